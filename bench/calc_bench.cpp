@@ -48,6 +48,9 @@ std::string MakePosition(const fs::path& dir, bool tension, int& combinations) {
   CGrumData g;
   MakeCalcBeam(g, std::vector<double>(kFields, 5.0), 80.0, 100.0, kParts);
   g.BetonID = 3;
+  // A steel grade the material list does not hold: the run stops before the
+  // design along the beam ("keine Bemessung"), which these benchmarks leave out.
+  g.BiegeStahlID = g.SchubStahlID = 999;
   for (CSupport& s : g.Lager) s.cz = 0.0;
   BedAllFields(g, 20000.0, 80.0, tension);
   std::vector<int> actions(kLoadCases, 2);
