@@ -10,6 +10,8 @@
 
 #include <zlib.h>
 
+#include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,7 +23,6 @@
 #include <memory>
 #include <mutex>
 #include <pugixml.hpp>
-#include <unordered_map>
 
 #include "platform/atomic/atomic_file.h"
 #include "platform/msg/msg.h"
@@ -46,6 +47,85 @@ struct Slot {
   Kind kind = Kind::Free;
   std::uint32_t doc = 0;  // index of the document's slot (elements and attributes)
   void* ptr = nullptr;    // Document*, xml_node_struct* or xml_attribute_struct*
+  // Elements: the attribute after the one found last, where the next lookup
+  // starts looking (records are mostly read in the order they were written).
+  // Only the removal of an attribute of this element can make it stale, and
+  // that goes through the element's slot.
+  pugi::xml_attribute_struct* next = nullptr;
+};
+
+// Node or attribute record → slot index: open addressing with linear probing
+// and backward-shift deletion (no tombstones), at most half full. Big
+// documents issue a handle per element written or read, so this is hot.
+class PtrIndex {
+ public:
+  static constexpr std::uint32_t kNone = 0;  // slot 0 is never handed out
+
+  std::uint32_t Find(const void* p) const {
+    if (size_ == 0) return kNone;
+    for (std::size_t i = Home(p);; i = (i + 1) & mask_) {
+      if (keys_[i] == p) return vals_[i];
+      if (keys_[i] == nullptr) return kNone;
+    }
+  }
+
+  void Insert(const void* p, std::uint32_t v) {
+    if ((size_ + 1) * 2 > keys_.size()) Grow();
+    std::size_t i = Home(p);
+    while (keys_[i] != nullptr && keys_[i] != p) i = (i + 1) & mask_;
+    if (keys_[i] == nullptr) ++size_;
+    keys_[i] = p;
+    vals_[i] = v;
+  }
+
+  // Removes p; gives its value, or kNone when it was not there.
+  std::uint32_t Erase(const void* p) {
+    if (size_ == 0) return kNone;
+    std::size_t i = Home(p);
+    while (keys_[i] != p) {
+      if (keys_[i] == nullptr) return kNone;
+      i = (i + 1) & mask_;
+    }
+    const std::uint32_t v = vals_[i];
+    // Shift later members of the run back so every key stays reachable from its home.
+    for (std::size_t j = (i + 1) & mask_; keys_[j] != nullptr; j = (j + 1) & mask_) {
+      const std::size_t h = Home(keys_[j]);
+      if (((j - h) & mask_) >= ((j - i) & mask_)) {
+        keys_[i] = keys_[j];
+        vals_[i] = vals_[j];
+        i = j;
+      }
+    }
+    keys_[i] = nullptr;
+    --size_;
+    return v;
+  }
+
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::size_t Home(const void* p) const {
+    const auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p));
+    return static_cast<std::size_t>((x * 0x9E3779B97F4A7C15ull) >> shift_);
+  }
+
+  void Grow() {
+    std::vector<const void*> keys = std::move(keys_);
+    std::vector<std::uint32_t> vals = std::move(vals_);
+    const std::size_t cap = keys.empty() ? 1024 : keys.size() * 2;
+    keys_.assign(cap, nullptr);
+    vals_.assign(cap, 0);
+    mask_ = cap - 1;
+    shift_ = 64 - static_cast<unsigned>(std::countr_zero(cap));
+    size_ = 0;
+    for (std::size_t i = 0; i < keys.size(); ++i)
+      if (keys[i] != nullptr) Insert(keys[i], vals[i]);
+  }
+
+  std::vector<const void*> keys_;
+  std::vector<std::uint32_t> vals_;
+  std::size_t mask_ = 0, size_ = 0;
+  unsigned shift_ = 64;
 };
 
 class Store {
@@ -56,8 +136,7 @@ class Store {
 
   RIDOZ_HANDLE Issue(Kind kind, void* ptr, std::uint32_t doc) {
     if (kind != Kind::Doc) {
-      auto it = byPtr_.find(ptr);
-      if (it != byPtr_.end()) return HandleOf(it->second);
+      if (const std::uint32_t known = byPtr_.Find(ptr); known != PtrIndex::kNone) return HandleOf(known);
     }
     std::uint32_t idx;
     if (!free_.empty() && (free_.size() > 1024 || slots_.size() > kIndexMask)) {
@@ -74,7 +153,8 @@ class Store {
     s.kind = kind;
     s.ptr = ptr;
     s.doc = kind == Kind::Doc ? idx : doc;
-    if (kind != Kind::Doc) byPtr_[ptr] = idx;
+    s.next = nullptr;
+    if (kind != Kind::Doc) byPtr_.Insert(ptr, idx);
     return HandleOf(idx);
   }
 
@@ -87,16 +167,20 @@ class Store {
   }
 
   void FreePtr(void* ptr) {
-    auto it = byPtr_.find(ptr);
-    if (it == byPtr_.end()) return;
-    FreeIndex(it->second);
-    byPtr_.erase(it);
+    if (const std::uint32_t idx = byPtr_.Erase(ptr); idx != PtrIndex::kNone) FreeIndex(idx);
+  }
+
+  // The element slot of a node, or nullptr when it has no handle.
+  Slot* SlotOfNode(void* node) {
+    const std::uint32_t idx = byPtr_.Find(node);
+    return idx != PtrIndex::kNone && slots_[idx].kind == Kind::Elem ? &slots_[idx] : nullptr;
   }
 
   void FreeIndex(std::uint32_t idx) {
     Slot& s = slots_[idx];
     s.kind = Kind::Free;
     s.ptr = nullptr;
+    s.next = nullptr;
     s.gen = static_cast<std::uint16_t>((s.gen % kGenMask) + 1);  // 1..kGenMask, never 0
     free_.push_back(idx);
   }
@@ -133,7 +217,7 @@ class Store {
  private:
   std::vector<Slot> slots_;
   std::deque<std::uint32_t> free_;
-  std::unordered_map<void*, std::uint32_t> byPtr_;
+  PtrIndex byPtr_;
 };
 
 Store& S() {
@@ -153,6 +237,18 @@ Document* DocOf(RDoc h) {
 pugi::xml_node NodeOf(RElem h) {
   Slot* s = S().Resolve(h, Kind::Elem);
   return s ? pugi::xml_node(static_cast<pugi::xml_node_struct*>(s->ptr)) : pugi::xml_node();
+}
+
+// An element with the slot of its handle (for the lookup hint).
+struct ElemRef {
+  pugi::xml_node node;
+  Slot* slot = nullptr;
+};
+
+ElemRef ElemOf(RElem h) {
+  Slot* s = S().Resolve(h, Kind::Elem);
+  if (!s) return {};
+  return {pugi::xml_node(static_cast<pugi::xml_node_struct*>(s->ptr)), s};
 }
 
 std::uint32_t DocIndexOfElem(RElem h) {
@@ -177,16 +273,49 @@ RAttr IssueAttr(pugi::xml_attribute a, std::uint32_t doc) {
 
 std::string Str(std::string_view v) { return std::string(v); }
 
+// Whether the NUL-terminated record name `s` is `name`, without measuring
+// `s` first. `name` must hold no NUL (callers check), so the loop stops at
+// the end of a shorter `s`.
+inline bool NameIs(const char* s, std::string_view name) {
+  const std::size_t n = name.size();
+  for (std::size_t i = 0; i < n; ++i)
+    if (s[i] != name[i]) return false;
+  return s[n] == '\0';
+}
+
+bool HasNul(std::string_view name) { return std::memchr(name.data(), 0, name.size()) != nullptr; }
+
 pugi::xml_attribute FindAttr(pugi::xml_node n, std::string_view name) {
-  if (!n) return {};
+  if (!n || HasNul(name)) return {};
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute())
-    if (name == a.name()) return a;
+    if (NameIs(a.name(), name)) return a;
+  return {};
+}
+
+// The same, first trying where the element's last lookup left off: reading
+// a record in the order it was written costs one comparison per attribute.
+pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
+  if (!e.node || HasNul(name)) return {};
+  if (e.slot != nullptr && e.slot->next != nullptr) {
+    const pugi::xml_attribute a(e.slot->next);
+    if (NameIs(a.name(), name)) {
+      e.slot->next = a.next_attribute().internal_object();
+      return a;
+    }
+  }
+  for (pugi::xml_attribute a = e.node.first_attribute(); a; a = a.next_attribute()) {
+    if (NameIs(a.name(), name)) {
+      if (e.slot != nullptr) e.slot->next = a.next_attribute().internal_object();
+      return a;
+    }
+  }
   return {};
 }
 
 pugi::xml_node NextElementNamed(pugi::xml_node n, std::string_view name) {
+  if (HasNul(name)) return {};
   for (; n; n = n.next_sibling())
-    if (n.type() == pugi::node_element && name == n.name()) return n;
+    if (n.type() == pugi::node_element && NameIs(n.name(), name)) return n;
   return {};
 }
 
@@ -196,8 +325,11 @@ pugi::xml_node NextElement(pugi::xml_node n) {
   return {};
 }
 
-bool IsNameStart(unsigned char c) { return std::isalpha(c) || c == '_' || c == ':' || c >= 0x80; }
-bool IsNameChar(unsigned char c) { return IsNameStart(c) || std::isdigit(c) || c == '-' || c == '.'; }
+// ASCII classes, whatever the process locale says.
+bool IsNameStart(unsigned char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80;
+}
+bool IsNameChar(unsigned char c) { return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
 
 bool IsValidUtf8(std::string_view s);
 
@@ -260,77 +392,104 @@ constexpr std::string_view kZlibPrefix = "zlib:";
 constexpr std::size_t kMaxBinary = std::size_t(1) << 30;
 
 std::string Base64Encode(const unsigned char* p, std::size_t n) {
-  std::string out;
-  out.reserve((n + 2) / 3 * 4);
+  std::string out((n + 2) / 3 * 4, '\0');
+  char* o = out.data();
   std::size_t i = 0;
-  for (; i + 2 < n; i += 3) {
-    std::uint32_t v = (std::uint32_t(p[i]) << 16) | (std::uint32_t(p[i + 1]) << 8) | p[i + 2];
-    out += kB64[v >> 18];
-    out += kB64[(v >> 12) & 63];
-    out += kB64[(v >> 6) & 63];
-    out += kB64[v & 63];
+  for (; i + 2 < n; i += 3, o += 4) {
+    const std::uint32_t v = (std::uint32_t(p[i]) << 16) | (std::uint32_t(p[i + 1]) << 8) | p[i + 2];
+    o[0] = kB64[v >> 18];
+    o[1] = kB64[(v >> 12) & 63];
+    o[2] = kB64[(v >> 6) & 63];
+    o[3] = kB64[v & 63];
   }
   if (i < n) {
     std::uint32_t v = std::uint32_t(p[i]) << 16;
     if (i + 1 < n) v |= std::uint32_t(p[i + 1]) << 8;
-    out += kB64[v >> 18];
-    out += kB64[(v >> 12) & 63];
-    out += (i + 1 < n) ? kB64[(v >> 6) & 63] : '=';
-    out += '=';
+    o[0] = kB64[v >> 18];
+    o[1] = kB64[(v >> 12) & 63];
+    o[2] = (i + 1 < n) ? kB64[(v >> 6) & 63] : '=';
+    o[3] = '=';
   }
   return out;
 }
 
-int B64Value(unsigned char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
-}
+// Byte → 6-bit value; kSkip for white space, kPad for '=', kBad otherwise.
+constexpr std::uint8_t kSkip = 64, kPad = 65, kBad = 66;
+constexpr auto kB64Values = [] {
+  std::array<std::uint8_t, 256> t{};
+  t.fill(kBad);
+  for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kB64[i])] = static_cast<std::uint8_t>(i);
+  for (unsigned char c : {' ', '\n', '\r', '\t'}) t[c] = kSkip;
+  t['='] = kPad;
+  return t;
+}();
 
-// Strict decoding (white space is skipped); false for anything that is not base64.
-bool Base64Decode(std::string_view t, std::vector<unsigned char>& out) {
-  out.clear();
-  out.reserve(t.size() / 4 * 3);
-  std::uint32_t acc = 0;
-  int bits = 0, pad = 0;
-  for (unsigned char c : t) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    if (c == '=') {
-      ++pad;
-      continue;
-    }
-    if (pad) return false;  // data after padding
-    int v = B64Value(c);
-    if (v < 0) return false;
-    acc = (acc << 6) | static_cast<std::uint32_t>(v);
-    bits += 6;
-    if (bits >= 8) {
-      bits -= 8;
-      out.push_back(static_cast<unsigned char>(acc >> bits));
-    }
-  }
-  if (pad > 2 || bits >= 6) return false;
-  return true;
-}
-
-// Decoded length without decoding; npos when the text is not base64.
+// Decoded length without decoding; npos when the text is not base64 (white
+// space is skipped, '=' only at the end, at most two of them).
 std::size_t Base64Length(std::string_view t) {
   std::size_t chars = 0, pad = 0;
   for (unsigned char c : t) {
-    if (c == ' ' || c == '\n' || c == '\r' || c == '\t') continue;
-    if (c == '=') {
+    const std::uint8_t v = kB64Values[c];
+    if (v < 64) {
+      if (pad) return std::string::npos;  // data after padding
+      ++chars;
+    } else if (v == kPad) {
+      ++pad;
+    } else if (v == kBad) {
+      return std::string::npos;
+    }
+  }
+  if (pad > 2 || chars % 4 == 1) return std::string::npos;
+  return chars * 6 / 8;
+}
+
+// Strict decoding into `out`, which holds Base64Length(t) bytes; false for
+// anything that is not base64.
+bool Base64DecodeInto(std::string_view t, unsigned char* out) {
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  const std::size_t n = t.size();
+  std::size_t i = 0;
+  // Groups of four without white space or padding go straight through.
+  for (; i + 4 <= n; i += 4) {
+    const std::uint32_t a = kB64Values[p[i]], b = kB64Values[p[i + 1]], c = kB64Values[p[i + 2]],
+                        d = kB64Values[p[i + 3]];
+    if ((a | b | c | d) >= 64) break;
+    const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+    out[0] = static_cast<unsigned char>(v >> 16);
+    out[1] = static_cast<unsigned char>(v >> 8);
+    out[2] = static_cast<unsigned char>(v);
+    out += 3;
+  }
+  std::uint32_t acc = 0;
+  int bits = 0, pad = 0;
+  for (; i < n; ++i) {
+    const std::uint8_t v = kB64Values[p[i]];
+    if (v == kSkip) continue;
+    if (v == kPad) {
       ++pad;
       continue;
     }
-    if (pad || B64Value(c) < 0) return std::string::npos;
+    if (v == kBad || pad) return false;
+    acc = (acc << 6) | v;
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      *out++ = static_cast<unsigned char>(acc >> bits);
+    }
   }
-  for (unsigned char c : t)
-    if (B64Value(c) >= 0) ++chars;
-  if (pad > 2 || chars % 4 == 1) return std::string::npos;
-  return chars * 6 / 8;
+  return pad <= 2 && bits < 6;
+}
+
+bool Base64Decode(std::string_view t, std::vector<unsigned char>& out) {
+  out.clear();
+  const std::size_t n = Base64Length(t);
+  if (n == std::string::npos) return false;
+  out.resize(n);
+  if (!Base64DecodeInto(t, out.data())) {
+    out.clear();
+    return false;
+  }
+  return true;
 }
 
 // "zlib:<length>:<base64>" → length and payload; false when malformed.
@@ -397,6 +556,15 @@ bool IsValidUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n;) {
+    // Plain ASCII, eight bytes at a time.
+    if (i + 8 <= n) {
+      std::uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      if ((w & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
     const unsigned char c = p[i];
     std::size_t extra;
     if (c < 0x80) extra = 0;
@@ -612,13 +780,23 @@ pugi::xml_node ResolvePath(Document* d, std::string_view path, bool create) {
   return n;
 }
 
-bool SetAttrText(pugi::xml_node n, std::string_view name, std::string_view value) {
-  if (!n || !IsValidName(name)) return false;
-  pugi::xml_attribute a = FindAttr(n, name);
-  if (!a) a = n.append_attribute(Str(name).c_str());
+// Sets (or adds) an attribute. Text that is not UTF-8 is mended; `ascii`
+// says the caller made the text itself (numbers, base64) and it needs no check.
+bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
+  if (!e.node || !IsValidName(name)) return false;
+  pugi::xml_attribute a = FindAttr(e, name);
+  if (!a) a = pugi::xml_node(e.node).append_attribute(Str(name).c_str());
+  // Text after a NUL is cut off, as it would be by any reader of the file.
+  if (const void* nul = std::memchr(value.data(), 0, value.size()))
+    value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
+  if (ascii || IsValidUtf8(value)) return a.set_value(value.data(), value.size());
   std::string text(value);
   SanitizeUtf8(text);
   return a.set_value(text.c_str());
+}
+
+bool SetAttrText(pugi::xml_node n, std::string_view name, std::string_view value) {
+  return SetAttrText(ElemRef{n, nullptr}, name, value);
 }
 
 // Feeds the canonical form of a subtree to the digest, without recursion.
@@ -932,18 +1110,18 @@ std::string RIDOZ_GetString(RElem elem, std::string_view name) { return RIDOZ_Ge
 
 bool RIDOZ_HasAttr(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
-  return static_cast<bool>(FindAttr(NodeOf(elem), name));
+  return static_cast<bool>(FindAttr(ElemOf(elem), name));
 }
 
 int RIDOZ_GetIntWithDefault(RElem elem, std::string_view name, int def, int) {
   std::lock_guard lock(S().mu);
-  pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
+  pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   return a ? ParseInt(a.value()) : def;
 }
 
 double RIDOZ_GetDoubleWithDefault(RElem elem, std::string_view name, double def, int) {
   std::lock_guard lock(S().mu);
-  pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
+  pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   if (!a) return def;
   double v = 0.0;
   return ParseDouble(a.value(), v) ? v : 0.0;
@@ -951,30 +1129,38 @@ double RIDOZ_GetDoubleWithDefault(RElem elem, std::string_view name, double def,
 
 std::string RIDOZ_GetStringWithDefault(RElem elem, std::string_view name, std::string_view def) {
   std::lock_guard lock(S().mu);
-  pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
+  pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   return a ? std::string(a.value()) : std::string(def);
 }
 
 bool RIDOZ_SetInt(RElem elem, std::string_view name, int value) {
-  return RIDOZ_SetString(elem, name, std::to_string(value));
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);
+  std::lock_guard lock(S().mu);
+  return SetAttrText(ElemOf(elem), name, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), true);
 }
 
 bool RIDOZ_SetDouble(RElem elem, std::string_view name, double value) {
-  return RIDOZ_SetString(elem, name, FormatDouble(value));
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, value);  // shortest form that reads back exactly
+  std::lock_guard lock(S().mu);
+  return SetAttrText(ElemOf(elem), name, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), true);
 }
 
 bool RIDOZ_SetString(RElem elem, std::string_view name, std::string_view value) {
   std::lock_guard lock(S().mu);
-  return SetAttrText(NodeOf(elem), name, value);
+  return SetAttrText(ElemOf(elem), name, value);
 }
 
 bool RIDOZ_DeleteAttr(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
-  pugi::xml_node n = NodeOf(elem);
-  pugi::xml_attribute a = FindAttr(n, name);
+  const ElemRef e = ElemOf(elem);
+  pugi::xml_attribute a = FindAttr(e, name);
   if (!a) return false;
   S().FreePtr(a.internal_object());
-  return n.remove_attribute(a);
+  // The lookup hint may name the attribute that goes.
+  if (e.slot != nullptr) e.slot->next = nullptr;
+  return pugi::xml_node(e.node).remove_attribute(a);
 }
 
 RElem RIDOZ_GetHandleByPath(RDoc doc, std::string_view path) {
@@ -1070,28 +1256,41 @@ bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, con
   if (length > kMaxBinary || (length > 0 && !bytes)) return false;
   std::string text = EncodeBinary(bytes, length, flag);
   std::lock_guard lock(S().mu);
-  return SetAttrText(NodeOf(elem), name, text);
+  return SetAttrText(ElemOf(elem), name, text, true);  // base64 is ASCII
 }
 
 std::size_t RIDOZ_GetBinDataLength(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
-  pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
+  pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   return a ? BinaryLength(a.value()) : 0;
 }
 
 std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
   std::vector<unsigned char> bytes;
-  pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
+  pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   if (!a || !DecodeBinary(a.value(), bytes)) bytes.clear();
   return bytes;
 }
 
 std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, std::size_t capacity) {
+  if (buffer == nullptr) return 0;
+  {
+    // Plain base64 that fills the buffer is decoded straight into it.
+    std::lock_guard lock(S().mu);
+    pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
+    if (!a) return 0;
+    const std::string_view text = a.value();
+    if (text.substr(0, kZlibPrefix.size()) != kZlibPrefix) {
+      const std::size_t n = Base64Length(text);
+      if (n == std::string::npos) return 0;
+      if (n <= capacity) return Base64DecodeInto(text, static_cast<unsigned char*>(buffer)) ? n : 0;
+    }
+  }
   std::vector<unsigned char> bytes = RIDOZ_GetBinDataVector(elem, name);
   const std::size_t n = std::min(capacity, bytes.size());
-  if (buffer && n) std::memcpy(buffer, bytes.data(), n);
-  return buffer ? n : 0;
+  if (n) std::memcpy(buffer, bytes.data(), n);
+  return n;
 }
 
 bool RIDOZ_StoreFileInAttr(RElem elem, std::string_view name, const std::string& path, int flag) {

@@ -394,3 +394,126 @@ TEST(Ridoz, BinaryReadersNeverCopyPastTheCallersBuffer) {
   EXPECT_EQ(RIDOZ_GetBinDataLength(d.root(), "bomb"), 0u);
   EXPECT_TRUE(RIDOZ_GetBinDataVector(d.root(), "bomb").empty());
 }
+
+// RFC 4648, section 10: the test vectors of base64, both ways, and texts that
+// are not base64 (white space is allowed, '=' only at the end).
+TEST(Ridoz, BinaryAttributesAreBase64AsRfc4648) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem r = d.root();
+  const std::pair<std::string, std::string> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
+                                                         {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+                                                         {"foobar", "Zm9vYmFy"}};
+  for (const auto& [plain, coded] : vectors) {
+    ASSERT_TRUE(RIDOZ_SetBinData(r, "b", plain.size(), plain.data(), 0));
+    EXPECT_EQ(RIDOZ_GetString(r, "b"), coded);
+    RIDOZ_SetString(r, "t", coded);
+    EXPECT_EQ(RIDOZ_GetBinDataLength(r, "t"), plain.size());
+    const std::vector<unsigned char> back = RIDOZ_GetBinDataVector(r, "t");
+    EXPECT_EQ(std::string(back.begin(), back.end()), plain);
+  }
+  struct Case {
+    const char* text;
+    const char* bytes;  // nullptr: not base64
+  } cases[] = {{"Zm9v YmFy", "foobar"},  {"Zm9v\r\nYmFy\t", "foobar"}, {"Zm9vYg=", "foob"}, {"Zm9v=YmFy", nullptr},
+               {"Zm9vY", nullptr},       {"Zm9v!mFy", nullptr},       {"Zg===", nullptr}, {"Zm9vYmFy===", nullptr}};
+  for (const Case& c : cases) {
+    RIDOZ_SetString(r, "t", c.text);
+    unsigned char buf[16];
+    std::memset(buf, 0xAB, sizeof buf);
+    const std::size_t got = RIDOZ_GetBinData(r, "t", buf, sizeof buf);
+    if (c.bytes == nullptr) {
+      EXPECT_EQ(RIDOZ_GetBinDataLength(r, "t"), 0u) << c.text;
+      EXPECT_EQ(got, 0u) << c.text;
+      EXPECT_EQ(buf[0], 0xAB) << c.text;
+    } else {
+      EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), got), c.bytes) << c.text;
+      EXPECT_EQ(buf[got], 0xAB) << c.text;
+    }
+  }
+  // A long block read into a buffer of exactly its size, one byte short, and larger.
+  std::vector<unsigned char> big(100003);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<unsigned char>((i * 7919u) >> 3);
+  ASSERT_TRUE(RIDOZ_SetBinData(r, "big", big.size(), big.data(), 0));
+  for (std::size_t capacity : {big.size(), big.size() - 1, big.size() + 5}) {
+    std::vector<unsigned char> out(capacity, 0xCD);
+    const std::size_t n = RIDOZ_GetBinData(r, "big", out.data(), capacity);
+    ASSERT_EQ(n, std::min(capacity, big.size()));
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n), big.begin()));
+    if (capacity > big.size()) {
+      EXPECT_EQ(out[big.size()], 0xCD);
+    }
+  }
+}
+
+// Lookups in any order, after deletions and re-adds, and names that are
+// prefixes of each other or hold a NUL, give the attribute of that name only.
+TEST(Ridoz, AttributeLookupWhateverTheOrder) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem e = RIDOZ_AddChildElement(d.root(), "row");
+  RIDOZ_SetInt(e, "a", 1);
+  RIDOZ_SetInt(e, "ab", 2);
+  RIDOZ_SetInt(e, "abc", 3);
+  RIDOZ_SetInt(e, "b", 4);
+  EXPECT_EQ(RIDOZ_GetInt(e, "a"), 1);
+  EXPECT_EQ(RIDOZ_GetInt(e, "ab"), 2);
+  EXPECT_EQ(RIDOZ_GetInt(e, "abc"), 3);
+  EXPECT_EQ(RIDOZ_GetInt(e, "b"), 4);
+  EXPECT_EQ(RIDOZ_GetInt(e, "abc"), 3);
+  EXPECT_EQ(RIDOZ_GetInt(e, "a"), 1);
+  EXPECT_FALSE(RIDOZ_HasAttr(e, "abcd"));
+  EXPECT_FALSE(RIDOZ_HasAttr(e, ""));
+  EXPECT_FALSE(RIDOZ_HasAttr(e, std::string_view("a\0b", 3)));
+  EXPECT_FALSE(RIDOZ_HasAttr(e, std::string_view("ab\0", 3)));
+  EXPECT_FALSE(RIDOZ_SetInt(e, std::string_view("a\0", 2), 9));
+  // After "a" the next lookup would start at "ab": delete that one.
+  EXPECT_EQ(RIDOZ_GetInt(e, "a"), 1);
+  EXPECT_TRUE(RIDOZ_DeleteAttr(e, "ab"));
+  EXPECT_FALSE(RIDOZ_HasAttr(e, "ab"));
+  EXPECT_EQ(RIDOZ_GetInt(e, "abc"), 3);
+  // Delete the last one after reading the one before it, then add it again.
+  EXPECT_EQ(RIDOZ_GetInt(e, "abc"), 3);
+  EXPECT_TRUE(RIDOZ_DeleteAttr(e, "b"));
+  EXPECT_EQ(RIDOZ_GetIntWithDefault(e, "b", -1), -1);
+  RIDOZ_SetInt(e, "b", 5);
+  RIDOZ_SetInt(e, "ab", 6);
+  EXPECT_EQ(RIDOZ_GetInt(e, "b"), 5);
+  EXPECT_EQ(RIDOZ_GetInt(e, "ab"), 6);
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h).find("<row a=\"1\" abc=\"3\" b=\"5\" ab=\"6\" />") != std::string::npos, true);
+  // Text after a NUL is cut off; text that is not UTF-8 is mended.
+  RIDOZ_SetString(e, "s", std::string_view("x\0y", 3));
+  EXPECT_EQ(RIDOZ_GetString(e, "s"), "x");
+  RIDOZ_SetString(e, "s", "\xFF" "ok");
+  EXPECT_EQ(RIDOZ_GetString(e, "s"), "\xEF\xBF\xBD" "ok");
+}
+
+// Many handles issued and retired in mixed order stay distinct and exact.
+TEST(Ridoz, HandleChurnKeepsEveryLiveHandle) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  std::vector<RElem> rows;
+  for (int i = 0; i < 20000; ++i) {
+    rows.push_back(RIDOZ_AddChildElement(d.root(), "r"));
+    RIDOZ_SetInt(rows.back(), "i", i);
+  }
+  for (int i = 0; i < 20000; i += 3) ASSERT_TRUE(RIDOZ_DeleteElement(rows[static_cast<std::size_t>(i)]));
+  for (int i = 0; i < 20000; i += 3) {
+    const RElem again = RIDOZ_AddChildElement(d.root(), "n");
+    RIDOZ_SetInt(again, "i", -i);
+  }
+  int live = 0;
+  for (int i = 0; i < 20000; ++i) {
+    const RElem h = rows[static_cast<std::size_t>(i)];
+    if (i % 3 == 0) {
+      EXPECT_EQ(RIDOZ_GetIntWithDefault(h, "i", 12345), 12345) << i;
+    } else {
+      EXPECT_EQ(RIDOZ_GetInt(h, "i"), i);
+      ++live;
+    }
+  }
+  EXPECT_EQ(live, 13333);
+  // The walk hands out the handles the rows already have.
+  std::size_t k = 0;
+  for (RElem c = RIDOZ_FindFirstChild(d.root(), "r"); c != 0; c = RIDOZ_FindNextChild(c, "r"), ++k) {
+    while (k % 3 == 0) ++k;
+    ASSERT_EQ(c, rows[k]);
+  }
+}
