@@ -52,7 +52,28 @@ struct Slot {
   // Only the removal of an attribute of this element can make it stale, and
   // that goes through the element's slot.
   pugi::xml_attribute_struct* next = nullptr;
+  // Elements: two bits per attribute name the element has (a Bloom filter),
+  // valid once `namesKnown`; a name whose bits are missing is absent without a
+  // walk. Names only ever add bits: a deleted attribute leaves a false positive.
+  std::uint64_t names[2] = {0, 0};
+  bool namesKnown = false;
 };
+
+std::uint64_t NameHash(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
+  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+  return h;
+}
+
+void AddName(std::uint64_t (&names)[2], std::uint64_t h) {
+  names[(h >> 6) & 1] |= std::uint64_t(1) << (h & 63);
+  names[(h >> 13) & 1] |= std::uint64_t(1) << ((h >> 7) & 63);
+}
+
+bool MayHaveName(const Slot& s, std::uint64_t h) {
+  return (s.names[(h >> 6) & 1] & (std::uint64_t(1) << (h & 63))) != 0 &&
+         (s.names[(h >> 13) & 1] & (std::uint64_t(1) << ((h >> 7) & 63))) != 0;
+}
 
 // Node or attribute record → slot index: open addressing with linear probing
 // and backward-shift deletion (no tombstones), at most half full. Big
@@ -154,6 +175,9 @@ class Store {
     s.ptr = ptr;
     s.doc = kind == Kind::Doc ? idx : doc;
     s.next = nullptr;
+    s.names[0] = s.names[1] = 0;
+    // A new element without attributes knows all its names from the start.
+    s.namesKnown = kind == Kind::Elem && !pugi::xml_node(static_cast<pugi::xml_node_struct*>(ptr)).first_attribute();
     if (kind != Kind::Doc) byPtr_.Insert(ptr, idx);
     return HandleOf(idx);
   }
@@ -292,22 +316,36 @@ pugi::xml_attribute FindAttr(pugi::xml_node n, std::string_view name) {
   return {};
 }
 
-// The same, first trying where the element's last lookup left off: reading
-// a record in the order it was written costs one comparison per attribute.
+// The same, for an element with a handle: a name the element's filter does
+// not hold is absent at once; otherwise the look starts where the last one
+// left off, so reading a record in the order it was written costs one
+// comparison per attribute. A full walk that misses teaches the filter.
 pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
   if (!e.node || HasNul(name)) return {};
-  if (e.slot != nullptr && e.slot->next != nullptr) {
-    const pugi::xml_attribute a(e.slot->next);
+  if (e.slot == nullptr) return FindAttr(e.node, name);
+  Slot& s = *e.slot;
+  const std::uint64_t h = NameHash(name);
+  if (s.namesKnown && !MayHaveName(s, h)) return {};
+  if (s.next != nullptr) {
+    const pugi::xml_attribute a(s.next);
     if (NameIs(a.name(), name)) {
-      e.slot->next = a.next_attribute().internal_object();
+      s.next = a.next_attribute().internal_object();
       return a;
     }
   }
+  std::uint64_t learnt[2] = {0, 0};
   for (pugi::xml_attribute a = e.node.first_attribute(); a; a = a.next_attribute()) {
-    if (NameIs(a.name(), name)) {
-      if (e.slot != nullptr) e.slot->next = a.next_attribute().internal_object();
+    const char* an = a.name();
+    if (NameIs(an, name)) {
+      s.next = a.next_attribute().internal_object();
       return a;
     }
+    if (!s.namesKnown) AddName(learnt, NameHash(an));
+  }
+  if (!s.namesKnown) {
+    s.names[0] = learnt[0];
+    s.names[1] = learnt[1];
+    s.namesKnown = true;
   }
   return {};
 }
@@ -785,7 +823,10 @@ pugi::xml_node ResolvePath(Document* d, std::string_view path, bool create) {
 bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
   if (!e.node || !IsValidName(name)) return false;
   pugi::xml_attribute a = FindAttr(e, name);
-  if (!a) a = pugi::xml_node(e.node).append_attribute(Str(name).c_str());
+  if (!a) {
+    a = pugi::xml_node(e.node).append_attribute(Str(name).c_str());
+    if (e.slot != nullptr && e.slot->namesKnown) AddName(e.slot->names, NameHash(name));
+  }
   // Text after a NUL is cut off, as it would be by any reader of the file.
   if (const void* nul = std::memchr(value.data(), 0, value.size()))
     value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
@@ -795,8 +836,10 @@ bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value
   return a.set_value(text.c_str());
 }
 
+// For a node reached by a path or a copy: it may have a handle whose slot
+// must learn the names added.
 bool SetAttrText(pugi::xml_node n, std::string_view name, std::string_view value) {
-  return SetAttrText(ElemRef{n, nullptr}, name, value);
+  return SetAttrText(ElemRef{n, n ? S().SlotOfNode(n.internal_object()) : nullptr}, name, value);
 }
 
 // Feeds the canonical form of a subtree to the digest, without recursion.

@@ -517,3 +517,26 @@ TEST(Ridoz, HandleChurnKeepsEveryLiveHandle) {
     ASSERT_EQ(c, rows[k]);
   }
 }
+
+// An element's attributes are found by its handle whichever way they came:
+// parsed, set by path, copied in, many of them, and after misses.
+TEST(Ridoz, AttributesFoundWhicheverWayTheyCame) {
+  Doc d(RIDOZ_OpenDocFromMemory("<root><a x=\"1\" y=\"2\"/></root>", "mem"));
+  const RElem a = RIDOZ_FindFirstChild(d.root(), "a");
+  EXPECT_FALSE(RIDOZ_HasAttr(a, "z"));  // a miss over parsed attributes
+  EXPECT_EQ(RIDOZ_GetInt(a, "y"), 2);
+  EXPECT_EQ(RIDOZ_GetInt(a, "x"), 1);
+  EXPECT_FALSE(RIDOZ_HasAttr(a, "z"));
+  ASSERT_TRUE(RIDOZ_SetStringByPath(d.h, "a", "z", "3"));
+  EXPECT_EQ(RIDOZ_GetInt(a, "z"), 3);
+  Doc src(RIDOZ_OpenDocFromMemory("<s w=\"4\" x=\"5\"><c/></s>", "src"));
+  ASSERT_TRUE(RIDOZ_CloneElementTree(src.root(), a));
+  EXPECT_EQ(RIDOZ_GetInt(a, "w"), 4);
+  EXPECT_EQ(RIDOZ_GetInt(a, "x"), 5);
+  EXPECT_NE(RIDOZ_FindFirstChild(a, "c"), 0u);
+  // A fresh element with far more names than its filter has bits.
+  const RElem many = RIDOZ_AddChildElement(d.root(), "many");
+  for (int i = 0; i < 300; ++i) RIDOZ_SetInt(many, "n" + std::to_string(i), i);
+  for (int i = 299; i >= 0; --i) ASSERT_EQ(RIDOZ_GetIntWithDefault(many, "n" + std::to_string(i), -1), i);
+  for (int i = 300; i < 400; ++i) EXPECT_FALSE(RIDOZ_HasAttr(many, "n" + std::to_string(i)));
+}
