@@ -179,6 +179,7 @@ class Store {
     // A new element without attributes knows all its names from the start.
     s.namesKnown = kind == Kind::Elem && !pugi::xml_node(static_cast<pugi::xml_node_struct*>(ptr)).first_attribute();
     if (kind != Kind::Doc) byPtr_.Insert(ptr, idx);
+    if (kind == Kind::Attr) ++liveAttrs_;
     return HandleOf(idx);
   }
 
@@ -202,6 +203,7 @@ class Store {
 
   void FreeIndex(std::uint32_t idx) {
     Slot& s = slots_[idx];
+    if (s.kind == Kind::Attr) --liveAttrs_;
     s.kind = Kind::Free;
     s.ptr = nullptr;
     s.next = nullptr;
@@ -216,8 +218,11 @@ class Store {
   // Frees the handles of a node, its attributes and its whole subtree.
   void ForgetSubtree(pugi::xml_node start) {
     if (byPtr_.empty()) return;
+    // Attribute handles are rare: without any, attributes are not visited.
+    const bool attrs = liveAttrs_ > 0;
     auto forget = [&](pugi::xml_node n) {
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) FreePtr(a.internal_object());
+      if (attrs)
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) FreePtr(a.internal_object());
       FreePtr(n.internal_object());
     };
     forget(start);
@@ -242,6 +247,7 @@ class Store {
   std::vector<Slot> slots_;
   std::deque<std::uint32_t> free_;
   PtrIndex byPtr_;
+  std::size_t liveAttrs_ = 0;
 };
 
 Store& S() {
@@ -429,9 +435,10 @@ constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012
 constexpr std::string_view kZlibPrefix = "zlib:";
 constexpr std::size_t kMaxBinary = std::size_t(1) << 30;
 
-std::string Base64Encode(const unsigned char* p, std::size_t n) {
-  std::string out((n + 2) / 3 * 4, '\0');
-  char* o = out.data();
+std::size_t Base64Size(std::size_t n) { return (n + 2) / 3 * 4; }
+
+// Writes Base64Size(n) characters to `o`.
+void Base64EncodeInto(const unsigned char* p, std::size_t n, char* o) {
   std::size_t i = 0;
   for (; i + 2 < n; i += 3, o += 4) {
     const std::uint32_t v = (std::uint32_t(p[i]) << 16) | (std::uint32_t(p[i + 1]) << 8) | p[i + 2];
@@ -448,7 +455,6 @@ std::string Base64Encode(const unsigned char* p, std::size_t n) {
     o[2] = (i + 1 < n) ? kB64[(v >> 6) & 63] : '=';
     o[3] = '=';
   }
-  return out;
 }
 
 // Byte → 6-bit value; kSkip for white space, kPad for '=', kBad otherwise.
@@ -466,6 +472,17 @@ constexpr auto kB64Values = [] {
 // space is skipped, '=' only at the end, at most two of them).
 std::size_t Base64Length(std::string_view t) {
   std::size_t chars = 0, pad = 0;
+  // Blocks of plain base64 characters are counted without a branch per byte.
+  constexpr std::size_t kBlock = 64;
+  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  std::size_t i = 0;
+  for (; i + kBlock <= t.size(); i += kBlock) {
+    std::uint8_t any = 0;
+    for (std::size_t k = 0; k < kBlock; ++k) any |= kB64Values[p[i + k]];
+    if (any >= 64) break;
+    chars += kBlock;
+  }
+  t.remove_prefix(i);
   for (unsigned char c : t) {
     const std::uint8_t v = kB64Values[c];
     if (v < 64) {
@@ -576,16 +593,33 @@ std::size_t BinaryLength(std::string_view t) {
   return n == std::string::npos ? 0 : n;
 }
 
-std::string EncodeBinary(const void* bytes, std::size_t length, int flag) {
+// The text of a binary attribute, in a buffer that is not cleared first
+// (the envelope of a big position is tens of megabytes).
+struct BinaryText {
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes.get(), size}; }
+};
+
+BinaryText EncodeBinary(const void* bytes, std::size_t length, int flag) {
   const auto* p = static_cast<const unsigned char*>(bytes);
+  BinaryText out;
   if (flag && length > 0) {
     uLongf bound = compressBound(static_cast<uLong>(length));
     std::vector<unsigned char> packed(bound);
     if (compress2(packed.data(), &bound, p, static_cast<uLong>(length), Z_DEFAULT_COMPRESSION) == Z_OK) {
-      return std::string(kZlibPrefix) + std::to_string(length) + ":" + Base64Encode(packed.data(), bound);
+      const std::string head = std::string(kZlibPrefix) + std::to_string(length) + ":";
+      out.size = head.size() + Base64Size(bound);
+      out.bytes = std::make_unique_for_overwrite<char[]>(out.size);
+      std::memcpy(out.bytes.get(), head.data(), head.size());
+      Base64EncodeInto(packed.data(), bound, out.bytes.get() + head.size());
+      return out;
     }
   }
-  return Base64Encode(p, length);
+  out.size = Base64Size(length);
+  out.bytes = std::make_unique_for_overwrite<char[]>(out.size);
+  Base64EncodeInto(p, length, out.bytes.get());
+  return out;
 }
 
 // ---- text encoding of files ---------------------------------------------------------
@@ -1297,9 +1331,9 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
 
 bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, const void* bytes, int flag) {
   if (length > kMaxBinary || (length > 0 && !bytes)) return false;
-  std::string text = EncodeBinary(bytes, length, flag);
+  const BinaryText text = EncodeBinary(bytes, length, flag);
   std::lock_guard lock(S().mu);
-  return SetAttrText(ElemOf(elem), name, text, true);  // base64 is ASCII
+  return SetAttrText(ElemOf(elem), name, text.view(), true);  // base64 is ASCII
 }
 
 std::size_t RIDOZ_GetBinDataLength(RElem elem, std::string_view name) {
