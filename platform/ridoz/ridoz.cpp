@@ -24,6 +24,10 @@
 #include <mutex>
 #include <pugixml.hpp>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/atomic/atomic_file.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/md5.h"
@@ -356,10 +360,14 @@ pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
   return {};
 }
 
+// The first element from `n` on named `name`. Past the first node the walk is
+// pugixml's own sibling search by name: results hold tens of thousands of rows.
 pugi::xml_node NextElementNamed(pugi::xml_node n, std::string_view name) {
-  if (HasNul(name)) return {};
-  for (; n; n = n.next_sibling())
-    if (n.type() == pugi::node_element && NameIs(n.name(), name)) return n;
+  if (!n || HasNul(name)) return {};
+  if (n.type() == pugi::node_element && NameIs(n.name(), name)) return n;
+  const std::string key(name);
+  for (n = n.next_sibling(key.c_str()); n; n = n.next_sibling(key.c_str()))
+    if (n.type() == pugi::node_element) return n;
   return {};
 }
 
@@ -472,16 +480,22 @@ constexpr auto kB64Values = [] {
 // space is skipped, '=' only at the end, at most two of them).
 std::size_t Base64Length(std::string_view t) {
   std::size_t chars = 0, pad = 0;
-  // Blocks of plain base64 characters are counted without a branch per byte.
-  constexpr std::size_t kBlock = 64;
-  const auto* p = reinterpret_cast<const unsigned char*>(t.data());
+  // Plain base64 characters are counted in blocks; the first block holding
+  // anything else (white space, '=', garbage) goes the careful way from there.
   std::size_t i = 0;
-  for (; i + kBlock <= t.size(); i += kBlock) {
-    std::uint8_t any = 0;
-    for (std::size_t k = 0; k < kBlock; ++k) any |= kB64Values[p[i + k]];
-    if (any >= 64) break;
-    chars += kBlock;
+#if defined(__SSE2__)
+  for (; i + 16 <= t.size(); i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t.data() + i));
+    const __m128i lower = _mm_or_si128(x, _mm_set1_epi8(0x20));  // A-Z → a-z; bytes ≥ 0x80 stay negative
+    const __m128i alpha = _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)),
+                                        _mm_cmpgt_epi8(_mm_set1_epi8('z' + 1), lower));
+    const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(x, _mm_set1_epi8('0' - 1)),
+                                        _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), x));
+    const __m128i sign = _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('+')), _mm_cmpeq_epi8(x, _mm_set1_epi8('/')));
+    if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(alpha, digit), sign)) != 0xFFFF) break;
   }
+#endif
+  chars += i;
   t.remove_prefix(i);
   for (unsigned char c : t) {
     const std::uint8_t v = kB64Values[c];

@@ -540,3 +540,27 @@ TEST(Ridoz, AttributesFoundWhicheverWayTheyCame) {
   for (int i = 299; i >= 0; --i) ASSERT_EQ(RIDOZ_GetIntWithDefault(many, "n" + std::to_string(i), -1), i);
   for (int i = 300; i < 400; ++i) EXPECT_FALSE(RIDOZ_HasAttr(many, "n" + std::to_string(i)));
 }
+
+// Long base64 texts are checked in blocks: a stray byte anywhere, in a block
+// or in the tail, makes the whole text not base64.
+TEST(Ridoz, LongBase64WithAStrayByteAnywhereIsRefused) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  std::vector<unsigned char> bytes(300);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37u);
+  ASSERT_TRUE(RIDOZ_SetBinData(d.root(), "b", bytes.size(), bytes.data(), 0));
+  const std::string good = RIDOZ_GetString(d.root(), "b");
+  ASSERT_EQ(good.size(), 400u);
+  for (std::size_t at : {0u, 7u, 15u, 16u, 100u, 383u, 384u, 399u}) {
+    for (char stray : {'-', '\x80', '\xff', '\x01', '='}) {
+      if (stray == '=' && at == 399) continue;  // padding at the very end is base64
+      std::string text = good;
+      text[at] = stray;
+      RIDOZ_SetString(d.root(), "t", text);
+      EXPECT_EQ(RIDOZ_GetBinDataLength(d.root(), "t"), 0u) << at << " " << int(stray);
+    }
+    std::string spaced = good;
+    spaced.insert(at, "\n ");
+    RIDOZ_SetString(d.root(), "t", spaced);
+    EXPECT_EQ(RIDOZ_GetBinDataVector(d.root(), "t"), bytes) << at;
+  }
+}
