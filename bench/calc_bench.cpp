@@ -236,6 +236,7 @@ void BM_CalculateScaling(benchmark::State& state) {
   CGrumData g;
   MakeCalcBeam(g, std::vector<double>(static_cast<std::size_t>(fields), 5.0), 80.0, 100.0, kParts);
   g.BetonID = 3;
+  g.BiegeStahlID = g.SchubStahlID = 999;  // no design, as above
   for (CSupport& s : g.Lager) s.cz = 0.0;
   BedAllFields(g, 20000.0, 80.0, false);
   std::vector<int> actions(static_cast<std::size_t>(loadCases), 2);
