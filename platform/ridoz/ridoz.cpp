@@ -51,21 +51,35 @@ struct Slot {
   Kind kind = Kind::Free;
   std::uint32_t doc = 0;  // index of the document's slot (elements and attributes)
   void* ptr = nullptr;    // Document*, xml_node_struct* or xml_attribute_struct*
-  // Elements: the attribute after the one found last, where the next lookup
-  // starts looking (records are mostly read in the order they were written).
-  // Only the removal of an attribute of this element can make it stale, and
-  // that goes through the element's slot.
-  pugi::xml_attribute_struct* next = nullptr;
   // Elements: two bits per attribute name the element has (a Bloom filter),
   // valid once `namesKnown`; a name whose bits are missing is absent without a
   // walk. Names only ever add bits: a deleted attribute leaves a false positive.
   std::uint64_t names[2] = {0, 0};
   bool namesKnown = false;
+  // Elements: no name occurs twice (a parsed file may repeat one; then every
+  // lookup must walk from the start to give the first).
+  bool unique = false;
+  // Elements, when `unique`: the attribute after the one found last, where the
+  // next lookup starts (records are mostly read in the order they were
+  // written). Only the removal of an attribute of this element can make it
+  // stale, and that goes through the element's slot.
+  pugi::xml_attribute_struct* next = nullptr;
 };
 
+constexpr std::uint64_t kFnvBasis = 0xcbf29ce484222325ull, kFnvPrime = 0x100000001b3ull;
+
 std::uint64_t NameHash(std::string_view name) {
-  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a
-  for (unsigned char c : name) h = (h ^ c) * 0x100000001b3ull;
+  std::uint64_t h = kFnvBasis;
+  for (unsigned char c : name) h = (h ^ c) * kFnvPrime;
+  return h;
+}
+
+// The same hash of a NUL-terminated name, and its length.
+std::uint64_t NameHash(const char* name, std::size_t& length) {
+  std::uint64_t h = kFnvBasis;
+  const char* p = name;
+  for (; *p != '\0'; ++p) h = (h ^ static_cast<unsigned char>(*p)) * kFnvPrime;
+  length = static_cast<std::size_t>(p - name);
   return h;
 }
 
@@ -74,9 +88,9 @@ void AddName(std::uint64_t (&names)[2], std::uint64_t h) {
   names[(h >> 13) & 1] |= std::uint64_t(1) << ((h >> 7) & 63);
 }
 
-bool MayHaveName(const Slot& s, std::uint64_t h) {
-  return (s.names[(h >> 6) & 1] & (std::uint64_t(1) << (h & 63))) != 0 &&
-         (s.names[(h >> 13) & 1] & (std::uint64_t(1) << ((h >> 7) & 63))) != 0;
+bool MayHaveName(const std::uint64_t (&names)[2], std::uint64_t h) {
+  return (names[(h >> 6) & 1] & (std::uint64_t(1) << (h & 63))) != 0 &&
+         (names[(h >> 13) & 1] & (std::uint64_t(1) << ((h >> 7) & 63))) != 0;
 }
 
 // Node or attribute record → slot index: open addressing with linear probing
@@ -180,8 +194,10 @@ class Store {
     s.doc = kind == Kind::Doc ? idx : doc;
     s.next = nullptr;
     s.names[0] = s.names[1] = 0;
-    // A new element without attributes knows all its names from the start.
+    // A new element without attributes knows all its names from the start;
+    // one that has some learns them on its first lookup.
     s.namesKnown = kind == Kind::Elem && !pugi::xml_node(static_cast<pugi::xml_node_struct*>(ptr)).first_attribute();
+    s.unique = s.namesKnown;
     if (kind != Kind::Doc) byPtr_.Insert(ptr, idx);
     if (kind == Kind::Attr) ++liveAttrs_;
     return HandleOf(idx);
@@ -326,16 +342,49 @@ pugi::xml_attribute FindAttr(pugi::xml_node n, std::string_view name) {
   return {};
 }
 
+// Up to this many attributes an element is checked for repeated names; one
+// with more (no real record has) keeps walking from the start.
+constexpr int kMaxUniqueCheck = 256;
+
+// Learns the names of an element that came with attributes (parsed or
+// copied): its filter, and whether a name repeats. Gives the first attribute
+// named `name`.
+pugi::xml_attribute LearnNames(pugi::xml_node n, Slot& s, std::string_view name) {
+  std::uint64_t learnt[2] = {0, 0};
+  bool unique = true;
+  int count = 0;
+  pugi::xml_attribute found;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    const char* an = a.name();
+    std::size_t len = 0;
+    const std::uint64_t h = NameHash(an, len);
+    if (unique && ++count > kMaxUniqueCheck) unique = false;
+    if (unique && MayHaveName(learnt, h)) {
+      for (pugi::xml_attribute b = n.first_attribute(); b != a; b = b.next_attribute())
+        if (NameIs(b.name(), std::string_view(an, len))) unique = false;
+    }
+    AddName(learnt, h);
+    if (!found && NameIs(an, name)) found = a;
+  }
+  s.names[0] = learnt[0];
+  s.names[1] = learnt[1];
+  s.namesKnown = true;
+  s.unique = unique;
+  s.next = (found && unique) ? found.next_attribute().internal_object() : nullptr;
+  return found;
+}
+
 // The same, for an element with a handle: a name the element's filter does
-// not hold is absent at once; otherwise the look starts where the last one
-// left off, so reading a record in the order it was written costs one
-// comparison per attribute. A full walk that misses teaches the filter.
+// not hold is absent at once; otherwise, when no name repeats, the look
+// starts where the last one left off, so reading a record in the order it
+// was written costs one comparison per attribute.
 pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
   if (!e.node || HasNul(name)) return {};
   if (e.slot == nullptr) return FindAttr(e.node, name);
   Slot& s = *e.slot;
-  const std::uint64_t h = NameHash(name);
-  if (s.namesKnown && !MayHaveName(s, h)) return {};
+  if (!s.namesKnown) return LearnNames(e.node, s, name);
+  if (!MayHaveName(s.names, NameHash(name))) return {};
+  if (!s.unique) return FindAttr(e.node, name);
   if (s.next != nullptr) {
     const pugi::xml_attribute a(s.next);
     if (NameIs(a.name(), name)) {
@@ -343,19 +392,11 @@ pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
       return a;
     }
   }
-  std::uint64_t learnt[2] = {0, 0};
   for (pugi::xml_attribute a = e.node.first_attribute(); a; a = a.next_attribute()) {
-    const char* an = a.name();
-    if (NameIs(an, name)) {
+    if (NameIs(a.name(), name)) {
       s.next = a.next_attribute().internal_object();
       return a;
     }
-    if (!s.namesKnown) AddName(learnt, NameHash(an));
-  }
-  if (!s.namesKnown) {
-    s.names[0] = learnt[0];
-    s.names[1] = learnt[1];
-    s.namesKnown = true;
   }
   return {};
 }

@@ -564,3 +564,19 @@ TEST(Ridoz, LongBase64WithAStrayByteAnywhereIsRefused) {
     EXPECT_EQ(RIDOZ_GetBinDataVector(d.root(), "t"), bytes) << at;
   }
 }
+
+// A file may repeat an attribute on one element (not well-formed, but read
+// as it is): every lookup gives the first of them, however often it is asked.
+TEST(Ridoz, RepeatedAttributeNamesAlwaysGiveTheFirst) {
+  Doc d(RIDOZ_OpenDocFromMemory("<root><r a=\"1\" a=\"2\" b=\"3\" a=\"4\"/></root>", "mem"));
+  const RElem r = RIDOZ_FindFirstChild(d.root(), "r");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(RIDOZ_GetInt(r, "a"), 1);
+    EXPECT_EQ(RIDOZ_GetInt(r, "b"), 3);
+  }
+  EXPECT_FALSE(RIDOZ_HasAttr(r, "c"));
+  EXPECT_EQ(RIDOZ_GetInt(r, "a"), 1);
+  RIDOZ_SetInt(r, "a", 7);  // sets the first
+  EXPECT_EQ(RIDOZ_GetInt(r, "a"), 7);
+  EXPECT_EQ(RIDOZ_GetInt(r, "a"), 7);
+}
