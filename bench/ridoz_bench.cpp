@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -116,5 +117,58 @@ void BM_OpenWalkSave10MB(benchmark::State& state) {
 }
 // 2.5, 5 and 10 MB: time and memory against the file size.
 BENCHMARK(BM_OpenWalkSave10MB)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// The store's part of writing a big calculation result: 50,000 new rows of
+// 3 whole and 12 real numbers each, a 20.5 MB binary block, then reading
+// every row back once (in stored order, plus one absent name per row, as the
+// generic result reader asks) and the save. Heap in use after the writing.
+void BM_WriteResultRows(benchmark::State& state) {
+  static const char* const kNames[] = {"Koora", "Phia", "wa", "Ma", "Qa", "Pressa",
+                                       "Koore", "Phie", "we", "Me", "Qe", "Presse"};
+  constexpr int kRows = 50000;
+  std::vector<double> block(20500000 / sizeof(double));
+  for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<double>(i) * 1.000001;
+  const std::string out = (std::filesystem::temp_directory_path() / ("grum-bench-rows-" + std::to_string(getpid()) + ".tkx")).string();
+  double write = 0, read = 0, save = 0, heap = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    malloc_trim(0);
+    const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    auto t0 = Clock::now();
+    RDoc doc = RIDOZ_CreateDoc("root");
+    RElem result = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "result");
+    for (int i = 0; i < kRows; ++i) {
+      RElem e = RIDOZ_AddChildElement(result, "LFSchnittgroessen");
+      RIDOZ_SetInt(e, "Lastfall", i % 100 + 1);
+      RIDOZ_SetInt(e, "StabNr", i / 100);
+      RIDOZ_SetInt(e, "nTeil", i % 10);
+      for (int k = 0; k < 12; ++k) RIDOZ_SetDouble(e, kNames[k], (i * 12 + k) * 0.123456789012345);
+    }
+    RIDOZ_SetBinData(RIDOZ_AddChildElement(result, "Ergebnisdaten"), "Ergebnis", block.size() * sizeof(double),
+                     block.data(), 0);
+    auto t1 = Clock::now();
+    heap = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - heapBefore);
+    double sum = 0;
+    for (RElem e = RIDOZ_GetFirstChild(result); e; e = RIDOZ_GetNextChild(e)) {
+      sum += RIDOZ_GetInt(e, "type");
+      for (const char* name : kNames) sum += RIDOZ_GetDouble(e, name);
+    }
+    benchmark::DoNotOptimize(sum);
+    auto t2 = Clock::now();
+    RIDOZ_SaveDocAs(doc, out);
+    auto t3 = Clock::now();
+    RIDOZ_CloseDoc(doc);
+    write += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    read += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    save += std::chrono::duration<double, std::milli>(t3 - t2).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["write_ms"] = write / n;
+  state.counters["read_ms"] = read / n;
+  state.counters["save_ms"] = save / n;
+  state.counters["heap_MB"] = heap / 1e6;
+  std::remove(out.c_str());
+}
+BENCHMARK(BM_WriteResultRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
