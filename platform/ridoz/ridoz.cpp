@@ -383,15 +383,15 @@ pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
   if (e.slot == nullptr) return FindAttr(e.node, name);
   Slot& s = *e.slot;
   if (!s.namesKnown) return LearnNames(e.node, s, name);
-  if (!MayHaveName(s.names, NameHash(name))) return {};
-  if (!s.unique) return FindAttr(e.node, name);
-  if (s.next != nullptr) {
+  if (s.unique && s.next != nullptr) {
     const pugi::xml_attribute a(s.next);
     if (NameIs(a.name(), name)) {
       s.next = a.next_attribute().internal_object();
       return a;
     }
   }
+  if (!MayHaveName(s.names, NameHash(name))) return {};
+  if (!s.unique) return FindAttr(e.node, name);
   for (pugi::xml_attribute a = e.node.first_attribute(); a; a = a.next_attribute()) {
     if (NameIs(a.name(), name)) {
       s.next = a.next_attribute().internal_object();
