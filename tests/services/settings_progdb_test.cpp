@@ -15,7 +15,6 @@
 
 using grum::test::EnvVar;
 using grum::test::PrivateHome;
-using grum::test::TempDir;
 using grum::test::WriteFile;
 
 namespace {
