@@ -11,30 +11,21 @@ using grum::test::SourcePath;
 
 namespace {
 
-// The host reads the data installed beside the program, but what it writes
-// for the user (settings, start-up log) goes to a private folder, never to
+// The host reads the data installed beside the program, so the whole run
+// goes without a suite home; what the host writes for the user (settings,
+// start-up log) lands below the private HOME every test program has, never in
 // the home of whoever runs the tests.
-class PrivateUserFolders : public ::testing::Environment {
+class DataBesideTheProgram : public ::testing::Environment {
  public:
-  void SetUp() override {
-    dir_ = std::make_unique<grum::test::TempDir>();
-    config_ = std::make_unique<grum::test::EnvVar>("XDG_CONFIG_HOME", (dir_->path() / "config").c_str());
-    data_ = std::make_unique<grum::test::EnvVar>("XDG_DATA_HOME", (dir_->path() / "data").c_str());
-  }
-  void TearDown() override {
-    data_.reset();
-    config_.reset();
-    dir_.reset();
-  }
+  void SetUp() override { noSuiteHome_ = std::make_unique<grum::test::EnvVar>("GRUM_HOME", nullptr); }
+  void TearDown() override { noSuiteHome_.reset(); }
 
  private:
-  std::unique_ptr<grum::test::TempDir> dir_;
-  std::unique_ptr<grum::test::EnvVar> config_;
-  std::unique_ptr<grum::test::EnvVar> data_;
+  std::unique_ptr<grum::test::EnvVar> noSuiteHome_;
 };
 
-[[maybe_unused]] ::testing::Environment* const g_privateFolders =
-    ::testing::AddGlobalTestEnvironment(new PrivateUserFolders);
+[[maybe_unused]] ::testing::Environment* const g_dataBesideTheProgram =
+    ::testing::AddGlobalTestEnvironment(new DataBesideTheProgram);
 
 }  // namespace
 

@@ -5,35 +5,34 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "beam/data/grumdata.h"
+#include "platform/fs/fs.h"
 #include "platform/ridoz/ridoz.h"
 #include "services/materials/tklomi.h"
 #include "tests/support/testsupport.h"
 
 namespace grum::beam::testing {
 
-// One private suite home for the whole test program, so that settings,
-// module records and the user's material database never come from the
-// machine; the standard material database is the one shipped in resources/.
+// The suite home of the test program (a private one for the whole run, see
+// tests/support) with the folder of module records, so that settings, module
+// records and the user's material database never come from the machine; the
+// standard material database is the one shipped in resources/.
 inline void EnsureTestHome() {
-  static grum::test::TempDir home;
-  static const bool done = [] {
-    std::filesystem::create_directories(home.path() / "share" / "pi");
-    setenv("GRUM_HOME", home.path().c_str(), 1);
-    grum::lomi::SetStandardDatabasePath(grum::test::SourcePath("resources/share/materials/standard.xml"));
-    return true;
-  }();
-  (void)done;
+  const std::string home = grum::fs::GrumHome();
+  ASSERT_FALSE(home.empty()) << "the test program runs without a private suite home";
+  std::filesystem::create_directories(std::filesystem::path(home) / "share" / "pi");
+  grum::lomi::SetStandardDatabasePath(grum::test::SourcePath("resources/share/materials/standard.xml"));
 }
 
 class DataTest : public ::testing::Test {
  protected:
-  void SetUp() override { EnsureTestHome(); }
+  // Before the fixtures' members are made: a new position loads the bar
+  // catalogue from the material database.
+  DataTest() { EnsureTestHome(); }
   void TearDown() override {
     for (RDoc d : docs_) RIDOZ_CloseDoc(d);
   }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "beam/entry/exports.h"
+#include "platform/fs/fs.h"
 #include "services/calldoc/calldoc.h"
 #include "services/progdb/progdb.h"
 #include "tests/beam/calc_test_util.h"
@@ -15,7 +16,7 @@ class EntrySilentCalc : public DataTest {
   void SetUp() override {
     DataTest::SetUp();
     // Private temporary files go below the suite home.
-    std::filesystem::create_directories(std::filesystem::path(std::getenv("GRUM_HOME")) / "tmp");
+    std::filesystem::create_directories(grum::fs::TempDir());
     // The module's own record, as its descriptor names it.
     CProgDB::ModuleEntry r;
     r.shortProgName = "GRUM";

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 
 #include "docbase/formula/evaluator.h"
 #include "services/registry/registry.h"
@@ -9,10 +8,7 @@
 
 // The unit comes from the user's settings when no provider is installed.
 TEST(AngleUnitSetting, DegreesStoredInTheSettingsApplyToTrigonometry) {
-  grum::test::TempDir home;
-  const char* old = std::getenv("GRUM_HOME");
-  const std::string saved = old ? old : "";
-  setenv("GRUM_HOME", home.path().c_str(), 1);
+  grum::test::PrivateHome home;
   {
     CRegistry reg;
     reg.Connect(HKEY_CURRENT_USER);
@@ -24,8 +20,6 @@ TEST(AngleUnitSetting, DegreesStoredInTheSettingsApplyToTrigonometry) {
   grum::formula::FormulaEvaluator ev("sin(90)");
   EXPECT_NEAR(ev.Evaluate(), 1.0, 1e-15);
   EXPECT_NEAR(ev.Evaluate("atan(1)"), 45.0, 1e-12);
-  if (old) setenv("GRUM_HOME", saved.c_str(), 1);
-  else unsetenv("GRUM_HOME");
   grum::formula::SetAngleUnitProvider([] { return int(grum::formula::kRadians); });
   EXPECT_NEAR(ev.Evaluate("sin(90)"), std::sin(90.0), 1e-15);
   grum::formula::SetAngleUnitProvider(nullptr);

@@ -313,14 +313,9 @@ TEST(FormulaLanguage, AngleUnitIsAskedOnceAndKept) {
   EXPECT_EQ(r, kPi / 2);
   // Without a provider the user's settings are asked; nothing stored means radians.
   {
-    grum::test::TempDir home;
-    const char* old = std::getenv("GRUM_HOME");
-    const std::string saved = old ? old : "";
-    setenv("GRUM_HOME", home.path().c_str(), 1);
+    grum::test::PrivateHome home;
     SetAngleUnitProvider(nullptr);
     EXPECT_EQ(grum::formula::GetAngleUnit(), 0);
-    if (old) setenv("GRUM_HOME", saved.c_str(), 1);
-    else unsetenv("GRUM_HOME");
   }
   SetAngleUnitProvider([] { return 0; });
 }

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -58,22 +57,13 @@ class CTestPosition : public CBaseData {
 };
 
 // Every folder of the suite in a private temp folder, and the messages recorded.
+// The home is set before the fixture's members are made: positions read the
+// settings when they are constructed.
 class PositionTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    if (const char* old = std::getenv("GRUM_HOME")) {
-      hadHome_ = true;
-      oldHome_ = old;
-    }
-    setenv("GRUM_HOME", home_.path().c_str(), 1);
-    std::filesystem::create_directories(home_.path() / "share" / "pi");
-  }
+  void SetUp() override { std::filesystem::create_directories(home_.path() / "share" / "pi"); }
   void TearDown() override {
     for (RDoc d : docs_) RIDOZ_CloseDoc(d);
-    if (hadHome_)
-      setenv("GRUM_HOME", oldHome_.c_str(), 1);
-    else
-      unsetenv("GRUM_HOME");
   }
 
   RDoc NewDoc() {
@@ -97,13 +87,11 @@ class PositionTest : public ::testing::Test {
     return RIDOZ_SaveDocToString(d);
   }
 
-  TempDir home_;
+  PrivateHome home_;
   RecordMessages messages_;
 
  private:
   std::vector<RDoc> docs_;
-  bool hadHome_ = false;
-  std::string oldHome_;
 };
 
 }  // namespace grum::test

@@ -172,9 +172,10 @@ TEST_F(VarDefReportTest, CopyIntoThePreText) {
   EXPECT_EQ(again.rtf.GetCount(), 1);
 
   // A sheet that cannot be written leaves the pre-text as it was.
-  setenv("GRUM_HOME", "/proc/nonexistent", 1);
-  position_.varDef.CopyToPreText(&again);
-  setenv("GRUM_HOME", home_.path().c_str(), 1);
+  {
+    grum::test::EnvVar unwritable("GRUM_HOME", "/proc/nonexistent");
+    position_.varDef.CopyToPreText(&again);
+  }
   ASSERT_EQ(again.rtf.GetCount(), 1);
   EXPECT_EQ(std::string(again.rtf.GetBuffer(0)), text);
 }

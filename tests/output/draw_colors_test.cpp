@@ -3,7 +3,6 @@
 // drawings read, the fixed table and the row of current colours.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "output/draw/drawcolors.h"
@@ -19,21 +18,14 @@ namespace {
 class DrawColors : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("GRUM_HOME")) saved_ = old;
-    hadOld_ = std::getenv("GRUM_HOME") != nullptr;
-    setenv("GRUM_HOME", home_.path().c_str(), 1);
     grum::reg::DropCachedHives();
     savedTable_ = DrawingColorTable();
   }
   void TearDown() override {
     ApplyDrawingColors(savedTable_);
-    if (hadOld_) setenv("GRUM_HOME", saved_.c_str(), 1);
-    else unsetenv("GRUM_HOME");
     grum::reg::DropCachedHives();
   }
-  grum::test::TempDir home_;
-  std::string saved_;
-  bool hadOld_ = false;
+  grum::test::PrivateHome home_;
   DrawingColorSet savedTable_{};
 };
 

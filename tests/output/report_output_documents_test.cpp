@@ -112,11 +112,11 @@ TEST(OutputDocumentsReal, LibreOfficeConvertsAReportToPdf) {
   const std::string rtf = dir.file("Bericht Ä.rtf");
   grum::test::WriteFile(rtf, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Gr\\u246?\\'f6\\u223?e\\par}");
   // LibreOffice keeps its profile in the home folder: a private one.
-  const char* oldHome = std::getenv("HOME");
-  const std::string keep = oldHome ? oldHome : "";
-  setenv("HOME", dir.path().c_str(), 1);
-  const bool ok = grum::report::ConvertOutputToPdf(rtf, false);
-  if (oldHome) setenv("HOME", keep.c_str(), 1);
+  bool ok = false;
+  {
+    grum::test::EnvVar home("HOME", dir.path().c_str());
+    ok = grum::report::ConvertOutputToPdf(rtf, false);
+  }
   EXPECT_TRUE(ok);
   const std::string pdf = dir.file("Bericht Ä.pdf");
   ASSERT_TRUE(fs::exists(pdf));

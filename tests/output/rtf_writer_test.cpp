@@ -481,9 +481,8 @@ TEST_F(RtfWriterTest, DocumentThatCannotBeOpened) {
 }
 
 TEST(RtfWriterSettings, PersistedInTheConfigFolderAndReadBack) {
-  grum::test::TempDir home;
+  grum::test::PrivateHome home;
   grum::test::RecordMessages messages;
-  grum::test::EnvVar env("GRUM_HOME", home.path().c_str());
   const std::string letterhead = "Ingenieurb\xC3\xBCro M\xC3\xBCller = GmbH\nZeile 2 \\ Ende";
   {
     RtfWriter w;
@@ -521,10 +520,9 @@ TEST(RtfWriterSettings, PersistedInTheConfigFolderAndReadBack) {
 }
 
 TEST(RtfWriterSettings, SettingThatCannotBeStored) {
-  grum::test::TempDir home;
+  grum::test::PrivateHome home;
   grum::test::RecordMessages messages;
   WriteFile(home.file("config"), "a file where the folder should be");
-  grum::test::EnvVar env("GRUM_HOME", home.path().c_str());
   RtfWriter w;
   std::string v = "x";
   EXPECT_FALSE(w.QueryValue("sets/Vorlage", v));

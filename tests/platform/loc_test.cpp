@@ -1,6 +1,5 @@
 // Translation of the German texts: identity without a catalogue, the
 // catalogue chosen by the language setting, placeholders and the call log.
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,17 +15,12 @@ namespace {
 class Translation : public ::testing::Test {
  protected:
   void SetUp() override {
-    hadOld_ = std::getenv("GRUM_HOME") != nullptr;
-    if (hadOld_) saved_ = std::getenv("GRUM_HOME");
-    setenv("GRUM_HOME", home_.path().c_str(), 1);
     grum::reg::DropCachedHives();
     grum::loc::SetLanguage("");
     grum::loc::SetCatalogueFolder("");
     grum::loc::Reload();
   }
   void TearDown() override {
-    if (hadOld_) setenv("GRUM_HOME", saved_.c_str(), 1);
-    else unsetenv("GRUM_HOME");
     grum::reg::DropCachedHives();
     grum::loc::SetLanguage("");
     grum::loc::SetCatalogueFolder("");
@@ -54,9 +48,7 @@ class Translation : public ::testing::Test {
   std::string UserLocFolder() const { return home_.path().string() + "/data/loc"; }
   std::string SharedLocFolder() const { return home_.path().string() + "/share/loc"; }
 
-  grum::test::TempDir home_;
-  std::string saved_;
-  bool hadOld_ = false;
+  grum::test::PrivateHome home_;
 };
 
 }  // namespace

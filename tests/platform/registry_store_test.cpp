@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -26,17 +25,12 @@ namespace {
 class RegistryHome : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (const char* old = std::getenv("GRUM_HOME")) saved_ = old;
-    hadOld_ = std::getenv("GRUM_HOME") != nullptr;
-    setenv("GRUM_HOME", home_.path().c_str(), 1);
     DropCachedHives();
     openBefore_ = OpenKeyCount();
   }
   void TearDown() override {
     grum::atomic::SetFaultHook(nullptr);
     EXPECT_EQ(OpenKeyCount(), openBefore_) << "key handles leaked";
-    if (hadOld_) setenv("GRUM_HOME", saved_.c_str(), 1);
-    else unsetenv("GRUM_HOME");
     DropCachedHives();
   }
 
@@ -58,9 +52,7 @@ class RegistryHome : public ::testing::Test {
     return std::string(buf);
   }
 
-  grum::test::TempDir home_;
-  std::string saved_;
-  bool hadOld_ = false;
+  grum::test::PrivateHome home_;
   std::size_t openBefore_ = 0;
 };
 

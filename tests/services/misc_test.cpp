@@ -2,12 +2,12 @@
 #include "services/misc/misc.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <cfloat>
 #include <cmath>
 #include <limits>
-#include <optional>
+
+#include "tests/support/testsupport.h"
 
 namespace {
 
@@ -60,19 +60,14 @@ TEST(PointLoopTest, PlanarLoops) {
 }
 
 TEST(DeveloperUserTest, NameInCapitalsOrWithCapitalInitial) {
-  const char* old = getenv("ZEPUSER");
-  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  unsetenv("ZEPUSER");
-  EXPECT_FALSE(IsDeveloperUser());
+  {
+    grum::test::EnvVar noUser("ZEPUSER", nullptr);
+    EXPECT_FALSE(IsDeveloperUser());
+  }
   for (const auto& [name, expected] : std::vector<std::pair<const char*, bool>>{
            {"ENTWICKLER", true}, {"Entwickler", true}, {"entwickler", false}, {"EntWickler", false}, {"", false}}) {
-    setenv("ZEPUSER", name, 1);
+    grum::test::EnvVar user("ZEPUSER", name);
     EXPECT_EQ(IsDeveloperUser(), expected) << name;
-  }
-  if (saved) {
-    setenv("ZEPUSER", saved->c_str(), 1);
-  } else {
-    unsetenv("ZEPUSER");
   }
 }
 

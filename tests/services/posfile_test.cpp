@@ -17,7 +17,7 @@
 
 namespace {
 
-using grum::test::EnvVar;
+using grum::test::PrivateHome;
 using grum::test::ReadFile;
 using grum::test::RecordMessages;
 using grum::test::TempDir;
@@ -47,14 +47,12 @@ std::string Position(const std::string& prog, const std::string& module, const s
 class PosFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    env_ = std::make_unique<EnvVar>("GRUM_HOME", home_.path().c_str());
     grum::posfile::SetMigrationLogPath(home_.file("migration.log"));
   }
   void TearDown() override {
     grum::atomic::SetFaultHook(nullptr);
     grum::posfile::SetMigrationLogPath("");
     for (int t : {100, 101, 102, 200, 600, 650}) grum::posfile::SetContainerProgramName(t, "");
-    env_.reset();
   }
   std::string Put(const std::string& name, const std::string& bytes) {
     WriteFile(home_.file(name), bytes);
@@ -95,8 +93,7 @@ class PosFileTest : public ::testing::Test {
     return v;
   }
 
-  TempDir home_;
-  std::unique_ptr<EnvVar> env_;
+  PrivateHome home_;
 };
 
 // ---- header sniffs ---------------------------------------------------------------------------

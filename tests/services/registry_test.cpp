@@ -1,7 +1,6 @@
 // CRegistry over the file-backed registry, in a private GRUM_HOME.
 #include <unistd.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,16 +16,11 @@ namespace {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    hadOld_ = std::getenv("GRUM_HOME") != nullptr;
-    if (hadOld_) saved_ = std::getenv("GRUM_HOME");
-    setenv("GRUM_HOME", home_.path().c_str(), 1);
     reg::DropCachedHives();
     openBefore_ = reg::OpenKeyCount();
   }
   void TearDown() override {
     EXPECT_EQ(reg::OpenKeyCount(), openBefore_) << "key handles leaked";
-    if (hadOld_) setenv("GRUM_HOME", saved_.c_str(), 1);
-    else unsetenv("GRUM_HOME");
     reg::DropCachedHives();
   }
 
@@ -36,9 +30,7 @@ class RegistryTest : public ::testing::Test {
     ASSERT_TRUE(r.CreateKey("software\\ZEP\\Pendix2005"));
   }
 
-  grum::test::TempDir home_;
-  std::string saved_;
-  bool hadOld_ = false;
+  grum::test::PrivateHome home_;
   std::size_t openBefore_ = 0;
 };
 

@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cstdlib>
 #include <filesystem>
 
 #include "platform/proc/proc.h"
@@ -14,7 +13,8 @@
 #include "services/settings/regsettings.h"
 #include "tests/support/testsupport.h"
 
-using grum::test::TempDir;
+using grum::test::EnvVar;
+using grum::test::PrivateHome;
 using grum::test::WriteFile;
 
 namespace {
@@ -22,21 +22,9 @@ namespace {
 // Points every folder of the suite at a private temp folder for one test.
 class SuiteHome : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const char* old = std::getenv("GRUM_HOME");
-    if (old) oldHome_ = old;
-    hadHome_ = old != nullptr;
-    setenv("GRUM_HOME", home_.path().c_str(), 1);
-    std::filesystem::create_directories(home_.path() / "share" / "pi");
-  }
-  void TearDown() override {
-    if (hadHome_) setenv("GRUM_HOME", oldHome_.c_str(), 1);
-    else unsetenv("GRUM_HOME");
-  }
+  void SetUp() override { std::filesystem::create_directories(home_.path() / "share" / "pi"); }
   std::string Pi(const std::string& name) const { return (home_.path() / "share" / "pi" / name).string(); }
-  TempDir home_;
-  std::string oldHome_;
-  bool hadHome_ = false;
+  PrivateHome home_;
 };
 
 std::string Descriptor(const std::string& prog, const std::string& module, const std::string& version,
@@ -194,14 +182,10 @@ TEST_F(Settings, HelpAndDocumentsOpenWithTheViewerWithoutAShell) {
 
 TEST_F(Settings, ProjectFolderFromTheSettingsTheMachineOrTheDocuments) {
   // Our own HOME and no documents folder of the desktop, restored afterwards.
-  const char* oldHome = std::getenv("HOME");
-  const std::string savedHome = oldHome ? oldHome : "";
-  const char* oldDocs = std::getenv("XDG_DOCUMENTS_DIR");
-  const std::string savedDocs = oldDocs ? oldDocs : "";
   const auto home = home_.path() / "home";
   std::filesystem::create_directories(home);
-  setenv("HOME", home.c_str(), 1);
-  unsetenv("XDG_DOCUMENTS_DIR");
+  EnvVar ownHome("HOME", home.c_str());
+  EnvVar noDocs("XDG_DOCUMENTS_DIR", nullptr);
 
   CRegSettings s;
   const auto own = home_.path() / "Projekte";
@@ -224,10 +208,6 @@ TEST_F(Settings, ProjectFolderFromTheSettingsTheMachineOrTheDocuments) {
   s.projectDir = "";
   EXPECT_EQ(s.EnsureProjectDir(), (home / "Documents").string()) << "else the documents folder, created";
   EXPECT_TRUE(std::filesystem::is_directory(home / "Documents"));
-
-  if (oldHome) setenv("HOME", savedHome.c_str(), 1);
-  else unsetenv("HOME");
-  if (oldDocs) setenv("XDG_DOCUMENTS_DIR", savedDocs.c_str(), 1);
 }
 
 using ProgDB = SuiteHome;

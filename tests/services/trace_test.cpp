@@ -1,5 +1,4 @@
 // The trace log writer: line format, UTC stamp, retries and appending.
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -115,13 +114,8 @@ TEST(TraceLog, ConcurrentWritersKeepLinesWhole) {
 }
 
 TEST(TraceLog, StartupLogLivesInTheUsersDataFolder) {
-  grum::test::TempDir home;
-  const char* old = std::getenv("GRUM_HOME");
-  const std::string saved = old ? old : "";
-  setenv("GRUM_HOME", home.path().c_str(), 1);
+  grum::test::PrivateHome home;
   const std::string path = grum::trace::StartupLogPath();
-  if (old) setenv("GRUM_HOME", saved.c_str(), 1);
-  else unsetenv("GRUM_HOME");
   EXPECT_EQ(path, home.path().string() + "/data/startup.log");
   EXPECT_TRUE(std::filesystem::is_directory(home.path() / "data"));
 }

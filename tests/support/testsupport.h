@@ -40,7 +40,8 @@ class EnvVar {
 };
 
 // A private suite home: a temporary folder that is GRUM_HOME for the lifetime
-// of the object.
+// of the object. (Every test program already runs with a private HOME and
+// suite home, see private_home.cpp; this one is fresh and empty.)
 class PrivateHome : public TempDir {
  public:
   PrivateHome() : env_("GRUM_HOME", path().c_str()) {}
