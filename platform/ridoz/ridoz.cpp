@@ -946,8 +946,19 @@ void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& md5) {
         feed('A', a.name());
         feed('V', a.value());
       }
-    } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+    } else if (n.type() == pugi::node_cdata) {
       feed('T', n.value());
+    } else if (n.type() == pugi::node_pcdata) {
+      // Neighbouring texts (split by a dropped comment or instruction) are
+      // saved as one and read back as one: digest them as one.
+      if (n.previous_sibling().type() == pugi::node_pcdata) return;
+      if (n.next_sibling().type() != pugi::node_pcdata) {
+        feed('T', n.value());
+        return;
+      }
+      std::string text;
+      for (pugi::xml_node t = n; t.type() == pugi::node_pcdata; t = t.next_sibling()) text += t.value();
+      feed('T', text);
     }
   };
   auto close = [&](pugi::xml_node n) {

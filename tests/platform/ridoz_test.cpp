@@ -580,3 +580,19 @@ TEST(Ridoz, RepeatedAttributeNamesAlwaysGiveTheFirst) {
   EXPECT_EQ(RIDOZ_GetInt(r, "a"), 7);
   EXPECT_EQ(RIDOZ_GetInt(r, "a"), 7);
 }
+
+// Texts split by a comment or an instruction (which are not kept) are saved as
+// one text: the fingerprint sees one text before and after the save.
+TEST(Ridoz, FingerprintOfSplitTextSurvivesSaveAndReopen) {
+  for (const char* xml : {"<r>a<!--c-->b</r>", "<r>\x01<?c?>></r>", "<r>a<?p?>b<!--c-->c<x/>d</r>"}) {
+    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    ASSERT_NE(d.h, 0u) << xml;
+    Doc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
+    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << xml;
+  }
+  Doc split(RIDOZ_OpenDocFromMemory("<r>a<!--c-->b</r>", "split"));
+  Doc whole(RIDOZ_OpenDocFromMemory("<r>ab</r>", "whole"));
+  EXPECT_EQ(Fp(split.root()), Fp(whole.root()));
+  Doc cdata(RIDOZ_OpenDocFromMemory("<r>a<![CDATA[b]]></r>", "cdata"));
+  EXPECT_NE(Fp(cdata.root()), Fp(whole.root())) << "CDATA stays a text of its own";
+}
