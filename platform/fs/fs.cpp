@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -305,19 +306,40 @@ bool MakeDirs(std::string_view path) {
   return IsFolder(p);
 }
 
+namespace {
+
+// The temp folder inside a private suite home is ours: it is made the first
+// time something is put there (a fresh home has none). Any other folder
+// must exist already.
+bool MadeSuiteTempFolder(const std::string& folder) {
+  if (errno != ENOENT || GrumHome().empty() || folder != Absolute(TempDir())) return false;
+  return MakeDirs(folder);
+}
+
+}  // namespace
+
 int MakeTempFile(std::string_view folder, std::string_view prefix, std::string* pathOut,
                  std::string_view suffix) {
-  std::string tmpl = Join(Absolute(folder), std::string(prefix) + "XXXXXX" + std::string(suffix));
+  const std::string dir = Absolute(folder);
+  const std::string name = std::string(prefix) + "XXXXXX" + std::string(suffix);
+  std::string tmpl = Join(dir, name);
   int fd = mkostemps(tmpl.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  if (fd < 0 && MadeSuiteTempFolder(dir)) {
+    tmpl = Join(dir, name);
+    fd = mkostemps(tmpl.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
+  }
   if (fd < 0) return -1;
   if (pathOut) *pathOut = tmpl;
   return fd;
 }
 
 std::string MakeTempFolder(std::string_view folder, std::string_view prefix) {
-  std::string tmpl = Join(Absolute(folder), std::string(prefix) + "XXXXXX");
-  if (!mkdtemp(tmpl.data())) return "";
-  return tmpl;
+  const std::string dir = Absolute(folder);
+  std::string tmpl = Join(dir, std::string(prefix) + "XXXXXX");
+  if (mkdtemp(tmpl.data()) != nullptr) return tmpl;
+  if (!MadeSuiteTempFolder(dir)) return "";
+  tmpl = Join(dir, std::string(prefix) + "XXXXXX");
+  return mkdtemp(tmpl.data()) != nullptr ? tmpl : "";
 }
 
 ScopedTempFolder::ScopedTempFolder(std::string_view prefix) {

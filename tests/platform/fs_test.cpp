@@ -240,3 +240,22 @@ TEST(ReadWholeFileTest, ReadsEveryByteOrFails) {
 }
 
 }  // namespace
+
+// A fresh suite home has no temp folder yet: asking for a temp file or folder
+// there makes it; any other missing folder stays an error.
+TEST(MakeTempFileTest, TheSuiteTempFolderIsMadeOnFirstUse) {
+  PrivateHome home;
+  const std::string tmp = fs::TempDir();
+  ASSERT_FALSE(fs::IsFolder(tmp));
+  std::string path;
+  const int fd = fs::MakeTempFile(tmp, "first.", &path, ".rtf");
+  ASSERT_GE(fd, 0);
+  close(fd);
+  EXPECT_EQ(path.rfind(tmp + "/first.", 0), 0u);
+  std::filesystem::remove_all(tmp);
+  const std::string folder = fs::MakeTempFolder(tmp, "work.");
+  EXPECT_FALSE(folder.empty());
+  EXPECT_TRUE(fs::IsFolder(folder));
+  EXPECT_EQ(fs::MakeTempFile(home.file("elsewhere"), "p.", &path), -1);
+  EXPECT_FALSE(fs::IsFolder(home.file("elsewhere")));
+}

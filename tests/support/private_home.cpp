@@ -37,9 +37,8 @@ class PrivateProcessHome : public ::testing::EmptyTestEventListener {
     const std::filesystem::path home = dir_->path() / "home";
     const std::filesystem::path suite = dir_->path() / "grum";
     std::filesystem::create_directories(home);
-    // The suite makes its temp folder when it first asks for it; parts used
-    // on their own expect it to be there.
-    std::filesystem::create_directories(suite / "tmp");
+    // No temp folder: the suite makes it when it first needs one, as in a fresh home.
+    std::filesystem::create_directories(suite);
     vars_.push_back(std::make_unique<EnvVar>("HOME", home.c_str()));
     vars_.push_back(std::make_unique<EnvVar>("GRUM_HOME", suite.c_str()));
     for (const char* name :
