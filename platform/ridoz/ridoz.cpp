@@ -59,6 +59,9 @@ struct Slot {
   // Elements: no name occurs twice (a parsed file may repeat one; then every
   // lookup must walk from the start to give the first).
   bool unique = false;
+  // Elements: handles were handed out for attributes of this element (they
+  // go with it; elements without are not searched for them).
+  bool attrHandles = false;
   // Elements, when `unique`: the attribute after the one found last, where the
   // next lookup starts (records are mostly read in the order they were
   // written). Only the removal of an attribute of this element can make it
@@ -198,8 +201,8 @@ class Store {
     // one that has some learns them on its first lookup.
     s.namesKnown = kind == Kind::Elem && !pugi::xml_node(static_cast<pugi::xml_node_struct*>(ptr)).first_attribute();
     s.unique = s.namesKnown;
+    s.attrHandles = false;
     if (kind != Kind::Doc) byPtr_.Insert(ptr, idx);
-    if (kind == Kind::Attr) ++liveAttrs_;
     return HandleOf(idx);
   }
 
@@ -223,7 +226,6 @@ class Store {
 
   void FreeIndex(std::uint32_t idx) {
     Slot& s = slots_[idx];
-    if (s.kind == Kind::Attr) --liveAttrs_;
     s.kind = Kind::Free;
     s.ptr = nullptr;
     s.next = nullptr;
@@ -238,12 +240,13 @@ class Store {
   // Frees the handles of a node, its attributes and its whole subtree.
   void ForgetSubtree(pugi::xml_node start) {
     if (byPtr_.empty()) return;
-    // Attribute handles are rare: without any, attributes are not visited.
-    const bool attrs = liveAttrs_ > 0;
     auto forget = [&](pugi::xml_node n) {
+      const std::uint32_t idx = byPtr_.Erase(n.internal_object());
+      if (idx == PtrIndex::kNone) return;  // no handle, so none for its attributes either
+      const bool attrs = slots_[idx].attrHandles;
+      FreeIndex(idx);
       if (attrs)
         for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) FreePtr(a.internal_object());
-      FreePtr(n.internal_object());
     };
     forget(start);
     pugi::xml_node cur = start.first_child();
@@ -267,7 +270,6 @@ class Store {
   std::vector<Slot> slots_;
   std::deque<std::uint32_t> free_;
   PtrIndex byPtr_;
-  std::size_t liveAttrs_ = 0;
 };
 
 Store& S() {
@@ -1346,8 +1348,13 @@ bool RIDOZ_SetStringByPath(RDoc doc, std::string_view path, std::string_view nam
 
 RAttr RIDOZ_GetFirstAttrHandle(RElem elem) {
   std::lock_guard lock(S().mu);
-  pugi::xml_node n = NodeOf(elem);
-  return n ? IssueAttr(n.first_attribute(), DocIndexOfElem(elem)) : 0;
+  Slot* s = S().Resolve(elem, Kind::Elem);
+  if (s == nullptr) return 0;
+  // Every attribute handle starts here (the next ones follow on the same
+  // element): the element's slot says so, for when the element goes.
+  s->attrHandles = true;
+  const pugi::xml_node n(static_cast<pugi::xml_node_struct*>(s->ptr));
+  return IssueAttr(n.first_attribute(), s->doc);
 }
 
 RAttr RIDOZ_GetNextAttrHandle(RAttr attr) {

@@ -596,3 +596,29 @@ TEST(Ridoz, FingerprintOfSplitTextSurvivesSaveAndReopen) {
   Doc cdata(RIDOZ_OpenDocFromMemory("<r>a<![CDATA[b]]></r>", "cdata"));
   EXPECT_NE(Fp(cdata.root()), Fp(whole.root())) << "CDATA stays a text of its own";
 }
+
+// Attribute handles go with their element and only with it.
+TEST(Ridoz, AttributeHandlesRetireWithTheirElement) {
+  RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem a = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "a");
+  const RElem b = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "b");
+  const RElem c = RIDOZ_AddChildElement(a, "c");
+  for (RElem e : {a, b, c}) {
+    RIDOZ_SetInt(e, "x", 1);
+    RIDOZ_SetInt(e, "y", 2);
+  }
+  const RAttr ax = RIDOZ_GetFirstAttrHandle(a), ay = RIDOZ_GetNextAttrHandle(ax);
+  const RAttr cy = RIDOZ_GetNextAttrHandle(RIDOZ_GetFirstAttrHandle(c));
+  ASSERT_TRUE(RIDOZ_DeleteElement(b));
+  EXPECT_EQ(RIDOZ_GetAttrNameByHandle(ax), "x");
+  EXPECT_EQ(RIDOZ_GetIntByHandle(ay), 2);
+  EXPECT_EQ(RIDOZ_GetAttrNameByHandle(cy), "y");
+  ASSERT_TRUE(RIDOZ_DeleteElement(c));
+  EXPECT_EQ(RIDOZ_GetAttrNameByHandle(cy), "");
+  EXPECT_EQ(RIDOZ_GetAttrNameByHandle(ax), "x");
+  ASSERT_TRUE(RIDOZ_DeleteAttr(a, "y"));
+  EXPECT_EQ(RIDOZ_GetAttrNameByHandle(ay), "");
+  EXPECT_EQ(RIDOZ_GetNextAttrHandle(ax), 0u);
+  RIDOZ_CloseDoc(doc);
+  EXPECT_EQ(RIDOZ_GetAttrNameByHandle(ax), "");
+}
