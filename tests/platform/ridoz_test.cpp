@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -595,4 +596,258 @@ TEST(Ridoz, FingerprintOfSplitTextSurvivesSaveAndReopen) {
   EXPECT_EQ(Fp(split.root()), Fp(whole.root()));
   Doc cdata(RIDOZ_OpenDocFromMemory("<r>a<![CDATA[b]]></r>", "cdata"));
   EXPECT_NE(Fp(cdata.root()), Fp(whole.root())) << "CDATA stays a text of its own";
+}
+
+namespace {
+
+// A plain model of the attributes of one element: names in order, the first
+// of a name is the one every call means.
+struct ModelAttr {
+  std::string name, value;
+  int id;  // which attribute this is, to follow attribute handles
+};
+
+struct ModelElem {
+  std::string tag;  // a child of the root; its path is its tag
+  RElem h = 0;
+  std::vector<ModelAttr> attrs;
+
+  const ModelAttr* First(std::string_view name) const {
+    for (const ModelAttr& a : attrs)
+      if (a.name == name) return &a;
+    return nullptr;
+  }
+  void Set(const std::string& name, const std::string& value, int& nextId) {
+    for (ModelAttr& a : attrs)
+      if (a.name == name) {
+        a.value = value;
+        return;
+      }
+    attrs.push_back({name, value, nextId++});
+  }
+  bool Delete(std::string_view name) {
+    for (auto it = attrs.begin(); it != attrs.end(); ++it)
+      if (it->name == name) {
+        attrs.erase(it);
+        return true;
+      }
+    return false;
+  }
+};
+
+std::string ShortestText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+// Random sequences of store calls on a few elements (parsed with a repeated
+// name, parsed without, made by calls), compared after every step with the
+// plain model: a full walk from the first attribute, first match wins.
+// Covers sets by handle and by path, deletions, copies into the same element,
+// into another and from another document, elements deleted and made again,
+// very many names, attribute handles kept across it all, and save + reopen.
+TEST(Ridoz, RandomStoreCallsAgreeWithAPlainModel) {
+  const char* const kNames[] = {"a", "b", "c", "ab", "ba", "x", "y", "z", "n1", "n2", "n10", "long_name_q"};
+  const char* const kTags[] = {"p", "q", "m", "n"};
+  const std::string kStart = "<root><p a=\"1\" b=\"2\" a=\"3\" c=\"4\" a=\"5\"/><q x=\"1\" y=\"2\" ab=\"3\"/></root>";
+  Doc other(RIDOZ_OpenDocFromMemory("<s a=\"9\" z=\"8\" a=\"7\" n1=\"6\"/>", "other"));
+  ASSERT_NE(other.h, 0u);
+  const std::vector<ModelAttr> otherAttrs = {{"a", "9", 0}, {"z", "8", 0}, {"a", "7", 0}, {"n1", "6", 0}};
+
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    auto rnd = [&state](std::uint32_t n) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      return state % n;
+    };
+    int nextId = 1;
+    RDoc doc = RIDOZ_OpenDocFromMemory(kStart, "start");
+    ASSERT_NE(doc, 0u);
+    std::vector<ModelElem> elems(4);
+    for (std::size_t k = 0; k < 4; ++k) elems[k].tag = kTags[k];
+    for (const auto& [n, v] : std::vector<std::pair<std::string, std::string>>{
+             {"a", "1"}, {"b", "2"}, {"a", "3"}, {"c", "4"}, {"a", "5"}})
+      elems[0].attrs.push_back({n, v, nextId++});
+    for (const auto& [n, v] : std::vector<std::pair<std::string, std::string>>{{"x", "1"}, {"y", "2"}, {"ab", "3"}})
+      elems[1].attrs.push_back({n, v, nextId++});
+    // Handles of parsed elements are taken before any lookup.
+    auto takeHandles = [&] {
+      for (ModelElem& e : elems) {
+        e.h = RIDOZ_GetHandleByPath(doc, e.tag);
+        if (e.h == 0) e.h = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), e.tag);
+      }
+    };
+    takeHandles();
+    struct Kept {
+      RAttr h;
+      int id;
+    };
+    std::vector<Kept> kept;
+
+    auto pickName = [&]() -> std::string {
+      if (rnd(40) == 0) return "n" + std::to_string(100 + rnd(300));
+      return kNames[rnd(std::size(kNames))];
+    };
+    auto pickValue = [&](std::string& stored) -> std::string {
+      const std::string digits = std::to_string(rnd(1000));
+      if (rnd(8) == 0) {
+        stored = "\xEF\xBF\xBD" + digits;  // a byte that is not UTF-8 is mended
+        return "\xFF" + digits;
+      }
+      stored = digits;
+      return digits;
+    };
+    auto checkElem = [&](const ModelElem& e, std::string_view name, int step) {
+      // One call only: a second lookup of the same name must not hide what the first gave.
+      const ModelAttr* want = e.First(name);
+      switch (rnd(3)) {
+        case 0:
+          ASSERT_EQ(RIDOZ_HasAttr(e.h, name), want != nullptr) << seed << " " << step << " " << e.tag << " " << name;
+          break;
+        case 1:
+          ASSERT_EQ(RIDOZ_GetIntWithDefault(e.h, name, -7777), want ? RIDOZ_GetIntByPath(doc, e.tag, name, 0) : -7777)
+              << seed << " " << step << " " << e.tag << " " << name;
+          break;
+        default:
+          ASSERT_EQ(RIDOZ_GetStringWithDefault(e.h, name, "-"), want ? want->value : "-")
+              << seed << " " << step << " " << e.tag << " " << name;
+          break;
+      }
+    };
+    auto checkAll = [&](const ModelElem& e, int step) {
+      std::size_t i = 0;
+      for (RAttr a = RIDOZ_GetFirstAttrHandle(e.h); a; a = RIDOZ_GetNextAttrHandle(a), ++i) {
+        ASSERT_LT(i, e.attrs.size()) << seed << " " << step << " " << e.tag;
+        ASSERT_EQ(RIDOZ_GetAttrNameByHandle(a), e.attrs[i].name) << seed << " " << step << " " << e.tag << " " << i;
+        ASSERT_EQ(RIDOZ_GetStringByHandle(a), e.attrs[i].value) << seed << " " << step << " " << e.tag << " " << i;
+        if (rnd(16) == 0) kept.push_back({a, e.attrs[i].id});
+      }
+      ASSERT_EQ(i, e.attrs.size()) << seed << " " << step << " " << e.tag;
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+      ModelElem& e = elems[rnd(elems.size())];
+      const std::string name = pickName();
+      std::string stored;
+      switch (rnd(16)) {
+        case 0:
+        case 1: {
+          const std::string v = pickValue(stored);
+          ASSERT_TRUE(RIDOZ_SetString(e.h, name, v));
+          e.Set(name, stored, nextId);
+          break;
+        }
+        case 2: {
+          const int v = static_cast<int>(rnd(2000)) - 1000;
+          ASSERT_TRUE(RIDOZ_SetInt(e.h, name, v));
+          e.Set(name, std::to_string(v), nextId);
+          break;
+        }
+        case 3: {
+          const double v = (static_cast<double>(rnd(2000)) - 1000.0) / 8.0;
+          ASSERT_TRUE(RIDOZ_SetDouble(e.h, name, v));
+          e.Set(name, ShortestText(v), nextId);
+          break;
+        }
+        case 4: {
+          const std::string v = pickValue(stored);
+          ASSERT_TRUE(RIDOZ_SetStringByPath(doc, e.tag, name, v));
+          e.Set(name, stored, nextId);
+          break;
+        }
+        case 5: {
+          const int v = static_cast<int>(rnd(100));
+          ASSERT_TRUE(RIDOZ_SetIntByPath(doc, e.tag, name, v));
+          e.Set(name, std::to_string(v), nextId);
+          break;
+        }
+        case 6:
+          ASSERT_EQ(RIDOZ_DeleteAttr(e.h, name), e.Delete(name)) << seed << " " << step << " " << name;
+          break;
+        case 7: {
+          // A copy of another element, of itself, or of the other document's element.
+          const std::size_t from = rnd(elems.size() + 1);
+          const std::vector<ModelAttr> src = from < elems.size() ? elems[from].attrs : otherAttrs;
+          const RElem srcH = from < elems.size() ? elems[from].h : other.root();
+          ASSERT_TRUE(RIDOZ_CloneElementTree(srcH, e.h));
+          for (const ModelAttr& a : src) e.Set(a.name, a.value, nextId);
+          break;
+        }
+        case 8: {
+          // The element goes (with every handle below it) and a new one takes its place.
+          if (rnd(2) == 0) {
+            ASSERT_TRUE(RIDOZ_DeleteElement(e.h));
+          } else {
+            ASSERT_EQ(RIDOZ_DeleteAllElements(RIDOZ_GetRootElement(doc), e.tag), 1);
+          }
+          ASSERT_EQ(RIDOZ_GetStringWithDefault(e.h, "a", "gone"), "gone");
+          e.attrs.clear();
+          e.h = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), e.tag);
+          ASSERT_NE(e.h, 0u);
+          break;
+        }
+        case 9:
+          // Read back in the order written, then backwards.
+          for (const ModelAttr& a : e.attrs) checkElem(e, a.name, step);
+          for (auto it = e.attrs.rbegin(); it != e.attrs.rend(); ++it) checkElem(e, it->name, step);
+          break;
+        case 10:
+          checkAll(e, step);
+          break;
+        case 11:
+          ASSERT_EQ(RIDOZ_GetStringByPath(doc, e.tag, name, "-"), e.First(name) ? e.First(name)->value : "-");
+          ASSERT_EQ(RIDOZ_GetHandleByPath(doc, e.tag), e.h);
+          break;
+        case 12:
+          if (rnd(20) == 0) {
+            // Far more names than the filter has bits, or than are checked for repeats.
+            for (int i = 0; i < 300; ++i) {
+              const std::string n = "n" + std::to_string(100 + i);
+              RIDOZ_SetInt(e.h, n, i);
+              e.Set(n, std::to_string(i), nextId);
+            }
+          }
+          break;
+        case 13:
+          if (rnd(30) == 0) {
+            // Save, close and reopen: every handle is taken afresh.
+            const std::string saved = RIDOZ_SaveDocToString(doc);
+            RIDOZ_CloseDoc(doc);
+            for (const Kept& k : kept) ASSERT_EQ(RIDOZ_GetAttrNameByHandle(k.h), "");
+            kept.clear();
+            doc = RIDOZ_OpenDocFromMemory(saved, "again");
+            ASSERT_NE(doc, 0u);
+            takeHandles();
+          }
+          break;
+        default:
+          checkElem(e, name, step);
+          checkElem(e, name + "x", step);
+          checkElem(e, name.substr(0, name.size() - 1), step);
+          checkElem(e, std::string_view("a\0b", 3), step);
+          break;
+      }
+      if (HasFatalFailure()) return;
+      // Attribute handles follow their attribute, or are stale once it went.
+      for (const Kept& k : kept) {
+        const ModelAttr* live = nullptr;
+        for (const ModelElem& m : elems)
+          for (const ModelAttr& a : m.attrs)
+            if (a.id == k.id) live = &a;
+        ASSERT_EQ(RIDOZ_GetAttrNameByHandle(k.h), live ? live->name : "") << seed << " " << step;
+        ASSERT_EQ(RIDOZ_GetStringByHandle(k.h), live ? live->value : "") << seed << " " << step;
+      }
+      if (kept.size() > 8) kept.erase(kept.begin(), kept.begin() + 4);
+    }
+    for (const ModelElem& e : elems) {
+      checkAll(e, -1);
+      for (const char* n : kNames) checkElem(e, n, -1);
+    }
+    RIDOZ_CloseDoc(doc);
+  }
 }
