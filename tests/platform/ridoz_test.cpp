@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -850,4 +851,83 @@ TEST(Ridoz, RandomStoreCallsAgreeWithAPlainModel) {
     }
     RIDOZ_CloseDoc(doc);
   }
+}
+
+namespace {
+
+// Base64 as RFC 4648 section 4 with the store's rules spelled out plainly:
+// ' ', '\t', '\r', '\n' are skipped anywhere; '=' only after all data and at
+// most two of them; a count of data characters of 1 mod 4 is not base64.
+bool ReferenceBase64(std::string_view text, std::string& out) {
+  static const std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  out.clear();
+  std::uint32_t acc = 0;
+  int bits = 0, pad = 0, count = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '=') {
+      ++pad;
+      continue;
+    }
+    const std::size_t v = kAlphabet.find(c);
+    if (v == std::string_view::npos || pad > 0) return false;
+    ++count;
+    acc = (acc << 6) | static_cast<std::uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  return pad <= 2 && count % 4 != 1;
+}
+
+}  // namespace
+
+// Texts with something other than plain base64 (white space, padding,
+// garbage) at every offset from the start of a text checked in blocks, and
+// every length around the block size: the store agrees with the plain rules,
+// the three readers agree with each other, and a text that is not base64
+// never writes into the caller's buffer.
+TEST(Ridoz, Base64AtEveryOffsetAgreesWithThePlainRules) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem r = d.root();
+  const std::string plain = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3ODkrLw";
+  const char* const inserts[] = {"",   "=",    "==",   "===", " ",  "\n",  "\r\n\t", "=A",  "= =", "A=",
+                                 "A==", "AA=", "AA==", "AAA=", "!", "\x80", "\xff",   "-",   "_",   "A",
+                                 "AA",  "AAA", ":",    "\x01", ".", "= A",  "==\n",   "z=\n", "\x7f", "@"};
+  int checked = 0;
+  for (std::size_t head = 0; head <= 40; ++head) {
+    for (const char* insert : inserts) {
+      for (std::size_t tail : {0u, 1u, 2u, 3u, 4u, 15u, 16u, 17u, 33u}) {
+        const std::string text = plain.substr(0, head) + insert + plain.substr(head, tail);
+        ASSERT_TRUE(RIDOZ_SetString(r, "t", text));
+        std::string want;
+        const bool ok = ReferenceBase64(RIDOZ_GetString(r, "t"), want);  // bytes that are not UTF-8 were mended
+        const std::string label = "head " + std::to_string(head) + " tail " + std::to_string(tail) + " '" + text + "'";
+        ASSERT_EQ(RIDOZ_GetBinDataLength(r, "t"), ok ? want.size() : 0u) << label;
+        const std::vector<unsigned char> v = RIDOZ_GetBinDataVector(r, "t");
+        ASSERT_EQ(std::string(v.begin(), v.end()), ok ? want : "") << label;
+        // Exact size, one byte more, one byte less.
+        for (std::size_t extra : {0, 1, 2}) {
+          const std::size_t capacity = want.size() + extra - (extra == 2 && !want.empty() ? 3 : 0);
+          std::vector<unsigned char> buf(capacity + 8, 0xAB);
+          const std::size_t got = RIDOZ_GetBinData(r, "t", buf.data(), capacity);
+          if (!ok) {
+            ASSERT_EQ(got, 0u) << label;
+            ASSERT_TRUE(std::all_of(buf.begin(), buf.end(), [](unsigned char c) { return c == 0xAB; })) << label;
+          } else {
+            ASSERT_EQ(got, std::min(capacity, want.size())) << label;
+            ASSERT_EQ(std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(got)), want.substr(0, got))
+                << label;
+            ASSERT_TRUE(std::all_of(buf.begin() + static_cast<std::ptrdiff_t>(got), buf.end(),
+                                    [](unsigned char c) { return c == 0xAB; }))
+                << label;
+          }
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 41 * 30 * 9);
 }
