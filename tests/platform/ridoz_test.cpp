@@ -931,3 +931,72 @@ TEST(Ridoz, Base64AtEveryOffsetAgreesWithThePlainRules) {
   }
   EXPECT_EQ(checked, 41 * 30 * 9);
 }
+
+// Handles issued and retired in random order, elements and attributes mixed,
+// so the index from records to handles sees long runs, removals inside them
+// and runs that wrap past its end: every live handle keeps its element, every
+// retired one is stale, and a walk gives the very handles already issued.
+TEST(Ridoz, RandomHandleChurnKeepsEveryHandleExact) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem root = d.root();
+  struct Row {
+    RElem h;
+    RAttr a;  // 0 when no attribute handle was taken
+    int id;
+  };
+  std::vector<Row> live;
+  std::vector<Row> gone;
+  std::uint32_t state = 0x9E3779B9u;
+  auto rnd = [&state](std::uint32_t n) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state % n;
+  };
+  int nextId = 0;
+  for (int step = 0; step < 40000; ++step) {
+    // The index grows past several sizes first, then churns, then shrinks.
+    const std::uint32_t adds = step < 15000 ? 60 : step < 30000 ? 48 : 36;
+    const std::uint32_t op = rnd(100);
+    if (op < adds || live.size() < 50) {
+      const RElem h = RIDOZ_AddChildElement(root, "r");
+      ASSERT_NE(h, 0u);
+      RIDOZ_SetInt(h, "id", nextId);
+      RAttr a = 0;
+      if (rnd(4) == 0) {
+        a = RIDOZ_GetFirstAttrHandle(h);
+        ASSERT_NE(a, 0u);
+      }
+      live.push_back({h, a, nextId++});
+    } else if (op < 96) {
+      const std::size_t k = rnd(static_cast<std::uint32_t>(live.size()));
+      ASSERT_TRUE(RIDOZ_DeleteElement(live[k].h));
+      gone.push_back(live[k]);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        const Row& row = live[rnd(static_cast<std::uint32_t>(live.size()))];
+        ASSERT_EQ(RIDOZ_GetIntWithDefault(row.h, "id", -1), row.id) << step;
+        if (row.a != 0) {
+          ASSERT_EQ(RIDOZ_GetIntByHandle(row.a), row.id) << step;
+        }
+        if (!gone.empty()) {
+          const Row& old = gone[rnd(static_cast<std::uint32_t>(gone.size()))];
+          ASSERT_EQ(RIDOZ_GetIntWithDefault(old.h, "id", -1), -1) << step;
+          ASSERT_EQ(RIDOZ_GetAttrNameByHandle(old.a), "") << step;
+        }
+      }
+    }
+  }
+  ASSERT_GT(live.size(), 500u);
+  std::size_t k = 0;
+  for (RElem c = RIDOZ_GetFirstChild(root); c != 0; c = RIDOZ_GetNextChild(c), ++k) {
+    ASSERT_LT(k, live.size());
+    ASSERT_EQ(c, live[k].h) << k;
+    ASSERT_EQ(RIDOZ_GetInt(c, "id"), live[k].id) << k;
+    if (live[k].a != 0) {
+      ASSERT_EQ(RIDOZ_GetFirstAttrHandle(c), live[k].a) << k;
+    }
+  }
+  EXPECT_EQ(k, live.size());
+}
