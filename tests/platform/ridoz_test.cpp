@@ -1000,3 +1000,43 @@ TEST(Ridoz, RandomHandleChurnKeepsEveryHandleExact) {
   }
   EXPECT_EQ(k, live.size());
 }
+
+// Parsed elements with many attributes, one name repeated at places around
+// the count up to which repeats are looked for: read in the order written
+// (where each lookup starts where the last ended), the repeated name still
+// gives its first attribute, and a name that is not there is absent.
+TEST(Ridoz, RepeatedNameAmongManyAttributesGivesTheFirst) {
+  struct Case {
+    int count;     // attributes n0 .. n<count-1>
+    int repeated;  // which of them is written once more
+    int at;        // before which of them the repeat goes (count: at the end)
+  } cases[] = {{2, 0, 2}, {3, 1, 2}, {255, 0, 255}, {256, 3, 255}, {256, 200, 256}, {257, 0, 256},
+               {257, 255, 257}, {300, 10, 256}, {300, 299, 300}, {300, 0, 1}};
+  for (const Case& c : cases) {
+    std::string xml = "<root><r";
+    for (int i = 0; i <= c.count; ++i) {
+      if (i == c.at) xml += " n" + std::to_string(c.repeated) + "=\"repeat\"";
+      if (i < c.count) xml += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    }
+    xml += "/></root>";
+    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    ASSERT_NE(d.h, 0u);
+    const RElem r = RIDOZ_FindFirstChild(d.root(), "r");
+    const std::string label = std::to_string(c.count) + " " + std::to_string(c.repeated) + " " + std::to_string(c.at);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i < c.count; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        ASSERT_EQ(RIDOZ_GetString(r, name), std::to_string(i)) << label << " " << name;
+        ASSERT_EQ(RIDOZ_GetString(r, "n" + std::to_string(c.repeated)), std::to_string(c.repeated)) << label;
+      }
+      ASSERT_FALSE(RIDOZ_HasAttr(r, "n" + std::to_string(c.count))) << label;
+    }
+    // Setting the repeated name changes the first; deleting it leaves the repeat.
+    ASSERT_TRUE(RIDOZ_SetString(r, "n" + std::to_string(c.repeated), "set"));
+    ASSERT_EQ(RIDOZ_GetString(r, "n" + std::to_string(c.repeated)), "set") << label;
+    ASSERT_TRUE(RIDOZ_DeleteAttr(r, "n" + std::to_string(c.repeated)));
+    ASSERT_EQ(RIDOZ_GetString(r, "n" + std::to_string(c.repeated)), "repeat") << label;
+    ASSERT_TRUE(RIDOZ_DeleteAttr(r, "n" + std::to_string(c.repeated)));
+    ASSERT_FALSE(RIDOZ_HasAttr(r, "n" + std::to_string(c.repeated))) << label;
+  }
+}
