@@ -1040,3 +1040,36 @@ TEST(Ridoz, RepeatedNameAmongManyAttributesGivesTheFirst) {
     ASSERT_FALSE(RIDOZ_HasAttr(r, "n" + std::to_string(c.repeated))) << label;
   }
 }
+
+// Texts that a reopen reads differently from the first parse: one of white
+// space only (written as character references, alone or split by a comment)
+// is dropped, and a carriage return becomes a line feed. The fingerprint is
+// taken of what the reopen reads, so it survives save and reopen.
+TEST(Ridoz, FingerprintOfTextsAReopenReadsDifferentlySurvivesSaveAndReopen) {
+  const char* const xmls[] = {"<r>&#10;</r>",
+                              "<r>&#32;&#9;</r>",
+                              "<r>&#10;<!--c-->&#10;</r>",
+                              "<r><x/>&#9;<!--c-->&#9;<y/></r>",
+                              "<r>&#13;<!--c-->x</r>",
+                              "<r>a&#13;&#10;b&#13;c</r>",
+                              "<r>a&#13;<!--c-->&#10;b</r>",
+                              "<r><x>&#32;</x><x>&#32;<![CDATA[ ]]></x></r>"};
+  for (const char* xml : xmls) {
+    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    ASSERT_NE(d.h, 0u) << xml;
+    Doc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
+    ASSERT_NE(again.h, 0u) << xml;
+    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << xml;
+  }
+  // What the reopen reads is still seen: a text that is not only white space, and CDATA.
+  Doc space(RIDOZ_OpenDocFromMemory("<r>&#32;</r>", "space"));
+  Doc empty(RIDOZ_OpenDocFromMemory("<r/>", "empty"));
+  Doc text(RIDOZ_OpenDocFromMemory("<r>&#32;a</r>", "text"));
+  Doc cdata(RIDOZ_OpenDocFromMemory("<r><![CDATA[ ]]></r>", "cdata"));
+  EXPECT_EQ(Fp(space.root()), Fp(empty.root()));
+  EXPECT_NE(Fp(text.root()), Fp(empty.root()));
+  EXPECT_NE(Fp(cdata.root()), Fp(empty.root()));
+  Doc cr(RIDOZ_OpenDocFromMemory("<r>a&#13;b</r>", "cr"));
+  Doc lf(RIDOZ_OpenDocFromMemory("<r>a\nb</r>", "lf"));
+  EXPECT_EQ(Fp(cr.root()), Fp(lf.root()));
+}
