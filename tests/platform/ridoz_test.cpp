@@ -1073,3 +1073,44 @@ TEST(Ridoz, FingerprintOfTextsAReopenReadsDifferentlySurvivesSaveAndReopen) {
   Doc lf(RIDOZ_OpenDocFromMemory("<r>a\nb</r>", "lf"));
   EXPECT_EQ(Fp(cr.root()), Fp(lf.root()));
 }
+
+// Copies into an element that has a handle, an attribute handle and a lookup
+// hint, whichever way source and target are related: every attribute of the
+// target is then found by name as a walk finds it, in any order, and the
+// attribute handle still names its attribute.
+TEST(Ridoz, CloneIntoAnElementWithHandlesKeepsLookupsExact) {
+  enum Relation { Self, TargetBelowSource, SourceBelowTarget, Sibling, OtherDocument };
+  for (Relation rel : {Self, TargetBelowSource, SourceBelowTarget, Sibling, OtherDocument}) {
+    Doc d(RIDOZ_OpenDocFromMemory(
+        "<root><s a=\"1\" b=\"2\" a=\"3\"><t b=\"4\" c=\"5\"><u c=\"6\"/></t></s><v d=\"7\" a=\"8\"/></root>", "mem"));
+    Doc other(RIDOZ_OpenDocFromMemory("<o c=\"9\" e=\"10\" c=\"11\"/>", "other"));
+    const RElem s = RIDOZ_FindFirstChild(d.root(), "s");
+    const RElem t = RIDOZ_FindFirstChild(s, "t");
+    const RElem v = RIDOZ_FindFirstChild(d.root(), "v");
+    RElem source = 0, target = 0;
+    switch (rel) {
+      case Self: source = target = s; break;
+      case TargetBelowSource: source = s, target = t; break;
+      case SourceBelowTarget: source = t, target = s; break;
+      case Sibling: source = v, target = s; break;
+      case OtherDocument: source = other.root(), target = t; break;
+    }
+    // The target's names are learnt and its hint set before the copy.
+    const std::string first = RIDOZ_GetAttrNameByHandle(RIDOZ_GetFirstAttrHandle(target));
+    const RAttr kept = RIDOZ_GetFirstAttrHandle(target);
+    EXPECT_TRUE(RIDOZ_HasAttr(target, first));
+    ASSERT_TRUE(RIDOZ_CloneElementTree(source, target)) << rel;
+    std::vector<std::pair<std::string, std::string>> walk;
+    for (RAttr a = RIDOZ_GetFirstAttrHandle(target); a; a = RIDOZ_GetNextAttrHandle(a))
+      walk.emplace_back(RIDOZ_GetAttrNameByHandle(a), RIDOZ_GetStringByHandle(a));
+    EXPECT_EQ(RIDOZ_GetAttrNameByHandle(kept), first) << rel;
+    auto firstOf = [&](const std::string& name) -> std::string {
+      for (const auto& [n, val] : walk)
+        if (n == name) return val;
+      return "-";
+    };
+    for (int pass = 0; pass < 2; ++pass)
+      for (const char* name : {"a", "b", "c", "d", "e", "f", "a", "c", "b", "a"})
+        EXPECT_EQ(RIDOZ_GetStringWithDefault(target, name, "-"), firstOf(name)) << rel << " " << name;
+  }
+}
