@@ -952,15 +952,28 @@ void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& md5) {
       feed('T', n.value());
     } else if (n.type() == pugi::node_pcdata) {
       // Neighbouring texts (split by a dropped comment or instruction) are
-      // saved as one and read back as one: digest them as one.
+      // saved as one and read back as one: digest them as one, as a reopen
+      // reads it (a text of white space only is dropped, a carriage return
+      // becomes a line feed; both can come from character references).
       if (n.previous_sibling().type() == pugi::node_pcdata) return;
-      if (n.next_sibling().type() != pugi::node_pcdata) {
-        feed('T', n.value());
+      std::string_view text = n.value();
+      std::string joined;
+      if (n.next_sibling().type() == pugi::node_pcdata) {
+        for (pugi::xml_node t = n; t.type() == pugi::node_pcdata; t = t.next_sibling()) joined += t.value();
+        text = joined;
+      }
+      if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+      if (text.find('\r') == std::string_view::npos) {
+        feed('T', text);
         return;
       }
-      std::string text;
-      for (pugi::xml_node t = n; t.type() == pugi::node_pcdata; t = t.next_sibling()) text += t.value();
-      feed('T', text);
+      std::string lf;
+      lf.reserve(text.size());
+      for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') lf += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n') lf += '\n';  // "\r\n" keeps only its '\n'
+      }
+      feed('T', lf);
     }
   };
   auto close = [&](pugi::xml_node n) {

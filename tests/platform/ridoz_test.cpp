@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -621,4 +623,520 @@ TEST(Ridoz, AttributeHandlesRetireWithTheirElement) {
   EXPECT_EQ(RIDOZ_GetNextAttrHandle(ax), 0u);
   RIDOZ_CloseDoc(doc);
   EXPECT_EQ(RIDOZ_GetAttrNameByHandle(ax), "");
+}
+
+namespace {
+
+// A plain model of the attributes of one element: names in order, the first
+// of a name is the one every call means.
+struct ModelAttr {
+  std::string name, value;
+  int id;  // which attribute this is, to follow attribute handles
+};
+
+struct ModelElem {
+  std::string tag;  // a child of the root; its path is its tag
+  RElem h = 0;
+  std::vector<ModelAttr> attrs;
+
+  const ModelAttr* First(std::string_view name) const {
+    for (const ModelAttr& a : attrs)
+      if (a.name == name) return &a;
+    return nullptr;
+  }
+  void Set(const std::string& name, const std::string& value, int& nextId) {
+    for (ModelAttr& a : attrs)
+      if (a.name == name) {
+        a.value = value;
+        return;
+      }
+    attrs.push_back({name, value, nextId++});
+  }
+  bool Delete(std::string_view name) {
+    for (auto it = attrs.begin(); it != attrs.end(); ++it)
+      if (it->name == name) {
+        attrs.erase(it);
+        return true;
+      }
+    return false;
+  }
+};
+
+std::string ShortestText(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
+
+// Random sequences of store calls on a few elements (parsed with a repeated
+// name, parsed without, made by calls), compared after every step with the
+// plain model: a full walk from the first attribute, first match wins.
+// Covers sets by handle and by path, deletions, copies into the same element,
+// into another and from another document, elements deleted and made again,
+// very many names, attribute handles kept across it all, and save + reopen.
+TEST(Ridoz, RandomStoreCallsAgreeWithAPlainModel) {
+  const char* const kNames[] = {"a", "b", "c", "ab", "ba", "x", "y", "z", "n1", "n2", "n10", "long_name_q"};
+  const char* const kTags[] = {"p", "q", "m", "n"};
+  const std::string kStart = "<root><p a=\"1\" b=\"2\" a=\"3\" c=\"4\" a=\"5\"/><q x=\"1\" y=\"2\" ab=\"3\"/></root>";
+  Doc other(RIDOZ_OpenDocFromMemory("<s a=\"9\" z=\"8\" a=\"7\" n1=\"6\"/>", "other"));
+  ASSERT_NE(other.h, 0u);
+  const std::vector<ModelAttr> otherAttrs = {{"a", "9", 0}, {"z", "8", 0}, {"a", "7", 0}, {"n1", "6", 0}};
+
+  for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    auto rnd = [&state](std::uint32_t n) {
+      state ^= state << 13;
+      state ^= state >> 17;
+      state ^= state << 5;
+      return state % n;
+    };
+    int nextId = 1;
+    RDoc doc = RIDOZ_OpenDocFromMemory(kStart, "start");
+    ASSERT_NE(doc, 0u);
+    std::vector<ModelElem> elems(4);
+    for (std::size_t k = 0; k < 4; ++k) elems[k].tag = kTags[k];
+    for (const auto& [n, v] : std::vector<std::pair<std::string, std::string>>{
+             {"a", "1"}, {"b", "2"}, {"a", "3"}, {"c", "4"}, {"a", "5"}})
+      elems[0].attrs.push_back({n, v, nextId++});
+    for (const auto& [n, v] : std::vector<std::pair<std::string, std::string>>{{"x", "1"}, {"y", "2"}, {"ab", "3"}})
+      elems[1].attrs.push_back({n, v, nextId++});
+    // Handles of parsed elements are taken before any lookup.
+    auto takeHandles = [&] {
+      for (ModelElem& e : elems) {
+        e.h = RIDOZ_GetHandleByPath(doc, e.tag);
+        if (e.h == 0) e.h = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), e.tag);
+      }
+    };
+    takeHandles();
+    struct Kept {
+      RAttr h;
+      int id;
+    };
+    std::vector<Kept> kept;
+
+    auto pickName = [&]() -> std::string {
+      if (rnd(40) == 0) return "n" + std::to_string(100 + rnd(300));
+      return kNames[rnd(std::size(kNames))];
+    };
+    auto pickValue = [&](std::string& stored) -> std::string {
+      const std::string digits = std::to_string(rnd(1000));
+      if (rnd(8) == 0) {
+        stored = "\xEF\xBF\xBD" + digits;  // a byte that is not UTF-8 is mended
+        return "\xFF" + digits;
+      }
+      stored = digits;
+      return digits;
+    };
+    auto checkElem = [&](const ModelElem& e, std::string_view name, int step) {
+      // One call only: a second lookup of the same name must not hide what the first gave.
+      const ModelAttr* want = e.First(name);
+      switch (rnd(3)) {
+        case 0:
+          ASSERT_EQ(RIDOZ_HasAttr(e.h, name), want != nullptr) << seed << " " << step << " " << e.tag << " " << name;
+          break;
+        case 1:
+          ASSERT_EQ(RIDOZ_GetIntWithDefault(e.h, name, -7777), want ? RIDOZ_GetIntByPath(doc, e.tag, name, 0) : -7777)
+              << seed << " " << step << " " << e.tag << " " << name;
+          break;
+        default:
+          ASSERT_EQ(RIDOZ_GetStringWithDefault(e.h, name, "-"), want ? want->value : "-")
+              << seed << " " << step << " " << e.tag << " " << name;
+          break;
+      }
+    };
+    auto checkAll = [&](const ModelElem& e, int step) {
+      std::size_t i = 0;
+      for (RAttr a = RIDOZ_GetFirstAttrHandle(e.h); a; a = RIDOZ_GetNextAttrHandle(a), ++i) {
+        ASSERT_LT(i, e.attrs.size()) << seed << " " << step << " " << e.tag;
+        ASSERT_EQ(RIDOZ_GetAttrNameByHandle(a), e.attrs[i].name) << seed << " " << step << " " << e.tag << " " << i;
+        ASSERT_EQ(RIDOZ_GetStringByHandle(a), e.attrs[i].value) << seed << " " << step << " " << e.tag << " " << i;
+        if (rnd(16) == 0) kept.push_back({a, e.attrs[i].id});
+      }
+      ASSERT_EQ(i, e.attrs.size()) << seed << " " << step << " " << e.tag;
+    };
+
+    for (int step = 0; step < 3000; ++step) {
+      ModelElem& e = elems[rnd(elems.size())];
+      const std::string name = pickName();
+      std::string stored;
+      switch (rnd(16)) {
+        case 0:
+        case 1: {
+          const std::string v = pickValue(stored);
+          ASSERT_TRUE(RIDOZ_SetString(e.h, name, v));
+          e.Set(name, stored, nextId);
+          break;
+        }
+        case 2: {
+          const int v = static_cast<int>(rnd(2000)) - 1000;
+          ASSERT_TRUE(RIDOZ_SetInt(e.h, name, v));
+          e.Set(name, std::to_string(v), nextId);
+          break;
+        }
+        case 3: {
+          const double v = (static_cast<double>(rnd(2000)) - 1000.0) / 8.0;
+          ASSERT_TRUE(RIDOZ_SetDouble(e.h, name, v));
+          e.Set(name, ShortestText(v), nextId);
+          break;
+        }
+        case 4: {
+          const std::string v = pickValue(stored);
+          ASSERT_TRUE(RIDOZ_SetStringByPath(doc, e.tag, name, v));
+          e.Set(name, stored, nextId);
+          break;
+        }
+        case 5: {
+          const int v = static_cast<int>(rnd(100));
+          ASSERT_TRUE(RIDOZ_SetIntByPath(doc, e.tag, name, v));
+          e.Set(name, std::to_string(v), nextId);
+          break;
+        }
+        case 6:
+          ASSERT_EQ(RIDOZ_DeleteAttr(e.h, name), e.Delete(name)) << seed << " " << step << " " << name;
+          break;
+        case 7: {
+          // A copy of another element, of itself, or of the other document's element.
+          const std::size_t from = rnd(elems.size() + 1);
+          const std::vector<ModelAttr> src = from < elems.size() ? elems[from].attrs : otherAttrs;
+          const RElem srcH = from < elems.size() ? elems[from].h : other.root();
+          ASSERT_TRUE(RIDOZ_CloneElementTree(srcH, e.h));
+          for (const ModelAttr& a : src) e.Set(a.name, a.value, nextId);
+          break;
+        }
+        case 8: {
+          // The element goes (with every handle below it) and a new one takes its place.
+          if (rnd(2) == 0) {
+            ASSERT_TRUE(RIDOZ_DeleteElement(e.h));
+          } else {
+            ASSERT_EQ(RIDOZ_DeleteAllElements(RIDOZ_GetRootElement(doc), e.tag), 1);
+          }
+          ASSERT_EQ(RIDOZ_GetStringWithDefault(e.h, "a", "gone"), "gone");
+          e.attrs.clear();
+          e.h = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), e.tag);
+          ASSERT_NE(e.h, 0u);
+          break;
+        }
+        case 9:
+          // Read back in the order written, then backwards.
+          for (const ModelAttr& a : e.attrs) checkElem(e, a.name, step);
+          for (auto it = e.attrs.rbegin(); it != e.attrs.rend(); ++it) checkElem(e, it->name, step);
+          break;
+        case 10:
+          checkAll(e, step);
+          break;
+        case 11:
+          ASSERT_EQ(RIDOZ_GetStringByPath(doc, e.tag, name, "-"), e.First(name) ? e.First(name)->value : "-");
+          ASSERT_EQ(RIDOZ_GetHandleByPath(doc, e.tag), e.h);
+          break;
+        case 12:
+          if (rnd(20) == 0) {
+            // Far more names than the filter has bits, or than are checked for repeats.
+            for (int i = 0; i < 300; ++i) {
+              const std::string n = "n" + std::to_string(100 + i);
+              RIDOZ_SetInt(e.h, n, i);
+              e.Set(n, std::to_string(i), nextId);
+            }
+          }
+          break;
+        case 13:
+          if (rnd(30) == 0) {
+            // Save, close and reopen: every handle is taken afresh.
+            const std::string saved = RIDOZ_SaveDocToString(doc);
+            RIDOZ_CloseDoc(doc);
+            for (const Kept& k : kept) ASSERT_EQ(RIDOZ_GetAttrNameByHandle(k.h), "");
+            kept.clear();
+            doc = RIDOZ_OpenDocFromMemory(saved, "again");
+            ASSERT_NE(doc, 0u);
+            takeHandles();
+          }
+          break;
+        default:
+          checkElem(e, name, step);
+          checkElem(e, name + "x", step);
+          checkElem(e, name.substr(0, name.size() - 1), step);
+          checkElem(e, std::string_view("a\0b", 3), step);
+          break;
+      }
+      if (HasFatalFailure()) return;
+      // Attribute handles follow their attribute, or are stale once it went.
+      for (const Kept& k : kept) {
+        const ModelAttr* live = nullptr;
+        for (const ModelElem& m : elems)
+          for (const ModelAttr& a : m.attrs)
+            if (a.id == k.id) live = &a;
+        ASSERT_EQ(RIDOZ_GetAttrNameByHandle(k.h), live ? live->name : "") << seed << " " << step;
+        ASSERT_EQ(RIDOZ_GetStringByHandle(k.h), live ? live->value : "") << seed << " " << step;
+      }
+      if (kept.size() > 8) kept.erase(kept.begin(), kept.begin() + 4);
+    }
+    for (const ModelElem& e : elems) {
+      checkAll(e, -1);
+      for (const char* n : kNames) checkElem(e, n, -1);
+    }
+    RIDOZ_CloseDoc(doc);
+  }
+}
+
+namespace {
+
+// Base64 as RFC 4648 section 4 with the store's rules spelled out plainly:
+// ' ', '\t', '\r', '\n' are skipped anywhere; '=' only after all data and at
+// most two of them; a count of data characters of 1 mod 4 is not base64.
+bool ReferenceBase64(std::string_view text, std::string& out) {
+  static const std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  out.clear();
+  std::uint32_t acc = 0;
+  int bits = 0, pad = 0, count = 0;
+  for (char c : text) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+    if (c == '=') {
+      ++pad;
+      continue;
+    }
+    const std::size_t v = kAlphabet.find(c);
+    if (v == std::string_view::npos || pad > 0) return false;
+    ++count;
+    acc = (acc << 6) | static_cast<std::uint32_t>(v);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      out += static_cast<char>((acc >> bits) & 0xFF);
+    }
+  }
+  return pad <= 2 && count % 4 != 1;
+}
+
+}  // namespace
+
+// Texts with something other than plain base64 (white space, padding,
+// garbage) at every offset from the start of a text checked in blocks, and
+// every length around the block size: the store agrees with the plain rules,
+// the three readers agree with each other, and a text that is not base64
+// never writes into the caller's buffer.
+TEST(Ridoz, Base64AtEveryOffsetAgreesWithThePlainRules) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem r = d.root();
+  const std::string plain = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3ODkrLw";
+  const char* const inserts[] = {"",   "=",    "==",   "===", " ",  "\n",  "\r\n\t", "=A",  "= =", "A=",
+                                 "A==", "AA=", "AA==", "AAA=", "!", "\x80", "\xff",   "-",   "_",   "A",
+                                 "AA",  "AAA", ":",    "\x01", ".", "= A",  "==\n",   "z=\n", "\x7f", "@"};
+  int checked = 0;
+  for (std::size_t head = 0; head <= 40; ++head) {
+    for (const char* insert : inserts) {
+      for (std::size_t tail : {0u, 1u, 2u, 3u, 4u, 15u, 16u, 17u, 33u}) {
+        const std::string text = plain.substr(0, head) + insert + plain.substr(head, tail);
+        ASSERT_TRUE(RIDOZ_SetString(r, "t", text));
+        std::string want;
+        const bool ok = ReferenceBase64(RIDOZ_GetString(r, "t"), want);  // bytes that are not UTF-8 were mended
+        const std::string label = "head " + std::to_string(head) + " tail " + std::to_string(tail) + " '" + text + "'";
+        ASSERT_EQ(RIDOZ_GetBinDataLength(r, "t"), ok ? want.size() : 0u) << label;
+        const std::vector<unsigned char> v = RIDOZ_GetBinDataVector(r, "t");
+        ASSERT_EQ(std::string(v.begin(), v.end()), ok ? want : "") << label;
+        // Exact size, one byte more, one byte less.
+        for (std::size_t extra : {0, 1, 2}) {
+          const std::size_t capacity = want.size() + extra - (extra == 2 && !want.empty() ? 3 : 0);
+          std::vector<unsigned char> buf(capacity + 8, 0xAB);
+          const std::size_t got = RIDOZ_GetBinData(r, "t", buf.data(), capacity);
+          if (!ok) {
+            ASSERT_EQ(got, 0u) << label;
+            ASSERT_TRUE(std::all_of(buf.begin(), buf.end(), [](unsigned char c) { return c == 0xAB; })) << label;
+          } else {
+            ASSERT_EQ(got, std::min(capacity, want.size())) << label;
+            ASSERT_EQ(std::string(buf.begin(), buf.begin() + static_cast<std::ptrdiff_t>(got)), want.substr(0, got))
+                << label;
+            ASSERT_TRUE(std::all_of(buf.begin() + static_cast<std::ptrdiff_t>(got), buf.end(),
+                                    [](unsigned char c) { return c == 0xAB; }))
+                << label;
+          }
+        }
+        ++checked;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 41 * 30 * 9);
+}
+
+// Handles issued and retired in random order, elements and attributes mixed,
+// so the index from records to handles sees long runs, removals inside them
+// and runs that wrap past its end: every live handle keeps its element, every
+// retired one is stale, and a walk gives the very handles already issued.
+TEST(Ridoz, RandomHandleChurnKeepsEveryHandleExact) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem root = d.root();
+  struct Row {
+    RElem h;
+    RAttr a;  // 0 when no attribute handle was taken
+    int id;
+  };
+  std::vector<Row> live;
+  std::vector<Row> gone;
+  std::uint32_t state = 0x9E3779B9u;
+  auto rnd = [&state](std::uint32_t n) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return state % n;
+  };
+  int nextId = 0;
+  for (int step = 0; step < 40000; ++step) {
+    // The index grows past several sizes first, then churns, then shrinks.
+    const std::uint32_t adds = step < 15000 ? 60 : step < 30000 ? 48 : 36;
+    const std::uint32_t op = rnd(100);
+    if (op < adds || live.size() < 50) {
+      const RElem h = RIDOZ_AddChildElement(root, "r");
+      ASSERT_NE(h, 0u);
+      RIDOZ_SetInt(h, "id", nextId);
+      RAttr a = 0;
+      if (rnd(4) == 0) {
+        a = RIDOZ_GetFirstAttrHandle(h);
+        ASSERT_NE(a, 0u);
+      }
+      live.push_back({h, a, nextId++});
+    } else if (op < 96) {
+      const std::size_t k = rnd(static_cast<std::uint32_t>(live.size()));
+      ASSERT_TRUE(RIDOZ_DeleteElement(live[k].h));
+      gone.push_back(live[k]);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+    } else {
+      for (int i = 0; i < 8; ++i) {
+        const Row& row = live[rnd(static_cast<std::uint32_t>(live.size()))];
+        ASSERT_EQ(RIDOZ_GetIntWithDefault(row.h, "id", -1), row.id) << step;
+        if (row.a != 0) {
+          ASSERT_EQ(RIDOZ_GetIntByHandle(row.a), row.id) << step;
+        }
+        if (!gone.empty()) {
+          const Row& old = gone[rnd(static_cast<std::uint32_t>(gone.size()))];
+          ASSERT_EQ(RIDOZ_GetIntWithDefault(old.h, "id", -1), -1) << step;
+          ASSERT_EQ(RIDOZ_GetAttrNameByHandle(old.a), "") << step;
+        }
+      }
+    }
+  }
+  ASSERT_GT(live.size(), 500u);
+  std::size_t k = 0;
+  for (RElem c = RIDOZ_GetFirstChild(root); c != 0; c = RIDOZ_GetNextChild(c), ++k) {
+    ASSERT_LT(k, live.size());
+    ASSERT_EQ(c, live[k].h) << k;
+    ASSERT_EQ(RIDOZ_GetInt(c, "id"), live[k].id) << k;
+    if (live[k].a != 0) {
+      ASSERT_EQ(RIDOZ_GetFirstAttrHandle(c), live[k].a) << k;
+    }
+  }
+  EXPECT_EQ(k, live.size());
+}
+
+// Parsed elements with many attributes, one name repeated at places around
+// the count up to which repeats are looked for: read in the order written
+// (where each lookup starts where the last ended), the repeated name still
+// gives its first attribute, and a name that is not there is absent.
+TEST(Ridoz, RepeatedNameAmongManyAttributesGivesTheFirst) {
+  struct Case {
+    int count;     // attributes n0 .. n<count-1>
+    int repeated;  // which of them is written once more
+    int at;        // before which of them the repeat goes (count: at the end)
+  } cases[] = {{2, 0, 2}, {3, 1, 2}, {255, 0, 255}, {256, 3, 255}, {256, 200, 256}, {257, 0, 256},
+               {257, 255, 257}, {300, 10, 256}, {300, 299, 300}, {300, 0, 1}};
+  for (const Case& c : cases) {
+    std::string xml = "<root><r";
+    for (int i = 0; i <= c.count; ++i) {
+      if (i == c.at) xml += " n" + std::to_string(c.repeated) + "=\"repeat\"";
+      if (i < c.count) xml += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+    }
+    xml += "/></root>";
+    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    ASSERT_NE(d.h, 0u);
+    const RElem r = RIDOZ_FindFirstChild(d.root(), "r");
+    const std::string label = std::to_string(c.count) + " " + std::to_string(c.repeated) + " " + std::to_string(c.at);
+    for (int pass = 0; pass < 2; ++pass) {
+      for (int i = 0; i < c.count; ++i) {
+        const std::string name = "n" + std::to_string(i);
+        ASSERT_EQ(RIDOZ_GetString(r, name), std::to_string(i)) << label << " " << name;
+        ASSERT_EQ(RIDOZ_GetString(r, "n" + std::to_string(c.repeated)), std::to_string(c.repeated)) << label;
+      }
+      ASSERT_FALSE(RIDOZ_HasAttr(r, "n" + std::to_string(c.count))) << label;
+    }
+    // Setting the repeated name changes the first; deleting it leaves the repeat.
+    ASSERT_TRUE(RIDOZ_SetString(r, "n" + std::to_string(c.repeated), "set"));
+    ASSERT_EQ(RIDOZ_GetString(r, "n" + std::to_string(c.repeated)), "set") << label;
+    ASSERT_TRUE(RIDOZ_DeleteAttr(r, "n" + std::to_string(c.repeated)));
+    ASSERT_EQ(RIDOZ_GetString(r, "n" + std::to_string(c.repeated)), "repeat") << label;
+    ASSERT_TRUE(RIDOZ_DeleteAttr(r, "n" + std::to_string(c.repeated)));
+    ASSERT_FALSE(RIDOZ_HasAttr(r, "n" + std::to_string(c.repeated))) << label;
+  }
+}
+
+// Texts that a reopen reads differently from the first parse: one of white
+// space only (written as character references, alone or split by a comment)
+// is dropped, and a carriage return becomes a line feed. The fingerprint is
+// taken of what the reopen reads, so it survives save and reopen.
+TEST(Ridoz, FingerprintOfTextsAReopenReadsDifferentlySurvivesSaveAndReopen) {
+  const char* const xmls[] = {"<r>&#10;</r>",
+                              "<r>&#32;&#9;</r>",
+                              "<r>&#10;<!--c-->&#10;</r>",
+                              "<r><x/>&#9;<!--c-->&#9;<y/></r>",
+                              "<r>&#13;<!--c-->x</r>",
+                              "<r>a&#13;&#10;b&#13;c</r>",
+                              "<r>a&#13;<!--c-->&#10;b</r>",
+                              "<r><x>&#32;</x><x>&#32;<![CDATA[ ]]></x></r>"};
+  for (const char* xml : xmls) {
+    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    ASSERT_NE(d.h, 0u) << xml;
+    Doc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
+    ASSERT_NE(again.h, 0u) << xml;
+    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << xml;
+  }
+  // What the reopen reads is still seen: a text that is not only white space, and CDATA.
+  Doc space(RIDOZ_OpenDocFromMemory("<r>&#32;</r>", "space"));
+  Doc empty(RIDOZ_OpenDocFromMemory("<r/>", "empty"));
+  Doc text(RIDOZ_OpenDocFromMemory("<r>&#32;a</r>", "text"));
+  Doc cdata(RIDOZ_OpenDocFromMemory("<r><![CDATA[ ]]></r>", "cdata"));
+  EXPECT_EQ(Fp(space.root()), Fp(empty.root()));
+  EXPECT_NE(Fp(text.root()), Fp(empty.root()));
+  EXPECT_NE(Fp(cdata.root()), Fp(empty.root()));
+  Doc cr(RIDOZ_OpenDocFromMemory("<r>a&#13;b</r>", "cr"));
+  Doc lf(RIDOZ_OpenDocFromMemory("<r>a\nb</r>", "lf"));
+  EXPECT_EQ(Fp(cr.root()), Fp(lf.root()));
+}
+
+// Copies into an element that has a handle, an attribute handle and a lookup
+// hint, whichever way source and target are related: every attribute of the
+// target is then found by name as a walk finds it, in any order, and the
+// attribute handle still names its attribute.
+TEST(Ridoz, CloneIntoAnElementWithHandlesKeepsLookupsExact) {
+  enum Relation { Self, TargetBelowSource, SourceBelowTarget, Sibling, OtherDocument };
+  for (Relation rel : {Self, TargetBelowSource, SourceBelowTarget, Sibling, OtherDocument}) {
+    Doc d(RIDOZ_OpenDocFromMemory(
+        "<root><s a=\"1\" b=\"2\" a=\"3\"><t b=\"4\" c=\"5\"><u c=\"6\"/></t></s><v d=\"7\" a=\"8\"/></root>", "mem"));
+    Doc other(RIDOZ_OpenDocFromMemory("<o c=\"9\" e=\"10\" c=\"11\"/>", "other"));
+    const RElem s = RIDOZ_FindFirstChild(d.root(), "s");
+    const RElem t = RIDOZ_FindFirstChild(s, "t");
+    const RElem v = RIDOZ_FindFirstChild(d.root(), "v");
+    RElem source = 0, target = 0;
+    switch (rel) {
+      case Self: source = target = s; break;
+      case TargetBelowSource: source = s, target = t; break;
+      case SourceBelowTarget: source = t, target = s; break;
+      case Sibling: source = v, target = s; break;
+      case OtherDocument: source = other.root(), target = t; break;
+    }
+    // The target's names are learnt and its hint set before the copy.
+    const std::string first = RIDOZ_GetAttrNameByHandle(RIDOZ_GetFirstAttrHandle(target));
+    const RAttr kept = RIDOZ_GetFirstAttrHandle(target);
+    EXPECT_TRUE(RIDOZ_HasAttr(target, first));
+    ASSERT_TRUE(RIDOZ_CloneElementTree(source, target)) << rel;
+    std::vector<std::pair<std::string, std::string>> walk;
+    for (RAttr a = RIDOZ_GetFirstAttrHandle(target); a; a = RIDOZ_GetNextAttrHandle(a))
+      walk.emplace_back(RIDOZ_GetAttrNameByHandle(a), RIDOZ_GetStringByHandle(a));
+    EXPECT_EQ(RIDOZ_GetAttrNameByHandle(kept), first) << rel;
+    auto firstOf = [&](const std::string& name) -> std::string {
+      for (const auto& [n, val] : walk)
+        if (n == name) return val;
+      return "-";
+    };
+    for (int pass = 0; pass < 2; ++pass)
+      for (const char* name : {"a", "b", "c", "d", "e", "f", "a", "c", "b", "a"})
+        EXPECT_EQ(RIDOZ_GetStringWithDefault(target, name, "-"), firstOf(name)) << rel << " " << name;
+  }
 }
