@@ -9,7 +9,9 @@
 // resident memory (max RSS) and the result. BM_CalcPhases runs the same
 // calculation in-process and reports where the time goes: opening the file,
 // reading the position, solving, superposition and extremes, writing the
-// results, saving the file.
+// results, saving the file. BM_GrumCalcProcessScaling and BM_CalculateScaling
+// show the cost per field x part x load case of the whole process and of the
+// calculation alone.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -42,35 +44,39 @@ std::string ProgramDir() { return fs::canonical("/proc/self/exe").parent_path().
 // supports. Load case 1 (permanent): 20 kN/m everywhere and a column of
 // 400 kN at every node; load cases 2..100 (imposed): one column load of
 // 150 kN each, walking along the beam; 100 combinations.
-std::string MakePosition(const fs::path& dir, bool tension, int& combinations) {
+std::string MakePosition(const fs::path& dir, bool tension, int& combinations, int fields = kFields,
+                         int loadCases = kLoadCases) {
   grum::msg::RecordingSink quiet;
   grum::msg::ScopedSink scoped(&quiet);
   CGrumData g;
-  MakeCalcBeam(g, std::vector<double>(kFields, 5.0), 80.0, 100.0, kParts);
+  MakeCalcBeam(g, std::vector<double>(static_cast<std::size_t>(fields), 5.0), 80.0, 100.0, kParts);
   g.BetonID = 3;
   // A steel grade the material list does not hold: the run stops before the
   // design along the beam ("keine Bemessung"), which these benchmarks leave out.
   g.BiegeStahlID = g.SchubStahlID = 999;
   for (CSupport& s : g.Lager) s.cz = 0.0;
   BedAllFields(g, 20000.0, 80.0, tension);
-  std::vector<int> actions(kLoadCases, 2);
+  std::vector<int> actions(static_cast<std::size_t>(loadCases), 2);
   actions[0] = 1;
   SetLoadCases(g, actions);
-  for (int f = 0; f < kFields; ++f) {
+  for (int f = 0; f < fields; ++f) {
     AddLineLoad(g, 1, f, 20.0, 0.0, 5.0);
     AddPointLoad(g, 1, f, 400.0, 0.0);
   }
-  AddPointLoad(g, 1, kFields - 1, 400.0, 5.0);
-  for (int lc = 2; lc <= kLoadCases; ++lc) AddPointLoad(g, lc, (lc * 7) % kFields, 150.0, 2.5);
+  AddPointLoad(g, 1, fields - 1, 400.0, 5.0);
+  for (int lc = 2; lc <= loadCases; ++lc) AddPointLoad(g, lc, (lc * 7) % fields, 150.0, 2.5);
   // The generator lets at most 12 load cases of one action act together, so
   // the moving column is combined by hand: one "Ed" row per column position
   // and the permanent load alone as "Ed,perm" (100 combinations).
   std::vector<std::pair<std::string, std::string>> rows;
-  for (int lc = 2; lc <= kLoadCases; ++lc) rows.emplace_back("Ed", "1.35*(1)+1.50*(" + std::to_string(lc) + ")");
+  for (int lc = 2; lc <= loadCases; ++lc) rows.emplace_back("Ed", "1.35*(1)+1.50*(" + std::to_string(lc) + ")");
   rows.emplace_back("Ed,perm", "1.00*(1)");
   SetCombinations(g, rows);
   combinations = g.maxLK;
-  const fs::path file = dir / (tension ? "gross_zug.tkx" : "gross_linear.tkx");
+  const std::string size = fields == kFields && loadCases == kLoadCases
+                               ? std::string()
+                               : "_" + std::to_string(fields) + "x" + std::to_string(loadCases);
+  const fs::path file = dir / ((tension ? "gross_zug" : "gross_linear") + size + ".tkx");
   const RDoc d = ToDocument(g);
   RIDOZ_SaveDocAs(d, file.string());
   RIDOZ_CloseDoc(d);
@@ -166,6 +172,29 @@ void BM_GrumCalcProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_GrumCalcProcess)->Arg(0)->ArgName("tension")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_GrumCalcProcess)->Arg(1)->ArgName("tension")->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The whole process for smaller beams and fewer load cases (linear): the
+// time per field x part x load case should stay flat, as the document grows
+// with that product.
+void BM_GrumCalcProcessScaling(benchmark::State& state) {
+  Fixture& fx = TheFixture();
+  const int fields = static_cast<int>(state.range(0)), loadCases = static_cast<int>(state.range(1));
+  int combinations = 0;
+  const std::string source = MakePosition(fx.dir, false, combinations, fields, loadCases);
+  RunProcess(state, fx, source);
+  const double units = static_cast<double>(fields) * kParts * loadCases;
+  state.counters["per_field_part_case"] =
+      benchmark::Counter(units, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GrumCalcProcessScaling)
+    ->Args({25, 50})
+    ->Args({50, 50})
+    ->Args({25, 100})
+    ->Args({50, 100})
+    ->ArgNames({"fields", "loadcases"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // The whole `grum calc` of the design beam: open, calculate, design, save.
 void BM_GrumCalcDesignProcess(benchmark::State& state) {
