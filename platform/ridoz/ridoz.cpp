@@ -741,6 +741,14 @@ void SanitizeTree(pugi::xml_node start) {
     SanitizeUtf8(buf);
     set(buf.c_str());
   };
+  // The node after n's subtree in document order, or none at the end.
+  auto after = [&](pugi::xml_node n) {
+    while (n && !n.next_sibling()) {
+      n = n.parent();
+      if (n == start) return pugi::xml_node();
+    }
+    return n ? n.next_sibling() : pugi::xml_node();
+  };
   for (pugi::xml_node n = start; n;) {
     if (n.type() == pugi::node_element) {
       fix(n.name(), [&](const char* t) { n.set_name(t); });
@@ -748,18 +756,44 @@ void SanitizeTree(pugi::xml_node start) {
         fix(a.name(), [&](const char* t) { a.set_name(t); });
         fix(a.value(), [&](const char* t) { a.set_value(t); });
       }
-    } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+    } else if (n.type() == pugi::node_pcdata) {
+      // Texts are kept as a save and a reopen would give them back: texts
+      // split by a comment or an instruction (which are not kept) become one,
+      // carriage returns from character references become line feeds, and a
+      // text of white space only goes, as it does when it is written out.
+      std::string text = n.value();
+      bool changed = false;
+      while (n.next_sibling().type() == pugi::node_pcdata) {
+        text += n.next_sibling().value();
+        n.parent().remove_child(n.next_sibling());
+        changed = true;
+      }
+      if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        const pugi::xml_node next = after(n);
+        n.parent().remove_child(n);
+        n = next;
+        continue;
+      }
+      if (text.find('\r') != std::string::npos) {
+        std::string lf;
+        lf.reserve(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i) {
+          if (text[i] != '\r') lf += text[i];
+          else if (i + 1 == text.size() || text[i + 1] != '\n') lf += '\n';  // "\r\n" keeps its '\n'
+        }
+        text.swap(lf);
+        changed = true;
+      }
+      if (changed) n.set_value(text.c_str());
+      fix(n.value(), [&](const char* t) { n.set_value(t); });
+    } else if (n.type() == pugi::node_cdata) {
       fix(n.value(), [&](const char* t) { n.set_value(t); });
     }
     if (n.first_child()) {
       n = n.first_child();
       continue;
     }
-    while (n && !n.next_sibling()) {
-      n = n.parent();
-      if (n == start) return;
-    }
-    if (n) n = n.next_sibling();
+    n = after(n);
   }
 }
 

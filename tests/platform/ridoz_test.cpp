@@ -1140,3 +1140,29 @@ TEST(Ridoz, CloneIntoAnElementWithHandlesKeepsLookupsExact) {
         EXPECT_EQ(RIDOZ_GetStringWithDefault(target, name, "-"), firstOf(name)) << rel << " " << name;
   }
 }
+
+// Texts are read as a save and a reopen give them back, so a second save
+// writes the same bytes as the first.
+TEST(Ridoz, TextsReadAsASaveAndReopenGiveThemBack) {
+  struct Case {
+    const char* xml;
+    const char* saved;  // the element as saved
+  } cases[] = {
+      {"<r>&#10;</r>", "<r />"},
+      {"<r>&#10;<!--c-->&#9;<?p?> </r>", "<r />"},
+      {"<r>a&#13;b</r>", "<r>a\nb</r>"},
+      {"<r>a&#13;<!--c-->&#10;b&#13;&#13;&#10;</r>", "<r>a\nb\n\n</r>"},
+      {"<r>&#10;<!--c-->x</r>", "<r>\nx</r>"},
+      {"<r><a/>&#9;<b/></r>", "<r>\n\t<a />\n\t<b />\n</r>"},
+      {"<r><![CDATA[ ]]></r>", "<r><![CDATA[ ]]></r>"},
+  };
+  for (const Case& c : cases) {
+    Doc d(RIDOZ_OpenDocFromMemory(c.xml, "mem"));
+    ASSERT_NE(d.h, 0u) << c.xml;
+    const std::string first = RIDOZ_SaveDocToString(d.h);
+    EXPECT_NE(first.find(c.saved), std::string::npos) << c.xml << " gave " << first;
+    Doc again(RIDOZ_OpenDocFromMemory(first, "again"));
+    EXPECT_EQ(RIDOZ_SaveDocToString(again.h), first) << c.xml;
+    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << c.xml;
+  }
+}
