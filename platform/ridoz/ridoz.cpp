@@ -731,6 +731,21 @@ bool SanitizeUtf8(std::string& s) {
   return true;
 }
 
+// A text of white space only, which a save drops.
+bool IsBlankText(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// A text as a reopen reads it back: every carriage return becomes a line
+// feed, and "\r\n" keeps only its '\n'.
+std::string WithLineFeeds(std::string_view text) {
+  std::string lf;
+  lf.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\r') lf += text[i];
+    else if (i + 1 == text.size() || text[i + 1] != '\n') lf += '\n';
+  }
+  return lf;
+}
+
 // Character references can decode to bytes that are not UTF-8; mend them once after parsing.
 void SanitizeTree(pugi::xml_node start) {
   std::string buf;
@@ -768,20 +783,14 @@ void SanitizeTree(pugi::xml_node start) {
         n.parent().remove_child(n.next_sibling());
         changed = true;
       }
-      if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+      if (IsBlankText(text)) {
         const pugi::xml_node next = after(n);
         n.parent().remove_child(n);
         n = next;
         continue;
       }
       if (text.find('\r') != std::string::npos) {
-        std::string lf;
-        lf.reserve(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i) {
-          if (text[i] != '\r') lf += text[i];
-          else if (i + 1 == text.size() || text[i + 1] != '\n') lf += '\n';  // "\r\n" keeps its '\n'
-        }
-        text.swap(lf);
+        text = WithLineFeeds(text);
         changed = true;
       }
       if (changed) n.set_value(text.c_str());
@@ -996,18 +1005,12 @@ void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& md5) {
         for (pugi::xml_node t = n; t.type() == pugi::node_pcdata; t = t.next_sibling()) joined += t.value();
         text = joined;
       }
-      if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return;
+      if (IsBlankText(text)) return;
       if (text.find('\r') == std::string_view::npos) {
         feed('T', text);
         return;
       }
-      std::string lf;
-      lf.reserve(text.size());
-      for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') lf += text[i];
-        else if (i + 1 == text.size() || text[i + 1] != '\n') lf += '\n';  // "\r\n" keeps only its '\n'
-      }
-      feed('T', lf);
+      feed('T', WithLineFeeds(text));
     }
   };
   auto close = [&](pugi::xml_node n) {
