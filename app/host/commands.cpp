@@ -6,11 +6,13 @@
 #include "services/calldoc/calldoc.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/ridoz.h"
+#include "platform/rtf/rtf_text.h"
 #include "services/files/files.h"
 #include "services/materials/grades.h"
 #include "services/materials/lomi.h"
 #include "services/materials/lomi_zep.h"
 #include "services/progdb/progdb.h"
+#include "services/text/text.h"
 
 #include <fmt/format.h>
 
@@ -106,17 +108,7 @@ void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out) {
   const std::vector<grum::msg::Message> messages = sink.Messages();
   if (messages.empty()) return;
   out << "Meldungen:\n";
-  for (const auto& m : messages) {
-    std::string text = m.text;
-    for (std::size_t p; (p = text.find('\n')) != std::string::npos;) text.replace(p, 1, " ");
-    out << "  " << text << "\n";
-  }
-}
-
-std::string FormatNumber(double v) {
-  std::string s = fmt::format("{:.3f}", v);
-  if (s == "-0.000") s = "0.000";
-  return s;
+  for (const auto& m : messages) out << "  " << grum::ReplaceInCopy(m.text, "\n", " ") << "\n";
 }
 
 void PrintSummary(RElem summary, std::ostream& out) {
@@ -131,7 +123,8 @@ void PrintSummary(RElem summary, std::ostream& out) {
          e = RIDOZ_FindNextChildWithAttr(e, "quantity", q)) {
       const std::string head = first ? fmt::format("{} [{}]:", label, RIDOZ_GetString(e, "unit")) : std::string();
       out << fmt::format("{:<24}{} {:>12} bei x = {:>8} m ({})\n", head, RIDOZ_GetString(e, "kind"),
-                         FormatNumber(RIDOZ_GetDouble(e, "value")), FormatNumber(RIDOZ_GetDouble(e, "x")),
+                         grum::rtf::FormatFixed(RIDOZ_GetDouble(e, "value"), 3),
+                         grum::rtf::FormatFixed(RIDOZ_GetDouble(e, "x"), 3),
                          RIDOZ_GetString(e, "source"));
       first = false;
     }
