@@ -1,12 +1,19 @@
 // Beam positions shared by the benchmarks of `grum calc` with design and of
-// the report.
+// the report, and the running of the real `grum` program.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "beam/data/grumdata.h"
+#include "platform/ridoz/ridoz.h"
 #include "tests/beam/calc_test_util.h"
 
 namespace grum::bench {
@@ -32,6 +39,51 @@ inline void MakeDesignBeam(CGrumData& g) {
     rows.emplace_back("Ed", "1.35*(1)+1.50*(" + std::to_string(lc) + ")");
   rows.emplace_back("Ed,rare", "1.00*(1)");
   SetCombinations(g, rows);
+}
+
+// Switches every report chapter (numbers and pictures) on (1) or off (0).
+inline void SetReportChapters(CGrumData& g, int on) {
+  for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
+                 &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
+                 &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
+                 &g.graf_Auflager})
+    *s = on;
+}
+
+// Saves the position as `file` and gives its path.
+inline std::string SavePosition(CGrumData& g, const std::filesystem::path& file) {
+  const RDoc d = grum::beam::testing::ToDocument(g);
+  RIDOZ_SaveDocAs(d, file.string());
+  RIDOZ_CloseDoc(d);
+  return file.string();
+}
+
+// The folder of the running benchmark, where `grum` is built too.
+inline std::string ProgramDir() {
+  return std::filesystem::canonical("/proc/self/exe").parent_path().string();
+}
+
+// Runs `grum args...` with its output thrown away and waits; the exit code
+// (-1 when it did not exit) and, when asked, the child's peak RSS (kB).
+inline int RunGrum(const std::string& grum, const std::vector<std::string>& args, long* maxRssKb = nullptr) {
+  std::vector<char*> argv{const_cast<char*>(grum.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int devnull = ::open("/dev/null", 1);
+    if (devnull >= 0) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    execv(grum.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage ru{};
+  wait4(pid, &status, 0, &ru);
+  if (maxRssKb != nullptr) *maxRssKb = ru.ru_maxrss;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace grum::bench

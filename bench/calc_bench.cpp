@@ -14,9 +14,6 @@
 // calculation alone.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -37,8 +34,6 @@ using namespace grum::beam::testing;
 namespace {
 
 constexpr int kFields = 50, kParts = 10, kLoadCases = 100;
-
-std::string ProgramDir() { return fs::canonical("/proc/self/exe").parent_path().string(); }
 
 // The position: fields of 5 m, 80/100 on ks = 20 MN/m³ (b = 80 cm), no
 // supports. Load case 1 (permanent): 20 kN/m everywhere and a column of
@@ -76,11 +71,7 @@ std::string MakePosition(const fs::path& dir, bool tension, int& combinations, i
   const std::string size = fields == kFields && loadCases == kLoadCases
                                ? std::string()
                                : "_" + std::to_string(fields) + "x" + std::to_string(loadCases);
-  const fs::path file = dir / ((tension ? "gross_zug" : "gross_linear") + size + ".tkx");
-  const RDoc d = ToDocument(g);
-  RIDOZ_SaveDocAs(d, file.string());
-  RIDOZ_CloseDoc(d);
-  return file.string();
+  return grum::bench::SavePosition(g, dir / ((tension ? "gross_zug" : "gross_linear") + size + ".tkx"));
 }
 
 // The design beam with every report chapter switched off.
@@ -89,16 +80,8 @@ std::string MakeDesignPosition(const fs::path& dir) {
   grum::msg::ScopedSink scoped(&quiet);
   CGrumData g;
   grum::bench::MakeDesignBeam(g);
-  for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
-                 &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
-                 &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
-                 &g.graf_Auflager})
-    *s = 0;
-  const fs::path file = dir / "bemessung.tkx";
-  const RDoc d = ToDocument(g);
-  RIDOZ_SaveDocAs(d, file.string());
-  RIDOZ_CloseDoc(d);
-  return file.string();
+  grum::bench::SetReportChapters(g, 0);
+  return grum::bench::SavePosition(g, dir / "bemessung.tkx");
 }
 
 struct Fixture {
@@ -128,36 +111,17 @@ Fixture& TheFixture() {
   return f;
 }
 
-// Runs `grum calc FILE` and waits; exit code and the child's peak RSS (kB).
-int RunGrum(const std::string& grum, const std::string& file, long& maxRssKb) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = ::open("/dev/null", 1);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
-    execl(grum.c_str(), grum.c_str(), "calc", file.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  rusage ru{};
-  wait4(pid, &status, 0, &ru);
-  maxRssKb = ru.ru_maxrss;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // `grum calc` on a fresh copy of `source` per iteration.
 void RunProcess(benchmark::State& state, Fixture& fx, const std::string& source) {
   const std::string work = (fx.dir / "work.tkx").string();
-  const std::string grum = ProgramDir() + "/grum";
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
   long rss = 0;
   int code = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::copy_file(source, work, fs::copy_options::overwrite_existing);
     state.ResumeTiming();
-    code = RunGrum(grum, work, rss);
+    code = grum::bench::RunGrum(grum, {"calc", work}, &rss);
   }
   if (code != 0) state.SkipWithError("grum calc failed");
   state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;

@@ -6,10 +6,6 @@
 // extremum tables, 2 a table and diagrams per combination.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -27,26 +23,16 @@ using namespace grum::beam::testing;
 
 namespace {
 
-std::string ProgramDir() { return fs::canonical("/proc/self/exe").parent_path().string(); }
-
 // The design beam of bench/beam_positions.h with every chapter switched on.
 std::string MakePosition(const fs::path& dir, int scope) {
   grum::msg::RecordingSink quiet;
   grum::msg::ScopedSink scoped(&quiet);
   CGrumData g;
   grum::bench::MakeDesignBeam(g);
-  for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
-                 &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
-                 &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
-                 &g.graf_Auflager})
-    *s = 1;
+  grum::bench::SetReportChapters(g, 1);
   g.BildBreite = 16.0;
   g.Typ = scope;
-  const fs::path file = dir / ("bericht_" + std::to_string(scope) + ".tkx");
-  const RDoc d = ToDocument(g);
-  RIDOZ_SaveDocAs(d, file.string());
-  RIDOZ_CloseDoc(d);
-  return file.string();
+  return grum::bench::SavePosition(g, dir / ("bericht_" + std::to_string(scope) + ".tkx"));
 }
 
 struct Fixture {
@@ -67,35 +53,19 @@ Fixture& TheFixture() {
   return f;
 }
 
-int RunGrum(const std::string& grum, const std::string& file) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int devnull = ::open("/dev/null", 1);
-    if (devnull >= 0) {
-      dup2(devnull, 1);
-      dup2(devnull, 2);
-    }
-    execl(grum.c_str(), grum.c_str(), "calc", "--report", file.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void BM_GrumCalcReportProcess(benchmark::State& state) {
   Fixture& fx = TheFixture();
   const std::string source = fx.Position(static_cast<int>(state.range(0)));
   const std::string work = (fx.dir / "work.tkx").string();
   const std::string rtf = (fx.dir / "work.rtf").string();
-  const std::string grum = ProgramDir() + "/grum";
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
   int code = 0;
   for (auto _ : state) {
     state.PauseTiming();
     fs::copy_file(source, work, fs::copy_options::overwrite_existing);
     fs::remove(rtf);
     state.ResumeTiming();
-    code = RunGrum(grum, work);
+    code = grum::bench::RunGrum(grum, {"calc", "--report", work});
   }
   if (code != 0 || !fs::exists(rtf)) state.SkipWithError("grum calc --report failed");
   else state.counters["report_MB"] = static_cast<double>(fs::file_size(rtf)) / 1.0e6;
