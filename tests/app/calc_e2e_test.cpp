@@ -211,11 +211,7 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
 
   // A damaged file is named and not touched.
   const std::string bad = home_.file("kaputt.tkx");
-  {
-    std::FILE* f = std::fopen(bad.c_str(), "w");
-    std::fputs("<?xml version=\"1.0\"?>\n<root progname=\"GRUM\"><input><system nFields=\"1\"", f);
-    std::fclose(f);
-  }
+  grum::test::WriteFile(bad, "<?xml version=\"1.0\"?>\n<root progname=\"GRUM\"><input><system nFields=\"1\"");
   const std::string before = grum::test::ReadFile(bad);
   const GrumRun r = Grum("calc '" + bad + "'");
   EXPECT_EQ(r.code, 2) << r.out;
@@ -224,11 +220,8 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
   EXPECT_EQ(Grum("calc '" + home_.file("fehlt.tkx") + "'").code, 2);
   // Another program's position is not ours to rewrite.
   const std::string other = home_.file("andere.tkx");
-  {
-    std::FILE* f = std::fopen(other.c_str(), "w");
-    std::fputs("<?xml version=\"1.0\"?>\n<root progname=\"TOSK\" modulename=\"classic\" version=\"1.00\"/>\n", f);
-    std::fclose(f);
-  }
+  grum::test::WriteFile(other,
+                        "<?xml version=\"1.0\"?>\n<root progname=\"TOSK\" modulename=\"classic\" version=\"1.00\"/>\n");
   const std::string otherBefore = grum::test::ReadFile(other);
   const GrumRun foreign = Grum("calc '" + other + "'");
   EXPECT_EQ(foreign.code, 2) << foreign.out;
