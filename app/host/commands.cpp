@@ -89,10 +89,6 @@ int CmdMaterials(const std::string& code, std::ostream& out) {
   return 0;
 }
 
-}  // namespace grum::host
-
-namespace grum::host {
-
 namespace {
 
 // Loads the module library; says why on `err` when it cannot.
@@ -130,10 +126,6 @@ void PrintSummary(RElem summary, std::ostream& out) {
     }
   }
 }
-
-}  // namespace
-
-namespace {
 
 // Every chapter of the report on, pictures 16 cm wide when no width is set.
 void SwitchAllChapters(RDoc doc) {
