@@ -35,15 +35,11 @@ namespace {
 
 constexpr int kFields = 50, kParts = 10, kLoadCases = 100;
 
-// The position: fields of 5 m, 80/100 on ks = 20 MN/m³ (b = 80 cm), no
-// supports. Load case 1 (permanent): 20 kN/m everywhere and a column of
-// 400 kN at every node; load cases 2..100 (imposed): one column load of
-// 150 kN each, walking along the beam; 100 combinations.
-std::string MakePosition(const fs::path& dir, bool tension, int& combinations, int fields = kFields,
-                         int loadCases = kLoadCases) {
-  grum::msg::RecordingSink quiet;
-  grum::msg::ScopedSink scoped(&quiet);
-  CGrumData g;
+// The foundation beam: fields of 5 m, 80/100 on ks = 20 MN/m³ (b = 80 cm),
+// no supports. Load case 1 (permanent): 20 kN/m everywhere and, with
+// `columns`, a column of 400 kN at every node; load cases 2..100 (imposed):
+// one column load of 150 kN each, walking along the beam; 100 combinations.
+void BuildFoundationBeam(CGrumData& g, int fields, int loadCases, bool tension, bool columns) {
   MakeCalcBeam(g, std::vector<double>(static_cast<std::size_t>(fields), 5.0), 80.0, 100.0, kParts);
   g.BetonID = 3;
   // A steel grade the material list does not hold: the run stops before the
@@ -56,9 +52,9 @@ std::string MakePosition(const fs::path& dir, bool tension, int& combinations, i
   SetLoadCases(g, actions);
   for (int f = 0; f < fields; ++f) {
     AddLineLoad(g, 1, f, 20.0, 0.0, 5.0);
-    AddPointLoad(g, 1, f, 400.0, 0.0);
+    if (columns) AddPointLoad(g, 1, f, 400.0, 0.0);
   }
-  AddPointLoad(g, 1, fields - 1, 400.0, 5.0);
+  if (columns) AddPointLoad(g, 1, fields - 1, 400.0, 5.0);
   for (int lc = 2; lc <= loadCases; ++lc) AddPointLoad(g, lc, (lc * 7) % fields, 150.0, 2.5);
   // The generator lets at most 12 load cases of one action act together, so
   // the moving column is combined by hand: one "Ed" row per column position
@@ -67,6 +63,15 @@ std::string MakePosition(const fs::path& dir, bool tension, int& combinations, i
   for (int lc = 2; lc <= loadCases; ++lc) rows.emplace_back("Ed", "1.35*(1)+1.50*(" + std::to_string(lc) + ")");
   rows.emplace_back("Ed,perm", "1.00*(1)");
   SetCombinations(g, rows);
+}
+
+// The foundation beam with its columns, saved in `dir`.
+std::string MakePosition(const fs::path& dir, bool tension, int& combinations, int fields = kFields,
+                         int loadCases = kLoadCases) {
+  grum::msg::RecordingSink quiet;
+  grum::msg::ScopedSink scoped(&quiet);
+  CGrumData g;
+  BuildFoundationBeam(g, fields, loadCases, tension, true);
   combinations = g.maxLK;
   const std::string size = fields == kFields && loadCases == kLoadCases
                                ? std::string()
@@ -227,22 +232,7 @@ void BM_CalculateScaling(benchmark::State& state) {
   grum::msg::RecordingSink quiet;
   grum::msg::ScopedSink scoped(&quiet);
   CGrumData g;
-  MakeCalcBeam(g, std::vector<double>(static_cast<std::size_t>(fields), 5.0), 80.0, 100.0, kParts);
-  g.BetonID = 3;
-  g.BiegeStahlID = g.SchubStahlID = 999;  // no design, as above
-  for (CSupport& s : g.Lager) s.cz = 0.0;
-  BedAllFields(g, 20000.0, 80.0, false);
-  std::vector<int> actions(static_cast<std::size_t>(loadCases), 2);
-  actions[0] = 1;
-  SetLoadCases(g, actions);
-  for (int f = 0; f < fields; ++f) AddLineLoad(g, 1, f, 20.0, 0.0, 5.0);
-  std::vector<std::pair<std::string, std::string>> rows;
-  for (int lc = 2; lc <= loadCases; ++lc) {
-    AddPointLoad(g, lc, (lc * 7) % fields, 150.0, 2.5);
-    rows.emplace_back("Ed", "1.35*(1)+1.50*(" + std::to_string(lc) + ")");
-  }
-  rows.emplace_back("Ed,perm", "1.00*(1)");
-  SetCombinations(g, rows);
+  BuildFoundationBeam(g, fields, loadCases, false, false);  // linear, without the columns
   for (auto _ : state) {
     if (CalculateData(g) != CalcOutcomeKind::Done) state.SkipWithError("calculation stopped");
   }
