@@ -230,7 +230,6 @@ int ShearBeamNaDe(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) {
   c.z = LimitLeverArm(c.z, c.d, c.coverComp);
   const double fck = in.fck, gc = in.gammaC;
   const double fcd = 0.85 * fck / gc;  // αcc = 0.85
-  const double fctd = 0.7 * in.fctm / gc;
   const double fywd = in.fywd;
   const double sigcp = std::min(-c.NEd / std::max(in.Ac, 1e-12), 0.2 * fcd);
   const double k = SizeFactor(c.d);
@@ -257,7 +256,6 @@ int ShearBeamNaDe(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) {
   const double nu1 = 0.75 * std::min(1.0, 1.1 - fck / 500.0);
   const double VRdmax = nu1 * fcd * c.bw * c.z / (cot + tan);
   const double TRdmax = 1.05 * fcd * c.Ak * c.tef * std::sin(theta) * std::cos(theta);
-  (void)fctd;
 
   int cls = kNoShearSteel;
   if (!torsionNegligible && c.TEd > 0.0)
