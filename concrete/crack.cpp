@@ -173,16 +173,11 @@ int CrackMinimumReinforcement(const CrackMinimumInput& in, double out[2][kCrackD
   const double fct0 = in.code == 1 ? 3.0 : 2.9;
   const double* row = ds[in.crackClass];
   // The table read backwards: the stress at which the limit diameter is ds*.
-  double desc[8], sig[8];
-  for (int i = 0; i < 8; ++i) {
-    desc[i] = row[i];
-    sig[i] = kSigma[i];
-  }
   for (int f = 0; f < 2; ++f) {
     if (!(in.act[f] > 0)) continue;
     for (int i = 0; i < kCrackDiameters; ++i) {
       const double dsStar = kCrackDiameterMm[i] * fct0 / in.fctEff;
-      const double sigma = InterpolateTable(sig, desc, 8, dsStar);
+      const double sigma = InterpolateTable(kSigma, row, 8, dsStar);
       if (sigma > 0) out[f][i] = kc * k * in.fctEff * in.act[f] / sigma * 1e4;
     }
   }
