@@ -1790,11 +1790,10 @@ EngineStatus CSTB3D::IterateReinforcementRatio(double As0, double& N, double& My
 }
 
 int CSTB3D::ShortSide() const {
-  const double My = m_input[4], Mz = m_input[5], N = m_input[0];
+  const double My = m_input[4], Mz = m_input[5];
   // The tension side of the acting moment; axial force alone or biaxial bending: both.
   if (std::fabs(My) < 1e-6 && std::fabs(Mz) < 1e-6) return 2;
   if (std::fabs(Mz) <= 1e-3 * std::fabs(My)) return My > 0 ? 0 : 1;
-  (void)N;
   return 2;
 }
 
