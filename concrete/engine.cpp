@@ -1138,7 +1138,6 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
   const int flagIn = flag;
   const double tN = N, tMy = My, tMz = Mz;
   stiffness = 0.0;
-  m_jacValid = false;
   {
     double cN = N, cMy = My, cMz = Mz, gamma = 0;
     int f = 0;
@@ -1294,9 +1293,6 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
     Mz = fMz;
   }
   // Stiffness factor from the last Jacobian: curvature response to a unit moment.
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m_factorJac[r][c] = J[r][c];
-  m_jacValid = true;
   const double mAbs = std::hypot(My, Mz);
   double rhsMz = 0.0, rhsMy = 1.0;
   if (std::fabs(My) >= 1e-4 || std::fabs(Mz) >= 1e-4) {
