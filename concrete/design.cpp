@@ -576,7 +576,6 @@ DesignStatus CSPANNBETONBEMESSUNG::SetupMaterials(int part, int /*mode*/, int st
   m_stb.SetSectionType(m_Qtyp);
   m_stb.SetCovers(m_axisUpper, m_axisLower);
   m_stb.SetCreepOutline(m_NeckF, m_YquerF, m_ZquerF);
-  m_stb.GetPartTables(m_groupCounts, m_groupFirst, m_groupTypes);
   return DesignStatus::Ok;
 }
 
