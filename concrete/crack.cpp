@@ -54,26 +54,18 @@ int CheckFace(const CrackInput& in, const double* ds, int cls, double sigma, dou
   const double dsStar = InterpolateTable(ds, kSigma, 8, sigma);
   const double hcr = std::fabs(in.Ac > 0 ? (in.code == 2 ? in.actSection : in.actDriver) / in.Ac * in.h : 0.0);
   const double lever = std::max(dc, 1e-9);
-  bool both = false;  // variants 12 and 13: both rules must hold
-  double sCheck = std::min(s, sp[0]);
-  switch (in.code) {
-    case 1:  // DIN 1045-1 (131), fct,0 = 3.0
-      dsLim = dsStar * std::max(in.fctEff / 3.0, kc * FactorK(in.h, true) * hcr / (4.0 * lever) * in.fctEff / 3.0);
-      break;
-    case 11:  // DIN EN 1992-1-1/NA (7.7.1DE), fct,0 = 2.9
-      dsLim = dsStar * std::max(in.fctEff / 2.9, kc * FactorK(in.h, false) * hcr / (4.0 * lever) * in.fctEff / 2.9);
-      break;
-    case 2:  // EN 1992-1-1 (7.6N)
-      dsLim = dsStar * kc * hcr / (2.0 * lever) * in.fctEff / 2.9;
-      break;
-    default:  // 12, 13
-      dsLim = dsStar * kc * hcr / (2.0 * lever) * in.fctEff / 2.9;
-      both = true;
-      sCheck = s;
-      break;
+  if (in.code == 1 || in.code == 11) {
+    // DIN 1045-1 (131), fct,0 = 3.0; DIN EN 1992-1-1/NA (7.7.1DE), fct,0 = 2.9.
+    const bool din = in.code == 1;
+    const double fct0 = din ? 3.0 : 2.9;
+    dsLim = dsStar * std::max(in.fctEff / fct0, kc * FactorK(in.h, din) * hcr / (4.0 * lever) * in.fctEff / fct0);
+  } else {
+    // EN 1992-1-1 (7.6N), also for variants 12 and 13.
+    dsLim = dsStar * kc * hcr / (2.0 * lever) * in.fctEff / 2.9;
   }
-  if (both) return (sCheck > sLim || d > dsLim) ? -1 : 0;
-  return (d > dsLim && sCheck > sLim) ? -1 : 0;
+  // Variants 12 and 13: both rules must hold, with the spacing as given.
+  if (in.code == 12 || in.code == 13) return (s > sLim || d > dsLim) ? -1 : 0;
+  return (d > dsLim && std::min(s, sp[0]) > sLim) ? -1 : 0;
 }
 
 int SiaCheck(const CrackInput& in, CrackRecord& r) {
@@ -173,16 +165,11 @@ int CrackMinimumReinforcement(const CrackMinimumInput& in, double out[2][kCrackD
   const double fct0 = in.code == 1 ? 3.0 : 2.9;
   const double* row = ds[in.crackClass];
   // The table read backwards: the stress at which the limit diameter is ds*.
-  double desc[8], sig[8];
-  for (int i = 0; i < 8; ++i) {
-    desc[i] = row[i];
-    sig[i] = kSigma[i];
-  }
   for (int f = 0; f < 2; ++f) {
     if (!(in.act[f] > 0)) continue;
     for (int i = 0; i < kCrackDiameters; ++i) {
       const double dsStar = kCrackDiameterMm[i] * fct0 / in.fctEff;
-      const double sigma = InterpolateTable(sig, desc, 8, dsStar);
+      const double sigma = InterpolateTable(kSigma, row, 8, dsStar);
       if (sigma > 0) out[f][i] = kc * k * in.fctEff * in.act[f] / sigma * 1e4;
     }
   }

@@ -576,7 +576,6 @@ DesignStatus CSPANNBETONBEMESSUNG::SetupMaterials(int part, int /*mode*/, int st
   m_stb.SetSectionType(m_Qtyp);
   m_stb.SetCovers(m_axisUpper, m_axisLower);
   m_stb.SetCreepOutline(m_NeckF, m_YquerF, m_ZquerF);
-  m_stb.GetPartTables(m_groupCounts, m_groupFirst, m_groupTypes);
   return DesignStatus::Ok;
 }
 
@@ -684,12 +683,7 @@ DesignStatus CSPANNBETONBEMESSUNG::RunConcreteDesign() {
   m_webWidth = 0.0;
   if (m_Qtyp == 2 && m_NeckF > 0)
     m_webWidth = (m_YquerF[m_NeckF - 1] - m_YquerF[0] - 2.0 * m_reducedLower) * 0.01;
-  // The materials and the geometry with material flag 0; every check sets them
-  // up again with its own flag, so this pass is needed only without checks.
-  if (m_checkCount < 1 || m_checkKind < 1) {
-    const DesignStatus st = SetupMaterials(0, 1, -1, -1, 0);
-    if (st != DesignStatus::Ok) return st;
-  }
+  // Every check sets up the materials and the geometry with its own flag.
   m_layout = -2;
   DesignStatus last = DesignStatus::Ok;
   int checkNo = 0;

@@ -218,7 +218,6 @@ class CSPANNBETONBEMESSUNG {
   int m_checksRun = 0;
   DesignStatus m_sectionStatus = DesignStatus::NoSection;
   int m_gradeMat[kMaxSteelGrades]{};
-  int m_groupCounts[kMaxParts]{}, m_groupFirst[kMaxParts]{}, m_groupTypes[kMaxParts]{};
 
   std::array<CheckRecord, kMaxChecks + 1> m_records{};
   std::array<std::array<double, 30>, kMaxChecks + 1> m_shear{};

@@ -1138,7 +1138,6 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
   const int flagIn = flag;
   const double tN = N, tMy = My, tMz = Mz;
   stiffness = 0.0;
-  m_jacValid = false;
   {
     double cN = N, cMy = My, cMz = Mz, gamma = 0;
     int f = 0;
@@ -1160,6 +1159,16 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
   double damping = 1.0;
   bool restarted = false;
   const double target[3] = {tN, tMz, tMy};
+  // The residual of forces F (N, Mz, My) and its squared norm relative to the target.
+  auto residual = [&target](const double F[3], double res[3]) {
+    double sum = 0;
+    for (int r = 0; r < 3; ++r) {
+      res[r] = target[r] - F[r];
+      const double q = res[r] / std::max(1.0, std::fabs(target[r]));
+      sum += q * q;
+    }
+    return sum;
+  };
   m_eps0 = eps0;
   m_ky = ky;
   m_kz = kz;
@@ -1188,14 +1197,8 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
       continue;
     }
     const double F[3] = {fN, fMz, fMy};
-    double res[3], norm = 0;
-    for (int r = 0; r < 3; ++r) {
-      res[r] = target[r] - F[r];
-      const double q = res[r] / std::max(1.0, std::fabs(target[r]));
-      norm += q * q;
-    }
-    norm = std::sqrt(norm);
-    if (norm < 1e-4) {
+    double res[3];
+    if (std::sqrt(residual(F, res)) < 1e-4) {
       N = fN;
       My = fMy;
       Mz = fMz;
@@ -1254,12 +1257,8 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
   // with a fresh Jacobian make the plane exact to the last digits.
   for (int polish = 0; polish < 4; ++polish) {
     const double F[3] = {N, Mz, My};
-    double res[3], norm = 0;
-    for (int r = 0; r < 3; ++r) {
-      res[r] = target[r] - F[r];
-      const double q = res[r] / std::max(1.0, std::fabs(target[r]));
-      norm += q * q;
-    }
+    double res[3];
+    const double norm = residual(F, res);
     if (std::sqrt(norm) < 1e-12) break;
     double Jn[3][4];
     StrainJacobian(F, Jn);
@@ -1273,12 +1272,9 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
     m_kz += d2;
     double fN, fMy, fMz;
     spareq(2, 0.0, 99.0, fN, fMy, fMz);
-    double norm2 = 0;
     const double F2[3] = {fN, fMz, fMy};
-    for (int r = 0; r < 3; ++r) {
-      const double q = (target[r] - F2[r]) / std::max(1.0, std::fabs(target[r]));
-      norm2 += q * q;
-    }
+    double res2[3];
+    const double norm2 = residual(F2, res2);
     if (m_eps1b < m_ecu || m_eps2s > m_esu || norm2 > norm) {
       // No better: back to the plane found.
       m_eps0 = keep[0];
@@ -1297,9 +1293,6 @@ EngineStatus CSTB3D::DEHNZU(double& N, double& My, double& Mz, double eps0, doub
     Mz = fMz;
   }
   // Stiffness factor from the last Jacobian: curvature response to a unit moment.
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) m_factorJac[r][c] = J[r][c];
-  m_jacValid = true;
   const double mAbs = std::hypot(My, Mz);
   double rhsMz = 0.0, rhsMy = 1.0;
   if (std::fabs(My) >= 1e-4 || std::fabs(Mz) >= 1e-4) {
@@ -1793,11 +1786,10 @@ EngineStatus CSTB3D::IterateReinforcementRatio(double As0, double& N, double& My
 }
 
 int CSTB3D::ShortSide() const {
-  const double My = m_input[4], Mz = m_input[5], N = m_input[0];
+  const double My = m_input[4], Mz = m_input[5];
   // The tension side of the acting moment; axial force alone or biaxial bending: both.
   if (std::fabs(My) < 1e-6 && std::fabs(Mz) < 1e-6) return 2;
   if (std::fabs(Mz) <= 1e-3 * std::fabs(My)) return My > 0 ? 0 : 1;
-  (void)N;
   return 2;
 }
 

@@ -295,8 +295,6 @@ class CSTB3D {
   double m_warmMu[kWarmSlots]{}, m_warmT[kWarmSlots]{}, m_warmAlpha[kWarmSlots]{};
   bool m_keepNorm = false, m_normValid = false, m_lastBiaxial = false;
   double m_lastMu = -1.0, m_lastGamma = 0.0, m_lastUlt[3]{};
-  double m_factorJac[3][4]{};  // last Jacobian of the strain iteration
-  bool m_jacValid = false;
 };
 
 }  // namespace grum::concrete

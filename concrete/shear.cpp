@@ -230,7 +230,6 @@ int ShearBeamNaDe(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) {
   c.z = LimitLeverArm(c.z, c.d, c.coverComp);
   const double fck = in.fck, gc = in.gammaC;
   const double fcd = 0.85 * fck / gc;  // αcc = 0.85
-  const double fctd = 0.7 * in.fctm / gc;
   const double fywd = in.fywd;
   const double sigcp = std::min(-c.NEd / std::max(in.Ac, 1e-12), 0.2 * fcd);
   const double k = SizeFactor(c.d);
@@ -257,7 +256,6 @@ int ShearBeamNaDe(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) {
   const double nu1 = 0.75 * std::min(1.0, 1.1 - fck / 500.0);
   const double VRdmax = nu1 * fcd * c.bw * c.z / (cot + tan);
   const double TRdmax = 1.05 * fcd * c.Ak * c.tef * std::sin(theta) * std::cos(theta);
-  (void)fctd;
 
   int cls = kNoShearSteel;
   if (!torsionNegligible && c.TEd > 0.0)
@@ -436,6 +434,42 @@ void RatioWithoutStirrups(Resistance vrd, double VEd, double d, double& extra, d
     }
   }
 }
+
+// The values of a slab routine that go to the record, forces in MN.
+struct SlabResult {
+  int cls = 0;
+  double d = 0, z = 0, cot = 0, k = 0;
+  double asw = 0, extra = 0, rhoFound = 0;
+  double VRdMin = 0, reached = 0, VRdmax = 0;
+  double sigma = 0, N = 0;
+};
+
+// Stirrups and extra bars go to the two directions by Split.
+void StoreSlab(const ShearInput& in, double Vy, double Vz, double VEd, const SlabResult& s, ShearRecord& r) {
+  double extraY, extraZ, aswY, aswZ;
+  Split(s.extra, Vy, Vz, VEd, extraY, extraZ);
+  Split(s.asw, Vy, Vz, VEd, aswY, aswZ);
+  r[0] = s.cls + 0.1;
+  r[1] = s.d;
+  r[2] = s.z;
+  r[4] = s.asw;
+  r[5] = s.VRdMin * 1000.0;
+  r[6] = s.reached * 1000.0;
+  r[7] = s.VRdmax * 1000.0;
+  r[8] = extraY;
+  r[9] = s.VRdMin * 1000.0;
+  r[10] = 1.0;
+  r[11] = s.k;
+  r[12] = s.rhoFound;
+  r[13] = s.cot;
+  r[15] = VEd * 1000.0;
+  r[16] = s.sigma;
+  r[17] = aswZ;
+  r[18] = extraZ;
+  r[19] = s.N * 1000.0;
+  r[20] = in.z;
+  r[26] = 0.1;
+}
 }  // namespace
 
 int ShearSlabEc2(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) {
@@ -468,36 +502,23 @@ int ShearSlabEc2(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) {
   }
   const double tan = 1.0 / cot;
   const double VRdmax = annex ? 0.675 * fcd * z / (cot + tan) : 0.6 * (1.0 - fck / 250.0) * fcd * z / (cot + tan);
-  int cls = 0;
-  double asw = 0, extra = 0, rhoFound = rhoL * 100.0, VRdcReached = VRdc;
+  SlabResult s;
+  s.rhoFound = rhoL * 100.0;
+  s.reached = VRdc;
   if (VEd > VRdc) {
-    cls = 1;
-    asw = VEd / (z * in.fywd * cot) * 1e4;
-    RatioWithoutStirrups(vrdc, VEd, d, extra, rhoFound, VRdcReached);
+    s.cls = 1;
+    s.asw = VEd / (z * in.fywd * cot) * 1e4;
+    RatioWithoutStirrups(vrdc, VEd, d, s.extra, s.rhoFound, s.reached);
   }
-  double extraY, extraZ, aswY, aswZ;
-  Split(extra, Vy, Vz, VEd, extraY, extraZ);
-  Split(asw, Vy, Vz, VEd, aswY, aswZ);
-  r[0] = cls + 0.1;
-  r[1] = d;
-  r[2] = z;
-  r[4] = asw;
-  r[5] = VRdcMin * 1000.0;
-  r[6] = VRdcReached * 1000.0;
-  r[7] = VRdmax * 1000.0;
-  r[8] = extraY;
-  r[9] = VRdcMin * 1000.0;
-  r[10] = 1.0;
-  r[11] = k;
-  r[12] = rhoFound;
-  r[13] = cot;
-  r[15] = VEd * 1000.0;
-  r[16] = in.code == 2 ? NEd / std::max(in.Ac, 1e-12) : -NEd / std::max(in.Ac, 1e-12);
-  r[17] = aswZ;
-  r[18] = extraZ;
-  r[19] = NEd * 1000.0;
-  r[20] = in.z;
-  r[26] = 0.1;
+  s.d = d;
+  s.z = z;
+  s.cot = cot;
+  s.k = k;
+  s.VRdMin = VRdcMin;
+  s.VRdmax = VRdmax;
+  s.sigma = in.code == 2 ? NEd / std::max(in.Ac, 1e-12) : -NEd / std::max(in.Ac, 1e-12);
+  s.N = NEd;
+  StoreSlab(in, Vy, Vz, VEd, s, r);
   WriteBack(wb, 1.0, z, cot);
   return 0;
 }
@@ -527,40 +548,27 @@ int ShearSlabDin10451(const ShearInput& in, ShearRecord& r, ShearWriteBack* wb) 
   const double cot = std::max(0.58, std::min(value, std::max(0.58, limit)));
   const double tan = 1.0 / cot;
   const double VRdmax = 0.75 * fcd * z / (cot + tan);
-  int cls = 0;
-  double asw = 0, extra = 0, rhoFound = rhoL * 100.0, reached = vrdct(rhoL);
+  SlabResult s;
+  s.rhoFound = rhoL * 100.0;
+  s.reached = vrdct(rhoL);
   if (VEd > VRdct) {
-    cls = 1;
+    s.cls = 1;
     const double Vccd = std::fabs(MEd) / z * std::sin(in.inclinationDeg * kPi / 180.0);
-    asw = (VEd - Vccd) / (z * in.fywd * cot) * 1e4;
-    RatioWithoutStirrups(vrdct, VEd, d, extra, rhoFound, reached);
+    s.asw = (VEd - Vccd) / (z * in.fywd * cot) * 1e4;
+    RatioWithoutStirrups(vrdct, VEd, d, s.extra, s.rhoFound, s.reached);
   }
-  double extraY, extraZ, aswY, aswZ;
-  Split(extra, Vy, Vz, VEd, extraY, extraZ);
-  Split(asw, Vy, Vz, VEd, aswY, aswZ);
-  r[0] = cls + 0.1;
-  r[1] = d;
-  r[2] = z;
+  s.d = d;
+  s.z = z;
+  s.cot = cot;
+  s.k = kappa;
+  s.VRdMin = VRdct;
+  s.VRdmax = VRdmax;
+  s.sigma = sigcd;
+  s.N = NEd + in.P;
+  StoreSlab(in, Vy, Vz, VEd, s, r);
   r[3] = MEd * 1000.0;
-  r[4] = asw;
-  r[5] = VRdct * 1000.0;
-  r[6] = reached * 1000.0;
-  r[7] = VRdmax * 1000.0;
-  r[8] = extraY;
-  r[9] = VRdct * 1000.0;
-  r[10] = 1.0;
-  r[11] = kappa;
-  r[12] = rhoFound;
-  r[13] = cot;
   r[14] = 2.4;
-  r[15] = VEd * 1000.0;
-  r[16] = sigcd;
-  r[17] = aswZ;
-  r[18] = extraZ;
-  r[19] = (NEd + in.P) * 1000.0;
-  r[20] = in.z;
-  r[26] = 0.1;
-  if (cls == 1) r[27] = MinShearRatioDin10451(in.concreteGrade);
+  if (s.cls == 1) r[27] = MinShearRatioDin10451(in.concreteGrade);
   WriteBack(wb, 1.0, z, cot);
   return 0;
 }

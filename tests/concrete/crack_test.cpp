@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "concrete/crack.h"
+#include "concrete/design.h"
+#include "tests/concrete/material_tables.h"
+#include "tests/concrete/section_fixture.h"
 
 namespace gc = grum::concrete;
 
@@ -184,10 +187,6 @@ TEST(CrackMinimum, OldDin1045) {
   EXPECT_EQ(gc::CrackControlDin1045(in, r), 1);
 }
 
-#include "concrete/design.h"
-#include "tests/concrete/material_tables.h"
-#include "tests/concrete/section_fixture.h"
-
 TEST(CrackStep, RaisesTheTensionFaceUntilTheCheckHolds) {
   // EC2, C30/37, 30 x 60 with 8 cm² at the bottom under a service moment of
   // 170 kNm: cracked, σs ≈ M/(z·As) ≈ 0.170/(0.49·8e-4) ≈ 430 MN/m², beyond the
@@ -209,7 +208,7 @@ TEST(CrackStep, RaisesTheTensionFaceUntilTheCheckHolds) {
   EXPECT_NEAR(upper, 0.56, 1e-9);  // the compression face stays
   // At 100 kNm the check holds at once and nothing changes.
   gc::MemoryRecordStream rec2(gc::testdata::RectangleRecord(2, 4, 1, 30, 60, 5, 5, 8.0, 0.56));
-  gc::testdata::RunCheck(session, rec2, 5, 0.0, 100.0);
+  ASSERT_EQ(gc::testdata::RunCheck(session, rec2, 5, 0.0, 100.0).run, gc::DesignStatus::Ok);
   session.cBem.BarSums(&lower, &upper);
   EXPECT_NEAR(lower, 8.0, 1e-9);
   EXPECT_GT(session.cBem.CrackResults(1)[0], 150.0);
