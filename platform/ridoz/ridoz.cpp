@@ -991,26 +991,10 @@ void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& md5) {
         feed('A', a.name());
         feed('V', a.value());
       }
-    } else if (n.type() == pugi::node_cdata) {
+    } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
+      // Texts were read as a save and a reopen give them back (SanitizeTree),
+      // so each text node digests as it is.
       feed('T', n.value());
-    } else if (n.type() == pugi::node_pcdata) {
-      // Neighbouring texts (split by a dropped comment or instruction) are
-      // saved as one and read back as one: digest them as one, as a reopen
-      // reads it (a text of white space only is dropped, a carriage return
-      // becomes a line feed; both can come from character references).
-      if (n.previous_sibling().type() == pugi::node_pcdata) return;
-      std::string_view text = n.value();
-      std::string joined;
-      if (n.next_sibling().type() == pugi::node_pcdata) {
-        for (pugi::xml_node t = n; t.type() == pugi::node_pcdata; t = t.next_sibling()) joined += t.value();
-        text = joined;
-      }
-      if (IsBlankText(text)) return;
-      if (text.find('\r') == std::string_view::npos) {
-        feed('T', text);
-        return;
-      }
-      feed('T', WithLineFeeds(text));
     }
   };
   auto close = [&](pugi::xml_node n) {
