@@ -221,17 +221,16 @@ GrossSectionValues ComputeGrossValues(const std::vector<double>& y, const std::v
 // ---- listing ------------------------------------------------------------------------------
 
 void WriteMaterialLine(const MaterialCatalog& db, int grade, int code, int precast, int modulusSource) {
-  auto q = [&](int quantity) {
-    return GetConcreteValue(db, code, grade, quantity, modulusSource, precast, 1.0, 0).value;
-  };
+  ConcreteValues v;
+  GetConcreteValues(db, code, grade, modulusSource, precast, 1.0, 0, v);
   RtfText t = RtfText::Rtf("Materialkennwerte in MN/m{\\super 2}: ");
-  t += RtfText::Format("E-Modul {:.0f}, ", q(kEcm));
-  t += RtfText::Format("f{{\\sub ck}} {:.2f}, ", q(kFck));
-  t += RtfText::Format("f{{\\sub cd}} {:.2f}, ", q(kFcd));
-  t += RtfText::Format("f{{\\sub cm}} {:.2f}, ", q(kFcm));
-  t += RtfText::Format("f{{\\sub ctm}} {:.2f}, ", q(kFctm));
-  t += RtfText::Format("f{{\\sub ck;0,05}} {:.2f}, ", q(kFctk005));
-  t += RtfText::Format("f{{\\sub ck;0,95}} {:.2f}", q(kFctk095));
+  t += RtfText::Format("E-Modul {:.0f}, ", v[kEcm]);
+  t += RtfText::Format("f{{\\sub ck}} {:.2f}, ", v[kFck]);
+  t += RtfText::Format("f{{\\sub cd}} {:.2f}, ", v[kFcd]);
+  t += RtfText::Format("f{{\\sub cm}} {:.2f}, ", v[kFcm]);
+  t += RtfText::Format("f{{\\sub ctm}} {:.2f}, ", v[kFctm]);
+  t += RtfText::Format("f{{\\sub ck;0,05}} {:.2f}, ", v[kFctk005]);
+  t += RtfText::Format("f{{\\sub ck;0,95}} {:.2f}", v[kFctk095]);
   RtfWriteParagraph(grum::rtf::kRtfBody, t);
 }
 
@@ -305,10 +304,9 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
                     {"E-Modul", "f{\\sub ck}", "f{\\sub cd}", "f{\\sub cm}", "f{\\sub ctm}", "f{\\sub ck;0,05}",
                      "f{\\sub ck;0,95}"},
                     {"[MN/m\\u178\\'b2]", "", "", "", "", "", ""});
-  for (int quantity : {kEcm, kFck, kFcd, kFcm, kFctm, kFctk005, kFctk095})
-    RtfDoubleCell("@2", GetConcreteValue(db, code, q.m_BetGuete, quantity, options.modulusSource, options.precast,
-                                         1.0, 0)
-                            .value);
+  ConcreteValues material;
+  GetConcreteValues(db, code, q.m_BetGuete, options.modulusSource, options.precast, 1.0, 0, material);
+  for (int quantity : {kEcm, kFck, kFcd, kFcm, kFctm, kFctk005, kFctk095}) RtfDoubleCell("@2", material[quantity]);
   RtfEndTable();
 
   // 4. outline (as the design section builds it)
