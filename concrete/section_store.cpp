@@ -379,14 +379,10 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   const int stages = std::clamp(q.m_Nzeit, 0, CQUERDATEN::kMaxStages);
   if (stages > 0) {
     Heading("\\b Kriech- und Schwindbeiwerte");
-    RtfBeginTable({3.8, 1.8, 1.4, 1.4, 1.8, 1.4, 1.8});
-    RtfSetHeaderRows(1);
-    for (const char* c : {"\\qc Zeit-", "\\qc Luftfeuchte", "\\qc T", "\\qc t{\\sub 0}", "\\qc {\\f2 w}(T,t{\\sub 0})",
-                          "\\qc t{\\sub s}", "\\qc {\\f2 e}(T,t{\\sub s})"})
-      RtfTextCell(RtfText::Rtf(c));
-    for (const char* c : {"\\qc punkt", "\\qc %", "\\qc d", "\\qc d", "\\qc -", "\\qc d", "\\qc *1e-5"})
-      RtfTextCell(RtfText::Rtf(c));
-    RtfSetHeaderRows(0);
+    BeginListingTable({3.8, 1.8, 1.4, 1.4, 1.8, 1.4, 1.8},
+                      {"\\qc Zeit-", "\\qc Luftfeuchte", "\\qc T", "\\qc t{\\sub 0}", "\\qc {\\f2 w}(T,t{\\sub 0})",
+                       "\\qc t{\\sub s}", "\\qc {\\f2 e}(T,t{\\sub s})"},
+                      {"\\qc punkt", "\\qc %", "\\qc d", "\\qc d", "\\qc -", "\\qc d", "\\qc *1e-5"});
     for (int i = 0; i < stages; ++i) {
       RtfTextCell(i < 8 ? RtfText(kStageNames[i]) : RtfText(fmt::format("{}", i + 1)));
       RtfIntCell("\\qc @0", q.m_RH[i]);
