@@ -28,8 +28,7 @@ const char* SectionTypeName(int typeIndex) {
 }
 
 int SectionTypeIndexOfRecord(int qtyp) {
-  if (qtyp >= 1 && qtyp <= 7) return qtyp - 1 == 5 ? 5 : std::min(qtyp - 1, 6);
-  return 5;
+  return qtyp >= 1 && qtyp <= 7 ? qtyp - 1 : 5;
 }
 
 // ---- store --------------------------------------------------------------------------------
