@@ -279,6 +279,7 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   section->SetCatalog(&db);
   section->SetzeQuerAusCq(q, 1.0, 0.0);
   const int code = q.m_Norm;
+  const int corners = std::clamp(section->m_NeckF, 0, 20);  // of the outline the design section built
 
   // 1. kind
   RtfWriteParagraph(grum::rtf::kRtfBody,
@@ -310,7 +311,7 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
 
   // 4. outline (as the design section builds it)
   Heading("\\b Eckpunktkoordinaten des Aussenquerschnitts");
-  PointTable(section->m_YquerF, section->m_ZquerF, std::clamp(section->m_NeckF, 0, 20));
+  PointTable(section->m_YquerF, section->m_ZquerF, corners);
 
   // 5. openings
   const int openings = std::clamp(q.m_Nausp, 0, CQUERDATEN::kMaxOpenings);
@@ -359,9 +360,9 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
     BeginListingTable({1.6, 1.6, 1.6, 1.8, 1.8, 1.8, 1.6},
                       {"\\qc Kante", "\\qc Typ", "\\qc Dm", "\\qc e", "\\qc c\\sub 0", "\\qc A\\sub s", "\\qc Gruppe"},
                       {"\\qc -", "\\qc -", "\\qc mm", "\\qc cm", "\\qc cm", "\\qc cm\\super 2", "\\qc -"});
-    const int corners = std::max(1, std::clamp(section->m_NeckF, 0, 20));
+    const int edges = std::max(1, corners);
     for (int i = 0; i < groups; ++i) {
-      RtfTextCell(RtfText::Format("\\qc {} -> {}", i % corners + 1, (i + 1) % corners + 1));
+      RtfTextCell(RtfText::Format("\\qc {} -> {}", i % edges + 1, (i + 1) % edges + 1));
       RtfTextCell(RtfText::Rtf(q.m_SgrLage[i] == 1   ? "\\qc A{\\sub S,u}"
                                : q.m_SgrLage[i] == 2 ? "\\qc A{\\sub S,o}"
                                                      : "\\qc --"));
@@ -395,8 +396,8 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   }
 
   // 9. gross section values (cm)
-  const int n = std::clamp(section->m_NeckF, 0, 20);
-  std::vector<double> y(section->m_YquerF, section->m_YquerF + n), z(section->m_ZquerF, section->m_ZquerF + n);
+  std::vector<double> y(section->m_YquerF, section->m_YquerF + corners),
+      z(section->m_ZquerF, section->m_ZquerF + corners);
   std::vector<std::vector<double>> hy, hz;
   for (int i = 0; i < std::clamp(section->m_Nausp, 0, 5); ++i) {
     const int k = std::clamp(section->m_AuspN[i], 0, 20);
