@@ -322,6 +322,39 @@ TEST(SectionListing, RectangleListing) {
   EXPECT_EQ(tables[3]->CellText(5, 5), "0.56");
 }
 
+TEST(SectionListing, CreepStageTable) {
+  grum::test::TempDir dir;
+  const gc::TableMaterialCatalog db = grum::concrete::testdata::MakeCatalog();
+  grum::rtf::RtfWriter writer(std::make_shared<MemorySettings>());
+  grum::rtf::ScopedRtfWriter scoped(&writer);
+  ASSERT_TRUE(RtfBeginDocument(dir.file("q.rtf"), 0, 0, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  gc::CQUERDATEN q = RectangleSection();
+  q.m_Nzeit = 1;
+  q.m_Zement = 1;
+  q.m_RH[0] = 50;
+  q.m_tks[0] = 365;
+  q.m_t0[0] = 28;
+  q.m_ts[0] = 7;
+  gc::WriteSectionListing(db, q, gc::ListingOptions{});
+  ASSERT_TRUE(RtfEndDocument());
+  const auto doc = grum::rtf::ReadRtfFile(dir.file("q.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  const auto tables = doc->Tables();
+  // Material values, outline, torsion core, edge reinforcement, then the stages.
+  ASSERT_EQ(tables.size(), 5u);
+  const auto& t = *tables[4];
+  ASSERT_EQ(t.rows.size(), 3u);  // captions, units, one stage
+  EXPECT_EQ(t.CellText(0, 0), "Zeit-");
+  EXPECT_EQ(t.CellText(0, 1), "Luftfeuchte");
+  EXPECT_EQ(t.CellText(1, 0), "punkt");
+  EXPECT_EQ(t.CellText(1, 6), "*1e-5");
+  EXPECT_EQ(t.CellText(2, 0), "V1,G1 Lastbeginn");
+  EXPECT_EQ(t.CellText(2, 1), "50");
+  EXPECT_EQ(t.CellText(2, 2), "365");
+  EXPECT_EQ(t.CellText(2, 3), "28");
+  EXPECT_EQ(t.CellText(2, 5), "7");
+}
+
 TEST(SectionListing, GrossValuesOfAHollowSection) {
   // 40 x 40 with a centred 20 x 20 hole: A = 1600 - 400, I = (40⁴ - 20⁴) / 12.
   const auto v = gc::ComputeGrossValues({0, 40, 40, 0}, {0, 0, 40, 40}, {{10, 10, 30, 30}}, {{10, 30, 30, 10}}, false);
