@@ -312,6 +312,10 @@ TEST(SectionListing, RectangleListing) {
   // Material values, the outline, the torsion core 3 cm inside, the edge reinforcement.
   ASSERT_EQ(tables.size(), 4u);
   EXPECT_EQ(tables[0]->CellText(0, 0), "E-Modul");
+  // EC2 C20/25 (EN 1992-1-1 Table 3.1): Ecm 30000, fck 20, fcd = 20 / 1.5, fcm = 20 + 8,
+  // fctm 2.2, fctk;0,05 = 0.7 · 2.2, fctk;0,95 = 1.3 · 2.2 (MN/m²).
+  const std::vector<std::string> material = {"30000.00", "20.00", "13.33", "28.00", "2.20", "1.54", "2.86"};
+  for (std::size_t c = 0; c < material.size(); ++c) EXPECT_EQ(tables[0]->CellText(2, c), material[c]) << c;
   EXPECT_EQ(tables[1]->rows.size(), 2u + 4u);
   EXPECT_EQ(tables[1]->CellText(3, 2), "-60.0");
   EXPECT_EQ(tables[2]->CellText(2, 1), "-12.0");
