@@ -359,6 +359,24 @@ TEST(SectionListing, CreepStageTable) {
   EXPECT_EQ(t.CellText(2, 5), "7");
 }
 
+TEST(SectionListing, MaterialLine) {
+  grum::test::TempDir dir;
+  const gc::TableMaterialCatalog db = grum::concrete::testdata::MakeCatalog();
+  grum::rtf::RtfWriter writer(std::make_shared<MemorySettings>());
+  grum::rtf::ScopedRtfWriter scoped(&writer);
+  ASSERT_TRUE(RtfBeginDocument(dir.file("m.rtf"), 0, 0, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  gc::WriteMaterialLine(db, 4, 2, 0, 1);
+  ASSERT_TRUE(RtfEndDocument());
+  const auto doc = grum::rtf::ReadRtfFile(dir.file("m.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  // EC2 C30/37 (EN 1992-1-1 Table 3.1): Ecm 33000, fck 30, fcd = 30 / 1.5, fcm = 30 + 8,
+  // fctm 2.9, 0.7 and 1.3 times fctm (MN/m²).
+  EXPECT_NE(doc->Text().find("Materialkennwerte in MN/m2: E-Modul 33000, fck 30.00, fcd 20.00, fcm 38.00, "
+                             "fctm 2.90, fck;0,05 2.03, fck;0,95 3.77"),
+            std::string::npos)
+      << doc->Text();
+}
+
 TEST(SectionListing, GrossValuesOfAHollowSection) {
   // 40 x 40 with a centred 20 x 20 hole: A = 1600 - 400, I = (40⁴ - 20⁴) / 12.
   const auto v = gc::ComputeGrossValues({0, 40, 40, 0}, {0, 0, 40, 40}, {{10, 10, 30, 30}}, {{10, 30, 30, 10}}, false);
