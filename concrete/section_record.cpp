@@ -6,11 +6,11 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <fstream>
 #include <sstream>
 #include <utility>
 
 #include "concrete/messages.h"
+#include "platform/fs/fs.h"
 
 namespace grum::concrete {
 
@@ -362,11 +362,9 @@ int ReadSectionCatalogue(const std::string& text, std::vector<NamedSection>& out
 }
 
 int ReadSectionCatalogueFile(const std::string& path, std::vector<NamedSection>& out, MessageCollector* messages) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return -1;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  return ReadSectionCatalogue(ss.str(), out, messages);
+  std::string text;
+  if (!grum::fs::ReadWholeFile(path, &text)) return -1;
+  return ReadSectionCatalogue(text, out, messages);
 }
 
 }  // namespace grum::concrete

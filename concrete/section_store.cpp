@@ -28,8 +28,7 @@ const char* SectionTypeName(int typeIndex) {
 }
 
 int SectionTypeIndexOfRecord(int qtyp) {
-  if (qtyp >= 1 && qtyp <= 7) return qtyp - 1 == 5 ? 5 : std::min(qtyp - 1, 6);
-  return 5;
+  return qtyp >= 1 && qtyp <= 7 ? qtyp - 1 : 5;
 }
 
 // ---- store --------------------------------------------------------------------------------
@@ -221,17 +220,16 @@ GrossSectionValues ComputeGrossValues(const std::vector<double>& y, const std::v
 // ---- listing ------------------------------------------------------------------------------
 
 void WriteMaterialLine(const MaterialCatalog& db, int grade, int code, int precast, int modulusSource) {
-  auto q = [&](int quantity) {
-    return GetConcreteValue(db, code, grade, quantity, modulusSource, precast, 1.0, 0).value;
-  };
+  ConcreteValues v;
+  GetConcreteValues(db, code, grade, modulusSource, precast, 1.0, 0, v);
   RtfText t = RtfText::Rtf("Materialkennwerte in MN/m{\\super 2}: ");
-  t += RtfText::Format("E-Modul {:.0f}, ", q(kEcm));
-  t += RtfText::Format("f{{\\sub ck}} {:.2f}, ", q(kFck));
-  t += RtfText::Format("f{{\\sub cd}} {:.2f}, ", q(kFcd));
-  t += RtfText::Format("f{{\\sub cm}} {:.2f}, ", q(kFcm));
-  t += RtfText::Format("f{{\\sub ctm}} {:.2f}, ", q(kFctm));
-  t += RtfText::Format("f{{\\sub ck;0,05}} {:.2f}, ", q(kFctk005));
-  t += RtfText::Format("f{{\\sub ck;0,95}} {:.2f}", q(kFctk095));
+  t += RtfText::Format("E-Modul {:.0f}, ", v[kEcm]);
+  t += RtfText::Format("f{{\\sub ck}} {:.2f}, ", v[kFck]);
+  t += RtfText::Format("f{{\\sub cd}} {:.2f}, ", v[kFcd]);
+  t += RtfText::Format("f{{\\sub cm}} {:.2f}, ", v[kFcm]);
+  t += RtfText::Format("f{{\\sub ctm}} {:.2f}, ", v[kFctm]);
+  t += RtfText::Format("f{{\\sub ck;0,05}} {:.2f}, ", v[kFctk005]);
+  t += RtfText::Format("f{{\\sub ck;0,95}} {:.2f}", v[kFctk095]);
   RtfWriteParagraph(grum::rtf::kRtfBody, t);
 }
 
@@ -281,6 +279,7 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   section->SetCatalog(&db);
   section->SetzeQuerAusCq(q, 1.0, 0.0);
   const int code = q.m_Norm;
+  const int corners = std::clamp(section->m_NeckF, 0, 20);  // of the outline the design section built
 
   // 1. kind
   RtfWriteParagraph(grum::rtf::kRtfBody,
@@ -305,15 +304,14 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
                     {"E-Modul", "f{\\sub ck}", "f{\\sub cd}", "f{\\sub cm}", "f{\\sub ctm}", "f{\\sub ck;0,05}",
                      "f{\\sub ck;0,95}"},
                     {"[MN/m\\u178\\'b2]", "", "", "", "", "", ""});
-  for (int quantity : {kEcm, kFck, kFcd, kFcm, kFctm, kFctk005, kFctk095})
-    RtfDoubleCell("@2", GetConcreteValue(db, code, q.m_BetGuete, quantity, options.modulusSource, options.precast,
-                                         1.0, 0)
-                            .value);
+  ConcreteValues material;
+  GetConcreteValues(db, code, q.m_BetGuete, options.modulusSource, options.precast, 1.0, 0, material);
+  for (int quantity : {kEcm, kFck, kFcd, kFcm, kFctm, kFctk005, kFctk095}) RtfDoubleCell("@2", material[quantity]);
   RtfEndTable();
 
   // 4. outline (as the design section builds it)
   Heading("\\b Eckpunktkoordinaten des Aussenquerschnitts");
-  PointTable(section->m_YquerF, section->m_ZquerF, std::clamp(section->m_NeckF, 0, 20));
+  PointTable(section->m_YquerF, section->m_ZquerF, corners);
 
   // 5. openings
   const int openings = std::clamp(q.m_Nausp, 0, CQUERDATEN::kMaxOpenings);
@@ -362,9 +360,9 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
     BeginListingTable({1.6, 1.6, 1.6, 1.8, 1.8, 1.8, 1.6},
                       {"\\qc Kante", "\\qc Typ", "\\qc Dm", "\\qc e", "\\qc c\\sub 0", "\\qc A\\sub s", "\\qc Gruppe"},
                       {"\\qc -", "\\qc -", "\\qc mm", "\\qc cm", "\\qc cm", "\\qc cm\\super 2", "\\qc -"});
-    const int corners = std::max(1, std::clamp(section->m_NeckF, 0, 20));
+    const int edges = std::max(1, corners);
     for (int i = 0; i < groups; ++i) {
-      RtfTextCell(RtfText::Format("\\qc {} -> {}", i % corners + 1, (i + 1) % corners + 1));
+      RtfTextCell(RtfText::Format("\\qc {} -> {}", i % edges + 1, (i + 1) % edges + 1));
       RtfTextCell(RtfText::Rtf(q.m_SgrLage[i] == 1   ? "\\qc A{\\sub S,u}"
                                : q.m_SgrLage[i] == 2 ? "\\qc A{\\sub S,o}"
                                                      : "\\qc --"));
@@ -381,14 +379,10 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   const int stages = std::clamp(q.m_Nzeit, 0, CQUERDATEN::kMaxStages);
   if (stages > 0) {
     Heading("\\b Kriech- und Schwindbeiwerte");
-    RtfBeginTable({3.8, 1.8, 1.4, 1.4, 1.8, 1.4, 1.8});
-    RtfSetHeaderRows(1);
-    for (const char* c : {"\\qc Zeit-", "\\qc Luftfeuchte", "\\qc T", "\\qc t{\\sub 0}", "\\qc {\\f2 w}(T,t{\\sub 0})",
-                          "\\qc t{\\sub s}", "\\qc {\\f2 e}(T,t{\\sub s})"})
-      RtfTextCell(RtfText::Rtf(c));
-    for (const char* c : {"\\qc punkt", "\\qc %", "\\qc d", "\\qc d", "\\qc -", "\\qc d", "\\qc *1e-5"})
-      RtfTextCell(RtfText::Rtf(c));
-    RtfSetHeaderRows(0);
+    BeginListingTable({3.8, 1.8, 1.4, 1.4, 1.8, 1.4, 1.8},
+                      {"\\qc Zeit-", "\\qc Luftfeuchte", "\\qc T", "\\qc t{\\sub 0}", "\\qc {\\f2 w}(T,t{\\sub 0})",
+                       "\\qc t{\\sub s}", "\\qc {\\f2 e}(T,t{\\sub s})"},
+                      {"\\qc punkt", "\\qc %", "\\qc d", "\\qc d", "\\qc -", "\\qc d", "\\qc *1e-5"});
     for (int i = 0; i < stages; ++i) {
       RtfTextCell(i < 8 ? RtfText(kStageNames[i]) : RtfText(fmt::format("{}", i + 1)));
       RtfIntCell("\\qc @0", q.m_RH[i]);
@@ -402,8 +396,8 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   }
 
   // 9. gross section values (cm)
-  const int n = std::clamp(section->m_NeckF, 0, 20);
-  std::vector<double> y(section->m_YquerF, section->m_YquerF + n), z(section->m_ZquerF, section->m_ZquerF + n);
+  std::vector<double> y(section->m_YquerF, section->m_YquerF + corners),
+      z(section->m_ZquerF, section->m_ZquerF + corners);
   std::vector<std::vector<double>> hy, hz;
   for (int i = 0; i < std::clamp(section->m_Nausp, 0, 5); ++i) {
     const int k = std::clamp(section->m_AuspN[i], 0, 20);

@@ -66,24 +66,25 @@ inline HandState Capacity(const Hand& s, double As1, double As2) {
   return r;
 }
 
-// The bottom area that makes Mu equal M, by bisection.
-inline double RequiredBottom(const Hand& s, double M, double As2) {
+// The area a in [0, 0.01] at which mu(a) reaches M, by bisection.
+template <class MomentOfArea>
+double AreaForMoment(double M, MomentOfArea mu) {
   double lo = 0, hi = 0.01;
   for (int i = 0; i < 200; ++i) {
     const double a = 0.5 * (lo + hi);
-    (Capacity(s, a, As2).Mu > M ? hi : lo) = a;
+    (mu(a) > M ? hi : lo) = a;
   }
   return 0.5 * (lo + hi);
 }
 
+// The bottom area that makes Mu equal M.
+inline double RequiredBottom(const Hand& s, double M, double As2) {
+  return AreaForMoment(M, [&](double a) { return Capacity(s, a, As2).Mu; });
+}
+
 // The symmetric area (each face) that makes Mu equal M.
 inline double RequiredSymmetric(const Hand& s, double M) {
-  double lo = 0, hi = 0.01;
-  for (int i = 0; i < 200; ++i) {
-    const double a = 0.5 * (lo + hi);
-    (Capacity(s, a, a).Mu > M ? hi : lo) = a;
-  }
-  return 0.5 * (lo + hi);
+  return AreaForMoment(M, [&](double a) { return Capacity(s, a, a).Mu; });
 }
 
 }  // namespace grum::concrete::testdata

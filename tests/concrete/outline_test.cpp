@@ -91,6 +91,16 @@ TEST(Outline, OpeningPolygons) {
   rel[9][0] = 7;  // no such outline point
   EXPECT_EQ(gc::OpeningPolygon(3, 3, rel, 4, oy, oz, y, z), -1);
   EXPECT_EQ(gc::OpeningPolygon(5, 3, rel, 4, oy, oz, y, z), -1);
+  // Kind 0: a circle of radius 5 about (10, -20), first point straight below the centre.
+  pts[1][0] = 5;
+  ASSERT_EQ(gc::OpeningPolygon(0, 0, pts, 0, nullptr, nullptr, y, z), 20);
+  EXPECT_DOUBLE_EQ(y[0], 10.0);
+  EXPECT_DOUBLE_EQ(z[0], -15.0);
+  // Kind 2: the points as given, at most 10.
+  ASSERT_EQ(gc::OpeningPolygon(2, 3, rel, 0, nullptr, nullptr, y, z), 3);
+  EXPECT_DOUBLE_EQ(y[2], 2.0);
+  EXPECT_DOUBLE_EQ(z[2], -3.0);
+  EXPECT_EQ(gc::OpeningPolygon(2, 11, rel, 0, nullptr, nullptr, y, z), -1);
 }
 
 TEST(Outline, SteelLineAlongAnEdge) {

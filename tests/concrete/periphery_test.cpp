@@ -312,6 +312,10 @@ TEST(SectionListing, RectangleListing) {
   // Material values, the outline, the torsion core 3 cm inside, the edge reinforcement.
   ASSERT_EQ(tables.size(), 4u);
   EXPECT_EQ(tables[0]->CellText(0, 0), "E-Modul");
+  // EC2 C20/25 (EN 1992-1-1 Table 3.1): Ecm 30000, fck 20, fcd = 20 / 1.5, fcm = 20 + 8,
+  // fctm 2.2, fctk;0,05 = 0.7 · 2.2, fctk;0,95 = 1.3 · 2.2 (MN/m²).
+  const std::vector<std::string> material = {"30000.00", "20.00", "13.33", "28.00", "2.20", "1.54", "2.86"};
+  for (std::size_t c = 0; c < material.size(); ++c) EXPECT_EQ(tables[0]->CellText(2, c), material[c]) << c;
   EXPECT_EQ(tables[1]->rows.size(), 2u + 4u);
   EXPECT_EQ(tables[1]->CellText(3, 2), "-60.0");
   EXPECT_EQ(tables[2]->CellText(2, 1), "-12.0");
@@ -320,6 +324,57 @@ TEST(SectionListing, RectangleListing) {
   EXPECT_EQ(tables[3]->CellText(5, 0), "4 -> 1");
   EXPECT_EQ(tables[3]->CellText(5, 1), "AS,u");
   EXPECT_EQ(tables[3]->CellText(5, 5), "0.56");
+}
+
+TEST(SectionListing, CreepStageTable) {
+  grum::test::TempDir dir;
+  const gc::TableMaterialCatalog db = grum::concrete::testdata::MakeCatalog();
+  grum::rtf::RtfWriter writer(std::make_shared<MemorySettings>());
+  grum::rtf::ScopedRtfWriter scoped(&writer);
+  ASSERT_TRUE(RtfBeginDocument(dir.file("q.rtf"), 0, 0, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  gc::CQUERDATEN q = RectangleSection();
+  q.m_Nzeit = 1;
+  q.m_Zement = 1;
+  q.m_RH[0] = 50;
+  q.m_tks[0] = 365;
+  q.m_t0[0] = 28;
+  q.m_ts[0] = 7;
+  gc::WriteSectionListing(db, q, gc::ListingOptions{});
+  ASSERT_TRUE(RtfEndDocument());
+  const auto doc = grum::rtf::ReadRtfFile(dir.file("q.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  const auto tables = doc->Tables();
+  // Material values, outline, torsion core, edge reinforcement, then the stages.
+  ASSERT_EQ(tables.size(), 5u);
+  const auto& t = *tables[4];
+  ASSERT_EQ(t.rows.size(), 3u);  // captions, units, one stage
+  EXPECT_EQ(t.CellText(0, 0), "Zeit-");
+  EXPECT_EQ(t.CellText(0, 1), "Luftfeuchte");
+  EXPECT_EQ(t.CellText(1, 0), "punkt");
+  EXPECT_EQ(t.CellText(1, 6), "*1e-5");
+  EXPECT_EQ(t.CellText(2, 0), "V1,G1 Lastbeginn");
+  EXPECT_EQ(t.CellText(2, 1), "50");
+  EXPECT_EQ(t.CellText(2, 2), "365");
+  EXPECT_EQ(t.CellText(2, 3), "28");
+  EXPECT_EQ(t.CellText(2, 5), "7");
+}
+
+TEST(SectionListing, MaterialLine) {
+  grum::test::TempDir dir;
+  const gc::TableMaterialCatalog db = grum::concrete::testdata::MakeCatalog();
+  grum::rtf::RtfWriter writer(std::make_shared<MemorySettings>());
+  grum::rtf::ScopedRtfWriter scoped(&writer);
+  ASSERT_TRUE(RtfBeginDocument(dir.file("m.rtf"), 0, 0, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  gc::WriteMaterialLine(db, 4, 2, 0, 1);
+  ASSERT_TRUE(RtfEndDocument());
+  const auto doc = grum::rtf::ReadRtfFile(dir.file("m.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  // EC2 C30/37 (EN 1992-1-1 Table 3.1): Ecm 33000, fck 30, fcd = 30 / 1.5, fcm = 30 + 8,
+  // fctm 2.9, 0.7 and 1.3 times fctm (MN/m²).
+  EXPECT_NE(doc->Text().find("Materialkennwerte in MN/m2: E-Modul 33000, fck 30.00, fcd 20.00, fcm 38.00, "
+                             "fctm 2.90, fck;0,05 2.03, fck;0,95 3.77"),
+            std::string::npos)
+      << doc->Text();
 }
 
 TEST(SectionListing, GrossValuesOfAHollowSection) {

@@ -271,4 +271,9 @@ TEST(SectionCatalogue, WriteAndReadBack) {
   messages.Clear();
   EXPECT_EQ(gc::ReadSectionCatalogue("no catalogue here\n", out, nullptr), 0);
   EXPECT_EQ(gc::ReadSectionCatalogueFile("/nonexistent/x.qs", out, nullptr), -1);
+  grum::test::TempDir dir;
+  grum::test::WriteFile(dir.file("q.qs"), text);
+  ASSERT_EQ(gc::ReadSectionCatalogueFile(dir.file("q.qs"), out, nullptr), 2);
+  EXPECT_EQ(out[0].name, "Balken 30/60");
+  EXPECT_EQ(gc::WriteSectionCatalogue(out), text);
 }
