@@ -38,7 +38,7 @@ void FieldCell(int f) {
   else RtfTextCell("");
 }
 
-void Head(std::initializer_list<double> widths, const std::vector<RtfText>& row1, const std::vector<RtfText>& row2) {
+void Head(const std::vector<double>& widths, const std::vector<RtfText>& row1, const std::vector<RtfText>& row2) {
   RtfBeginTable(widths);
   RtfSetHeaderRows(1);
   for (const RtfText& t : row1) RtfTextCell(t);
@@ -522,14 +522,14 @@ std::vector<double> ShearWidths(const CGrumData& d, bool extremum) {
   return w;
 }
 
+// The header of a shear table.
+void ShearHead(const CGrumData& d, bool extremum) {
+  Head(ShearWidths(d, extremum), ShearHeader(d, extremum), ShearUnits(d, extremum));
+}
+
 void ShearTable(const CGrumData& d, int e) {
   RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Schubbemessung", e, d)));
-  const std::vector<RtfText> h = ShearHeader(d, false), u = ShearUnits(d, false);
-  RtfBeginTable(ShearWidths(d, false));
-  RtfSetHeaderRows(1);
-  for (const RtfText& t : h) RtfTextCell(t);
-  for (const RtfText& t : u) RtfTextCell(t);
-  RtfSetHeaderRows(0);
+  ShearHead(d, false);
   for (const WalkRow& w : WalkBeam(d, [&](int l, int r) { return Differs(d, e, l, r, {kAsw, kSuspension}); })) {
     FieldCell(w.fieldCell);
     RtfTextCell(w.pos);
@@ -556,12 +556,7 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
   const CGrumData& d = *data;
   if (d.num_SchubBem) {
     RtfWriteParagraph(3, RtfText(Tr("Extremum Schubbemessung")));
-    const std::vector<RtfText> h = ShearHeader(d, true), u = ShearUnits(d, true);
-    RtfBeginTable(ShearWidths(d, true));
-    RtfSetHeaderRows(1);
-    for (const RtfText& t : h) RtfTextCell(t);
-    for (const RtfText& t : u) RtfTextCell(t);
-    RtfSetHeaderRows(0);
+    ShearHead(d, true);
     const auto rows =
         WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAsw}); }, true);
     for (const auto& [w, isMax] : rows) {
