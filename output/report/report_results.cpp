@@ -251,12 +251,15 @@ std::vector<int> CRtf_Ausgabe::Combinations(bool relevantOnly) const {
 void CRtf_Ausgabe::ResultsOfCombinations(CKurvex2D* g, bool relevantOnly) {
   for (int e : Combinations(relevantOnly)) {
     if (data->num_VSP) ResultsTable(*data, e, relevantOnly);
-    const int s = 10001 + 10000 * e;
-    if (data->graf_Verform) WriteDiagram(g, s);
-    if (data->graf_Q) WriteDiagram(g, s + 3);
-    if (data->graf_M) WriteDiagram(g, s + 2);
-    if (data->graf_Press) WriteDiagram(g, s + 4);
+    ResultDiagrams(g, 10001 + 10000 * e);
   }
+}
+
+void CRtf_Ausgabe::ResultDiagrams(CKurvex2D* g, int selection) {
+  if (data->graf_Verform) WriteDiagram(g, selection);
+  if (data->graf_Q) WriteDiagram(g, selection + 3);
+  if (data->graf_M) WriteDiagram(g, selection + 2);
+  if (data->graf_Press) WriteDiagram(g, selection + 4);
 }
 
 void CRtf_Ausgabe::WriteResultsAll(CKurvex2D* g) { ResultsOfCombinations(g, false); }
@@ -293,10 +296,7 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     }
     EndTable();
   }
-  if (d.graf_Verform) WriteDiagram(g, s);
-  if (d.graf_Q) WriteDiagram(g, s + 3);
-  if (d.graf_M) WriteDiagram(g, s + 2);
-  if (d.graf_Press) WriteDiagram(g, s + 4);
+  ResultDiagrams(g, s);
 }
 
 // ---- bending design ------------------------------------------------------------------
