@@ -462,7 +462,7 @@ bool HasTurnedTSection(const CGrumData& d) {
   return false;
 }
 
-std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum) {
+std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum, bool suspension) {
   std::vector<RtfText> h = {P(Tr("Feld")), P(Tr("Ort"))};
   if (extremum) {
     h.push_back(P(Tr("Typ")));
@@ -473,11 +473,11 @@ std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum) {
   h.push_back(d.Norm == 2 ? P(Tr("minB")) : RtfText::Rtf(Tr("V{\\sub Rd,max}")));
   h.push_back(R("{\\f2 q}"));
   h.push_back(P(Tr("asw")));
-  if (HasTurnedTSection(d)) h.push_back(P(Tr("As,Aufh.")));
+  if (suspension) h.push_back(P(Tr("As,Aufh.")));
   return h;
 }
 
-std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum) {
+std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum, bool suspension) {
   std::vector<RtfText> u = {P(" "), P("[m]")};
   if (extremum) {
     u.push_back(P("[-]"));
@@ -487,12 +487,13 @@ std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum) {
   u.push_back(P(d.Norm == 2 ? "[cm]" : "[kN]"));
   u.push_back(P("[°]"));
   u.push_back(P("[cm²/m]"));
-  if (HasTurnedTSection(d)) u.push_back(P("[cm²]"));
+  if (suspension) u.push_back(P("[cm²]"));
   return u;
 }
 
-// `combination`: the combination whose suspension steel the row shows (-1: none).
-void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, int combination) {
+// `combination`: the combination whose suspension steel the row shows (-1:
+// none); `suspension`: the table has the suspension steel's column.
+void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, int combination, bool suspension) {
   const double asw = d.GetEnvelopeValue(w.point, row, kAsw);
   // A section whose bending failed has no resistances either.
   const bool noResistance = std::isnan(asw) && d.GetEnvelopeValue(w.point, row, kVRdct) == 0.0 &&
@@ -506,15 +507,15 @@ void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, in
   RtfDoubleCell("@1", Theta(d, w.field));
   if (extreme) DesignExtremeCell("@2", asw);
   else DesignCell("@2", asw);
-  if (HasTurnedTSection(d))
+  if (suspension)
     DoubleCellOr(combination >= 0, "@2", combination >= 0 ? d.GetEnvelopeValue(w.point, combination, kSuspension) : 0.0);
 }
 
 // Column widths of the shear tables (cm).
-std::vector<double> ShearWidths(const CGrumData& d, bool extremum) {
+std::vector<double> ShearWidths(bool extremum, bool suspension) {
   std::vector<double> w = extremum ? std::vector<double>{1.0, 1.5, 1.0, 1.0, 2.0, 2.0, 2.0, 2.0, 2.0}
                                    : std::vector<double>{1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0};
-  if (HasTurnedTSection(d)) {
+  if (suspension) {
     if (extremum)
       for (std::size_t i = 4; i < w.size(); ++i) w[i] = 1.8;
     w.push_back(1.8);
@@ -522,18 +523,20 @@ std::vector<double> ShearWidths(const CGrumData& d, bool extremum) {
   return w;
 }
 
-// The header of a shear table.
-void ShearHead(const CGrumData& d, bool extremum) {
-  Head(ShearWidths(d, extremum), ShearHeader(d, extremum), ShearUnits(d, extremum));
+// The header of a shear table; true when it has the suspension steel's column.
+bool ShearHead(const CGrumData& d, bool extremum) {
+  const bool suspension = HasTurnedTSection(d);
+  Head(ShearWidths(extremum, suspension), ShearHeader(d, extremum, suspension), ShearUnits(d, extremum, suspension));
+  return suspension;
 }
 
 void ShearTable(const CGrumData& d, int e) {
   RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Schubbemessung", e, d)));
-  ShearHead(d, false);
+  const bool suspension = ShearHead(d, false);
   for (const WalkRow& w : WalkBeam(d, [&](int l, int r) { return Differs(d, e, l, r, {kAsw, kSuspension}); })) {
     FieldCell(w.fieldCell);
     RtfTextCell(w.pos);
-    ShearValues(d, w, e, false, e);
+    ShearValues(d, w, e, false, e, suspension);
   }
   EndTable();
 }
@@ -556,7 +559,7 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
   const CGrumData& d = *data;
   if (d.num_SchubBem) {
     RtfWriteParagraph(3, RtfText(Tr("Extremum Schubbemessung")));
-    ShearHead(d, true);
+    const bool suspension = ShearHead(d, true);
     const auto rows =
         WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAsw}); }, true);
     for (const auto& [w, isMax] : rows) {
@@ -566,7 +569,7 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
       const double gov = d.GetEnvelopeValue(w.point, row, kGovAsw);
       GoverningCell(d, gov);
-      ShearValues(d, w, row, true, IsCombination(d, gov) ? static_cast<int>(gov) : -1);
+      ShearValues(d, w, row, true, IsCombination(d, gov) ? static_cast<int>(gov) : -1, suspension);
     }
     EndTable();
   }
