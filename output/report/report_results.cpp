@@ -49,11 +49,6 @@ void Head(const std::vector<double>& widths, const std::vector<RtfText>& row1, c
 RtfText P(const std::string& plain) { return RtfText(plain); }
 RtfText R(const char* rtf) { return RtfText::Rtf(rtf); }
 
-void EndTable() {
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
-}
-
 // An extreme value of an envelope row: "-" while it is a start value.
 void ExtremeCell(const char* format, double v) { DoubleCellOr(!IsStartValue(v), format, v); }
 

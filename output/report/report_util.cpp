@@ -78,6 +78,11 @@ void RtfCells(std::initializer_list<const char*> rtf) {
   for (const char* t : rtf) RtfTextCell(RtfText::Rtf(t));
 }
 
+void EndTable() {
+  RtfEndTable();
+  RtfWriteParagraph(0, " ");
+}
+
 std::string Situation(const CGrumData& d, int e) {
   if (e < 0 || e >= static_cast<int>(d.lkData.results.size())) return "";
   return d.lkData.results[static_cast<std::size_t>(e)].art;

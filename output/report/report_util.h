@@ -31,6 +31,8 @@ void IntCellOr(bool ok, int v);
 // Header cells: plain texts (escaped) or RTF fragments.
 void TextCells(std::initializer_list<const char*> plain);
 void RtfCells(std::initializer_list<const char*> rtf);
+// Ends a table and writes the blank paragraph that follows every table.
+void EndTable();
 
 // The situation text of combination e ("" when there is none).
 std::string Situation(const CGrumData& d, int e);
