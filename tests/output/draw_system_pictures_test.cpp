@@ -314,4 +314,5 @@ TEST_F(DrawPositions, EveryExamplePosition) {
     ++drawn;
   }
   std::printf("%d example positions drawn into %s\n", drawn, PictureDir().c_str());
+  EXPECT_GT(drawn, 0) << "no example position with a beam in " << dir;
 }
