@@ -113,11 +113,14 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
     if (r.Lastfall >= 1 && r.Lastfall <= d.maxLF) r.Nummer = ++counter[static_cast<std::size_t>(r.Lastfall)];
   const int n = counter[1];
   if (n < 1) return;
-  auto record = [&](int lf, int s) -> const CGrumData::CLFErgLager* {
-    for (const CGrumData::CLFErgLager& r : d.ErgLager)
-      if (r.Lastfall == lf && r.Nummer == s) return &r;
-    return nullptr;
-  };
+  // The record of support s of load case lf, looked up once.
+  std::vector<const CGrumData::CLFErgLager*> records(static_cast<std::size_t>(d.maxLF) * n, nullptr);
+  for (const CGrumData::CLFErgLager& r : d.ErgLager)
+    if (r.Lastfall >= 1 && r.Lastfall <= d.maxLF && r.Nummer <= n) {
+      const CGrumData::CLFErgLager*& slot = records[static_cast<std::size_t>((r.Lastfall - 1) * n + r.Nummer - 1)];
+      if (slot == nullptr) slot = &r;
+    }
+  auto record = [&](int lf, int s) { return records[static_cast<std::size_t>((lf - 1) * n + s - 1)]; };
   std::vector<double> maxAz(n + 1, -100000.0), minAz(n + 1, 100000.0), maxAm(n + 1, -100000.0),
       minAm(n + 1, 100000.0);
   bool anyCharacteristic = false;
