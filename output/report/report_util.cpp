@@ -74,10 +74,6 @@ void TextCells(std::initializer_list<const char*> plain) {
   for (const char* t : plain) RtfTextCell(RtfText(t));
 }
 
-void RtfCells(std::initializer_list<const char*> rtf) {
-  for (const char* t : rtf) RtfTextCell(RtfText::Rtf(t));
-}
-
 void EndTable() {
   RtfEndTable();
   RtfWriteParagraph(0, " ");
