@@ -22,6 +22,17 @@ bool Readable(const std::string& path) {
   return !path.empty() && std::filesystem::is_regular_file(path, ec) && static_cast<bool>(std::ifstream(path));
 }
 
+// True when the file can be read; otherwise shows `problem` and gives false.
+bool ReadableOrSay(const std::string& path, const std::string& problem) {
+  if (Readable(path)) return true;
+  MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+  return false;
+}
+
+bool ReadableOrSayOpenError(const std::string& path) {
+  return ReadableOrSay(path, "Fehler beim Öffnen der Datei " + path);
+}
+
 std::string OutputFolder(const std::string& path) {
   const std::filesystem::path parent = std::filesystem::path(path).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
@@ -71,10 +82,7 @@ std::string ViewerProgram() {
 }
 
 bool ConvertOutputToPdf(const std::string& path, bool open) {
-  if (!Readable(path)) {
-    MessageBox("Fehler beim Öffnen der Datei " + path, "", MB_OK | MB_ICONWARNING);
-    return false;
-  }
+  if (!ReadableOrSayOpenError(path)) return false;
   const std::string pdf = Converted(path, ".pdf");
   const bool ran = Convert(path, "pdf", true);
   if (!ran || !Readable(pdf)) {
@@ -86,26 +94,17 @@ bool ConvertOutputToPdf(const std::string& path, bool open) {
 }
 
 bool ConvertOutputToDocx(const std::string& path) {
-  if (!Readable(path)) {
-    MessageBox("Fehler beim Öffnen der Datei " + path, "", MB_OK | MB_ICONWARNING);
-    return false;
-  }
+  if (!ReadableOrSayOpenError(path)) return false;
   return Convert(path, "docx", false);
 }
 
 bool PrintOutputDocument(const std::string& path) {
-  if (!Readable(path)) {
-    MessageBox("Datei '" + path + "' nicht gefunden!", "", MB_OK | MB_ICONWARNING);
-    return false;
-  }
+  if (!ReadableOrSay(path, "Datei '" + path + "' nicht gefunden!")) return false;
   return Start({"lp", path}, false, nullptr);
 }
 
 void HandleOutputDocument(const std::string& path) {
-  if (!Readable(path)) {
-    MessageBox("Fehler beim Öffnen der Datei " + path, "", MB_OK | MB_ICONWARNING);
-    return;
-  }
+  if (!ReadableOrSayOpenError(path)) return;
   int format = GlobalSettings().GetInt("", "formatOutput", 0);
   int open = GlobalSettings().GetInt("", "bPDF_Open", 0);
   std::string lower = path;

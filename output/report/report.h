@@ -81,6 +81,9 @@ class CRtf_Ausgabe {
   std::vector<int> Combinations(bool relevantOnly) const;
   // The per-combination body of the results, bending and shear chapters.
   void ResultsOfCombinations(CKurvex2D* graph, bool relevantOnly);
+  // The deflection, shear, moment and soil pressure curves (as switched on)
+  // of the results whose deflection curve has the selection code `selection`.
+  void ResultDiagrams(CKurvex2D* graph, int selection);
   void BendingDesignOfCombinations(CKurvex2D* graph, bool relevantOnly);
   void ShearDesignOfCombinations(CKurvex2D* graph, bool relevantOnly);
   void Annotation(std::size_t i);

@@ -25,11 +25,6 @@ void Begin(std::initializer_list<double> widths, const std::vector<std::string>&
   RtfSetHeaderRows(0);
 }
 
-void End() {
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
-}
-
 }  // namespace
 
 void CRtf_Ausgabe::WriteLoads() {
@@ -45,7 +40,7 @@ void CRtf_Ausgabe::WriteLoads() {
       open = true;
       row(l);
     }
-    if (open) End();
+    if (open) EndTable();
   };
 
   bool gammaOk = false;
@@ -119,6 +114,5 @@ void CRtf_Ausgabe::WriteLoads() {
     RtfTextCell(RtfText(d.lkData.results[e].art));
     RtfTextCell(RtfText(d.lkData.results[e].regel));
   }
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
+  EndTable();
 }

@@ -38,7 +38,7 @@ void FieldCell(int f) {
   else RtfTextCell("");
 }
 
-void Head(std::initializer_list<double> widths, const std::vector<RtfText>& row1, const std::vector<RtfText>& row2) {
+void Head(const std::vector<double>& widths, const std::vector<RtfText>& row1, const std::vector<RtfText>& row2) {
   RtfBeginTable(widths);
   RtfSetHeaderRows(1);
   for (const RtfText& t : row1) RtfTextCell(t);
@@ -48,11 +48,6 @@ void Head(std::initializer_list<double> widths, const std::vector<RtfText>& row1
 
 RtfText P(const std::string& plain) { return RtfText(plain); }
 RtfText R(const char* rtf) { return RtfText::Rtf(rtf); }
-
-void EndTable() {
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
-}
 
 // An extreme value of an envelope row: "-" while it is a start value.
 void ExtremeCell(const char* format, double v) { DoubleCellOr(!IsStartValue(v), format, v); }
@@ -118,11 +113,14 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
     if (r.Lastfall >= 1 && r.Lastfall <= d.maxLF) r.Nummer = ++counter[static_cast<std::size_t>(r.Lastfall)];
   const int n = counter[1];
   if (n < 1) return;
-  auto record = [&](int lf, int s) -> const CGrumData::CLFErgLager* {
-    for (const CGrumData::CLFErgLager& r : d.ErgLager)
-      if (r.Lastfall == lf && r.Nummer == s) return &r;
-    return nullptr;
-  };
+  // The record of support s of load case lf, looked up once.
+  std::vector<const CGrumData::CLFErgLager*> records(static_cast<std::size_t>(d.maxLF) * n, nullptr);
+  for (const CGrumData::CLFErgLager& r : d.ErgLager)
+    if (r.Lastfall >= 1 && r.Lastfall <= d.maxLF && r.Nummer <= n) {
+      const CGrumData::CLFErgLager*& slot = records[static_cast<std::size_t>((r.Lastfall - 1) * n + r.Nummer - 1)];
+      if (slot == nullptr) slot = &r;
+    }
+  auto record = [&](int lf, int s) { return records[static_cast<std::size_t>((lf - 1) * n + s - 1)]; };
   std::vector<double> maxAz(n + 1, -100000.0), minAz(n + 1, 100000.0), maxAm(n + 1, -100000.0),
       minAm(n + 1, 100000.0);
   bool anyCharacteristic = false;
@@ -251,12 +249,15 @@ std::vector<int> CRtf_Ausgabe::Combinations(bool relevantOnly) const {
 void CRtf_Ausgabe::ResultsOfCombinations(CKurvex2D* g, bool relevantOnly) {
   for (int e : Combinations(relevantOnly)) {
     if (data->num_VSP) ResultsTable(*data, e, relevantOnly);
-    const int s = 10001 + 10000 * e;
-    if (data->graf_Verform) WriteDiagram(g, s);
-    if (data->graf_Q) WriteDiagram(g, s + 3);
-    if (data->graf_M) WriteDiagram(g, s + 2);
-    if (data->graf_Press) WriteDiagram(g, s + 4);
+    ResultDiagrams(g, 10001 + 10000 * e);
   }
+}
+
+void CRtf_Ausgabe::ResultDiagrams(CKurvex2D* g, int selection) {
+  if (data->graf_Verform) WriteDiagram(g, selection);
+  if (data->graf_Q) WriteDiagram(g, selection + 3);
+  if (data->graf_M) WriteDiagram(g, selection + 2);
+  if (data->graf_Press) WriteDiagram(g, selection + 4);
 }
 
 void CRtf_Ausgabe::WriteResultsAll(CKurvex2D* g) { ResultsOfCombinations(g, false); }
@@ -293,10 +294,7 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     }
     EndTable();
   }
-  if (d.graf_Verform) WriteDiagram(g, s);
-  if (d.graf_Q) WriteDiagram(g, s + 3);
-  if (d.graf_M) WriteDiagram(g, s + 2);
-  if (d.graf_Press) WriteDiagram(g, s + 4);
+  ResultDiagrams(g, s);
 }
 
 // ---- bending design ------------------------------------------------------------------
@@ -462,7 +460,7 @@ bool HasTurnedTSection(const CGrumData& d) {
   return false;
 }
 
-std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum) {
+std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum, bool suspension) {
   std::vector<RtfText> h = {P(Tr("Feld")), P(Tr("Ort"))};
   if (extremum) {
     h.push_back(P(Tr("Typ")));
@@ -473,11 +471,11 @@ std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum) {
   h.push_back(d.Norm == 2 ? P(Tr("minB")) : RtfText::Rtf(Tr("V{\\sub Rd,max}")));
   h.push_back(R("{\\f2 q}"));
   h.push_back(P(Tr("asw")));
-  if (HasTurnedTSection(d)) h.push_back(P(Tr("As,Aufh.")));
+  if (suspension) h.push_back(P(Tr("As,Aufh.")));
   return h;
 }
 
-std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum) {
+std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum, bool suspension) {
   std::vector<RtfText> u = {P(" "), P("[m]")};
   if (extremum) {
     u.push_back(P("[-]"));
@@ -487,12 +485,13 @@ std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum) {
   u.push_back(P(d.Norm == 2 ? "[cm]" : "[kN]"));
   u.push_back(P("[°]"));
   u.push_back(P("[cm²/m]"));
-  if (HasTurnedTSection(d)) u.push_back(P("[cm²]"));
+  if (suspension) u.push_back(P("[cm²]"));
   return u;
 }
 
-// `combination`: the combination whose suspension steel the row shows (-1: none).
-void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, int combination) {
+// `combination`: the combination whose suspension steel the row shows (-1:
+// none); `suspension`: the table has the suspension steel's column.
+void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, int combination, bool suspension) {
   const double asw = d.GetEnvelopeValue(w.point, row, kAsw);
   // A section whose bending failed has no resistances either.
   const bool noResistance = std::isnan(asw) && d.GetEnvelopeValue(w.point, row, kVRdct) == 0.0 &&
@@ -506,15 +505,15 @@ void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, in
   RtfDoubleCell("@1", Theta(d, w.field));
   if (extreme) DesignExtremeCell("@2", asw);
   else DesignCell("@2", asw);
-  if (HasTurnedTSection(d))
+  if (suspension)
     DoubleCellOr(combination >= 0, "@2", combination >= 0 ? d.GetEnvelopeValue(w.point, combination, kSuspension) : 0.0);
 }
 
 // Column widths of the shear tables (cm).
-std::vector<double> ShearWidths(const CGrumData& d, bool extremum) {
+std::vector<double> ShearWidths(bool extremum, bool suspension) {
   std::vector<double> w = extremum ? std::vector<double>{1.0, 1.5, 1.0, 1.0, 2.0, 2.0, 2.0, 2.0, 2.0}
                                    : std::vector<double>{1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0};
-  if (HasTurnedTSection(d)) {
+  if (suspension) {
     if (extremum)
       for (std::size_t i = 4; i < w.size(); ++i) w[i] = 1.8;
     w.push_back(1.8);
@@ -522,18 +521,20 @@ std::vector<double> ShearWidths(const CGrumData& d, bool extremum) {
   return w;
 }
 
+// The header of a shear table; true when it has the suspension steel's column.
+bool ShearHead(const CGrumData& d, bool extremum) {
+  const bool suspension = HasTurnedTSection(d);
+  Head(ShearWidths(extremum, suspension), ShearHeader(d, extremum, suspension), ShearUnits(d, extremum, suspension));
+  return suspension;
+}
+
 void ShearTable(const CGrumData& d, int e) {
   RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Schubbemessung", e, d)));
-  const std::vector<RtfText> h = ShearHeader(d, false), u = ShearUnits(d, false);
-  RtfBeginTable(ShearWidths(d, false));
-  RtfSetHeaderRows(1);
-  for (const RtfText& t : h) RtfTextCell(t);
-  for (const RtfText& t : u) RtfTextCell(t);
-  RtfSetHeaderRows(0);
+  const bool suspension = ShearHead(d, false);
   for (const WalkRow& w : WalkBeam(d, [&](int l, int r) { return Differs(d, e, l, r, {kAsw, kSuspension}); })) {
     FieldCell(w.fieldCell);
     RtfTextCell(w.pos);
-    ShearValues(d, w, e, false, e);
+    ShearValues(d, w, e, false, e, suspension);
   }
   EndTable();
 }
@@ -556,12 +557,7 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
   const CGrumData& d = *data;
   if (d.num_SchubBem) {
     RtfWriteParagraph(3, RtfText(Tr("Extremum Schubbemessung")));
-    const std::vector<RtfText> h = ShearHeader(d, true), u = ShearUnits(d, true);
-    RtfBeginTable(ShearWidths(d, true));
-    RtfSetHeaderRows(1);
-    for (const RtfText& t : h) RtfTextCell(t);
-    for (const RtfText& t : u) RtfTextCell(t);
-    RtfSetHeaderRows(0);
+    const bool suspension = ShearHead(d, true);
     const auto rows =
         WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAsw}); }, true);
     for (const auto& [w, isMax] : rows) {
@@ -571,7 +567,7 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
       const double gov = d.GetEnvelopeValue(w.point, row, kGovAsw);
       GoverningCell(d, gov);
-      ShearValues(d, w, row, true, IsCombination(d, gov) ? static_cast<int>(gov) : -1);
+      ShearValues(d, w, row, true, IsCombination(d, gov) ? static_cast<int>(gov) : -1, suspension);
     }
     EndTable();
   }

@@ -235,8 +235,7 @@ void CRtf_Ausgabe::WriteSoilLayers() {
     RtfIntCell("@0", b.StartPos + 1);
     RtfIntCell("@0", b.EndPos + 1);
   }
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
+  EndTable();
 }
 
 void CRtf_Ausgabe::WriteSectionDimensions() {
@@ -297,8 +296,7 @@ void CRtf_Ausgabe::WriteSectionDimensions() {
       EmptyCells(2);
     }
   }
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
+  EndTable();
 }
 
 void CRtf_Ausgabe::WriteMaterials() {
@@ -350,8 +348,7 @@ void CRtf_Ausgabe::WriteMaterials() {
     RtfTextCell(ok ? RtfText(name) : RtfText("-"));
     for (const char* p : {"fyk", "E", "gamma"}) MaterialValueCell(obj, ok, p);
   }
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
+  EndTable();
 }
 
 void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
@@ -389,7 +386,6 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
     for (const RtfText& c : captions) RtfTextCell(c);
     for (const std::string& f : files) RtfPictureCell(f, 0, 3.5, 0.0);
   }
-  RtfEndTable();
-  RtfWriteParagraph(0, " ");
+  EndTable();
   for (const std::string& f : written) std::remove(f.c_str());
 }

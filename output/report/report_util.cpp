@@ -74,8 +74,9 @@ void TextCells(std::initializer_list<const char*> plain) {
   for (const char* t : plain) RtfTextCell(RtfText(t));
 }
 
-void RtfCells(std::initializer_list<const char*> rtf) {
-  for (const char* t : rtf) RtfTextCell(RtfText::Rtf(t));
+void EndTable() {
+  RtfEndTable();
+  RtfWriteParagraph(0, " ");
 }
 
 std::string Situation(const CGrumData& d, int e) {

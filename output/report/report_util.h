@@ -28,9 +28,10 @@ std::string Pos(double x);
 // A cell with a number that may be missing: "-" when `ok` is false.
 void DoubleCellOr(bool ok, const char* format, double v);
 void IntCellOr(bool ok, int v);
-// Header cells: plain texts (escaped) or RTF fragments.
+// Header cells: plain texts (escaped).
 void TextCells(std::initializer_list<const char*> plain);
-void RtfCells(std::initializer_list<const char*> rtf);
+// Ends a table and writes the blank paragraph that follows every table.
+void EndTable();
 
 // The situation text of combination e ("" when there is none).
 std::string Situation(const CGrumData& d, int e);

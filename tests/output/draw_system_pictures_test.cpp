@@ -23,9 +23,9 @@
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
 #include "platform/rtf/png_info.h"
-#include "platform/ridoz/ridoz.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -94,14 +94,10 @@ bool TryCalculate(CGrumData& g) {
 
 void Calculate(CGrumData& g) { ASSERT_TRUE(TryCalculate(g)); }
 
-// Reads a position file; false when it does not open.
+// Reads a position file without its stored result curve; false when it does
+// not open.
 bool ReadPosition(const std::string& path, CGrumData& g) {
-  const std::string xml = grum::test::ReadFile(path);
-  if (xml.empty()) return false;
-  const RDoc doc = RIDOZ_OpenDocFromMemory(xml, "position");
-  if (doc == 0) return false;
-  g.ReadFromDoc(doc);
-  RIDOZ_CloseDoc(doc);
+  if (!grum::beam::testing::ReadPosition(path, g)) return false;
   g.UpdateVariables();
   g.KurveX.clear();
   g.KurveWerte.clear();
@@ -314,4 +310,5 @@ TEST_F(DrawPositions, EveryExamplePosition) {
     ++drawn;
   }
   std::printf("%d example positions drawn into %s\n", drawn, PictureDir().c_str());
+  EXPECT_GT(drawn, 0) << "no example position with a beam in " << dir;
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/text.h"
 #include "platform/loc/loc.h"
+#include "services/text/text.h"
 
 namespace {
 
@@ -26,13 +26,6 @@ bool Finite(double v) { return std::isfinite(v); }
 double Num(const CDouble& d) {
   const double v = d.GetValue();
   return Finite(v) ? v : 0.0;
-}
-
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  char buf[256];
-  std::snprintf(buf, sizeof buf, format, args...);
-  return buf;
 }
 
 // Field boundaries x[0] = 0 .. x[n] = L; empty when the beam has no length.
@@ -122,13 +115,14 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
     const double start = d.GetFieldStartX(l.node);
-    const std::string lc = Format("%d", l.lc);
+    const std::string lc = grum::Format("%d", l.lc);
     g->Method21(3 * static_cast<int>(k) + 2, 3);
     if ((l.ltype == kLoadUniform || l.ltype == kLoadLinear) && length != 0.0) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
       const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
-      const std::string t1 = Format("%.1f kN/m (%s)", e0, lc.c_str()), t2 = Format("%.1f kN/m (%s)", e1, lc.c_str());
+      const std::string t1 = grum::Format("%.1f kN/m (%s)", e0, lc.c_str());
+      const std::string t2 = grum::Format("%.1f kN/m (%s)", e1, lc.c_str());
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
@@ -150,8 +144,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double x = start + offset;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
-      const std::string force = Format("%.1f kN (%s)", v0, lc.c_str());
-      const std::string torque = Format("%.1f kNm (%s)", v1, lc.c_str());
+      const std::string force = grum::Format("%.1f kN (%s)", v0, lc.c_str());
+      const std::string torque = grum::Format("%.1f kNm (%s)", v1, lc.c_str());
       // The box covers the arrow, its label centred over the tail and the
       // moment's label right of the moment's arc (radius a / 4).
       double lo = x - 0.2 * a, hi = x + 0.2 * a;
@@ -344,7 +338,7 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         g->SetColor(kBeddingColor, 0, 3, 1);
         // Spring and label sit side by side under the band; on a field too
         // short for them both shrink, rather than run into the supports.
-        const std::string label = Format("ks=%.1f [kN/m\xC2\xB3]", ks);
+        const std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
         double size = L / 50.0;
         const double room = 0.8 * (x1 - x0), need = 0.6 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
@@ -452,7 +446,7 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
       g->Method16(kBeddingColor | kFlag1, 1, "", 0, 0.0f);
       g->DrawPolygonPtr(4, band, 1);
       g->Method16(kBeddingColor, 1, "Arial", 12, L / 50.0f);
-      g->Method41(band + 9, band + 6, L / 50.0f, Format("ks=%.1f [kN/m\xC2\xB3]", ks), 1);
+      g->Method41(band + 9, band + 6, L / 50.0f, grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks), 1);
     }
   }
 
@@ -511,13 +505,13 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
       // line goes up by them, so the symbol stays inside its own row.
       const double raise = std::max(0.0, -std::min(ordinate(v0), ordinate(e1)));
       const float p0[3] = {f(xs), 0, f(-lift - raise)}, p1[3] = {f(xs + length), 0, f(-lift - raise)};
-      g->Method14(p0, p1, dir, L / 200.0f, f(ordinate(v0)), f(ordinate(e1)), 5, Format("%.1f kN/m", v0),
-                  Format("%.1f kN/m", e1));
+      g->Method14(p0, p1, dir, L / 200.0f, f(ordinate(v0)), f(ordinate(e1)), 5, grum::Format("%.1f kN/m", v0),
+                  grum::Format("%.1f kN/m", e1));
     } else if (l.ltype == kLoadPoint) {
       // A force along z turns about y, one along y about z, one along x about x.
       const int momentAxis = axis == 2 ? 1 : (axis == 1 ? 2 : 0);
       const bool moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
-      const std::string force = Format("%.1f kN", v0), torque = Format("%.1f kNm", v1);
+      const std::string force = grum::Format("%.1f kN", v0), torque = grum::Format("%.1f kNm", v1);
       // The box covers the labels too: the force's centred over the tail,
       // the moment's beside the end of its vector.
       double lo = xs - 0.1 * a, hi = xs + 0.1 * a;
@@ -541,7 +535,7 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   // Title and dimension lines.
   const std::string title =
       LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumData", "Elastisch gebetteter Balken") +
-      Format(" L = %.2f m", static_cast<double>(L));
+      grum::Format(" L = %.2f m", static_cast<double>(L));
   g->Method16(kTitle3DColor, 1, "Arial", 12, L / 25.0f);
   g->Method20(2, title);
   // Dimension figures at the height of the other labels; at the title's
