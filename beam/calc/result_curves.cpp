@@ -8,10 +8,11 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "services/text/text.h"
 
 namespace {
 
-using grum::beam::data::Format;
+using grum::Format;
 using grum::beam::data::kSectionData;
 
 std::string T(const char* german) { return grum::beam::data::Tr(kSectionData, german); }

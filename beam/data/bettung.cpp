@@ -6,6 +6,7 @@
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
 #include "geometry/sbgeo.h"
+#include "services/text/text.h"
 
 using grum::beam::data::kSoilLayers;
 namespace text = grum::beam::data::text;
@@ -42,7 +43,7 @@ int Interval(const double (&bp)[N], double& v) {
 }
 
 const char* Indexed(const char* base, int i, std::string& buf) {
-  buf = grum::beam::data::Format("%s%d", base, i);
+  buf = grum::Format("%s%d", base, i);
   return buf.c_str();
 }
 

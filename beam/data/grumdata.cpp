@@ -5,8 +5,9 @@
 #include <cstdlib>
 
 #include "beam/data/datatext.h"
+#include "services/text/text.h"
 
-using grum::beam::data::Format;
+using grum::Format;
 using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
 using grum::beam::data::TrFormat;

@@ -18,9 +18,10 @@
 #include "docbase/results/result.h"
 #include "platform/fs/fs.h"
 #include "services/settings/regsettings.h"
+#include "services/text/text.h"
 
 using grum::beam::data::EnvelopeBuffer;
-using grum::beam::data::Format;
+using grum::Format;
 using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
 using grum::beam::data::TrFormat;
