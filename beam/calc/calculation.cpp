@@ -111,7 +111,7 @@ class Driver {
   bool SolveOnce(int e, bool tension) {
     const auto t0 = Clock::now();
     ++t_.solverRuns;
-    int r = BuildModelFromData(ctx_, d_, 0, e);
+    const int r = HaveConcrete() ? BuildModelFromData(ctx_, d_, 0, e, &concrete_) : 1;
     bool ok = false;
     if (r == 0) {
       SolverResults out;
@@ -127,6 +127,19 @@ class Driver {
     }
     t_.solve += Since(t0);
     return ok;
+  }
+
+  // The concrete is looked up at the first model build and kept for the
+  // others; false after showing why it is missing.
+  bool HaveConcrete() {
+    if (concreteFound_) return true;
+    std::string message;
+    if (!LookupConcrete(d_, concrete_, &message)) {
+      ShowPlainMessage(message);
+      return false;
+    }
+    concreteFound_ = true;
+    return true;
   }
 
   // Support results are numbered 1, 2, ... within each load case, in record order.
@@ -222,6 +235,8 @@ class Driver {
   CalcTimings& t_;
   SolverContext ctx_;
   std::vector<CombinationTerms> rules_;
+  ConcreteValues concrete_;
+  bool concreteFound_ = false;
   int parts_ = 0;
 };
 
