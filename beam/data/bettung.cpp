@@ -47,12 +47,6 @@ const char* Indexed(const char* base, int i, std::string& buf) {
   return buf.c_str();
 }
 
-void ReadKeepingParser(RElem e, const char* name, CDouble& d) {
-  CZEPParser* parser = d.m_pParser;
-  d = ReadCDouble(e, name);
-  d.m_pParser = parser;
-}
-
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
 // Contact width (cm) of a field's section at its start or end.
@@ -68,8 +62,8 @@ double ContactWidth(const CGrumData::CQuer& q, bool atEnd) {
 // ---- sections ---------------------------------------------------------------------------
 
 void CBettung::Bett_Struct::ReadFromDoc(RElem e) {
-  ReadKeepingParser(e, "Bettungsziffer", Bettungsziffer);
-  ReadKeepingParser(e, "Bettungsbreite", Bettungsbreite);
+  Bettungsziffer.ReadXml(e, "Bettungsziffer");
+  Bettungsbreite.ReadXml(e, "Bettungsbreite");
   std::string buf;
   for (int i = 0; i < kSoilLayers; ++i) {
     BodenID[i] = RIDOZ_GetInt(e, Indexed("BodenID", i, buf));

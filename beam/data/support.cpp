@@ -15,13 +15,6 @@ const char* const kSpringNames[CSupport::kConstants] = {"SDcx", "SDcy", "SDcz", 
 // The index messages are shown as they are, untranslated.
 void ShowPlain(const char* text) { MessageBox(text, "", MB_OK); }
 
-// Reads a number attribute into a CDouble that keeps its formula context.
-void ReadKeepingParser(RElem e, const char* name, CDouble& d) {
-  CZEPParser* parser = d.m_pParser;
-  d = ReadCDouble(e, name);
-  d.m_pParser = parser;
-}
-
 }  // namespace
 
 // ---- spring data -------------------------------------------------------------------
@@ -196,12 +189,12 @@ bool CSupport::RestraintToSpring(double p, double e, double i, double l, double&
 }
 
 void CSupport::ReadFromDoc(RElem e) {
-  for (int i = 0; i < kConstants; ++i) ReadKeepingParser(e, kConstNames[i], *Constant(i));
+  for (int i = 0; i < kConstants; ++i) Constant(i)->ReadXml(e, kConstNames[i]);
   node = RIDOZ_GetIntWithDefault(e, "node", -1);
-  ReadKeepingParser(e, "posX", posX);
-  ReadKeepingParser(e, "length", length);
-  ReadKeepingParser(e, "ey", ey);
-  ReadKeepingParser(e, "ez", ez);
+  posX.ReadXml(e, "posX");
+  length.ReadXml(e, "length");
+  ey.ReadXml(e, "ey");
+  ez.ReadXml(e, "ez");
   for (int i = 0; i < kConstants; ++i) *Type(i) = RIDOZ_GetInt(e, kTypeNames[i]);
   for (int i = 0; i < kConstants; ++i) {
     if (*Type(i) != 2) continue;
