@@ -113,6 +113,9 @@ double DesignSingleSection(Context& c, int p, int field, double x, bool turned, 
   const int flags[7] = {0, 1, 0, 0, 0, 0, 0};  // "Schub im RBZ"
   const int params[1] = {1};
   auto& bem = c.session.cBem;
+  // The section is the same for every combination: its record is read once.
+  int lower = 0, upper = 0;
+  const bool sectionRead = c.session.ReadSection(c.record, lower, upper) == gc::RecordStatus::Ok;
   for (int e = 0; e < nComb; ++e) {
     double N = d.GetEnvelopeValue(p, e, kN), M = d.GetEnvelopeValue(p, e, kM), V = d.GetEnvelopeValue(p, e, kV);
     if (std::fabs(N) < 1e-6) N = 0.0;
@@ -124,10 +127,8 @@ double DesignSingleSection(Context& c, int p, int field, double x, bool turned, 
       V = -V;
     }
     bem.SetParameters(factors, 0);
-    int lower = 0, upper = 0;
     gc::DesignStatus run = gc::DesignStatus::InvalidSection;
-    if (c.session.ReadSection(c.record, lower, upper) == gc::RecordStatus::Ok &&
-        bem.SetzeQuerAusCq(c.session.cQ, 1.0, 0.0) == gc::DesignStatus::Ok) {
+    if (sectionRead && bem.SetzeQuerAusCq(c.session.cQ, 1.0, 0.0) == gc::DesignStatus::Ok) {
       bem.ClearInternalForces();
       const double f[6] = {N, 0.0, V, 0.0, M, 0.0};
       bem.AddInternalForces(1, f);
