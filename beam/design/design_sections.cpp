@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ namespace gc = grum::concrete;
 
 namespace {
 
-const double kPi = 4.0 * std::atan(1.0);
+constexpr double kPi = std::numbers::pi;
 constexpr double kGroupArea = 0.56;  // initial area of each face's group, cm²
 constexpr double kFaceLimit = 0.05;  // a face with less carries no bending steel
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
