@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "beam/data/datatext.h"
-#include "platform/msg/msg.h"
 
 namespace {
 
@@ -11,9 +10,6 @@ const char* const kConstNames[CSupport::kConstants] = {"cx", "cy", "cz", "cmx", 
 const char* const kTypeNames[CSupport::kConstants] = {"cxTyp", "cyTyp", "czTyp", "cmxTyp",
                                                       "cmyTyp", "cmzTyp", "cwTyp"};
 const char* const kSpringNames[CSupport::kConstants] = {"SDcx", "SDcy", "SDcz", "SDcmx", "SDcmy", "SDcmz", "SDcw"};
-
-// The index messages are shown as they are, untranslated.
-void ShowPlain(const char* text) { MessageBox(text, "", MB_OK); }
 
 }  // namespace
 
@@ -123,7 +119,7 @@ int* CSupport::Type(int idx) {
 
 void CSupport::GetValueByIdx(int idx, CDouble& value, int& type) const {
   if (idx < 0 || idx >= kConstants) {
-    ShowPlain(grum::beam::data::text::kGetValueByIdx);
+    grum::beam::data::Show(grum::beam::data::text::kGetValueByIdx);
     return;
   }
   CSupport& self = const_cast<CSupport&>(*this);
@@ -144,14 +140,14 @@ CSupport::SpringData CSupport::GetSpringDataByIdx(int idx) const {
     if (idx < 3) d.bDrehfeder = d.bEnableOben = 0;
     return d;
   }
-  ShowPlain(grum::beam::data::text::kGetSpringDataByIdx);
+  grum::beam::data::Show(grum::beam::data::text::kGetSpringDataByIdx);
   if (idx < 0) d.bDrehfeder = d.bEnableOben = 0;
   return d;
 }
 
 void CSupport::SetSpringDataByIdx(int idx, const SpringData& data) {
   if (idx < 0 || idx >= kConstants) {
-    ShowPlain(grum::beam::data::text::kSetSpringDataByIdx);
+    grum::beam::data::Show(grum::beam::data::text::kSetSpringDataByIdx);
     return;
   }
   springData[idx] = data;
