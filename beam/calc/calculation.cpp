@@ -30,17 +30,17 @@ struct PartValues {
   double e[kResultComponents] = {};
 };
 
-void AddRecord(PartValues& v, const CGrumData::CLFErgSchnitt& r, double f) {
-  v.a[0] += f * r.wa;
-  v.e[0] += f * r.we;
-  v.a[1] += f * r.Phia;
-  v.e[1] += f * r.Phie;
-  v.a[2] += f * r.Ma;
-  v.e[2] += f * r.Me;
-  v.a[3] += f * r.Qa;
-  v.e[3] += f * r.Qe;
-  v.a[4] += f * r.Pressa;
-  v.e[4] += f * r.Presse;
+void AddRecord(PartValues& v, const CGrumData::CLFErgSchnitt& r) {
+  v.a[0] += r.wa;
+  v.e[0] += r.we;
+  v.a[1] += r.Phia;
+  v.e[1] += r.Phie;
+  v.a[2] += r.Ma;
+  v.e[2] += r.Me;
+  v.a[3] += r.Qa;
+  v.e[3] += r.Qe;
+  v.a[4] += r.Pressa;
+  v.e[4] += r.Presse;
 }
 
 // The envelope components a design situation feeds, with the component
@@ -111,7 +111,7 @@ class Driver {
   bool SolveOnce(int e, bool tension) {
     const auto t0 = Clock::now();
     ++t_.solverRuns;
-    int r = BuildModelFromData(ctx_, d_, 0, e);
+    const int r = HaveConcrete() ? BuildModelFromData(ctx_, d_, 0, e, &concrete_) : 1;
     bool ok = false;
     if (r == 0) {
       SolverResults out;
@@ -127,6 +127,19 @@ class Driver {
     }
     t_.solve += Since(t0);
     return ok;
+  }
+
+  // The concrete is looked up at the first model build and kept for the
+  // others; false after showing why it is missing.
+  bool HaveConcrete() {
+    if (concreteFound_) return true;
+    std::string message;
+    if (!LookupConcrete(d_, concrete_, &message)) {
+      ShowPlainMessage(message);
+      return false;
+    }
+    concreteFound_ = true;
+    return true;
   }
 
   // Support results are numbered 1, 2, ... within each load case, in record order.
@@ -161,7 +174,7 @@ class Driver {
     std::vector<PartValues> byCase(static_cast<std::size_t>(nCases) * static_cast<std::size_t>(parts_));
     for (const CGrumData::CLFErgSchnitt& r : d_.ErgSchnitt) {
       if (r.Lastfall < 1 || r.Lastfall > nCases || r.nTeil < 0 || r.nTeil >= parts_) continue;
-      AddRecord(byCase[static_cast<std::size_t>(r.Lastfall - 1) * parts_ + r.nTeil], r, 1.0);
+      AddRecord(byCase[static_cast<std::size_t>(r.Lastfall - 1) * parts_ + r.nTeil], r);
     }
     for (int e = 0; e < d_.maxLK; ++e) {
       const auto& terms = rules_[static_cast<std::size_t>(e)].terms;
@@ -187,7 +200,7 @@ class Driver {
       const auto t0 = Clock::now();
       std::vector<PartValues> byPart(static_cast<std::size_t>(parts_));
       for (const CGrumData::CLFErgSchnitt& r : d_.ErgSchnitt)
-        if (r.nTeil >= 0 && r.nTeil < parts_) AddRecord(byPart[static_cast<std::size_t>(r.nTeil)], r, 1.0);
+        if (r.nTeil >= 0 && r.nTeil < parts_) AddRecord(byPart[static_cast<std::size_t>(r.nTeil)], r);
       const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm);
       for (int i = 0; i < parts_; ++i) Put(e, i, byPart[static_cast<std::size_t>(i)], feeds);
       t_.envelope += Since(t0);
@@ -222,6 +235,8 @@ class Driver {
   CalcTimings& t_;
   SolverContext ctx_;
   std::vector<CombinationTerms> rules_;
+  ConcreteValues concrete_;
+  bool concreteFound_ = false;
   int parts_ = 0;
 };
 

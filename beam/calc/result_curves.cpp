@@ -8,10 +8,11 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "services/text/text.h"
 
 namespace {
 
-using grum::beam::data::Format;
+using grum::Format;
 using grum::beam::data::kSectionData;
 
 std::string T(const char* german) { return grum::beam::data::Tr(kSectionData, german); }
@@ -140,7 +141,7 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
   if (s == reinforcement) {
     ErgebnisArt = 1;
     KurvenLayout = 2;
-    caption = Format("%s", T("Längsbewehrung As [cm²]").c_str());
+    caption = T("Längsbewehrung As [cm²]");
     positions();
     const int mx = envelope.MaxRow(), mn = envelope.MinRow();
     auto at = [](const std::vector<double>& v, int i) {

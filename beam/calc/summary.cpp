@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "beam/data/envelope.h"
 #include "beam/data/grumdata.h"
 
 namespace grum::beam {
@@ -12,7 +13,7 @@ namespace grum::beam {
 namespace {
 
 // An extreme row still holding its start value was fed by no combination.
-constexpr double kUnfed = 1.0e7;
+constexpr double kUnfed = grum::beam::data::kExtremeStart;
 
 struct Quantity {
   const char* name;

@@ -6,6 +6,7 @@
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
 #include "geometry/sbgeo.h"
+#include "services/text/text.h"
 
 using grum::beam::data::kSoilLayers;
 namespace text = grum::beam::data::text;
@@ -42,14 +43,8 @@ int Interval(const double (&bp)[N], double& v) {
 }
 
 const char* Indexed(const char* base, int i, std::string& buf) {
-  buf = grum::beam::data::Format("%s%d", base, i);
+  buf = grum::Format("%s%d", base, i);
   return buf.c_str();
-}
-
-void ReadKeepingParser(RElem e, const char* name, CDouble& d) {
-  CZEPParser* parser = d.m_pParser;
-  d = ReadCDouble(e, name);
-  d.m_pParser = parser;
 }
 
 double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
@@ -67,8 +62,8 @@ double ContactWidth(const CGrumData::CQuer& q, bool atEnd) {
 // ---- sections ---------------------------------------------------------------------------
 
 void CBettung::Bett_Struct::ReadFromDoc(RElem e) {
-  ReadKeepingParser(e, "Bettungsziffer", Bettungsziffer);
-  ReadKeepingParser(e, "Bettungsbreite", Bettungsbreite);
+  Bettungsziffer.ReadXml(e, "Bettungsziffer");
+  Bettungsbreite.ReadXml(e, "Bettungsbreite");
   std::string buf;
   for (int i = 0; i < kSoilLayers; ++i) {
     BodenID[i] = RIDOZ_GetInt(e, Indexed("BodenID", i, buf));

@@ -1,8 +1,6 @@
 #include "beam/data/datatext.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
 
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -10,20 +8,8 @@
 
 namespace grum::beam::data {
 
-namespace {
-
-}  // namespace
-
 std::string Tr(std::string_view section, std::string_view german) {
   return LOC_Translate(kContext, kModule, section, german);
-}
-
-std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  std::string s = grum::VFormat(format, args);
-  va_end(args);
-  return s;
 }
 
 std::string TrFormat(std::string_view section, const char* format, ...) {

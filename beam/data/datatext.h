@@ -15,8 +15,6 @@ inline constexpr const char* kSectionBettung = "CBettung";
 
 // Translated with the data's keys and the given section.
 std::string Tr(std::string_view section, std::string_view german);
-// printf-style formatting into a string (any length).
-std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // The translation of `format` (section `section`), formatted with the arguments.
 std::string TrFormat(std::string_view section, const char* format, ...);
 // Shows a message box with an OK button (never blocks).

@@ -70,8 +70,8 @@ void EnvelopeBuffer::Set(int point, int row, int component, double value) {
 void EnvelopeBuffer::InitExtremes() {
   for (int p = 0; p < points; ++p)
     for (int c = 0; c < components; ++c) {
-      Set(p, MaxRow(), c, -1.0e7);
-      Set(p, MinRow(), c, 1.0e7);
+      Set(p, MaxRow(), c, -kExtremeStart);
+      Set(p, MinRow(), c, kExtremeStart);
     }
 }
 

@@ -19,6 +19,10 @@
 
 namespace grum::beam::data {
 
+// Magnitude of the start value of the extreme rows: a row still holding it
+// was fed by no combination.
+inline constexpr double kExtremeStart = 1.0e7;
+
 struct EnvelopeBuffer {
   std::vector<double> data;  // empty: no results
   int points = 0;            // section points = 2 x bar parts of the beam
@@ -44,7 +48,8 @@ struct EnvelopeBuffer {
   double Get(int point, int row, int component) const;
   void Set(int point, int row, int component, double value);
 
-  // Start of a fresh calculation: every point's maximum row -1.0e7, minimum row +1.0e7.
+  // Start of a fresh calculation: every point's maximum row -kExtremeStart,
+  // minimum row +kExtremeStart.
   void InitExtremes();
   // Extreme update of component c at point p by combination row e: a value
   // strictly above the maximum (below the minimum) replaces it, and the

@@ -5,23 +5,13 @@
 #include <cstdlib>
 
 #include "beam/data/datatext.h"
+#include "services/text/text.h"
 
-using grum::beam::data::Format;
+using grum::Format;
 using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
 using grum::beam::data::TrFormat;
 namespace text = grum::beam::data::text;
-
-namespace {
-
-// Reads a number attribute into a CDouble that keeps its formula context.
-void ReadKeepingParser(RElem e, const char* name, CDouble& d) {
-  CZEPParser* parser = d.m_pParser;
-  d = ReadCDouble(e, name);
-  d.m_pParser = parser;
-}
-
-}  // namespace
 
 // ---- records --------------------------------------------------------------------------------
 
@@ -37,18 +27,18 @@ void CGrumData::CQuer::ReadFromDoc(RElem e) {
   art = RIDOZ_GetInt(e, "art");
   lage = RIDOZ_GetInt(e, "lage");
   Schub = RIDOZ_GetInt(e, "Schub");
-  ReadKeepingParser(e, "Teilung", Teilung);
-  ReadKeepingParser(e, "breite", breite);
-  ReadKeepingParser(e, "hoehe", hoehe);
-  ReadKeepingParser(e, "d1", d1);
-  ReadKeepingParser(e, "d2", d2);
-  ReadKeepingParser(e, "flanschbreite", flanschbreite);
-  ReadKeepingParser(e, "flanschhoehe", flanschhoehe);
-  ReadKeepingParser(e, "theta", theta);
-  ReadKeepingParser(e, "breite1", breite1);
-  ReadKeepingParser(e, "hoehe1", hoehe1);
-  ReadKeepingParser(e, "flanschbreite1", flanschbreite1);
-  ReadKeepingParser(e, "flanschhoehe1", flanschhoehe1);
+  Teilung.ReadXml(e, "Teilung");
+  breite.ReadXml(e, "breite");
+  hoehe.ReadXml(e, "hoehe");
+  d1.ReadXml(e, "d1");
+  d2.ReadXml(e, "d2");
+  flanschbreite.ReadXml(e, "flanschbreite");
+  flanschhoehe.ReadXml(e, "flanschhoehe");
+  theta.ReadXml(e, "theta");
+  breite1.ReadXml(e, "breite1");
+  hoehe1.ReadXml(e, "hoehe1");
+  flanschbreite1.ReadXml(e, "flanschbreite1");
+  flanschhoehe1.ReadXml(e, "flanschhoehe1");
 }
 
 void CGrumData::CQuer::SaveToDoc(RElem e) const {

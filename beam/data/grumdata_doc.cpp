@@ -18,9 +18,10 @@
 #include "docbase/results/result.h"
 #include "platform/fs/fs.h"
 #include "services/settings/regsettings.h"
+#include "services/text/text.h"
 
 using grum::beam::data::EnvelopeBuffer;
-using grum::beam::data::Format;
+using grum::Format;
 using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
 using grum::beam::data::TrFormat;
@@ -159,10 +160,7 @@ void CGrumData::ReadModuleParts(RDoc d) {
         continue;
       }
       if (nr >= 0) {
-        CDouble& l = FeldLaengen[static_cast<std::size_t>(nr)];
-        CZEPParser* parser = l.m_pParser;
-        l = ReadCDouble(f, "length");
-        l.m_pParser = parser;
+        FeldLaengen[static_cast<std::size_t>(nr)].ReadXml(f, "length");  // keeps the formula context
         if (const RElem q = RIDOZ_FindFirstChild(f, "quer")) Querschnitte[static_cast<std::size_t>(nr)].ReadFromDoc(q);
       }
       if (const RElem s = RIDOZ_FindFirstChild(f, "support")) Lager[static_cast<std::size_t>(nr + 1)].ReadFromDoc(s);

@@ -90,16 +90,11 @@ void CLoad::ReadFromDoc(RElem e) {
   direction = RIDOZ_GetInt(e, "direction");
   bHasDirection = RIDOZ_GetInt(e, "bHasDirection");
   // The read numbers keep the formula context the load already had.
-  auto read = [e](CDouble& d, const char* name) {
-    CZEPParser* parser = d.m_pParser;
-    d = ReadCDouble(e, name);
-    d.m_pParser = parser;
-  };
-  read(offset, "offset");
-  read(length, "length");
-  read(ey, "ey");
-  read(ez, "ez");
-  for (int i = 0; i < 6; ++i) read(Value(i), kValueNames[i]);
+  offset.ReadXml(e, "offset");
+  length.ReadXml(e, "length");
+  ey.ReadXml(e, "ey");
+  ez.ReadXml(e, "ez");
+  for (int i = 0; i < 6; ++i) Value(i).ReadXml(e, kValueNames[i]);
 }
 
 void CLoad::SaveToDoc(RElem e) const {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "beam/data/datatext.h"
-#include "platform/msg/msg.h"
 
 namespace {
 
@@ -11,16 +10,6 @@ const char* const kConstNames[CSupport::kConstants] = {"cx", "cy", "cz", "cmx", 
 const char* const kTypeNames[CSupport::kConstants] = {"cxTyp", "cyTyp", "czTyp", "cmxTyp",
                                                       "cmyTyp", "cmzTyp", "cwTyp"};
 const char* const kSpringNames[CSupport::kConstants] = {"SDcx", "SDcy", "SDcz", "SDcmx", "SDcmy", "SDcmz", "SDcw"};
-
-// The index messages are shown as they are, untranslated.
-void ShowPlain(const char* text) { MessageBox(text, "", MB_OK); }
-
-// Reads a number attribute into a CDouble that keeps its formula context.
-void ReadKeepingParser(RElem e, const char* name, CDouble& d) {
-  CZEPParser* parser = d.m_pParser;
-  d = ReadCDouble(e, name);
-  d.m_pParser = parser;
-}
 
 }  // namespace
 
@@ -130,7 +119,7 @@ int* CSupport::Type(int idx) {
 
 void CSupport::GetValueByIdx(int idx, CDouble& value, int& type) const {
   if (idx < 0 || idx >= kConstants) {
-    ShowPlain(grum::beam::data::text::kGetValueByIdx);
+    grum::beam::data::Show(grum::beam::data::text::kGetValueByIdx);
     return;
   }
   CSupport& self = const_cast<CSupport&>(*this);
@@ -151,14 +140,14 @@ CSupport::SpringData CSupport::GetSpringDataByIdx(int idx) const {
     if (idx < 3) d.bDrehfeder = d.bEnableOben = 0;
     return d;
   }
-  ShowPlain(grum::beam::data::text::kGetSpringDataByIdx);
+  grum::beam::data::Show(grum::beam::data::text::kGetSpringDataByIdx);
   if (idx < 0) d.bDrehfeder = d.bEnableOben = 0;
   return d;
 }
 
 void CSupport::SetSpringDataByIdx(int idx, const SpringData& data) {
   if (idx < 0 || idx >= kConstants) {
-    ShowPlain(grum::beam::data::text::kSetSpringDataByIdx);
+    grum::beam::data::Show(grum::beam::data::text::kSetSpringDataByIdx);
     return;
   }
   springData[idx] = data;
@@ -196,12 +185,12 @@ bool CSupport::RestraintToSpring(double p, double e, double i, double l, double&
 }
 
 void CSupport::ReadFromDoc(RElem e) {
-  for (int i = 0; i < kConstants; ++i) ReadKeepingParser(e, kConstNames[i], *Constant(i));
+  for (int i = 0; i < kConstants; ++i) Constant(i)->ReadXml(e, kConstNames[i]);
   node = RIDOZ_GetIntWithDefault(e, "node", -1);
-  ReadKeepingParser(e, "posX", posX);
-  ReadKeepingParser(e, "length", length);
-  ReadKeepingParser(e, "ey", ey);
-  ReadKeepingParser(e, "ez", ez);
+  posX.ReadXml(e, "posX");
+  length.ReadXml(e, "length");
+  ey.ReadXml(e, "ey");
+  ez.ReadXml(e, "ez");
   for (int i = 0; i < kConstants; ++i) *Type(i) = RIDOZ_GetInt(e, kTypeNames[i]);
   for (int i = 0; i < kConstants; ++i) {
     if (*Type(i) != 2) continue;

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ namespace gc = grum::concrete;
 
 namespace {
 
-const double kPi = 4.0 * std::atan(1.0);
+constexpr double kPi = std::numbers::pi;
 constexpr double kGroupArea = 0.56;  // initial area of each face's group, cm²
 constexpr double kFaceLimit = 0.05;  // a face with less carries no bending steel
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -113,6 +114,9 @@ double DesignSingleSection(Context& c, int p, int field, double x, bool turned, 
   const int flags[7] = {0, 1, 0, 0, 0, 0, 0};  // "Schub im RBZ"
   const int params[1] = {1};
   auto& bem = c.session.cBem;
+  // The section is the same for every combination: its record is read once.
+  int lower = 0, upper = 0;
+  const bool sectionRead = c.session.ReadSection(c.record, lower, upper) == gc::RecordStatus::Ok;
   for (int e = 0; e < nComb; ++e) {
     double N = d.GetEnvelopeValue(p, e, kN), M = d.GetEnvelopeValue(p, e, kM), V = d.GetEnvelopeValue(p, e, kV);
     if (std::fabs(N) < 1e-6) N = 0.0;
@@ -124,10 +128,8 @@ double DesignSingleSection(Context& c, int p, int field, double x, bool turned, 
       V = -V;
     }
     bem.SetParameters(factors, 0);
-    int lower = 0, upper = 0;
     gc::DesignStatus run = gc::DesignStatus::InvalidSection;
-    if (c.session.ReadSection(c.record, lower, upper) == gc::RecordStatus::Ok &&
-        bem.SetzeQuerAusCq(c.session.cQ, 1.0, 0.0) == gc::DesignStatus::Ok) {
+    if (sectionRead && bem.SetzeQuerAusCq(c.session.cQ, 1.0, 0.0) == gc::DesignStatus::Ok) {
       bem.ClearInternalForces();
       const double f[6] = {N, 0.0, V, 0.0, M, 0.0};
       bem.AddInternalForces(1, f);

@@ -80,13 +80,7 @@ TEST_F(CalcDriver, WithoutCombinationsTheExtremeRowsKeepTheirStartValues) {
 
 TEST_F(CalcDriver, TensionRoadSolvesOncePerCombinationAndKeepsTheLoadCases) {
   CGrumData g;
-  MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0, 6);
-  g.BetonID = 3;
-  for (CSupport& s : g.Lager) s.cz = 0.0;
-  BedAllFields(g, 20000.0, 80.0, true);
-  SetLoadCases(g, {1, 2});
-  AddPointLoad(g, 1, 1, 300.0, 0.0);
-  AddPointLoad(g, 2, 1, 800.0, 3.0);
+  MakeLiftingBeam(g);
   SetCombinations(g, {{"Ed", "1.35*(1)"}, {"Ed", "1.35*(1)+1.50*(2)"}, {"Ed,rare", "1.00*(1)+1.00*(2)"}});
   CalcTimings t;
   ASSERT_EQ(CalculateData(g, &t), CalcOutcomeKind::Done);

@@ -33,6 +33,12 @@ TEST_F(CalcExamples, ShippedExamplesAreValidPositionsThatCalculate) {
     EXPECT_EQ(shipped.maxLF, built.maxLF);
     EXPECT_EQ(shipped.maxLK, built.maxLK);
     EXPECT_EQ(shipped.Lasten.size(), built.Lasten.size());
+    // The same input, not only the same counts.
+    EXPECT_EQ(shipped.FeldLaengen, built.FeldLaengen);
+    EXPECT_TRUE(shipped.Querschnitte == built.Querschnitte);
+    EXPECT_TRUE(shipped.Lager == built.Lager);
+    EXPECT_TRUE(shipped.Lasten == built.Lasten);
+    EXPECT_TRUE(shipped.Bettung == built.Bettung);
     EXPECT_EQ(CalculateData(shipped), CalcOutcomeKind::Done);
     EXPECT_FALSE(shipped.envelope.empty());
   }

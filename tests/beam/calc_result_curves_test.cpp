@@ -128,13 +128,7 @@ TEST_F(ResultCurves, LiftOffZonesEndAtTheZeroCrossings) {
 
 TEST_F(ResultCurves, EnvelopeDeflectionWithTensionExclusionFindsTheLiftOff) {
   CGrumData g;
-  MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0, 6);
-  g.BetonID = 3;
-  for (CSupport& s : g.Lager) s.cz = 0.0;
-  BedAllFields(g, 20000.0, 80.0, true);
-  SetLoadCases(g, {1, 2});
-  AddPointLoad(g, 1, 1, 300.0, 0.0);
-  AddPointLoad(g, 2, 1, 800.0, 3.0);
+  MakeLiftingBeam(g);
   SetCombinations(g, {{"Ed,perm", "1.00*(1)+1.00*(2)"}});
   ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
   std::string caption;

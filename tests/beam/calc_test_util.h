@@ -82,6 +82,20 @@ inline void SetLoadCases(CGrumData& g, const std::vector<int>& actions) {
   g.maxLK = 0;
 }
 
+// Two fields of 3 m, 80/100, 6 parts each, concrete index 3, carried by
+// bedding alone that takes no tension (ks 20 MN/m³, 80 cm wide); load case 1
+// (permanent) 300 kN at the middle node, load case 2 (imposed) 800 kN at the
+// right end, so that the beam lifts off. No combination.
+inline void MakeLiftingBeam(CGrumData& g) {
+  MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0, 6);
+  g.BetonID = 3;
+  for (CSupport& s : g.Lager) s.cz = 0.0;
+  BedAllFields(g, 20000.0, 80.0, true);
+  SetLoadCases(g, {1, 2});
+  AddPointLoad(g, 1, 1, 300.0, 0.0);
+  AddPointLoad(g, 2, 1, 800.0, 3.0);
+}
+
 // Hand-written combinations: (situation, rule) in row order.
 inline void SetCombinations(CGrumData& g, const std::vector<std::pair<std::string, std::string>>& rows) {
   g.lkData.results.clear();
