@@ -37,8 +37,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
-
 // Alternative groups run from 0 to this; the counters of the container and
 // the envelopes of a record are sized by it.
 constexpr int kMaxAltGroup = 199;
@@ -469,8 +467,8 @@ void CLUDataObj::ReadSource() {
   auto oneOf = [&six](std::initializer_list<const char*> codes) {
     return std::any_of(codes.begin(), codes.end(), [&six](const char* x) { return six == x; });
   };
-  if (family == "relp" || StartsWith(c, "boxuh") || StartsWith(c, "boxub") || StartsWith(c, "cuvoh") ||
-      StartsWith(c, "ettub") ||
+  if (family == "relp" || c.starts_with("boxuh") || c.starts_with("boxub") || c.starts_with("cuvoh") ||
+      c.starts_with("ettub") ||
       oneOf({"boxus1", "boxus2", "boxus3", "boxus4", "cuvob1", "cuvob2", "cuvob3", "cuvob4", "cuvob5", "cuvos1",
              "cuvos2", "boxulw", "cuvolw"})) {
     m_iSrcKind = 1;
@@ -506,7 +504,7 @@ void CLUDataObj::ReadSource() {
 double CLUDataObj::GetBeamSpacing() const {
   if (eModByUser) return e;
   const std::string six = progModul.substr(0, 6);
-  if (StartsWith(progModul, "relp") || six == "boxuh4" || six == "boxuh5" || six == "boxuh6" || six == "boxuh7" ||
+  if (progModul.starts_with("relp") || six == "boxuh4" || six == "boxuh5" || six == "boxuh6" || six == "boxuh7" ||
       six == "boxuh8")
     return RIDOZ_GetDoubleByPath(m_hSrcDoc, "input\\quer", "e", 0.0);
   return 1.0;
@@ -602,8 +600,8 @@ void CLUDataObj::ReadValue(RElem v) {
   double& mng = moment ? work_.MminG : work_.AminG;
   if (progModul.find("boxus3") != std::string::npos || progModul.find("boxus4") != std::string::npos) mx = x;
   const std::string d = Lower(desc);
-  if (StartsWith(d, "max")) mx = x;
-  if (StartsWith(d, "min")) mn = x;
+  if (d.starts_with("max")) mx = x;
+  if (d.starts_with("min")) mn = x;
   if (d.find("(g)") != std::string::npos) g = x;
   if (d.find("(max-g)") != std::string::npos) mxg = x;
   if (d.find("(min-g)") != std::string::npos) mng = x;
@@ -611,8 +609,8 @@ void CLUDataObj::ReadValue(RElem v) {
 
 void CLUDataObj::SplitForcesAndMoments() {
   std::vector<LastDef> aside;
-  const bool vertical = StartsWith(progModul, "boxub1") || StartsWith(progModul, "boxub2") ||
-                        StartsWith(progModul, "boxub3") || StartsWith(progModul, "boxus1");
+  const bool vertical = progModul.starts_with("boxub1") || progModul.starts_with("boxub2") ||
+                        progModul.starts_with("boxub3") || progModul.starts_with("boxus1");
   for (LastDef& d : m_lastDef) {
     const bool moments = std::fabs(d.Mmax) > 0.01 || std::fabs(d.Mmin) > 0.01 || std::fabs(d.Mg) > 0.01 ||
                          std::fabs(d.MmaxG) > 0.01 || std::fabs(d.MminG) > 0.01;
@@ -655,7 +653,7 @@ void CLUDataObj::Compute() {
     for (Einw& a : source->einwirkungen) {
       if (a.indexGruppeHHHH != 2) continue;
       a.indexGruppeHHHH = 1;
-      if (StartsWith(progModul, "cuvob3")) a.alternativgruppe = -1;
+      if (progModul.starts_with("cuvob3")) a.alternativgruppe = -1;
     }
     m_iEinwModusHHHH = false;
   }
