@@ -825,11 +825,7 @@ void CLUDataObj::MapActions() {
   m_bEinwIsOK = true;
   EinwSrc2DestMax.clear();
   EinwSrc2DestMin.clear();
-  for (Einw& a : m_pDest->einwirkungen)
-    if (std::find(createdGroups.begin(), createdGroups.end(), a.alternativgruppe) != createdGroups.end() &&
-        a.alternativgruppe != 0)
-      a.alternativgruppe = 0;
-  createdGroups.clear();
+  ClearAltGroups();
   // Every action of a weak group goes to one destination action per
   // maximum and minimum: the group's envelope is taken over once.
   std::map<int, int> weakMax, weakMin;
