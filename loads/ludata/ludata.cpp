@@ -135,6 +135,13 @@ int FirstActionOf(const std::vector<Einw>& acts, bool variable) {
   return -1;
 }
 
+// Sources of these modules keep their actions in "export_einw" and their
+// beam spacing in "input\quer".
+bool ActionsInExports(const std::string& code) {
+  return code.starts_with("relp") || code.starts_with("boxuh4") || code.starts_with("boxuh5") ||
+         code.starts_with("boxuh6") || code.starts_with("boxuh7") || code.starts_with("boxuh8");
+}
+
 bool HasAction(const std::vector<Einw>& acts, int number) {
   return std::any_of(acts.begin(), acts.end(), [number](const Einw& a) { return a.einw == number; });
 }
@@ -485,7 +492,7 @@ void CLUDataObj::ReadSource() {
   RElem parent = RIDOZ_FindFirstChild(srcRoot, "input");
   if (six == "cuvob3") {
     parent = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(parent, "Einwirkungen"), "BauZustand");
-  } else if (family == "relp" || oneOf({"boxuh4", "boxuh5", "boxuh6", "boxuh7", "boxuh8"})) {
+  } else if (ActionsInExports(progModul)) {
     parent = RIDOZ_FindFirstChild(srcRoot, "export_einw");
   }
   source = std::make_unique<CLKData>();
@@ -503,10 +510,7 @@ void CLUDataObj::ReadSource() {
 
 double CLUDataObj::GetBeamSpacing() const {
   if (eModByUser) return e;
-  const std::string six = progModul.substr(0, 6);
-  if (progModul.starts_with("relp") || six == "boxuh4" || six == "boxuh5" || six == "boxuh6" || six == "boxuh7" ||
-      six == "boxuh8")
-    return RIDOZ_GetDoubleByPath(m_hSrcDoc, "input\\quer", "e", 0.0);
+  if (ActionsInExports(progModul)) return RIDOZ_GetDoubleByPath(m_hSrcDoc, "input\\quer", "e", 0.0);
   return 1.0;
 }
 
