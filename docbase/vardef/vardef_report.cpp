@@ -15,9 +15,9 @@
 #include "docbase/base/calculate.h"
 #include "docbase/vardef/vardef.h"
 #include "docbase/vesk/vesksubdata.h"
-#include "platform/fs/fs.h"
 #include "platform/rtf/rtf_writer.h"
 
+using grum::docbase::PrivateTempFile;
 using grum::rtf::FormatFixed;
 using grum::rtf::RtfText;
 using grum::rtf::RtfWriter;
@@ -73,13 +73,6 @@ std::string SafeExtension(const std::string& fileName) {
   for (char c : ext)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "bin";
   return ext;
-}
-
-// A private temp file (its descriptor and path); -1 when none can be made.
-int PrivateTempFile(const char* prefix, const std::string& suffix, std::string* path) {
-  const std::string folder = grum::fs::TempDir();
-  grum::fs::MakeDirs(folder);
-  return grum::fs::MakeTempFile(folder, prefix, path, suffix);
 }
 
 // Writes the bytes into a private temp file and inserts it as a picture.
