@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,7 @@
 #include "docbase/base/calculate.h"
 #include "docbase/vardef/vardef.h"
 #include "docbase/vesk/vesksubdata.h"
+#include "platform/fs/fs.h"
 #include "platform/rtf/rtf_writer.h"
 
 using grum::docbase::PrivateTempFile;
@@ -270,10 +269,7 @@ void CVarDef::CopyToPreText(CVeskSubData* vesk) {
   if (fd < 0) return;
   ::close(fd);
   std::string text;
-  if (WriteRtf(path, true)) {
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  if (WriteRtf(path, true)) grum::fs::ReadWholeFile(path, &text);
   std::remove(path.c_str());
   if (text.empty()) return;
   // The writer's blue (colour 2) becomes the pre-text's formula colour.
