@@ -153,27 +153,24 @@ bool CRFData::DrawLayout(int view, int /*unused*/) {
   const double Ss = AreaScale(reqShearAS, exShearAS, L);
   const double Sy = AreaScale(reqSymAS, exSymAS, L);
   std::vector<double> ticks;
+  // One face with its axes, drawn upwards (sign 1) or downwards (sign -1).
+  auto oneFace = [&](const std::vector<CRebarRange>& ranges, const Curve& required, double S, double sign) {
+    const double f = sign * 0.3 * L / S;
+    DrawAxes(0.0, 0.0, 1.1 * L, 1.0, sign * 1.2 * S, sign * f, ticks, "m", "cm²");
+    DrawFace(k, ranges, required, f, S, tFactor);
+  };
 
   switch (view) {
-    case kViewTop: {
-      const double f = 0.3 * L / St;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, 1.2 * St, f, ticks, "m", "cm²");
-      DrawFace(k, topRanges, reqTopAS, f, St, tFactor);
+    case kViewTop:
+      oneFace(topRanges, reqTopAS, St, 1.0);
       break;
-    }
-    case kViewBottom: {
-      const double f = -0.3 * L / Sb;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Sb, -f, ticks, "m", "cm²");
-      DrawFace(k, botRanges, reqBotAS, f, Sb, tFactor);
+    case kViewBottom:
+      oneFace(botRanges, reqBotAS, Sb, -1.0);
       break;
-    }
-    case kViewSymmetric: {
+    case kViewSymmetric:
       // One set of ranges for both faces, drawn like the top face.
-      const double f = 0.3 * L / Sy;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, 1.2 * Sy, f, ticks, "m", "cm²");
-      DrawFace(k, symRanges, reqSymAS, f, Sy, tFactor);
+      oneFace(symRanges, reqSymAS, Sy, 1.0);
       break;
-    }
     case kViewShear: {
       const double f = -0.3 * L / Ss;
       DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Ss, -f, ticks, "m", "cm²/m");
