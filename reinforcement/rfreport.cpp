@@ -203,7 +203,8 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
 
   std::array<std::string, 5> pictures;
   std::array<double, 5> widths{};
-  data.DrawPictures(pictures, widths, work.path());
+  // Pictures only when the chapter shows them.
+  if (data.bOutputGraphic != 0) data.DrawPictures(pictures, widths, work.path());
   std::array<CRTFGrid, 5> tables;
   int warning = 0;
   std::array<int, 5> hasRows{};
