@@ -53,23 +53,11 @@ void ReadRanges(RElem parent, const char* listName, const char* itemFormat, int 
   }
 }
 
-// The list element emptied in its place (a rewritten element keeps its
-// layout), or a new one; further lists of that name would be read instead.
-RElem EmptyList(RElem parent, const char* listName) {
-  const RElem first = RIDOZ_FindFirstChild(parent, listName);
-  if (!first) return RIDOZ_AddChildElement(parent, listName);
-  for (RElem next = RIDOZ_FindNextChild(first, listName); next;) {
-    const RElem after = RIDOZ_FindNextChild(next, listName);
-    RIDOZ_DeleteElement(next);
-    next = after;
-  }
-  grum::docbase::ClearElement(first);
-  return first;
-}
-
 template <typename Range>
 void WriteRanges(RElem parent, const char* listName, const char* itemFormat, const std::vector<Range>& ranges) {
-  const RElem list = EmptyList(parent, listName);
+  // Emptied in its place (a rewritten element keeps its layout); further
+  // lists of that name would be read instead.
+  const RElem list = grum::docbase::ReuseFirstChild(parent, listName);
   RIDOZ_SetInt(list, "num", static_cast<int>(ranges.size()));
   for (std::size_t i = 0; i < ranges.size(); ++i)
     ranges[i].WriteXML(RIDOZ_AddChildElement(list, fmt::format(fmt::runtime(itemFormat), i)));

@@ -50,25 +50,28 @@ void DrawCurve(CKurvex2D& k, const CRFData::Curve& curve, double f) {
 // and the labels; heights are areas times f, labels of height |f S / 12|.
 void DrawFace(CKurvex2D& k, const std::vector<CRFData::CRebarRange>& ranges, const CRFData::Curve& required,
               double f, double scale, double textFactor) {
+  // The foot of each range: the top of the ranges before it that it lies on.
+  std::vector<double> foot;
+  CRFData::LayoutStack stack;
+  for (const CRFData::CRebarRange& r : ranges) {
+    const double xa = r.xa.GetValue(), xe = r.xe.GetValue();
+    foot.push_back(CRFData::StackTop(stack, xa, xe));
+    stack.Push(xa, xe, foot.back() + r.provided);
+  }
   for (const auto& [colour, style, width] : {std::tuple{kRangeFill, 4, 0}, std::tuple{0, 0, 3}}) {
     k.SetColor(colour, style, width, 0);
-    CRFData::LayoutStack stack;
-    for (const CRFData::CRebarRange& r : ranges) {
-      const double xa = r.xa.GetValue(), xe = r.xe.GetValue();
-      const double b = CRFData::StackTop(stack, xa, xe);
-      k.DrawRectangle(xa, (b + r.provided) * f, xe, b * f);
-      stack.Push(xa, xe, b + r.provided);
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      const CRFData::CRebarRange& r = ranges[i];
+      k.DrawRectangle(r.xa.GetValue(), (foot[i] + r.provided) * f, r.xe.GetValue(), foot[i] * f);
     }
   }
   DrawCurve(k, required, f);
   k.SetColor(0, 0, 3, 0);
   const double h = std::fabs(f * scale / 12.0) * textFactor;
-  CRFData::LayoutStack stack;
-  for (const CRFData::CRebarRange& r : ranges) {
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    const CRFData::CRebarRange& r = ranges[i];
     const double xa = r.xa.GetValue(), xe = r.xe.GetValue();
-    const double b = CRFData::StackTop(stack, xa, xe);
-    stack.Push(xa, xe, b + r.provided);
-    k.DrawText((xa + xe) / 2.0 - 2.0 * h, (b + r.provided / 2.0) * f - h / 2.0, 0.0, h, BarLabel(r));
+    k.DrawText((xa + xe) / 2.0 - 2.0 * h, (foot[i] + r.provided / 2.0) * f - h / 2.0, 0.0, h, BarLabel(r));
   }
 }
 
@@ -153,27 +156,24 @@ bool CRFData::DrawLayout(int view, int /*unused*/) {
   const double Ss = AreaScale(reqShearAS, exShearAS, L);
   const double Sy = AreaScale(reqSymAS, exSymAS, L);
   std::vector<double> ticks;
+  // One face with its axes, drawn upwards (sign 1) or downwards (sign -1).
+  auto oneFace = [&](const std::vector<CRebarRange>& ranges, const Curve& required, double S, double sign) {
+    const double f = sign * 0.3 * L / S;
+    DrawAxes(0.0, 0.0, 1.1 * L, 1.0, sign * 1.2 * S, sign * f, ticks, "m", "cm²");
+    DrawFace(k, ranges, required, f, S, tFactor);
+  };
 
   switch (view) {
-    case kViewTop: {
-      const double f = 0.3 * L / St;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, 1.2 * St, f, ticks, "m", "cm²");
-      DrawFace(k, topRanges, reqTopAS, f, St, tFactor);
+    case kViewTop:
+      oneFace(topRanges, reqTopAS, St, 1.0);
       break;
-    }
-    case kViewBottom: {
-      const double f = -0.3 * L / Sb;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Sb, -f, ticks, "m", "cm²");
-      DrawFace(k, botRanges, reqBotAS, f, Sb, tFactor);
+    case kViewBottom:
+      oneFace(botRanges, reqBotAS, Sb, -1.0);
       break;
-    }
-    case kViewSymmetric: {
+    case kViewSymmetric:
       // One set of ranges for both faces, drawn like the top face.
-      const double f = 0.3 * L / Sy;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, 1.2 * Sy, f, ticks, "m", "cm²");
-      DrawFace(k, symRanges, reqSymAS, f, Sy, tFactor);
+      oneFace(symRanges, reqSymAS, Sy, 1.0);
       break;
-    }
     case kViewShear: {
       const double f = -0.3 * L / Ss;
       DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Ss, -f, ticks, "m", "cm²/m");

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "docbase/base/docutil.h"
 #include "output/rtf/rtf_grid.h"
 #include "platform/fs/fs.h"
 #include "platform/kurvex/kurvex2d.h"
@@ -203,7 +204,8 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
 
   std::array<std::string, 5> pictures;
   std::array<double, 5> widths{};
-  data.DrawPictures(pictures, widths, work.path());
+  // Pictures only when the chapter shows them.
+  if (data.bOutputGraphic != 0) data.DrawPictures(pictures, widths, work.path());
   std::array<CRTFGrid, 5> tables;
   int warning = 0;
   std::array<int, 5> hasRows{};
@@ -268,8 +270,7 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
     dropStoredChapter();
     return true;
   }
-  RElem files = RIDOZ_FindFirstChild(root, "rtfFiles");
-  if (!files) files = RIDOZ_AddChildElement(root, "rtfFiles");
+  const RElem files = grum::docbase::FindOrAddChild(root, "rtfFiles");
   if (!RIDOZ_StoreFileInAttr(files, "RFData", target, 1)) {
     MessageBox(TrOut("Das Bewehrungskapitel kann nicht in der Position gespeichert werden."), TrOut("Bewehrung"),
                MB_OK | MB_ICONWARNING);

@@ -50,9 +50,7 @@ std::string TrCalc(const char* german) { return Tr("CalcDLL", german); }
 // A private temp file for the pre-text report (never a fixed name).
 std::string PrivateTempRtf() {
   std::string path;
-  const std::string folder = grum::fs::TempDir();
-  grum::fs::MakeDirs(folder);
-  const int fd = grum::fs::MakeTempFile(folder, "grum-vortext-", &path, ".rtf");
+  const int fd = grum::docbase::PrivateTempFile("grum-vortext-", ".rtf", &path);
   if (fd < 0) return {};
   ::close(fd);
   return path;
@@ -108,6 +106,12 @@ std::string OutputFileName(const std::string& positionFile, const std::string& e
       grum::fs::EqualNoCase(std::string_view(positionFile).substr(positionFile.size() - kTkx.size()), kTkx))
     return positionFile.substr(0, positionFile.size() - kTkx.size()) + ext;
   return positionFile + ext;
+}
+
+int PrivateTempFile(std::string_view prefix, std::string_view suffix, std::string* path) {
+  const std::string folder = grum::fs::TempDir();
+  grum::fs::MakeDirs(folder);
+  return grum::fs::MakeTempFile(folder, prefix, path, suffix);
 }
 
 PreTextRtfWriter& PreTextRtfSeam() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/ridoz/ridoz.h"
 
@@ -50,6 +51,11 @@ namespace grum::docbase {
 // replaced by `ext` (".rtf", ".tmp.rtf"); the rest of the path is kept as it
 // is. A name without ".tkx" gets `ext` appended; an empty name gives "".
 std::string OutputFileName(const std::string& positionFile, const std::string& ext = ".rtf");
+
+// A private file "<TempDir()>/<prefix>XXXXXX<suffix>" for a report written on
+// the way (the temp folder is made when missing): its descriptor (the caller
+// closes it) and path, or -1.
+int PrivateTempFile(std::string_view prefix, std::string_view suffix, std::string* path);
 
 // Writers of the pre-text report that live with the document editor and the
 // variable-sheet report. Each writes RTF to `path`. Without them nothing is

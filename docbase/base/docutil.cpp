@@ -57,4 +57,16 @@ RElem FindOrAddChild(RElem parent, std::string_view name) {
   return e != 0 ? e : RIDOZ_AddChildElement(parent, name);
 }
 
+RElem ReuseFirstChild(RElem parent, std::string_view name) {
+  const RElem first = RIDOZ_FindFirstChild(parent, name);
+  if (first == 0) return RIDOZ_AddChildElement(parent, name);
+  for (RElem next = RIDOZ_FindNextChild(first, name); next != 0;) {
+    const RElem after = RIDOZ_FindNextChild(next, name);
+    RIDOZ_DeleteElement(next);
+    next = after;
+  }
+  ClearElement(first);
+  return first;
+}
+
 }  // namespace grum::docbase

@@ -23,4 +23,9 @@ void ReplaceChildrenInPlace(RElem parent, std::string_view name, const std::vect
 // The first child named `name`, or a new one appended.
 RElem FindOrAddChild(RElem parent, std::string_view name);
 
+// The first child named `name` emptied in its place (attributes and
+// children), every further child of that name removed; a new one appended
+// when there is none.
+RElem ReuseFirstChild(RElem parent, std::string_view name);
+
 }  // namespace grum::docbase

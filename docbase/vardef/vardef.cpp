@@ -346,11 +346,7 @@ void CVarDef::WriteXml(RElem input) {
     return;
   }
   // The sheet keeps its place among the other parts of "input".
-  RElem vardef = RIDOZ_FindFirstChild(input, "vardef");
-  for (RElem more = RIDOZ_FindNextChild(vardef, "vardef"); more != 0; more = RIDOZ_FindNextChild(vardef, "vardef"))
-    RIDOZ_DeleteElement(more);
-  if (vardef == 0) vardef = RIDOZ_AddChildElement(input, "vardef");
-  grum::docbase::ClearElement(vardef);
+  const RElem vardef = grum::docbase::ReuseFirstChild(input, "vardef");
   RIDOZ_SetDouble(vardef, "version", 1.1);
   RIDOZ_SetInt(vardef, "numOfEntries", GetSize());
   RIDOZ_SetInt(vardef, "bPageBreak", m_bPageBreak);

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "platform/fs/fs.h"
 #include "platform/rtf/rtf_writer.h"
 
+using grum::docbase::PrivateTempFile;
 using grum::rtf::FormatFixed;
 using grum::rtf::RtfText;
 using grum::rtf::RtfWriter;
@@ -73,13 +72,6 @@ std::string SafeExtension(const std::string& fileName) {
   for (char c : ext)
     if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return "bin";
   return ext;
-}
-
-// A private temp file (its descriptor and path); -1 when none can be made.
-int PrivateTempFile(const char* prefix, const std::string& suffix, std::string* path) {
-  const std::string folder = grum::fs::TempDir();
-  grum::fs::MakeDirs(folder);
-  return grum::fs::MakeTempFile(folder, prefix, path, suffix);
 }
 
 // Writes the bytes into a private temp file and inserts it as a picture.
@@ -277,10 +269,7 @@ void CVarDef::CopyToPreText(CVeskSubData* vesk) {
   if (fd < 0) return;
   ::close(fd);
   std::string text;
-  if (WriteRtf(path, true)) {
-    std::ifstream in(path, std::ios::binary);
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  if (WriteRtf(path, true)) grum::fs::ReadWholeFile(path, &text);
   std::remove(path.c_str());
   if (text.empty()) return;
   // The writer's blue (colour 2) becomes the pre-text's formula colour.

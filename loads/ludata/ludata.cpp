@@ -37,8 +37,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-bool StartsWith(const std::string& s, std::string_view p) { return s.compare(0, p.size(), p) == 0; }
-
 // Alternative groups run from 0 to this; the counters of the container and
 // the envelopes of a record are sized by it.
 constexpr int kMaxAltGroup = 199;
@@ -135,6 +133,13 @@ int FirstActionOf(const std::vector<Einw>& acts, bool variable) {
     if (variable ? (g == 1 || g == 2) : g == 0) return a.einw;
   }
   return -1;
+}
+
+// Sources of these modules keep their actions in "export_einw" and their
+// beam spacing in "input\quer".
+bool ActionsInExports(const std::string& code) {
+  return code.starts_with("relp") || code.starts_with("boxuh4") || code.starts_with("boxuh5") ||
+         code.starts_with("boxuh6") || code.starts_with("boxuh7") || code.starts_with("boxuh8");
 }
 
 bool HasAction(const std::vector<Einw>& acts, int number) {
@@ -469,8 +474,8 @@ void CLUDataObj::ReadSource() {
   auto oneOf = [&six](std::initializer_list<const char*> codes) {
     return std::any_of(codes.begin(), codes.end(), [&six](const char* x) { return six == x; });
   };
-  if (family == "relp" || StartsWith(c, "boxuh") || StartsWith(c, "boxub") || StartsWith(c, "cuvoh") ||
-      StartsWith(c, "ettub") ||
+  if (family == "relp" || c.starts_with("boxuh") || c.starts_with("boxub") || c.starts_with("cuvoh") ||
+      c.starts_with("ettub") ||
       oneOf({"boxus1", "boxus2", "boxus3", "boxus4", "cuvob1", "cuvob2", "cuvob3", "cuvob4", "cuvob5", "cuvos1",
              "cuvos2", "boxulw", "cuvolw"})) {
     m_iSrcKind = 1;
@@ -487,7 +492,7 @@ void CLUDataObj::ReadSource() {
   RElem parent = RIDOZ_FindFirstChild(srcRoot, "input");
   if (six == "cuvob3") {
     parent = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(parent, "Einwirkungen"), "BauZustand");
-  } else if (family == "relp" || oneOf({"boxuh4", "boxuh5", "boxuh6", "boxuh7", "boxuh8"})) {
+  } else if (ActionsInExports(progModul)) {
     parent = RIDOZ_FindFirstChild(srcRoot, "export_einw");
   }
   source = std::make_unique<CLKData>();
@@ -505,10 +510,7 @@ void CLUDataObj::ReadSource() {
 
 double CLUDataObj::GetBeamSpacing() const {
   if (eModByUser) return e;
-  const std::string six = progModul.substr(0, 6);
-  if (StartsWith(progModul, "relp") || six == "boxuh4" || six == "boxuh5" || six == "boxuh6" || six == "boxuh7" ||
-      six == "boxuh8")
-    return RIDOZ_GetDoubleByPath(m_hSrcDoc, "input\\quer", "e", 0.0);
+  if (ActionsInExports(progModul)) return RIDOZ_GetDoubleByPath(m_hSrcDoc, "input\\quer", "e", 0.0);
   return 1.0;
 }
 
@@ -602,8 +604,8 @@ void CLUDataObj::ReadValue(RElem v) {
   double& mng = moment ? work_.MminG : work_.AminG;
   if (progModul.find("boxus3") != std::string::npos || progModul.find("boxus4") != std::string::npos) mx = x;
   const std::string d = Lower(desc);
-  if (StartsWith(d, "max")) mx = x;
-  if (StartsWith(d, "min")) mn = x;
+  if (d.starts_with("max")) mx = x;
+  if (d.starts_with("min")) mn = x;
   if (d.find("(g)") != std::string::npos) g = x;
   if (d.find("(max-g)") != std::string::npos) mxg = x;
   if (d.find("(min-g)") != std::string::npos) mng = x;
@@ -611,8 +613,8 @@ void CLUDataObj::ReadValue(RElem v) {
 
 void CLUDataObj::SplitForcesAndMoments() {
   std::vector<LastDef> aside;
-  const bool vertical = StartsWith(progModul, "boxub1") || StartsWith(progModul, "boxub2") ||
-                        StartsWith(progModul, "boxub3") || StartsWith(progModul, "boxus1");
+  const bool vertical = progModul.starts_with("boxub1") || progModul.starts_with("boxub2") ||
+                        progModul.starts_with("boxub3") || progModul.starts_with("boxus1");
   for (LastDef& d : m_lastDef) {
     const bool moments = std::fabs(d.Mmax) > 0.01 || std::fabs(d.Mmin) > 0.01 || std::fabs(d.Mg) > 0.01 ||
                          std::fabs(d.MmaxG) > 0.01 || std::fabs(d.MminG) > 0.01;
@@ -655,7 +657,7 @@ void CLUDataObj::Compute() {
     for (Einw& a : source->einwirkungen) {
       if (a.indexGruppeHHHH != 2) continue;
       a.indexGruppeHHHH = 1;
-      if (StartsWith(progModul, "cuvob3")) a.alternativgruppe = -1;
+      if (progModul.starts_with("cuvob3")) a.alternativgruppe = -1;
     }
     m_iEinwModusHHHH = false;
   }
@@ -827,11 +829,7 @@ void CLUDataObj::MapActions() {
   m_bEinwIsOK = true;
   EinwSrc2DestMax.clear();
   EinwSrc2DestMin.clear();
-  for (Einw& a : m_pDest->einwirkungen)
-    if (std::find(createdGroups.begin(), createdGroups.end(), a.alternativgruppe) != createdGroups.end() &&
-        a.alternativgruppe != 0)
-      a.alternativgruppe = 0;
-  createdGroups.clear();
+  ClearAltGroups();
   // Every action of a weak group goes to one destination action per
   // maximum and minimum: the group's envelope is taken over once.
   std::map<int, int> weakMax, weakMin;

@@ -40,6 +40,19 @@ TEST_F(DocUtilTest, ReplacedChildrenKeepTheirPlace) {
   EXPECT_EQ(once.find("neu"), once.rfind("neu")) << "the second record is written once";
 }
 
+TEST_F(DocUtilTest, ReusedChildIsEmptiedInItsPlace) {
+  const RDoc d = Parse(R"(<root><a/><rec n="1" k="2"><x/></rec><b/><rec n="2"/><c/></root>)");
+  const RElem parent = RIDOZ_GetRootElement(d);
+  const RElem first = RIDOZ_FindFirstChild(parent, "rec");
+  EXPECT_EQ(grum::docbase::ReuseFirstChild(parent, "rec"), first);
+  EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"a", "rec", "b", "c"}));
+  EXPECT_EQ(RIDOZ_GetFirstAttrHandle(first), 0u);
+  EXPECT_EQ(RIDOZ_GetFirstChild(first), 0u);
+  const RElem added = grum::docbase::ReuseFirstChild(parent, "neu");
+  EXPECT_NE(added, 0u);
+  EXPECT_EQ(ChildNames(parent), (std::vector<std::string>{"a", "rec", "b", "c", "neu"}));
+}
+
 // A taken-over load record with text of its own, saved twice into the
 // document it came from: the same bytes, the annotations where they were.
 TEST_F(DocUtilTest, PositionWithOddRecordSavesStably) {
