@@ -57,20 +57,6 @@ const Switch kSwitches[] = {
     {"graf_Auflager", &CGrumData::graf_Auflager},
 };
 
-// The first child `name` of `parent`, emptied, with every further one
-// removed; a new child at the end when there is none.
-RElem ReplaceElement(RElem parent, const char* name) {
-  RElem first = RIDOZ_FindFirstChild(parent, name);
-  if (first == 0) return RIDOZ_AddChildElement(parent, name);
-  for (RElem next = RIDOZ_FindNextChild(first, name); next != 0;) {
-    const RElem after = RIDOZ_FindNextChild(next, name);
-    RIDOZ_DeleteElement(next);
-    next = after;
-  }
-  grum::docbase::ClearElement(first);
-  return first;
-}
-
 int CountChildren(RElem parent, const char* name) {
   int n = 0;
   for (RElem c = RIDOZ_FindFirstChild(parent, name); c != 0 && n < 2; c = RIDOZ_FindNextChild(c, name)) ++n;
@@ -270,7 +256,7 @@ void CGrumData::SaveToDoc(RDoc d) {
   const RElem root = RIDOZ_GetRootElement(d);
   if (root == 0) return;
 
-  const RElem out = ReplaceElement(root, "Ausgabe");
+  const RElem out = grum::docbase::ReuseFirstChild(root, "Ausgabe");
   for (const Switch& s : kSwitches) RIDOZ_SetInt(out, s.name, this->*s.member);
   RIDOZ_SetDouble(out, "BildBreite", BildBreite);
   RIDOZ_SetInt(out, "Typ", Typ);
@@ -279,7 +265,7 @@ void CGrumData::SaveToDoc(RDoc d) {
   for (std::size_t i = 0; i < Anmerkungen.size(); ++i)
     RIDOZ_SetString(input, Format("Anmerkung_%d", static_cast<int>(i)), Anmerkungen[i]);
 
-  const RElem system = ReplaceElement(input, "system");
+  const RElem system = grum::docbase::ReuseFirstChild(input, "system");
   RIDOZ_SetInt(system, "Norm", Norm);
   RIDOZ_SetInt(system, "BetonID", BetonID);
   RIDOZ_SetInt(system, "BiegeStahlID", BiegeStahlID);
@@ -305,18 +291,18 @@ void CGrumData::SaveToDoc(RDoc d) {
 
   Bettung.SaveToDoc(input);
 
-  const RElem loads = ReplaceElement(input, "loads");
+  const RElem loads = grum::docbase::ReuseFirstChild(input, "loads");
   RIDOZ_SetInt(loads, "numOfLoads", static_cast<int>(Lasten.size()));
   for (std::size_t i = 0; i < Lasten.size(); ++i)
     Lasten[i].SaveToDoc(RIDOZ_AddChildElement(loads, Format("load_%ld", static_cast<long>(i))));
 
-  rfData.WriteXML(ReplaceElement(input, "rfData"));
+  rfData.WriteXML(grum::docbase::ReuseFirstChild(input, "rfData"));
 
   WriteResultParts(root);
 }
 
 void CGrumData::WriteResultParts(RElem root) const {
-  const RElem result = ReplaceElement(root, "result");
+  const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
   for (double l : StabLaengen) RIDOZ_SetDouble(RIDOZ_AddChildElement(result, "StabLaengen"), "Laenge", l);
