@@ -40,6 +40,9 @@ class CKurvex2D;
 class CKurvex3D;
 class CRichTextCtrl;
 class CPlauCtrlV2;
+namespace grum::docbase {
+class PageSelector;
+}
 
 // Result of the generic calculation run.
 struct CalcStatus {
@@ -214,6 +217,7 @@ class CBaseData {
   std::uint32_t highlightColor = 0;
   std::vector<AnnotationEntry> annotations;
   bool bPlausibilityV2 = false;
+  grum::docbase::PageSelector* mainDialog = nullptr;  // not owned; the main dialog while it exists
 
  private:
   void ReadBaseParts(RDoc doc);

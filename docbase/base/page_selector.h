@@ -1,8 +1,9 @@
 // What a plausibility jump needs of the main dialog without knowing its
-// toolkit: select a page by index and repaint.
+// toolkit: select a page by index and repaint. The main dialog sets itself
+// into its data (CBaseData::mainDialog) while it exists.
 #pragma once
 
-namespace grum::dialogs {
+namespace grum::docbase {
 
 class PageSelector {
  public:
@@ -13,4 +14,4 @@ class PageSelector {
   virtual void RepaintDialog() {}
 };
 
-}  // namespace grum::dialogs
+}  // namespace grum::docbase
