@@ -1,0 +1,162 @@
+#include "dialogs/qt/dlg_grum_preview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <set>
+
+#include "beam/data/grumdata.h"
+#include "commonui/qt/kurvex_view.h"
+#include "commonui/qt/rich_text_view.h"
+#include "dialogs/core/main_dialog_rules.h"
+#include "output/draw/system/preview_views.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+
+namespace {
+constexpr const char* kWindowType = "CWnd*";
+
+std::set<const void*>& Live() {
+  static std::set<const void*> live;
+  return live;
+}
+}  // namespace
+
+// The 2D drawing's events, passed to the data with the dialog's raster (m).
+// A move passes the travel since the previous event, as the data drags by it.
+class CDlgGrumPreview::Events : public CKurvex2DEvents {
+ public:
+  explicit Events(CDlgGrumPreview& dlg) : dlg_(dlg) {}
+  void OnSelect(int id, double x, double y, int, int) override {
+    id_ = id;
+    lastX_ = x;
+    lastY_ = y;
+    if (dlg_.data_) dlg_.data_->OnGraphSelect(dlg_.device2D_.get(), id);
+  }
+  void OnMouseMove(double x, double y) override {
+    const double dx = x - lastX_, dy = y - lastY_;
+    lastX_ = x;
+    lastY_ = y;
+    if (dlg_.data_) dlg_.data_->OnGraphMouseMove(dlg_.device2D_.get(), id_, dx, dy, dlg_.raster_ / 100.0, 1);
+  }
+  void OnMouseLeave() override {
+    if (dlg_.data_) dlg_.data_->OnGraphMouseLeave(id_);
+  }
+  int id_ = 0;
+
+ private:
+  CDlgGrumPreview& dlg_;
+  double lastX_ = 0.0, lastY_ = 0.0;
+};
+
+CDlgGrumPreview::CDlgGrumPreview(QWidget* parent)
+    : grum::ui::DialogBase(parent),
+      device2D_(std::make_unique<CKurvex2D>()),
+      device3D_(std::make_unique<CKurvex3D>()),
+      events_(std::make_unique<Events>(*this)) {
+  SetIgnoreEnterAndEscape(true);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(4, 4, 4, 4);
+  auto* top = new QHBoxLayout;
+  tabs_ = new QTabBar(this);
+  tabs_->setDrawBase(false);
+  RegisterControl(kTabId, tabs_);
+  top->addWidget(tabs_, 1);
+  auto* rasterLabel = new QLabel(QStringLiteral("Raster (cm):"), this);
+  top->addWidget(rasterLabel);
+  rasterEdit_ = new QLineEdit(this);
+  rasterEdit_->setMaximumWidth(70);
+  RegisterControl(kRasterId, rasterEdit_);
+  top->addWidget(rasterEdit_);
+  layout->addLayout(top);
+
+  // The three views on one rectangle; the tab shows one of them.
+  auto* area = new QWidget(this);
+  auto* stack = new QGridLayout(area);
+  stack->setContentsMargins(0, 0, 0, 0);
+  view2D_ = new grum::ui::KurvexView2D(device2D_.get(), area);
+  view3D_ = new grum::ui::KurvexView3D(device3D_.get(), area);
+  output_ = new grum::ui::RichTextView(area);
+  RegisterControl(kView2DId, view2D_);
+  RegisterControl(kView3DId, view3D_);
+  RegisterControl(kOutputId, output_);
+  stack->addWidget(view2D_, 0, 0);
+  stack->addWidget(view3D_, 0, 0);
+  stack->addWidget(output_, 0, 0);
+  layout->addWidget(area, 1);
+  device2D_->SetEventSink(events_.get());
+
+  // The raster is read on every edit; what is not (yet) a number above 0
+  // keeps the last valid raster, without a message per keystroke.
+  rasterEdit_->setText(QStringLiteral("5"));
+  connect(rasterEdit_, &QLineEdit::textEdited, this, [this] { OnRasterEdited(); });
+
+  for (const char* t : {"2D - Ansicht", "3D - Ansicht", "Vorschau Ausgabe"}) tabs_->addTab(QString::fromUtf8(t));
+  tabs_->setCurrentIndex(kTab2D);
+  connect(tabs_, &QTabBar::currentChanged, this, [this](int) { ShowTab(); });
+  ShowTab();
+
+  id_ = grum::objects::Register(static_cast<QWidget*>(this), kWindowType);
+  Live().insert(static_cast<QWidget*>(this));
+}
+
+CDlgGrumPreview::~CDlgGrumPreview() {
+  grum::objects::Unregister(id_);
+  Live().erase(static_cast<QWidget*>(this));
+  SetData(nullptr);
+  device2D_->SetEventSink(nullptr);
+  // The views go before the devices they show.
+  delete view2D_;
+  delete view3D_;
+  view2D_ = nullptr;
+  view3D_ = nullptr;
+}
+
+CDlgGrumPreview* CDlgGrumPreview::FromId(std::int32_t id) {
+  void* w = grum::objects::Lookup(static_cast<grum::objects::ObjectId>(id), kWindowType);
+  if (!w || !Live().count(w)) return nullptr;
+  return static_cast<CDlgGrumPreview*>(static_cast<QWidget*>(w));
+}
+
+void CDlgGrumPreview::SetData(CGrumData* data) {
+  if (data_ == data) return;
+  if (data_) {
+    DetachPreviewViews(*data_);
+    // The data forgets a preview that goes away, so nothing draws into it.
+    if (data_->preview == this) data_->preview = nullptr;
+  }
+  data_ = data;
+  if (data_) {
+    data_->preview = this;
+    AttachPreviewViews(*data_, device2D_.get(), device3D_.get());
+  }
+}
+
+int CDlgGrumPreview::SelectedId() const { return events_->id_; }
+
+void CDlgGrumPreview::OnRasterEdited() {
+  if (const auto r = grum::dialogs::ParseRaster(rasterEdit_->text().toStdString())) raster_ = *r;
+}
+
+void CDlgGrumPreview::ShowTab() {
+  const int t = tabs_->currentIndex();
+  view2D_->setVisible(t == kTab2D);
+  view3D_->setVisible(t == kTab3D);
+  output_->setVisible(t == kTabOutput);
+  output_->setEnabled(t == kTabOutput);
+  if (t == kTabOutput) {
+    if (data_) data_->ShowOutput(output_);
+    else output_->SetText("\n\nAusgabedatei nicht vorhanden!");
+  }
+}
+
+void CDlgGrumPreview::SelectFirstTab() {
+  {
+    const QSignalBlocker quiet(tabs_);
+    tabs_->setCurrentIndex(kTab2D);
+  }
+  ShowTab();
+}

@@ -1,0 +1,253 @@
+#include "dialogs/qt/grum_dlg.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QVBoxLayout>
+#include <set>
+
+#include "beam/data/grumdata.h"
+#include "beam/entry/exports.h"
+#include "commonui/qt/tab_control.h"
+#include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/qt/grum_page.h"
+#include "dialogs/qt/grum_steu_dlg.h"
+#include "docbase/vardef/vardef.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+
+namespace {
+constexpr const char* kWindowType = "CWnd*";
+
+std::set<const void*>& Live() {
+  static std::set<const void*> live;
+  return live;
+}
+
+std::string Tr(const std::string& text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumDlg", text); }
+
+using grum::dialogs::kPageResults;
+using grum::dialogs::kPageSteu;
+using grum::dialogs::kPageSystem;
+using grum::dialogs::kPageVarDef;
+}  // namespace
+
+CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_unique<CGrumData>()) {
+  data_->Anmerkungen.assign(grum::dialogs::kMainPageCount, std::string());
+  data_->ownerDlg = this;
+  data_->mainDialog = this;
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(6, 6, 6, 6);
+  layout->setSpacing(0);
+  tabs_ = new grum::ui::TabControl(this);
+  tabs_->setExpanding(false);
+  RegisterControl(kTabId, tabs_);
+  layout->addWidget(tabs_);
+  // The page area: every page lies on the same rectangle, one is shown.
+  frame_ = new QFrame(this);
+  frame_->setFrameShape(QFrame::StyledPanel);
+  RegisterControl(kFrameId, frame_);
+  auto* area = new QGridLayout(frame_);
+  area->setContentsMargins(6, 6, 6, 6);
+  layout->addWidget(frame_, 1);
+
+  const auto& info = grum::dialogs::MainPages();
+  for (int i = 0; i < grum::dialogs::kMainPageCount; ++i) {
+    QWidget* page = nullptr;
+    if (i == kPageSteu) {
+      steu_ = new CGrumSteuDlg(data_.get(), frame_);
+      page = steu_;
+    } else {
+      pages_[static_cast<std::size_t>(i)] =
+          new CPlaceholderPage(data_.get(), info[static_cast<std::size_t>(i)].templateId,
+                               Tr(info[static_cast<std::size_t>(i)].placeholder), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
+    }
+    // Pages are children inside the dialog, never windows of their own.
+    page->setWindowFlags(Qt::Widget);
+    area->addWidget(page, 0, 0);
+    page->hide();
+  }
+  for (int i = 0; i < grum::dialogs::kMainPageCount; ++i)
+    tabs_->AddPage(i, i == kPageVarDef ? data_->GetPreTextTabCaption() : Tr(info[static_cast<std::size_t>(i)].title));
+  connect(tabs_, &grum::ui::TabControl::pageSelected, this, [this](int) { OnTabSelected(); });
+  resize(720, 560);
+  RememberInitialSize();
+
+  id_ = grum::objects::Register(static_cast<QWidget*>(this), kWindowType);
+  Live().insert(static_cast<QWidget*>(this));
+}
+
+CGrumDlg::~CGrumDlg() {
+  grum::objects::Unregister(id_);
+  Live().erase(static_cast<QWidget*>(this));
+  // A preview still pointing to the data forgets it, and so does the data
+  // its dialog.
+  if (auto* preview = data_->preview) preview->SetData(nullptr);
+  data_->mainDialog = nullptr;
+  data_->ownerDlg = nullptr;
+  // The pages work on the data: they go first, in reverse order.
+  for (int i = grum::dialogs::kMainPageCount - 1; i >= 0; --i) {
+    if (i == kPageSteu) {
+      delete steu_;
+      steu_ = nullptr;
+    } else {
+      delete pages_[static_cast<std::size_t>(i)];
+      pages_[static_cast<std::size_t>(i)] = nullptr;
+    }
+  }
+}
+
+CGrumDlg* CGrumDlg::FromId(std::int32_t id) {
+  void* w = grum::objects::Lookup(static_cast<grum::objects::ObjectId>(id), kWindowType);
+  if (!w || !Live().count(w)) return nullptr;
+  return static_cast<CGrumDlg*>(static_cast<QWidget*>(w));
+}
+
+QWidget* CGrumDlg::Page(int index) const {
+  if (index == kPageSteu) return steu_;
+  if (index < 0 || index >= grum::dialogs::kMainPageCount) return nullptr;
+  return pages_[static_cast<std::size_t>(index)];
+}
+
+CGrumPage* CGrumDlg::ExchangePage(int index) const {
+  if (index < 0 || index >= grum::dialogs::kMainPageCount || index == kPageSteu) return nullptr;
+  return pages_[static_cast<std::size_t>(index)];
+}
+
+int CGrumDlg::CurrentTab() const { return tabs_->GetCurSelPage(); }
+
+void CGrumDlg::StorePage(int index) {
+  if (index == kPageSteu) {
+    steu_->UpdateData(true);
+    steu_->SyncNorm(true);
+  } else if (CGrumPage* p = ExchangePage(index)) {
+    p->ExchangeData(true);
+  }
+}
+
+void CGrumDlg::LoadPage(int index) {
+  if (index == kPageSteu) {
+    steu_->SyncNorm(false);
+    steu_->UpdateData(false);
+    steu_->SyncNorm(true);
+  } else if (CGrumPage* p = ExchangePage(index)) {
+    p->ExchangeData(false);
+  }
+}
+
+void CGrumDlg::ShowTip(int index) {
+  if (index < 0 || index >= grum::dialogs::kMainPageCount) return;
+  grum::entry::ShowPageHelp(grum::dialogs::MainPages()[static_cast<std::size_t>(index)].tipFile);
+}
+
+void CGrumDlg::OnTabSelected() {
+  // A tab change while the results tab calculates is ignored: the tab of the
+  // page on show is selected again.
+  if (calculating_ || data_->busy) {
+    if (shownTab_ >= 0 && tabs_->GetCurSelPage() != shownTab_) tabs_->FindItemByPage(shownTab_);
+    return;
+  }
+  ShowPage();
+}
+
+void CGrumDlg::ShowPage() {
+  if (calculating_ || data_->busy) return;
+  const int tab = CurrentTab();
+  if (tab < 0) return;
+  for (int i = 0; i < grum::dialogs::kMainPageCount; ++i)
+    if (QWidget* p = Page(i)) p->setVisible(i == tab);
+  shownTab_ = tab;
+  CGrumData& d = *data_;
+
+  if (tab != kPageResults) {
+    // No result diagram outside the results page.
+    d.KurveWerte.clear();
+    d.KurveX.clear();
+    d.AbhebeZonen.clear();
+    d.bErgebnisAnzeige = 0;
+    for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
+    ShowTip(tab);
+    LoadPage(tab);
+  } else {
+    if (d.LKErstellen != 0) {
+      MessageBox(Tr("Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden"), "", MB_OK);
+      return;
+    }
+    for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
+    std::vector<std::string> messages;
+    if (d.CheckPlausibility(messages, 0)) {
+      calculating_ = true;
+      d.Calculate(0, 0);
+      if (d.doc != 0) d.ReadFromDoc(d.doc);
+      calculating_ = false;
+      d.bErgebnisAnzeige = 1;
+      // Without a preview there is nothing to show the results in.
+      if (d.preview) d.preview->SelectFirstTab();
+      ShowTip(tab);
+      LoadPage(tab);
+    } else {
+      calculating_ = true;
+      d.Calculate(0, 1);
+      calculating_ = false;
+      tabs_->FindItemByPage(kPageSystem);
+      ShowPage();
+      return;
+    }
+  }
+  d.Draw2D(0);
+  d.Draw3D(1);
+}
+
+void CGrumDlg::ExchangePages(bool save) {
+  if (CGrumPage* p = ExchangePage(kPageVarDef)) p->ExchangeData(save);
+  if (!save) steu_->SyncNorm(false);
+  steu_->UpdateData(save);
+  steu_->SyncNorm(true);
+  for (int i = kPageSystem; i <= kPageResults; ++i)
+    if (CGrumPage* p = ExchangePage(i)) p->ExchangeData(save);
+  UpdateData(save);
+}
+
+void CGrumDlg::SelectPage(int index) {
+  // Nothing jumps to another page while the results tab calculates.
+  if (calculating_ || data_->busy) return;
+  CMainDlgBase::SelectPage(index, tabs_);
+}
+
+void CGrumDlg::RepaintDialog() { update(); }
+
+void CGrumDlg::SetData(RDoc doc) {
+  CGrumData& d = *data_;
+  if (doc != d.doc) {
+    d.doc = doc;
+    if (doc != 0) {
+      d.SetDefaults();
+      d.ReadFromDoc(doc);
+      ExchangePages(false);
+      tabs_->FindItemByPage(d.GetStartTab(kPageSystem));
+      ShowPage();
+    }
+  }
+  EvaluateVarDef(d.varDef);
+  if (CGrumPage* p = ExchangePage(kPageVarDef)) p->ExchangeData(false);
+  ShowPage();
+}
+
+void CGrumDlg::GetData(RDoc doc) {
+  CGrumData& d = *data_;
+  if (doc == 0 || doc != d.doc) return;
+  ExchangePages(true);
+  d.SaveToDoc(doc);
+  d.RememberTab(CurrentTab());
+}
+
+RDoc CGrumDlg::CreateEmptyDoc() {
+  // A new position from the module's defaults alone: what the dialog held
+  // before (fields, loads, results) is not carried into it.
+  const RDoc doc = grum::entry::CreateEmptyPosition();
+  if (doc == 0) return 0;
+  SetData(doc);
+  return doc;
+}

@@ -1,0 +1,80 @@
+// The module's main dialog: six pages on tabs (pre-text, control values,
+// system, bedding, loads, results) over one CGrumData that it owns while it
+// exists. Leaving a page stores it into the data, entering one loads it;
+// entering the results tab checks and calculates the position. The host
+// reaches it only through the command interface (dialog_commands.h).
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "dialogs/qt/main_dlg_base.h"
+#include "docbase/base/page_selector.h"
+#include "platform/objects/objects.h"
+#include "platform/ridoz/ridoz.h"
+
+class CGrumData;
+class CGrumPage;
+class CGrumSteuDlg;
+class QFrame;
+
+namespace grum::ui {
+class TabControl;
+}
+
+class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTemplateId = 26000;
+  static constexpr int kTabId = 26000;
+  static constexpr int kFrameId = 26006;
+
+  explicit CGrumDlg(QWidget* parent = nullptr);
+  ~CGrumDlg() override;
+
+  CGrumData& Data() { return *data_; }
+  grum::ui::TabControl* Tabs() const { return tabs_; }
+  // The page widget of a tab (0..5).
+  QWidget* Page(int index) const;
+  CGrumSteuDlg* SteuPage() const { return steu_; }
+  // The page of a tab other than the control page (nullptr for tab 1).
+  CGrumPage* ExchangePage(int index) const;
+  // The tab whose page is selected, -1 for none.
+  int CurrentTab() const;
+
+  void ShowPage() override;
+  // All pages into the data (save) or from it.
+  void ExchangePages(bool save);
+
+  // grum::docbase::PageSelector
+  void SelectPage(int index) override;
+  void RepaintDialog() override;
+
+  // The commands of the command interface.
+  void SetData(RDoc doc);
+  void GetData(RDoc doc);
+  RDoc CreateEmptyDoc();
+
+  // True while entering the results tab calculates.
+  bool Calculating() const { return calculating_; }
+
+  grum::objects::ObjectId Id() const { return id_; }
+  // The live main dialog an id names, or nullptr.
+  static CGrumDlg* FromId(std::int32_t id);
+
+ private:
+  void OnTabSelected();
+  void StorePage(int index);
+  void LoadPage(int index);
+  void ShowTip(int index);
+
+  std::unique_ptr<CGrumData> data_;
+  std::array<CGrumPage*, 6> pages_{};  // the control page is steu_
+  CGrumSteuDlg* steu_ = nullptr;
+  grum::ui::TabControl* tabs_ = nullptr;
+  QFrame* frame_ = nullptr;
+  int shownTab_ = -1;
+  bool calculating_ = false;
+  grum::objects::ObjectId id_ = 0;
+};

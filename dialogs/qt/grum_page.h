@@ -1,0 +1,43 @@
+// A page of the main dialog that moves its data with ExchangeData(save):
+// true stores the page into the position's data, false loads it from there.
+// Until a page is built it is a placeholder that exchanges nothing and says
+// what it will hold.
+#pragma once
+
+#include <string>
+
+#include "commonui/qt/dialog_base.h"
+
+class CGrumData;
+class QLabel;
+
+class CGrumPage : public grum::ui::DialogBase {
+  Q_OBJECT
+
+ public:
+  CGrumPage(CGrumData* data, int templateId, QWidget* parent = nullptr);
+  ~CGrumPage() override;
+  virtual void ExchangeData(bool save);
+  int TemplateId() const { return templateId_; }
+
+ protected:
+  CGrumData* data_;
+
+ private:
+  int templateId_;
+};
+
+class CPlaceholderPage : public CGrumPage {
+  Q_OBJECT
+
+ public:
+  CPlaceholderPage(CGrumData* data, int templateId, const std::string& text, QWidget* parent = nullptr);
+  // How often the page was exchanged, by direction (tests of the page order).
+  int Stores() const { return stores_; }
+  int Loads() const { return loads_; }
+  void ExchangeData(bool save) override;
+
+ private:
+  int stores_ = 0;
+  int loads_ = 0;
+};

@@ -1,0 +1,223 @@
+// The main dialog's pages: what entering and leaving them does to the
+// position, the results tab, the page selection by program, and the unedited
+// round trip of every example.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <algorithm>
+
+#include "beam/data/grumdata.h"
+#include "commonui/qt/rich_text_view.h"
+#include "commonui/qt/tab_control.h"
+#include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_page.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "tests/dialogs/dialog_fixture.h"
+#include "tests/support/qt/qt_support.h"
+
+namespace grum::test {
+namespace {
+
+using MainDialogTest = DialogTest;
+
+// A calculation that went through records the input it calculated.
+bool HasResults(RDoc doc) {
+  const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "info");
+  unsigned char fp[16] = {};
+  if (info == 0 || RIDOZ_GetBinDataLength(info, "input_fingerprint") != 16) return false;
+  RIDOZ_GetBinData(info, "input_fingerprint", fp, 16);
+  return std::any_of(fp, fp + 16, [](unsigned char b) { return b != 0; });
+}
+
+// The position as the program writes it (the examples are written by hand:
+// the program fills in a few settings of its own on the first save).
+void WriteAsTheProgramDoes(RDoc doc) {
+  CGrumData d;
+  d.doc = doc;
+  d.SetDefaults();
+  d.ReadFromDoc(doc);
+  d.SaveToDoc(doc);
+}
+
+void RemoveResults(RDoc doc) {
+  for (const char* name : {"result", "results"})
+    if (const RElem e = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), name)) RIDOZ_DeleteElement(e);
+  if (const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "info"))
+    RIDOZ_DeleteAttr(info, "input_fingerprint");
+}
+
+TEST_F(MainDialogTest, AnUneditedRoundTripOverEveryPageKeepsTheInputOfEachExample) {
+  for (const char* name : {"zweifeldtraeger.tkx", "fundamentbalken.tkx", "plattenbalken_voute.tkx"}) {
+    SCOPED_TRACE(name);
+    const RDoc doc = OpenExample(name);
+    WriteAsTheProgramDoes(doc);
+    const std::string before = InputFingerprint(doc);
+    ASSERT_FALSE(before.empty());
+    const std::int32_t dlg = CreateDialog();
+    const std::int32_t preview = CreatePreview(dlg);
+    ASSERT_NE(preview, 0);
+    host_->show();
+    Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+    CGrumDlg* d = Dialog(dlg);
+    ASSERT_NE(d, nullptr);
+    for (int tab : {0, 1, 2, 3, 4, 5, 1}) {
+      ClickTab(d->Tabs(), tab);
+      EXPECT_EQ(d->CurrentTab(), tab);
+    }
+    Send("GetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+    EXPECT_EQ(InputFingerprint(doc), before);
+    // The results tab calculated the position into its document.
+    EXPECT_TRUE(HasResults(doc));
+    delete Preview(preview);
+    delete Dialog(dlg);
+  }
+  EXPECT_EQ(messages_.count(), 0u) << messages_.texts()[0];
+}
+
+TEST_F(MainDialogTest, TheResultsTabCalculatesAndShowsTheResultsInThePreview) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  RemoveResults(doc);
+  const std::int32_t dlg = CreateDialog();
+  const std::int32_t preview = CreatePreview(dlg);
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  CDlgGrumPreview* p = Preview(preview);
+  ASSERT_TRUE(d && p);
+  EXPECT_EQ(p->Data(), &d->Data());
+  EXPECT_EQ(d->Data().preview, p);
+  ClickTab(p->Tabs(), CDlgGrumPreview::kTab3D);
+  tips_.clear();
+  const int redraws = p->Device2D()->RedrawCount();
+
+  ClickTab(d->Tabs(), 5);
+  EXPECT_TRUE(HasResults(doc));
+  EXPECT_EQ(d->Data().bErgebnisAnzeige, 1);
+  EXPECT_FALSE(d->Data().ErgLager.empty());  // read back from the document
+  EXPECT_EQ(tips_, std::vector<std::string>{"\\..\\rtftip\\grum_ResultDlg.rtf"});
+  // The preview went back to its first tab and was drawn again.
+  EXPECT_EQ(p->Tabs()->currentIndex(), CDlgGrumPreview::kTab2D);
+  EXPECT_GT(p->Device2D()->RedrawCount(), redraws);
+
+  // Leaving the results: no result diagram until they are entered again.
+  d->Data().KurveWerte = {1.0, 2.0};
+  d->Data().KurveX = {0.0, 1.0};
+  ClickTab(d->Tabs(), 4);
+  EXPECT_TRUE(d->Data().KurveWerte.empty());
+  EXPECT_TRUE(d->Data().KurveX.empty());
+  EXPECT_EQ(d->Data().bErgebnisAnzeige, 0);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+TEST_F(MainDialogTest, ChangedLoadCasesBlockTheResultsTabAndLeaveTheDrawingsAlone) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  RemoveResults(doc);
+  const std::int32_t dlg = CreateDialog();
+  const std::int32_t preview = CreatePreview(dlg);
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  d->Data().LKErstellen = 1;
+  const int redraws = Preview(preview)->Device2D()->RedrawCount();
+  ClickTab(d->Tabs(), 5);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
+  EXPECT_FALSE(HasResults(doc));
+  EXPECT_TRUE(d->Page(5)->isVisible());
+  EXPECT_EQ(Preview(preview)->Device2D()->RedrawCount(), redraws);
+}
+
+TEST_F(MainDialogTest, WithoutAPreviewTheResultsTabCalculatesAndSkipsThePreview) {
+  const RDoc doc = OpenExample("fundamentbalken.tkx");
+  RemoveResults(doc);
+  const std::int32_t dlg = CreateDialog();
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  ASSERT_EQ(d->Data().preview, nullptr);
+  ClickTab(d->Tabs(), 5);
+  EXPECT_TRUE(HasResults(doc));
+  EXPECT_EQ(d->CurrentTab(), 5);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+TEST_F(MainDialogTest, AFailedInputCheckCalculatesNothingAndShowsTheSystemPage) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  RemoveResults(doc);
+  const std::int32_t dlg = CreateDialog();
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  ClickTab(d->Tabs(), 4);
+  // Input the last read had to cut is refused by the check.
+  d->Data().inputCut = {"Mehr Felder als das Modell fasst."};
+  ClickTab(d->Tabs(), 5);
+  EXPECT_FALSE(HasResults(doc));
+  EXPECT_EQ(d->CurrentTab(), 2);
+  EXPECT_TRUE(d->Page(2)->isVisible());
+  EXPECT_FALSE(d->Page(5)->isVisible());
+  EXPECT_GE(messages_.count(), 1u);
+}
+
+TEST_F(MainDialogTest, TabChangesWhileACalculationRunsAreIgnored) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  const std::int32_t dlg = CreateDialog();
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  ASSERT_EQ(d->CurrentTab(), 2);
+  auto* loads = static_cast<CPlaceholderPage*>(d->ExchangePage(4));
+  const int loadsBefore = loads->Loads();
+  tips_.clear();
+  d->Data().busy = 1;  // a calculation of the position is running
+  ClickTab(d->Tabs(), 4);
+  d->SelectPage(0);
+  EXPECT_EQ(d->CurrentTab(), 2);
+  EXPECT_TRUE(d->Page(2)->isVisible());
+  EXPECT_FALSE(d->Page(4)->isVisible());
+  EXPECT_EQ(loads->Loads(), loadsBefore);
+  EXPECT_TRUE(tips_.empty());
+  d->Data().busy = 0;
+  ClickTab(d->Tabs(), 4);
+  EXPECT_EQ(d->CurrentTab(), 4);
+  EXPECT_EQ(loads->Loads(), loadsBefore + 1);
+}
+
+TEST_F(MainDialogTest, SelectingTheCurrentPageByProgramShowsItAgainOnlyForTabZero) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  const std::int32_t dlg = CreateDialog();
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  // The plausibility dialog jumps through the data's page selector.
+  grum::docbase::PageSelector* selector = d->Data().mainDialog;
+  ASSERT_NE(selector, nullptr);
+  tips_.clear();
+  selector->SelectPage(2);  // already shown
+  EXPECT_TRUE(tips_.empty());
+  selector->SelectPage(3);
+  EXPECT_EQ(d->CurrentTab(), 3);
+  EXPECT_TRUE(d->Page(3)->isVisible());
+  selector->SelectPage(0);
+  selector->SelectPage(0);  // tab 0 is shown again
+  EXPECT_EQ(tips_, (std::vector<std::string>{"\\..\\rtftip\\grum_BettDlg.rtf", "\\..\\rtftip\\grum_VortexteDlg.rtf",
+                                             "\\..\\rtftip\\grum_VortexteDlg.rtf"}));
+  // Without a registered callback the page help is skipped.
+  Send("RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", 0}});
+  selector->SelectPage(1);
+  EXPECT_EQ(tips_.size(), 3u);
+  EXPECT_EQ(d->CurrentTab(), 1);
+
+  // A destroyed dialog is no longer named by its data's owner fields: the
+  // preview that outlives it forgets the data.
+  const std::int32_t preview = CreatePreview(dlg);
+  delete d;
+  ASSERT_NE(Preview(preview), nullptr);
+  EXPECT_EQ(Preview(preview)->Data(), nullptr);
+  ClickTab(Preview(preview)->Tabs(), CDlgGrumPreview::kTabOutput);
+  EXPECT_EQ(Preview(preview)->Output()->Text(), "\n\nAusgabedatei nicht vorhanden!");
+}
+
+}  // namespace
+}  // namespace grum::test
