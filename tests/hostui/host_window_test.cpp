@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <QImage>
+#include <QTabBar>
 #include <QTabWidget>
 #include <array>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "commonui/qt/control_ids.h"
 #include "commonui/qt/rich_text_view.h"
 #include "docbase/base/calculate.h"
+#include "platform/objects/objects.h"
 #include "platform/ridoz/ridoz.h"
 #include "services/calldoc/calldoc.h"
 #include "tests/support/qt/qt_support.h"
@@ -147,20 +149,72 @@ TEST_F(HostWindowTest, ANewPositionComesFromTheModuleAndIsSavedUnderItsName) {
   EXPECT_EQ(w.Calculate(), "noloadcase");
 }
 
-TEST_F(HostWindowTest, DialogCommandsWithoutTheirDialogSaySoAndPreTranslateIsQuiet) {
+TEST_F(HostWindowTest, PreTranslateIsQuietAndTheModuleMakesItsDialogWithoutAHostWindow) {
   test::RecordMessages messages;
   (void)UiModule();
   const RDoc pre = CreateCallDoc("PreTranslateMessage", true);
   CallDocAddParam(pre, "MSG*", 0);
   EXPECT_EQ(UiModule().InterfaceFunc(pre), 0);
   RIDOZ_CloseDoc(pre);
-  EXPECT_EQ(messages.count(), 0u);
   const RDoc create = CreateCallDoc("CreateInputDlg", true);
   CallDocAddParam(create, "CWnd*", 0);
-  EXPECT_EQ(UiModule().InterfaceFunc(create), 0);
+  const int id = UiModule().InterfaceFunc(create);
   RIDOZ_CloseDoc(create);
-  ASSERT_EQ(messages.count(), 1u);
-  EXPECT_NE(messages.texts()[0].find("CreateInputDlg"), std::string::npos);
+  EXPECT_EQ(messages.count(), 0u);
+  // Without a host window the dialog is a window of its own, which the host owns.
+  auto* dlg = static_cast<QWidget*>(grum::objects::Lookup(static_cast<grum::objects::ObjectId>(id), "CWnd*"));
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->parentWidget(), nullptr);
+  EXPECT_NE(grum::ui::FindControl(dlg, 26000), nullptr);
+  delete dlg;
+  EXPECT_EQ(grum::objects::Lookup(static_cast<grum::objects::ObjectId>(id), "CWnd*"), nullptr);
+}
+
+TEST_F(HostWindowTest, TheModulesDialogShowsTheChosenPageItsHelpAndIsSavedThroughGetData) {
+  test::RecordMessages messages;
+  // One page's help text is installed, the others are not.
+  fs::create_directories(home_.path() / "share" / "rtftip");
+  test::WriteFile((home_.path() / "share" / "rtftip" / "grum_SteuDlg.rtf").string(),
+                  "{\\rtf1\\ansi Steuerwerte der Position\\par}");
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  EXPECT_FALSE(w.IsModified());
+  QWidget* dlg = w.InputDialog();
+  ASSERT_NE(dlg, nullptr);
+  auto* tabs = qobject_cast<QTabBar*>(grum::ui::FindControl(dlg, 26000));
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_EQ(tabs->count(), 6);
+  EXPECT_EQ(tabs->tabText(1), QStringLiteral("Steuerwerte"));
+  EXPECT_EQ(tabs->currentIndex(), 2);  // the system page first
+  auto* help = qobject_cast<grum::ui::RichTextView*>(grum::ui::FindControl(&w, 102));
+  ASSERT_NE(help, nullptr);
+  EXPECT_TRUE(w.HelpFile().empty());  // no help text for the system page
+  EXPECT_TRUE(help->toPlainText().trimmed().isEmpty());
+  w.ShowTab(1);
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  EXPECT_EQ(w.HelpFile(), (home_.path() / "share" / "rtftip" / "grum_SteuDlg.rtf").string());
+  EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Steuerwerte der Position")));
+  w.ShowTab(9);  // clamped: the results page, which calculates
+  EXPECT_EQ(tabs->currentIndex(), 5);
+  EXPECT_TRUE(w.HelpFile().empty());
+
+  // An edit in the dialog is a change, and saving writes it through "GetData".
+  std::string text = "Unterzug Achse 3";
+  grum::objects::Scoped textId(&text, "CString*");
+  const RDoc cmd = CreateCallDoc("PosAnnotation", true);
+  CallDocAddParam(cmd, "CWnd*", w.InputDialogId());
+  CallDocAddParam(cmd, "CString*", static_cast<std::int32_t>(textId.id()));
+  CallDocAddParam(cmd, "BOOL", 1);
+  EXPECT_EQ(UiModule().InterfaceFunc(cmd), 1);
+  RIDOZ_CloseDoc(cmd);
+  EXPECT_TRUE(w.IsModified());
+  ASSERT_TRUE(w.Save());
+  const RDoc saved = RIDOZ_OpenDoc(position_);
+  ASSERT_NE(saved, 0u);
+  EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(saved), "input"), "posDesc"),
+            "Unterzug Achse 3");
+  RIDOZ_CloseDoc(saved);
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
 }
 
 struct ProcRun {
@@ -192,10 +246,14 @@ TEST_F(HostWindowTest, GrumEditWritesAPictureOfTheWindowAndSavesAsAsked) {
   ASSERT_FALSE(img.isNull());
   EXPECT_EQ(img.size(), QSize(1100, 720));
   EXPECT_TRUE(test::HasContent(img));
-  // Saved unchanged: the same position under the new name.
+  // Saved unchanged: the position as the program writes it under the new
+  // name, and saving that again unchanged gives the same position.
   ASSERT_TRUE(fs::exists(copy));
+  const std::string copy2 = dir_.file("kopie2.tkx");
+  const ProcRun again = Grum(home_.path().string(), "edit '" + copy + "' --tab 3 --save-as '" + copy2 + "' --quit");
+  ASSERT_EQ(again.code, 0) << again.out;
   unsigned char a[16], b[16];
-  const RDoc d1 = RIDOZ_OpenDoc(position_), d2 = RIDOZ_OpenDoc(copy);
+  const RDoc d1 = RIDOZ_OpenDoc(copy), d2 = RIDOZ_OpenDoc(copy2);
   ASSERT_TRUE(d1 && d2);
   RIDOZ_GetFingerPrint(RIDOZ_GetRootElement(d1), a);
   RIDOZ_GetFingerPrint(RIDOZ_GetRootElement(d2), b);

@@ -7,7 +7,9 @@
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "beam/entry/exports.h"
@@ -39,16 +41,20 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   setWindowTitle(QStringLiteral("GRUM"));
   auto* split = new QSplitter(this);
   pages_ = new QTabWidget(split);
-  auto* positionPage = new QWidget;
-  auto* layout = new QVBoxLayout(positionPage);
-  head_ = new QLabel(positionPage);
+  auto* inputPage = new QWidget;
+  auto* layout = new QVBoxLayout(inputPage);
+  layout->setContentsMargins(2, 2, 2, 2);
+  head_ = new QLabel(inputPage);
   head_->setTextFormat(Qt::PlainText);
-  head_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-  head_->setWordWrap(true);
   head_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   grum::ui::SetControlId(head_, 100);
-  layout->addWidget(head_, 1);
-  pages_->addTab(positionPage, QStringLiteral("Position"));
+  layout->addWidget(head_);
+  inputPanel_ = new QWidget(inputPage);
+  auto* inputLayout = new QVBoxLayout(inputPanel_);
+  inputLayout->setContentsMargins(0, 0, 0, 0);
+  grum::ui::SetControlId(inputPanel_, 104);
+  layout->addWidget(inputPanel_, 1);
+  pages_->addTab(inputPage, QStringLiteral("Eingabe"));
   report_ = new grum::ui::RichTextView;
   grum::ui::SetControlId(report_, 101);
   report_->SetText("Noch kein Bericht. \"Bericht\" im Menü \"Position\" schreibt und zeigt ihn.");
@@ -60,14 +66,13 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   grum::ui::SetControlId(previewPanel_, 103);
   help_ = new grum::ui::RichTextView(side);
   grum::ui::SetControlId(help_, 102);
-  help_->SetText("Seitenhilfe");
   side->addWidget(previewPanel_);
   side->addWidget(help_);
   side->setSizes({520, 160});
   split->addWidget(pages_);
   split->addWidget(side);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 1);
+  split->setStretchFactor(0, 3);
+  split->setStretchFactor(1, 2);
   setCentralWidget(split);
   status_ = new QLabel(this);
   statusBar()->addWidget(status_, 1);
@@ -75,26 +80,45 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
 
   // The module shows the help of the page it switches to through this callback.
   help_hook_ = std::make_unique<HelpHook>();
-  help_hook_->tip.show = [this](const std::string& file) {
-    if (help_->LoadRtfFile(file) != 0) help_->SetText("Keine Hilfe zu dieser Seite (" + file + ").");
-  };
+  help_hook_->tip.show = [this](const std::string& file) { ShowHelp(file); };
   help_hook_->id = grum::objects::Register(&help_hook_->tip, "TYPE_SHOWRTFTIP");
-  const RDoc cmd = CreateCallDoc("RegisterShowRtfTip", false);
-  CallDocAddParam(cmd, "TYPE_SHOWRTFTIP", static_cast<std::int32_t>(help_hook_->id));
-  module_->InterfaceFunc(cmd);
-  RIDOZ_CloseDoc(cmd);
-  CreatePreview();
+  Command("RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", static_cast<std::int32_t>(help_hook_->id)}});
+  CreateDialogs();
   Refresh();
 }
 
-void HostWindow::CreatePreview() {
-  previewPanelId_ = grum::objects::Register(previewPanel_, "CWnd*");
-  const RDoc cmd = CreateCallDoc("CreatePreviewDlg", false);
-  CallDocAddParam(cmd, "CWnd*", static_cast<std::int32_t>(previewPanelId_));
-  CallDocAddParam(cmd, "CWnd*", 0);
-  CallDocAddParam(cmd, "BOOL", 1);
-  previewId_ = module_->InterfaceFunc(cmd);
+int HostWindow::Command(const char* name, std::initializer_list<std::pair<const char*, std::int32_t>> params) {
+  const RDoc cmd = CreateCallDoc(name, false);
+  for (const auto& [type, value] : params) CallDocAddParam(cmd, type, value);
+  const int r = module_->InterfaceFunc(cmd);
   RIDOZ_CloseDoc(cmd);
+  return r;
+}
+
+// The page help arrives as "\..\rtftip\<file>" (relative to the program) or
+// as a bare file name; both are looked up in the program's "rtftip" folder.
+// A text that is not there shows nothing.
+void HostWindow::ShowHelp(const std::string& file) {
+  std::string name = file;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string::npos) name = name.substr(slash + 1);
+  const std::string path = grum::fs::SharedDataDir() + "/rtftip/" + name;
+  if (!name.empty() && grum::fs::Exists(path) && help_->LoadRtfFile(path) == 0) {
+    helpFile_ = path;
+    return;
+  }
+  helpFile_.clear();
+  help_->SetText("");
+}
+
+void HostWindow::CreateDialogs() {
+  inputPanelId_ = grum::objects::Register(inputPanel_, "CWnd*");
+  dialogId_ = Command("CreateInputDlg", {{"CWnd*", static_cast<std::int32_t>(inputPanelId_)}});
+  previewPanelId_ = grum::objects::Register(previewPanel_, "CWnd*");
+  previewId_ = Command("CreatePreviewDlg", {{"CWnd*", static_cast<std::int32_t>(previewPanelId_)},
+                                            {"CWnd*", dialogId_},
+                                            {"BOOL", 1}});
 }
 
 QWidget* HostWindow::Preview() const {
@@ -102,25 +126,34 @@ QWidget* HostWindow::Preview() const {
                     : nullptr;
 }
 
-void HostWindow::UpdatePreview() {
-  if (!previewId_ || !doc_) return;
-  const RDoc cmd = CreateCallDoc("SetData", false);
-  CallDocAddParam(cmd, "CWnd*", previewId_);
-  CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
-  module_->InterfaceFunc(cmd);
-  RIDOZ_CloseDoc(cmd);
+QWidget* HostWindow::InputDialog() const {
+  return dialogId_ ? static_cast<QWidget*>(grum::objects::Lookup(static_cast<grum::objects::ObjectId>(dialogId_), "CWnd*"))
+                   : nullptr;
+}
+
+void HostWindow::TakeFromDialog() {
+  if (!dialogId_ || !doc_) return;
+  Command("GetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}});
+}
+
+void HostWindow::GiveToDialog(bool reload) {
+  if (!dialogId_) return;
+  // The dialog reads a document only when it is not the one it holds.
+  if (reload) Command("SetData", {{"CWnd*", dialogId_}, {"int", 0}});
+  Command("SetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}});
 }
 
 HostWindow::~HostWindow() {
+  // The module's windows go first (the host owns them), then the callback.
+  if (QWidget* p = Preview()) delete p;
+  if (QWidget* d = InputDialog()) delete d;
   if (help_hook_ && help_hook_->id) {
     // The module forgets the callback before it goes away.
-    const RDoc cmd = CreateCallDoc("RegisterShowRtfTip", false);
-    CallDocAddParam(cmd, "TYPE_SHOWRTFTIP", 0);
-    module_->InterfaceFunc(cmd);
-    RIDOZ_CloseDoc(cmd);
+    Command("RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", 0}});
     grum::objects::Unregister(help_hook_->id);
   }
   grum::objects::Unregister(previewPanelId_);
+  grum::objects::Unregister(inputPanelId_);
   if (doc_) RIDOZ_CloseDoc(doc_);
 }
 
@@ -143,7 +176,11 @@ void HostWindow::SetStatus(const QString& text) { status_->setText(text); }
 
 void HostWindow::Remember() { savedBytes_ = doc_ ? RIDOZ_SaveDocToString(doc_) : std::string(); }
 
-bool HostWindow::IsModified() const { return doc_ && RIDOZ_SaveDocToString(doc_) != savedBytes_; }
+bool HostWindow::IsModified() const {
+  if (!doc_) return false;
+  const_cast<HostWindow*>(this)->TakeFromDialog();
+  return RIDOZ_SaveDocToString(doc_) != savedBytes_;
+}
 
 void HostWindow::Refresh() {
   std::string name = doc_ ? RIDOZ_GetCompleteFileName(doc_) : std::string();
@@ -153,17 +190,11 @@ void HostWindow::Refresh() {
     head_->setText(QStringLiteral("Keine Position geöffnet."));
     return;
   }
-  const RElem root = RIDOZ_GetRootElement(doc_);
-  QString text = QStringLiteral("Position: %1\n").arg(Q(name));
-  text += QStringLiteral("Programm: %1, Version %2\n")
-              .arg(Q(RIDOZ_GetString(root, "progname")), Q(RIDOZ_GetString(root, "version")));
-  if (const RElem input = RIDOZ_FindFirstChild(root, "input")) {
+  // One line above the dialog: the file and, when there is one, the description.
+  QString text = QFileInfo(Q(name)).fileName();
+  if (const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "input")) {
     const std::string desc = RIDOZ_GetString(input, "posDesc");
-    if (!desc.empty()) text += QStringLiteral("Beschreibung: %1\n").arg(Q(desc));
-  }
-  if (const RElem info = RIDOZ_FindFirstChild(root, "info")) {
-    const std::string state = RIDOZ_GetString(info, "calcState");
-    if (!state.empty()) text += QStringLiteral("Berechnungsstand: %1\n").arg(Q(state));
+    if (!desc.empty()) text += QStringLiteral(" – %1").arg(Q(desc));
   }
   head_->setText(text);
 }
@@ -185,22 +216,22 @@ bool HostWindow::OpenFile(const std::string& path) {
   if (doc_) RIDOZ_CloseDoc(doc_);
   doc_ = doc;
   pendingPath_.clear();
+  // What the dialog writes back unedited is the state a change is measured against.
+  GiveToDialog(false);
+  TakeFromDialog();
   Remember();
   // A report written earlier is shown at once.
   const std::string rtf = grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc_));
   if (!rtf.empty() && grum::fs::Exists(rtf)) report_->LoadRtfFile(rtf);
   else report_->SetText("Ausgabedatei nicht vorhanden!");
   Refresh();
-  UpdatePreview();
   SetStatus(QStringLiteral("Geöffnet: %1").arg(Q(path)));
   return true;
 }
 
 bool HostWindow::NewPosition(const std::string& path) {
-  const RDoc cmd = CreateCallDoc("CreateEmptyDoc", true);
-  CallDocAddParam(cmd, "CWnd*", 0);
-  const RDoc doc = static_cast<RDoc>(module_->InterfaceFunc(cmd));
-  RIDOZ_CloseDoc(cmd);
+  // The dialog makes the empty position and shows it.
+  const RDoc doc = static_cast<RDoc>(Command("CreateEmptyDoc", {{"CWnd*", dialogId_}}));
   if (doc == 0 || RIDOZ_GetRootElement(doc) == 0) {
     MessageBox("Die leere Position konnte nicht angelegt werden.", "GRUM", MB_OK | MB_ICONERROR);
     return false;
@@ -212,13 +243,13 @@ bool HostWindow::NewPosition(const std::string& path) {
   savedBytes_.clear();
   report_->SetText("Ausgabedatei nicht vorhanden!");
   Refresh();
-  UpdatePreview();
   SetStatus(QStringLiteral("Neue Position"));
   return true;
 }
 
 bool HostWindow::Save(const std::string& path) {
   if (!doc_) return false;
+  TakeFromDialog();
   std::string target = path;
   if (target.empty()) target = RIDOZ_GetCompleteFileName(doc_);
   if (target.empty()) target = pendingPath_;
@@ -240,6 +271,7 @@ bool HostWindow::Save(const std::string& path) {
 
 std::string HostWindow::Calculate() {
   if (!doc_) return {};
+  TakeFromDialog();
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
   module_->InterfaceFunc(cmd);
@@ -256,8 +288,9 @@ std::string HostWindow::Calculate() {
                 .arg(RIDOZ_GetInt(summary, "loadCases"))
                 .arg(RIDOZ_GetInt(summary, "combinations"));
   RIDOZ_CloseDoc(cmd);
+  // The dialog shows the calculated position.
+  GiveToDialog(true);
   Refresh();
-  UpdatePreview();
   SetStatus(text);
   return state;
 }
@@ -285,8 +318,11 @@ bool HostWindow::Report() {
 }
 
 void HostWindow::ShowTab(int index) {
-  if (pages_->count() == 0) return;
-  pages_->setCurrentIndex(std::clamp(index, 0, pages_->count() - 1));
+  pages_->setCurrentIndex(0);
+  QWidget* dlg = InputDialog();
+  auto* tabs = dlg ? qobject_cast<QTabBar*>(grum::ui::FindControl(dlg, 26000)) : nullptr;
+  if (!tabs || tabs->count() == 0) return;
+  tabs->setCurrentIndex(std::clamp(index, 0, tabs->count() - 1));
 }
 
 bool HostWindow::AskToSave() {

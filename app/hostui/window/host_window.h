@@ -1,12 +1,15 @@
 // The host window of `grum edit`: a position opened through the module's
-// command interface, as the suite's host drives a module. Until the module's
-// input dialog exists, the window shows the position's head data, the report
-// view and the page help beside it, with the menu Neu, Öffnen, Speichern,
-// Berechnen, Bericht, Beenden.
+// command interface, as the suite's host drives a module: the module's input
+// dialog ("CreateInputDlg", filled by "SetData", read back by "GetData"), its
+// preview beside it ("CreatePreviewDlg"), the report view and the page help
+// the module hands over ("RegisterShowRtfTip"), with the menu Neu, Öffnen,
+// Speichern, Berechnen, Bericht, Beenden.
 #pragma once
 
 #include <QMainWindow>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <memory>
 #include <string>
 
@@ -42,8 +45,13 @@ class HostWindow : public QMainWindow {
   std::string Calculate();
   // Calculates when due and writes and shows the report; false when none was written.
   bool Report();
-  // Shows page `index` of the input side (clamped).
+  // Selects page `index` of the module's input dialog (clamped), as a click on its tab does.
   void ShowTab(int index);
+  // The module's input dialog (a child of the input panel), or nullptr.
+  QWidget* InputDialog() const;
+  std::int32_t InputDialogId() const { return dialogId_; }
+  // The page-help file shown last ("" when none was found).
+  const std::string& HelpFile() const { return helpFile_; }
   // True when the position differs from what was last opened or saved.
   bool IsModified() const;
 
@@ -59,8 +67,14 @@ class HostWindow : public QMainWindow {
 
  private:
   void BuildMenu();
-  void CreatePreview();
-  void UpdatePreview();
+  void CreateDialogs();
+  int Command(const char* name, std::initializer_list<std::pair<const char*, std::int32_t>> params);
+  // The dialog's edits into the document ("GetData").
+  void TakeFromDialog();
+  // The document into the dialog; `reload` reads it again even when the
+  // dialog holds it already.
+  void GiveToDialog(bool reload);
+  void ShowHelp(const std::string& file);
   void Refresh();
   void Remember();
   void SetStatus(const QString& text);
@@ -79,7 +93,11 @@ class HostWindow : public QMainWindow {
   grum::ui::RichTextView* report_ = nullptr;
   grum::ui::RichTextView* help_ = nullptr;
   QLabel* status_ = nullptr;
+  QWidget* inputPanel_ = nullptr;
   QWidget* previewPanel_ = nullptr;
+  std::uint32_t inputPanelId_ = 0;    // the panel as the module sees it ("CWnd*")
+  std::int32_t dialogId_ = 0;         // the module's input dialog
+  std::string helpFile_;
   std::uint32_t previewPanelId_ = 0;  // the panel as the module sees it ("CWnd*")
   std::int32_t previewId_ = 0;        // the module's preview window
   struct HelpHook;
