@@ -60,18 +60,21 @@ CDlgGrumPreview::CDlgGrumPreview(QWidget* parent)
   SetIgnoreEnterAndEscape(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(4, 4, 4, 4);
-  auto* top = new QHBoxLayout;
   tabs_ = new QTabBar(this);
   tabs_->setDrawBase(false);
+  tabs_->setUsesScrollButtons(false);
+  tabs_->setElideMode(Qt::ElideNone);
   RegisterControl(kTabId, tabs_);
-  top->addWidget(tabs_, 1);
+  layout->addWidget(tabs_);
+  auto* rasterRow = new QHBoxLayout;
   auto* rasterLabel = new QLabel(QStringLiteral("Raster (cm):"), this);
-  top->addWidget(rasterLabel);
+  rasterRow->addWidget(rasterLabel);
   rasterEdit_ = new QLineEdit(this);
   rasterEdit_->setMaximumWidth(70);
   RegisterControl(kRasterId, rasterEdit_);
-  top->addWidget(rasterEdit_);
-  layout->addLayout(top);
+  rasterRow->addWidget(rasterEdit_);
+  rasterRow->addStretch(1);
+  layout->addLayout(rasterRow);
 
   // The three views on one rectangle; the tab shows one of them.
   auto* area = new QWidget(this);
