@@ -22,7 +22,7 @@ mkdir -p "$home/share" "$home/tmp"
 cp -r "$build/share/grum/." "$home/share/"
 
 status=0
-pages=2   # the host window's pages: Position, Bericht
+pages=6   # the pages of the module's input dialog (pre-text ... results)
 for example in examples/*.tkx; do
   name=$(basename "$example" .tkx)
   cp "$example" "$home/$name.tkx"
