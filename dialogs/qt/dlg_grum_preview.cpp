@@ -97,6 +97,8 @@ CDlgGrumPreview::CDlgGrumPreview(QWidget* parent)
   rasterEdit_->setText(QStringLiteral("5"));
   connect(rasterEdit_, &QLineEdit::textEdited, this, [this] { OnRasterEdited(); });
 
+  // The label is translated; the tab titles are not.
+  Translate("ZEP Eingabe", "pendix_i_grum", "CDlgGrumPreview");
   for (const char* t : {"2D - Ansicht", "3D - Ansicht", "Vorschau Ausgabe"}) tabs_->addTab(QString::fromUtf8(t));
   tabs_->setCurrentIndex(kTab2D);
   connect(tabs_, &QTabBar::currentChanged, this, [this](int) { ShowTab(); });
