@@ -137,6 +137,9 @@ void CDlgGrumPreview::SetData(CGrumData* data) {
   if (data_) {
     data_->preview = this;
     AttachPreviewViews(*data_, device2D_.get(), device3D_.get());
+    // A preview made after the position was loaded shows it at once.
+    data_->Draw2D(0);
+    data_->Draw3D(1);
   }
 }
 

@@ -165,6 +165,18 @@ TEST_F(PreviewTest, EverySwitchToTheReportShowsItAgain) {
   EXPECT_EQ(p->Output()->Text(), "\n\nAusgabedatei nicht vorhanden!");
 }
 
+TEST_F(PreviewTest, APreviewMadeAfterThePositionWasLoadedShowsItAtOnce) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  const std::int32_t dlg = CreateDialog();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CDlgGrumPreview* p = Preview(CreatePreview(dlg));
+  ASSERT_NE(p, nullptr);
+  ASSERT_TRUE(ShowAndExpose(host_.get()));
+  EXPECT_GE(p->Device2D()->RedrawCount(), 1);
+  EXPECT_TRUE(HasContent(p->View2D()->grab().toImage()));
+  EXPECT_TRUE(HasContent(p->View3D()->grab().toImage()) || !p->View3D()->isVisible());
+}
+
 TEST_F(PreviewTest, DestroyingThePreviewClearsTheDataPointerAndTheResultsTabGoesOn) {
   const RDoc doc = OpenExample("zweifeldtraeger.tkx");
   const std::int32_t dlg = CreateDialog();
