@@ -12,6 +12,9 @@
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_page.h"
+#include "dialogs/qt/main_dlg_base.h"
+#include "services/files/files.h"
+#include "services/registry/registry.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/support/qt/qt_support.h"
@@ -217,6 +220,24 @@ TEST_F(MainDialogTest, SelectingTheCurrentPageByProgramShowsItAgainOnlyForTabZer
   EXPECT_EQ(Preview(preview)->Data(), nullptr);
   ClickTab(Preview(preview)->Tabs(), CDlgGrumPreview::kTabOutput);
   EXPECT_EQ(Preview(preview)->Output()->Text(), "\n\nAusgabedatei nicht vorhanden!");
+}
+
+}  // namespace
+}  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+TEST(MainDialogBase, ThePresetPositionLiesInTheTemplatesFolderOrWhereTheSettingsSay) {
+  PrivateHome home;
+  const std::string common = grum::GetCommonDataFolder();
+  EXPECT_EQ(CMainDlgBase::BuildPresetPath("GRUM", ""), common + "/Vorlagen/TK-GRUM Vorbelegung.tkx");
+  EXPECT_EQ(CMainDlgBase::BuildPresetPath("STB", "GRUM"), common + "/Vorlagen/TK-STB_GRUM Vorbelegung.tkx");
+  CRegistry reg;
+  ASSERT_TRUE(reg.Connect(grum::reg::HKEY_CURRENT_USER));
+  ASSERT_TRUE(reg.CreateKey("software\\ZEP\\INI\\start"));
+  ASSERT_TRUE(reg.SetString("VorlagenDir", "/daten/vorlagen"));
+  EXPECT_EQ(CMainDlgBase::BuildPresetPath("GRUM", ""), "/daten/vorlagen/TK-GRUM Vorbelegung.tkx");
 }
 
 }  // namespace
