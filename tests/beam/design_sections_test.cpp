@@ -469,3 +469,42 @@ TEST_F(BeamDesign, MaterialsFromTheSuiteDatabase) {
   EXPECT_NEAR(data.Wertu[1], 2.488, 0.001);
   EXPECT_EQ(messages.count(), 0u);
 }
+
+// The points are designed on as many threads as GRUM_THREADS says: every
+// envelope value (bit for bit), the minimum reinforcement and the messages in
+// their order are those of the serial run. Two fields; every point's design
+// says that the catalog holds too many steel grades, and the second field's
+// section record says that its strut angle is out of range: serially the
+// design of the first field's points comes before that record.
+TEST_F(BeamDesign, AnyNumberOfThreadsGivesTheSerialResultsAndMessages) {
+  for (int i = 0; i < 30; ++i) gc::testdata::AddSteel(db, "EC2", ("Zusatz " + std::to_string(i)).c_str(), 200000.0, false);
+  struct Run {
+    std::vector<double> envelope, top, bottom;
+    std::vector<std::string> messages;
+  };
+  auto run = [&](const char* threads) {
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    Build(kEc2, {{"Ed", 0.0, 200.0, 150.0}, {"Ed", -300.0, -120.0, 60.0}, {"Ed", 0.0, 15.0, 400.0}}, 12, 6.0);
+    data.FeldLaengen = {3.0, 3.0};
+    data.Querschnitte.push_back(data.Querschnitte[0]);
+    data.Querschnitte[1].hoehe = 50.0;
+    data.Querschnitte[1].theta = 20.0;
+    data.Teil = {6, 6};
+    grum::test::RecordMessages recorded;
+    gb::DesignSections(data, db);
+    return Run{data.envelope.data, data.Werto, data.Wertu, recorded.texts()};
+  };
+  const Run serial = run("1");
+  ASSERT_EQ(serial.messages.size(), 2u);
+  EXPECT_NE(serial.messages[0].find("Stahlmaterialien"), std::string::npos) << serial.messages[0];
+  EXPECT_NE(serial.messages[1].find("Druckfeldneigung"), std::string::npos) << serial.messages[1];
+  for (const char* threads : {"2", "3", "8"}) {
+    SCOPED_TRACE(threads);
+    const Run r = run(threads);
+    ASSERT_EQ(r.envelope.size(), serial.envelope.size());
+    EXPECT_EQ(std::memcmp(r.envelope.data(), serial.envelope.data(), r.envelope.size() * sizeof(double)), 0);
+    EXPECT_EQ(r.top, serial.top);
+    EXPECT_EQ(r.bottom, serial.bottom);
+    EXPECT_EQ(r.messages, serial.messages);
+  }
+}
