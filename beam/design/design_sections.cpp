@@ -571,15 +571,21 @@ namespace {
 
 // The material database answers each query by walking its document; one
 // design step asks the same few questions for every section point and
-// combination, so the answers are kept for the step. One such catalog per
-// thread, so that the look-ups need no lock.
+// combination, so the answers are kept for the step. Each thread has one of
+// its own (no lock on its look-ups) over one shared one, which asks the
+// database once per question, one question at a time.
 class CachedCatalog final : public gc::MaterialCatalog {
  public:
-  explicit CachedCatalog(const gc::MaterialCatalog& db) : db_(db) { KeepNumbers(); }
+  explicit CachedCatalog(const gc::MaterialCatalog& db, bool shared = false) : db_(db), shared_(shared) {
+    KeepNumbers();
+  }
+  CachedCatalog(const CachedCatalog&) = delete;
+  CachedCatalog& operator=(const CachedCatalog&) = delete;
 
   std::vector<std::string> GetObjectNames(const std::string& category, const std::string& subCategory,
                                           const std::string& norm) const override {
     const std::string key = category + '\n' + subCategory + '\n' + norm;
+    const auto lock = Lock();
     auto it = names_.find(key);
     if (it == names_.end()) it = names_.emplace(key, db_.GetObjectNames(category, subCategory, norm)).first;
     return it->second;
@@ -588,38 +594,22 @@ class CachedCatalog final : public gc::MaterialCatalog {
   std::optional<gc::MaterialObject> GetObject(const std::string& category, const std::string& subCategory,
                                               const std::string& norm, const std::string& name) const override {
     const std::string key = category + '\n' + subCategory + '\n' + norm + '\n' + name;
+    const auto lock = Lock();
     auto it = objects_.find(key);
     if (it == objects_.end()) it = objects_.emplace(key, db_.GetObject(category, subCategory, norm, name)).first;
     return it->second;
   }
 
  private:
+  std::unique_lock<std::mutex> Lock() const {
+    return shared_ ? std::unique_lock<std::mutex>(mutex_) : std::unique_lock<std::mutex>();
+  }
+
   const gc::MaterialCatalog& db_;
+  const bool shared_;
+  mutable std::mutex mutex_;
   mutable std::map<std::string, std::vector<std::string>> names_;
   mutable std::map<std::string, std::optional<gc::MaterialObject>> objects_;
-};
-
-// The caller's catalog shared by the threads' caches: one question at a time,
-// since a database may keep state while it answers.
-class LockedCatalog final : public gc::MaterialCatalog {
- public:
-  explicit LockedCatalog(const gc::MaterialCatalog& db) : db_(db) {}
-
-  std::vector<std::string> GetObjectNames(const std::string& category, const std::string& subCategory,
-                                          const std::string& norm) const override {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return db_.GetObjectNames(category, subCategory, norm);
-  }
-
-  std::optional<gc::MaterialObject> GetObject(const std::string& category, const std::string& subCategory,
-                                              const std::string& norm, const std::string& name) const override {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    return db_.GetObject(category, subCategory, norm, name);
-  }
-
- private:
-  const gc::MaterialCatalog& db_;
-  mutable std::mutex mutex_;
 };
 
 // One section point to design, with what the serial walk along the beam
@@ -651,8 +641,11 @@ void DesignSections(CGrumData& data) {
 void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   auto& env = data.envelope;
   if (env.empty() || env.points <= 0) return;
-  const LockedCatalog shared(db);
-  const CachedCatalog mainCatalog(shared);
+  const CachedCatalog shared(db, true);
+  const int threads = grum::parallel::ThreadCount();
+  std::vector<std::unique_ptr<CachedCatalog>> catalogs(static_cast<std::size_t>(threads));
+  for (auto& catalog : catalogs) catalog = std::make_unique<CachedCatalog>(static_cast<const gc::MaterialCatalog&>(shared));
+  const CachedCatalog& mainCatalog = *catalogs[0];
   auto session = std::make_unique<gc::CDesignSession>(mainCatalog);
   const int code = design::LibraryCode(data.Norm);
   if (code < 0) {
@@ -728,29 +721,25 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   if (data.Werto.size() < slots) data.Werto.resize(slots, 0.0);
   if (data.Wertu.size() < slots) data.Wertu.resize(slots, 0.0);
   std::vector<PointOutcome> outcomes(tasks.size());
-  const int threads = grum::parallel::WorkersFor(tasks.size());
-  std::vector<std::unique_ptr<CachedCatalog>> catalogs(static_cast<std::size_t>(threads));
   std::vector<std::unique_ptr<Worker>> workers(static_cast<std::size_t>(threads));
-  grum::parallel::ForEach(
-      tasks.size(),
-      [&](std::size_t i, int wi) {
-        auto& catalog = catalogs[static_cast<std::size_t>(wi)];
-        auto& w = workers[static_cast<std::size_t>(wi)];
-        if (!w) {
-          catalog = std::make_unique<CachedCatalog>(shared);
-          w = std::make_unique<Worker>(*catalog);
-        }
-        const PointTask& t = tasks[i];
-        w->record = gc::MemoryRecordStream(records[t.record]);
-        w->failedHere = false;
-        const double width = DesignSingleSection(c, *w, t.point, t.turned, t.dims, t.aA, t.aB);
-        design::ComputeMinimumReinforcement(data, t.point, t.tSection, t.turned, c.fctm, c.fyk, width, t.dims);
-        PointOutcome& out = outcomes[i];
-        out.failed = w->failedHere;
-        out.messages = w->session.messages.Pending();
-        w->session.messages.Clear();
-      },
-      threads);
+  auto designPoint = [&](std::size_t i, int wi) {
+    auto& w = workers[static_cast<std::size_t>(wi)];
+    if (!w) w = std::make_unique<Worker>(*catalogs[static_cast<std::size_t>(wi)]);
+    const PointTask& t = tasks[i];
+    w->record = gc::MemoryRecordStream(records[t.record]);
+    w->failedHere = false;
+    const double width = DesignSingleSection(c, *w, t.point, t.turned, t.dims, t.aA, t.aB);
+    design::ComputeMinimumReinforcement(data, t.point, t.tSection, t.turned, c.fctm, c.fyk, width, t.dims);
+    PointOutcome& out = outcomes[i];
+    out.failed = w->failedHere;
+    out.messages = w->session.messages.Pending();
+    w->session.messages.Clear();
+  };
+  // The first point alone asks the database every question a point asks (the
+  // materials are the beam's), in the serial order; the others find the answers kept.
+  if (!tasks.empty()) designPoint(0, 0);
+  if (tasks.size() > 1)
+    grum::parallel::ForEach(tasks.size() - 1, [&](std::size_t i, int wi) { designPoint(i + 1, wi); }, threads);
 
   // Messages and point states in the order of the walk, as one thread gives them.
   for (std::size_t i = 0; i < tasks.size(); ++i) {

@@ -4,10 +4,12 @@
 // strut-angle limits, and sections that cannot be designed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -506,5 +508,48 @@ TEST_F(BeamDesign, AnyNumberOfThreadsGivesTheSerialResultsAndMessages) {
     EXPECT_EQ(r.top, serial.top);
     EXPECT_EQ(r.bottom, serial.bottom);
     EXPECT_EQ(r.messages, serial.messages);
+  }
+}
+
+namespace {
+
+// A catalog that notes every question it is asked, in order.
+class NotingCatalog final : public gc::MaterialCatalog {
+ public:
+  explicit NotingCatalog(const gc::MaterialCatalog& db) : db_(db) {}
+  std::vector<std::string> GetObjectNames(const std::string& category, const std::string& subCategory,
+                                          const std::string& norm) const override {
+    asked.push_back("names " + category + "/" + subCategory + "/" + norm);
+    return db_.GetObjectNames(category, subCategory, norm);
+  }
+  std::optional<gc::MaterialObject> GetObject(const std::string& category, const std::string& subCategory,
+                                              const std::string& norm, const std::string& name) const override {
+    asked.push_back("object " + category + "/" + subCategory + "/" + norm + "/" + name);
+    return db_.GetObject(category, subCategory, norm, name);
+  }
+  mutable std::vector<std::string> asked;
+
+ private:
+  const gc::MaterialCatalog& db_;
+};
+
+}  // namespace
+
+// The database (which may say things while it answers) is asked each question
+// once, in the same order, whatever the number of threads.
+TEST_F(BeamDesign, TheDatabaseIsAskedOnceAndInTheSerialOrder) {
+  std::vector<std::string> serial;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    Build(kEc2, {{"Ed", 0.0, 200.0, 150.0}, {"Ed,A", -300.0, -120.0, 60.0}, {"Ed", 0.0, 15.0, 400.0}}, 10, 6.0);
+    const NotingCatalog noting(db);
+    gb::DesignSections(data, noting);
+    std::vector<std::string> sorted = noting.asked;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a question asked twice";
+    EXPECT_FALSE(noting.asked.empty());
+    if (serial.empty()) serial = noting.asked;
+    else EXPECT_EQ(noting.asked, serial);
   }
 }
