@@ -209,6 +209,8 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
 
 GridWidget::GridWidget(CGridCtrl* grid, QWidget* parent)
     : QAbstractScrollArea(parent), grid_(grid), bridge_(std::make_unique<Bridge>(this)) {
+  static int widgets = 0;
+  dragTag_ = ++widgets;
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
   setAcceptDrops(true);
@@ -413,9 +415,6 @@ void GridWidget::CutToClipboard() {
 
 const char* GridWidget::CellsMimeType() { return "application/x-grum-grid-cells"; }
 
-namespace {
-QByteArray WidgetTag(const QWidget* w) { return QByteArray::number(quintptr(w)); }
-}  // namespace
 
 void GridWidget::StartDrag() {
   const auto text = gridtransfer::CopyCellsAsText(*grid_);
@@ -425,7 +424,7 @@ void GridWidget::StartDrag() {
   }
   auto* mime = new QMimeData;
   mime->setText(QString::fromStdString(*text));
-  mime->setData(CellsMimeType(), WidgetTag(this));
+  mime->setData(CellsMimeType(), QByteArray::number(dragTag_));
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   dragSource_ = grid_->GetSelectedCellRange();
@@ -462,7 +461,7 @@ void GridWidget::dropEvent(QDropEvent* e) {
   const CCellID target = grid_->GetCellFromPt({int(e->position().x()), int(e->position().y())}, false);
   // Cells are moved unless Ctrl asks for a copy (or the source only lends them).
   const bool move = (e->possibleActions() & Qt::MoveAction) && !(e->modifiers() & Qt::ControlModifier);
-  const bool fromSelf = dragging_ && e->mimeData()->data(CellsMimeType()) == WidgetTag(this);
+  const bool fromSelf = dragging_ && e->mimeData()->data(CellsMimeType()) == QByteArray::number(dragTag_);
   const std::string text = e->mimeData()->text().toStdString();
   const bool ok = fromSelf ? gridtransfer::Drop(*grid_, target, text, move, dragSource_)
                            : gridtransfer::Drop(*grid_, target, text, false, {});

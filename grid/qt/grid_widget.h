@@ -73,4 +73,6 @@ class GridWidget : public QAbstractScrollArea {
   QPoint pressPos_;
   CCellRange dragSource_;
   bool dragging_ = false, droppedOnSelf_ = false;
+  int dragTag_ = 0;  // tells drops of this widget's drags from others'
+
 };

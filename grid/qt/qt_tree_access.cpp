@@ -3,11 +3,43 @@
 #include <QComboBox>
 #include <QTreeWidget>
 
+namespace {
+constexpr int kHandleRole = Qt::UserRole + 29;
+}  // namespace
+
+QtTreeAccess::QtTreeAccess(QTreeWidget* tree) : tree_(tree) {
+  removed_ = QObject::connect(tree->model(), &QAbstractItemModel::rowsAboutToBeRemoved, tree,
+                   [this](const QModelIndex& parent, int first, int last) {
+                     for (int r = first; r <= last; ++r) Forget(tree_->model()->index(r, 0, parent));
+                   });
+  reset_ = QObject::connect(tree->model(), &QAbstractItemModel::modelAboutToBeReset, tree, [this] {
+    for (auto& item : items_) item = nullptr;
+    handles_.clear();
+  });
+}
+
+QtTreeAccess::~QtTreeAccess() {
+  QObject::disconnect(removed_);
+  QObject::disconnect(reset_);
+}
+
+void QtTreeAccess::Forget(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const int h = index.data(kHandleRole).toInt();
+  if (h > 0 && std::size_t(h) <= items_.size()) {
+    handles_.erase(items_[std::size_t(h) - 1]);
+    items_[std::size_t(h) - 1] = nullptr;
+  }
+  for (int r = 0; r < tree_->model()->rowCount(index); ++r) Forget(tree_->model()->index(r, 0, index));
+}
+
 TreeItem QtTreeAccess::Handle(QTreeWidgetItem* item) const {
   if (!item) return 0;
   if (auto it = handles_.find(item); it != handles_.end()) return it->second;
   items_.push_back(item);
-  return handles_[item] = TreeItem(items_.size());
+  const auto h = TreeItem(items_.size());
+  item->setData(0, kHandleRole, h);
+  return handles_[item] = h;
 }
 
 QTreeWidgetItem* QtTreeAccess::Item(TreeItem item) const {

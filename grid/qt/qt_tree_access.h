@@ -2,6 +2,7 @@
 // a QTreeWidget, a keyed value table filled into a QComboBox.
 #pragma once
 
+#include <QModelIndex>
 #include <QPointer>
 #include <map>
 #include <vector>
@@ -13,9 +14,14 @@ class QComboBox;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+// Items are numbered from 1 as they are first met; an item the tree deletes
+// loses its number, so a stale one answers "none" and is never followed.
 class QtTreeAccess : public TreeAccess {
  public:
-  explicit QtTreeAccess(QTreeWidget* tree) : tree_(tree) {}
+  explicit QtTreeAccess(QTreeWidget* tree);
+  ~QtTreeAccess() override;
+  QtTreeAccess(const QtTreeAccess&) = delete;
+  QtTreeAccess& operator=(const QtTreeAccess&) = delete;
   bool HasWindow() const override { return !tree_.isNull(); }
   TreeItem FirstChild(TreeItem parent) const override;
   TreeItem NextSibling(TreeItem item) const override;
@@ -30,7 +36,9 @@ class QtTreeAccess : public TreeAccess {
   QTreeWidgetItem* Item(TreeItem item) const;
 
  private:
+  void Forget(const QModelIndex& index);
   QPointer<QTreeWidget> tree_;
+  QMetaObject::Connection removed_, reset_;
   mutable std::vector<QTreeWidgetItem*> items_;
   mutable std::map<QTreeWidgetItem*, TreeItem> handles_;
 };

@@ -392,6 +392,14 @@ TEST(GridQtBindings, TreePathsAndComboBoxFill) {
   std::string path;
   GetTreeItemPath(path, selected, access);
   EXPECT_EQ(path, "Lasten\\Eigengewicht");
+  // Items the tree deletes lose their numbers, children included.
+  const TreeItem lasten = access.Parent(selected);
+  delete tree.takeTopLevelItem(0);
+  EXPECT_EQ(access.Item(selected), nullptr);
+  EXPECT_EQ(access.Item(lasten), nullptr);
+  EXPECT_EQ(access.Text(selected), "");
+  EXPECT_EQ(access.NextSibling(selected), 0);
+  EXPECT_EQ(access.Text(access.FirstChild(0)), "Material");
 
   QComboBox box;
   box.addItem("alt");
@@ -402,4 +410,46 @@ TEST(GridQtBindings, TreePathsAndComboBoxFill) {
   ASSERT_EQ(box.count(), 3);
   EXPECT_EQ(box.itemText(0).toStdString(), "frei");
   EXPECT_EQ(box.currentText().toStdString(), "eingespannt");
+}
+
+TEST(SuiteGridWidget, AClickEntersAtTheClickedCellAndTypingCommitsOnce) {
+  LoggingSuiteGrid grid;
+  grid.SetupGrid(3, 3, 1, 1);
+  grid.SetPreDefCellType(1, 1, CZEPGridCtrl::typeCDouble);
+  grid.SetPreDefCellType(1, 2, CZEPGridCtrl::typeCDouble);
+  QDialog dlg;
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* before = new QLineEdit(&dlg);
+  auto* w = new SuiteGridWidget(&grid, &dlg);
+  layout->addWidget(before);
+  layout->addWidget(w);
+  dlg.resize(400, 300);
+  Show(dlg);
+  before->setFocus();
+  QApplication::processEvents();
+  // A click from another control enters at the clicked cell, not the first
+  // one, and (suite grids edit on a single click) opens its editor.
+  QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, CentreOf(grid, 1, 2));
+  EXPECT_EQ(Focus(grid), CCellID(1, 2));
+  QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, CentreOf(grid, 1, 1));
+  EXPECT_EQ(Focus(grid), CCellID(1, 1));
+  ASSERT_NE(w->EditorWidget(), nullptr);
+  ASSERT_TRUE(w->isAncestorOf(QApplication::focusWidget()));
+  grid.log.clear();
+  // "2,5" typed: the comma is a decimal separator; one commit.
+  QTest::keyClicks(QApplication::focusWidget(), "2,5");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_DOUBLE_EQ(grid.GetCDouble(1, 1).GetValue(), 2.5);
+  EXPECT_EQ(grid.log, std::vector<std::string>{"OnCellChanged 1,1 7"});
+  // Entering the cell's editor again and leaving it unchanged writes nothing.
+  if (w->EditorWidget()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  grid.log.clear();
+  QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, CentreOf(grid, 1, 1));
+  ASSERT_NE(w->EditorWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QApplication::processEvents();
+  EXPECT_TRUE(grid.log.empty()) << grid.log.front();
+  EXPECT_DOUBLE_EQ(grid.GetCDouble(1, 1).GetValue(), 2.5);
+  EXPECT_EQ(Focus(grid), CCellID(1, 2));
 }
