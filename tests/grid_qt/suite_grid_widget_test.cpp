@@ -121,6 +121,19 @@ TEST(SuiteGridWidget, TabsOutToTheDialogsControlsAndBack) {
   QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
   ASSERT_EQ(QApplication::focusWidget(), gridWidget);
   EXPECT_EQ(Focus(grid), CCellID(2, 2));
+  // Tab in the open editor of the last cell stores the text, then leaves.
+  grid.log.clear();
+  QTest::keyClick(gridWidget, Qt::Key_7);
+  ASSERT_NE(gridWidget->EditorWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::focusWidget(), after);
+  EXPECT_EQ(grid.GetString(2, 2), "7");
+  EXPECT_EQ(grid.log, std::vector<std::string>{"OnCellChanged 2,2 0"});
+  QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), gridWidget);
+  EXPECT_EQ(Focus(grid), CCellID(2, 2));
   for (const CCellID& expected : {CCellID(2, 1), CCellID(1, 2), CCellID(1, 1)}) {
     QTest::keyClick(gridWidget, Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(Focus(grid), expected);
