@@ -451,12 +451,31 @@ void GridWidget::dragEnterEvent(QDragEnterEvent* e) {
   else e->ignore();
 }
 
-void GridWidget::dragMoveEvent(QDragMoveEvent* e) {
-  if (AcceptsDropAt(e->position(), e->mimeData())) e->acceptProposedAction();
-  else e->ignore();
+void GridWidget::MarkDropCell(CCellID cell) {
+  if (cell == dropCell_) return;
+  if (grid_->IsValid(dropCell_))
+    grid_->SetItemState(dropCell_.row, dropCell_.col,
+                        grid_->GetItemState(dropCell_.row, dropCell_.col) & ~DWORD(GVIS_DROPHILITED));
+  dropCell_ = cell;
+  if (grid_->IsValid(cell))
+    grid_->SetItemState(cell.row, cell.col, grid_->GetItemState(cell.row, cell.col) | GVIS_DROPHILITED);
+  viewport()->update();
 }
 
+void GridWidget::dragMoveEvent(QDragMoveEvent* e) {
+  if (AcceptsDropAt(e->position(), e->mimeData())) {
+    MarkDropCell(grid_->GetCellFromPt({int(e->position().x()), int(e->position().y())}, false));
+    e->acceptProposedAction();
+  } else {
+    MarkDropCell({});
+    e->ignore();
+  }
+}
+
+void GridWidget::dragLeaveEvent(QDragLeaveEvent*) { MarkDropCell({}); }
+
 void GridWidget::dropEvent(QDropEvent* e) {
+  MarkDropCell({});
   if (!AcceptsDropAt(e->position(), e->mimeData())) return e->ignore();
   const CCellID target = grid_->GetCellFromPt({int(e->position().x()), int(e->position().y())}, false);
   // Cells are moved unless Ctrl asks for a copy (or the source only lends them).

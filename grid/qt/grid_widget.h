@@ -54,6 +54,7 @@ class GridWidget : public QAbstractScrollArea {
   void timerEvent(QTimerEvent* e) override;
   void dragEnterEvent(QDragEnterEvent* e) override;
   void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
   // The left button as the grid sees it; a suite grid runs its own handlers.
   virtual void LeftButtonDown(CPoint p, KeyMods mods);
@@ -62,6 +63,8 @@ class GridWidget : public QAbstractScrollArea {
  private:
   void StartDrag();
   bool AcceptsDropAt(QPointF pos, const QMimeData* mime) const;
+  // Marks the cell a drop would land on (none: {-1, -1}).
+  void MarkDropCell(CCellID cell);
   class Bridge;
   void SyncScrollBars();
 
@@ -73,6 +76,7 @@ class GridWidget : public QAbstractScrollArea {
   QPoint pressPos_;
   CCellRange dragSource_;
   bool dragging_ = false, droppedOnSelf_ = false;
+  CCellID dropCell_;
   int dragTag_ = 0;  // tells drops of this widget's drags from others'
 
 };

@@ -22,6 +22,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -262,12 +263,18 @@ TEST(SuiteGridWidget, ContextMenuGoesThroughTheMenuChooser) {
 
 namespace {
 
-// Delivers a drag's drop to a widget's viewport at a point, as Qt's drag loop would.
+// Delivers a drag's drop to a widget's viewport at a point, as Qt's drag loop
+// would; onHover runs while the drag is over the target.
+std::function<void()> onHover;
 Qt::DropAction DropAt(QWidget* viewport, QPoint at, QDrag& drag, Qt::KeyboardModifiers mods = {}) {
   const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
   QDragEnterEvent enter(at, actions, drag.mimeData(), Qt::LeftButton, mods);
   QApplication::sendEvent(viewport, &enter);
   if (!enter.isAccepted()) return Qt::IgnoreAction;
+  QDragMoveEvent move(at, actions, drag.mimeData(), Qt::LeftButton, mods);
+  QApplication::sendEvent(viewport, &move);
+  if (!move.isAccepted()) return Qt::IgnoreAction;
+  if (onHover) onHover();
   QDropEvent drop(QPointF(at), actions, drag.mimeData(), Qt::LeftButton, mods);
   QApplication::sendEvent(viewport, &drop);
   return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
@@ -297,7 +304,13 @@ TEST(SuiteGridWidget, DragMovesCellsWithoutCuttingAnOverlappingDrop) {
     EXPECT_EQ(drag.mimeData()->text().toStdString(), "a\tb");
     return DropAt(w.viewport(), CentreOf(grid, 1, 2), drag);
   });
+  // The target cell is marked while the drag hovers over it, and only then.
+  bool marked = false;
+  onHover = [&] { marked = grid.GetItemState(1, 2) & GVIS_DROPHILITED; };
   DragFrom(w, CentreOf(grid, 1, 1), QPoint(QApplication::startDragDistance() + 5, 0));
+  onHover = nullptr;
+  EXPECT_TRUE(marked);
+  EXPECT_FALSE(grid.GetItemState(1, 2) & GVIS_DROPHILITED);
   EXPECT_EQ(drags, 1);
   EXPECT_EQ(grid.GetItemText(1, 1), "");
   EXPECT_EQ(grid.GetItemText(1, 2), "a") << "the dropped cell is not cut";
