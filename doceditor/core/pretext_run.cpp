@@ -1,8 +1,11 @@
 #include "doceditor/core/pretext_run.h"
 
 #include <filesystem>
+#include <exception>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <system_error>
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/calculate.h"
@@ -34,6 +37,53 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return (fsys::path(folder) / name).string();
 }
 
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fsys::exists(path, ec);
+}
+
+// What the document keeps behind its opaque session pointer; only this file
+// sets it.
+struct HeldSession {
+  ScriptSession session;
+  std::string loadedScript;
+  bool loaded = false;
+};
+
+}  // namespace
+
+ScriptSession& DocumentSession(CVeskSubData& doc, bool reload) {
+  auto held = std::static_pointer_cast<HeldSession>(doc.scriptSession);
+  if (!held) {
+    held = std::make_shared<HeldSession>();
+    doc.scriptSession = held;
+  }
+  // A script changed since the session was filled (by the editor) is loaded
+  // anew; otherwise what the script kept from an earlier event stays.
+  if (reload || !held->loaded || held->loadedScript != doc.VBScript) {
+    LoadMacroFiles(doc, held->session, true);
+    held->loadedScript = doc.VBScript;
+    held->loaded = true;
+  }
+  return held->session;
+}
+
+namespace {
+
+// Reading and writing never fail because of the script: a failing or
+// missing event procedure has no effect on the document.
+void RunDocumentEvent(CVeskSubData& doc, CVeskSubData::DocumentEvent event, const std::string& positionFile) {
+  const bool init = event == CVeskSubData::DocumentEvent::kInit;
+  try {
+    // Reading fills the session afresh, as the document it belongs to is new.
+    ScriptSession& s = DocumentSession(doc, init);
+    std::vector<std::string> args(2);
+    EventArguments(positionFile, args[0], args[1]);
+    s.RunEvent(init ? "OnInitDocument" : "OnExitDocument", args);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void GetMacroFileNames(std::string& makerFile, std::string& userFile) {
@@ -51,7 +101,7 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
   bool ok = true;
   for (int i = 0; i < 2; ++i) {
     // The default files are optional; a file the settings name is not.
-    if (files[i] == defaults[i] && !fsys::exists(files[i])) continue;
+    if (files[i] == defaults[i] && !FileExists(files[i])) continue;
     if (!session.LoadMacroFile(files[i])) {
       ok = false;
       if (!bSilent) {
@@ -87,9 +137,7 @@ int Calculate(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, 
   CZEPParser& parser = doc.owner ? doc.owner->positionParser : local;
   parser.RemoveAllVariables();
   doc.CollectVariables(1);
-  ScriptSession own;
-  ScriptSession& s = session ? *session : own;
-  if (!session) LoadMacroFiles(doc, s, true);
+  ScriptSession& s = session ? *session : DocumentSession(doc, false);
   std::vector<std::string> args(2);
   if (doc.owner) EventArguments(RIDOZ_GetCompleteFileName(doc.owner->doc), args[0], args[1]);
   if (doc.owner) s.RunEvent("OnStartCalculation", args);
@@ -152,15 +200,15 @@ int WritePreText(CVeskSubData& doc, const std::string& path) {
 
 void EvaluateIntoPosition(CVeskSubData& doc) {
   if (doc.owner == nullptr || !doc.HasDocument()) return;
-  ScriptSession session;
-  LoadMacroFiles(doc, session, true);
   std::vector<CFormula> formulas;
-  EvaluateFormulas(doc.rtf, kFormulaColour, formulas, &session, nullptr, &doc.owner->positionParser, 1, nullptr);
+  EvaluateFormulas(doc.rtf, kFormulaColour, formulas, &DocumentSession(doc, false), nullptr,
+                   &doc.owner->positionParser, 1, nullptr);
 }
 
 void InstallPreTextWriter() {
   grum::docbase::PreTextRtfSeam() = &WritePreText;
   CVeskSubData::FormulaEvaluatorSeam() = &EvaluateIntoPosition;
+  CVeskSubData::DocumentEventSeam() = &RunDocumentEvent;
 }
 
 std::string FreeTextTemplate() {
