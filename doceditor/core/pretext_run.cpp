@@ -37,6 +37,9 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return (fsys::path(folder) / name).string();
 }
 
+// The suite's templates and presets, beside the modules' preset positions.
+std::string TemplateFolder() { return JoinPath(grum::GetCommonDataFolder(), "Vorlagen"); }
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return fsys::exists(path, ec);
@@ -212,7 +215,7 @@ void InstallPreTextWriter() {
 }
 
 std::string FreeTextTemplate() {
-  const std::string path = JoinPath(grum::GetCommonDataFolder(), "Freie Textvorlage.rtf");
+  const std::string path = JoinPath(TemplateFolder(), "Freie Textvorlage.rtf");
   std::string text;
   if (ReadFile(path, &text) && text.rfind("{\\rtf", 0) == 0) return text;
   MessageBox("Die Vorlage \"" + path + "\" fehlt; der Vortext beginnt mit einem leeren Dokument.", "Vortext", MB_OK);
@@ -221,7 +224,7 @@ std::string FreeTextTemplate() {
 }
 
 std::string DefaultPreTextPosition() {
-  const std::string path = JoinPath(grum::GetCommonDataFolder(), "TK-Vesk Vorbelegung.tkx");
+  const std::string path = JoinPath(TemplateFolder(), "TK-Vesk Vorbelegung.tkx");
   if (fsys::exists(path)) return path;
   MessageBox("Die Vorbelegung \"" + path + "\" fehlt; der Vortext beginnt leer.", "Vortext", MB_OK);
   return {};

@@ -63,11 +63,12 @@ void EvaluateIntoPosition(CVeskSubData& doc);
 // OnExitDocument (after writing).
 void InstallPreTextWriter();
 
-// The empty pre-text template ("Freie Textvorlage.rtf" in the program's
-// data): its text, or a minimal empty document and one message when it is
+// The empty pre-text template ("Vorlagen/Freie Textvorlage.rtf" in the
+// program's data): its text, or a minimal empty document and one message when it is
 // missing.
 std::string FreeTextTemplate();
-// The path of the default pre-text position ("TK-Vesk Vorbelegung.tkx"),
+// The path of the default pre-text position ("Vorlagen/TK-Vesk
+// Vorbelegung.tkx", where the modules' preset positions lie),
 // "" (and one message) when it is missing.
 std::string DefaultPreTextPosition();
 

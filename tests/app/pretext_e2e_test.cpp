@@ -1,6 +1,7 @@
 // `grum calc` and `grum report` of a position with a pre-text: the formula
 // lines are computed with the position's variables on the way, the report
-// holds the computed text, the document's script sees the position's name,
+// holds the computed text, the document's script sees the position's name
+// (when the position is read and when its pre-text is calculated),
 // and an export whose variable is undefined disappears.
 #include <gtest/gtest.h>
 
@@ -27,13 +28,17 @@ constexpr const char* kPreText =
     "A = b*h = 0.000 [m\\'b2]\\par\r\n"
     "W = b*h^2/6 = 0.00000 [m\\'b3]\\par\r\n"
     "p = @posname() = 0 [ ]\\par\r\n"
+    "i = @opened() = 0 [ ]\\par\r\n"
     "qLast = 12\\cf0\\par\r\n"
     "/*intern*/Ende\\par\r\n}\r\n";
 
 constexpr const char* kScript =
     "local name = '?'\n"
     "function OnStartCalculation(n, folder) name = n end\n"
-    "function posname() return 1, name end\n";
+    "function posname() return 1, name end\n"
+    "local opener = '?'\n"
+    "function OnInitDocument(n, folder) opener = n end\n"
+    "function opened() return 1, opener end\n";
 
 class PreTextE2E : public GrumProcessTest {
  protected:
@@ -102,6 +107,8 @@ TEST_F(PreTextE2E, CalcComputesThePreTextAndTheReportPrintsIt) {
   EXPECT_NE(text.find("b = 0.30"), std::string::npos) << text;
   // The document's script saw the position's name in OnStartCalculation.
   EXPECT_NE(text.find("p = @posname() = 1 [Tr\xC3\xA4ger]"), std::string::npos) << text;
+  // ... and, in the same session, in OnInitDocument when the position was read.
+  EXPECT_NE(text.find("i = @opened() = 1 [Tr\xC3\xA4ger]"), std::string::npos) << text;
   // Commented text is hidden in the report.
   EXPECT_EQ(text.find("intern"), std::string::npos) << text;
   EXPECT_NE(text.find("Ende"), std::string::npos) << text;

@@ -109,9 +109,30 @@ TEST_F(DocumentEvents, OnlyADocumentOfAPositionRaisesThem) {
 // Scripts that fail in the events: the position reads and writes exactly as
 // without a script, and the script text itself is kept.
 TEST_F(DocumentEvents, FailingScriptsLoseNothing) {
-  const std::string plainFile = (home_.path() / "ohne.tkx").string();
-  SavePosition("", plainFile);
-  const std::string plain = grum::test::ReadFile(plainFile);
+  // Read, checked and written again; the script text blanked in what is
+  // returned, so that positions with and without a script compare.
+  auto readAndWrite = [&](const std::string& script) -> std::string {
+    const std::string file = (home_.path() / "pos.tkx").string();
+    SavePosition(script, file);
+    const RDoc d = Track(RIDOZ_OpenDoc(file));
+    if (d == 0) return "not saved";
+    CTestPosition p;
+    p.doc = d;
+    // Runaway events end after this budget (the same rule as for lines).
+    DocumentSession(p.veskData, false).SetTimeBudget(std::chrono::milliseconds(100));
+    EXPECT_NO_THROW(p.ReadFromDoc(d)) << script;
+    EXPECT_EQ(p.veskData.VBScript, script);
+    EXPECT_EQ(BufferText(p.veskData.rtf), std::string(kText));
+    EXPECT_EQ(p.veskData.exportValues.size(), 1u) << script;
+    const RDoc out = NewDoc();
+    EXPECT_NO_THROW(p.SaveToDoc(out)) << script;
+    const RElem vesk = RIDOZ_GetHandleByPath(out, "input\\Vesk");
+    EXPECT_EQ(RIDOZ_GetBinDataVector(vesk, "VBScript"), std::vector<unsigned char>(script.begin(), script.end()));
+    RIDOZ_SetBinData(vesk, "VBScript", 0, "", 1);
+    return RIDOZ_SaveDocToString(out);
+  };
+  const std::string plain = readAndWrite("");
+  EXPECT_NE(plain.find("<value desc=\"Lasten\\g\" varName=\"g\" val=\"2.5\""), std::string::npos) << plain;
 
   const char* const scripts[] = {
       "function OnInitDocument() error('kaputt') end\nfunction OnExitDocument() error('kaputt') end\n",
@@ -121,30 +142,7 @@ TEST_F(DocumentEvents, FailingScriptsLoseNothing) {
       "function OnInitDocument() while true do end end\nfunction OnExitDocument() while true do end end\n",
       "function OnInitDocument() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end end\n",
   };
-  for (const char* script : scripts) {
-    const std::string file = (home_.path() / "mit.tkx").string();
-    SavePosition(script, file);
-    const RDoc d = Track(RIDOZ_OpenDoc(file));
-    ASSERT_NE(d, 0u) << script;
-    CTestPosition p;
-    p.doc = d;
-    DocumentSession(p.veskData, false).SetTimeBudget(std::chrono::milliseconds(100));
-    EXPECT_NO_THROW(p.ReadFromDoc(d)) << script;
-    EXPECT_EQ(p.veskData.VBScript, script);
-    EXPECT_EQ(BufferText(p.veskData.rtf), std::string(kText));
-    ASSERT_EQ(p.veskData.exportValues.size(), 1u) << script;
-    EXPECT_EQ(p.veskData.exportValues[0].val, 2.5);
-
-    const RDoc out = NewDoc();
-    EXPECT_NO_THROW(p.SaveToDoc(out)) << script;
-    ASSERT_TRUE(RIDOZ_SaveDocAs(out, plainFile + ".neu"));
-    std::string written = grum::test::ReadFile(plainFile + ".neu");
-    // Apart from the script text itself, the same file as without a script.
-    RIDOZ_SetBinData(RIDOZ_GetHandleByPath(out, "input\\Vesk"), "VBScript", 0, "", 1);
-    ASSERT_TRUE(RIDOZ_SaveDocAs(out, plainFile + ".neu"));
-    EXPECT_EQ(grum::test::ReadFile(plainFile + ".neu"), plain) << script;
-    EXPECT_NE(written, plain);
-  }
+  for (const char* script : scripts) EXPECT_EQ(readAndWrite(script), plain) << script;
   EXPECT_EQ(messages_.count(), 0u);
 }
 
