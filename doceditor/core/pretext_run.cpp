@@ -4,6 +4,8 @@
 #include <exception>
 #include <fstream>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
 #include <system_error>
 
@@ -39,6 +41,13 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
 
 // The suite's templates and presets, beside the modules' preset positions.
 std::string TemplateFolder() { return JoinPath(grum::GetCommonDataFolder(), "Vorlagen"); }
+
+bool FirstNoteOf(const std::string& script) {
+  static std::mutex mu;
+  static std::set<std::size_t> noted;
+  std::lock_guard lock(mu);
+  return noted.insert(std::hash<std::string>{}(script)).second;
+}
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
@@ -115,10 +124,12 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
   }
   if (doc.VBScript.empty()) return ok;
   if (ScriptSession::IsForeignScript(doc.VBScript)) {
-    // Kept as it is for the program that wrote it; noted once per session.
-    MessageBox("Das Skript des Dokuments ist für eine andere Skriptsprache geschrieben; es bleibt erhalten, "
-               "wird aber nicht ausgeführt.",
-               "Skript", MB_OK);
+    // Kept as it is for the program that wrote it. Noted once per program
+    // run: a calculation reads the position more than once.
+    if (FirstNoteOf(doc.VBScript))
+      MessageBox("Das Skript des Dokuments ist für eine andere Skriptsprache geschrieben; es bleibt erhalten, "
+                 "wird aber nicht ausgeführt.",
+                 "Skript", MB_OK);
     return ok;
   }
   if (!session.AddMacro(doc.VBScript, "Dokument")) {

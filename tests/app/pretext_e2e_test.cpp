@@ -42,7 +42,7 @@ constexpr const char* kScript =
 
 class PreTextE2E : public GrumProcessTest {
  protected:
-  std::string Position(const std::string& fileName) {
+  std::string Position(const std::string& fileName, const std::string& script = kScript) {
     CGrumData g;
     MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
     g.BetonID = 3;
@@ -60,7 +60,7 @@ class PreTextE2E : public GrumProcessTest {
     char* b = v.rtf.AddBuffer(text.size());
     std::copy(text.begin(), text.end(), b);
     v.isEmpty = 0;
-    v.VBScript = kScript;
+    v.VBScript = script;
     v.exportValues = {{"Querschnitt", "A", "m²", 0.0}, {"", "gibtsnicht", "", 0.0}};
     v.WriteToDoc(RIDOZ_AddChildElement(input, "Vesk"), exports);
     EXPECT_TRUE(RIDOZ_SaveDoc(d));
@@ -125,6 +125,32 @@ TEST_F(PreTextE2E, WithoutTheEditorSwitchedOnThePreTextIsNotComputed) {
   RIDOZ_CloseDoc(d);
   const std::string stored(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
   EXPECT_NE(stored.find("A = b*h = 0.000"), std::string::npos);
+}
+
+// A script of another engine: calculated and reported, the position says so
+// once per run, never runs it and keeps it as it was.
+TEST_F(PreTextE2E, ForeignScriptIsNotedOnceAndKept) {
+  SwitchOnPreTextEditor();
+  const std::string basic = "Function posname()\r\n  posname = 1\r\nEnd Function\r\n";
+  const std::string pos = Position("basic.tkx", basic);
+  const std::string note = "andere Skriptsprache";
+  auto count = [&](const std::string& out) {
+    int n = 0;
+    for (std::size_t at = out.find(note); at != std::string::npos; at = out.find(note, at + 1)) ++n;
+    return n;
+  };
+  const GrumRun calc = Grum("calc '" + pos + "'");
+  ASSERT_EQ(calc.code, 0) << calc.out;
+  EXPECT_EQ(count(calc.out), 1) << calc.out;
+  const GrumRun report = Grum("report '" + pos + "'");
+  EXPECT_EQ(report.code, 0) << report.out;
+  EXPECT_LE(count(report.out), 1) << report.out;
+  const RDoc d = RIDOZ_OpenDoc(pos);
+  ASSERT_NE(d, 0u);
+  CVeskSubData v;
+  v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
+  RIDOZ_CloseDoc(d);
+  EXPECT_EQ(v.VBScript, basic);
 }
 
 TEST_F(PreTextE2E, PositionInputUsesThePreTextsVariables) {
