@@ -59,6 +59,7 @@ constexpr const char* kRecorder =
     "local log = {}\n"
     "function OnInitDocument(name, folder) log[#log + 1] = 'init ' .. name .. ' in ' .. folder end\n"
     "function OnExitDocument(name, folder) log[#log + 1] = 'exit ' .. name .. ' in ' .. folder end\n"
+    "function OnStartCalculation(name, folder) log[#log + 1] = 'start ' .. name .. ' in ' .. folder end\n"
     "function events() return #log, table.concat(log, '; ') end\n";
 
 // Name and folder reach the events as they are (a folder with a quote and a
@@ -82,10 +83,12 @@ TEST_F(DocumentEvents, ReadAndWriteRaiseTheEventsWithNameAndFolder) {
   EXPECT_EQ(Events(p.veskData), "2 init " + where + "; exit " + where);
   EXPECT_EQ(RIDOZ_GetDoubleByPath(d, "exports\\folder\\value", "val", 0), 2.5) << "written before the event";
 
-  // The calculation runs in the same session: the line counts two events.
+  // The calculation runs in the same session: the line counts the two events
+  // and the start of the calculation, which got the same name and folder.
   Calculate(p.veskData, p.veskData.rtf, kFormulaColour, -1);
-  EXPECT_NE(std::string(BufferText(p.veskData.rtf)).find("n = @events() = 2.00"), std::string::npos)
+  EXPECT_NE(std::string(BufferText(p.veskData.rtf)).find("n = @events() = 3.00"), std::string::npos)
       << BufferText(p.veskData.rtf);
+  EXPECT_EQ(Events(p.veskData), "3 init " + where + "; exit " + where + "; start " + where);
 
   // Read again, the session starts afresh.
   CTestPosition again;
