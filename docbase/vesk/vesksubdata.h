@@ -72,9 +72,10 @@ class CVeskSubData {
   void Clear();
   // Reads the element "Vesk". Reading appends to the buffer list and the
   // value lists, so it is meant for an empty document (after Clear). Values
-  // under "importValues" join the owner's variable sheet: one whose variable
-  // path the sheet already takes over replaces that entry, the others are
-  // appended. Then, with an owner, the document event OnInitDocument.
+  // under "importValues" join the owner's variable sheet once per variable
+  // path: a path the sheet takes over already keeps the sheet's entry, the
+  // others are appended. Then, with an owner, the document event
+  // OnInitDocument.
   void ReadFromDoc(RElem vesk);
   // Writes the element "Vesk" and the export values into `exports`; then,
   // with an owner, the document event OnExitDocument.

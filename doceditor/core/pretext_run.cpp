@@ -1,7 +1,7 @@
 #include "doceditor/core/pretext_run.h"
 
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>

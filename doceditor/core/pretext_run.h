@@ -64,8 +64,8 @@ void EvaluateIntoPosition(CVeskSubData& doc);
 void InstallPreTextWriter();
 
 // The empty pre-text template ("Vorlagen/Freie Textvorlage.rtf" in the
-// program's data): its text, or a minimal empty document and one message when it is
-// missing.
+// program's data): its text, or a minimal empty document and one message
+// when it is missing.
 std::string FreeTextTemplate();
 // The path of the default pre-text position ("Vorlagen/TK-Vesk
 // Vorbelegung.tkx", where the modules' preset positions lie),

@@ -23,7 +23,8 @@ RElem FindValue(RElem e, const std::vector<std::string>& parts) {
   for (const std::string& part : parts) {
     if (e == 0) return 0;
     const std::string_view whole = rest.substr(0, rest.size() - 1);
-    for (RElem c = RIDOZ_FindFirstChildWithAttr(e, "desc", whole); c != 0; c = RIDOZ_FindNextChildWithAttr(c, "desc", whole))
+    for (RElem c = RIDOZ_FindFirstChildWithAttr(e, "desc", whole); c != 0;
+         c = RIDOZ_FindNextChildWithAttr(c, "desc", whole))
       if (RIDOZ_HasAttr(c, "val")) return c;
     e = RIDOZ_FindFirstChildWithAttr(e, "desc", part);
     rest.remove_prefix(part.size() + 1);

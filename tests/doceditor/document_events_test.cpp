@@ -50,7 +50,8 @@ class DocumentEvents : public grum::test::PositionTest {
   static std::string Events(CVeskSubData& doc) {
     double n = 0;
     std::string text;
-    if (!DocumentSession(doc, false).Call("events", {}, &n, &text)) return "error: " + DocumentSession(doc, false).LastError();
+    ScriptSession& s = DocumentSession(doc, false);
+    if (!s.Call("events", {}, &n, &text)) return "error: " + s.LastError();
     return std::to_string(static_cast<int>(n)) + " " + text;
   }
 };

@@ -123,7 +123,8 @@ TEST(FormulaDocument, LfLineEndsAndGroupedRunsAreLines) {
 // The text is its buffer's bytes: a buffer read from a document holds no
 // terminator, and a zero byte inside binary data ends nothing.
 TEST(FormulaDocument, BufferIsItsBytesNotATerminatedString) {
-  const std::string doc = Doc(std::string("{\\*\\objdata 01") + '\0' + "02}\\cf2 a = 2\\par\r\nc = a*3 = 0.0\\cf0\\par\r\n");
+  const std::string doc =
+      Doc(std::string("{\\*\\objdata 01") + '\0' + "02}\\cf2 a = 2\\par\r\nc = a*3 = 0.0\\cf0\\par\r\n");
   CRtfBufferList list;
   char* b = list.AddBuffer(doc.size());  // exactly the bytes, as "rtfData" is read
   std::copy(doc.begin(), doc.end(), b);
