@@ -94,7 +94,7 @@ TEST_F(PreTextValues, TakenOverPreTextExportRefreshes) {
     v.varPath = o.varPath;
     v.varName = o.varName;
     v.value = -1.0;
-    EXPECT_TRUE(v.Refresh(dir.file("Ziel.tkx"))) << o.varPath << ": " << v.errorText;
+    EXPECT_EQ(v.Refresh(dir.file("Ziel.tkx")), 0) << o.varPath << ": " << v.refreshMessage;
     EXPECT_EQ(v.value, o.varName == "g" ? 12.5 : 6.0) << o.varPath;
   }
 }
