@@ -46,6 +46,27 @@ RElem FindByDesc(RElem parent, const char* name, std::string_view desc) {
   return c;
 }
 
+// A value the sheet takes over already (same variable path, the name the
+// formulas read) stays as the sheet has it: the sheet's entry is the one
+// refreshed and written since. Files of older versions kept "importValues"
+// under "Vesk" for good, so reading them appended the same values again on
+// every read.
+void MergeImportedValue(CVarDef& sheet, const CImportData::ImpVal& value) {
+  const std::string path = value.VariablePath();
+  for (int i = 0; i < sheet.GetSize(); ++i) {
+    const auto* e = dynamic_cast<const CVarDef::CVarDefImpVal*>(sheet.GetEntry(i));
+    if (e != nullptr && e->m_ImpVal.VariablePath() == path) return;
+  }
+  auto entry = std::make_unique<CVarDef::CVarDefImpVal>();
+  entry->m_ImpVal = value;
+  sheet.AppendEntry(std::move(entry));
+}
+
+void RaiseEvent(CVeskSubData& doc, CVeskSubData::DocumentEvent event, RElem where) {
+  if (doc.owner == nullptr || !CVeskSubData::DocumentEventSeam()) return;
+  CVeskSubData::DocumentEventSeam()(doc, event, RIDOZ_GetCompleteFileName(RIDOZ_GetDocument(where)));
+}
+
 RElem ReplaceChild(RElem parent, const char* name) {
   RIDOZ_DeleteAllElements(parent, name);
   return RIDOZ_AddChildElement(parent, name);
@@ -137,11 +158,12 @@ void CVeskSubData::ReadFromDoc(RElem vesk) {
   if (const RElem x = RIDOZ_FindFirstChild(vesk, "inputValues")) ReadValues(x, "inputValue", inputValues);
   if (const RElem x = RIDOZ_FindFirstChild(vesk, "importValues"); x != 0 && owner != nullptr) {
     for (RElem v = RIDOZ_FindFirstChild(x, "importValue"); v != 0; v = RIDOZ_FindNextChild(v, "importValue")) {
-      auto entry = std::make_unique<CVarDef::CVarDefImpVal>();
-      entry->m_ImpVal.ReadXML(v);
-      owner->varDef.AppendEntry(std::move(entry));
+      CImportData::ImpVal value;
+      value.ReadXML(v);
+      MergeImportedValue(owner->varDef, value);
     }
   }
+  RaiseEvent(*this, DocumentEvent::kInit, vesk);
 }
 
 void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
@@ -177,11 +199,13 @@ void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
   // sheet once more on every read.
   if (owner != nullptr) RIDOZ_DeleteAllElements(vesk, "importValues");
 
+  // The description is split where the user wrote a backslash; the folders
+  // are elements of fixed names, so their descriptions stay as written.
   if (exports != 0) {
     for (const CVariableDef& d : exportValues)
-      WriteExportValue(exports, RIDOZ_MakeValidElementName(d.desc), d.desc.empty() ? d.varName : d.desc, d.varName,
-                       d.val, d.unit);
+      WriteExportValue(exports, d.desc, d.desc.empty() ? d.varName : d.desc, d.varName, d.val, d.unit);
   }
+  RaiseEvent(*this, DocumentEvent::kExit, vesk);
 }
 
 void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const std::string& label,
@@ -192,6 +216,8 @@ void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const
     const std::size_t cut = rest.find('\\');
     if (cut == std::string_view::npos) break;
     const std::string_view head = rest.substr(0, cut);
+    rest.remove_prefix(cut + 1);
+    if (head.empty()) continue;
     RElem folder = FindByDesc(e, "folder", head);
     if (folder == 0) {
       folder = RIDOZ_AddChildElement(e, "folder");
@@ -199,7 +225,6 @@ void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const
     }
     if (folder == 0) return;
     e = folder;
-    rest.remove_prefix(cut + 1);
   }
   // A value is the same value when description and variable name agree: an
   // export of another variable with the same description (the variable
@@ -228,4 +253,9 @@ void CVeskSubData::CollectVariables(int bImportsOnly) {
 CVeskSubData::FormulaEvaluator& CVeskSubData::FormulaEvaluatorSeam() {
   static FormulaEvaluator evaluator;
   return evaluator;
+}
+
+CVeskSubData::DocumentEventHandler& CVeskSubData::DocumentEventSeam() {
+  static DocumentEventHandler handler;
+  return handler;
 }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,18 +72,22 @@ class CVeskSubData {
   void Clear();
   // Reads the element "Vesk". Reading appends to the buffer list and the
   // value lists, so it is meant for an empty document (after Clear). Values
-  // under "importValues" become taken-over values at the end of the owner's
-  // variable sheet.
+  // under "importValues" join the owner's variable sheet once per variable
+  // path: a path the sheet takes over already keeps the sheet's entry, the
+  // others are appended. Then, with an owner, the document event
+  // OnInitDocument.
   void ReadFromDoc(RElem vesk);
-  // Writes the element "Vesk" and the export values into `exports`.
+  // Writes the element "Vesk" and the export values into `exports`; then,
+  // with an owner, the document event OnExitDocument.
   void WriteToDoc(RElem vesk, RElem exports);
   // Defines the variable sheet's taken-over values in the owner's position
   // parser (nothing without an owner or without a document); with
   // bImportsOnly 0 also the text's formula lines, through the seam below.
   void CollectVariables(int bImportsOnly);
-  // One value into the exports tree: a description with backslashes
-  // ("Lasten\g") goes into "folder" elements; a value with the same label
-  // and variable name is overwritten in place.
+  // One value into the exports tree: a path with backslashes ("Lasten\g")
+  // goes into "folder" elements whose "desc" is each part as written (empty
+  // parts give no folder); a value with the same label and variable name is
+  // overwritten in place.
   static void WriteExportValue(RElem parent, const std::string& path, const std::string& label,
                                const std::string& varName, double val, const std::string& unit);
 
@@ -93,6 +98,13 @@ class CVeskSubData {
   // engine, which lives above this library.
   using FormulaEvaluator = std::function<void(CVeskSubData&)>;
   static FormulaEvaluator& FormulaEvaluatorSeam();
+
+  // The events of the document's script around reading and writing, run by
+  // the pre-text engine when it is installed. `positionFile` is the file of
+  // the document that was read or written ("" for one never saved).
+  enum class DocumentEvent { kInit, kExit };
+  using DocumentEventHandler = std::function<void(CVeskSubData&, DocumentEvent, const std::string& positionFile)>;
+  static DocumentEventHandler& DocumentEventSeam();
 
   // Members, in the order the document keeps them.
   CRtfBufferList rtf;
@@ -110,4 +122,9 @@ class CVeskSubData {
   CBaseData* owner = nullptr;        // not owned; set by the position
   std::string VBScript;
   std::string sLibModul;
+  // The document's script session: made and filled by the pre-text engine
+  // on first use and kept as long as the document, so that what a script
+  // keeps from one event is there at the next. Opaque here: the engine lives
+  // above this library.
+  std::shared_ptr<void> scriptSession;
 };

@@ -1,8 +1,13 @@
 #include "doceditor/core/pretext_run.h"
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <mutex>
+#include <set>
 #include <sstream>
+#include <system_error>
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/calculate.h"
@@ -34,6 +39,63 @@ std::string JoinPath(const std::string& folder, const std::string& name) {
   return (fsys::path(folder) / name).string();
 }
 
+// The suite's templates and presets, beside the modules' preset positions.
+std::string TemplateFolder() { return JoinPath(grum::GetCommonDataFolder(), "Vorlagen"); }
+
+bool FirstNoteOf(const std::string& script) {
+  static std::mutex mu;
+  static std::set<std::size_t> noted;
+  std::lock_guard lock(mu);
+  return noted.insert(std::hash<std::string>{}(script)).second;
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return fsys::exists(path, ec);
+}
+
+// What the document keeps behind its opaque session pointer; only this file
+// sets it.
+struct HeldSession {
+  ScriptSession session;
+  std::string loadedScript;
+  bool loaded = false;
+};
+
+}  // namespace
+
+ScriptSession& DocumentSession(CVeskSubData& doc, bool reload) {
+  auto held = std::static_pointer_cast<HeldSession>(doc.scriptSession);
+  if (!held) {
+    held = std::make_shared<HeldSession>();
+    doc.scriptSession = held;
+  }
+  // A script changed since the session was filled (by the editor) is loaded
+  // anew; otherwise what the script kept from an earlier event stays.
+  if (reload || !held->loaded || held->loadedScript != doc.VBScript) {
+    LoadMacroFiles(doc, held->session, true);
+    held->loadedScript = doc.VBScript;
+    held->loaded = true;
+  }
+  return held->session;
+}
+
+namespace {
+
+// Reading and writing never fail because of the script: a failing or
+// missing event procedure has no effect on the document.
+void RunDocumentEvent(CVeskSubData& doc, CVeskSubData::DocumentEvent event, const std::string& positionFile) {
+  const bool init = event == CVeskSubData::DocumentEvent::kInit;
+  try {
+    // Reading fills the session afresh, as the document it belongs to is new.
+    ScriptSession& s = DocumentSession(doc, init);
+    std::vector<std::string> args(2);
+    EventArguments(positionFile, args[0], args[1]);
+    s.RunEvent(init ? "OnInitDocument" : "OnExitDocument", args);
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 void GetMacroFileNames(std::string& makerFile, std::string& userFile) {
@@ -51,7 +113,7 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
   bool ok = true;
   for (int i = 0; i < 2; ++i) {
     // The default files are optional; a file the settings name is not.
-    if (files[i] == defaults[i] && !fsys::exists(files[i])) continue;
+    if (files[i] == defaults[i] && !FileExists(files[i])) continue;
     if (!session.LoadMacroFile(files[i])) {
       ok = false;
       if (!bSilent) {
@@ -62,10 +124,12 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
   }
   if (doc.VBScript.empty()) return ok;
   if (ScriptSession::IsForeignScript(doc.VBScript)) {
-    // Kept as it is for the program that wrote it; noted once per session.
-    MessageBox("Das Skript des Dokuments ist für eine andere Skriptsprache geschrieben; es bleibt erhalten, "
-               "wird aber nicht ausgeführt.",
-               "Skript", MB_OK);
+    // Kept as it is for the program that wrote it. Noted once per program
+    // run: a calculation reads the position more than once.
+    if (FirstNoteOf(doc.VBScript))
+      MessageBox("Das Skript des Dokuments ist für eine andere Skriptsprache geschrieben; es bleibt erhalten, "
+                 "wird aber nicht ausgeführt.",
+                 "Skript", MB_OK);
     return ok;
   }
   if (!session.AddMacro(doc.VBScript, "Dokument")) {
@@ -87,9 +151,7 @@ int Calculate(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, 
   CZEPParser& parser = doc.owner ? doc.owner->positionParser : local;
   parser.RemoveAllVariables();
   doc.CollectVariables(1);
-  ScriptSession own;
-  ScriptSession& s = session ? *session : own;
-  if (!session) LoadMacroFiles(doc, s, true);
+  ScriptSession& s = session ? *session : DocumentSession(doc, false);
   std::vector<std::string> args(2);
   if (doc.owner) EventArguments(RIDOZ_GetCompleteFileName(doc.owner->doc), args[0], args[1]);
   if (doc.owner) s.RunEvent("OnStartCalculation", args);
@@ -152,19 +214,19 @@ int WritePreText(CVeskSubData& doc, const std::string& path) {
 
 void EvaluateIntoPosition(CVeskSubData& doc) {
   if (doc.owner == nullptr || !doc.HasDocument()) return;
-  ScriptSession session;
-  LoadMacroFiles(doc, session, true);
   std::vector<CFormula> formulas;
-  EvaluateFormulas(doc.rtf, kFormulaColour, formulas, &session, nullptr, &doc.owner->positionParser, 1, nullptr);
+  EvaluateFormulas(doc.rtf, kFormulaColour, formulas, &DocumentSession(doc, false), nullptr,
+                   &doc.owner->positionParser, 1, nullptr);
 }
 
 void InstallPreTextWriter() {
   grum::docbase::PreTextRtfSeam() = &WritePreText;
   CVeskSubData::FormulaEvaluatorSeam() = &EvaluateIntoPosition;
+  CVeskSubData::DocumentEventSeam() = &RunDocumentEvent;
 }
 
 std::string FreeTextTemplate() {
-  const std::string path = JoinPath(grum::GetCommonDataFolder(), "Freie Textvorlage.rtf");
+  const std::string path = JoinPath(TemplateFolder(), "Freie Textvorlage.rtf");
   std::string text;
   if (ReadFile(path, &text) && text.rfind("{\\rtf", 0) == 0) return text;
   MessageBox("Die Vorlage \"" + path + "\" fehlt; der Vortext beginnt mit einem leeren Dokument.", "Vortext", MB_OK);
@@ -173,7 +235,7 @@ std::string FreeTextTemplate() {
 }
 
 std::string DefaultPreTextPosition() {
-  const std::string path = JoinPath(grum::GetCommonDataFolder(), "TK-Vesk Vorbelegung.tkx");
+  const std::string path = JoinPath(TemplateFolder(), "TK-Vesk Vorbelegung.tkx");
   if (fsys::exists(path)) return path;
   MessageBox("Die Vorbelegung \"" + path + "\" fehlt; der Vortext beginnt leer.", "Vortext", MB_OK);
   return {};

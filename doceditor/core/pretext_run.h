@@ -27,12 +27,18 @@ void GetMacroFileNames(std::string& makerFile, std::string& userFile);
 // it goes on to the next layer, otherwise it stops there.
 bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilent);
 
+// The document's own session, made on first use and filled (macro files and
+// the document's script, silently) when new, when `reload` asks for it or
+// when the script changed since; it lives as long as the document.
+ScriptSession& DocumentSession(CVeskSubData& doc, bool reload);
+
 // The name of the position file without folder and extension, and its folder.
 void EventArguments(const std::string& positionFile, std::string& name, std::string& folder);
 
 // The run: the owner's parser emptied and given the taken-over values,
 // OnStartCalculation, the formula lines, OnEndCalculation, exports whose
-// variable is undefined removed. Returns the mode (1 for -1).
+// variable is undefined removed. Without `session`, the document's own.
+// Returns the mode (1 for -1).
 int Calculate(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, int mode,
               std::vector<CFormula>* formulas = nullptr, ScriptSession* session = nullptr);
 
@@ -51,15 +57,18 @@ int WritePreText(CVeskSubData& doc, const std::string& path);
 // parser (run mode 1, no events), so that the position's input can use them.
 void EvaluateIntoPosition(CVeskSubData& doc);
 
-// Installs WritePreText behind the position base's pre-text seam and
-// EvaluateIntoPosition behind the document's formula evaluation.
+// Installs WritePreText behind the position base's pre-text seam,
+// EvaluateIntoPosition behind the document's formula evaluation, and the
+// document's script events OnInitDocument (after reading) and
+// OnExitDocument (after writing).
 void InstallPreTextWriter();
 
-// The empty pre-text template ("Freie Textvorlage.rtf" in the program's
-// data): its text, or a minimal empty document and one message when it is
-// missing.
+// The empty pre-text template ("Vorlagen/Freie Textvorlage.rtf" in the
+// program's data): its text, or a minimal empty document and one message
+// when it is missing.
 std::string FreeTextTemplate();
-// The path of the default pre-text position ("TK-Vesk Vorbelegung.tkx"),
+// The path of the default pre-text position ("Vorlagen/TK-Vesk
+// Vorbelegung.tkx", where the modules' preset positions lie),
 // "" (and one message) when it is missing.
 std::string DefaultPreTextPosition();
 

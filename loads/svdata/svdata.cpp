@@ -11,6 +11,27 @@ namespace {
 
 std::string Tr(std::string_view text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "ImportData", text); }
 
+// The value that the descriptions `parts` name below `e`, 0 when there is
+// none. A value's description may hold backslashes itself (the pre-text
+// labels a value in folders with its whole description), so at each level a
+// value whose description is the rest of the path is the one before the
+// next part is followed into a folder.
+RElem FindValue(RElem e, const std::vector<std::string>& parts) {
+  std::string joined;
+  for (const std::string& part : parts) joined += part + "\\";
+  std::string_view rest = joined;
+  for (const std::string& part : parts) {
+    if (e == 0) return 0;
+    const std::string_view whole = rest.substr(0, rest.size() - 1);
+    for (RElem c = RIDOZ_FindFirstChildWithAttr(e, "desc", whole); c != 0;
+         c = RIDOZ_FindNextChildWithAttr(c, "desc", whole))
+      if (RIDOZ_HasAttr(c, "val")) return c;
+    e = RIDOZ_FindFirstChildWithAttr(e, "desc", part);
+    rest.remove_prefix(part.size() + 1);
+  }
+  return e != 0 && RIDOZ_HasAttr(e, "val") ? e : 0;
+}
+
 }  // namespace
 
 void SplitVarPath(const std::string& varPath, std::string& fileName, std::vector<std::string>& components) {
@@ -46,13 +67,9 @@ int RefreshImportedValue(const std::string& destFile, const std::string& varPath
     message = fmt::sprintf(Tr("Datei '%s' nicht gefunden (alter Wert %s=%.2lf %s)."), file, varName, value, unit);
     return kSourceMissing;
   }
-  RElem e = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "exports");
-  for (const std::string& part : path) {
-    if (e == 0) break;
-    e = RIDOZ_FindFirstChildWithAttr(e, "desc", part);
-  }
   // A folder reached instead of a value has no number to give.
-  const bool ok = e != 0 && RIDOZ_HasAttr(e, "val");
+  const RElem e = FindValue(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "exports"), path);
+  const bool ok = e != 0;
   if (ok) {
     value = RIDOZ_GetDouble(e, "val");
     unit = RIDOZ_GetString(e, "unit");

@@ -1,6 +1,7 @@
 // `grum calc` and `grum report` of a position with a pre-text: the formula
 // lines are computed with the position's variables on the way, the report
-// holds the computed text, the document's script sees the position's name,
+// holds the computed text, the document's script sees the position's name
+// (when the position is read and when its pre-text is calculated),
 // and an export whose variable is undefined disappears.
 #include <gtest/gtest.h>
 
@@ -27,17 +28,21 @@ constexpr const char* kPreText =
     "A = b*h = 0.000 [m\\'b2]\\par\r\n"
     "W = b*h^2/6 = 0.00000 [m\\'b3]\\par\r\n"
     "p = @posname() = 0 [ ]\\par\r\n"
+    "i = @opened() = 0 [ ]\\par\r\n"
     "qLast = 12\\cf0\\par\r\n"
     "/*intern*/Ende\\par\r\n}\r\n";
 
 constexpr const char* kScript =
     "local name = '?'\n"
     "function OnStartCalculation(n, folder) name = n end\n"
-    "function posname() return 1, name end\n";
+    "function posname() return 1, name end\n"
+    "local opener = '?'\n"
+    "function OnInitDocument(n, folder) opener = n end\n"
+    "function opened() return 1, opener end\n";
 
 class PreTextE2E : public GrumProcessTest {
  protected:
-  std::string Position(const std::string& fileName) {
+  std::string Position(const std::string& fileName, const std::string& script = kScript) {
     CGrumData g;
     MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
     g.BetonID = 3;
@@ -55,7 +60,7 @@ class PreTextE2E : public GrumProcessTest {
     char* b = v.rtf.AddBuffer(text.size());
     std::copy(text.begin(), text.end(), b);
     v.isEmpty = 0;
-    v.VBScript = kScript;
+    v.VBScript = script;
     v.exportValues = {{"Querschnitt", "A", "m²", 0.0}, {"", "gibtsnicht", "", 0.0}};
     v.WriteToDoc(RIDOZ_AddChildElement(input, "Vesk"), exports);
     EXPECT_TRUE(RIDOZ_SaveDoc(d));
@@ -102,6 +107,8 @@ TEST_F(PreTextE2E, CalcComputesThePreTextAndTheReportPrintsIt) {
   EXPECT_NE(text.find("b = 0.30"), std::string::npos) << text;
   // The document's script saw the position's name in OnStartCalculation.
   EXPECT_NE(text.find("p = @posname() = 1 [Tr\xC3\xA4ger]"), std::string::npos) << text;
+  // ... and, in the same session, in OnInitDocument when the position was read.
+  EXPECT_NE(text.find("i = @opened() = 1 [Tr\xC3\xA4ger]"), std::string::npos) << text;
   // Commented text is hidden in the report.
   EXPECT_EQ(text.find("intern"), std::string::npos) << text;
   EXPECT_NE(text.find("Ende"), std::string::npos) << text;
@@ -118,6 +125,32 @@ TEST_F(PreTextE2E, WithoutTheEditorSwitchedOnThePreTextIsNotComputed) {
   RIDOZ_CloseDoc(d);
   const std::string stored(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
   EXPECT_NE(stored.find("A = b*h = 0.000"), std::string::npos);
+}
+
+// A script of another engine: calculated and reported, the position says so
+// once per run, never runs it and keeps it as it was.
+TEST_F(PreTextE2E, ForeignScriptIsNotedOnceAndKept) {
+  SwitchOnPreTextEditor();
+  const std::string basic = "Function posname()\r\n  posname = 1\r\nEnd Function\r\n";
+  const std::string pos = Position("basic.tkx", basic);
+  const std::string note = "andere Skriptsprache";
+  auto count = [&](const std::string& out) {
+    int n = 0;
+    for (std::size_t at = out.find(note); at != std::string::npos; at = out.find(note, at + 1)) ++n;
+    return n;
+  };
+  const GrumRun calc = Grum("calc '" + pos + "'");
+  ASSERT_EQ(calc.code, 0) << calc.out;
+  EXPECT_EQ(count(calc.out), 1) << calc.out;
+  const GrumRun report = Grum("report '" + pos + "'");
+  EXPECT_EQ(report.code, 0) << report.out;
+  EXPECT_LE(count(report.out), 1) << report.out;
+  const RDoc d = RIDOZ_OpenDoc(pos);
+  ASSERT_NE(d, 0u);
+  CVeskSubData v;
+  v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
+  RIDOZ_CloseDoc(d);
+  EXPECT_EQ(v.VBScript, basic);
 }
 
 TEST_F(PreTextE2E, PositionInputUsesThePreTextsVariables) {

@@ -120,6 +120,24 @@ TEST(FormulaDocument, LfLineEndsAndGroupedRunsAreLines) {
   ASSERT_NE(parser.FindVariable("xx"), nullptr);  // the colour holds over the "\par"
 }
 
+// The text is its buffer's bytes: a buffer read from a document holds no
+// terminator, and a zero byte inside binary data ends nothing.
+TEST(FormulaDocument, BufferIsItsBytesNotATerminatedString) {
+  const std::string doc =
+      Doc(std::string("{\\*\\objdata 01") + '\0' + "02}\\cf2 a = 2\\par\r\nc = a*3 = 0.0\\cf0\\par\r\n");
+  CRtfBufferList list;
+  char* b = list.AddBuffer(doc.size());  // exactly the bytes, as "rtfData" is read
+  std::copy(doc.begin(), doc.end(), b);
+  CZEPParser parser;
+  std::vector<CFormula> f;
+  EvaluateFormulas(list, kFormulaColour, f, nullptr, nullptr, &parser, -1, nullptr);
+  const std::string out(BufferText(list));
+  std::string expected = doc;
+  expected.replace(expected.find("= 0.0"), 5, "= 6.0");
+  EXPECT_EQ(out, expected);
+  EXPECT_EQ(list.GetBufferSize(0), doc.size() + 1) << "written back with its terminator";
+}
+
 TEST(FormulaDocument, SymbolLettersAreNamedAndTextOutsideTheColourIsKept) {
   CZEPParser parser;
   // "{\f1 s}" is sigma in the Symbol font.

@@ -18,7 +18,7 @@ namespace {
 
 TEST(PreTextResources, TemplateAndDefaultPositionFromTheProgramsData) {
   grum::test::PrivateHome home;
-  fs::create_directories(home.path() / "share");
+  fs::create_directories(home.path() / "share" / "Vorlagen");
   {
     // Absent: an empty document and one message.
     grum::test::RecordMessages msgs;
@@ -29,9 +29,10 @@ TEST(PreTextResources, TemplateAndDefaultPositionFromTheProgramsData) {
     EXPECT_EQ(msgs.count(), 2u);
   }
   for (const char* name : {"Freie Textvorlage.rtf", "TK-Vesk Vorbelegung.tkx"})
-    fs::copy_file(grum::test::SourcePath(std::string("resources/share/") + name), home.path() / "share" / name);
+    fs::copy_file(grum::test::SourcePath(std::string("resources/share/Vorlagen/") + name),
+                  home.path() / "share" / "Vorlagen" / name);
   grum::test::RecordMessages msgs;
-  EXPECT_EQ(FreeTextTemplate(), grum::test::ReadFile(grum::test::SourcePath("resources/share/Freie Textvorlage.rtf")));
+  EXPECT_EQ(FreeTextTemplate(), grum::test::ReadFile(grum::test::SourcePath("resources/share/Vorlagen/Freie Textvorlage.rtf")));
   const std::string pos = DefaultPreTextPosition();
   ASSERT_FALSE(pos.empty());
   EXPECT_EQ(msgs.count(), 0u);
@@ -135,6 +136,30 @@ TEST(PreTextRun, OutputIsAReportOfTheMergedTextBesideTheGivenPath) {
   EXPECT_NE(out.find("\\page"), std::string::npos);
   EXPECT_EQ(out.find("Seitenumbruch"), std::string::npos);
   EXPECT_FALSE(WriteRtfOutput((home.path() / "kein Ordner" / "x.rtf").string(), 1, 1, nullptr, list));
+}
+
+// The output's path comes by path logic: its letters keep their case, an
+// extension of any length is replaced, a path past 260 characters is
+// written whole.
+TEST(PreTextRun, OutputPathKeepsCaseAndLength) {
+  grum::test::PrivateHome home;
+  CRtfBufferList list;
+  SetBufferText(list, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard Text\\par}");
+  fs::path deep = home.path();
+  while (deep.string().size() < 300) deep /= "Geschoss OG-" + std::to_string(deep.string().size());
+  fs::create_directories(deep);
+  struct Case {
+    std::string given, written;
+  } const cases[] = {
+      {"Tr\xC3\xA4ger DG.TKX", "Tr\xC3\xA4ger DG.rtf"},
+      {"Pos.Teil.position", "Pos.Teil.rtf"},
+      {"ohne", "ohne.rtf"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(WriteRtfOutput((deep / c.given).string(), 1, 1, nullptr, list)) << c.given;
+    EXPECT_TRUE(fs::is_regular_file(deep / c.written)) << c.written;
+  }
+  EXPECT_GT((deep / cases[0].written).string().size(), 300u);
 }
 
 }  // namespace
