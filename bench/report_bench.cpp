@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -45,7 +46,13 @@ struct Fixture {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  std::string Position(int scope) { return MakePosition(dir, scope); }
+  std::string Position(int scope) {
+    const std::string file = MakePosition(dir, scope);
+    // GRUM_BENCH_KEEP=<folder> keeps a copy of the position (for profiling).
+    if (const char* keep = std::getenv("GRUM_BENCH_KEEP"); keep != nullptr && *keep != '\0')
+      fs::copy_file(file, fs::path(keep) / fs::path(file).filename(), fs::copy_options::overwrite_existing);
+    return file;
+  }
 };
 
 Fixture& TheFixture() {

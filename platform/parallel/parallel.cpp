@@ -1,0 +1,78 @@
+#include "platform/parallel/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace grum::parallel {
+
+namespace {
+constexpr int kMaxThreads = 256;
+}
+
+int ThreadCount() {
+  if (const char* env = std::getenv("GRUM_THREADS"); env != nullptr && *env != '\0') {
+    int n = 0;
+    const char* end = env + std::strlen(env);
+    const auto [ptr, ec] = std::from_chars(env, end, n);
+    if (ec == std::errc() && ptr == end && n >= 1) return std::min(n, kMaxThreads);
+  }
+  const unsigned hw = std::thread::hardware_concurrency();
+  return hw == 0 ? 1 : static_cast<int>(std::min<unsigned>(hw, kMaxThreads));
+}
+
+int WorkersFor(std::size_t count, int threads) {
+  const int n = threads > 0 ? std::min(threads, kMaxThreads) : ThreadCount();
+  return static_cast<int>(std::max<std::size_t>(1, std::min<std::size_t>(static_cast<std::size_t>(n), count)));
+}
+
+void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& work, int threads) {
+  if (count == 0) return;
+  const int workers = WorkersFor(count, threads);
+  if (workers == 1) {
+    for (std::size_t i = 0; i < count; ++i) work(i, 0);
+    return;
+  }
+  // Runs of a few items keep the hand-out cheap and still balance the load.
+  const std::size_t run = std::max<std::size_t>(1, count / (static_cast<std::size_t>(workers) * 16));
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::exception_ptr error;
+  std::mutex errorMutex;
+  auto loop = [&](int worker) {
+    try {
+      while (!stop.load(std::memory_order_relaxed)) {
+        const std::size_t begin = next.fetch_add(run, std::memory_order_relaxed);
+        if (begin >= count) break;
+        const std::size_t end = std::min(count, begin + run);
+        for (std::size_t i = begin; i < end; ++i) work(i, worker);
+      }
+    } catch (...) {
+      const std::lock_guard<std::mutex> lock(errorMutex);
+      if (!error) error = std::current_exception();
+      stop = true;
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(workers - 1));
+  for (int w = 1; w < workers; ++w) {
+    // A thread the system refuses leaves its share to the others.
+    try {
+      pool.emplace_back(loop, w);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  loop(0);
+  for (std::thread& t : pool) t.join();
+  if (error) std::rethrow_exception(error);
+}
+
+}  // namespace grum::parallel

@@ -1,0 +1,30 @@
+// Work spread over the machine's cores: independent items run on a few worker
+// threads, each item exactly once. The caller keeps its results in per-item
+// slots and combines them in item order afterwards, so that the outcome does
+// not depend on the number of threads.
+//
+// The number of threads is the machine's core count; GRUM_THREADS=<n> in the
+// environment sets it (1 runs everything on the calling thread).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+namespace grum::parallel {
+
+// Threads a parallel run uses: GRUM_THREADS when it holds a whole number >= 1
+// (capped at 256), else the machine's core count (at least 1).
+int ThreadCount();
+
+// Calls work(item, worker) for item = 0 .. count-1, on at most `threads`
+// threads (ThreadCount() when threads <= 0); `worker` (0 .. threads-1) names
+// the thread, for per-thread state. Items are handed out in ascending order
+// in small runs. With one thread, or one item, everything runs on the calling
+// thread in order. An exception from `work` stops the hand-out and is
+// rethrown on the calling thread (the first one thrown).
+void ForEach(std::size_t count, const std::function<void(std::size_t item, int worker)>& work, int threads = 0);
+
+// The number of workers ForEach(count, ..., threads) will use.
+int WorkersFor(std::size_t count, int threads = 0);
+
+}  // namespace grum::parallel

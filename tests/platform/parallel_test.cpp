@@ -1,0 +1,97 @@
+#include "platform/parallel/parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <set>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using grum::test::EnvVar;
+
+TEST(ParallelTest, ThreadCountFollowsGrumThreads) {
+  const unsigned hw = std::thread::hardware_concurrency();
+  const int machine = hw == 0 ? 1 : static_cast<int>(std::min(hw, 256u));
+  struct Case {
+    const char* value;
+    int expected;
+  };
+  const Case cases[] = {
+      {nullptr, machine}, {"", machine},   {"1", 1},         {"4", 4},          {"300", 256},
+      {"0", machine},     {"-2", machine}, {"3x", machine},  {" 2", machine},   {"abc", machine},
+  };
+  for (const Case& c : cases) {
+    const EnvVar env("GRUM_THREADS", c.value);
+    EXPECT_EQ(grum::parallel::ThreadCount(), c.expected) << (c.value ? c.value : "(unset)");
+  }
+}
+
+TEST(ParallelTest, WorkersNeverExceedItemsOrAsked) {
+  const EnvVar env("GRUM_THREADS", "6");
+  EXPECT_EQ(grum::parallel::WorkersFor(0), 1);
+  EXPECT_EQ(grum::parallel::WorkersFor(1), 1);
+  EXPECT_EQ(grum::parallel::WorkersFor(3), 3);
+  EXPECT_EQ(grum::parallel::WorkersFor(100), 6);
+  EXPECT_EQ(grum::parallel::WorkersFor(100, 2), 2);
+}
+
+// Every item runs exactly once, on a worker index below the worker count,
+// for item counts around the hand-out runs.
+TEST(ParallelTest, EveryItemRunsOnce) {
+  for (int threads : {1, 2, 4, 7}) {
+    for (std::size_t count : {0u, 1u, 2u, 5u, 63u, 64u, 65u, 1000u, 4099u}) {
+      std::vector<std::atomic<int>> hits(count);
+      std::atomic<int> badWorker{0};
+      const int workers = grum::parallel::WorkersFor(count, threads);
+      grum::parallel::ForEach(
+          count,
+          [&](std::size_t i, int w) {
+            hits[i].fetch_add(1);
+            if (w < 0 || w >= workers) badWorker.fetch_add(1);
+          },
+          threads);
+      for (std::size_t i = 0; i < count; ++i) ASSERT_EQ(hits[i].load(), 1) << threads << " " << count << " " << i;
+      EXPECT_EQ(badWorker.load(), 0);
+    }
+  }
+}
+
+// One thread runs everything on the caller's thread, in order.
+TEST(ParallelTest, OneThreadRunsInOrderOnTheCaller) {
+  const EnvVar env("GRUM_THREADS", "1");
+  std::vector<std::size_t> order;
+  std::set<std::thread::id> ids;
+  grum::parallel::ForEach(50, [&](std::size_t i, int) {
+    order.push_back(i);
+    ids.insert(std::this_thread::get_id());
+  });
+  ASSERT_EQ(order.size(), 50u);
+  for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], i);
+  EXPECT_EQ(ids, std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
+// An exception of one item reaches the caller after every thread has ended.
+TEST(ParallelTest, ExceptionReachesTheCaller) {
+  for (int threads : {1, 4}) {
+    std::atomic<int> ran{0};
+    EXPECT_THROW(grum::parallel::ForEach(
+                     500,
+                     [&](std::size_t i, int) {
+                       ran.fetch_add(1);
+                       if (i == 17) throw std::runtime_error("item 17");
+                     },
+                     threads),
+                 std::runtime_error);
+    // Serially the items after the failing one never start.
+    if (threads == 1) {
+      EXPECT_EQ(ran.load(), 18);
+    }
+  }
+}
+
+}  // namespace
