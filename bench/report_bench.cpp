@@ -4,6 +4,11 @@
 // split into calculation (solve, superposition), design along the beam and
 // report (BM_CalcDesignReport). The result scope is an argument: 0 the
 // extremum tables, 2 a table and diagrams per combination.
+//
+// Goal of the full report (scope 2: 20 fields, 50 combinations, every
+// chapter, ~350 pictures), whole process on 4 cores, median: <= 2 s. The
+// pictures are rendered on the machine's cores when the report is written
+// (GRUM_THREADS=1 shows the serial run; the report is the same bytes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
