@@ -231,7 +231,8 @@ int RtfGrumReport(RDoc doc, int flag) {
     if (const RElem rf = input != 0 ? RIDOZ_FindFirstChild(input, "rfData") : 0; rf != 0) CRFData::WriteRtf(rf, 1);
     auto data = std::make_unique<CGrumData>();
     data->SetDefaults();
-    data->ReadFromDoc(doc);
+    // Only what the switched-on chapters show.
+    data->ReadForReport(doc);
     if (flag == 0) return 1;
     CRtf_Ausgabe report;
     report.data = data.get();

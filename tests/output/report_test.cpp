@@ -27,6 +27,7 @@
 #include "platform/kurvex/videvude.h"
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/rtf_writer.h"
+#include "reinforcement/rfdata.h"
 #include "services/materials/lomi.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
@@ -352,12 +353,36 @@ TEST_F(ReportTest, FullReportTheSameOnAnyNumberOfThreadsAndEachChapterInIt) {
   for (const auto& p : pictures)
     if (p.WidthCm() > 10.0) EXPECT_GE(p.pixelWidth / (p.WidthCm() / 2.54), 150.0);
 
+  // The report reads only what its chapters show: the same bytes as a
+  // report of the whole position read.
+  auto wholeRead = [&] {
+    const RDoc d = ToDocument(g);
+    EXPECT_TRUE(RIDOZ_SaveDocAs(d, dir_.file("pos.tkx")));
+    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
+    if (const RElem rf = input != 0 ? RIDOZ_FindFirstChild(input, "rfData") : 0; rf != 0) CRFData::WriteRtf(rf, 1);
+    CGrumData read;
+    read.SetDefaults();
+    read.ReadFromDoc(d);
+    CRtf_Ausgabe report;
+    report.data = &read;
+    EXPECT_TRUE(report.WriteRtfDocument(d));
+    RIDOZ_CloseDoc(d);
+    return grum::test::ReadFile(dir_.file("pos.rtf"));
+  };
+  EXPECT_TRUE(wholeRead() == serial);
   for (const Chapter& c : chapters) {
     allSwitches(0);
     g.*c.member = 1;
     const ParsedDocument alone = Report(g);
     EXPECT_TRUE(Has(ParagraphTexts(alone), c.text)) << c.text;
+    const std::string rtf = grum::test::ReadFile(dir_.file("pos.rtf"));
+    EXPECT_TRUE(wholeRead() == rtf) << c.text;
   }
+  allSwitches(0);
+  g.graf_Auflager = 1;
+  Report(g);
+  const std::string supports = grum::test::ReadFile(dir_.file("pos.rtf"));
+  EXPECT_TRUE(wholeRead() == supports);
 }
 
 TEST_F(ReportTest, AReportThatFailsHalfWayLeavesTheOldFile) {
