@@ -1,5 +1,7 @@
 #include "platform/parallel/parallel.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -24,6 +26,10 @@ int ThreadCount() {
     const auto [ptr, ec] = std::from_chars(env, end, n);
     if (ec == std::errc() && ptr == end && n >= 1) return std::min(n, kMaxThreads);
   }
+  // The processors this process may run on (a pinned run gets fewer than the machine has).
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return std::min(CPU_COUNT(&set), kMaxThreads);
   const unsigned hw = std::thread::hardware_concurrency();
   return hw == 0 ? 1 : static_cast<int>(std::min<unsigned>(hw, kMaxThreads));
 }

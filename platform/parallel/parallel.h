@@ -3,8 +3,9 @@
 // slots and combines them in item order afterwards, so that the outcome does
 // not depend on the number of threads.
 //
-// The number of threads is the machine's core count; GRUM_THREADS=<n> in the
-// environment sets it (1 runs everything on the calling thread).
+// The number of threads is the count of processors the process may run on;
+// GRUM_THREADS=<n> in the environment sets it (1 runs everything on the
+// calling thread).
 #pragma once
 
 #include <cstddef>
@@ -13,7 +14,8 @@
 namespace grum::parallel {
 
 // Threads a parallel run uses: GRUM_THREADS when it holds a whole number >= 1
-// (capped at 256), else the machine's core count (at least 1).
+// (capped at 256), else the count of processors the process may run on
+// (at least 1).
 int ThreadCount();
 
 // Calls work(item, worker) for item = 0 .. count-1, on at most `threads`

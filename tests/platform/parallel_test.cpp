@@ -1,6 +1,7 @@
 #include "platform/parallel/parallel.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <set>
@@ -15,8 +16,10 @@ namespace {
 using grum::test::EnvVar;
 
 TEST(ParallelTest, ThreadCountFollowsGrumThreads) {
-  const unsigned hw = std::thread::hardware_concurrency();
-  const int machine = hw == 0 ? 1 : static_cast<int>(std::min(hw, 256u));
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+  const int machine = std::min(CPU_COUNT(&set), 256);
   struct Case {
     const char* value;
     int expected;
@@ -29,6 +32,25 @@ TEST(ParallelTest, ThreadCountFollowsGrumThreads) {
     const EnvVar env("GRUM_THREADS", c.value);
     EXPECT_EQ(grum::parallel::ThreadCount(), c.expected) << (c.value ? c.value : "(unset)");
   }
+}
+
+// A process pinned to fewer processors uses that many threads.
+TEST(ParallelTest, ThreadCountFollowsTheProcessorsAllowed) {
+  const EnvVar env("GRUM_THREADS", nullptr);
+  cpu_set_t old;
+  CPU_ZERO(&old);
+  ASSERT_EQ(sched_getaffinity(0, sizeof old, &old), 0);
+  int first = -1;
+  for (int c = 0; c < CPU_SETSIZE && first < 0; ++c)
+    if (CPU_ISSET(c, &old)) first = c;
+  ASSERT_GE(first, 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(first, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  const int pinned = grum::parallel::ThreadCount();
+  ASSERT_EQ(sched_setaffinity(0, sizeof old, &old), 0);
+  EXPECT_EQ(pinned, 1);
 }
 
 TEST(ParallelTest, WorkersNeverExceedItemsOrAsked) {
