@@ -350,8 +350,11 @@ TEST_F(ReportTest, FullReportTheSameOnAnyNumberOfThreadsAndEachChapterInIt) {
   // System, loads, and per combination (3) and for the envelope several diagrams.
   const auto pictures = all.Pictures();
   EXPECT_GT(pictures.size(), 20u);
-  for (const auto& p : pictures)
-    if (p.WidthCm() > 10.0) EXPECT_GE(p.pixelWidth / (p.WidthCm() / 2.54), 150.0);
+  for (const auto& p : pictures) {
+    if (p.WidthCm() > 10.0) {
+      EXPECT_GE(p.pixelWidth / (p.WidthCm() / 2.54), 150.0);
+    }
+  }
 
   // The report reads only what its chapters show: the same bytes as a
   // report of the whole position read.
