@@ -42,25 +42,23 @@ int RangeCount(RElem list, const char* listName) {
 }
 
 template <typename Range>
-void ReadRanges(RElem parent, const char* listName, const char* itemFormat, int plain, std::vector<Range>& ranges) {
+void ReadRanges(RElem parent, const char* listName, const char* itemPrefix, int plain, std::vector<Range>& ranges) {
   const RElem list = RIDOZ_FindFirstChild(parent, listName);
   const int n = RangeCount(list, listName);
   // Ranges that exist keep what the document does not store (an automatic diameter, say).
   ranges.resize(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const RElem item = RIDOZ_FindFirstChild(list, fmt::format(fmt::runtime(itemFormat), i));
-    ranges[static_cast<std::size_t>(i)].ReadXML(item, plain);
-  }
+  const std::vector<RElem> items = grum::docbase::NumberedChildren(list, itemPrefix, static_cast<std::size_t>(n));
+  for (std::size_t i = 0; i < items.size(); ++i) ranges[i].ReadXML(items[i], plain);
 }
 
 template <typename Range>
-void WriteRanges(RElem parent, const char* listName, const char* itemFormat, const std::vector<Range>& ranges) {
+void WriteRanges(RElem parent, const char* listName, const char* itemPrefix, const std::vector<Range>& ranges) {
   // Emptied in its place (a rewritten element keeps its layout); further
   // lists of that name would be read instead.
   const RElem list = grum::docbase::ReuseFirstChild(parent, listName);
   RIDOZ_SetInt(list, "num", static_cast<int>(ranges.size()));
   for (std::size_t i = 0; i < ranges.size(); ++i)
-    ranges[i].WriteXML(RIDOZ_AddChildElement(list, fmt::format(fmt::runtime(itemFormat), i)));
+    ranges[i].WriteXML(RIDOZ_AddChildElement(list, itemPrefix + std::to_string(i)));
 }
 
 }  // namespace
@@ -219,12 +217,12 @@ void CRFData::ReadXML(RElem element, int plain) {
   hDoc = RIDOZ_GetDocument(element);
   bSymetric = RIDOZ_GetInt(element, "bSymetric");
   if (bSymetric == 0) {
-    ReadRanges(element, "rebarTop", "rebar_{}", plain, topRanges);
-    ReadRanges(element, "rebarBot", "rebar_{}", plain, botRanges);
+    ReadRanges(element, "rebarTop", "rebar_", plain, topRanges);
+    ReadRanges(element, "rebarBot", "rebar_", plain, botRanges);
   } else {
-    ReadRanges(element, "rebarSym", "rebar_{}", plain, symRanges);
+    ReadRanges(element, "rebarSym", "rebar_", plain, symRanges);
   }
-  ReadRanges(element, "stirrups", "stirrup_{}", plain, stirrupRanges);
+  ReadRanges(element, "stirrups", "stirrup_", plain, stirrupRanges);
   // Ranges added by the reading get the position's formula context too.
   if (m_pParser) SetVarTable(m_pParser);
 
@@ -267,13 +265,13 @@ void CRFData::WriteXML(RElem element) const {
   if (bSymetric != 0) {
     RIDOZ_DeleteAllElements(element, "rebarTop");
     RIDOZ_DeleteAllElements(element, "rebarBot");
-    WriteRanges(element, "rebarSym", "rebar_{}", symRanges);
+    WriteRanges(element, "rebarSym", "rebar_", symRanges);
   } else {
     RIDOZ_DeleteAllElements(element, "rebarSym");
-    WriteRanges(element, "rebarTop", "rebar_{}", topRanges);
-    WriteRanges(element, "rebarBot", "rebar_{}", botRanges);
+    WriteRanges(element, "rebarTop", "rebar_", topRanges);
+    WriteRanges(element, "rebarBot", "rebar_", botRanges);
   }
-  WriteRanges(element, "stirrups", "stirrup_{}", stirrupRanges);
+  WriteRanges(element, "stirrups", "stirrup_", stirrupRanges);
 
   RElem settings = RIDOZ_FindFirstChild(element, "settings");
   if (!settings) settings = RIDOZ_AddChildElement(element, "settings");

@@ -33,21 +33,6 @@ namespace text = grum::beam::data::text;
 
 namespace {
 
-// i of a child named `prefix` followed by i as "%ld" writes it (no sign, no
-// leading zero); -1 for any other name.
-long NumberedChildIndex(const std::string& name, std::string_view prefix) {
-  if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.compare(0, prefix.size(), prefix) != 0)
-    return -1;
-  const std::string_view digits = std::string_view(name).substr(prefix.size());
-  if (digits.size() > 1 && digits[0] == '0') return -1;
-  long v = 0;
-  for (const char ch : digits) {
-    if (ch < '0' || ch > '9') return -1;
-    v = v * 10 + (ch - '0');
-  }
-  return v;
-}
-
 // The output switches in their stored order.
 struct Switch {
   const char* name;
@@ -202,13 +187,7 @@ void CGrumData::ReadModuleParts(RDoc d) {
     if (const RElem loads = RIDOZ_FindFirstChild(input, "loads")) {
       const int n = ClampCount(RIDOZ_GetInt(loads, "numOfLoads"), limits::kMaxLoads, "numOfLoads", problems);
       Lasten.resize(static_cast<std::size_t>(n));
-      // One pass over the children finds the first "load_<i>" of each i (a
-      // search per load would make reading quadratic in the number of loads).
-      std::vector<RElem> found(static_cast<std::size_t>(n), 0);
-      for (RElem c = RIDOZ_GetFirstChild(loads); c != 0; c = RIDOZ_GetNextChild(c)) {
-        const long i = NumberedChildIndex(RIDOZ_GetElementName(c), "load_");
-        if (i >= 0 && i < n && found[static_cast<std::size_t>(i)] == 0) found[static_cast<std::size_t>(i)] = c;
-      }
+      const std::vector<RElem> found = grum::docbase::NumberedChildren(loads, "load_", static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
         if (const RElem l = found[static_cast<std::size_t>(i)]) Lasten[static_cast<std::size_t>(i)].ReadFromDoc(l);
     }

@@ -7,6 +7,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <numbers>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "concrete/messages.h"
 #include "concrete/section_record.h"
 #include "concrete/shear.h"
+#include "platform/parallel/parallel.h"
 #include "services/materials/lomi_catalog.h"
 
 namespace grum::beam {
@@ -63,11 +65,9 @@ bool IsDesignSituation(const CGrumData& data, int e) {
 // Everything one calculation's design needs besides the beam data.
 struct Context {
   CGrumData& data;
-  gc::CDesignSession& session;
-  gc::MemoryRecordStream record;
+  gc::CDesignSession& session;  // its messages are the run's messages
   int libCode = 0;
   double fctm = 0, fyk = 0;
-  bool failedHere = false;  // the point being designed failed in some combination
   // Every designed point in beam order: its field, x along the beam and
   // whether it failed.
   struct PointState {
@@ -79,7 +79,16 @@ struct Context {
   std::vector<PointState> points;
 };
 
-void ReportNotDesignable(Context& c) { c.failedHere = true; }
+// What one thread designs with: a design session of its own (the engine keeps
+// its state there) and the section record of the point at hand.
+struct Worker {
+  explicit Worker(const gc::MaterialCatalog& db) : session(db) {}
+  gc::CDesignSession session;
+  gc::MemoryRecordStream record;
+  bool failedHere = false;  // the point being designed failed in some combination
+};
+
+void ReportNotDesignable(Worker& w) { w.failedHere = true; }
 
 // "x = 0.00, 4.80–6.00 m": the failed points of one field as runs of
 // neighbouring points.
@@ -146,7 +155,8 @@ void ReportNotDesignablePoints(Context& c) {
 
 // Designs section point p for every combination; returns the width that the
 // minimum reinforcement of a T-section uses.
-double DesignSingleSection(Context& c, int p, bool turned, const design::SectionDims& dims, double aA, double aB) {
+double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const design::SectionDims& dims, double aA,
+                           double aB) {
   CGrumData& d = c.data;
   auto& env = d.envelope;
   const int nComb = env.combinations;
@@ -179,10 +189,10 @@ double DesignSingleSection(Context& c, int p, bool turned, const design::Section
   const int options[4] = {0, 0, 0, 1};
   const int flags[7] = {0, 1, 0, 0, 0, 0, 0};  // "Schub im RBZ"
   const int params[1] = {1};
-  auto& bem = c.session.cBem;
+  auto& bem = w.session.cBem;
   // The section is the same for every combination: its record is read once.
   int lower = 0, upper = 0;
-  const bool sectionRead = c.session.ReadSection(c.record, lower, upper) == gc::RecordStatus::Ok;
+  const bool sectionRead = w.session.ReadSection(w.record, lower, upper) == gc::RecordStatus::Ok;
   for (int e = 0; e < nComb; ++e) {
     double N = d.GetEnvelopeValue(p, e, kN), M = d.GetEnvelopeValue(p, e, kM), V = d.GetEnvelopeValue(p, e, kV);
     if (std::fabs(N) < 1e-6) N = 0.0;
@@ -195,7 +205,7 @@ double DesignSingleSection(Context& c, int p, bool turned, const design::Section
     }
     bem.SetParameters(factors, 0);
     gc::DesignStatus run = gc::DesignStatus::InvalidSection;
-    if (sectionRead && bem.SetzeQuerAusCq(c.session.cQ, 1.0, 0.0) == gc::DesignStatus::Ok) {
+    if (sectionRead && bem.SetzeQuerAusCq(w.session.cQ, 1.0, 0.0) == gc::DesignStatus::Ok) {
       bem.ClearInternalForces();
       const double f[6] = {N, 0.0, V, 0.0, M, 0.0};
       bem.AddInternalForces(1, f);
@@ -226,7 +236,7 @@ double DesignSingleSection(Context& c, int p, bool turned, const design::Section
     d.SetEnvelopeValue(p, e, kVRdc, vrdc);
     d.SetEnvelopeValue(p, e, kVRdmax, vrdmax);
     d.SetEnvelopeValue(p, e, design::kSuspensionComponent, suspension);
-    if (std::isnan(asw)) ReportNotDesignable(c);
+    if (std::isnan(asw)) ReportNotDesignable(w);
     if (situation) {
       const int det[2] = {kVRdc, kVRdmax};
       feed(2, kAsw, kGovShear, asw, e, det, 2);
@@ -239,7 +249,7 @@ double DesignSingleSection(Context& c, int p, bool turned, const design::Section
     double bottomN, topN;  // the face values with an axial force
     if (!designed) {
       bottom = top = bottomN = topN = kNaN;
-      ReportNotDesignable(c);
+      ReportNotDesignable(w);
     } else if (!turned) {
       bottom = R[6] * aA;
       top = R[10] * aB;
@@ -561,14 +571,21 @@ namespace {
 
 // The material database answers each query by walking its document; one
 // design step asks the same few questions for every section point and
-// combination, so the answers are kept for the step.
+// combination, so the answers are kept for the step. Each thread has one of
+// its own (no lock on its look-ups) over one shared one, which asks the
+// database once per question, one question at a time.
 class CachedCatalog final : public gc::MaterialCatalog {
  public:
-  explicit CachedCatalog(const gc::MaterialCatalog& db) : db_(db) { KeepNumbers(); }
+  explicit CachedCatalog(const gc::MaterialCatalog& db, bool shared = false) : db_(db), shared_(shared) {
+    KeepNumbers();
+  }
+  CachedCatalog(const CachedCatalog&) = delete;
+  CachedCatalog& operator=(const CachedCatalog&) = delete;
 
   std::vector<std::string> GetObjectNames(const std::string& category, const std::string& subCategory,
                                           const std::string& norm) const override {
     const std::string key = category + '\n' + subCategory + '\n' + norm;
+    const auto lock = Lock();
     auto it = names_.find(key);
     if (it == names_.end()) it = names_.emplace(key, db_.GetObjectNames(category, subCategory, norm)).first;
     return it->second;
@@ -577,42 +594,77 @@ class CachedCatalog final : public gc::MaterialCatalog {
   std::optional<gc::MaterialObject> GetObject(const std::string& category, const std::string& subCategory,
                                               const std::string& norm, const std::string& name) const override {
     const std::string key = category + '\n' + subCategory + '\n' + norm + '\n' + name;
+    const auto lock = Lock();
     auto it = objects_.find(key);
     if (it == objects_.end()) it = objects_.emplace(key, db_.GetObject(category, subCategory, norm, name)).first;
     return it->second;
   }
 
  private:
+  std::unique_lock<std::mutex> Lock() const {
+    return shared_ ? std::unique_lock<std::mutex>(mutex_) : std::unique_lock<std::mutex>();
+  }
+
   const gc::MaterialCatalog& db_;
+  const bool shared_;
+  mutable std::mutex mutex_;
   mutable std::map<std::string, std::vector<std::string>> names_;
   mutable std::map<std::string, std::optional<gc::MaterialObject>> objects_;
+};
+
+// One section point to design, with what the serial walk along the beam
+// gives it: its section record and the messages of writing the records
+// since the previous point.
+struct PointTask {
+  int field = 0, point = 0;
+  double x = 0.0;  // along the beam
+  bool tSection = false, turned = false;
+  design::SectionDims dims;
+  double aA = kGroupArea, aB = kGroupArea;
+  std::size_t record = 0;
+  std::vector<std::string> messagesBefore;
+};
+
+// What the design of one point gives besides the envelope values.
+struct PointOutcome {
+  bool failed = false;
+  std::vector<std::string> messages;
 };
 
 }  // namespace
 
 void DesignSections(CGrumData& data) {
   const grum::lomi::LomiMaterialCatalog lomi(GlobalLomiHandler());
-  const CachedCatalog catalog(lomi);
-  DesignSections(data, catalog);
+  DesignSections(data, lomi);
 }
 
 void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   auto& env = data.envelope;
   if (env.empty() || env.points <= 0) return;
-  auto session = std::make_unique<gc::CDesignSession>(db);
+  const CachedCatalog shared(db, true);
+  const int threads = grum::parallel::ThreadCount();
+  std::vector<std::unique_ptr<CachedCatalog>> catalogs(static_cast<std::size_t>(threads));
+  for (auto& catalog : catalogs) catalog = std::make_unique<CachedCatalog>(static_cast<const gc::MaterialCatalog&>(shared));
+  const CachedCatalog& mainCatalog = *catalogs[0];
+  auto session = std::make_unique<gc::CDesignSession>(mainCatalog);
   const int code = design::LibraryCode(data.Norm);
   if (code < 0) {
     session->messages.Add(Translate("Für die gewählte Norm gibt es keine Materialliste: keine Bemessung."));
     return;
   }
-  const gc::MaterialValue fctm = gc::GetConcreteValue(db, code, data.BetonID, gc::kFctm, 1, 0, 1.0, 0);
-  const gc::MaterialValue fyk = gc::GetSteelValue(db, code, data.BiegeStahlID, 1, 0);
-  const gc::MaterialValue fyw = gc::GetSteelValue(db, code, data.SchubStahlID, 1, 0);
+  const gc::MaterialValue fctm = gc::GetConcreteValue(mainCatalog, code, data.BetonID, gc::kFctm, 1, 0, 1.0, 0);
+  const gc::MaterialValue fyk = gc::GetSteelValue(mainCatalog, code, data.BiegeStahlID, 1, 0);
+  const gc::MaterialValue fyw = gc::GetSteelValue(mainCatalog, code, data.SchubStahlID, 1, 0);
   if (!fctm.ok() || !fyk.ok() || !fyw.ok() || fyk.value <= 0.0) {
     session->messages.Add(Translate("Materialgüte nicht in der Materialdatenbank: keine Bemessung."));
     return;
   }
-  Context c{data, *session, {}, code, fctm.value, fyk.value, false, {}};
+  Context c{data, *session, code, fctm.value, fyk.value, {}};
+
+  // The walk along the beam: section records and their messages, in order.
+  std::vector<std::string> records;
+  std::vector<PointTask> tasks;
+  std::vector<std::string> written;  // messages of record writing not yet handed to a point
   int part = 0;
   double beamX = 0.0;  // the field's start along the beam
   const int fields = std::min<int>(data.FieldCount(), static_cast<int>(data.Querschnitte.size()));
@@ -626,8 +678,12 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
     design::SectionDims dims;
     auto write = [&](double at) {
       dims = design::FillSectionRecord(f, tSection, data, at);
-      c.record.clear();
-      design::WriteSectionRecord(data, c.record, dims, tSection, slabShear, aA, aB, session->messages);
+      gc::MemoryRecordStream record;
+      gc::MessageCollector messages;
+      design::WriteSectionRecord(data, record, dims, tSection, slabShear, aA, aB, messages);
+      written.insert(written.end(), messages.Pending().begin(), messages.Pending().end());
+      messages.Clear();
+      records.push_back(record.str());
     };
     if (!haunch) write(0.0);
     for (int k = 0; k < data.Teil[static_cast<std::size_t>(f)]; ++k, ++part) {
@@ -639,15 +695,59 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
         if (p >= env.points) break;
         const double at = x + (end == 1 ? len : 0.0);
         if (haunch) write(at);
-        c.failedHere = false;
-        const double width = DesignSingleSection(c, p, turned, dims, aA, aB);
-        c.points.push_back({f, beamX + at, c.failedHere, p});
-        design::ComputeMinimumReinforcement(data, p, tSection, turned, c.fctm, c.fyk, width, dims);
+        PointTask t;
+        t.field = f;
+        t.point = p;
+        t.x = beamX + at;
+        t.tSection = tSection;
+        t.turned = turned;
+        t.dims = dims;
+        t.aA = aA;
+        t.aB = aB;
+        t.record = records.size() - 1;
+        t.messagesBefore.swap(written);
+        tasks.push_back(std::move(t));
       }
       x += len;
     }
     beamX += x;
   }
+
+  // The points are independent: each writes only its own envelope rows and
+  // minimum reinforcement.
+  int maxPoint = -1;
+  for (const PointTask& t : tasks) maxPoint = std::max(maxPoint, t.point);
+  const std::size_t slots = static_cast<std::size_t>(maxPoint + 1);
+  if (data.Werto.size() < slots) data.Werto.resize(slots, 0.0);
+  if (data.Wertu.size() < slots) data.Wertu.resize(slots, 0.0);
+  std::vector<PointOutcome> outcomes(tasks.size());
+  std::vector<std::unique_ptr<Worker>> workers(static_cast<std::size_t>(threads));
+  auto designPoint = [&](std::size_t i, int wi) {
+    auto& w = workers[static_cast<std::size_t>(wi)];
+    if (!w) w = std::make_unique<Worker>(*catalogs[static_cast<std::size_t>(wi)]);
+    const PointTask& t = tasks[i];
+    w->record = gc::MemoryRecordStream(records[t.record]);
+    w->failedHere = false;
+    const double width = DesignSingleSection(c, *w, t.point, t.turned, t.dims, t.aA, t.aB);
+    design::ComputeMinimumReinforcement(data, t.point, t.tSection, t.turned, c.fctm, c.fyk, width, t.dims);
+    PointOutcome& out = outcomes[i];
+    out.failed = w->failedHere;
+    out.messages = w->session.messages.Pending();
+    w->session.messages.Clear();
+  };
+  // The first point alone asks the database every question a point asks (the
+  // materials are the beam's), in the serial order; the others find the answers kept.
+  if (!tasks.empty()) designPoint(0, 0);
+  if (tasks.size() > 1)
+    grum::parallel::ForEach(tasks.size() - 1, [&](std::size_t i, int wi) { designPoint(i + 1, wi); }, threads);
+
+  // Messages and point states in the order of the walk, as one thread gives them.
+  for (std::size_t i = 0; i < tasks.size(); ++i) {
+    for (const std::string& m : tasks[i].messagesBefore) session->messages.Add(m);
+    for (const std::string& m : outcomes[i].messages) session->messages.Add(m);
+    c.points.push_back({tasks[i].field, tasks[i].x, outcomes[i].failed, tasks[i].point});
+  }
+  for (const std::string& m : written) session->messages.Add(m);
   ReportNotDesignablePoints(c);
   ReportAboveMaximum(c);
   session->FlushMessages();

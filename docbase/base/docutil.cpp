@@ -69,4 +69,32 @@ RElem ReuseFirstChild(RElem parent, std::string_view name) {
   return first;
 }
 
+namespace {
+
+// i of a child named `prefix` followed by i in plain decimal; -1 for any other name.
+long NumberedChildIndex(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 9 || name.substr(0, prefix.size()) != prefix)
+    return -1;
+  const std::string_view digits = name.substr(prefix.size());
+  if (digits.size() > 1 && digits[0] == '0') return -1;
+  long v = 0;
+  for (const char ch : digits) {
+    if (ch < '0' || ch > '9') return -1;
+    v = v * 10 + (ch - '0');
+  }
+  return v;
+}
+
+}  // namespace
+
+std::vector<RElem> NumberedChildren(RElem parent, std::string_view prefix, std::size_t count) {
+  std::vector<RElem> found(count, 0);
+  for (RElem c = RIDOZ_GetFirstChild(parent); c != 0; c = RIDOZ_GetNextChild(c)) {
+    const long i = NumberedChildIndex(RIDOZ_GetElementName(c), prefix);
+    if (i >= 0 && static_cast<std::size_t>(i) < count && found[static_cast<std::size_t>(i)] == 0)
+      found[static_cast<std::size_t>(i)] = c;
+  }
+  return found;
+}
+
 }  // namespace grum::docbase

@@ -28,4 +28,10 @@ RElem FindOrAddChild(RElem parent, std::string_view name);
 // when there is none.
 RElem ReuseFirstChild(RElem parent, std::string_view name);
 
+// For i = 0 .. count-1 the first child named `prefix` followed by i in plain
+// decimal (no sign, no leading zero: "load_0", "load_12"), 0 where there is
+// none; found in one pass over the children, so that reading n numbered
+// children is not quadratic in n.
+std::vector<RElem> NumberedChildren(RElem parent, std::string_view prefix, std::size_t count);
+
 }  // namespace grum::docbase

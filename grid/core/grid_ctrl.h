@@ -225,6 +225,9 @@ class CGridCtrl {
   bool IsItemEditing(int row, int col) const;
   void OnEditSelectAll();
   int GetMouseMode() const { return mouseMode_; }
+  // A drag the widget started from a press on the selection has ended: the
+  // press is over (the button was released into the drag), nothing else.
+  void OnDragFinished() { lMouseButtonDown_ = false, mouseMode_ = 0; }
 
   // ---- keyboard and mouse ----
   void OnKeyDown(UINT key, KeyMods mods = {});

@@ -2,7 +2,11 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QDrag>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,20 +18,14 @@
 #include <map>
 
 #include "grid/core/grid_ctrl.h"
+#include "grid/core/grid_transfer.h"
+#include "grid/qt/qt_grid_painter.h"
 
 namespace {
 
-QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-QFont ToQFont(const GridFont& f, const QFont& base) {
-  QFont q = base;
-  if (!f.face.empty()) q.setFamily(QString::fromStdString(f.face));
-  q.setPixelSize(std::max(1, f.height));
-  q.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
-  q.setItalic(f.italic);
-  q.setUnderline(f.underline);
-  return q;
-}
+using gridqt::ToQColor;
+using gridqt::ToQFont;
+using gridqt::QtPainter;
 
 // The core's key codes for Qt's keys; 0 for keys the core leaves alone.
 UINT VirtualKey(int key) {
@@ -76,101 +74,6 @@ UINT CharOf(const QKeyEvent* e) {
   if (t.isEmpty() || !t.at(0).isPrint()) return 0;
   return UINT(t.at(0).unicode());
 }
-
-class QtPainter : public GridPainter {
- public:
-  QtPainter(QPainter& p, const QRect& clip, FontCache& fonts, const QFont& base)
-      : p_(p), clip_(clip), fonts_(fonts), base_(base) {}
-  CRect ClipBox() const override { return {clip_.left(), clip_.top(), clip_.right() + 1, clip_.bottom() + 1}; }
-  void FillRect(const CRect& r, COLORREF c) override {
-    p_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
-  }
-  void FrameRect(const CRect& r, COLORREF c) override {
-    if (r.IsRectEmpty()) return;
-    p_.setPen(ToQColor(c));
-    p_.setBrush(Qt::NoBrush);
-    p_.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
-  }
-  void Line(CPoint a, CPoint b, COLORREF c) override {
-    // The end point is left out, as the core's lines are drawn.
-    if (a == b) return;
-    const int dx = b.x > a.x ? -1 : b.x < a.x ? 1 : 0, dy = b.y > a.y ? -1 : b.y < a.y ? 1 : 0;
-    p_.setPen(QPen(ToQColor(c), 0));
-    p_.drawLine(a.x, a.y, b.x + dx, b.y + dy);
-  }
-  void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) override {
-    const GridFont* f = fonts_.Font(font);
-    p_.setFont(f ? ToQFont(*f, base_) : base_);
-    p_.setPen(ToQColor(c));
-    int flags = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-    flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-    if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) flags |= Qt::TextWordWrap;
-    const QRect rect(r.left, r.top, r.Width(), r.Height());
-    QString s = QString::fromUtf8(text.data(), int(text.size()));
-    if (format & DT_END_ELLIPSIS) s = p_.fontMetrics().elidedText(s, Qt::ElideRight, rect.width());
-    p_.save();
-    p_.setClipRect(rect, Qt::IntersectClip);
-    p_.drawText(rect, flags, s);
-    p_.restore();
-  }
-  void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override {
-    const QRect rect(r.left, r.top, r.Width(), r.Height());
-    const QColor fg = (state & DFCS_INACTIVE) ? QColor(160, 160, 160) : QColor(0, 0, 0);
-    p_.setPen(QPen(fg, 1));
-    p_.setBrush(QColor(255, 255, 255));
-    switch (kind) {
-      case FrameControl::CheckBox:
-        p_.drawRect(rect.adjusted(0, 0, -1, -1));
-        if (state & DFCS_CHECKED) {
-          p_.drawLine(rect.left() + 3, rect.center().y(), rect.center().x() - 1, rect.bottom() - 3);
-          p_.drawLine(rect.center().x() - 1, rect.bottom() - 3, rect.right() - 3, rect.top() + 3);
-        }
-        break;
-      case FrameControl::RadioButton:
-        p_.drawEllipse(rect.adjusted(0, 0, -1, -1));
-        if (state & DFCS_CHECKED) {
-          p_.setBrush(fg);
-          p_.drawEllipse(rect.adjusted(4, 4, -5, -5));
-        }
-        break;
-      case FrameControl::PushButton:
-      case FrameControl::ScrollDown:
-        p_.setBrush(QColor(0xF0, 0xF0, 0xF0));
-        p_.drawRect(rect.adjusted(0, 0, -1, -1));
-        if (kind == FrameControl::ScrollDown) {
-          p_.setBrush(fg);
-          const QPoint c = rect.center();
-          const QPoint tri[3] = {{c.x() - 3, c.y() - 1}, {c.x() + 3, c.y() - 1}, {c.x(), c.y() + 2}};
-          p_.drawPolygon(tri, 3);
-        }
-        break;
-    }
-  }
-  void DrawSunkenEdge(const CRect& r) override {
-    p_.setPen(QColor(0xA0, 0xA0, 0xA0));
-    p_.drawLine(r.left, r.top, r.right - 1, r.top);
-    p_.drawLine(r.left, r.top, r.left, r.bottom - 1);
-    p_.setPen(QColor(0xFF, 0xFF, 0xFF));
-    p_.drawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
-    p_.drawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
-  }
-  void DrawImage(int, CPoint) override {}
-  void DrawRun(const PaintRun& run) override {
-    const GridFont* f = fonts_.Font(run.font);
-    const QFont font = f ? ToQFont(*f, base_) : base_;
-    p_.setFont(font);
-    p_.setPen(ToQColor(run.colour));
-    const QFontMetrics fm(font);
-    p_.drawText(QPoint(run.origin.x, run.origin.y + fm.ascent() - run.baselineShift),
-                QString::fromStdString(run.text));
-  }
-
- private:
-  QPainter& p_;
-  QRect clip_;
-  FontCache& fonts_;
-  QFont base_;
-};
 
 }  // namespace
 
@@ -306,8 +209,11 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
 
 GridWidget::GridWidget(CGridCtrl* grid, QWidget* parent)
     : QAbstractScrollArea(parent), grid_(grid), bridge_(std::make_unique<Bridge>(this)) {
+  static int widgets = 0;
+  dragTag_ = ++widgets;
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::StrongFocus);
+  setAcceptDrops(true);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   SystemMetrics sm;
@@ -377,6 +283,19 @@ void GridWidget::scrollContentsBy(int, int) {
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {
   const KeyMods mods = Mods(e->modifiers());
+  const bool insert = e->key() == Qt::Key_Insert, del = e->key() == Qt::Key_Delete;
+  if (e->matches(QKeySequence::Copy) || (insert && e->modifiers() == Qt::ControlModifier)) {
+    CopyToClipboard();
+    return e->accept();
+  }
+  if (e->matches(QKeySequence::Paste) || (insert && e->modifiers() == Qt::ShiftModifier)) {
+    PasteFromClipboard();
+    return e->accept();
+  }
+  if (e->matches(QKeySequence::Cut) || (del && e->modifiers() == Qt::ShiftModifier)) {
+    CutToClipboard();
+    return e->accept();
+  }
   if (const UINT vk = VirtualKey(e->key()); vk && vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_BACK) {
     grid_->OnKeyDown(e->key() == Qt::Key_Backtab ? VK_TAB : vk,
                      e->key() == Qt::Key_Backtab ? KeyMods{.shift = true, .ctrl = mods.ctrl} : mods);
@@ -413,10 +332,14 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
   return false;
 }
 
+void GridWidget::LeftButtonDown(CPoint p, KeyMods mods) { grid_->OnLButtonDown(p, mods); }
+void GridWidget::LeftButtonUp(CPoint p, KeyMods mods) { grid_->OnLButtonUp(p, mods); }
+
 void GridWidget::mousePressEvent(QMouseEvent* e) {
   const CPoint p{int(e->position().x()), int(e->position().y())};
   if (e->button() == Qt::LeftButton) {
-    grid_->OnLButtonDown(p, Mods(e->modifiers()));
+    pressPos_ = e->position().toPoint();
+    LeftButtonDown(p, Mods(e->modifiers()));
     if (grid_->AutoScrollWanted() && !autoScrollTimer_) autoScrollTimer_ = startTimer(25);
   } else if (e->button() == Qt::RightButton) {
     grid_->OnRButtonDown(p);
@@ -427,7 +350,7 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
   const CPoint p{int(e->position().x()), int(e->position().y())};
   if (e->button() == Qt::LeftButton) {
     if (autoScrollTimer_) killTimer(autoScrollTimer_), autoScrollTimer_ = 0;
-    grid_->OnLButtonUp(p, Mods(e->modifiers()));
+    LeftButtonUp(p, Mods(e->modifiers()));
   } else if (e->button() == Qt::RightButton) {
     grid_->OnRButtonUp(p);
   }
@@ -436,6 +359,12 @@ void GridWidget::mouseReleaseEvent(QMouseEvent* e) {
 void GridWidget::mouseMoveEvent(QMouseEvent* e) {
   const CPoint p{int(e->position().x()), int(e->position().y())};
   grid_->OnMouseMove(p, e->buttons() & Qt::LeftButton, e->buttons() & Qt::RightButton);
+  // A press on the selection that moves far enough becomes a drag.
+  if ((e->buttons() & Qt::LeftButton) && grid_->GetMouseMode() == 11 && grid_->dragAndDropAllowed() &&
+      (e->position().toPoint() - pressPos_).manhattanLength() >= QApplication::startDragDistance()) {
+    StartDrag();
+    return;
+  }
   switch (grid_->GetCursor(p)) {
     case CGridCtrl::Cursor::SizeWE: viewport()->setCursor(Qt::SizeHorCursor); break;
     case CGridCtrl::Cursor::SizeNS: viewport()->setCursor(Qt::SizeVerCursor); break;
@@ -458,4 +387,106 @@ void GridWidget::timerEvent(QTimerEvent* e) {
   }
   const QPoint p = viewport()->mapFromGlobal(QCursor::pos());
   grid_->OnAutoScrollTimer({p.x(), p.y()});
+}
+
+// ---- clipboard ----
+
+void GridWidget::CopyToClipboard() {
+  if (const auto text = gridtransfer::CopyCellsAsText(*grid_))
+    QApplication::clipboard()->setText(QString::fromStdString(*text));
+}
+
+bool GridWidget::PasteFromClipboard() {
+  const QString text = QApplication::clipboard()->text();
+  if (text.isEmpty()) return false;
+  const bool ok = gridtransfer::Paste(*grid_, text.toStdString());
+  viewport()->update();
+  return ok;
+}
+
+void GridWidget::CutToClipboard() {
+  if (!grid_->IsEditable()) return;
+  CopyToClipboard();
+  grid_->CutSelectedText();
+  viewport()->update();
+}
+
+// ---- drag and drop ----
+
+const char* GridWidget::CellsMimeType() { return "application/x-grum-grid-cells"; }
+
+
+void GridWidget::StartDrag() {
+  const auto text = gridtransfer::CopyCellsAsText(*grid_);
+  if (!text) {
+    grid_->OnDragFinished();
+    return;
+  }
+  auto* mime = new QMimeData;
+  mime->setText(QString::fromStdString(*text));
+  mime->setData(CellsMimeType(), QByteArray::number(dragTag_));
+  auto* drag = new QDrag(this);
+  drag->setMimeData(mime);
+  dragSource_ = grid_->GetSelectedCellRange();
+  dragging_ = true, droppedOnSelf_ = false;
+  const Qt::DropAction action =
+      dragRunner_ ? dragRunner_(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);
+  dragging_ = false;
+  drag->deleteLater();
+  // A move to another window takes the cells away here; a move inside this
+  // grid was completed by the drop, which knows what it overwrote.
+  if (action == Qt::MoveAction && !droppedOnSelf_) grid_->CutSelectedText();
+  grid_->OnDragFinished();
+  viewport()->update();
+}
+
+bool GridWidget::AcceptsDropAt(QPointF pos, const QMimeData* mime) const {
+  if (!grid_->dragAndDropAllowed() || !grid_->IsEditable() || !mime || !mime->hasText()) return false;
+  const CCellID cell = grid_->GetCellFromPt({int(pos.x()), int(pos.y())}, false);
+  return grid_->IsValid(cell) && grid_->IsCellEditable(cell.row, cell.col);
+}
+
+void GridWidget::dragEnterEvent(QDragEnterEvent* e) {
+  if (AcceptsDropAt(e->position(), e->mimeData())) e->acceptProposedAction();
+  else e->ignore();
+}
+
+void GridWidget::MarkDropCell(CCellID cell) {
+  if (cell == dropCell_) return;
+  if (grid_->IsValid(dropCell_))
+    grid_->SetItemState(dropCell_.row, dropCell_.col,
+                        grid_->GetItemState(dropCell_.row, dropCell_.col) & ~DWORD(GVIS_DROPHILITED));
+  dropCell_ = cell;
+  if (grid_->IsValid(cell))
+    grid_->SetItemState(cell.row, cell.col, grid_->GetItemState(cell.row, cell.col) | GVIS_DROPHILITED);
+  viewport()->update();
+}
+
+void GridWidget::dragMoveEvent(QDragMoveEvent* e) {
+  if (AcceptsDropAt(e->position(), e->mimeData())) {
+    MarkDropCell(grid_->GetCellFromPt({int(e->position().x()), int(e->position().y())}, false));
+    e->acceptProposedAction();
+  } else {
+    MarkDropCell({});
+    e->ignore();
+  }
+}
+
+void GridWidget::dragLeaveEvent(QDragLeaveEvent*) { MarkDropCell({}); }
+
+void GridWidget::dropEvent(QDropEvent* e) {
+  MarkDropCell({});
+  if (!AcceptsDropAt(e->position(), e->mimeData())) return e->ignore();
+  const CCellID target = grid_->GetCellFromPt({int(e->position().x()), int(e->position().y())}, false);
+  // Cells are moved unless Ctrl asks for a copy (or the source only lends them).
+  const bool move = (e->possibleActions() & Qt::MoveAction) && !(e->modifiers() & Qt::ControlModifier);
+  const bool fromSelf = dragging_ && e->mimeData()->data(CellsMimeType()) == QByteArray::number(dragTag_);
+  const std::string text = e->mimeData()->text().toStdString();
+  const bool ok = fromSelf ? gridtransfer::Drop(*grid_, target, text, move, dragSource_)
+                           : gridtransfer::Drop(*grid_, target, text, false, {});
+  if (!ok) return e->ignore();
+  droppedOnSelf_ = fromSelf;
+  e->setDropAction(move ? Qt::MoveAction : Qt::CopyAction);
+  e->accept();
+  viewport()->update();
 }

@@ -6,9 +6,14 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <functional>
 #include <memory>
 
+#include "grid/core/grid_types.h"
+
 class CGridCtrl;
+class QDrag;
+class QMimeData;
 
 class GridWidget : public QAbstractScrollArea {
  public:
@@ -19,6 +24,20 @@ class GridWidget : public QAbstractScrollArea {
   CGridCtrl* Grid() const { return grid_; }
   // The open in-place editor widget, or none.
   QWidget* EditorWidget() const;
+
+  // The clipboard commands (Ctrl+C / Ctrl+Insert, Ctrl+V / Shift+Insert,
+  // Ctrl+X / Shift+Delete): the selection's cells as text, pasted through
+  // the grid's commit path.
+  void CopyToClipboard();
+  bool PasteFromClipboard();
+  void CutToClipboard();
+
+  // Runs a drag the grid started and answers the drop's action. By default
+  // QDrag::exec; tests deliver the drop events themselves.
+  using DragRunner = std::function<Qt::DropAction(QDrag&)>;
+  void SetDragRunner(DragRunner runner) { dragRunner_ = std::move(runner); }
+  // The drag's mime type naming the widget the cells come from.
+  static const char* CellsMimeType();
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -33,8 +52,19 @@ class GridWidget : public QAbstractScrollArea {
   bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* e) override;
   void timerEvent(QTimerEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dragLeaveEvent(QDragLeaveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
+  // The left button as the grid sees it; a suite grid runs its own handlers.
+  virtual void LeftButtonDown(CPoint p, KeyMods mods);
+  virtual void LeftButtonUp(CPoint p, KeyMods mods);
 
  private:
+  void StartDrag();
+  bool AcceptsDropAt(QPointF pos, const QMimeData* mime) const;
+  // Marks the cell a drop would land on (none: {-1, -1}).
+  void MarkDropCell(CCellID cell);
   class Bridge;
   void SyncScrollBars();
 
@@ -42,4 +72,11 @@ class GridWidget : public QAbstractScrollArea {
   std::unique_ptr<Bridge> bridge_;
   bool syncing_ = false;
   int autoScrollTimer_ = 0;
+  DragRunner dragRunner_;
+  QPoint pressPos_;
+  CCellRange dragSource_;
+  bool dragging_ = false, droppedOnSelf_ = false;
+  CCellID dropCell_;
+  int dragTag_ = 0;  // tells drops of this widget's drags from others'
+
 };

@@ -9,6 +9,7 @@
 #include "platform/ridoz/ridoz.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -1282,13 +1283,19 @@ pugi::xml_node ResolvePath(Document* d, std::string_view path, bool create) {
 
 // Sets (or adds) an attribute. Text that is not UTF-8 is mended; `ascii`
 // says the caller made the text itself (numbers, base64) and it needs no check.
-bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
-  if (!e.node || !IsValidName(name)) return false;
+// The attribute `name` of the element, added when it has none.
+pugi::xml_attribute FindOrAddAttr(const ElemRef& e, std::string_view name) {
   pugi::xml_attribute a = FindAttr(e, name);
   if (!a) {
     a = pugi::xml_node(e.node).append_attribute(Str(name).c_str());
     if (e.slot != nullptr && e.slot->namesKnown) AddName(e.slot->names, NameHash(name));
   }
+  return a;
+}
+
+bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
+  if (!e.node || !IsValidName(name)) return false;
+  pugi::xml_attribute a = FindOrAddAttr(e, name);
   // Text after a NUL is cut off, as it would be by any reader of the file.
   if (const void* nul = std::memchr(value.data(), 0, value.size()))
     value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
@@ -1797,8 +1804,39 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
 
 // ---- binary data ----------------------------------------------------------------------
 
+namespace {
+
+// Plain base64 from this size on is encoded straight into the attribute's own
+// value: no second copy of tens of megabytes exists at any moment.
+constexpr std::size_t kInPlaceBase64 = 1u << 20;
+
+// The value first gets its final length, copied from pages that were never
+// written (the system maps them all to one page of zeros, so they take no
+// memory); then the base64 text is written over it. False (and the attribute
+// as it was, when it existed) when the memory is not there.
+bool SetBase64InPlace(const ElemRef& e, std::string_view name, const unsigned char* bytes, std::size_t length) {
+  const std::size_t size = Base64Size(length);
+  void* zeros = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (zeros == MAP_FAILED) return false;
+  pugi::xml_attribute a = FindOrAddAttr(e, name);
+  const bool ok = a && a.set_value(static_cast<const char*>(zeros), size);
+  munmap(zeros, size);
+  if (!ok) return false;
+  // The value is the document's own writable copy, just made for this text.
+  Base64EncodeInto(bytes, length, const_cast<char*>(a.value()));
+  return true;
+}
+
+}  // namespace
+
 bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, const void* bytes, int flag) {
   if (length > kMaxBinary || (length > 0 && !bytes)) return false;
+  if (flag == 0 && length >= kInPlaceBase64) {
+    std::lock_guard lock(S().mu);
+    const ElemRef e = ElemOf(elem);
+    if (!e.node || !IsValidName(name)) return false;
+    return SetBase64InPlace(e, name, static_cast<const unsigned char*>(bytes), length);
+  }
   const BinaryText text = EncodeBinary(bytes, length, flag);
   std::lock_guard lock(S().mu);
   return SetAttrText(ElemOf(elem), name, text.view(), true);  // base64 is ASCII

@@ -161,4 +161,64 @@ TEST_F(DesignE2E, SteelAboveTheCodesMaximumIsSaidAndMarked) {
   EXPECT_EQ(r.out.find("Feld 1, x = 0.00 m:"), std::string::npos) << "no bending steel at the supports";
 }
 
+// The design runs on as many threads as GRUM_THREADS says; the saved position
+// and everything the program says are the same bytes for any number of them.
+// Four fields: a rectangle; a haunched T-beam (a section record per point); a
+// turned T-beam with a strut angle outside the code's range (a message while
+// the records are written); a small section that cannot carry its load (a
+// message per point from the design, and steel above the code's maximum).
+TEST_F(DesignE2E, AnyNumberOfThreadsGivesTheSameBytes) {
+  CGrumData pos;
+  MakeCalcBeam(pos, {6.0, 4.0, 5.0, 3.0}, 30.0, 60.0, 10);
+  pos.BetonID = kC3037;
+  pos.BiegeStahlID = pos.SchubStahlID = kB500B;
+  CGrumData::CQuer& haunch = pos.Querschnitte[1];
+  haunch.type = 1;
+  haunch.art = 1;
+  haunch.breite1 = 40.0;
+  haunch.hoehe1 = 90.0;
+  haunch.flanschbreite = 120.0;
+  haunch.flanschbreite1 = 150.0;
+  haunch.flanschhoehe = 15.0;
+  haunch.flanschhoehe1 = 20.0;
+  CGrumData::CQuer& turned = pos.Querschnitte[2];
+  turned.type = 1;
+  turned.lage = 1;
+  turned.theta = 10.0;
+  turned.flanschbreite = 100.0;
+  turned.flanschhoehe = 12.0;
+  CGrumData::CQuer& small = pos.Querschnitte[3];
+  small.breite = 15.0;
+  small.hoehe = 20.0;
+  pos.Querschnitte[3].Teilung = 7;
+  pos.UpdateVariables();
+  SetLoadCases(pos, {1, 2, 2});
+  for (int f = 0; f < 4; ++f) AddLineLoad(pos, 1, f, 25.0, 0.0, pos.FeldLaengen[static_cast<std::size_t>(f)].GetValue());
+  AddPointLoad(pos, 2, 0, 120.0, 2.5);
+  AddPointLoad(pos, 3, 3, 200.0, 1.5);
+  SetCombinations(pos, {{"Ed", "1.35*(1)+1.50*(2)"}, {"Ed", "1.35*(1)+1.50*(3)"}, {"Ed", "1.00*(1)"}});
+  const std::string source = grum::test::ReadFile(Save(pos, "quelle.tkx"));
+
+  std::string serialFile, serialOut;
+  for (const char* threads : {"1", "2", "4", "7"}) {
+    SCOPED_TRACE(threads);
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    const std::string file = home_.file("threads.tkx");
+    grum::test::WriteFile(file, source);
+    const GrumRun r = Grum("calc '" + file + "'");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const std::string saved = grum::test::ReadFile(file);
+    if (serialFile.empty()) {
+      serialFile = saved;
+      serialOut = r.out;
+      // The run says what the position is built to make it say.
+      EXPECT_NE(r.out.find("Druckfeldneigung nicht im zulässigen Bereich"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("Querschnitt nicht bemessbar (Feld 4"), std::string::npos) << r.out;
+      continue;
+    }
+    EXPECT_TRUE(saved == serialFile);
+    EXPECT_EQ(r.out, serialOut);
+  }
+}
+
 }  // namespace

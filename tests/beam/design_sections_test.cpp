@@ -4,10 +4,12 @@
 // strut-angle limits, and sections that cannot be designed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -468,4 +470,86 @@ TEST_F(BeamDesign, MaterialsFromTheSuiteDatabase) {
   EXPECT_NEAR(Row(1, 0, 8), 7.01, 0.01 * 7.01);
   EXPECT_NEAR(data.Wertu[1], 2.488, 0.001);
   EXPECT_EQ(messages.count(), 0u);
+}
+
+// The points are designed on as many threads as GRUM_THREADS says: every
+// envelope value (bit for bit), the minimum reinforcement and the messages in
+// their order are those of the serial run. Two fields; every point's design
+// says that the catalog holds too many steel grades, and the second field's
+// section record says that its strut angle is out of range: serially the
+// design of the first field's points comes before that record.
+TEST_F(BeamDesign, AnyNumberOfThreadsGivesTheSerialResultsAndMessages) {
+  for (int i = 0; i < 30; ++i) gc::testdata::AddSteel(db, "EC2", ("Zusatz " + std::to_string(i)).c_str(), 200000.0, false);
+  struct Run {
+    std::vector<double> envelope, top, bottom;
+    std::vector<std::string> messages;
+  };
+  auto run = [&](const char* threads) {
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    Build(kEc2, {{"Ed", 0.0, 200.0, 150.0}, {"Ed", -300.0, -120.0, 60.0}, {"Ed", 0.0, 15.0, 400.0}}, 12, 6.0);
+    data.FeldLaengen = {3.0, 3.0};
+    data.Querschnitte.push_back(data.Querschnitte[0]);
+    data.Querschnitte[1].hoehe = 50.0;
+    data.Querschnitte[1].theta = 20.0;
+    data.Teil = {6, 6};
+    grum::test::RecordMessages recorded;
+    gb::DesignSections(data, db);
+    return Run{data.envelope.data, data.Werto, data.Wertu, recorded.texts()};
+  };
+  const Run serial = run("1");
+  ASSERT_EQ(serial.messages.size(), 2u);
+  EXPECT_NE(serial.messages[0].find("Stahlmaterialien"), std::string::npos) << serial.messages[0];
+  EXPECT_NE(serial.messages[1].find("Druckfeldneigung"), std::string::npos) << serial.messages[1];
+  for (const char* threads : {"2", "3", "8"}) {
+    SCOPED_TRACE(threads);
+    const Run r = run(threads);
+    ASSERT_EQ(r.envelope.size(), serial.envelope.size());
+    EXPECT_EQ(std::memcmp(r.envelope.data(), serial.envelope.data(), r.envelope.size() * sizeof(double)), 0);
+    EXPECT_EQ(r.top, serial.top);
+    EXPECT_EQ(r.bottom, serial.bottom);
+    EXPECT_EQ(r.messages, serial.messages);
+  }
+}
+
+namespace {
+
+// A catalog that notes every question it is asked, in order.
+class NotingCatalog final : public gc::MaterialCatalog {
+ public:
+  explicit NotingCatalog(const gc::MaterialCatalog& db) : db_(db) {}
+  std::vector<std::string> GetObjectNames(const std::string& category, const std::string& subCategory,
+                                          const std::string& norm) const override {
+    asked.push_back("names " + category + "/" + subCategory + "/" + norm);
+    return db_.GetObjectNames(category, subCategory, norm);
+  }
+  std::optional<gc::MaterialObject> GetObject(const std::string& category, const std::string& subCategory,
+                                              const std::string& norm, const std::string& name) const override {
+    asked.push_back("object " + category + "/" + subCategory + "/" + norm + "/" + name);
+    return db_.GetObject(category, subCategory, norm, name);
+  }
+  mutable std::vector<std::string> asked;
+
+ private:
+  const gc::MaterialCatalog& db_;
+};
+
+}  // namespace
+
+// The database (which may say things while it answers) is asked each question
+// once, in the same order, whatever the number of threads.
+TEST_F(BeamDesign, TheDatabaseIsAskedOnceAndInTheSerialOrder) {
+  std::vector<std::string> serial;
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    Build(kEc2, {{"Ed", 0.0, 200.0, 150.0}, {"Ed,A", -300.0, -120.0, 60.0}, {"Ed", 0.0, 15.0, 400.0}}, 10, 6.0);
+    const NotingCatalog noting(db);
+    gb::DesignSections(data, noting);
+    std::vector<std::string> sorted = noting.asked;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end()) << "a question asked twice";
+    EXPECT_FALSE(noting.asked.empty());
+    if (serial.empty()) serial = noting.asked;
+    else EXPECT_EQ(noting.asked, serial);
+  }
 }

@@ -72,3 +72,39 @@ TEST_F(DocUtilTest, PositionWithOddRecordSavesStably) {
 }
 
 }  // namespace
+
+namespace {
+
+// Numbered children found in one pass are the ones a search by each exact
+// name finds: the first of each number, whatever lies between them.
+TEST_F(DocUtilTest, NumberedChildrenAreTheFirstOfEachExactName) {
+  const RDoc d = Parse(
+      R"(<root><x_1 n="a"/><load_2 n="b"/><load_0 n="c"/><other/><load_02 n="d"/><load_-1 n="e"/>)"
+      R"(<load_1 n="f"/><load_2 n="g"/><load_ n="h"/><load_3x n="i"/><load_9999999999 n="j"/><Load_3 n="k"/>)"
+      R"(<load_3 n="l"/><load_7 n="m"/></root>)");
+  const RElem root = RIDOZ_GetRootElement(d);
+  struct Case {
+    std::size_t count;
+    std::vector<std::string> expected;  // "n" of each, "" for none
+  };
+  const Case cases[] = {
+      {0, {}},
+      {1, {"c"}},
+      {4, {"c", "f", "b", "l"}},
+      {6, {"c", "f", "b", "l", "", ""}},
+      {8, {"c", "f", "b", "l", "", "", "", "m"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.count);
+    const std::vector<RElem> found = grum::docbase::NumberedChildren(root, "load_", c.count);
+    ASSERT_EQ(found.size(), c.count);
+    for (std::size_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(found[i] == 0 ? std::string() : RIDOZ_GetString(found[i], "n"), c.expected[i]) << i;
+      // The same element as the search by its name.
+      EXPECT_EQ(found[i], RIDOZ_FindFirstChild(root, "load_" + std::to_string(i))) << i;
+    }
+  }
+  EXPECT_EQ(grum::docbase::NumberedChildren(0, "load_", 3), (std::vector<RElem>{0, 0, 0}));
+}
+
+}  // namespace

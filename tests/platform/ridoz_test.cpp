@@ -910,6 +910,66 @@ bool ReferenceBase64(std::string_view text, std::string& out) {
 
 }  // namespace
 
+// Binary values of a megabyte and more are encoded into the document's own
+// copy of the text: new attributes, replaced ones (longer, equal, shorter),
+// values read from a file, and the lengths around the size where that starts
+// all read back as the bytes, as plain base64, and through a saved file.
+TEST(Ridoz, LargeBinaryValuesRoundTrip) {
+  TempDir dir;
+  auto bytesOf = [](std::size_t n, unsigned seed) {
+    std::vector<unsigned char> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<unsigned char>((i * 2654435761u + seed) >> 13);
+    return v;
+  };
+  auto check = [](RElem e, const std::vector<unsigned char>& want) {
+    EXPECT_EQ(RIDOZ_GetBinDataLength(e, "v"), want.size());
+    EXPECT_TRUE(RIDOZ_GetBinDataVector(e, "v") == want);
+    std::string plain;
+    ASSERT_TRUE(ReferenceBase64(RIDOZ_GetString(e, "v"), plain));
+    EXPECT_TRUE(plain == std::string(want.begin(), want.end()));
+    EXPECT_EQ(RIDOZ_GetString(e, "nach"), "bleibt");
+  };
+  const std::size_t mb = std::size_t{1} << 20;
+  for (std::size_t n : {mb - 1, mb, mb + 1, mb + 2, 3 * mb + 7}) {
+    SCOPED_TRACE(n);
+    const std::string path = dir.file("gross.tkx");
+    Doc d(RIDOZ_CreateDoc("root"));
+    RElem e = RIDOZ_AddChildElement(d.root(), "werte");
+    RIDOZ_SetString(e, "v", "kurz");
+    RIDOZ_SetString(e, "nach", "bleibt");
+    for (unsigned seed : {1u, 2u}) {  // longer than before, then the same length
+      const auto b = bytesOf(n, seed);
+      ASSERT_TRUE(RIDOZ_SetBinData(e, "v", b.size(), b.data(), 0));
+      check(e, b);
+    }
+    const auto shorter = bytesOf(n - 5, 3);
+    ASSERT_TRUE(RIDOZ_SetBinData(e, "v", shorter.size(), shorter.data(), 0));
+    check(e, shorter);
+    // The same text set as a string gives the same document.
+    Doc same(RIDOZ_CreateDoc("root"));
+    RElem s = RIDOZ_AddChildElement(same.root(), "werte");
+    RIDOZ_SetString(s, "v", RIDOZ_GetString(e, "v"));
+    RIDOZ_SetString(s, "nach", "bleibt");
+    EXPECT_EQ(Fp(d.root()), Fp(same.root()));
+    EXPECT_EQ(RIDOZ_SaveDocToString(d.h), RIDOZ_SaveDocToString(same.h));
+    ASSERT_TRUE(RIDOZ_SaveDocAs(d.h, path));
+    // A value read from a file, replaced by one of the same length and a shorter one.
+    Doc r(RIDOZ_OpenDoc(path));
+    RElem re = RIDOZ_FindFirstChild(r.root(), "werte");
+    check(re, shorter);
+    for (std::size_t m : {n - 5, n - 9}) {
+      const auto b = bytesOf(m, 4);
+      ASSERT_TRUE(RIDOZ_SetBinData(re, "v", b.size(), b.data(), 0));
+      check(re, b);
+    }
+  }
+  // A name the store does not take is refused, as for small values.
+  Doc d(RIDOZ_CreateDoc("root"));
+  const auto b = bytesOf(mb, 5);
+  EXPECT_FALSE(RIDOZ_SetBinData(d.root(), "1 kein Name", b.size(), b.data(), 0));
+  EXPECT_FALSE(RIDOZ_SetBinData(0, "v", b.size(), b.data(), 0));
+}
+
 // Texts with something other than plain base64 (white space, padding,
 // garbage) at every offset from the start of a text checked in blocks, and
 // every length around the block size: the store agrees with the plain rules,

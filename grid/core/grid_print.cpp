@@ -1,0 +1,130 @@
+#include "grid/core/grid_print.h"
+
+#include <string>
+
+#include "grid/core/grid_transfer.h"
+
+namespace gridprint {
+
+namespace {
+
+// Passes every paint command on with its colours turned grey (monochrome)
+// and says it is printing, so cells draw with the printer's font.
+class PrintPainter : public GridPainter {
+ public:
+  PrintPainter(GridPainter& to, bool monochrome) : to_(to), mono_(monochrome) {}
+  CRect ClipBox() const override { return to_.ClipBox(); }
+  bool IsPrinting() const override { return true; }
+  void FillRect(const CRect& r, COLORREF c) override { to_.FillRect(r, C(c)); }
+  void FrameRect(const CRect& r, COLORREF c) override { to_.FrameRect(r, C(c)); }
+  void Line(CPoint a, CPoint b, COLORREF c) override { to_.Line(a, b, C(c)); }
+  void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) override {
+    to_.DrawText(r, text, format, C(c), font);
+  }
+  void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override {
+    to_.DrawFrameControl(r, kind, state);
+  }
+  void DrawSunkenEdge(const CRect& r) override { to_.DrawSunkenEdge(r); }
+  void DrawImage(int index, CPoint at) override { to_.DrawImage(index, at); }
+  void DrawRun(const PaintRun& run) override {
+    PaintRun grey = run;
+    grey.colour = C(run.colour);
+    to_.DrawRun(grey);
+  }
+
+ private:
+  COLORREF C(COLORREF c) const { return gridtransfer::PrintColour(c, mono_); }
+  GridPainter& to_;
+  bool mono_;
+};
+
+constexpr DWORD kScreenOnly = GVIS_SELECTED | GVIS_FOCUSED | GVIS_DROPHILITED;
+
+}  // namespace
+
+std::vector<ColumnBand> ColumnBands(const CGridCtrl& grid, int bandWidth) {
+  std::vector<ColumnBand> bands;
+  const int first = grid.GetFixedColumnCount(), last = grid.GetColumnCount() - 1;
+  if (first > last) return {{first, last}};
+  ColumnBand band{first, first - 1};
+  long long used = 0;
+  for (int c = first; c <= last; ++c) {
+    const int w = grid.GetColumnWidth(c);
+    if (band.lastCol >= band.firstCol && used > 0 && used + w > bandWidth) {
+      bands.push_back(band);
+      band = {c, c - 1};
+      used = 0;
+    }
+    band.lastCol = c;
+    used += w;
+  }
+  bands.push_back(band);
+  return bands;
+}
+
+PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int footerHeight) {
+  PageLayout l;
+  l.pageWidth = pageWidth, l.pageHeight = pageHeight, l.footerHeight = footerHeight;
+  l.rowStarts = gridtransfer::RowPageStarts(grid, pageHeight - footerHeight - grid.GetFixedRowHeight());
+  l.bands = ColumnBands(grid, pageWidth - grid.GetFixedColumnWidth());
+  return l;
+}
+
+void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome) {
+  if (index < 0 || index >= layout.PageCount()) return;
+  PrintPainter dc(out, monochrome);
+  const std::size_t bandCount = layout.bands.size();
+  const std::size_t rowPage = std::size_t(index) / bandCount;
+  const ColumnBand band = layout.bands[std::size_t(index) % bandCount];
+  const int firstRow = layout.rowStarts[rowPage];
+  const int lastRow =
+      rowPage + 1 < layout.rowStarts.size() ? layout.rowStarts[rowPage + 1] - 1 : grid.GetRowCount() - 1;
+  const int bodyBottom = layout.pageHeight - layout.footerHeight;
+
+  // The rows and columns of this page, each with its place on the page.
+  struct Span {
+    int index, from, to;  // to exclusive
+  };
+  auto spans = [](int a1, int b1, int a2, int b2, auto size, int limit) {
+    std::vector<Span> out;
+    int at = 0;
+    for (int pass = 0; pass < 2; ++pass)
+      for (int i = pass ? a2 : a1; i <= (pass ? b2 : b1); ++i) {
+        const int s = size(i);
+        if (s <= 0) continue;
+        if (at >= limit) return out;
+        out.push_back({i, at, at + s});
+        at += s;
+      }
+    return out;
+  };
+  const auto rows = spans(0, grid.GetFixedRowCount() - 1, firstRow, lastRow,
+                          [&](int r) { return grid.GetRowHeight(r); }, bodyBottom);
+  const auto cols = spans(0, grid.GetFixedColumnCount() - 1, band.firstCol, band.lastCol,
+                          [&](int c) { return grid.GetColumnWidth(c); }, layout.pageWidth);
+
+  dc.FillRect({0, 0, layout.pageWidth, layout.pageHeight}, 0xFFFFFF);
+  for (const Span& r : rows)
+    for (const Span& c : cols) {
+      CGridCellBase* cell = grid.GetCell(r.index, c.index);
+      if (!cell) continue;
+      // Selection and focus belong to the screen.
+      const DWORD state = cell->GetState();
+      cell->SetState(state & ~kScreenOnly);
+      cell->Draw(&dc, r.index, c.index, {c.from, r.from, c.to - 1, r.to - 1}, true);
+      cell->SetState(state);
+    }
+  if (!rows.empty() && !cols.empty()) {
+    const int right = cols.back().to, bottom = rows.back().to;
+    const COLORREF line = grid.GetGridLineColor();
+    if (grid.GetGridLines() & 2)
+      for (const Span& c : cols) dc.Line({c.to - 1, 0}, {c.to - 1, bottom}, line);
+    if (grid.GetGridLines() & 1)
+      for (const Span& r : rows) dc.Line({0, r.to - 1}, {right, r.to - 1}, line);
+  }
+  dc.DrawText({0, bodyBottom, layout.pageWidth, layout.pageHeight},
+              gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+              0x000000, 0);
+}
+
+}  // namespace gridprint

@@ -1,0 +1,95 @@
+#include "grid/qt/qt_grid_painter.h"
+
+#include <QFontMetrics>
+
+namespace gridqt {
+
+void QtPainter::FillRect(const CRect& r, COLORREF c) {
+  p_.fillRect(QRect(r.left, r.top, r.Width(), r.Height()), ToQColor(c));
+}
+
+void QtPainter::FrameRect(const CRect& r, COLORREF c) {
+  if (r.IsRectEmpty()) return;
+  p_.setPen(ToQColor(c));
+  p_.setBrush(Qt::NoBrush);
+  p_.drawRect(QRect(r.left, r.top, r.Width() - 1, r.Height() - 1));
+}
+
+void QtPainter::Line(CPoint a, CPoint b, COLORREF c) {
+  // The end point is left out, as the core's lines are drawn.
+  if (a == b) return;
+  const int dx = b.x > a.x ? -1 : b.x < a.x ? 1 : 0, dy = b.y > a.y ? -1 : b.y < a.y ? 1 : 0;
+  p_.setPen(QPen(ToQColor(c), 0));
+  p_.drawLine(a.x, a.y, b.x + dx, b.y + dy);
+}
+
+void QtPainter::DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) {
+  const GridFont* f = fonts_.Font(font);
+  p_.setFont(f ? ToQFont(*f, base_) : base_);
+  p_.setPen(ToQColor(c));
+  int flags = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
+  flags |= (format & DT_VCENTER) ? Qt::AlignVCenter : (format & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
+  if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) flags |= Qt::TextWordWrap;
+  const QRect rect(r.left, r.top, r.Width(), r.Height());
+  QString s = QString::fromUtf8(text.data(), int(text.size()));
+  if (format & DT_END_ELLIPSIS) s = p_.fontMetrics().elidedText(s, Qt::ElideRight, rect.width());
+  p_.save();
+  p_.setClipRect(rect, Qt::IntersectClip);
+  p_.drawText(rect, flags, s);
+  p_.restore();
+}
+
+void QtPainter::DrawFrameControl(const CRect& r, FrameControl kind, UINT state) {
+  const QRect rect(r.left, r.top, r.Width(), r.Height());
+  const QColor fg = (state & DFCS_INACTIVE) ? QColor(160, 160, 160) : QColor(0, 0, 0);
+  p_.setPen(QPen(fg, 1));
+  p_.setBrush(QColor(255, 255, 255));
+  switch (kind) {
+    case FrameControl::CheckBox:
+      p_.drawRect(rect.adjusted(0, 0, -1, -1));
+      if (state & DFCS_CHECKED) {
+        p_.drawLine(rect.left() + 3, rect.center().y(), rect.center().x() - 1, rect.bottom() - 3);
+        p_.drawLine(rect.center().x() - 1, rect.bottom() - 3, rect.right() - 3, rect.top() + 3);
+      }
+      break;
+    case FrameControl::RadioButton:
+      p_.drawEllipse(rect.adjusted(0, 0, -1, -1));
+      if (state & DFCS_CHECKED) {
+        p_.setBrush(fg);
+        p_.drawEllipse(rect.adjusted(4, 4, -5, -5));
+      }
+      break;
+    case FrameControl::PushButton:
+    case FrameControl::ScrollDown:
+      p_.setBrush(QColor(0xF0, 0xF0, 0xF0));
+      p_.drawRect(rect.adjusted(0, 0, -1, -1));
+      if (kind == FrameControl::ScrollDown) {
+        p_.setBrush(fg);
+        const QPoint c = rect.center();
+        const QPoint tri[3] = {{c.x() - 3, c.y() - 1}, {c.x() + 3, c.y() - 1}, {c.x(), c.y() + 2}};
+        p_.drawPolygon(tri, 3);
+      }
+      break;
+  }
+}
+
+void QtPainter::DrawSunkenEdge(const CRect& r) {
+  p_.setPen(QColor(0xA0, 0xA0, 0xA0));
+  p_.drawLine(r.left, r.top, r.right - 1, r.top);
+  p_.drawLine(r.left, r.top, r.left, r.bottom - 1);
+  p_.setPen(QColor(0xFF, 0xFF, 0xFF));
+  p_.drawLine(r.right - 1, r.top, r.right - 1, r.bottom - 1);
+  p_.drawLine(r.left, r.bottom - 1, r.right - 1, r.bottom - 1);
+}
+
+void QtPainter::DrawRun(const PaintRun& run) {
+  const GridFont* f = fonts_.Font(run.font);
+  const QFont font = f ? ToQFont(*f, base_) : base_;
+  p_.setFont(font);
+  p_.setPen(ToQColor(run.colour));
+  const QFontMetrics fm(font);
+  p_.drawText(QPoint(run.origin.x, run.origin.y + fm.ascent() - run.baselineShift),
+              QString::fromStdString(run.text));
+}
+
+}  // namespace gridqt

@@ -1,0 +1,49 @@
+// The core's paint commands on a QPainter: the screen widget and the
+// printer both draw the grid through it.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <algorithm>
+
+#include "grid/core/grid_services.h"
+
+namespace gridqt {
+
+inline QColor ToQColor(COLORREF c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+inline QFont ToQFont(const GridFont& f, const QFont& base) {
+  QFont q = base;
+  if (!f.face.empty()) q.setFamily(QString::fromStdString(f.face));
+  q.setPixelSize(std::max(1, f.height));
+  q.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+  q.setItalic(f.italic);
+  q.setUnderline(f.underline);
+  return q;
+}
+
+class QtPainter : public GridPainter {
+ public:
+  QtPainter(QPainter& p, const QRect& clip, FontCache& fonts, const QFont& base, bool printing = false)
+      : p_(p), clip_(clip), fonts_(fonts), base_(base), printing_(printing) {}
+  bool IsPrinting() const override { return printing_; }
+  CRect ClipBox() const override { return {clip_.left(), clip_.top(), clip_.right() + 1, clip_.bottom() + 1}; }
+  void FillRect(const CRect& r, COLORREF c) override;
+  void FrameRect(const CRect& r, COLORREF c) override;
+  void Line(CPoint a, CPoint b, COLORREF c) override;
+  void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) override;
+  void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override;
+  void DrawSunkenEdge(const CRect& r) override;
+  void DrawImage(int, CPoint) override {}
+  void DrawRun(const PaintRun& run) override;
+
+ private:
+  QPainter& p_;
+  QRect clip_;
+  FontCache& fonts_;
+  QFont base_;
+  bool printing_;
+};
+
+}  // namespace gridqt
