@@ -4,9 +4,15 @@
 // split into calculation (solve, superposition), design along the beam and
 // report (BM_CalcDesignReport). The result scope is an argument: 0 the
 // extremum tables, 2 a table and diagrams per combination.
+//
+// Goal of the full report (scope 2: 20 fields, 50 combinations, every
+// chapter, ~350 pictures), whole process on 4 cores, median: <= 2 s. The
+// pictures are rendered on the machine's cores when the report is written
+// (GRUM_THREADS=1 shows the serial run; the report is the same bytes).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -45,7 +51,13 @@ struct Fixture {
     std::error_code ec;
     fs::remove_all(dir, ec);
   }
-  std::string Position(int scope) { return MakePosition(dir, scope); }
+  std::string Position(int scope) {
+    const std::string file = MakePosition(dir, scope);
+    // GRUM_BENCH_KEEP=<folder> keeps a copy of the position (for profiling).
+    if (const char* keep = std::getenv("GRUM_BENCH_KEEP"); keep != nullptr && *keep != '\0')
+      fs::copy_file(file, fs::path(keep) / fs::path(file).filename(), fs::copy_options::overwrite_existing);
+    return file;
+  }
 };
 
 Fixture& TheFixture() {

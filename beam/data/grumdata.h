@@ -125,6 +125,13 @@ class CGrumData : public CBaseData {
   // Slot 8 / 9: the position document.
   void ReadFromDoc(RDoc doc) override;
   void SaveToDoc(RDoc doc) override;
+  // ReadFromDoc for the report: of the stored results only what its
+  // switched-on chapters show (ReportShowsResults): the section points from
+  // the records of load case 1, the support records with the support
+  // chapter, the envelope with a result, design or support chapter.
+  void ReadForReport(RDoc doc);
+  // A result, design or support chapter of the report is switched on.
+  bool ReportShowsResults() const;
   // Slot 10: the base defaults, then the module's scalar defaults. Fields,
   // sections, supports, loads, results, output switches and bedding stay.
   void SetDefaults() override;
@@ -270,4 +277,5 @@ class CGrumData : public CBaseData {
   // A field length or load offset that is a formula is never replaced by a
   // number; dragging it shows this once per drag.
   bool dragRefusedShown_ = false;
+  bool readForReport_ = false;  // ReadFromDoc reads what the report shows
 };

@@ -110,6 +110,22 @@ void CGrumData::ReadFromDoc(RDoc d) {
   UpdateVariables();
 }
 
+void CGrumData::ReadForReport(RDoc d) {
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{readForReport_};
+  readForReport_ = true;
+  ReadFromDoc(d);
+}
+
+bool CGrumData::ReportShowsResults() const {
+  for (const int on : {graf_Verform, graf_M, graf_Press, graf_Q, num_VSP, graf_Aso, graf_Asu, num_BiegeBem, graf_Ass,
+                       num_SchubBem, graf_Auflager, num_Auflager})
+    if (on != 0) return true;
+  return false;
+}
+
 void CGrumData::ReadModuleParts(RDoc d) {
   std::vector<std::string> problems;
   inputCut.clear();
@@ -189,7 +205,13 @@ void CGrumData::ReadModuleParts(RDoc d) {
   ErgSchnitt.clear();
   ErgLager.clear();
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
+    // The report's diagrams take only the section points of load case 1 from
+    // the per-load-case records; with its result chapters off it needs no
+    // stored result at all (a large position holds tens of megabytes).
+    const bool results = !readForReport_ || ReportShowsResults();
+    const bool supports = !readForReport_ || graf_Auflager != 0 || num_Auflager != 0;
     ShowResRel = RIDOZ_GetInt(result, "ShowResRel");
+    if (!results) envelope.Release();
     Teil.clear();
     StabLaengen.clear();
     Werto.clear();
@@ -208,16 +230,17 @@ void CGrumData::ReadModuleParts(RDoc d) {
       Werto.push_back(RIDOZ_GetDouble(k, "Werto"));
       Wertu.push_back(RIDOZ_GetDouble(k, "Wertu"));
     }
-    for (RElem r = RIDOZ_FindFirstChild(result, "LFSchnittgroessen"); r != 0;
+    for (RElem r = results ? RIDOZ_FindFirstChild(result, "LFSchnittgroessen") : 0; r != 0;
          r = RIDOZ_FindNextChild(r, "LFSchnittgroessen")) {
+      if (readForReport_ && RIDOZ_GetInt(r, "Lastfall") != 1) continue;
       ErgSchnitt.emplace_back();
       ErgSchnitt.back().ReadFromDoc(r);
     }
-    for (RElem r = RIDOZ_FindFirstChild(result, "LFLager"); r != 0; r = RIDOZ_FindNextChild(r, "LFLager")) {
+    for (RElem r = supports ? RIDOZ_FindFirstChild(result, "LFLager") : 0; r != 0; r = RIDOZ_FindNextChild(r, "LFLager")) {
       ErgLager.emplace_back();
       ErgLager.back().ReadFromDoc(r);
     }
-    if (const RElem ed = RIDOZ_FindFirstChild(result, "Ergebnisdaten")) {
+    if (const RElem ed = results ? RIDOZ_FindFirstChild(result, "Ergebnisdaten") : 0) {
       long long parts = 0;
       for (int t : Teil) parts += t;
       const long long points = 2 * parts;

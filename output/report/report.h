@@ -6,7 +6,9 @@
 // rule of the position base). It is written by a writer of its own and
 // renamed over the target only when it is complete: a report that fails half
 // way leaves the old file (or none) and is reported as failed. Pictures are
-// drawn into one off-screen drawing and saved into a private temporary
+// drawn into one off-screen drawing; the system, load and result pictures
+// are rendered when the report is written, on the machine's cores
+// (GRUM_THREADS), the section pictures are saved into a private temporary
 // folder that is removed at the end, whatever happened; nothing is written
 // into the working directory or beside the position except the report.
 //

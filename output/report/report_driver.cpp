@@ -46,20 +46,20 @@ void InsertStoredRtf(RElem rtfFiles, const char* attr, const std::string& folder
   std::remove(file.c_str());
 }
 
-// Draws the system drawing in `mode` into `file` and inserts it under its
-// caption; the file is removed once the picture is in the report.
-void InsertSystemPicture(CKurvex2D* g, const CGrumData& d, int mode, const std::string& file, const RtfText& caption,
-                         double widthCm) {
+// Resolution of the report's drawings.
+constexpr double kPictureDpi = 150.0;
+
+// Draws the system drawing in `mode` and inserts it under its caption; the
+// picture itself is rendered when the report is written.
+void InsertSystemPicture(CKurvex2D* g, const CGrumData& d, int mode, const RtfText& caption, double widthCm) {
   // The drawing is shared by all pictures: each starts empty.
   g->Clear();
   g->Method34(0.0, 0.0, 0.0, 0.0);
   DrawSystem2D(d, g, mode);
   g->Method34(0.0, 0.0, 0.0, 0.0);
   g->Redraw();
-  if (!g->SaveAsEmf(file)) return;
   RtfWriteParagraph(-3, caption);
-  RtfInsertPicture(file, 0, widthCm, 0.0);
-  std::remove(file.c_str());
+  RtfInsertPictureLater(g->TakePngLater(kPictureDpi), widthCm, 0.0);
 }
 
 }  // namespace
@@ -83,15 +83,13 @@ void CRtf_Ausgabe::Annotation(std::size_t i) {
 
 void CRtf_Ausgabe::WriteSystemPicture(CKurvex2D* g, int mode, const char* caption) {
   if (g == nullptr || data == nullptr) return;
-  const std::string file = NextPicture("Bild");
-  if (file.empty()) return;
-  InsertSystemPicture(g, *data, mode, file, RtfText(Tr(caption)), PictureWidth());
+  if (NextPicture("Bild").empty()) return;
+  InsertSystemPicture(g, *data, mode, RtfText(Tr(caption)), PictureWidth());
 }
 
 void CRtf_Ausgabe::WriteDiagram(CKurvex2D* g, int selection, int mode) {
   if (g == nullptr || data == nullptr) return;
-  const std::string file = NextPicture("Bild");
-  if (file.empty()) return;
+  if (NextPicture("Bild").empty()) return;
   std::string caption;
   data->BuildResultCurve(selection, caption);
   data->CloseResultCurve();
@@ -99,7 +97,7 @@ void CRtf_Ausgabe::WriteDiagram(CKurvex2D* g, int selection, int mode) {
   // picture of the axis cross alone: left out.
   CResultCurve probe;
   if (!PrepareResultCurve(*data, mode, probe)) return;
-  InsertSystemPicture(g, *data, mode, file, RtfText(data->ErgebnisText), PictureWidth());
+  InsertSystemPicture(g, *data, mode, RtfText(data->ErgebnisText), PictureWidth());
 }
 
 bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
@@ -233,7 +231,8 @@ int RtfGrumReport(RDoc doc, int flag) {
     if (const RElem rf = input != 0 ? RIDOZ_FindFirstChild(input, "rfData") : 0; rf != 0) CRFData::WriteRtf(rf, 1);
     auto data = std::make_unique<CGrumData>();
     data->SetDefaults();
-    data->ReadFromDoc(doc);
+    // Only what the switched-on chapters show.
+    data->ReadForReport(doc);
     if (flag == 0) return 1;
     CRtf_Ausgabe report;
     report.data = data.get();

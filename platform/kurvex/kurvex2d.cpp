@@ -334,14 +334,18 @@ void CKurvex2D::DrawBedding(double x, double y, double dx, double dy, double siz
 
 // ---- Pictures -------------------------------------------------------------------
 
-grum::kurvex::Overlay CKurvex2D::MakeOverlay() const {
+namespace {
+grum::kurvex::Overlay OverlayOf(const grum::kurvex::Scene2D& scene) {
   grum::kurvex::Overlay ov;
-  ov.background = scene_.background;
-  ov.message = scene_.message;
-  ov.messageX = scene_.messageX;
-  ov.messageY = scene_.messageY;
+  ov.background = scene.background;
+  ov.message = scene.message;
+  ov.messageX = scene.messageX;
+  ov.messageY = scene.messageY;
   return ov;
 }
+}  // namespace
+
+grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_); }
 
 grum::kurvex::Frame CKurvex2D::WindowFrame() const {
   return grum::kurvex::FitFrame(scene_.WorldRect(true), width_, height_, false);
@@ -358,6 +362,20 @@ void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
 
 std::string CKurvex2D::RenderPng(double dpi) const {
   return grum::kurvex::RenderPng(scene_.BuildShapes(), PictureFrame(), MakeOverlay(), dpi);
+}
+
+std::function<std::string()> CKurvex2D::TakePngLater(double dpi) {
+  std::vector<grum::kurvex::Prim2D> prims;
+  prims.swap(scene_.prims);
+  grum::kurvex::Scene2D scene = scene_;
+  scene.prims = std::move(prims);
+  scene_.ClearDrawing();
+  // Expanding the primitives into shapes and fitting the frame are part of
+  // the work the maker does.
+  return [scene = std::move(scene), w = width_, h = height_, dpi] {
+    return grum::kurvex::RenderPng(scene.BuildShapes(), grum::kurvex::FitFrame(scene.WorldRect(true), w, h, true),
+                                   OverlayOf(scene), dpi);
+  };
 }
 
 std::string CKurvex2D::RenderSvg() const {

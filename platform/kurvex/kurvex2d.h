@@ -151,6 +151,10 @@ class CKurvex2D {
 
   // Pictures of the drawing, cropped to its proportions within Width() x Height().
   std::string RenderPng(double dpi = 300.0) const;
+  // RenderPng of the drawing as it is now, to be called later on any thread:
+  // the maker takes the drawing with it, which is left empty as after Clear
+  // (attributes, highlight, message and menu stay).
+  std::function<std::string()> TakePngLater(double dpi);
   std::string RenderSvg() const;
   std::string RenderPdf() const;
   bool SaveAsPng(std::string_view path, double dpi = 300.0) const;

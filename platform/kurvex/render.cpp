@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstring>
 #include <vector>
 
@@ -227,14 +228,32 @@ void PutChunk(std::string& out, const char* type, const std::string& data) {
                    crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size()))));
 }
 
+class Scratch {
+ public:
+  unsigned char* Get(std::size_t n) {
+    if (size_ < n) {
+      buf_.reset(new unsigned char[n]);
+      size_ = n;
+    }
+    return buf_.get();
+  }
+
+ private:
+  std::unique_ptr<unsigned char[]> buf_;
+  std::size_t size_ = 0;
+};
+
 // 8-bit RGB PNG of a cairo RGB24 surface, each row with the "up" filter
 // (drawings repeat themselves from row to row), deflated at a quick level.
 std::string EncodePng(cairo_surface_t* surf, double dpi) {
   const int w = cairo_image_surface_get_width(surf), h = cairo_image_surface_get_height(surf);
   const int stride = cairo_image_surface_get_stride(surf);
   const unsigned char* data = cairo_image_surface_get_data(surf);
-  std::string raw;
-  raw.resize(static_cast<std::size_t>(h) * (1 + 3 * static_cast<std::size_t>(w)));
+  // Scratch memory of the thread, neither cleared nor given back between
+  // pictures: a report encodes hundreds of them.
+  thread_local Scratch rawScratch, zScratch;
+  const std::size_t rawSize = static_cast<std::size_t>(h) * (1 + 3 * static_cast<std::size_t>(w));
+  unsigned char* raw = rawScratch.Get(rawSize);
   std::vector<unsigned char> prev(3 * static_cast<std::size_t>(w), 0), cur(3 * static_cast<std::size_t>(w));
   std::size_t pos = 0;
   for (int y = 0; y < h; ++y) {
@@ -246,15 +265,13 @@ std::string EncodePng(cairo_surface_t* surf, double dpi) {
       cur[3 * x + 2] = static_cast<unsigned char>(v);
     }
     raw[pos++] = 2;  // up
-    for (std::size_t i = 0; i < cur.size(); ++i) raw[pos++] = static_cast<char>(cur[i] - prev[i]);
+    for (std::size_t i = 0; i < cur.size(); ++i) raw[pos++] = static_cast<unsigned char>(cur[i] - prev[i]);
     std::swap(prev, cur);
   }
-  uLongf len = compressBound(static_cast<uLong>(raw.size()));
-  std::string z(len, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(z.data()), &len, reinterpret_cast<const Bytef*>(raw.data()),
-                static_cast<uLong>(raw.size()), 3) != Z_OK)
-    return {};
-  z.resize(len);
+  uLongf len = compressBound(static_cast<uLong>(rawSize));
+  unsigned char* zbuf = zScratch.Get(len);
+  if (compress2(zbuf, &len, raw, static_cast<uLong>(rawSize), 3) != Z_OK) return {};
+  const std::string z(reinterpret_cast<const char*>(zbuf), len);
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;
   PutBE32(ihdr, static_cast<std::uint32_t>(w));

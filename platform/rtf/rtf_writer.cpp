@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 #include "platform/rtf/png_info.h"
 #include "platform/rtf/rtf_lexer.h"
@@ -13,6 +15,7 @@
 #include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
+#include "platform/parallel/parallel.h"
 
 namespace grum::rtf {
 namespace {
@@ -177,6 +180,64 @@ std::string FormatPrefix(std::string_view format) {
 
 }  // namespace
 
+void AppendPictureHex(std::string& out, std::string_view bytes) {
+  // Two digits a byte from one table: pictures run to megabytes.
+  static constexpr std::array<char, 512> kPairs = [] {
+    constexpr char kHex[] = "0123456789abcdef";
+    std::array<char, 512> t{};
+    for (int b = 0; b < 256; ++b) {
+      t[2 * b] = kHex[b >> 4];
+      t[2 * b + 1] = kHex[b & 0xF];
+    }
+    return t;
+  }();
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const std::size_t n = bytes.size();
+  const std::size_t start = out.size();
+  out.resize(start + 2 * n + n / 64);
+  char* o = out.data() + start;
+  std::size_t i = 0;
+  for (; i + 64 <= n; i += 64) {
+    for (std::size_t k = 0; k < 64; ++k, o += 2) std::memcpy(o, &kPairs[2 * p[i + k]], 2);
+    *o++ = '\n';
+  }
+  for (; i < n; ++i, o += 2) std::memcpy(o, &kPairs[2 * p[i]], 2);
+}
+
+namespace {
+
+// The document body as it is written: finished pieces of about a megabyte
+// and the piece being written. A report runs to tens of megabytes; one
+// string would be copied and faulted in again each time it grows.
+class Body {
+ public:
+  Body& operator+=(std::string_view s) {
+    if (!last_.empty() && last_.size() + s.size() > kPiece) Finish();
+    last_ += s;
+    return *this;
+  }
+  // Ends the piece being written; the next text starts a new one.
+  void Finish() {
+    if (last_.empty()) return;
+    pieces_.push_back(std::move(last_));
+    last_ = std::string();
+  }
+  // Finished pieces (after Finish, all of the body).
+  std::size_t Pieces() const { return pieces_.size(); }
+  const std::string& Piece(std::size_t i) const { return pieces_[i]; }
+  void clear() {
+    pieces_.clear();
+    last_ = std::string();
+  }
+
+ private:
+  static constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::vector<std::string> pieces_;
+  std::string last_;
+};
+
+}  // namespace
+
 // ---- state ------------------------------------------------------------------------------------------
 
 struct RtfWriter::State {
@@ -189,7 +250,7 @@ struct RtfWriter::State {
   bool beginFailed = false;
 
   RtfHeaderTables tables;
-  std::string body;
+  Body body;
   std::vector<std::string> options;
   int firstPage = 1;
   bool lastWasTable = false;
@@ -200,6 +261,15 @@ struct RtfWriter::State {
   bool rowHeader = false;
   bool allRowsHeader = true;
   std::vector<std::string> rowCells;
+
+  // Pictures made when the document is written, each before the body
+  // piece it names.
+  struct LaterPicture {
+    std::size_t at;
+    std::function<std::string()> make;
+    double widthCm, heightCm;
+  };
+  std::vector<LaterPicture> later;
 
   std::string Option(std::string_view key) const {
     for (const auto& e : options) {
@@ -238,11 +308,15 @@ struct RtfWriter::State {
       Fail("Das Bild \"" + std::string(file) + "\" kann nicht gelesen werden.");
       return {};
     }
+    std::string out = PictureGroup(bytes, widthCm, heightCm);
+    if (out.empty()) Fail("Das Bild \"" + std::string(file) + "\" ist kein PNG-Bild und wird nicht eingefügt.");
+    return out;
+  }
+
+  // The \pict group of PNG bytes, or "" when they are no PNG.
+  static std::string PictureGroup(std::string_view bytes, double widthCm, double heightCm) {
     PngInfo info;
-    if (!ReadPngInfo(bytes, &info)) {
-      Fail("Das Bild \"" + std::string(file) + "\" ist kein PNG-Bild und wird nicht eingefügt.");
-      return {};
-    }
+    if (!ReadPngInfo(bytes, &info)) return {};
     // The picture's own size: its resolution, else 96 pixels per inch.
     const double ownW = info.pixelsPerMetreX > 0 ? info.width / info.pixelsPerMetreX * 100.0 : info.width * 2.54 / 96.0;
     const double ownH = info.pixelsPerMetreY > 0 ? info.height / info.pixelsPerMetreY * 100.0 : info.height * 2.54 / 96.0;
@@ -259,16 +333,31 @@ struct RtfWriter::State {
     std::string out = "{\\pict\\pngblip\\picw" + std::to_string(info.width) + "\\pich" + std::to_string(info.height) +
                       "\\picwgoal" + std::to_string(std::max(1, CmToTwips(w))) + "\\pichgoal" +
                       std::to_string(std::max(1, CmToTwips(h))) + "\n";
-    static const char kHex[] = "0123456789abcdef";
-    out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 64 + 4);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      const auto b = static_cast<unsigned char>(bytes[i]);
-      out += kHex[b >> 4];
-      out += kHex[b & 0xF];
-      if (i % 64 == 63) out += '\n';
-    }
+    out.reserve(out.size() + bytes.size() * 2 + bytes.size() / 64 + 1);
+    AppendPictureHex(out, bytes);
     out += "}";
     return out;
+  }
+
+  // Makes the pictures inserted for later, on the machine's cores; each
+  // failure is reported in document order.
+  std::vector<std::string> MakeLaterPictures() {
+    std::vector<std::string> groups(later.size());
+    std::vector<char> failed(later.size(), 0);
+    grum::parallel::ForEach(later.size(), [&](std::size_t i, int) {
+      const LaterPicture& p = later[i];
+      std::string png;
+      try {
+        png = p.make();
+      } catch (const std::exception&) {
+        png.clear();
+      }
+      groups[i] = PictureGroup(png, p.widthCm, p.heightCm);
+      failed[i] = groups[i].empty();
+    });
+    for (const char f : failed)
+      if (f != 0) Fail("Ein Bild konnte nicht erstellt werden und wird nicht eingefügt.");
+    return groups;
   }
 
   void LeaveTable() {
@@ -301,22 +390,21 @@ struct RtfWriter::State {
   }
 
   void FlushRow() {
-    std::string row = "\\trowd\\trgaph57\\trleft0";
-    if (rowHeader && allRowsHeader) row += "\\trhdr";  // repeated on every page
+    body += "\\trowd\\trgaph57\\trleft0";
+    if (rowHeader && allRowsHeader) body += "\\trhdr";  // repeated on every page
     std::string shade;
     if (rowHeader) {
       const int idx = tables.AddColour(kHeaderShade.r, kHeaderShade.g, kHeaderShade.b);
       shade = "\\clcbpat" + std::to_string(idx);
     }
     for (int right : cellRight) {
-      row += "\n\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
-      row += shade;
-      row += "\\cellx" + std::to_string(right);
+      body += "\n\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10";
+      body += shade;
+      body += "\\cellx" + std::to_string(right);
     }
-    row += "\n";
-    for (const auto& c : rowCells) row += c;
-    row += "\\row\n";
-    body += row;
+    body += "\n";
+    for (const auto& c : rowCells) body += c;
+    body += "\\row\n";
     if (!rowHeader) allRowsHeader = false;
     rowCells.clear();
   }
@@ -374,17 +462,27 @@ struct RtfWriter::State {
     return out;
   }
 
-  std::string Assemble() const {
-    std::string doc = DocumentStart(tables);
-    doc += "{\\*\\generator grum RTF writer " + std::string(kVersion) + ";}\n";
+  // Hands the document to `put` piece by piece: the head, then the body
+  // with the pictures made for later at their places (each freed once put).
+  void Assemble(std::vector<std::string>& pictures, const grum::atomic::PieceSink& put) {
+    body.Finish();
+    std::string head = DocumentStart(tables);
+    head += "{\\*\\generator grum RTF writer " + std::string(kVersion) + ";}\n";
     const std::string title = Option("Titel");
-    if (!title.empty()) doc += "{\\info{\\title " + EscapeText(title) + "}}\n";
-    doc += "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1134\\deftab709\\widowctrl\\viewkind1\n";
-    doc += "\\sectd\\pgnstarts" + std::to_string(firstPage) + "\\pgnrestart\\headery567\n";
-    doc += PageHeader();
-    doc += body;
-    doc += "}\n";
-    return doc;
+    if (!title.empty()) head += "{\\info{\\title " + EscapeText(title) + "}}\n";
+    head += "\\paperw11906\\paperh16838\\margl1418\\margr1134\\margt1134\\margb1134\\deftab709\\widowctrl\\viewkind1\n";
+    head += "\\sectd\\pgnstarts" + std::to_string(firstPage) + "\\pgnrestart\\headery567\n";
+    head += PageHeader();
+    if (!put(head)) return;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i <= body.Pieces(); ++i) {
+      for (; next < later.size() && later[next].at == i; ++next) {
+        if (!put(pictures[next])) return;
+        std::string().swap(pictures[next]);
+      }
+      if (i < body.Pieces() && !put(body.Piece(i))) return;
+    }
+    put("}\n");
   }
 
   // Tables of the template named in the options, else the writer's own.
@@ -467,24 +565,29 @@ bool RtfWriter::BeginDocument(std::string_view file, int /*flag*/, int /*mode*/,
   s_->options = SplitRtfOptions(options);
   s_->firstPage = firstPage < 1 ? 1 : firstPage;
   s_->body.clear();
+  s_->later.clear();
   s_->lastWasTable = false;
   s_->tableOpen = false;
   s_->rowCells.clear();
   s_->cellRight.clear();
   s_->headerMode = false;
   s_->ChooseTables();
-  s_->body = "\\pard\\plain" + s_->StyleWords(0) + "\n";
+  s_->body += "\\pard\\plain" + s_->StyleWords(0) + "\n";
   return true;
 }
 
 bool RtfWriter::EndDocument(int /*unused*/) {
   if (!s_->open) return false;
   s_->LeaveTable();
-  const std::string doc = s_->Assemble();
+  std::vector<std::string> pictures = s_->MakeLaterPictures();
   s_->open = false;
-  s_->body.clear();
   std::string err;
-  if (!grum::atomic::WriteFileAtomic(s_->path, doc, &err)) {
+  // Written as it is put together: the document is never held whole twice.
+  const bool written = grum::atomic::WriteFileAtomic(
+      s_->path, [&](const grum::atomic::PieceSink& put) { s_->Assemble(pictures, put); }, &err);
+  s_->body.clear();
+  s_->later.clear();
+  if (!written) {
     s_->Fail("Die Ausgabedatei \"" + s_->path + "\" konnte nicht geschrieben werden: " + err);
     return false;
   }
@@ -514,6 +617,16 @@ bool RtfWriter::InsertPicture(std::string_view file, int /*flag*/, double widthC
   s_->lastWasTable = false;
   s_->body += "\\pard\\plain" + s_->StyleWords(0) + " " + pict + "\\par\n";
   return true;
+}
+
+void RtfWriter::InsertPictureLater(std::function<std::string()> makePng, double widthCm, double heightCm) {
+  if (!s_->open) return;
+  s_->LeaveTable();
+  s_->lastWasTable = false;
+  s_->body += "\\pard\\plain" + s_->StyleWords(0) + " ";
+  s_->body.Finish();
+  s_->later.push_back({s_->body.Pieces(), std::move(makePng), widthCm, heightCm});
+  s_->body += "\\par\n";
 }
 
 bool RtfWriter::InsertFile(std::string_view file, std::string_view, int, int) {
@@ -707,6 +820,9 @@ void RtfWriteRaw(std::string_view rtf) { CurrentRtfWriter().WriteRaw(rtf); }
 void RtfWriteParagraph(int level, const grum::rtf::RtfText& text) { CurrentRtfWriter().WriteParagraph(level, text); }
 bool RtfInsertPicture(std::string_view file, int flag, double widthCm, double heightCm) {
   return CurrentRtfWriter().InsertPicture(file, flag, widthCm, heightCm);
+}
+void RtfInsertPictureLater(std::function<std::string()> makePng, double widthCm, double heightCm) {
+  CurrentRtfWriter().InsertPictureLater(std::move(makePng), widthCm, heightCm);
 }
 bool RtfInsertFile(std::string_view file, std::string_view text, int flags, int mode) {
   return CurrentRtfWriter().InsertFile(file, text, flags, mode);

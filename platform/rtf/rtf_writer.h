@@ -38,6 +38,7 @@
 // suite's other output, it runs on one thread.
 #pragma once
 
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <cstddef>
@@ -53,6 +54,10 @@ namespace grum::rtf {
 
 // The largest template file read (RTF templates with a logo are well below).
 inline constexpr std::size_t kMaxTemplateBytes = std::size_t{16} << 20;
+
+// Appends the hex lines of a \pict group: two lower-case digits a byte, a
+// line feed after every 64 bytes.
+void AppendPictureHex(std::string& out, std::string_view bytes);
 
 // Paragraph levels of RtfWriteParagraph.
 enum RtfLevel : int {
@@ -115,6 +120,12 @@ class RtfWriter {
   // keep the aspect ratio. False (with a message) when the file is not a
   // readable PNG.
   bool InsertPicture(std::string_view file, int flag, double widthCm, double heightCm);
+  // A picture paragraph whose PNG bytes are made when the document is
+  // written: the makers of a document run then, several at once on the
+  // machine's cores (grum::parallel), so a maker must own what it reads. The
+  // document is the same whatever the number of threads. A maker that gives
+  // no PNG leaves an empty paragraph and a message.
+  void InsertPictureLater(std::function<std::string()> makePng, double widthCm, double heightCm);
   // Copies the body of another RTF document in; its fonts, colours and styles
   // are mapped onto this document's tables (missing fonts and colours are
   // added). False (with a message) when the file cannot be read or is no RTF.
@@ -184,6 +195,7 @@ bool RtfEndDocument(int unused = 0);
 void RtfWriteRaw(std::string_view rtf);
 void RtfWriteParagraph(int level, const grum::rtf::RtfText& text);
 bool RtfInsertPicture(std::string_view file, int flag, double widthCm, double heightCm);
+void RtfInsertPictureLater(std::function<std::string()> makePng, double widthCm, double heightCm);
 bool RtfInsertFile(std::string_view file, std::string_view unusedText, int unusedFlags, int unusedMode);
 void RtfBeginTable(int columns, const double* widthsCm);
 void RtfBeginTable(std::initializer_list<double> widthsCm);

@@ -27,6 +27,7 @@
 #include "platform/kurvex/videvude.h"
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/rtf_writer.h"
+#include "reinforcement/rfdata.h"
 #include "services/materials/lomi.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
@@ -291,6 +292,100 @@ TEST_F(ReportTest, FilesPicturesAndFailures) {
     EXPECT_FALSE(fs::exists(dir_.path() / "sub" / "x.rtf"));
     EXPECT_GT(messages.count(), 0u);
   }
+}
+
+// A calculated two-field beam with every combination in the report: the same
+// bytes whatever the number of threads that render the pictures; every
+// chapter there when all are on and when it is on alone; pictures printed
+// at no less than 150 pixels per inch.
+TEST_F(ReportTest, FullReportTheSameOnAnyNumberOfThreadsAndEachChapterInIt) {
+  CGrumData g;
+  MakeCalcBeam(g, {4.0, 5.0}, 30.0, 60.0, 4);
+  SetLoadCases(g, {1, 2, 2});
+  AddLineLoad(g, 1, 0, 10.0, 0.0, 4.0);
+  AddLineLoad(g, 1, 1, 10.0, 0.0, 5.0);
+  AddLineLoad(g, 2, 0, 15.0, 0.0, 4.0);
+  AddLineLoad(g, 3, 1, 20.0, 1.0, 3.0);
+  SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}, {"Ed", "1.35*(1)+1.50*(3)"}, {"Ed,rare", "1.00*(1)+1.00*(2)"}});
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  g.Typ = 2;
+  g.BildBreite = 16.0;
+  struct Chapter {
+    int CGrumData::*member;
+    const char* text;  // a paragraph the chapter writes
+  };
+  const Chapter chapters[] = {
+      {&CGrumData::num_System, "Systembeschreibung"},
+      {&CGrumData::graf_System, "Systemansicht XZ-Ebene"},
+      {&CGrumData::graf_Lasten, "Belastung Ansicht XZ-Ebene"},
+      {&CGrumData::num_Last, "Belastungen"},
+      {&CGrumData::num_VSP, "Schnittgrößen, Verformungen und Bodenpressungen"},
+      {&CGrumData::graf_M, "Schnittgrößen, Verformungen und Bodenpressungen"},
+      {&CGrumData::num_BiegeBem, "Biegebemessung"},
+      {&CGrumData::graf_Aso, "Biegebemessung"},
+      {&CGrumData::num_SchubBem, "Schubbemessung"},
+      {&CGrumData::graf_Ass, "Schubbemessung"},
+  };
+  auto allSwitches = [&](int on) {
+    for (int CGrumData::*m : {&CGrumData::num_System, &CGrumData::num_Quer, &CGrumData::num_Mate, &CGrumData::num_Last,
+                              &CGrumData::num_VSP, &CGrumData::num_BiegeBem, &CGrumData::num_SchubBem,
+                              &CGrumData::num_Auflager, &CGrumData::graf_System, &CGrumData::graf_Querschnitt,
+                              &CGrumData::graf_Lasten, &CGrumData::graf_Verform, &CGrumData::graf_Q, &CGrumData::graf_M,
+                              &CGrumData::graf_Aso, &CGrumData::graf_Asu, &CGrumData::graf_Ass, &CGrumData::graf_Press,
+                              &CGrumData::graf_Auflager})
+      g.*m = on;
+  };
+  allSwitches(1);
+  std::string serial;
+  ParsedDocument all;
+  for (const char* threads : {"1", "4", "3"}) {
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    all = Report(g);
+    const std::string rtf = grum::test::ReadFile(dir_.file("pos.rtf"));
+    if (serial.empty()) serial = rtf;
+    else EXPECT_TRUE(rtf == serial) << threads << " threads give other bytes";
+  }
+  const auto texts = ParagraphTexts(all);
+  for (const Chapter& c : chapters) EXPECT_TRUE(Has(texts, c.text)) << c.text;
+  // System, loads, and per combination (3) and for the envelope several diagrams.
+  const auto pictures = all.Pictures();
+  EXPECT_GT(pictures.size(), 20u);
+  for (const auto& p : pictures) {
+    if (p.WidthCm() > 10.0) {
+      EXPECT_GE(p.pixelWidth / (p.WidthCm() / 2.54), 150.0);
+    }
+  }
+
+  // The report reads only what its chapters show: the same bytes as a
+  // report of the whole position read.
+  auto wholeRead = [&] {
+    const RDoc d = ToDocument(g);
+    EXPECT_TRUE(RIDOZ_SaveDocAs(d, dir_.file("pos.tkx")));
+    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
+    if (const RElem rf = input != 0 ? RIDOZ_FindFirstChild(input, "rfData") : 0; rf != 0) CRFData::WriteRtf(rf, 1);
+    CGrumData read;
+    read.SetDefaults();
+    read.ReadFromDoc(d);
+    CRtf_Ausgabe report;
+    report.data = &read;
+    EXPECT_TRUE(report.WriteRtfDocument(d));
+    RIDOZ_CloseDoc(d);
+    return grum::test::ReadFile(dir_.file("pos.rtf"));
+  };
+  EXPECT_TRUE(wholeRead() == serial);
+  for (const Chapter& c : chapters) {
+    allSwitches(0);
+    g.*c.member = 1;
+    const ParsedDocument alone = Report(g);
+    EXPECT_TRUE(Has(ParagraphTexts(alone), c.text)) << c.text;
+    const std::string rtf = grum::test::ReadFile(dir_.file("pos.rtf"));
+    EXPECT_TRUE(wholeRead() == rtf) << c.text;
+  }
+  allSwitches(0);
+  g.graf_Auflager = 1;
+  Report(g);
+  const std::string supports = grum::test::ReadFile(dir_.file("pos.rtf"));
+  EXPECT_TRUE(wholeRead() == supports);
 }
 
 TEST_F(ReportTest, AReportThatFailsHalfWayLeavesTheOldFile) {

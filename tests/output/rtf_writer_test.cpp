@@ -6,6 +6,9 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <vector>
+#include <stdexcept>
+#include <cstdio>
 #include <functional>
 #include <locale>
 #include <map>
@@ -244,6 +247,77 @@ TEST_F(RtfWriterTest, PicturesAsPngWithTheirSize) {
     EXPECT_NEAR(pics[i].HeightCm(), expected[i].h, kCmPerTwip) << i;
   }
   EXPECT_EQ(messages_.count(), 0u);
+}
+
+// Pictures made when the document is written land where they were inserted,
+// with the same group a picture file gives, whatever the number of threads;
+// one that gives no PNG leaves its paragraph empty and says so.
+TEST_F(RtfWriterTest, PicturesMadeLaterAreTheSameAsPictureFiles) {
+  std::vector<std::string> pngs;
+  for (int i = 0; i < 12; ++i) pngs.push_back(MakePng(40 + 13 * i, 20 + 7 * i, i % 2 == 0 ? 0 : 5906));
+  for (std::size_t i = 0; i < pngs.size(); ++i) WriteFile(dir_.file("b" + std::to_string(i) + ".png"), pngs[i]);
+  auto body = [&](RtfWriter& w, bool later) {
+    for (std::size_t i = 0; i < pngs.size(); ++i) {
+      w.WriteParagraph(-3, RtfText("Bild " + std::to_string(i)));
+      if (later) w.InsertPictureLater([png = pngs[i]] { return png; }, i % 3 == 0 ? 0.0 : 8.0, 0.0);
+      else w.InsertPicture(dir_.file("b" + std::to_string(i) + ".png"), 0, i % 3 == 0 ? 0.0 : 8.0, 0.0);
+      if (i % 4 == 1) {  // a table between pictures
+        w.BeginTable({3.0, 3.0});
+        w.TextCell(RtfText("a"));
+        w.DoubleCell("@2", 1.5);
+        w.EndTable();
+      }
+    }
+  };
+  const ParsedDocument files = Produce([&](RtfWriter& w) { body(w, false); });
+  const std::string expected = rtf_;
+  ASSERT_EQ(files.Pictures().size(), pngs.size());
+  for (const char* threads : {"1", "2", "5"}) {
+    const grum::test::EnvVar env("GRUM_THREADS", threads);
+    const ParsedDocument later = Produce([&](RtfWriter& w) { body(w, true); });
+    EXPECT_EQ(rtf_, expected) << threads << " threads";
+    const auto pics = later.Pictures();
+    ASSERT_EQ(pics.size(), pngs.size());
+    for (std::size_t i = 0; i < pngs.size(); ++i) EXPECT_EQ(pics[i].data, pngs[i]) << i;
+  }
+  EXPECT_EQ(messages_.count(), 0u);
+
+  Produce([&](RtfWriter& w) {
+    w.InsertPictureLater([] { return std::string("kein PNG"); }, 8.0, 0.0);
+    w.InsertPictureLater([] { return MakePng(10, 10); }, 8.0, 0.0);
+    w.InsertPictureLater([]() -> std::string { throw std::runtime_error("kaputt"); }, 8.0, 0.0);
+  });
+  EXPECT_EQ(ReadRtf(rtf_).Pictures().size(), 1u);
+  EXPECT_EQ(messages_.count(), 2u);
+}
+
+// The hex lines of a picture against a plain encoding written out here: two
+// lower-case digits a byte, a line feed after every 64 bytes.
+TEST(RtfPictureHex, AsAPlainEncodingGivesThem) {
+  auto plain = [](const std::string& bytes) {
+    std::string out;
+    char two[3];
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      std::snprintf(two, sizeof two, "%02x", static_cast<unsigned char>(bytes[i]));
+      out += two;
+      if ((i + 1) % 64 == 0) out += '\n';
+    }
+    return out;
+  };
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  std::uint32_t x = 12345;
+  std::string noise;
+  for (int i = 0; i < 5000; ++i) {
+    x = x * 1664525u + 1013904223u;
+    noise += static_cast<char>(x >> 24);
+  }
+  for (const std::size_t n : {0, 1, 63, 64, 65, 127, 128, 129, 256, 4999, 5000}) {
+    const std::string bytes = n <= 256 ? all.substr(0, n) : noise.substr(0, n);
+    std::string out = "{\\pict\n";  // appended after what is there
+    AppendPictureHex(out, bytes);
+    EXPECT_EQ(out, "{\\pict\n" + plain(bytes)) << n;
+  }
 }
 
 TEST_F(RtfWriterTest, AnythingButPngIsRefused) {
