@@ -28,6 +28,11 @@ CGrumSteuAusgabe::CGrumSteuAusgabe(CGrumData* data, int gridId, const char* titl
   layout->addWidget(buttons);
 }
 
+CGrumSteuAusgabe::~CGrumSteuAusgabe() {
+  delete view_;
+  view_ = nullptr;
+}
+
 void CGrumSteuAusgabe::Build(const char* section, int labelWeight, int valueWeight) {
   Translate("ZEP Eingabe", "pendix_i_grum", section);
   grid_.InitGrid();

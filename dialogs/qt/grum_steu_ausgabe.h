@@ -17,6 +17,8 @@ class CGrumSteuAusgabe : public grum::ui::DialogBase {
   Q_OBJECT
 
  public:
+  // The grid widget goes before the grid it paints.
+  ~CGrumSteuAusgabe() override;
   CSimpleGrid& Grid() { return grid_; }
   GridWidget* GridView() const { return view_; }
   // Moves the switches into the grid (false) or from it into the data (true).
