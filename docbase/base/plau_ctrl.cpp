@@ -4,13 +4,20 @@
 
 #include "docbase/base/page_selector.h"
 
-void CPlauCtrlV2::AddMessage(int severity, const std::string& text, int page, CZEPGridCtrl* grid, int row,
-                             int column) {
+namespace {
+PlauMessage Message(int severity, const std::string& text, int page) {
   PlauMessage m;
   m.severity = severity;
   m.notError = severity != PlauMessage::kError ? 1 : 0;
   m.text = text;
   m.page = page;
+  return m;
+}
+}  // namespace
+
+void CPlauCtrlV2::AddMessage(int severity, const std::string& text, int page, CZEPGridCtrl* grid, int row,
+                             int column) {
+  PlauMessage m = Message(severity, text, page);
   m.grid = grid;
   m.row = row;
   m.column = column;
@@ -24,11 +31,7 @@ void CPlauCtrlV2::AddGridMessage(int severity, const std::string& text, int page
 }
 
 void CPlauCtrlV2::AddMessage(int severity, const std::string& text, int page, int control, bool notifyParent) {
-  PlauMessage m;
-  m.severity = severity;
-  m.notError = severity != PlauMessage::kError ? 1 : 0;
-  m.text = text;
-  m.page = page;
+  PlauMessage m = Message(severity, text, page);
   m.control = control;
   m.notifyParent = notifyParent;
   messages_.push_back(std::move(m));
