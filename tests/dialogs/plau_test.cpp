@@ -11,6 +11,8 @@
 #include "commonui/qt/modal.h"
 #include "commonui/qt/tab_control.h"
 #include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_steu_ausgabe.h"
+#include "dialogs/qt/grum_steu_dlg.h"
 #include "dialogs/qt/plau_dlg.h"
 #include "grid/core/zep_grid.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -199,6 +201,28 @@ TEST_F(PlauMainDialogTest, AValidPositionIsCalculatedWithoutTheDialog) {
   EXPECT_EQ(d->CurrentTab(), 5);
   Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc)}});
   EXPECT_TRUE(Calculated(doc));
+}
+
+TEST_F(PlauMainDialogTest, AMessageThatNamesAControlSelectsItsPageAndRunsTheControlsCommand) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  CGrumDlg* d = Open(doc);
+  ASSERT_NE(d, nullptr);
+  int opened = 0;
+  ui::ScopedModalRunner runner([&](QDialog& q) {
+    EXPECT_NE(dynamic_cast<CGrumSteuNumAus*>(&q), nullptr);
+    ++opened;
+    q.reject();
+    return 0;
+  });
+  CPlauCtrlV2 list;
+  list.SetMainDialog(d, CGrumDlg::kTabId);
+  list.AddMessage(PlauMessage::kWarning, "Ausgabe", 1, CGrumSteuDlg::kButtonNumeric, true);
+  list.AddMessage(PlauMessage::kWarning, "Ausgabe", 1, CGrumSteuDlg::kButtonNumeric, false);
+  list.JumpToField(list.GetMessage(0));
+  EXPECT_EQ(d->CurrentTab(), 1);
+  EXPECT_EQ(opened, 1);
+  list.JumpToField(list.GetMessage(1));  // focus only
+  EXPECT_EQ(opened, 1);
 }
 
 }  // namespace
