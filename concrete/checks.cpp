@@ -50,6 +50,7 @@ ShearInput GatherShearInput(CSPANNBETONBEMESSUNG& d, int checkNo, const ShearRou
   in.MRd1 = block[1];
   in.MRd2 = block[2];
   in.cotTheta = d.m_ctgtheta;
+  in.reducedStrut = d.m_reducedStrut;
   in.concreteGrade = d.m_BetGuete[0];
 
   if (const MaterialCatalog* db = d.Catalog()) {
@@ -138,6 +139,7 @@ CrackInput GatherCrackInput(CSPANNBETONBEMESSUNG& d) {
     if (const MaterialCatalog* db = d.Catalog()) in.diameterMm[face] = GetBarDiameter(*db, d.m_SgrStg[g], 0, 1) * 10.0;
   }
   in.alternative = d.m_Norm == 1 && d.Option(1) == 1;
+  in.reducedStrut = d.m_reducedStrut;
   in.centroid[kFaceBottom] = d.m_axisLower * 0.01;
   in.centroid[kFaceTop] = d.m_axisUpper * 0.01;
   double maxStress = 0, minStress = 0, act = 0;

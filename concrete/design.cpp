@@ -209,6 +209,7 @@ DesignStatus CSPANNBETONBEMESSUNG::SetzeQuerAusCq(const CQUERDATEN& q, double sc
   m_Schubtyp = q.m_Schubtyp;
   m_Opt1 = q.m_Opt1;
   m_Opt2 = q.m_Opt2;
+  m_reducedStrut = q.m_Opt1 != 0;
   m_ctgtheta = q.m_ctgtheta;
   m_SchubWert = q.m_SchubWert;
   // Openings.

@@ -197,6 +197,10 @@ class CSPANNBETONBEMESSUNG {
   double m_coreArea = 0, m_corePerimeter = 0;
   double m_Tdicke = 0, m_ctgtheta = 0, m_SchubWert = 0;
   int m_Schubtyp = 0, m_Opt1 = 0, m_Opt2 = 0;
+  // DIN 1045-1: the reduced strut angle (cot θ at most 1.75), set by the first
+  // option word of the shear line; the shear design and the alternative crack
+  // routine read it.
+  bool m_reducedStrut = false;
   double m_webWidth = 0;  // clear web width of a flanged section, m
 
   // Crack-width class of the crack checks (0, 1, 2: wk 0.2, 0.3, 0.4 mm).

@@ -142,6 +142,20 @@ void WriteAnchorLine(int kind, const AnchorLineData& d) {
   RtfWriteParagraph(grum::rtf::kRtfBody, t);
 }
 
+int WriteAnchorLine(int kind, int sizeRow, int type) {
+  AnchorRecord bolt;
+  if (GetAnchorData(bolt, sizeRow, type) != 0) return -1;
+  AnchorLineData d;
+  d.name = bolt.name;
+  d.typeValue = kind;
+  d.dd = bolt.dd;
+  d.D = bolt.D;
+  d.FV = bolt.FV;
+  d.ZRd = bolt.ZRd;
+  WriteAnchorLine(kind, d);
+  return 0;
+}
+
 void WriteInternalForcesTable(const std::array<int, 6>& columns, int unitFlag,
                               const std::vector<LoadCaseForces>& loadCases) {
   static constexpr const char* kCaptions[6] = {"\\qc N\\sub d",   "\\qc V\\sub y,d", "\\qc V\\sub z,d",

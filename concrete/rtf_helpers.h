@@ -43,6 +43,10 @@ struct AnchorLineData {
   double ZRd = 0.0;  // kN
 };
 void WriteAnchorLine(int kind, const AnchorLineData& data);
+// The same for a bolt of the anchor table (GetAnchorData: size row, property
+// class row); a connection's kind is its type value. -1 and no line for a
+// bolt the table does not hold, else 0.
+int WriteAnchorLine(int kind, int sizeRow, int type);
 
 // Permissible shear force of a steel section (kN) for a shear force in the
 // plane of its depth: the plastic shear resistance of EN 1993-1-1 6.2.6 (6.18),

@@ -19,7 +19,7 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 }  // namespace
 
 int RefreshImpVal(CImportData::ImpVal& v, const std::string& positionFile) {
-  return grum::loads::RefreshImportedValue(positionFile, v.varPath, v.varName, v.value, v.unit, v.errorText);
+  return v.Refresh(positionFile);
 }
 
 void InsertImpValIntoVarDef(CBaseData& position, const CImportData::ImpVal& value) {

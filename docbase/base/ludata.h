@@ -14,7 +14,7 @@ class CBaseData;
 
 // Refreshes `value` from its source position, looked for in the folder of
 // `positionFile`: 0 refreshed (or no source named), 1 source missing, 2 value
-// missing; on failure the old value stays and errorText tells it.
+// missing; on failure the old value stays and refreshMessage tells it.
 int RefreshImpVal(CImportData::ImpVal& value, const std::string& positionFile);
 
 // Puts a taken-over value into the position's variable sheet: entries with

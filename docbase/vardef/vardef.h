@@ -150,7 +150,7 @@ class CVarDef {
   class CVarDefImpVal : public CVarDefEntry {
    public:
     CVarDefImpVal() : CVarDefEntry(kImpVal) {}
-    std::string GetErrorText() const override { return m_ImpVal.errorText; }
+    std::string GetErrorText() const override { return m_ImpVal.refreshMessage; }
     CImportData::ImpVal m_ImpVal;
 
    protected:

@@ -124,7 +124,6 @@ void CLKData::SetModus(int m) {
 }
 
 void CLKData::SetNorm(int n) {
-  static const int kToEc[12] = {1, 3, 4, 5, 6, 7, 8, 11, 10, 12, 15, 16};
   static const int kFromEc[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8, 7, 9, 11, 11, 10, 11};
   const int old = norm;
   norm = n;
@@ -132,14 +131,20 @@ void CLKData::SetNorm(int n) {
   const bool newDinFamily = n == 0 || n == 4 || n == 5;
   for (LK_EinwType& e : einwirkungen) {
     if (e.indexGruppe != 1 && e.indexGruppe != 2) continue;
-    if (oldDinFamily && n == 3 && e.indexKategorie >= 0 && e.indexKategorie < 12) {
-      e.indexKategorie = kToEc[e.indexKategorie];
+    if (oldDinFamily && n == 3) {
+      RemapCategoryToEc(e);
     } else if (old == 3 && newDinFamily && e.indexKategorie >= 0 && e.indexKategorie < 17) {
       e.indexKategorie = kFromEc[e.indexKategorie];
     }
   }
   modified = true;
   if (n >= 0 && n <= 5) RODEV_SetNorm(handle_, kNormNames[n]);
+}
+
+void CLKData::RemapCategoryToEc(LK_EinwType& e) {
+  static const int kToEc[12] = {1, 3, 4, 5, 6, 7, 8, 11, 10, 12, 15, 16};
+  if (e.indexGruppe != 1 && e.indexGruppe != 2) return;
+  if (e.indexKategorie >= 0 && e.indexKategorie < 12) e.indexKategorie = kToEc[e.indexKategorie];
 }
 
 void CLKData::ChangeNormWithDurationClasses(int n) {
@@ -377,6 +382,71 @@ bool CLKData::CheckUniqueNumbers() {
 
 // ---- document form ------------------------------------------------------------------
 
+CLKData::LK_EinwType CLKData::ReadAction(RElem x) {
+  LK_EinwType e;
+  e.einw = RIDOZ_GetInt(x, "einw");
+  e.title = RIDOZ_GetString(x, "title");
+  e.lastfaelle = RIDOZ_GetString(x, "lastfaelle");
+  e.indexGruppe = RIDOZ_GetInt(x, "indexGruppe");
+  e.indexGruppeHHHH = RIDOZ_GetInt(x, "indexGruppeHHHH");
+  e.indexKategorie = RIDOZ_GetInt(x, "indexKategorie");
+  e.indexKLED = RIDOZ_GetInt(x, "indexKLED");
+  e.einwNichtAufteilen = RIDOZ_GetInt(x, "einwNichtAufteilen") != 0;
+  e.lastfallMax = RIDOZ_GetInt(x, "lastfallMax");
+  e.lastfallMin = RIDOZ_GetInt(x, "lastfallMin");
+  e.alternativgruppe = RIDOZ_GetInt(x, "alternativgruppe");
+  e.desc = RIDOZ_GetString(x, "desc");
+  e.readonly = RIDOZ_GetInt(x, "readonly") != 0;
+  e.maxmin = RIDOZ_GetInt(x, "maxmin");
+  e.indexLuda = RIDOZ_GetInt(x, "indexLuda");
+  return e;
+}
+
+// A permanent action has no category, duration class, field split or
+// alternative group.
+void CLKData::ClearPermanentFields(LK_EinwType& e) {
+  if (e.indexGruppeHHHH != 0) return;
+  e.alternativgruppe = 0;
+  e.einwNichtAufteilen = false;
+  e.indexKLED = 0;
+  e.indexKategorie = 0;
+}
+
+void CLKData::ReadActionsXML(RElem lu) {
+  if (lu == 0) return;
+  einwirkungen.clear();
+  const RElem ews = RIDOZ_FindFirstChild(lu, "einwirkungen");
+  if (ews == 0) return;
+  for (RElem x = RIDOZ_FindFirstChild(ews, "einwirkung"); x != 0; x = RIDOZ_FindNextChild(x, "einwirkung")) {
+    LK_EinwType e = ReadAction(x);
+    if (e.indexGruppeHHHH == 0 && e.indexGruppe > 0) e.indexGruppeHHHH = e.indexGruppe;
+    ClearPermanentFields(e);
+    einwirkungen.push_back(e);
+  }
+}
+
+namespace {
+
+template <class Pred>
+bool AnyNumberedAction(const std::vector<CLKData::LK_EinwType>& actions, Pred pred) {
+  return std::any_of(actions.begin(), actions.end(),
+                     [&](const CLKData::LK_EinwType& e) { return e.einw > 0 && e.indexGruppeHHHH >= 0 && pred(e); });
+}
+
+}  // namespace
+
+bool CLKData::HasAlternativeActions() const {
+  return AnyNumberedAction(einwirkungen, [](const LK_EinwType& e) { return e.indexGruppeHHHH == 2; });
+}
+
+bool CLKData::HasAccidentalActions() const {
+  return AnyNumberedAction(einwirkungen, [](const LK_EinwType& e) { return e.indexGruppeHHHH == 3; });
+}
+
+bool CLKData::HasPrestressActions() const {
+  return AnyNumberedAction(einwirkungen, [](const LK_EinwType& e) { return e.indexGruppe == 4; });
+}
+
 void CLKData::ReadXML(RElem parent) {
   if (parent == 0) return;
   norm = 1;
@@ -404,22 +474,7 @@ void CLKData::ReadXML(RElem parent) {
   einwirkungen.clear();
   if (const RElem ews = RIDOZ_FindFirstChild(lu, "einwirkungen")) {
     for (RElem x = RIDOZ_FindFirstChild(ews, "einwirkung"); x != 0; x = RIDOZ_FindNextChild(x, "einwirkung")) {
-      LK_EinwType e;
-      e.einw = RIDOZ_GetInt(x, "einw");
-      e.title = RIDOZ_GetString(x, "title");
-      e.lastfaelle = RIDOZ_GetString(x, "lastfaelle");
-      e.indexGruppe = RIDOZ_GetInt(x, "indexGruppe");
-      e.indexGruppeHHHH = RIDOZ_GetInt(x, "indexGruppeHHHH");
-      e.indexKategorie = RIDOZ_GetInt(x, "indexKategorie");
-      e.indexKLED = RIDOZ_GetInt(x, "indexKLED");
-      e.einwNichtAufteilen = RIDOZ_GetInt(x, "einwNichtAufteilen") != 0;
-      e.lastfallMax = RIDOZ_GetInt(x, "lastfallMax");
-      e.lastfallMin = RIDOZ_GetInt(x, "lastfallMin");
-      e.alternativgruppe = RIDOZ_GetInt(x, "alternativgruppe");
-      e.desc = RIDOZ_GetString(x, "desc");
-      e.readonly = RIDOZ_GetInt(x, "readonly") != 0;
-      e.maxmin = RIDOZ_GetInt(x, "maxmin");
-      e.indexLuda = RIDOZ_GetInt(x, "indexLuda");
+      LK_EinwType e = ReadAction(x);
       if (e.indexGruppeHHHH == 0 && e.indexGruppe > 0) e.indexGruppeHHHH = e.indexGruppe;
       if (version < 1) {
         int gg = e.indexGruppeHHHH;
@@ -443,12 +498,7 @@ void CLKData::ReadXML(RElem parent) {
           if (gg == 4) e.indexKategorie = 0;
         }
       }
-      if (e.indexGruppeHHHH == 0) {
-        e.alternativgruppe = 0;
-        e.einwNichtAufteilen = false;
-        e.indexKLED = 0;
-        e.indexKategorie = 0;
-      }
+      ClearPermanentFields(e);
       einwirkungen.push_back(e);
     }
   }

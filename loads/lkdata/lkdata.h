@@ -77,6 +77,9 @@ class CLKData {
   void ChangeNormWithDurationClasses(int norm);
 
   void ReadXML(RElem parent);
+  // Replaces the actions by those of a "lastUeberlagerung" element, without
+  // the conversion of first-format files and without touching the rest.
+  void ReadActionsXML(RElem lastUeberlagerung);
   // Replaces "lastUeberlagerung" of `parent`; nothing while the data were
   // neither set up (SetNorm) nor hold any action or load case.
   void WriteXML(RElem parent);
@@ -101,6 +104,16 @@ class CLKData {
   std::string GetLoadCaseText(int action) const;
   void BuildActionTitles(std::vector<std::string>& out);
   void FetchCoefficients();
+
+  // Whether a numbered action (number > 0, generator group not negative) is
+  // variable alternative (generator group 2), accidental (3), or sits at
+  // group index 4 of the offered list (prestress when every group is offered).
+  bool HasAlternativeActions() const;
+  bool HasAccidentalActions() const;
+  bool HasPrestressActions() const;
+  // The category of a variable action (group index 1 or 2) renumbered from the
+  // German tables to those of "EC", as a change of norm from 0, 4 or 5 to 3 does.
+  static void RemapCategoryToEc(LK_EinwType& action);
 
   RODEV_HANDLE Handle() const { return handle_; }
 
@@ -145,5 +158,7 @@ class CLKData {
 
  private:
   void PassHeightAndCrane();
+  static LK_EinwType ReadAction(RElem einwirkung);
+  static void ClearPermanentFields(LK_EinwType& action);
   RODEV_HANDLE handle_ = 0;
 };

@@ -296,6 +296,7 @@ CLUDataObj& CLUDataObj::operator=(CLUDataObj&& o) noexcept {
     o.m_hSrcDoc = 0;
     supportFolders_ = std::move(o.supportFolders_);
     work_ = o.work_;
+    directionTexts = std::move(o.directionTexts);
   }
   return *this;
 }
@@ -633,6 +634,29 @@ void CLUDataObj::SplitForcesAndMoments() {
 
 // ---- computation ------------------------------------------------------------------
 
+bool CLUDataObj::MapDirection(LastDef&) {
+  directionTexts.clear();
+  return true;
+}
+
+bool CLUDataObj::SetLoadType(LastDef& def) {
+  def.iLastTyp = 10;  // this module takes every reaction over as a point load
+  return true;
+}
+
+void CLUDataObj::ApplyPlacementAndDirection(LastDef& def) {
+  def.position = xa;
+  def.length = xl;
+  MapDirection(def);
+  SetLoadType(def);
+}
+
+void CLUDataObj::GetDirectionTexts(std::vector<std::string>& out) {
+  LastDef empty;
+  MapDirection(empty);
+  out = directionTexts;
+}
+
 void CLUDataObj::Calc() {
   if (PrepareSource()) Compute();
 }
@@ -648,11 +672,7 @@ void CLUDataObj::Compute() {
   work_.Reset();
   for (RElem f : supportFolders_) ReadFolder(f);
   SplitForcesAndMoments();
-  for (LastDef& d : m_lastDef) {
-    d.position = xa;
-    d.length = xl;
-    d.iLastTyp = 10;  // this module takes every reaction over as a point load
-  }
+  for (LastDef& d : m_lastDef) ApplyPlacementAndDirection(d);
   if (m_iEinwModusHHHH) {
     for (Einw& a : source->einwirkungen) {
       if (a.indexGruppeHHHH != 2) continue;

@@ -118,6 +118,16 @@ class CLUDataObj {
   void ClearAltGroups();
 
   bool KeepsLength() const { return progModulDest.empty(); }
+  // Direction and load type of a definition. No rule of the take-over names
+  // this module as destination: the directions stay, no value changes sign,
+  // and every reaction becomes a point load (type 10). Both return true.
+  bool MapDirection(LastDef& def);
+  bool SetLoadType(LastDef& def);
+  // "xa" and "xl" into the definition, then its direction and load type.
+  void ApplyPlacementAndDirection(LastDef& def);
+  // The direction texts a selection list offers, after the direction mapping
+  // of an empty definition.
+  void GetDirectionTexts(std::vector<std::string>& out);
   double GetBeamSpacing() const;
 
   // Action assignment and loads.
@@ -167,6 +177,9 @@ class CLUDataObj {
   std::array<std::vector<double>, 12> envelopes;  // per alternative group: max/min of F and M per direction
   std::vector<bool> weakGroups;
   std::vector<int> createdGroups;
+  // Translated texts of the load directions offered, filled by MapDirection;
+  // none for this module's positions. Not copied with the record.
+  std::vector<std::string> directionTexts;
 
  private:
   void ReadSource();

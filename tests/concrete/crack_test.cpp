@@ -303,3 +303,49 @@ TEST(CrackStep, CrackSafetyRunsTheMinimumReinforcementFirstAndAfterThePass) {
     EXPECT_EQ(session.cBem.CrackMinimumResults(1)[2], 0.0);
   }
 }
+
+namespace {
+
+// The beam's 30 x 60 record (8 cm² at the bottom) with the option words of
+// its shear line and no strut angle given.
+std::string RecordWithOptionWords(int code, int opt1, int opt2) {
+  std::string r = gc::testdata::RectangleRecord(code, 4, 1, 30, 60, 5, 5, 8.0, 0.56);
+  const std::string line = "4 3.0 1 0 0 0 1.0 0.0";
+  const std::size_t at = r.find(line);
+  if (at != std::string::npos) r.replace(at, line.size(), fmt::format("4 3.0 1 0 {} {} 0.0 0.0", opt1, opt2));
+  return r;
+}
+
+}  // namespace
+
+TEST(CrackStep, ReducedStrutAngleComesFromTheFirstOptionWord) {
+  const gc::TableMaterialCatalog db = gc::testdata::MakeCatalog();
+  struct Case {
+    int opt1, opt2;
+    bool reduced;
+  } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, false}, {2, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.opt1 << " " << c.opt2);
+    // Shear (DIN 1045-1 10.3.4 (73)): at 150 kN the 30 x 60 beam needs no
+    // steep strut, so cot θ reaches its upper bound: 3.0, or 1.75 with the
+    // reduced strut angle.
+    gc::CDesignSession shear(db);
+    gc::MemoryRecordStream rs(RecordWithOptionWords(1, c.opt1, c.opt2));
+    ASSERT_EQ(gc::testdata::RunCheck(shear, rs, 2, 0.0, 50.0, 150.0).run, gc::DesignStatus::Ok);
+    EXPECT_EQ(shear.cBem.m_reducedStrut, c.reduced);
+    EXPECT_NEAR(shear.cBem.ShearResults(1)[1], c.reduced ? 1.75 : 3.0, 1e-12);
+
+    // The alternative crack routine (option 1) has no tables for wk = 0.4 mm
+    // with the reduced strut angle: the check leaves no record; without it
+    // the bottom face (slot 3 = 0 + 0.1) is checked.
+    gc::CDesignSession crack(db);
+    crack.cBem.m_crackClass = 2;
+    gc::MemoryRecordStream rc(RecordWithOptionWords(1, c.opt1, c.opt2));
+    gc::testdata::RunCheck(crack, rc, 5, 0.0, 100.0, 0.0, 1);
+    const auto& r = crack.cBem.CrackResults(1);
+    EXPECT_DOUBLE_EQ(r[3], c.reduced ? 0.0 : 0.1);
+    if (!c.reduced) {
+      EXPECT_GT(r[0], 100.0);
+    }
+  }
+}

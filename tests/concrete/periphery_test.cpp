@@ -484,3 +484,35 @@ TEST(RunAndWait, ArgumentVectorTimeOutAndStartFailure) {
   EXPECT_EQ(fake.Terminated(), 1);
   EXPECT_EQ(gc::RunAndWaitWithArgument("", "x"), 1);
 }
+
+TEST(RtfHelpers, AnchorAndConnectionLinesFromTheAnchorTable) {
+  // EN 1993-1-8 Table 3.4 with γM2 = 1.25, stress areas of ISO 898-1, normal
+  // clearances of EN 1090-2 (d0 − d):
+  //   M20 4.6:  Ft,Rd = 0.9·400·245/1250 = 70.56 kN
+  //   M16 8.8:  Ft,Rd = 0.9·800·157/1250 = 90.432 kN; d0 = 18 mm → 2.0 mm
+  //   M24 10.9: Ft,Rd = 0.9·1000·353/1250 = 254.16 kN, Fv,Rd = 0.5·1000·353/1250 = 141.2 kN; d0 = 26 mm
+  //   M36 5.6:  Ft,Rd = 0.9·500·817/1250 = 294.12 kN, Fv,Rd = 0.6·500·817/1250 = 196.08 kN; d0 = 39 mm
+  struct Case {
+    int kind, row, type;
+    const char* line;
+  } cases[] = {
+      {-1, 2, 0, "Anker: M20  mit ZRd = 70.6 kN"},
+      {2, 1, 2, "Verbindung: M16 Δd = 2.0 mm ; mit D = 16 mm ZRd = 90.4 kN"},
+      {4, 4, 3, "Verbindung: M24 Δd = 2.0 mm ; FV = 141.2 kN  D = 24 mm ZRd = 254.2 kN"},
+      {7, 7, 1, "Verbindung: M36 Δd = 3.0 mm ; FV = 196.1 kN  D = 36 mm ZRd = 294.1 kN"},
+  };
+  grum::test::TempDir dir;
+  grum::rtf::RtfWriter writer(std::make_shared<MemorySettings>());
+  grum::rtf::ScopedRtfWriter scoped(&writer);
+  ASSERT_TRUE(RtfBeginDocument(dir.file("a.rtf"), 0, 0, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  for (const Case& c : cases) EXPECT_EQ(gc::WriteAnchorLine(c.kind, c.row, c.type), 0) << c.line;
+  // Bolts the table does not hold write nothing.
+  EXPECT_EQ(gc::WriteAnchorLine(-1, 8, 0), -1);
+  EXPECT_EQ(gc::WriteAnchorLine(1, 0, 4), -1);
+  ASSERT_TRUE(RtfEndDocument());
+  const auto doc = grum::rtf::ReadRtfFile(dir.file("a.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  const std::string text = doc->Text();
+  for (const Case& c : cases) EXPECT_NE(text.find(c.line), std::string::npos) << c.line << "\n" << text;
+  EXPECT_EQ(text.find("M12"), std::string::npos);
+}

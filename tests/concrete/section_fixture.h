@@ -40,9 +40,10 @@ struct RunResult {
 };
 
 // Parameters (1, 1, 1) and variant 0; the record read after rewinding; set-up
-// with 1.0 and 0; one force set (N, 0, V, 0, M, 0); options (0, 0, 0, 1); one
+// with 1.0 and 0; one force set (N, 0, V, 0, M, 0); options (option1, 0, 0, 1); one
 // check of `kind` with parameter 1; the run; the results of check 1.
-inline RunResult RunCheck(CDesignSession& s, RecordStream& record, int kind, double N, double M, double V = 0.0) {
+inline RunResult RunCheck(CDesignSession& s, RecordStream& record, int kind, double N, double M, double V = 0.0,
+                          int option1 = 0) {
   RunResult out;
   const double factors[3] = {1.0, 1.0, 1.0};
   s.cBem.SetParameters(factors, 0);
@@ -55,7 +56,7 @@ inline RunResult RunCheck(CDesignSession& s, RecordStream& record, int kind, dou
   s.cBem.ClearInternalForces();
   const double f[6] = {N, 0.0, V, 0.0, M, 0.0};
   s.cBem.AddInternalForces(1, f);
-  const int options[4] = {0, 0, 0, 1};
+  const int options[4] = {option1, 0, 0, 1};
   s.cBem.SetOptions(options);
   int flags[7] = {0, 0, 0, 0, 0, 0, 0};
   flags[kind - 1] = 1;

@@ -72,13 +72,13 @@ TEST_F(TakeOverPosition, RefreshOfATakenOverValue) {
   v.unit = "kN";
   EXPECT_EQ(RefreshImpVal(v, position), 0);
   EXPECT_EQ(v.value, 123.25);
-  EXPECT_EQ(v.errorText, "");
+  EXPECT_EQ(v.refreshMessage, "");
   v.varPath = "Werte W4\\Auflager\\A mittel";
   EXPECT_EQ(RefreshImpVal(v, position), 2);
-  EXPECT_EQ(v.errorText, "Datei 'Werte W4.tkx': Variable 'A mittel' nicht gefunden (alter Wert:123.25 kN).");
+  EXPECT_EQ(v.refreshMessage, "Datei 'Werte W4.tkx': Variable 'A mittel' nicht gefunden (alter Wert:123.25 kN).");
   v.varPath = "Werte W5\\Auflager\\A max";
   EXPECT_EQ(RefreshImpVal(v, position), 1);
-  EXPECT_EQ(v.errorText, "Datei 'Werte W5.tkx' nicht gefunden (alter Wert Werte_W4_A_max=123.25 kN).");
+  EXPECT_EQ(v.refreshMessage, "Datei 'Werte W5.tkx' nicht gefunden (alter Wert Werte_W4_A_max=123.25 kN).");
   EXPECT_EQ(v.value, 123.25);
 }
 

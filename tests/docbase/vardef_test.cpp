@@ -404,20 +404,20 @@ TEST_F(ImpValTest, SourceIsLookedForBesideThePositionOnly) {
   v.varPath = "Pos 2\\Lasten\\Eigengewicht";
   v.varName = "g";
   v.value = 1.0;
-  EXPECT_TRUE(v.Refresh(a + "/Pos 1.tkx"));
+  EXPECT_EQ(v.Refresh(a + "/Pos 1.tkx"), 0);
   EXPECT_EQ(v.value, 6.5);
   EXPECT_EQ(v.unit, "kN/m");
-  EXPECT_TRUE(v.errorText.empty());
+  EXPECT_TRUE(v.refreshMessage.empty());
 
-  EXPECT_FALSE(v.Refresh(b + "/Pos 1.tkx"));
+  EXPECT_EQ(v.Refresh(b + "/Pos 1.tkx"), 1);
   EXPECT_EQ(v.value, 6.5) << "the old value stays";
-  EXPECT_EQ(v.errorText, "Datei 'Pos 2.tkx' nicht gefunden (alter Wert g=6.50 kN/m).");
-  EXPECT_FALSE(v.Refresh("")) << "a position without a file has no folder to look in";
+  EXPECT_EQ(v.refreshMessage, "Datei 'Pos 2.tkx' nicht gefunden (alter Wert g=6.50 kN/m).");
+  EXPECT_EQ(v.Refresh(""), 1) << "a position without a file has no folder to look in";
 
   v.varPath = "Pos 2\\Lasten\\Nutzlast";
-  EXPECT_FALSE(v.Refresh(a + "/Pos 1.tkx"));
+  EXPECT_EQ(v.Refresh(a + "/Pos 1.tkx"), 2);
   // The message names the value that was looked for: the last component of the path.
-  EXPECT_EQ(v.errorText, "Datei 'Pos 2.tkx': Variable 'Nutzlast' nicht gefunden (alter Wert:6.50 kN/m).");
+  EXPECT_EQ(v.refreshMessage, "Datei 'Pos 2.tkx': Variable 'Nutzlast' nicht gefunden (alter Wert:6.50 kN/m).");
 }
 
 TEST_F(ImpValTest, SourceNamesMayNotLeaveTheFolder) {
@@ -431,14 +431,14 @@ TEST_F(ImpValTest, SourceNamesMayNotLeaveTheFolder) {
     SCOPED_TRACE(name);
     CImportData::ImpVal v;
     v.varPath = std::string(name) + "\\Lasten\\Eigengewicht";
-    EXPECT_FALSE(v.Refresh(position));
+    EXPECT_EQ(v.Refresh(position), 1);
     EXPECT_EQ(v.value, 0.0);
   }
   // Only the file name counts, looked up in the position's own folder; names may differ in case.
   for (const char* name : {"HIER", "sub/../Hier"}) {
     CImportData::ImpVal ok;
     ok.varPath = std::string(name) + "\\Lasten\\Eigengewicht";
-    EXPECT_TRUE(ok.Refresh(position)) << name;
+    EXPECT_EQ(ok.Refresh(position), 0) << name;
     EXPECT_EQ(ok.value, 3.0) << name;
   }
 }
@@ -487,3 +487,131 @@ TEST_F(ImpValTest, MissingSourcesAreOfferedForRemovalOnce) {
 }
 
 }  // namespace
+
+TEST_F(ImpValTest, RefreshWithoutAPositionLooksInTheCurrentFolder) {
+  const std::string a = Folder("aktuell");
+  WriteSource(a + "/Pos 2.tkx", 4.25);
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(a);
+  CImportData::ImpVal v;
+  v.varName = "g";
+  v.unit = "kN";
+  EXPECT_EQ(v.Refresh(), 0) << "an empty path refreshes nothing";
+  EXPECT_EQ(v.value, 0.0);
+  EXPECT_EQ(v.unit, "kN");
+  v.varPath = "Pos 2\\Lasten\\Eigengewicht";
+  const int found = v.Refresh();
+  v.varPath = "Pos 3\\Lasten\\Eigengewicht";
+  const int missing = v.Refresh();
+  std::filesystem::current_path(before);
+  EXPECT_EQ(found, 0);
+  EXPECT_EQ(missing, 1);
+  EXPECT_EQ(v.value, 4.25);
+  EXPECT_EQ(v.unit, "kN/m");
+  EXPECT_EQ(v.refreshMessage, "Datei 'Pos 3.tkx' nicht gefunden (alter Wert g=4.25 kN/m).");
+}
+
+TEST(ImportData, CopiesLeaveTheRefreshMessage) {
+  CImportData::ImpVal a;
+  a.varPath = "P\\x";
+  a.desc = "d";
+  a.varName = "n";
+  a.value = 2.5;
+  a.unit = "m";
+  a.refreshMessage = "alt";
+  const CImportData::ImpVal copy(a);
+  EXPECT_EQ(copy.varPath, "P\\x");
+  EXPECT_EQ(copy.value, 2.5);
+  EXPECT_EQ(copy.refreshMessage, "") << "a copy starts without one";
+  CImportData::ImpVal b;
+  b.refreshMessage = "eigene";
+  b = a;
+  EXPECT_EQ(b.unit, "m");
+  EXPECT_EQ(b.refreshMessage, "eigene") << "assignment keeps the target's";
+}
+
+TEST(ImportData, SplitVarPath) {
+  struct Case {
+    const char* path;
+    const char* file;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {"", "", {}},
+      {"Pos 1", "Pos 1.tkx", {}},
+      {"Pos 1\\Lasten\\g", "Pos 1.tkx", {"Lasten", "g"}},
+      {"Pos 1\\Lasten\\", "Pos 1.tkx", {"Lasten"}},  // a trailing backslash adds nothing
+      {"Pos 1\\\\g", "Pos 1.tkx", {"", "g"}},         // two give an empty component
+      {"\\Lasten\\g", "", {}},                        // no source file
+  };
+  for (const Case& c : cases) {
+    std::string file = "x";
+    std::vector<std::string> parts = {"y"};
+    CImportData::SplitVarPath(c.path, file, parts);
+    EXPECT_EQ(file, c.file) << c.path;
+    EXPECT_EQ(parts, c.parts) << c.path;
+  }
+}
+
+TEST(ImportData, ListFormRoundTripAndOddLists) {
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem list = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "imports");
+  CImportData data;
+  for (int i = 0; i < 3; ++i) {
+    CImportData::ImpVal v;
+    v.varPath = "Pos " + std::to_string(i) + "\\Auflager\\A";
+    v.desc = "A";
+    v.varName = "A" + std::to_string(i);
+    v.value = 1.5 * i;
+    v.unit = "kN";
+    v.refreshMessage = "nicht gespeichert";
+    data.values.push_back(v);
+  }
+  data.WriteXML(list);
+  data.WriteXML(list);  // a second write replaces the first
+  EXPECT_EQ(RIDOZ_GetInt(list, "numOfValues"), 3);
+  int children = 0;
+  for (RElem v = RIDOZ_FindFirstChild(list, "value"); v; v = RIDOZ_FindNextChild(v, "value")) {
+    EXPECT_EQ(RIDOZ_GetInt(v, "idx"), children);
+    EXPECT_FALSE(RIDOZ_HasAttr(v, "refreshMessage"));
+    ++children;
+  }
+  EXPECT_EQ(children, 3);
+  CImportData back;
+  back.ReadXML(list);
+  ASSERT_EQ(back.values.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.values[i].varPath, data.values[i].varPath);
+    EXPECT_EQ(back.values[i].varName, data.values[i].varName);
+    EXPECT_EQ(back.values[i].value, 1.5 * static_cast<double>(i));
+    EXPECT_EQ(back.values[i].unit, "kN");
+    EXPECT_EQ(back.values[i].refreshMessage, "");
+  }
+
+  // Slots by "idx": outside the count skipped, unfilled slots default.
+  const RDoc odd = RIDOZ_OpenDocFromMemory(
+      R"(<root><l numOfValues="3"><value idx="2" varPath="B" value="7"/><value idx="3" varPath="C"/>)"
+      R"(<value idx="-1" varPath="D"/><value idx="0" varPath="A" value="1"/></l>)"
+      R"(<n numOfValues="-4"><value idx="0" varPath="A"/></n>)"
+      R"(<h numOfValues="2000000000"><value idx="1" varPath="H" value="3"/></h></root>)",
+      "test");
+  ASSERT_NE(odd, 0u);
+  CImportData l;
+  l.ReadXML(RIDOZ_GetHandleByPath(odd, "l"));
+  ASSERT_EQ(l.values.size(), 3u);
+  EXPECT_EQ(l.values[0].varPath, "A");
+  EXPECT_EQ(l.values[1].varPath, "");
+  EXPECT_EQ(l.values[1].value, 0.0);
+  EXPECT_EQ(l.values[2].varPath, "B");
+  EXPECT_EQ(l.values[2].value, 7.0);
+  l.ReadXML(RIDOZ_GetHandleByPath(odd, "n"));
+  EXPECT_TRUE(l.values.empty());
+  {
+    grum::test::RecordMessages rec;
+    l.ReadXML(RIDOZ_GetHandleByPath(odd, "h"));
+    EXPECT_EQ(rec.count(), 1u) << "a count beyond the limit is said";
+  }
+  ASSERT_EQ(l.values.size(), static_cast<std::size_t>(CImportData::kMaxValues));
+  EXPECT_EQ(l.values[1].varPath, "H");
+  RIDOZ_CloseDoc(odd);
+  RIDOZ_CloseDoc(doc);
+}

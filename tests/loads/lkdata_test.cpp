@@ -486,3 +486,116 @@ TEST(LKDataXml, ProtocolsGoIntoTheOwnersDocument) {
 }
 
 }  // namespace
+
+// ---- helpers the module offers without calling them ---------------------------------
+
+TEST(LKDataActions, ReadingOnlyTheActionsOfAnElement) {
+  Doc doc;
+  const RElem lu = RIDOZ_AddChildElement(doc.input, "lastUeberlagerung");
+  RIDOZ_SetInt(lu, "version", 0);  // would convert the groups in a full read
+  RIDOZ_SetInt(lu, "lknorm", 3);
+  const RElem lfs = RIDOZ_AddChildElement(lu, "lastfaelle");
+  RIDOZ_SetInt(RIDOZ_AddChildElement(lfs, "lastfall"), "lf", 1);
+  const RElem ews = RIDOZ_AddChildElement(lu, "einwirkungen");
+  struct Row {
+    int einw, group, generator, category, kled, split, alt;
+  };
+  // What each row must become: a zero generator group takes a positive group
+  // index; generator group 0 clears category, duration class, split and group.
+  struct Case {
+    Row in, out;
+  } cases[] = {
+      {{1, 0, 0, 3, 2, 1, 4}, {1, 0, 0, 0, 0, 0, 0}},
+      {{2, 2, 0, 7, 3, 1, 5}, {2, 2, 2, 7, 3, 1, 5}},
+      {{3, 1, 13, 9, 1, 0, 2}, {3, 1, 13, 9, 1, 0, 2}},  // no first-format conversion of 13
+      {{4, 0, 3, 1, 4, 0, 0}, {4, 0, 3, 1, 4, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const RElem x = RIDOZ_AddChildElement(ews, "einwirkung");
+    RIDOZ_SetInt(x, "einw", c.in.einw);
+    RIDOZ_SetInt(x, "indexGruppe", c.in.group);
+    RIDOZ_SetInt(x, "indexGruppeHHHH", c.in.generator);
+    RIDOZ_SetInt(x, "indexKategorie", c.in.category);
+    RIDOZ_SetInt(x, "indexKLED", c.in.kled);
+    RIDOZ_SetInt(x, "einwNichtAufteilen", c.in.split);
+    RIDOZ_SetInt(x, "alternativgruppe", c.in.alt);
+    RIDOZ_SetString(x, "desc", "d");
+    RIDOZ_SetInt(x, "indexLuda", 7);
+  }
+  CLKData d;
+  d.modus = 2;
+  d.lastfaelle = {{5, 5}};
+  d.einwirkungen = {Action(9, 1)};
+  d.ReadActionsXML(lu);
+  ASSERT_EQ(d.einwirkungen.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Row& o = cases[i].out;
+    const Einw& e = d.einwirkungen[i];
+    SCOPED_TRACE(i);
+    EXPECT_EQ(e.einw, o.einw);
+    EXPECT_EQ(e.indexGruppe, o.group);
+    EXPECT_EQ(e.indexGruppeHHHH, o.generator);
+    EXPECT_EQ(e.indexKategorie, o.category);
+    EXPECT_EQ(e.indexKLED, o.kled);
+    EXPECT_EQ(e.einwNichtAufteilen, o.split != 0);
+    EXPECT_EQ(e.alternativgruppe, o.alt);
+    EXPECT_EQ(e.desc, "d");
+    EXPECT_EQ(e.indexLuda, 7);
+  }
+  // Only the actions: settings and load cases stay.
+  EXPECT_EQ(d.modus, 2);
+  EXPECT_EQ(d.norm, 1);
+  ASSERT_EQ(d.lastfaelle.size(), 1u);
+  EXPECT_EQ(d.lastfaelle[0].lf, 5);
+
+  // An element without actions leaves none (no simplified actions); a null
+  // element changes nothing.
+  CLKData e;
+  e.ReadActionsXML(RIDOZ_AddChildElement(doc.input, "lastUeberlagerung"));
+  EXPECT_TRUE(e.einwirkungen.empty());
+  e.einwirkungen = {Action(1, 0)};
+  e.ReadActionsXML(0);
+  EXPECT_EQ(e.einwirkungen.size(), 1u);
+}
+
+TEST(LKDataActions, GroupQueries) {
+  struct Case {
+    int einw, group, generator;
+    bool alternative, accidental, prestress;
+  } cases[] = {
+      {1, 0, 0, false, false, false},  {1, 2, 2, true, false, false},  {1, 3, 3, false, true, false},
+      {1, 4, 4, false, false, true},   {1, 4, 3, false, true, true},   {0, 2, 2, false, false, false},
+      {-1, 3, 3, false, false, false}, {1, 4, -1, false, false, false}, {1, 2, -2, false, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.einw << " " << c.group << " " << c.generator);
+    CLKData d;
+    Einw e = Action(c.einw, c.group);
+    e.indexGruppeHHHH = c.generator;
+    d.einwirkungen = {Action(2, 0), Action(3, 1), e};
+    EXPECT_EQ(d.HasAlternativeActions(), c.alternative);
+    EXPECT_EQ(d.HasAccidentalActions(), c.accidental);
+    EXPECT_EQ(d.HasPrestressActions(), c.prestress);
+  }
+  EXPECT_FALSE(CLKData().HasAlternativeActions());
+}
+
+TEST(LKDataActions, CategoryRemapToEcPerAction) {
+  // German variable categories to those of "EC" (norm_tables.h): A/B -> B, C/D -> D,
+  // E -> E, F -> F, G -> G, H -> H, snow <= 1000 m -> snow <= 1000 m, wind -> wind,
+  // snow > 1000 m -> snow > 1000 m, temperature, settlements, other.
+  const int expected[12] = {1, 3, 4, 5, 6, 7, 8, 11, 10, 12, 15, 16};
+  for (int group : {1, 2}) {
+    for (int k = 0; k < 12; ++k) {
+      Einw e = Action(1, group, k);
+      CLKData::RemapCategoryToEc(e);
+      EXPECT_EQ(e.indexKategorie, expected[k]) << group << " " << k;
+    }
+  }
+  // Other groups and categories outside the table keep theirs.
+  for (auto [group, category] : {std::pair{0, 3}, {3, 2}, {4, 1}, {1, 12}, {2, -1}, {1, 16}}) {
+    Einw e = Action(1, group, category);
+    CLKData::RemapCategoryToEc(e);
+    EXPECT_EQ(e.indexKategorie, category) << group << " " << category;
+  }
+}

@@ -505,3 +505,44 @@ TEST(TakeOverXml, AlternativeGroupsOutOfRangeAreClamped) {
 }
 
 }  // namespace
+
+TEST(TakeOver, PlacementAndDirectionOfADefinition) {
+  CLUDataObj r;
+  r.xa = LUNumber(2.5);
+  r.xl.value = 0.75;
+  r.xl.formula = "a/2";
+  r.directionTexts = {"old"};
+  struct Case {
+    int richtg, richtgM, lastTyp;
+  } cases[] = {{0, -1, 0}, {1, 2, 13}, {2, 0, 10}};
+  for (const Case& c : cases) {
+    CLUDataObj::LastDef d;
+    d.iRichtg = c.richtg;
+    d.iRichtgM = c.richtgM;
+    d.iLastTyp = c.lastTyp;
+    d.iEinw = 3;
+    d.Amax = 12.5;
+    d.Amin = -4.0;
+    d.Mg = 7.0;
+    r.ApplyPlacementAndDirection(d);
+    EXPECT_EQ(d.position, LUNumber(2.5));
+    EXPECT_EQ(d.length.value, 0.75);
+    EXPECT_EQ(d.length.formula, "a/2");
+    // This module's positions: directions stay, no sign changes, a point load.
+    EXPECT_EQ(d.iRichtg, c.richtg);
+    EXPECT_EQ(d.iRichtgM, c.richtgM);
+    EXPECT_EQ(d.iLastTyp, 10);
+    EXPECT_EQ(d.iEinw, 3);
+    EXPECT_EQ(d.Amax, 12.5);
+    EXPECT_EQ(d.Amin, -4.0);
+    EXPECT_EQ(d.Mg, 7.0);
+    EXPECT_TRUE(r.directionTexts.empty());
+  }
+  r.directionTexts = {"old"};
+  std::vector<std::string> texts = {"x"};
+  r.GetDirectionTexts(texts);
+  EXPECT_TRUE(texts.empty()) << "no direction to choose for this module";
+  CLUDataObj::LastDef d;
+  EXPECT_TRUE(r.MapDirection(d));
+  EXPECT_TRUE(r.SetLoadType(d));
+}
