@@ -1,10 +1,13 @@
 #include "beam/data/grumdata.h"
 
+#include "docbase/base/plau_ctrl.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "beam/data/datatext.h"
+#include "docbase/base/plau_ctrl.h"
 #include "services/text/text.h"
 
 using grum::Format;
@@ -183,15 +186,11 @@ void CGrumData::UpdateVariables() {
   rfData.SetVarTable(&m_Parser);
 }
 
-bool CGrumData::CheckPlausibility(std::vector<std::string>& messages, int /*flag*/) {
-  if (!inputCut.empty()) {
-    messages.push_back(grum::beam::data::Tr(grum::beam::data::kSectionData, grum::beam::data::text::kInputCut));
-    return false;
-  }
-  grum::docbase::InputCheck check;
-  CheckInputFormulas(check);
-  check.AppendMessages(messages);
-  return check.Passed();
+bool CGrumData::CheckPlausibility(std::vector<std::string>& messages, int flag) {
+  CPlauCtrlV2 list;
+  const bool ok = CheckPlausibilityV2(list, flag);
+  for (std::string& text : list.Texts()) messages.push_back(std::move(text));
+  return ok;
 }
 
 // ---- drawing ------------------------------------------------------------------------------------

@@ -151,7 +151,18 @@ class CGrumData : public CBaseData {
   // (inputCut): its calculation would save the cut input over the whole one;
   // then the formula check of every number the calculation and the report
   // read (CheckInputFormulas); one message per failing value.
+  // Then the geometry and loads (CheckInputValues), once every formula gives
+  // a number.
   bool CheckPlausibility(std::vector<std::string>& messages, int flag) override;
+  // Slot 23: the same check as a message list whose messages point at the
+  // page, grid, row and column of their field.
+  bool CheckPlausibilityV2(CPlauCtrlV2& messages, int flag) override;
+  // Adds an error for every input value the beam cannot be calculated with:
+  // lengths, widths and depths not above 0, d1 + d2 not below the depth, a
+  // flange narrower than the web or not thinner than the section, a load
+  // outside the beam, no load case. Each message names the page, the grid,
+  // the row and the column of the field (grumdata_plausibility.cpp).
+  void CheckInputValues(CPlauCtrlV2& messages) const;
   // Adds a problem for every input number whose formula gives no number:
   // the variable sheet (page 0), field lengths, sections and supports
   // (page 2: grids 0, 1, 2), bedding sections (page 3, grid 0) and loads

@@ -68,7 +68,9 @@ SilentCalcState RunSilentCalc(RDoc doc, RDoc cmdDoc) {
                !data->IsCalculationNeeded()) {
       // Nothing changed since the last complete run: its results stand.
       state = SilentCalcState::Unchanged;
-    } else if (known && doc != 0 && s.bNoResult != 0 && data->maxLF < 1) {
+    } else if (known && doc != 0 && (s.bNoResult != 0 || s.bCheckPassed == 0) && data->maxLF < 1) {
+      // Without a load case the input check stops the run as well: the
+      // position has nothing to calculate.
       state = SilentCalcState::NoLoadCase;
     }
     if (!summary && cmdDoc != 0) {

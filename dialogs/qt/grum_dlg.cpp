@@ -12,6 +12,9 @@
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/grum_steu_dlg.h"
+#include "dialogs/qt/plau_dlg.h"
+#include "docbase/base/plau_ctrl.h"
+#include "grid/core/zep_grid.h"
 #include "docbase/vardef/vardef.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -176,8 +179,7 @@ void CGrumDlg::ShowPage() {
       return;
     }
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
-    std::vector<std::string> messages;
-    if (d.CheckPlausibility(messages, 0)) {
+    if (CheckBeforeCalculation()) {
       calculating_ = true;
       d.Calculate(0, 0);
       if (d.doc != 0) d.ReadFromDoc(d.doc);
@@ -188,16 +190,52 @@ void CGrumDlg::ShowPage() {
       ShowTip(tab);
       LoadPage(tab);
     } else {
-      calculating_ = true;
-      d.Calculate(0, 1);
-      calculating_ = false;
-      tabs_->FindItemByPage(kPageSystem);
-      ShowPage();
       return;
     }
   }
   d.Draw2D(0);
   d.Draw3D(1);
+}
+
+bool CGrumDlg::CheckBeforeCalculation() {
+  CGrumData& d = *data_;
+  CPlauCtrlV2 list;
+  list.SetMainDialog(this, kTabId);
+  const bool passed = d.CheckPlausibilityV2(list, 0);
+  if (passed && list.CountWarnings() == 0) return true;
+  PlauMessage selected;
+  int code = grum::docbase::kPlauCancel;
+  {
+    // No tab change while the dialog is open.
+    calculating_ = true;
+    code = grum::dialogs::ShowPlausibility(list, selected, this);
+    calculating_ = false;
+  }
+  // "Berechnung starten" is offered only without errors.
+  if (code == grum::docbase::kPlauCalculate && passed) return true;
+  if (d.doc != 0) d.ClearInputFingerprint();
+  tabs_->FindItemByPage(kPageSystem);
+  ShowPage();
+  if (code == grum::docbase::kPlauJump) list.JumpToField(selected);
+  d.Draw2D(0);
+  d.Draw3D(1);
+  return false;
+}
+
+void CGrumDlg::SelectField(const PlauMessage& m) {
+  const int tab = CurrentTab();
+  CZEPGridCtrl* grid = m.grid;
+  if (grid == nullptr && m.gridIndex >= 0)
+    if (CGrumPage* p = ExchangePage(tab)) grid = p->Grid(m.gridIndex);
+  if (grid != nullptr && m.row >= 0 && m.column >= 0) {
+    grid->SelectCell(m.row, m.column);
+    return;
+  }
+  if (m.control < 0) return;
+  auto* page = qobject_cast<grum::ui::DialogBase*>(Page(tab));
+  if (page == nullptr) return;
+  if (QWidget* w = page->Item(m.control)) w->setFocus();
+  if (m.notifyParent) page->RunCommand(m.control);
 }
 
 void CGrumDlg::ExchangePages(bool save) {

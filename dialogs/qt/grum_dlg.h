@@ -50,6 +50,9 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // grum::docbase::PageSelector
   void SelectPage(int index) override;
   void RepaintDialog() override;
+  // The message's grid cell (its grid, or the grid of that index on the page
+  // on show) or control on the page on show.
+  void SelectField(const PlauMessage& message) override;
 
   // The commands of the command interface.
   void SetData(RDoc doc);
@@ -68,6 +71,10 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   void StorePage(int index);
   void LoadPage(int index);
   void ShowTip(int index);
+  // The input check before the results tab calculates: true to calculate.
+  // A failed check (or one with warnings) shows the plausibility dialog;
+  // its jump selects the field, otherwise the system page is shown.
+  bool CheckBeforeCalculation();
 
   std::unique_ptr<CGrumData> data_;
   std::array<CGrumPage*, 6> pages_{};  // the control page is steu_

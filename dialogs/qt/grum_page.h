@@ -9,6 +9,7 @@
 #include "commonui/qt/dialog_base.h"
 
 class CGrumData;
+class CZEPGridCtrl;
 class QLabel;
 
 class CGrumPage : public grum::ui::DialogBase {
@@ -19,6 +20,9 @@ class CGrumPage : public grum::ui::DialogBase {
   ~CGrumPage() override;
   virtual void ExchangeData(bool save);
   int TemplateId() const { return templateId_; }
+  // The grid of that index on the page (a plausibility jump's target);
+  // nullptr when the page has none.
+  virtual CZEPGridCtrl* Grid(int /*index*/) const { return nullptr; }
 
  protected:
   CGrumData* data_;

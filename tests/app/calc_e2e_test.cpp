@@ -191,6 +191,18 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
          for (CSupport& s : g.Lager) s.cz = 0.0;
        },
        "System kinematisch"},
+      // The input check: 40 + 20 = 60 cm leave no lever arm in a 60 cm section.
+      {"d1d2",
+       [](CGrumData& g) {
+         g.Querschnitte[1].d1 = 40.0;
+         g.Querschnitte[1].d2 = 20.0;
+       },
+       "Querschnitt Feld 2: d1 + d2 = 60.00 cm ist nicht kleiner als die Höhe h = 60.00 cm. (Seite \"System und "
+       "Querschnitt\", Tabelle \"System\", Zeile 3, Spalte \"Querschnitt\")"},
+      // 5 + 4 = 9 m to 11 m on a beam of 10 m.
+      {"lastlage", [](CGrumData& g) { AddLineLoad(g, 1, 1, 10.0, 4.0, 2.0); },
+       "Last 2 (Lastfall 1): Die Last von x = 9.00 m bis 11.00 m liegt nicht innerhalb des Balkens (0.00 m bis "
+       "10.00 m)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -454,7 +454,7 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
     std::size_t cut;  // messages about the input
   };
   const Case cases[] = {
-      {R"(<root><info/><input><system nFields="1"><field fieldNr="0" length="4"/></system>
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
           <loads numOfLoads="0"/></input></root>)", 0},
       {R"(<root><info/><input><system nFields="1001"/></input></root>)", 1},
       {R"(<root><info/><input><system nFields="1"/><loads numOfLoads="10001"/></input></root>)", 1},
@@ -462,7 +462,8 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
       {R"(<root><info/><input><system nFields="1"><field fieldNr="5" length="4"/></system></input></root>)", 1},
       {R"(<root><info/><input><system nFields="-1"/><loads numOfLoads="-2"/></input></root>)", 2},
       // Results that do not fit are calculated anew: no cut input.
-      {R"(<root><info/><input><system nFields="1"/></input><result><Teilung Teil="99"/></result></root>)", 0},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
+          <result><Teilung Teil="99"/></result></root>)", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.xml);
@@ -643,9 +644,14 @@ TEST_F(DocTest, FreshDataHasTheDefaults) {
   EXPECT_EQ(g.ErgebnisArt, 2);
   EXPECT_TRUE(g.envelope.empty());
   EXPECT_EQ(g.GetEnvelopeValue(0, 0, 0), 0.0);
+  // Nothing to calculate yet: the check names both missing parts.
   std::vector<std::string> msgs;
-  EXPECT_TRUE(g.CheckPlausibility(msgs, 0));
-  EXPECT_TRUE(msgs.empty());
+  EXPECT_FALSE(g.CheckPlausibility(msgs, 0));
+  EXPECT_EQ(msgs, (std::vector<std::string>{
+                      "Es ist kein Feld definiert. (Seite \"System und Querschnitt\", Tabelle \"System\", Zeile 2, "
+                      "Spalte \"Länge\")",
+                      "Es ist kein Lastfall definiert. (Seite \"Belastung\", Tabelle \"Lastfälle\", Zeile 1, Spalte "
+                      "\"Lastfall\")"}));
 }
 
 // ---- the golden position -----------------------------------------------------------------------------------------

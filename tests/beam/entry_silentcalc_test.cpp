@@ -103,5 +103,26 @@ TEST_F(EntrySilentCalc, StoppedAndEmptyRunsAreToldApart) {
   EXPECT_EQ(messages_.texts().back(), "Type mismatch!");
 }
 
+TEST_F(EntrySilentCalc, TheInputCheckStopsTheRunWithItsMessageAndKeepsTheDocument) {
+  CGrumData g;
+  MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
+  // d1 + d2 = 50 + 10 = 60 cm = h: no lever arm is left.
+  g.Querschnitte[0].d1 = 50.0;
+  g.Querschnitte[0].d2 = 10.0;
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, 20.0, 0.0, 6.0);
+  const RDoc d = Track(ToDocument(g));
+  EXPECT_EQ(SilentCalc(d), "stopped");
+  EXPECT_FALSE(grum::entry::LastCalcOutcome().calculated);
+  EXPECT_EQ(RIDOZ_GetHandleByPath(d, "result\\LFSchnittgroessen"), 0u);
+  EXPECT_EQ(messages_.texts(),
+            (std::vector<std::string>{"Querschnitt Feld 1: d1 + d2 = 60.00 cm ist nicht kleiner als die Höhe h = "
+                                      "60.00 cm. (Seite \"System und Querschnitt\", Tabelle \"System\", Zeile 2, "
+                                      "Spalte \"Querschnitt\")"}));
+  CGrumData after;
+  after.ReadFromDoc(d);
+  EXPECT_EQ(after.Querschnitte[0].d1.GetValue(), 50.0);
+}
+
 }  // namespace
 }  // namespace grum::beam::testing

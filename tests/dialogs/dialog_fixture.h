@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "beam/entry/exports.h"
+#include "commonui/qt/modal.h"
 #include "platform/objects/objects.h"
 #include "platform/ridoz/ridoz.h"
 #include "tests/support/testsupport.h"
@@ -62,6 +63,12 @@ class DialogTest : public ::testing::Test {
   grum::entry::ShowRtfTip tip_;
   objects::ObjectId tipId_ = 0;
   std::vector<RDoc> docs_;
+  // A modal dialog a test did not script fails the test and is cancelled,
+  // so that no test waits in a nested event loop.
+  ui::ScopedModalRunner unexpectedModal_{[](QDialog&) {
+    ADD_FAILURE() << "a modal dialog opened that the test did not script";
+    return 2;
+  }};
 };
 
 }  // namespace grum::test

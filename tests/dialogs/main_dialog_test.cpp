@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTreeWidget>
 #include <algorithm>
 
 #include "beam/data/grumdata.h"
@@ -13,6 +14,7 @@
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/main_dlg_base.h"
+#include "dialogs/qt/plau_dlg.h"
 #include "services/files/files.h"
 #include "services/registry/registry.h"
 #include "platform/kurvex/kurvex2d.h"
@@ -153,14 +155,26 @@ TEST_F(MainDialogTest, AFailedInputCheckCalculatesNothingAndShowsTheSystemPage) 
   Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
   CGrumDlg* d = Dialog(dlg);
   ClickTab(d->Tabs(), 4);
-  // Input the last read had to cut is refused by the check.
+  // Input the last read had to cut is refused by the check; the
+  // plausibility dialog says so and is cancelled.
   d->Data().inputCut = {"Mehr Felder als das Modell fasst."};
+  std::vector<std::string> told;
+  ui::ScopedModalRunner runner([&](QDialog& q) {
+    auto* plau = dynamic_cast<CPlauCtrlV2::CPlauDlg*>(&q);
+    EXPECT_NE(plau, nullptr);
+    if (plau == nullptr) return 0;
+    for (int i = 0; i < plau->Tree()->topLevelItemCount(); ++i)
+      told.push_back(plau->Tree()->topLevelItem(i)->text(0).toStdString());
+    plau->reject();
+    return plau->result();
+  });
   ClickTab(d->Tabs(), 5);
   EXPECT_FALSE(HasResults(doc));
   EXPECT_EQ(d->CurrentTab(), 2);
   EXPECT_TRUE(d->Page(2)->isVisible());
   EXPECT_FALSE(d->Page(5)->isVisible());
-  EXPECT_GE(messages_.count(), 1u);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].find("nicht berechnet"), std::string::npos) << told[0];
 }
 
 TEST_F(MainDialogTest, TabChangesWhileACalculationRunsAreIgnored) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/core/steu_rules.h"
 
 namespace grum::dialogs {
 namespace {
@@ -39,6 +40,37 @@ TEST(MainDialogRules, TheRasterIsAWholeNumberAboveZero) {
                         {"1e", std::nullopt}, {"0", std::nullopt}, {"-3", std::nullopt}, {"2x", std::nullopt},
                         {"inf", std::nullopt}, {"nan", std::nullopt}, {"1e400", std::nullopt}};
   for (const Case& c : cases) EXPECT_EQ(ParseRaster(c.text), c.raster) << "'" << c.text << "'";
+}
+
+TEST(SteuRules, OnlyTheCodesTenToTwelveAreNationalAnnexes) {
+  for (int norm = -1; norm <= 14; ++norm) EXPECT_EQ(IsNationalAnnex(norm), norm >= 10 && norm <= 12) << norm;
+}
+
+TEST(SteuRules, StoredCodesSelectTheirRadioAndAreWrittenBackUnchanged) {
+  struct Case {
+    int norm, radio, annex;
+  };
+  // The annex shown before is 2; codes without a radio button keep it.
+  const Case cases[] = {{0, 0, 2},  {1, 1, 2},  {2, 2, 2},  {3, 3, 2},   {10, 3, 0},
+                        {11, 3, 1}, {12, 3, 2}, {4, -1, 2}, {13, -1, 2}, {-1, -1, 2}};
+  for (const Case& c : cases) {
+    const NormChoice choice = NormToPage(c.norm, 2);
+    EXPECT_EQ(choice.radio, c.radio) << c.norm;
+    EXPECT_EQ(choice.annex, c.annex) << c.norm;
+    // Saving without a change keeps the code, except 3 ("annex not chosen
+    // yet"), which the annex radio turns into the code of the shown annex.
+    EXPECT_EQ(PageToNorm(choice, c.norm), c.norm == 3 ? 12 : c.norm) << c.norm;
+  }
+  EXPECT_EQ(PageToNorm({kRadioEc2Annex, 0}, 1), 10);
+  EXPECT_EQ(PageToNorm({kRadioEc2Annex, 3}, 11), 11) << "an annex outside the list changes nothing";
+  EXPECT_EQ(PageToNorm({kRadioEc2Annex, -1}, 11), 11);
+  EXPECT_EQ(PageToNorm({kRadioSia, 1}, 11), 2);
+}
+
+TEST(SteuRules, ThePictureWidthIsCutAtSixteenWithoutALowerLimit) {
+  const std::pair<double, double> cases[] = {{20.0, 16.0}, {16.0, 16.0}, {16.01, 16.0}, {8.5, 8.5}, {0.0, 0.0},
+                                             {-3.0, -3.0}};
+  for (const auto& [in, out] : cases) EXPECT_EQ(LimitPictureWidth(in), out) << in;
 }
 
 }  // namespace

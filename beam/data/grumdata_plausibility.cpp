@@ -1,0 +1,183 @@
+// The input check of the beam's values: what the calculation cannot work
+// with is reported before anything is written, each message naming the page,
+// grid, row and column of its field, so the plausibility dialog can jump there.
+#include <cmath>
+
+#include "beam/data/datatext.h"
+#include "beam/data/grumdata.h"
+#include "docbase/base/docbase_text.h"
+#include "docbase/base/plau_ctrl.h"
+
+using grum::beam::data::kSectionData;
+using grum::beam::data::Tr;
+using grum::docbase::Sprintf;
+
+namespace {
+
+// Pages of the main dialog, grids by their index on the page, and the
+// columns of those grids as they are shown.
+constexpr int kPageSystem = 2;
+constexpr int kPageLoads = 4;
+constexpr int kGridSystem = 0;     // system page: fields, sections and supports
+constexpr int kGridLoadCases = 0;  // load page: the load cases
+constexpr int kGridLoads = 1;      // load page: the loads
+constexpr int kColLength = 2;      // system grid: "Länge"
+constexpr int kColSection = 4;     // system grid: "Querschnitt" (the section dialog)
+constexpr int kColNode = 5;        // load grid: "Knoten"
+constexpr int kColOffset = 6;      // load grid: "dx"
+constexpr int kColLoadLength = 7;  // load grid: "Länge"
+// A load may reach past the beam's end by this much (m), as the solver allows.
+constexpr double kTolerance = 0.001;
+
+struct Place {
+  int page;
+  const char* pageName;
+  int grid;
+  const char* gridName;
+  int row;
+  int column;
+  const char* columnName;
+};
+
+void Add(CPlauCtrlV2& list, const std::string& text, const Place& at) {
+  const std::string where =
+      Sprintf(Tr(kSectionData, "(Seite \"%s\", Tabelle \"%s\", Zeile %d, Spalte \"%s\")"),
+              Tr(kSectionData, at.pageName).c_str(), Tr(kSectionData, at.gridName).c_str(), at.row,
+              Tr(kSectionData, at.columnName).c_str());
+  list.AddGridMessage(PlauMessage::kError, text + " " + where, at.page, at.grid, at.row, at.column);
+}
+
+// The rows of the grids: the system grid has the start support in row 1 and
+// field f in row f + 2; the load grid has load i in row i + 1.
+Place SystemCell(int field, int column, const char* columnName) {
+  return {kPageSystem, "System und Querschnitt", kGridSystem, "System", field + 2, column, columnName};
+}
+Place LoadCell(int load, int column, const char* columnName) {
+  return {kPageLoads, "Belastung", kGridLoads, "Lasten", load + 1, column, columnName};
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+// One end of a section (start, or the field's end of a haunch).
+void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bool atEnd) {
+  const double b = (atEnd ? q.breite1 : q.breite).GetValue();
+  const double h = (atEnd ? q.hoehe1 : q.hoehe).GetValue();
+  const double bf = (atEnd ? q.flanschbreite1 : q.flanschbreite).GetValue();
+  const double hf = (atEnd ? q.flanschhoehe1 : q.flanschhoehe).GetValue();
+  const double d1 = q.d1.GetValue(), d2 = q.d2.GetValue();
+  const bool flange = q.type != 0;
+  const std::string owner = Sprintf(Tr(kSectionData, atEnd ? "Querschnitt Feld %d am Feldende" : "Querschnitt Feld %d"),
+                                    field + 1);
+  const Place at = SystemCell(field, kColSection, "Querschnitt");
+  auto positive = [&](double v, const char* label) {
+    if (Finite(v) && v > 0.0) return true;
+    Add(list, Sprintf(Tr(kSectionData, "%s: %s = %.2f cm muss größer als 0 sein."), owner.c_str(),
+                      Tr(kSectionData, label).c_str(), v),
+        at);
+    return false;
+  };
+  const bool bOk = positive(b, flange ? "Stegbreite" : "Breite");
+  const bool hOk = positive(h, "Höhe");
+  if (!atEnd) {
+    positive(d1, "d1");
+    positive(d2, "d2");
+  }
+  if (hOk && Finite(d1) && Finite(d2) && !(d1 + d2 < h))
+    Add(list, Sprintf(Tr(kSectionData, "%s: d1 + d2 = %.2f cm ist nicht kleiner als die Höhe h = %.2f cm."),
+                      owner.c_str(), d1 + d2, h),
+        at);
+  if (!flange) return;
+  const bool bfOk = positive(bf, "Flanschbreite");
+  const bool hfOk = positive(hf, "Flanschhöhe");
+  if (bOk && bfOk && bf < b)
+    Add(list,
+        Sprintf(Tr(kSectionData, "%s: Die Flanschbreite %.2f cm ist kleiner als die Stegbreite %.2f cm."),
+                owner.c_str(), bf, b),
+        at);
+  if (hOk && hfOk && !(hf < h))
+    Add(list,
+        Sprintf(Tr(kSectionData, "%s: Die Flanschhöhe %.2f cm ist nicht kleiner als die Höhe %.2f cm."),
+                owner.c_str(), hf, h),
+        at);
+}
+
+}  // namespace
+
+void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
+  const int fields = FieldCount();
+  if (fields < 1)
+    Add(list, Tr(kSectionData, "Es ist kein Feld definiert."), SystemCell(0, kColLength, "Länge"));
+
+  double total = 0.0;
+  for (int f = 0; f < fields; ++f) {
+    const double l = FeldLaengen[static_cast<std::size_t>(f)].GetValue();
+    if (!(Finite(l) && l > 0.0))
+      Add(list, Sprintf(Tr(kSectionData, "Feld %d: Die Länge %.2f m muss größer als 0 sein."), f + 1, l),
+          SystemCell(f, kColLength, "Länge"));
+    else
+      total += l;
+  }
+
+  for (std::size_t i = 0; i < Querschnitte.size() && static_cast<int>(i) < fields; ++i) {
+    const CQuer& q = Querschnitte[i];
+    CheckSectionEnd(list, q, static_cast<int>(i), false);
+    if (q.art == 1) CheckSectionEnd(list, q, static_cast<int>(i), true);
+  }
+
+  if (maxLF < 1)
+    Add(list, Tr(kSectionData, "Es ist kein Lastfall definiert."),
+        {kPageLoads, "Belastung", kGridLoadCases, "Lastfälle", 1, 1, "Lastfall"});
+
+  for (std::size_t i = 0; i < Lasten.size(); ++i) {
+    const CLoad& l = Lasten[i];
+    const int n = static_cast<int>(i);
+    const std::string owner = Sprintf(Tr(kSectionData, "Last %d (Lastfall %d)"), n + 1, l.lc);
+    // Self weight covers the whole beam, a taken-over load sits where its
+    // source put it: neither has a place of its own here.
+    const bool line = l.ltype == 0 || l.ltype == 1;
+    if (!line && l.ltype != 10) continue;
+    if (l.node < 0 || l.node >= fields) {
+      Add(list, Sprintf(Tr(kSectionData, "%s: Das Feld %d existiert nicht."), owner.c_str(), l.node + 1),
+          LoadCell(n, kColNode, "Knoten"));
+      continue;
+    }
+    const double offset = l.offset.GetValue();
+    const double length = line ? l.length.GetValue() : 0.0;
+    if (line && !(Finite(length) && length > 0.0)) {
+      Add(list, Sprintf(Tr(kSectionData, "%s: Die Länge %.2f m muss größer als 0 sein."), owner.c_str(), length),
+          LoadCell(n, kColLoadLength, "Länge"));
+      continue;
+    }
+    const double start = GetFieldStartX(l.node) + offset;
+    const double end = start + length;
+    if (!Finite(offset) || offset < -kTolerance || end > total + kTolerance) {
+      Add(list,
+          Sprintf(Tr(kSectionData, "%s: Die Last von x = %.2f m bis %.2f m liegt nicht innerhalb des Balkens "
+                                   "(0.00 m bis %.2f m)."),
+                  owner.c_str(), start, end, total),
+          LoadCell(n, !Finite(offset) || offset < -kTolerance || !line ? kColOffset : kColLoadLength,
+                   !Finite(offset) || offset < -kTolerance || !line ? "dx" : "Länge"));
+    }
+  }
+}
+
+bool CGrumData::CheckPlausibilityV2(CPlauCtrlV2& list, int /*flag*/) {
+  const int before = list.CountErrors();
+  if (!inputCut.empty()) {
+    list.AddMessage(PlauMessage::kError, Tr(kSectionData, grum::beam::data::text::kInputCut), -1, -1, false);
+    return false;
+  }
+  grum::docbase::InputCheck check;
+  CheckInputFormulas(check);
+  for (const grum::docbase::InputProblem& p : check.Problems()) {
+    if (p.location.control >= 0)
+      list.AddMessage(p.severity, p.message, p.location.page, p.location.control, false);
+    else
+      list.AddGridMessage(p.severity, p.message, p.location.page, p.location.grid, p.location.row,
+                          p.location.column);
+  }
+  // The values are judged once every formula gives a number: a formula that
+  // fails would otherwise also be reported as a value of 0.
+  if (check.Passed()) CheckInputValues(list);
+  return list.CountErrors() == before;
+}

@@ -1,0 +1,141 @@
+#include "dialogs/qt/plau_dlg.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "commonui/qt/modal.h"
+#include "platform/loc/loc.h"
+
+namespace {
+constexpr const char* kSection = "PlauCtrlV2";
+std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", kSection, text); }
+}  // namespace
+
+CPlauCtrlV2::CPlauDlg::CPlauDlg(QWidget* parent) : grum::ui::DialogBase(parent) {
+  setWindowTitle(QString::fromUtf8("Plausibilitätskontrolle"));
+  resize(560, 360);
+  auto* layout = new QVBoxLayout(this);
+  auto* title = new QLabel(QStringLiteral("Meldung(en)"), this);
+  RegisterControl(kMessagesLabel, title);
+  QFont bold = title->font();
+  bold.setBold(true);
+  title->setFont(bold);
+  layout->addWidget(title);
+  tree_ = new QTreeWidget(this);
+  tree_->setHeaderHidden(true);
+  tree_->setColumnCount(1);
+  tree_->setIconSize(QSize(24, 24));
+  RegisterControl(kTree, tree_);
+  layout->addWidget(tree_, 1);
+
+  auto* counts = new QHBoxLayout;
+  const std::pair<int, const char*> fields[] = {{kErrorCount, nullptr}, {kErrorLabel, "Fehler"},
+                                                {kWarningCount, nullptr}, {kWarningLabel, "Warnung(en)"}};
+  for (const auto& [id, text] : fields) {
+    auto* label = new QLabel(text ? QString::fromUtf8(text) : QStringLiteral("0"), this);
+    RegisterControl(id, label);
+    counts->addWidget(label);
+  }
+  counts->addStretch(1);
+  layout->addLayout(counts);
+
+  auto* buttons = new QHBoxLayout;
+  const std::pair<int, const char*> keys[] = {{kJump, "Zum Eingabefeld springen"},
+                                              {kOk, "OK"},
+                                              {kCancel, "Abbrechen"},
+                                              {kCalculate, "Berechnung starten"}};
+  buttons->addStretch(1);
+  for (const auto& [id, text] : keys) {
+    auto* button = new QPushButton(QString::fromUtf8(text), this);
+    button->setAutoDefault(false);
+    RegisterControl(id, button);
+    buttons->addWidget(button);
+  }
+  layout->addLayout(buttons);
+
+  OnCommand(kJump, [this] { Choose(); });
+  OnCommand(kOk, [this] { Choose(); });
+  OnCommand(kCancel, [this] { done(grum::docbase::kPlauCancel); });
+  OnCommand(kCalculate, [this] { done(grum::docbase::kPlauCalculate); });
+  connect(tree_, &QTreeWidget::itemSelectionChanged, this, [this] { OnSelectionChanged(); });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*, int) { Choose(); });
+
+  Translate("ZEP Eingabe", "pendix_i_common", kSection);
+  setWindowTitle(QString::fromStdString(Tr("Plausibilitätskontrolle v.2.0")));
+}
+
+void CPlauCtrlV2::CPlauDlg::SetPlauCtrl(CPlauCtrlV2* list) {
+  list_ = list;
+  Fill();
+}
+
+void CPlauCtrlV2::CPlauDlg::Fill() {
+  tree_->clear();
+  shown_.clear();
+  selected_ = PlauMessage();
+  const int count = list_ ? list_->GetCount() : 0;
+  const QIcon errorIcon = style()->standardIcon(QStyle::SP_MessageBoxCritical);
+  const QIcon warningIcon = style()->standardIcon(QStyle::SP_MessageBoxWarning);
+  // One item per message, also for equal texts: each has a field of its own.
+  // A text is shown whole (a backslash in a formula is no tree path).
+  for (int i = 0; i < count; ++i) {
+    shown_.push_back(list_->GetMessage(i));
+    auto* item = new QTreeWidgetItem(tree_, QStringList{QString::fromStdString(shown_.back().text)});
+    item->setData(0, Qt::UserRole, i);
+    item->setIcon(0, shown_.back().notError != 0 ? warningIcon : errorIcon);
+  }
+  const int errors = list_ ? list_->CountErrors() : 0;
+  const int warnings = list_ ? list_->CountWarnings() : 0;
+  if (auto* l = ItemAs<QLabel>(kErrorCount)) l->setText(QString::number(errors));
+  if (auto* l = ItemAs<QLabel>(kWarningCount)) l->setText(QString::number(warnings));
+  Item(kJump)->setVisible(true);
+  Item(kJump)->setEnabled(false);
+  Item(kOk)->setVisible(false);
+  // With an error only cancelling is offered, without one only calculating.
+  Item(kCancel)->setVisible(errors > 0);
+  Item(kCalculate)->setVisible(errors == 0);
+  if (QTreeWidgetItem* first = tree_->topLevelItem(0)) {
+    tree_->setCurrentItem(first);
+    tree_->scrollToItem(first);
+  }
+  OnSelectionChanged();
+}
+
+const PlauMessage* CPlauCtrlV2::CPlauDlg::MessageOf(QTreeWidgetItem* item) const {
+  if (item == nullptr) return nullptr;
+  const int i = item->data(0, Qt::UserRole).toInt();
+  if (i < 0 || i >= static_cast<int>(shown_.size())) return nullptr;
+  return &shown_[static_cast<std::size_t>(i)];
+}
+
+void CPlauCtrlV2::CPlauDlg::OnSelectionChanged() {
+  const PlauMessage* m = MessageOf(tree_->currentItem());
+  Item(kJump)->setEnabled(m != nullptr && CPlauCtrlV2::HasTarget(*m));
+}
+
+void CPlauCtrlV2::CPlauDlg::Choose() {
+  const PlauMessage* m = MessageOf(tree_->currentItem());
+  if (m == nullptr) return;
+  selected_ = *m;
+  done(grum::docbase::kPlauJump);
+}
+
+void CPlauCtrlV2::CPlauDlg::reject() { done(grum::docbase::kPlauCancel); }
+
+namespace grum::dialogs {
+
+int ShowPlausibility(CPlauCtrlV2& list, PlauMessage& selected, QWidget* parent) {
+  CPlauCtrlV2::CPlauDlg dlg(parent);
+  dlg.SetPlauCtrl(&list);
+  const int code = grum::ui::DoModal(dlg);
+  if (code == grum::docbase::kPlauJump) dlg.GetSelectedMessage(selected);
+  return code;
+}
+
+}  // namespace grum::dialogs

@@ -1,0 +1,57 @@
+// The plausibility dialog ("Plausibilitätskontrolle"): the messages of the
+// input check in a tree, one item per message, with the counts of errors and
+// warnings. It ends with 1 to jump to the selected message's field (OK, the
+// jump button or a double click), 2 for "Abbrechen" and for Esc, 3 for
+// "Berechnung starten" (offered only when there is no error).
+#pragma once
+
+#include "commonui/qt/dialog_base.h"
+#include "docbase/base/plau_ctrl.h"
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CPlauCtrlV2::CPlauDlg : public grum::ui::DialogBase {
+ public:
+  static constexpr int kTemplateId = 518;
+  static constexpr int kJump = 11116;
+  static constexpr int kOk = 1;
+  static constexpr int kCancel = 2;
+  static constexpr int kCalculate = 3;
+  static constexpr int kTree = 10098;
+  static constexpr int kErrorCount = 11117;
+  static constexpr int kWarningCount = 11118;
+  static constexpr int kErrorLabel = 11119;
+  static constexpr int kWarningLabel = 11120;
+  static constexpr int kMessagesLabel = 11137;
+
+  explicit CPlauDlg(QWidget* parent = nullptr);
+  // The list to show (not owned); fills the tree and the counts.
+  void SetPlauCtrl(CPlauCtrlV2* list);
+  // The message chosen with end code 1 (the defaults before).
+  void GetSelectedMessage(PlauMessage& out) const { out = selected_; }
+  QTreeWidget* Tree() const { return tree_; }
+
+  // Esc ends like "Abbrechen".
+  void reject() override;
+
+ private:
+  void Fill();
+  void OnSelectionChanged();
+  void Choose();
+  // The message of an item, nullptr when it has none.
+  const PlauMessage* MessageOf(QTreeWidgetItem* item) const;
+
+  CPlauCtrlV2* list_ = nullptr;
+  PlauMessage selected_;
+  std::vector<PlauMessage> shown_;
+  QTreeWidget* tree_ = nullptr;
+};
+
+namespace grum::dialogs {
+
+// Shows `list` modally (through the modal slot) over `parent`; answers the
+// end code, with the chosen message in `selected` for 1.
+int ShowPlausibility(CPlauCtrlV2& list, PlauMessage& selected, QWidget* parent);
+
+}  // namespace grum::dialogs

@@ -1,0 +1,159 @@
+// The beam's input check of its values: what the calculation cannot work
+// with is reported with the page, grid, row and column of its field, and a
+// refused position is not calculated.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "docbase/base/plau_ctrl.h"
+#include "tests/beam/calc_test_util.h"
+#include "tests/beam/data_test_util.h"
+
+namespace grum::beam::testing {
+namespace {
+
+using InputValues = DataTest;
+
+// Two fields of 4 m and 5 m, T-sections 30/60 with a flange 100/15, one line
+// load and one point load: a position the calculation takes.
+void TwoSpans(CGrumData& g) {
+  MakeCalcBeam(g, {4.0, 5.0}, 30.0, 60.0, 10);
+  for (CGrumData::CQuer& q : g.Querschnitte) {
+    q.type = 1;
+    q.flanschbreite = 100.0;
+    q.flanschhoehe = 15.0;
+  }
+  SetLoadCases(g, {1, 2});
+  AddLineLoad(g, 1, 0, 20.0, 0.0, 9.0);  // field 1 start to the beam's end
+  AddPointLoad(g, 2, 1, 50.0, 5.0);      // at the beam's end
+  g.UpdateVariables();
+}
+
+std::string Where(const char* page, const char* grid, int row, const char* column) {
+  return std::string(" (Seite \"") + page + "\", Tabelle \"" + grid + "\", Zeile " + std::to_string(row) +
+         ", Spalte \"" + column + "\")";
+}
+
+TEST_F(InputValues, AValidPositionPassesWithoutAMessage) {
+  CGrumData g;
+  TwoSpans(g);
+  CPlauCtrlV2 list;
+  EXPECT_TRUE(g.CheckPlausibilityV2(list, 0));
+  EXPECT_EQ(list.GetCount(), 0);
+  std::vector<std::string> texts;
+  EXPECT_TRUE(g.CheckPlausibility(texts, 0));
+  EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(InputValues, EachFaultIsNamedWithItsField) {
+  struct Case {
+    const char* what;
+    std::function<void(CGrumData&)> change;
+    std::string text;
+    int page, grid, row, column;
+  };
+  const Case cases[] = {
+      {"field length 0",
+       [](CGrumData& g) {
+         g.FeldLaengen[1] = 0.0;
+         g.Lasten.clear();  // they would lie outside the shorter beam
+       },
+       "Feld 2: Die Länge 0.00 m muss größer als 0 sein." + Where("System und Querschnitt", "System", 3, "Länge"),
+       2, 0, 3, 2},
+      {"web width negative", [](CGrumData& g) { g.Querschnitte[0].breite = -30.0; },
+       "Querschnitt Feld 1: Stegbreite = -30.00 cm muss größer als 0 sein." +
+           Where("System und Querschnitt", "System", 2, "Querschnitt"),
+       2, 0, 2, 4},
+      // d1 + d2 = 35 + 25 = 60 = h: the reinforcement would lie outside the section.
+      {"d1 + d2 = h",
+       [](CGrumData& g) {
+         g.Querschnitte[1].d1 = 35.0;
+         g.Querschnitte[1].d2 = 25.0;
+       },
+       "Querschnitt Feld 2: d1 + d2 = 60.00 cm ist nicht kleiner als die Höhe h = 60.00 cm." +
+           Where("System und Querschnitt", "System", 3, "Querschnitt"),
+       2, 0, 3, 4},
+      {"flange narrower than web", [](CGrumData& g) { g.Querschnitte[0].flanschbreite = 29.0; },
+       "Querschnitt Feld 1: Die Flanschbreite 29.00 cm ist kleiner als die Stegbreite 30.00 cm." +
+           Where("System und Querschnitt", "System", 2, "Querschnitt"),
+       2, 0, 2, 4},
+      {"flange as deep as the section", [](CGrumData& g) { g.Querschnitte[0].flanschhoehe = 60.0; },
+       "Querschnitt Feld 1: Die Flanschhöhe 60.00 cm ist nicht kleiner als die Höhe 60.00 cm." +
+           Where("System und Querschnitt", "System", 2, "Querschnitt"),
+       2, 0, 2, 4},
+      {"haunch end too shallow",
+       [](CGrumData& g) {
+         CGrumData::CQuer& q = g.Querschnitte[1];
+         q.art = 1;
+         q.breite1 = 30.0;
+         q.hoehe1 = 5.0;  // d1 + d2 = 3 + 3 = 6 >= 5; the flange (15) is deeper too
+         q.flanschbreite1 = 100.0;
+         q.flanschhoehe1 = 4.0;
+       },
+       "Querschnitt Feld 2 am Feldende: d1 + d2 = 6.00 cm ist nicht kleiner als die Höhe h = 5.00 cm." +
+           Where("System und Querschnitt", "System", 3, "Querschnitt"),
+       2, 0, 3, 4},
+      // 4 + 5 = 9 m; the load from 4 + 4.5 = 8.5 m over 1 m ends at 9.5 m.
+      {"line load past the end",
+       [](CGrumData& g) {
+         g.Lasten[0].node = 1;
+         g.Lasten[0].offset = 4.5;
+         g.Lasten[0].length = 1.0;
+       },
+       "Last 1 (Lastfall 1): Die Last von x = 8.50 m bis 9.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
+       "9.00 m)." + Where("Belastung", "Lasten", 1, "Länge"),
+       4, 1, 1, 7},
+      {"point load before the start", [](CGrumData& g) { g.Lasten[1].offset = -5.5; },
+       "Last 2 (Lastfall 2): Die Last von x = -1.50 m bis -1.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
+       "9.00 m)." + Where("Belastung", "Lasten", 2, "dx"),
+       4, 1, 2, 6},
+      {"load on a field that does not exist", [](CGrumData& g) { g.Lasten[1].node = 2; },
+       "Last 2 (Lastfall 2): Das Feld 3 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 1, 2, 5},
+      {"line load of length 0", [](CGrumData& g) { g.Lasten[0].length = 0.0; },
+       "Last 1 (Lastfall 1): Die Länge 0.00 m muss größer als 0 sein." + Where("Belastung", "Lasten", 1, "Länge"),
+       4, 1, 1, 7},
+      {"no load case",
+       [](CGrumData& g) {
+         g.maxLF = 0;
+         g.Lasten.clear();
+       },
+       "Es ist kein Lastfall definiert." + Where("Belastung", "Lastfälle", 1, "Lastfall"), 4, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGrumData g;
+    TwoSpans(g);
+    c.change(g);
+    g.UpdateVariables();
+    CPlauCtrlV2 list;
+    EXPECT_FALSE(g.CheckPlausibilityV2(list, 0));
+    ASSERT_EQ(list.GetCount(), 1) << (list.GetCount() > 1 ? list.GetMessage(1).text : "");
+    const PlauMessage m = list.GetMessage(0);
+    EXPECT_EQ(m.text, c.text);
+    EXPECT_EQ(m.severity, PlauMessage::kError);
+    EXPECT_EQ(m.page, c.page);
+    EXPECT_EQ(m.gridIndex, c.grid);
+    EXPECT_EQ(m.row, c.row);
+    EXPECT_EQ(m.column, c.column);
+    EXPECT_TRUE(CPlauCtrlV2::HasTarget(m));
+    // The plain form gives the same text.
+    std::vector<std::string> texts;
+    EXPECT_FALSE(g.CheckPlausibility(texts, 0));
+    EXPECT_EQ(texts, std::vector<std::string>{c.text});
+  }
+}
+
+TEST_F(InputValues, ValuesAreJudgedOnlyOnceEveryFormulaGivesANumber) {
+  CGrumData g;
+  TwoSpans(g);
+  CDouble broken("1/0");
+  g.Querschnitte[0].hoehe = broken;  // would also read as h = 0
+  g.UpdateVariables();
+  CPlauCtrlV2 list;
+  EXPECT_FALSE(g.CheckPlausibilityV2(list, 0));
+  ASSERT_EQ(list.GetCount(), 1);
+  EXPECT_EQ(list.GetMessage(0).text, "Querschnitt Feld 1, Höhe: Formel \"1/0\" nicht auswertbar: Division durch Null.");
+}
+
+}  // namespace
+}  // namespace grum::beam::testing
