@@ -44,6 +44,8 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   int CurrentTab() const;
 
   void ShowPage() override;
+  // Opens the help file and topic of the current tab (F1); the opener's answer.
+  int OnHelpInfo();
   // All pages into the data (save) or from it.
   void ExchangePages(bool save);
 

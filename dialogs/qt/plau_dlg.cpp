@@ -15,50 +15,57 @@
 namespace {
 constexpr const char* kSection = "PlauCtrlV2";
 std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", kSection, text); }
-}  // namespace
 
-CPlauCtrlV2::CPlauDlg::CPlauDlg(QWidget* parent) : grum::ui::DialogBase(parent) {
-  setWindowTitle(QString::fromUtf8("Plausibilitätskontrolle"));
-  resize(560, 360);
-  auto* layout = new QVBoxLayout(this);
-  auto* title = new QLabel(QStringLiteral("Meldung(en)"), this);
-  RegisterControl(kMessagesLabel, title);
+// The controls of template 518, shared by both plausibility dialogs; answers the tree.
+QTreeWidget* BuildPlauControls(grum::ui::DialogBase& dlg) {
+  using Ids = CPlauCtrlV2::CPlauDlg;
+  dlg.setWindowTitle(QString::fromUtf8("Plausibilitätskontrolle"));
+  dlg.resize(560, 360);
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* title = new QLabel(QStringLiteral("Meldung(en)"), &dlg);
+  dlg.RegisterControl(Ids::kMessagesLabel, title);
   QFont bold = title->font();
   bold.setBold(true);
   title->setFont(bold);
   layout->addWidget(title);
-  tree_ = new QTreeWidget(this);
-  tree_->setHeaderHidden(true);
-  tree_->setColumnCount(1);
-  tree_->setIconSize(QSize(24, 24));
-  RegisterControl(kTree, tree_);
-  layout->addWidget(tree_, 1);
+  auto* tree = new QTreeWidget(&dlg);
+  tree->setHeaderHidden(true);
+  tree->setColumnCount(1);
+  tree->setIconSize(QSize(24, 24));
+  dlg.RegisterControl(Ids::kTree, tree);
+  layout->addWidget(tree, 1);
 
   auto* counts = new QHBoxLayout;
-  const std::pair<int, const char*> fields[] = {{kErrorCount, nullptr}, {kErrorLabel, "Fehler"},
-                                                {kWarningCount, nullptr}, {kWarningLabel, "Warnung(en)"}};
+  const std::pair<int, const char*> fields[] = {{Ids::kErrorCount, nullptr}, {Ids::kErrorLabel, "Fehler"},
+                                                {Ids::kWarningCount, nullptr}, {Ids::kWarningLabel, "Warnung(en)"}};
   for (const auto& [id, text] : fields) {
-    auto* label = new QLabel(text ? QString::fromUtf8(text) : QStringLiteral("0"), this);
-    RegisterControl(id, label);
+    auto* label = new QLabel(text ? QString::fromUtf8(text) : QStringLiteral("0"), &dlg);
+    dlg.RegisterControl(id, label);
     counts->addWidget(label);
   }
   counts->addStretch(1);
   layout->addLayout(counts);
 
   auto* buttons = new QHBoxLayout;
-  const std::pair<int, const char*> keys[] = {{kJump, "Zum Eingabefeld springen"},
-                                              {kOk, "OK"},
-                                              {kCancel, "Abbrechen"},
-                                              {kCalculate, "Berechnung starten"}};
+  const std::pair<int, const char*> keys[] = {{Ids::kJump, "Zum Eingabefeld springen"},
+                                              {Ids::kOk, "OK"},
+                                              {Ids::kCancel, "Abbrechen"},
+                                              {Ids::kCalculate, "Berechnung starten"}};
   buttons->addStretch(1);
   for (const auto& [id, text] : keys) {
-    auto* button = new QPushButton(QString::fromUtf8(text), this);
+    auto* button = new QPushButton(QString::fromUtf8(text), &dlg);
     button->setAutoDefault(false);
-    RegisterControl(id, button);
+    dlg.RegisterControl(id, button);
     buttons->addWidget(button);
   }
   layout->addLayout(buttons);
+  return tree;
+}
 
+}  // namespace
+
+CPlauCtrlV2::CPlauDlg::CPlauDlg(QWidget* parent) : grum::ui::DialogBase(parent) {
+  tree_ = BuildPlauControls(*this);
   OnCommand(kJump, [this] { Choose(); });
   OnCommand(kOk, [this] { Choose(); });
   OnCommand(kCancel, [this] { done(grum::docbase::kPlauCancel); });
@@ -128,7 +135,44 @@ void CPlauCtrlV2::CPlauDlg::Choose() {
 
 void CPlauCtrlV2::CPlauDlg::reject() { done(grum::docbase::kPlauCancel); }
 
+CPlausibilitaetDlg::CPlausibilitaetDlg(QWidget* parent) : grum::ui::DialogBase(parent) {
+  tree_ = BuildPlauControls(*this);
+  // OK and "Abbrechen" end the dialog as usual; "Berechnung starten" has no handler.
+  OnCommand(kOk, [this] { done(kOk); });
+  OnCommand(kCancel, [this] { done(kCancel); });
+  Fill();
+}
+
+void CPlausibilitaetDlg::SetMessages(const std::vector<std::string>& texts) {
+  records_.clear();
+  for (const std::string& text : texts) records_.push_back({1, text, 0});
+  Fill();
+}
+
+void CPlausibilitaetDlg::Fill() {
+  tree_->clear();
+  const QIcon icons[] = {style()->standardIcon(QStyle::SP_MessageBoxCritical),
+                         style()->standardIcon(QStyle::SP_MessageBoxWarning)};
+  // One item per text, also for equal texts, shown whole (no tree path).
+  QTreeWidgetItem* last = nullptr;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    last = new QTreeWidgetItem(tree_, QStringList{QString::fromStdString(records_[i].text)});
+    last->setData(0, Qt::UserRole, static_cast<int>(i));
+    last->setIcon(0, icons[records_[i].image == 1 ? 1 : 0]);
+  }
+  if (last) tree_->scrollToItem(last);
+  Item(kJump)->setVisible(false);
+}
+
+void CPlausibilitaetDlg::reject() { done(kCancel); }
+
 namespace grum::dialogs {
+
+int ShowPlausibilityTexts(const std::vector<std::string>& texts, QWidget* parent) {
+  CPlausibilitaetDlg dlg(parent);
+  dlg.SetMessages(texts);
+  return grum::ui::DoModal(dlg);
+}
 
 int ShowPlausibility(CPlauCtrlV2& list, PlauMessage& selected, QWidget* parent) {
   CPlauCtrlV2::CPlauDlg dlg(parent);

@@ -5,6 +5,9 @@
 // "Berechnung starten" (offered only when there is no error).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "commonui/qt/dialog_base.h"
 #include "docbase/base/plau_ctrl.h"
 
@@ -48,7 +51,44 @@ class CPlauCtrlV2::CPlauDlg : public grum::ui::DialogBase {
   QTreeWidget* tree_ = nullptr;
 };
 
+// The older plausibility dialog: plain input-check texts, each shown as an
+// error, on the same controls as CPlauCtrlV2::CPlauDlg. Nothing can be jumped
+// to; OK ends it with 1, "Abbrechen" and Esc with 2.
+class CPlausibilitaetDlg : public grum::ui::DialogBase {
+ public:
+  static constexpr int kTemplateId = CPlauCtrlV2::CPlauDlg::kTemplateId;
+  static constexpr int kJump = CPlauCtrlV2::CPlauDlg::kJump;
+  static constexpr int kOk = CPlauCtrlV2::CPlauDlg::kOk;
+  static constexpr int kCancel = CPlauCtrlV2::CPlauDlg::kCancel;
+  static constexpr int kCalculate = CPlauCtrlV2::CPlauDlg::kCalculate;
+  static constexpr int kTree = CPlauCtrlV2::CPlauDlg::kTree;
+
+  struct Record {
+    int flag = 1;
+    std::string text;
+    int image = 0;  // 0 error icon, 1 exclamation icon
+  };
+
+  explicit CPlausibilitaetDlg(QWidget* parent = nullptr);
+  // One record {1, text, 0} per text; fills the tree.
+  void SetMessages(const std::vector<std::string>& texts);
+  const std::vector<Record>& Records() const { return records_; }
+  QTreeWidget* Tree() const { return tree_; }
+
+  void reject() override;
+
+ private:
+  void Fill();
+
+  std::vector<Record> records_;
+  QTreeWidget* tree_ = nullptr;
+};
+
 namespace grum::dialogs {
+
+// Shows the texts in CPlausibilitaetDlg modally (through the modal slot);
+// answers the end code.
+int ShowPlausibilityTexts(const std::vector<std::string>& texts, QWidget* parent = nullptr);
 
 // Shows `list` modally (through the modal slot) over `parent`; answers the
 // end code, with the chosen message in `selected` for 1.

@@ -399,6 +399,11 @@ bool CBaseData::AdoptDefaultLkNorm(int vDIN, int vEC, int vSIA, int vECNA) {
 
 // ---- highlighting --------------------------------------------------------------------------------
 
+CBaseData::PlausibilityTextsShower& CBaseData::PlausibilityTextsSeam() {
+  static PlausibilityTextsShower shower;
+  return shower;
+}
+
 CBaseData::ElementColorer& CBaseData::ElementColorSeam() {
   static ElementColorer colorer;
   return colorer;

@@ -174,6 +174,10 @@ class CBaseData {
   // 1 highlight / 0 restore, style); wired by the drawing code.
   using ElementColorer = std::function<void(CKurvex2D*, int, std::uint32_t, int, int)>;
   static ElementColorer& ElementColorSeam();
+  // Shows the texts of a failed input check in the plausibility dialog;
+  // wired by the dialog library. Without it each text gets a message box.
+  using PlausibilityTextsShower = std::function<void(const std::vector<std::string>&)>;
+  static PlausibilityTextsShower& PlausibilityTextsSeam();
 
   // ---- output file and drawing exports (output_display.cpp) ----
   // The output file of `doc`: its file name with a final ".tkx" (any case)

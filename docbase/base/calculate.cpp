@@ -309,8 +309,11 @@ CalcStatus RunCalculation(CBaseData& p, int bWithOutput, int bRedraw) {
         else p.ClearInputFingerprint();
       }
     } else {
-      // One message per finding, as the message list of the dialog shows them.
-      for (const std::string& m : messages) MessageBox(m, "", MB_OK | MB_ICONWARNING);
+      // The texts go to the plausibility dialog when the UI wired one, else
+      // one message per finding.
+      if (const auto& show = CBaseData::PlausibilityTextsSeam(); show && !messages.empty()) show(messages);
+      else
+        for (const std::string& m : messages) MessageBox(m, "", MB_OK | MB_ICONWARNING);
       p.ClearInputFingerprint();
     }
   }

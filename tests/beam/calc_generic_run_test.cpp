@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <utility>
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/calculate.h"
@@ -214,6 +215,20 @@ TEST_F(GenericRun, AFailedCheckCallsNothingAndClearsTheFingerprint) {
   EXPECT_EQ(p.Calculate(0, 0), (CalcStatus{0, 0, 0, 0}));
   EXPECT_EQ(g_fake.calls, 1);
   EXPECT_EQ(messages_.texts(), std::vector<std::string>{"Wert fehlt"});
+  EXPECT_TRUE(StoredInput().IsZero());
+}
+
+TEST_F(GenericRun, AWiredPlausibilityDialogGetsTheTextsOfAFailedCheckInsteadOfMessageBoxes) {
+  std::vector<std::vector<std::string>> shown;
+  CBaseData::PlausibilityTextsShower prev =
+      std::exchange(CBaseData::PlausibilityTextsSeam(), [&](const std::vector<std::string>& t) { shown.push_back(t); });
+  FakePosition& p = Position("FAKE");
+  p.plausible = false;
+  EXPECT_EQ(p.Calculate(0, 0), (CalcStatus{0, 0, 0, 0}));
+  CBaseData::PlausibilityTextsSeam() = std::move(prev);
+  EXPECT_EQ(g_fake.calls, 0);
+  EXPECT_EQ(shown, (std::vector<std::vector<std::string>>{{"Wert fehlt"}}));
+  EXPECT_EQ(messages_.count(), 0u);
   EXPECT_TRUE(StoredInput().IsZero());
 }
 

@@ -3,9 +3,12 @@
 // round trip of every example.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/rich_text_view.h"
@@ -252,6 +255,111 @@ TEST(MainDialogBase, ThePresetPositionLiesInTheTemplatesFolderOrWhereTheSettings
   ASSERT_TRUE(reg.CreateKey("software\\ZEP\\INI\\start"));
   ASSERT_TRUE(reg.SetString("VorlagenDir", "/daten/vorlagen"));
   EXPECT_EQ(CMainDlgBase::BuildPresetPath("GRUM", ""), "/daten/vorlagen/TK-GRUM Vorbelegung.tkx");
+}
+
+}  // namespace
+}  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+namespace stdfs = std::filesystem;
+
+TEST(MainDialogBase, APresetCopyIsWritableKeepsItsTimesAndOpensTheSameContent) {
+  PrivateHome home;
+  RecordMessages messages;
+  const std::string folder = grum::GetCommonDataFolder() + "/Vorlagen";
+  stdfs::create_directories(folder);
+  const std::string preset = folder + "/TK-STB_GRUM Vorbelegung.tkx";
+  const std::string xml = "<?xml version=\"1.0\"?>\n<root><input><sys l=\"6.5\"/></input></root>\n";
+  WriteFile(preset, xml);
+  // Shipped read-only, with a time of its own (2001-09-09 01:46:40 UTC).
+  const auto when = stdfs::file_time_type::clock::from_sys(std::chrono::sys_seconds{std::chrono::seconds{1000000000}});
+  stdfs::last_write_time(preset, when);
+  stdfs::permissions(preset, stdfs::perms::owner_read | stdfs::perms::group_read | stdfs::perms::others_read);
+
+  const std::string target = home.file("Pos 1.tkx");
+  const RDoc doc = CMainDlgBase::OpenPresetCopy("STB", "GRUM", target);
+  ASSERT_NE(doc, 0u);
+  EXPECT_EQ(messages.count(), 0u);
+  EXPECT_EQ(ReadFile(target), xml);
+  EXPECT_EQ(stdfs::last_write_time(target), when);
+  EXPECT_NE(stdfs::status(target).permissions() & stdfs::perms::owner_write, stdfs::perms::none);
+  // The source stays as shipped.
+  EXPECT_EQ(stdfs::status(preset).permissions() & stdfs::perms::owner_write, stdfs::perms::none);
+  const RDoc source = RIDOZ_OpenDoc(preset);
+  ASSERT_NE(source, 0u);
+  EXPECT_EQ(RIDOZ_SaveDocToString(doc), RIDOZ_SaveDocToString(source));
+  RIDOZ_CloseDoc(source);
+  RIDOZ_CloseDoc(doc);
+}
+
+TEST(MainDialogBase, AMissingPresetOrAFailedCopyOpensNothingAndLeavesNoFile) {
+  PrivateHome home;
+  const std::string folder = grum::GetCommonDataFolder() + "/Vorlagen";
+  stdfs::create_directories(folder);
+  WriteFile(folder + "/TK-GRUM Vorbelegung.tkx", "<root/>\n");
+  struct Case {
+    const char* prog;
+    const char* module;
+    std::string target;
+  };
+  const Case cases[] = {
+      {"GRUM", "FEHLT", home.file("a.tkx")},           // no such preset
+      {"GRUM", "", home.file("kein Ordner/b.tkx")},  // the target's folder is missing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    RecordMessages messages;
+    EXPECT_EQ(CMainDlgBase::OpenPresetCopy(c.prog, c.module, c.target), 0u);
+    EXPECT_EQ(messages.count(), 1u);
+    EXPECT_FALSE(stdfs::exists(c.target));
+  }
+  // Nothing but the test's own files in the home: no temp copy was left.
+  std::size_t files = 0;
+  for (const auto& e : stdfs::recursive_directory_iterator(home.path()))
+    if (e.is_regular_file()) ++files;
+  EXPECT_EQ(files, 1u);
+}
+
+TEST_F(MainDialogTest, HelpOpensTheFileAndTopicOfTheCurrentTab) {
+  std::vector<std::pair<std::string, std::string>> asked;
+  struct Opener {
+    CMainDlgBase::HelpOpener prev;
+    ~Opener() { CMainDlgBase::SetHelpOpener(std::move(prev)); }
+  } opener{CMainDlgBase::SetHelpOpener([&](const std::string& file, const std::string& topic) {
+    asked.emplace_back(file, topic);
+    return 1;
+  })};
+  CGrumDlg* d = Dialog(CreateDialog());
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  ASSERT_EQ(Send("SetData", {{"CWnd*", d->Id()}, {"int", static_cast<std::int32_t>(doc)}}), 1);
+  using Help = std::pair<std::string, std::string>;
+  const std::pair<int, Help> table[] = {
+      {0, {"Grundlagen.chm", "Vortexttabellen.htm"}}, {1, {"GRUM_G1.chm", "STB_Steuerwerte.htm"}},
+      {2, {"GRUM_G1.chm", "STB_System.htm"}},         {3, {"GRUM_G1.chm", "Bettungen_Einzelfedern.htm"}},
+      {4, {"GRUM_G1.chm", "STB_Belastung.htm"}},
+  };
+  for (const auto& [tab, help] : table) {
+    SCOPED_TRACE(tab);
+    ClickTab(d->Tabs(), tab);
+    asked.clear();
+    EXPECT_EQ(d->OnHelpInfo(), 1);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], help);
+  }
+  // F1 with the focus on a page reaches the dialog.
+  ClickTab(d->Tabs(), 2);
+  QWidget* host = d->window();
+  ASSERT_TRUE(ShowAndExpose(host));
+  host->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+  QWidget* page = d->Page(2);
+  page->setFocus();
+  asked.clear();
+  QTest::keyClick(page, Qt::Key_F1);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], (Help{"GRUM_G1.chm", "STB_System.htm"}));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
@@ -223,6 +224,70 @@ TEST_F(PlauMainDialogTest, AMessageThatNamesAControlSelectsItsPageAndRunsTheCont
   EXPECT_EQ(opened, 1);
   list.JumpToField(list.GetMessage(1));  // focus only
   EXPECT_EQ(opened, 1);
+}
+
+}  // namespace
+}  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+TEST(PlausibilitaetDialog, EachTextIsAnErrorItemAndNothingCanBeJumpedTo) {
+  CPlausibilitaetDlg dlg;
+  dlg.SetMessages({"a", "a", "b"});
+  ASSERT_EQ(dlg.Records().size(), 3u);
+  for (const auto& r : dlg.Records()) {
+    EXPECT_EQ(r.flag, 1);
+    EXPECT_EQ(r.image, 0);
+  }
+  ASSERT_EQ(dlg.Tree()->topLevelItemCount(), 3);
+  const char* texts[] = {"a", "a", "b"};
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(dlg.Tree()->topLevelItem(i)->text(0).toStdString(), texts[i]);
+  EXPECT_FALSE(dlg.Item(CPlausibilitaetDlg::kJump)->isVisibleTo(&dlg));
+  // Replacing the texts replaces the items.
+  dlg.SetMessages({"c"});
+  EXPECT_EQ(dlg.Tree()->topLevelItemCount(), 1);
+}
+
+TEST(PlausibilitaetDialog, OkAndCancelEndItAndCalculatingDoesNothing) {
+  struct Case {
+    int button;
+    int code;  // -1: the dialog stays open
+  };
+  for (const Case c : {Case{CPlausibilitaetDlg::kOk, 1}, Case{CPlausibilitaetDlg::kCancel, 2},
+                       Case{CPlausibilitaetDlg::kCalculate, -1}}) {
+    SCOPED_TRACE(c.button);
+    bool stayedOpen = false;
+    ui::ScopedModalRunner runner([&](QDialog& d) {
+      auto& dlg = static_cast<CPlausibilitaetDlg&>(d);
+      d.setResult(-1);
+      qobject_cast<QPushButton*>(dlg.Item(c.button))->click();
+      stayedOpen = d.result() == -1;
+      return d.result();
+    });
+    EXPECT_EQ(dialogs::ShowPlausibilityTexts({"Feld 1 fehlt"}), c.code);
+    EXPECT_EQ(stayedOpen, c.code == -1);
+  }
+}
+
+TEST(PlausibilitaetDialog, TheCalculationRunShowsTheTextsOfAFailedCheckInIt) {
+  // What the UI library installs when its main dialog is built.
+  CBaseData::PlausibilityTextsShower prev = CBaseData::PlausibilityTextsSeam();
+  CBaseData::PlausibilityTextsSeam() = nullptr;
+  {
+    auto dlg = std::make_unique<CGrumDlg>();
+    ASSERT_TRUE(static_cast<bool>(CBaseData::PlausibilityTextsSeam()));
+  }
+  std::vector<std::string> shown;
+  ui::ScopedModalRunner runner([&](QDialog& d) {
+    auto& dlg = static_cast<CPlausibilitaetDlg&>(d);
+    for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i)
+      shown.push_back(dlg.Tree()->topLevelItem(i)->text(0).toStdString());
+    return 1;
+  });
+  CBaseData::PlausibilityTextsSeam()({"x", "y"});
+  EXPECT_EQ(shown, (std::vector<std::string>{"x", "y"}));
+  CBaseData::PlausibilityTextsSeam() = std::move(prev);
 }
 
 }  // namespace
