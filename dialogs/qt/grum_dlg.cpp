@@ -76,10 +76,6 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
   for (int i = 0; i < grum::dialogs::kMainPageCount; ++i)
     tabs_->AddPage(i, i == kPageVarDef ? data_->GetPreTextTabCaption() : Tr(info[static_cast<std::size_t>(i)].title));
   connect(tabs_, &grum::ui::TabControl::pageSelected, this, [this](int) { OnTabSelected(); });
-  // The generic calculation run shows the texts of a failed check in the
-  // older plausibility dialog.
-  if (auto& show = CBaseData::PlausibilityTextsSeam(); !show)
-    show = [](const std::vector<std::string>& texts) { grum::dialogs::ShowPlausibilityTexts(texts); };
   // F1 anywhere in the dialog opens the help of the page on show.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);
   help->setContext(Qt::WidgetWithChildrenShortcut);

@@ -270,25 +270,5 @@ TEST(PlausibilitaetDialog, OkAndCancelEndItAndCalculatingDoesNothing) {
   }
 }
 
-TEST(PlausibilitaetDialog, TheCalculationRunShowsTheTextsOfAFailedCheckInIt) {
-  // What the UI library installs when its main dialog is built.
-  CBaseData::PlausibilityTextsShower prev = CBaseData::PlausibilityTextsSeam();
-  CBaseData::PlausibilityTextsSeam() = nullptr;
-  {
-    auto dlg = std::make_unique<CGrumDlg>();
-    ASSERT_TRUE(static_cast<bool>(CBaseData::PlausibilityTextsSeam()));
-  }
-  std::vector<std::string> shown;
-  ui::ScopedModalRunner runner([&](QDialog& d) {
-    auto& dlg = static_cast<CPlausibilitaetDlg&>(d);
-    for (int i = 0; i < dlg.Tree()->topLevelItemCount(); ++i)
-      shown.push_back(dlg.Tree()->topLevelItem(i)->text(0).toStdString());
-    return 1;
-  });
-  CBaseData::PlausibilityTextsSeam()({"x", "y"});
-  EXPECT_EQ(shown, (std::vector<std::string>{"x", "y"}));
-  CBaseData::PlausibilityTextsSeam() = std::move(prev);
-}
-
 }  // namespace
 }  // namespace grum::test
