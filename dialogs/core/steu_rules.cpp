@@ -30,4 +30,9 @@ int PageToNorm(const NormChoice& choice, int norm) {
 
 double LimitPictureWidth(double width) { return width > kMaxPictureWidth ? kMaxPictureWidth : width; }
 
+OutputHelp GeneralOutputHelp(const std::string& language) {
+  if (language == "französisch") return {"ZU_Dadir.chm", "editgen.htm", true};
+  return {"help\\Ausgabesteuerung Allgemeines.pdf", "", false};
+}
+
 }  // namespace grum::dialogs

@@ -3,6 +3,8 @@
 // writes back, and the limit of the report's picture width.
 #pragma once
 
+#include <string>
+
 namespace grum::dialogs {
 
 // Radio buttons of the page, in order.
@@ -28,5 +30,15 @@ int PageToNorm(const NormChoice& choice, int norm);
 // The report's picture width (cm) after the graphic settings' OK: at most 16.
 inline constexpr double kMaxPictureWidth = 16.0;
 double LimitPictureWidth(double width);
+
+// Help of the general output settings by the user-interface language: a PDF
+// under the suite's root folder (its name still to be translated), or for
+// French the help file in the host program's folder with its topic.
+struct OutputHelp {
+  std::string file;
+  std::string topic;
+  bool hostFolder = false;
+};
+OutputHelp GeneralOutputHelp(const std::string& language);
 
 }  // namespace grum::dialogs

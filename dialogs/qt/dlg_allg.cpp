@@ -8,7 +8,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/core/steu_rules.h"
 #include "docbase/base/basedata.h"
+#include "platform/loc/loc.h"
+#include "services/settings/regsettings.h"
 
 CDlgAllg::CDlgAllg(QWidget* parent) : grum::ui::DialogBase(parent) {
   setWindowTitle(QStringLiteral("Allgemeine Einstellungen"));
@@ -32,6 +35,9 @@ CDlgAllg::CDlgAllg(QWidget* parent) : grum::ui::DialogBase(parent) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &CDlgAllg::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &CDlgAllg::reject);
+  QPushButton* help = buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
+  RegisterControl(kHelp, help);
+  connect(help, &QPushButton::clicked, this, &CDlgAllg::OnHelp);
   layout->addWidget(buttons);
 
   Ddx().Int(kFirstPage, &firstPage_);
@@ -63,4 +69,11 @@ void CDlgAllg::accept() {
     if (showLineWidth_) data_->dickeLinie = thickLines_;
   }
   QDialog::accept();
+}
+
+void CDlgAllg::OnHelp() {
+  const grum::dialogs::OutputHelp h = grum::dialogs::GeneralOutputHelp(grum::loc::Language());
+  // The host folder's opener takes no topic; the file opens at its start.
+  if (h.hostFolder) OpenHostFolderFile(h.file);
+  else OpenSuiteRootFile(LOC_Translate("ZEP Eingabe", "pendix_i_common", "dlgAllg", h.file));
 }

@@ -18,6 +18,7 @@ class CDlgAllg : public grum::ui::DialogBase {
   static constexpr int kFirstPage = 11072;
   static constexpr int kPageBreak = 11075;
   static constexpr int kThickLines = 11138;
+  static constexpr int kHelp = 9;
   static constexpr int kMaxFirstPage = 16960;
 
   explicit CDlgAllg(QWidget* parent = nullptr);
@@ -26,6 +27,8 @@ class CDlgAllg : public grum::ui::DialogBase {
   void SetData(CBaseData* data, bool showLineWidth);
 
   void accept() override;
+  // Help button 9: the help of these settings in the user's language.
+  void OnHelp();
 
  private:
   int firstPage_ = 0;

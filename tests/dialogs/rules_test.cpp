@@ -42,6 +42,27 @@ TEST(MainDialogRules, TheRasterIsAWholeNumberAboveZero) {
   for (const Case& c : cases) EXPECT_EQ(ParseRaster(c.text), c.raster) << "'" << c.text << "'";
 }
 
+TEST(SteuRules, GeneralOutputHelpByLanguage) {
+  struct Case {
+    const char* language;
+    const char* file;
+    const char* topic;
+    bool hostFolder;
+  };
+  const Case cases[] = {
+      {"deutsch", "help\\Ausgabesteuerung Allgemeines.pdf", "", false},
+      {"englisch", "help\\Ausgabesteuerung Allgemeines.pdf", "", false},
+      {"", "help\\Ausgabesteuerung Allgemeines.pdf", "", false},
+      {"französisch", "ZU_Dadir.chm", "editgen.htm", true},
+  };
+  for (const Case& c : cases) {
+    const OutputHelp h = GeneralOutputHelp(c.language);
+    EXPECT_EQ(h.file, c.file) << c.language;
+    EXPECT_EQ(h.topic, c.topic) << c.language;
+    EXPECT_EQ(h.hostFolder, c.hostFolder) << c.language;
+  }
+}
+
 TEST(SteuRules, OnlyTheCodesTenToTwelveAreNationalAnnexes) {
   for (int norm = -1; norm <= 14; ++norm) EXPECT_EQ(IsNationalAnnex(norm), norm >= 10 && norm <= 12) << norm;
 }
