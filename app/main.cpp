@@ -2,6 +2,10 @@
 // and drives its entry points from the command line.
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -42,9 +46,45 @@ int UsageError(CLI::App& app, const CLI::ParseError& e) {
   return 2;
 }
 
+// A calculation touches tens of megabytes once (results, envelope, the
+// document). Touching each 4 KiB page the first time costs more than the
+// work on it, so calculations and reports run with glibc's allocator on
+// transparent huge pages and keeping freed memory for reuse. The allocator
+// reads these settings only at start: the program starts itself once more
+// with them. A caller's own GLIBC_TUNABLES are left alone.
+constexpr const char* kTunables =
+    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824:"
+    "glibc.malloc.top_pad=67108864";
+constexpr const char* kTunedMark = "GRUM_MALLOC_TUNED";
+
+void StartWithHugePages(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  return;  // the sanitizers bring their own allocator
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+  return;
+#endif
+#endif
+  if (const char* mark = std::getenv(kTunedMark)) {
+    // Started so by ourselves: what this process starts gets the caller's environment.
+    if (std::strcmp(mark, "1") == 0) unsetenv("GLIBC_TUNABLES");
+    unsetenv(kTunedMark);
+    return;
+  }
+  if (argc < 2 || std::getenv("GLIBC_TUNABLES") != nullptr) return;
+  if (std::strcmp(argv[1], "calc") != 0 && std::strcmp(argv[1], "report") != 0) return;
+  setenv("GLIBC_TUNABLES", kTunables, 1);
+  setenv(kTunedMark, "1", 1);
+  execv("/proc/self/exe", argv);
+  // Not possible here: go on as started.
+  unsetenv("GLIBC_TUNABLES");
+  unsetenv(kTunedMark);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  StartWithHugePages(argc, argv);
   CLI::App app{"grum – Durchlaufträger auf elastischer Bettung (Stahlbeton)"};
   // Set before the commands are added, which take the help flag over.
   app.set_help_flag("-h,--help", "diese Hilfe anzeigen");

@@ -346,8 +346,28 @@ void CGrumData::WriteResultParts(RElem root) const {
     RIDOZ_SetDouble(k, "Werto", Werto[i]);
     RIDOZ_SetDouble(k, "Wertu", i < Wertu.size() ? Wertu[i] : 0.0);
   }
-  for (const CLFErgSchnitt& r : ErgSchnitt) r.SaveToDoc(RIDOZ_AddChildElement(result, "LFSchnittgroessen"));
-  for (const CLFErgLager& r : ErgLager) r.SaveToDoc(RIDOZ_AddChildElement(result, "LFLager"));
+  // Tens of thousands of records: written in bulk, the store keeps them packed
+  // until the file is saved. Same elements, attributes and order as SaveToDoc.
+  {
+    static constexpr RIDOZ_Column kSection[] = {
+        {"Lastfall", true}, {"StabNr", true}, {"nTeil", true}, {"Koora", false}, {"Phia", false},
+        {"wa", false},      {"Ma", false},    {"Qa", false},   {"Pressa", false}, {"Koore", false},
+        {"Phie", false},    {"we", false},    {"Me", false},   {"Qe", false},     {"Presse", false}};
+    std::vector<double> cells;
+    cells.reserve(ErgSchnitt.size() * std::size(kSection));
+    for (const CLFErgSchnitt& r : ErgSchnitt)
+      cells.insert(cells.end(), {static_cast<double>(r.Lastfall), static_cast<double>(r.StabNr),
+                                 static_cast<double>(r.nTeil), r.Koora, r.Phia, r.wa, r.Ma, r.Qa, r.Pressa, r.Koore,
+                                 r.Phie, r.we, r.Me, r.Qe, r.Presse});
+    RIDOZ_AppendRecords(result, "LFSchnittgroessen", kSection, std::move(cells));
+    static constexpr RIDOZ_Column kSupport[] = {
+        {"Lastfall", true}, {"Nummer", true}, {"Koor", false}, {"Amy", false}, {"Az", false}};
+    cells = {};
+    cells.reserve(ErgLager.size() * std::size(kSupport));
+    for (const CLFErgLager& r : ErgLager)
+      cells.insert(cells.end(), {static_cast<double>(r.Lastfall), static_cast<double>(r.Nummer), r.Koor, r.Amy, r.Az});
+    RIDOZ_AppendRecords(result, "LFLager", kSupport, std::move(cells));
+  }
   const RElem ed = RIDOZ_AddChildElement(result, "Ergebnisdaten");
   if (envelope.empty()) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");

@@ -223,7 +223,10 @@ void CBaseData::ReadResults(RDoc d) {
   const int nNode = RIDOZ_GetInt(result, "nNode");
   const int nElem = RIDOZ_GetInt(result, "nElem");
   std::vector<std::string> problems;
-  for (RElem c = RIDOZ_GetFirstChild(result); c != 0; c = RIDOZ_GetNextChild(c))
+  // An element without a title and without children holds no curve (it reads
+  // as an empty group): the per-load-case records are passed over unread.
+  for (RElem c = RIDOZ_GetFirstChildWithAttrOrChildren(result, "title"); c != 0;
+       c = RIDOZ_GetNextChildWithAttrOrChildren(c, "title"))
     ReadResultTreeAt(c, "", nNode, nElem, 1, problems);
   ShowProblems(problems);
 }

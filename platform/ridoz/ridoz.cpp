@@ -27,6 +27,7 @@
 #include <memory>
 #include <mutex>
 #include <pugixml.hpp>
+#include <unordered_map>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -174,6 +175,24 @@ class PtrIndex {
   unsigned shift_ = 64;
 };
 
+// Records written in bulk: one node (a processing instruction named like
+// the records, which no parsed document holds) stands for all of them until
+// a walk reaches it; saves and fingerprints write them from the cells.
+struct Records {
+  const void* docRoot = nullptr;
+  std::string name;
+  std::vector<std::string> columns;
+  std::vector<unsigned char> isInt;
+  std::vector<double> cells;  // row by row
+};
+
+// A binary value kept as its bytes: base64 text is made only when the value
+// is read as text, and streamed when the document is saved.
+struct Blob {
+  const void* docRoot = nullptr;
+  std::vector<unsigned char> bytes;
+};
+
 class Store {
  public:
   std::mutex mu;
@@ -269,6 +288,11 @@ class Store {
   }
 
   std::size_t docCount = 0;
+
+  // Records appended in bulk, by the node that stands in their place.
+  std::unordered_map<const void*, std::unique_ptr<struct Records>> records;
+  // Large binary values kept as bytes, by attribute; their text is empty.
+  std::unordered_map<const void*, struct Blob> blobs;
 
  private:
   std::vector<Slot> slots_;
@@ -408,21 +432,151 @@ pugi::xml_attribute FindAttr(const ElemRef& e, std::string_view name) {
   return {};
 }
 
+// ---- records in bulk and binary values kept as bytes (lock held) ------------------------
+
+Records* RecordsOf(pugi::xml_node n) {
+  if (n.type() != pugi::node_pi || S().records.empty()) return nullptr;
+  const auto it = S().records.find(n.internal_object());
+  return it == S().records.end() ? nullptr : it->second.get();
+}
+
+bool HasColumn(const Records& r, std::string_view name) {
+  for (const std::string& c : r.columns)
+    if (c == name) return true;
+  return false;
+}
+
+// The text of a cell, as RIDOZ_SetInt / RIDOZ_SetDouble write it.
+std::string_view CellText(const Records& r, std::size_t index, char (&buf)[32]) {
+  const double v = r.cells[index];
+  const auto res = r.isInt[index % r.columns.size()] != 0 ? std::to_chars(buf, buf + sizeof buf, static_cast<int>(v))
+                                                           : std::to_chars(buf, buf + sizeof buf, v);
+  return {buf, static_cast<std::size_t>(res.ptr - buf)};
+}
+
+// Puts the records of `anchor` in its place as elements; gives the first.
+pugi::xml_node Unpack(pugi::xml_node anchor) {
+  const auto it = S().records.find(anchor.internal_object());
+  if (it == S().records.end()) return {};
+  const std::unique_ptr<Records> r = std::move(it->second);
+  S().records.erase(it);
+  pugi::xml_node parent = anchor.parent(), first;
+  const std::size_t nc = r->columns.size();
+  char buf[32];
+  for (std::size_t i = 0; i < r->cells.size(); i += nc) {
+    pugi::xml_node e = parent.insert_child_before(pugi::node_element, anchor);
+    if (!e || !e.set_name(r->name.c_str())) break;
+    for (std::size_t c = 0; c < nc; ++c) {
+      const std::string_view text = CellText(*r, i + c, buf);
+      e.append_attribute(r->columns[c].c_str()).set_value(text.data(), text.size());
+    }
+    if (!first) first = e;
+  }
+  parent.remove_child(anchor);
+  return first;
+}
+
+// The next element from `n` on; packed records are unpacked when `wanted`
+// says so and passed over otherwise.
+template <class Wanted>
+pugi::xml_node NextElementUnpacking(pugi::xml_node n, const Wanted& wanted) {
+  while (n) {
+    if (n.type() == pugi::node_element) return n;
+    if (const Records* r = RecordsOf(n)) {
+      if (wanted(*r)) return Unpack(n);
+    }
+    n = n.next_sibling();
+  }
+  return {};
+}
+
 // The first element from `n` on named `name`. Past the first node the walk is
-// pugixml's own sibling search by name: results hold tens of thousands of rows.
+// pugixml's own sibling search by name: results hold tens of thousands of
+// rows. Packed records of that name are unpacked when reached.
 pugi::xml_node NextElementNamed(pugi::xml_node n, std::string_view name) {
   if (!n || HasNul(name)) return {};
-  if (n.type() == pugi::node_element && NameIs(n.name(), name)) return n;
   const std::string key(name);
-  for (n = n.next_sibling(key.c_str()); n; n = n.next_sibling(key.c_str()))
+  if (!NameIs(n.name(), name)) n = n.next_sibling(key.c_str());
+  for (; n; n = n.next_sibling(key.c_str())) {
     if (n.type() == pugi::node_element) return n;
+    if (RecordsOf(n) != nullptr) return Unpack(n);
+  }
   return {};
 }
 
 pugi::xml_node NextElement(pugi::xml_node n) {
-  for (; n; n = n.next_sibling())
-    if (n.type() == pugi::node_element) return n;
-  return {};
+  return NextElementUnpacking(n, [](const Records&) { return true; });
+}
+
+// The next element from `n` on that may have the attribute `attr`: packed
+// records without that column are passed over.
+pugi::xml_node NextElementMaybeWith(pugi::xml_node n, std::string_view attr) {
+  return NextElementUnpacking(n, [attr](const Records& r) { return HasColumn(r, attr); });
+}
+
+bool HasChildElements(pugi::xml_node n) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element || RecordsOf(c) != nullptr) return true;
+  return false;
+}
+
+const Blob* BlobOf(pugi::xml_attribute a) {
+  // A kept value's own text is empty: others need no look-up.
+  if (!a || S().blobs.empty() || *a.value() != '\0') return nullptr;
+  const auto it = S().blobs.find(a.internal_object());
+  return it == S().blobs.end() ? nullptr : &it->second;
+}
+
+bool WriteBase64Value(pugi::xml_attribute a, const unsigned char* bytes, std::size_t length);
+
+// The text of an attribute; a binary value kept as bytes gets its text now.
+const char* Text(pugi::xml_attribute a) {
+  if (BlobOf(a) != nullptr) {
+    const auto it = S().blobs.find(a.internal_object());
+    Blob b = std::move(it->second);
+    S().blobs.erase(it);
+    if (!WriteBase64Value(a, b.bytes.data(), b.bytes.size())) S().blobs.emplace(a.internal_object(), std::move(b));
+  }
+  return a.value();
+}
+
+// Forgets what is kept for a node that goes: its records or its binary values.
+void Discard(pugi::xml_node n) {
+  Store& st = S();
+  if (!st.records.empty() && n.type() == pugi::node_pi) st.records.erase(n.internal_object());
+  if (!st.blobs.empty())
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) st.blobs.erase(a.internal_object());
+}
+
+// Makes a subtree plain pugixml (records unpacked, binary values as text),
+// before it is copied node by node.
+void Flatten(pugi::xml_node start) {
+  Store& st = S();
+  if (st.records.empty() && st.blobs.empty()) return;
+  std::vector<pugi::xml_node> anchors;
+  auto visit = [&](pugi::xml_node n) {
+    if (RecordsOf(n) != nullptr) anchors.push_back(n);
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) Text(a);
+  };
+  visit(start);
+  for (pugi::xml_node cur = start.first_child(); cur;) {
+    visit(cur);
+    if (cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur && cur != start && !cur.next_sibling()) cur = cur.parent();
+    if (!cur || cur == start) break;
+    cur = cur.next_sibling();
+  }
+  for (pugi::xml_node a : anchors) Unpack(a);
+}
+
+// Forgets everything kept for a document that closes.
+void DiscardDocument(const void* docRoot) {
+  Store& st = S();
+  std::erase_if(st.records, [docRoot](const auto& kv) { return kv.second->docRoot == docRoot; });
+  std::erase_if(st.blobs, [docRoot](const auto& kv) { return kv.second.docRoot == docRoot; });
 }
 
 // ASCII classes, whatever the process locale says.
@@ -491,7 +645,7 @@ constexpr char kB64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz012
 constexpr std::string_view kZlibPrefix = "zlib:";
 constexpr std::size_t kMaxBinary = std::size_t(1) << 30;
 
-std::size_t Base64Size(std::size_t n) { return (n + 2) / 3 * 4; }
+constexpr std::size_t Base64Size(std::size_t n) { return (n + 2) / 3 * 4; }
 
 // Writes Base64Size(n) characters to `o`.
 void Base64EncodeInto(const unsigned char* p, std::size_t n, char* o) {
@@ -1053,6 +1207,17 @@ class XmlOut {
     }
   }
 
+  // Base64 of `bytes`, encoded piece by piece into the buffer.
+  void Base64(const std::vector<unsigned char>& bytes) {
+    constexpr std::size_t kChunk = 3 * 1024;
+    for (std::size_t i = 0; i < bytes.size() && ok_; i += kChunk) {
+      const std::size_t n = std::min(kChunk, bytes.size() - i);
+      if (used_ + Base64Size(n) > sizeof buf_) Flush();
+      Base64EncodeInto(bytes.data() + i, n, buf_ + used_);
+      used_ += Base64Size(n);
+    }
+  }
+
   void Cdata(const char* s) {
     // "]]>" cannot stand inside a section: it is split between two.
     std::string_view rest = s ? s : "";
@@ -1080,6 +1245,27 @@ class XmlOut {
 
 const char* NameOrAnonymous(pugi::xml_node n) { return *n.name() ? n.name() : ":anonymous"; }
 
+// Packed records, written as their elements would be.
+void WriteRecords(const Records& r, XmlOut& out, unsigned depth, bool& newline, bool& indent) {
+  const std::size_t nc = r.columns.size();
+  char buf[32];
+  for (std::size_t i = 0; i < r.cells.size() && out.ok(); i += nc) {
+    if (newline) out.Put('\n');
+    if (indent) out.Indent(depth);
+    out.Put('<');
+    out.Put(r.name);
+    for (std::size_t c = 0; c < nc; ++c) {
+      out.Put(' ');
+      out.Put(r.columns[c]);
+      out.Put("=\"");
+      out.Put(CellText(r, i + c, buf));  // digits, signs, '.', 'e', "inf", "nan": nothing to escape
+      out.Put('"');
+    }
+    out.Put(" />");
+    newline = indent = true;
+  }
+}
+
 void WriteTree(const pugi::xml_document& doc, XmlOut& out) {
   // After a text the next tag follows on the same line.
   bool newline = false, indent = true;
@@ -1104,7 +1290,10 @@ void WriteTree(const pugi::xml_document& doc, XmlOut& out) {
         out.Put(' ');
         out.Put(*a.name() ? a.name() : ":anonymous");
         out.Put("=\"");
-        out.Escaped(a.value(), true);
+        if (const Blob* b = BlobOf(a))
+          out.Base64(b->bytes);
+        else
+          out.Escaped(a.value(), true);
         out.Put('"');
       }
       newline = indent = true;
@@ -1114,6 +1303,8 @@ void WriteTree(const pugi::xml_document& doc, XmlOut& out) {
       } else {
         out.Put(" />");
       }
+    } else if (const Records* r = RecordsOf(n)) {
+      WriteRecords(*r, out, depth, newline, indent);
     }
     if (descend) {
       n = n.first_child();
@@ -1296,6 +1487,8 @@ pugi::xml_attribute FindOrAddAttr(const ElemRef& e, std::string_view name) {
 bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
   if (!e.node || !IsValidName(name)) return false;
   pugi::xml_attribute a = FindOrAddAttr(e, name);
+  if (!a) return false;
+  if (!S().blobs.empty()) S().blobs.erase(a.internal_object());
   // Text after a NUL is cut off, as it would be by any reader of the file.
   if (const void* nul = std::memchr(value.data(), 0, value.size()))
     value = value.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - value.data()));
@@ -1322,12 +1515,39 @@ void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& md5) {
     md5.Update(&n, sizeof n);
     md5.Update(s.data(), s.size());
   };
+  // A binary value kept as bytes digests as its base64 text would.
+  auto feedBase64 = [&](const std::vector<unsigned char>& bytes) {
+    const std::uint64_t n = Base64Size(bytes.size());
+    md5.Update("V", 1);
+    md5.Update(&n, sizeof n);
+    constexpr std::size_t kChunk = 3 * 1024;
+    char text[Base64Size(kChunk)];
+    for (std::size_t i = 0; i < bytes.size(); i += kChunk) {
+      const std::size_t len = std::min(kChunk, bytes.size() - i);
+      Base64EncodeInto(bytes.data() + i, len, text);
+      md5.Update(text, Base64Size(len));
+    }
+  };
   auto open = [&](pugi::xml_node n) {
     if (n.type() == pugi::node_element) {
       feed('E', n.name());
       for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         feed('A', a.name());
-        feed('V', a.value());
+        if (const Blob* b = BlobOf(a))
+          feedBase64(b->bytes);
+        else
+          feed('V', a.value());
+      }
+    } else if (const Records* r = RecordsOf(n)) {
+      char buf[32];
+      const std::size_t nc = r->columns.size();
+      for (std::size_t i = 0; i < r->cells.size(); i += nc) {
+        feed('E', r->name);
+        for (std::size_t c = 0; c < nc; ++c) {
+          feed('A', r->columns[c]);
+          feed('V', CellText(*r, i + c, buf));
+        }
+        md5.Update("e", 1);
       }
     } else if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) {
       // Texts were read as a save and a reopen give them back (SanitizeTree),
@@ -1366,9 +1586,11 @@ void RemoveNode(pugi::xml_node n) {
     while (cur.last_child()) cur = cur.last_child();
     if (cur == n) break;
     pugi::xml_node parent = cur.parent();
+    Discard(cur);
     parent.remove_child(cur);
     cur = parent;
   }
+  Discard(n);
   n.parent().remove_child(n);
 }
 
@@ -1489,6 +1711,7 @@ void RIDOZ_CloseDoc(RDoc doc) {
   if (!s) return;
   auto* d = static_cast<Document*>(s->ptr);
   S().ForgetSubtree(d->xml);
+  DiscardDocument(d->xml.internal_object());
   S().FreeIndex(doc & kIndexMask);
   --S().docCount;
   delete d;
@@ -1543,6 +1766,17 @@ int RIDOZ_DeleteAllElements(RElem parent, std::string_view name) {
   std::lock_guard lock(S().mu);
   pugi::xml_node p = NodeOf(parent);
   int count = 0;
+  if (p && !HasNul(name)) {
+    for (pugi::xml_node c = p.first_child(); c;) {
+      const pugi::xml_node next = c.next_sibling();
+      if (const Records* r = RecordsOf(c); r != nullptr && r->name == name) {
+        count += static_cast<int>(r->cells.size() / r->columns.size());
+        Discard(c);
+        p.remove_child(c);
+      }
+      c = next;
+    }
+  }
   for (pugi::xml_node c = NextElementNamed(p.first_child(), name); c;) {
     pugi::xml_node next = NextElementNamed(c.next_sibling(), name);
     S().ForgetSubtree(c);
@@ -1568,9 +1802,9 @@ RElem RIDOZ_FindNextChild(RElem elem, std::string_view name) {
 RElem RIDOZ_FindFirstChildWithAttr(RElem parent, std::string_view attr, std::string_view value) {
   std::lock_guard lock(S().mu);
   pugi::xml_node p = NodeOf(parent);
-  for (pugi::xml_node c = NextElement(p.first_child()); c; c = NextElement(c.next_sibling())) {
+  for (pugi::xml_node c = NextElementMaybeWith(p.first_child(), attr); c; c = NextElementMaybeWith(c.next_sibling(), attr)) {
     pugi::xml_attribute a = FindAttr(c, attr);
-    if (a && value == a.value()) return IssueElem(c, DocIndexOfElem(parent));
+    if (a && value == Text(a)) return IssueElem(c, DocIndexOfElem(parent));
   }
   return 0;
 }
@@ -1578,9 +1812,10 @@ RElem RIDOZ_FindFirstChildWithAttr(RElem parent, std::string_view attr, std::str
 RElem RIDOZ_FindNextChildWithAttr(RElem elem, std::string_view attr, std::string_view value) {
   std::lock_guard lock(S().mu);
   pugi::xml_node n = NodeOf(elem);
-  for (pugi::xml_node c = n ? NextElement(n.next_sibling()) : pugi::xml_node(); c; c = NextElement(c.next_sibling())) {
+  for (pugi::xml_node c = n ? NextElementMaybeWith(n.next_sibling(), attr) : pugi::xml_node(); c;
+       c = NextElementMaybeWith(c.next_sibling(), attr)) {
     pugi::xml_attribute a = FindAttr(c, attr);
-    if (a && value == a.value()) return IssueElem(c, DocIndexOfElem(elem));
+    if (a && value == Text(a)) return IssueElem(c, DocIndexOfElem(elem));
   }
   return 0;
 }
@@ -1595,6 +1830,28 @@ RElem RIDOZ_GetNextChild(RElem elem) {
   std::lock_guard lock(S().mu);
   pugi::xml_node n = NodeOf(elem);
   return n ? IssueElem(NextElement(n.next_sibling()), DocIndexOfElem(elem)) : 0;
+}
+
+namespace {
+
+pugi::xml_node NextWithAttrOrChildren(pugi::xml_node n, std::string_view attr) {
+  for (n = NextElementMaybeWith(n, attr); n; n = NextElementMaybeWith(n.next_sibling(), attr))
+    if (FindAttr(n, attr) || HasChildElements(n)) return n;
+  return {};
+}
+
+}  // namespace
+
+RElem RIDOZ_GetFirstChildWithAttrOrChildren(RElem parent, std::string_view attr) {
+  std::lock_guard lock(S().mu);
+  pugi::xml_node p = NodeOf(parent);
+  return p ? IssueElem(NextWithAttrOrChildren(p.first_child(), attr), DocIndexOfElem(parent)) : 0;
+}
+
+RElem RIDOZ_GetNextChildWithAttrOrChildren(RElem elem, std::string_view attr) {
+  std::lock_guard lock(S().mu);
+  pugi::xml_node n = NodeOf(elem);
+  return n ? IssueElem(NextWithAttrOrChildren(n.next_sibling(), attr), DocIndexOfElem(elem)) : 0;
 }
 
 RElem RIDOZ_GetParentElement(RElem elem) {
@@ -1613,13 +1870,14 @@ bool RIDOZ_CloneElementTree(RElem source, RElem target) {
   std::lock_guard lock(S().mu);
   pugi::xml_node src = NodeOf(source), dst = NodeOf(target);
   if (!src || !dst) return false;
+  Flatten(src);
   // Copying a tree into itself goes through a private copy first.
   pugi::xml_document scratch;
   if (IsInside(dst, src)) {
     scratch.append_copy(src);
     src = scratch.document_element();
   }
-  for (pugi::xml_attribute a = src.first_attribute(); a; a = a.next_attribute()) SetAttrText(dst, a.name(), a.value());
+  for (pugi::xml_attribute a = src.first_attribute(); a; a = a.next_attribute()) SetAttrText(dst, a.name(), Text(a));
   for (pugi::xml_node c = src.first_child(); c; c = c.next_sibling()) dst.append_copy(c);
   return true;
 }
@@ -1663,7 +1921,7 @@ bool RIDOZ_HasAttr(RElem elem, std::string_view name) {
 int RIDOZ_GetIntWithDefault(RElem elem, std::string_view name, int def, int) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
-  return a ? ParseInt(a.value()) : def;
+  return a ? ParseInt(Text(a)) : def;
 }
 
 double RIDOZ_GetDoubleWithDefault(RElem elem, std::string_view name, double def, int) {
@@ -1671,13 +1929,13 @@ double RIDOZ_GetDoubleWithDefault(RElem elem, std::string_view name, double def,
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   if (!a) return def;
   double v = 0.0;
-  return ParseDouble(a.value(), v) ? v : 0.0;
+  return ParseDouble(Text(a), v) ? v : 0.0;
 }
 
 std::string RIDOZ_GetStringWithDefault(RElem elem, std::string_view name, std::string_view def) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
-  return a ? std::string(a.value()) : std::string(def);
+  return a ? std::string(Text(a)) : std::string(def);
 }
 
 bool RIDOZ_SetInt(RElem elem, std::string_view name, int value) {
@@ -1705,6 +1963,7 @@ bool RIDOZ_DeleteAttr(RElem elem, std::string_view name) {
   pugi::xml_attribute a = FindAttr(e, name);
   if (!a) return false;
   S().FreePtr(a.internal_object());
+  if (!S().blobs.empty()) S().blobs.erase(a.internal_object());
   // The lookup hint may name the attribute that goes.
   if (e.slot != nullptr) e.slot->next = nullptr;
   return pugi::xml_node(e.node).remove_attribute(a);
@@ -1718,20 +1977,20 @@ RElem RIDOZ_GetHandleByPath(RDoc doc, std::string_view path) {
 int RIDOZ_GetIntByPath(RDoc doc, std::string_view path, std::string_view name, int def) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ResolvePath(DocOf(doc), path, false), name);
-  return a ? ParseInt(a.value()) : def;
+  return a ? ParseInt(Text(a)) : def;
 }
 
 double RIDOZ_GetDoubleByPath(RDoc doc, std::string_view path, std::string_view name, double def) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ResolvePath(DocOf(doc), path, false), name);
   double v = 0.0;
-  return a ? (ParseDouble(a.value(), v) ? v : 0.0) : def;
+  return a ? (ParseDouble(Text(a), v) ? v : 0.0) : def;
 }
 
 std::string RIDOZ_GetStringByPath(RDoc doc, std::string_view path, std::string_view name, std::string_view def) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ResolvePath(DocOf(doc), path, false), name);
-  return a ? std::string(a.value()) : std::string(def);
+  return a ? std::string(Text(a)) : std::string(def);
 }
 
 bool RIDOZ_SetIntByPath(RDoc doc, std::string_view path, std::string_view name, int value) {
@@ -1775,20 +2034,20 @@ std::string RIDOZ_GetAttrNameByHandle(RAttr attr) {
 int RIDOZ_GetIntByHandle(RAttr attr) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = AttrOf(attr);
-  return a ? ParseInt(a.value()) : 0;
+  return a ? ParseInt(Text(a)) : 0;
 }
 
 double RIDOZ_GetDoubleByHandle(RAttr attr) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = AttrOf(attr);
   double v = 0.0;
-  return (a && ParseDouble(a.value(), v)) ? v : 0.0;
+  return (a && ParseDouble(Text(a), v)) ? v : 0.0;
 }
 
 std::string RIDOZ_GetStringByHandle(RAttr attr) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = AttrOf(attr);
-  return a ? std::string(a.value()) : std::string();
+  return a ? std::string(Text(a)) : std::string();
 }
 
 std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capacity) {
@@ -1796,6 +2055,10 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
   {
     std::lock_guard lock(S().mu);
     pugi::xml_attribute a = AttrOf(attr);
+    if (const Blob* b = BlobOf(a)) {
+      if (buffer && capacity && !b->bytes.empty()) std::memcpy(buffer, b->bytes.data(), std::min(capacity, b->bytes.size()));
+      return b->bytes.size();
+    }
     if (!a || !DecodeBinary(a.value(), bytes)) return 0;
   }
   if (buffer && capacity && !bytes.empty()) std::memcpy(buffer, bytes.data(), std::min(capacity, bytes.size()));
@@ -1806,20 +2069,20 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
 
 namespace {
 
-// Plain base64 from this size on is encoded straight into the attribute's own
-// value: no second copy of tens of megabytes exists at any moment.
-constexpr std::size_t kInPlaceBase64 = 1u << 20;
+// Plain base64 from this size on is kept as its bytes until the value is read
+// as text (a save streams it): tens of megabytes are not held as text too.
+constexpr std::size_t kKeptBinary = 1u << 20;
 
 // The value first gets its final length, copied from pages that were never
 // written (the system maps them all to one page of zeros, so they take no
 // memory); then the base64 text is written over it. False (and the attribute
-// as it was, when it existed) when the memory is not there.
-bool SetBase64InPlace(const ElemRef& e, std::string_view name, const unsigned char* bytes, std::size_t length) {
+// as it was) when the memory is not there.
+bool WriteBase64Value(pugi::xml_attribute a, const unsigned char* bytes, std::size_t length) {
   const std::size_t size = Base64Size(length);
+  if (size == 0) return a.set_value("");
   void* zeros = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (zeros == MAP_FAILED) return false;
-  pugi::xml_attribute a = FindOrAddAttr(e, name);
-  const bool ok = a && a.set_value(static_cast<const char*>(zeros), size);
+  const bool ok = a.set_value(static_cast<const char*>(zeros), size);
   munmap(zeros, size);
   if (!ok) return false;
   // The value is the document's own writable copy, just made for this text.
@@ -1831,11 +2094,17 @@ bool SetBase64InPlace(const ElemRef& e, std::string_view name, const unsigned ch
 
 bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, const void* bytes, int flag) {
   if (length > kMaxBinary || (length > 0 && !bytes)) return false;
-  if (flag == 0 && length >= kInPlaceBase64) {
+  if (flag == 0 && length >= kKeptBinary) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
     std::lock_guard lock(S().mu);
     const ElemRef e = ElemOf(elem);
     if (!e.node || !IsValidName(name)) return false;
-    return SetBase64InPlace(e, name, static_cast<const unsigned char*>(bytes), length);
+    pugi::xml_attribute a = FindOrAddAttr(e, name);
+    if (!a || !a.set_value("")) return false;
+    Blob& b = S().blobs[a.internal_object()];
+    b.docRoot = e.node.root().internal_object();
+    b.bytes.assign(p, p + length);
+    return true;
   }
   const BinaryText text = EncodeBinary(bytes, length, flag);
   std::lock_guard lock(S().mu);
@@ -1845,6 +2114,7 @@ bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, con
 std::size_t RIDOZ_GetBinDataLength(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
+  if (const Blob* b = BlobOf(a)) return b->bytes.size();
   return a ? BinaryLength(a.value()) : 0;
 }
 
@@ -1852,6 +2122,7 @@ std::size_t RIDOZ_GetBinDataDeclaredLength(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   if (!a) return 0;
+  if (const Blob* b = BlobOf(a)) return b->bytes.size();
   const std::size_t n = DeclaredBinaryLength(a.value());
   return n == std::string::npos ? 0 : n;
 }
@@ -1860,6 +2131,11 @@ bool RIDOZ_GetBinDataExact(RElem elem, std::string_view name, void* buffer, std:
   if (buffer == nullptr && length > 0) return false;
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
+  if (const Blob* b = BlobOf(a)) {
+    if (b->bytes.size() != length) return false;
+    if (length > 0) std::memcpy(buffer, b->bytes.data(), length);
+    return true;
+  }
   return a && DecodeBinaryExactly(a.value(), static_cast<unsigned char*>(buffer), length);
 }
 
@@ -1867,6 +2143,7 @@ std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view n
   std::lock_guard lock(S().mu);
   std::vector<unsigned char> bytes;
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
+  if (const Blob* b = BlobOf(a)) return b->bytes;
   if (!a || !DecodeBinary(a.value(), bytes)) bytes.clear();
   return bytes;
 }
@@ -1878,6 +2155,11 @@ std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, st
     std::lock_guard lock(S().mu);
     pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
     if (!a) return 0;
+    if (const Blob* b = BlobOf(a)) {
+      const std::size_t n = std::min(capacity, b->bytes.size());
+      if (n > 0) std::memcpy(buffer, b->bytes.data(), n);
+      return n;
+    }
     const std::string_view text = a.value();
     if (text.substr(0, kZlibPrefix.size()) != kZlibPrefix) {
       const std::size_t n = Base64Length(text);
@@ -1902,10 +2184,50 @@ bool RIDOZ_LoadFileFromAttr(RElem elem, std::string_view name, const std::string
   {
     std::lock_guard lock(S().mu);
     pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
-    if (!a || !DecodeBinary(a.value(), bytes)) return false;
+    if (const Blob* b = BlobOf(a))
+      bytes = b->bytes;
+    else if (!a || !DecodeBinary(a.value(), bytes))
+      return false;
   }
   return grum::atomic::WriteFileAtomic(
       path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), nullptr);
+}
+
+// ---- records in bulk --------------------------------------------------------------------
+
+bool RIDOZ_AppendRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
+                         std::vector<double> cells) {
+  if (columns.empty() || cells.size() % columns.size() != 0 || !IsValidName(name)) return false;
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    if (!IsValidName(columns[c].name)) return false;
+    for (std::size_t d = 0; d < c; ++d)
+      if (columns[d].name == columns[c].name) return false;
+  }
+  auto r = std::make_unique<Records>();
+  r->name = name;
+  for (const RIDOZ_Column& c : columns) {
+    r->columns.emplace_back(c.name);
+    r->isInt.push_back(c.isInt ? 1 : 0);
+  }
+  // Int cells hold what an int conversion gives, so each reads back as written.
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (r->isInt[i % columns.size()] == 0) continue;
+    const double v = cells[i];
+    cells[i] = std::isnan(v) ? 0.0 : std::clamp(std::trunc(v), -2147483648.0, 2147483647.0);
+  }
+  r->cells = std::move(cells);
+  std::lock_guard lock(S().mu);
+  pugi::xml_node p = NodeOf(parent);
+  if (!p) return false;
+  if (r->cells.empty()) return true;
+  pugi::xml_node anchor = p.append_child(pugi::node_pi);
+  if (!anchor || !anchor.set_name(r->name.c_str())) {
+    if (anchor) p.remove_child(anchor);
+    return false;
+  }
+  r->docRoot = p.root().internal_object();
+  S().records[anchor.internal_object()] = std::move(r);
+  return true;
 }
 
 // ---- fingerprints ------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,11 @@ RElem RIDOZ_GetFirstChild(RElem parent);
 RElem RIDOZ_GetNextChild(RElem elem);
 RElem RIDOZ_GetParentElement(RElem elem);  // 0 above the root
 std::string RIDOZ_GetElementName(RElem elem);
+// The first child element (or the next after `elem`) that has the attribute
+// `attr` or child elements of its own: childless elements without it are
+// passed over (records written in bulk without such a column cost nothing).
+RElem RIDOZ_GetFirstChildWithAttrOrChildren(RElem parent, std::string_view attr);
+RElem RIDOZ_GetNextChildWithAttrOrChildren(RElem elem, std::string_view attr);
 // Copies the attributes and the whole subtree of `source` into `target`
 // (appended to what `target` already holds). Works across documents.
 bool RIDOZ_CloneElementTree(RElem source, RElem target);
@@ -131,6 +137,23 @@ std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view n
 bool RIDOZ_StoreFileInAttr(RElem elem, std::string_view name, const std::string& path, int flag = 0);
 // Writes a binary attribute's bytes to a file (atomically); false when missing or on error.
 bool RIDOZ_LoadFileFromAttr(RElem elem, std::string_view name, const std::string& path);
+
+// --- records in bulk --------------------------------------------------------------
+// A column of records: the attribute's name, and whether its values are ints.
+struct RIDOZ_Column {
+  std::string_view name;
+  bool isInt = false;
+};
+// Appends cells.size() / columns.size() children named `name` to `parent`,
+// each with the attributes `columns` in that order, values row by row from
+// `cells` (an int column holds ints). The document is then what as many
+// RIDOZ_AddChildElement and RIDOZ_SetInt / RIDOZ_SetDouble calls would make;
+// the records stay packed (8 bytes a value) until a walk reaches them, and a
+// save or fingerprint writes them straight from there. False, and nothing
+// added, for a bad name, repeated column names or cells that do not fill the
+// last row.
+bool RIDOZ_AppendRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
+                         std::vector<double> cells);
 
 // --- fingerprints ----------------------------------------------------------------
 // 16 bytes over a canonical form of the subtree (names, attribute texts in

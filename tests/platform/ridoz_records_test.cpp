@@ -1,0 +1,270 @@
+// Records written in bulk and large binary values: whatever the store keeps
+// packed must read, walk, save and digest exactly as the same document built
+// element by element.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/ridoz/ridoz.h"
+
+namespace {
+
+struct Doc {
+  RDoc h;
+  explicit Doc(RDoc d) : h(d) {}
+  ~Doc() { RIDOZ_CloseDoc(h); }
+  Doc(const Doc&) = delete;
+  Doc& operator=(const Doc&) = delete;
+  RElem root() const { return RIDOZ_GetRootElement(h); }
+};
+
+std::string Fp(RElem e) {
+  unsigned char fp[16];
+  RIDOZ_GetFingerPrint(e, fp);
+  return std::string(reinterpret_cast<char*>(fp), 16);
+}
+
+constexpr RIDOZ_Column kColumns[] = {{"Lastfall", true}, {"Nr", true}, {"x", false}, {"M", false}};
+
+// Rows with the values that are easy to get wrong: signs of zero, the int
+// limits, infinities, NaN, the smallest and largest doubles.
+std::vector<double> Cells() {
+  const double inf = std::numeric_limits<double>::infinity();
+  return {1, 0,           0.0,  -0.0,                                    //
+          2, -2147483648., 0.1, 1.0 / 3.0,                               //
+          3, 2147483647.,  inf, -inf,                                    //
+          4, 7,            std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+          5, -1,           -2.5e-300, std::nan("")};
+}
+
+// The same rows, element by element.
+void AddOneByOne(RElem parent, const std::vector<double>& cells) {
+  for (std::size_t i = 0; i < cells.size(); i += 4) {
+    const RElem e = RIDOZ_AddChildElement(parent, "LF");
+    RIDOZ_SetInt(e, "Lastfall", static_cast<int>(cells[i]));
+    RIDOZ_SetInt(e, "Nr", static_cast<int>(cells[i + 1]));
+    RIDOZ_SetDouble(e, "x", cells[i + 2]);
+    RIDOZ_SetDouble(e, "M", cells[i + 3]);
+  }
+}
+
+// A result element holding other children before and after the records.
+RElem Build(const Doc& d, bool bulk) {
+  const RElem result = RIDOZ_AddChildElement(d.root(), "result");
+  RIDOZ_SetInt(result, "n", 5);
+  RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", 10);
+  if (bulk)
+    EXPECT_TRUE(RIDOZ_AppendRecords(result, "LF", kColumns, Cells()));
+  else
+    AddOneByOne(result, Cells());
+  const RElem temp = RIDOZ_AddChildElement(result, "temp");
+  RIDOZ_SetString(RIDOZ_AddChildElement(temp, "Kurve"), "title", "Biegung");
+  RIDOZ_SetString(RIDOZ_AddChildElement(result, "Kurve"), "title", "Querkraft");
+  return result;
+}
+
+}  // namespace
+
+TEST(RidozRecords, SaveAndFingerprintEqualElementByElement) {
+  Doc bulk(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root"));
+  const RElem a = Build(bulk, true), b = Build(plain, false);
+  const std::string text = RIDOZ_SaveDocToString(plain.h);
+  ASSERT_NE(text.find("<LF Lastfall=\"2\" Nr=\"-2147483648\" x=\"0.1\""), std::string::npos);
+  EXPECT_EQ(RIDOZ_SaveDocToString(bulk.h), text);
+  EXPECT_EQ(Fp(a), Fp(b));
+  EXPECT_EQ(Fp(bulk.root()), Fp(plain.root()));
+  // Saving again gives the same: the records are still there.
+  EXPECT_EQ(RIDOZ_SaveDocToString(bulk.h), text);
+  // And a reopened file holds them as elements.
+  Doc reopened(RIDOZ_OpenDocFromMemory(text));
+  EXPECT_EQ(Fp(RIDOZ_FindFirstChild(reopened.root(), "result")), Fp(a));
+}
+
+TEST(RidozRecords, EveryWalkReachesTheRecords) {
+  const std::vector<double> cells = Cells();
+  struct Walk {
+    const char* what;
+    std::vector<double> (*read)(RElem result);
+  };
+  // Each walk gives the records' (Lastfall, x) in document order.
+  const Walk walks[] = {
+      {"by name",
+       [](RElem result) {
+         std::vector<double> v;
+         for (RElem r = RIDOZ_FindFirstChild(result, "LF"); r != 0; r = RIDOZ_FindNextChild(r, "LF"))
+           v.insert(v.end(), {static_cast<double>(RIDOZ_GetInt(r, "Lastfall")), RIDOZ_GetDouble(r, "x")});
+         return v;
+       }},
+      {"every child",
+       [](RElem result) {
+         std::vector<double> v;
+         for (RElem r = RIDOZ_GetFirstChild(result); r != 0; r = RIDOZ_GetNextChild(r))
+           if (RIDOZ_GetElementName(r) == "LF")
+             v.insert(v.end(), {static_cast<double>(RIDOZ_GetInt(r, "Lastfall")), RIDOZ_GetDouble(r, "x")});
+         return v;
+       }},
+      {"from a sibling before them",
+       [](RElem result) {
+         std::vector<double> v;
+         RElem r = RIDOZ_FindNextChild(RIDOZ_FindFirstChild(result, "Teilung"), "LF");
+         for (; r != 0; r = RIDOZ_FindNextChild(r, "LF"))
+           v.insert(v.end(), {static_cast<double>(RIDOZ_GetInt(r, "Lastfall")), RIDOZ_GetDouble(r, "x")});
+         return v;
+       }},
+  };
+  std::vector<double> want;
+  for (std::size_t i = 0; i < cells.size(); i += 4) want.insert(want.end(), {cells[i], cells[i + 2]});
+  for (const Walk& w : walks) {
+    SCOPED_TRACE(w.what);
+    Doc d(RIDOZ_CreateDoc("root"));
+    const RElem result = Build(d, true);
+    const std::vector<double> got = w.read(result);
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (std::isnan(want[i]))
+        EXPECT_TRUE(std::isnan(got[i]));
+      else
+        EXPECT_EQ(got[i], want[i]) << i;
+    }
+    // Unpacked, the document is still the one built element by element.
+    Doc plain(RIDOZ_CreateDoc("root"));
+    Build(plain, false);
+    EXPECT_EQ(RIDOZ_SaveDocToString(d.h), RIDOZ_SaveDocToString(plain.h));
+  }
+}
+
+TEST(RidozRecords, SearchesByAttributeAndTheTitledChildWalk) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem result = Build(d, true);
+  const RElem third = RIDOZ_FindFirstChildWithAttr(result, "Lastfall", "3");
+  ASSERT_NE(third, 0u);
+  EXPECT_EQ(RIDOZ_GetDouble(third, "x"), std::numeric_limits<double>::infinity());
+  EXPECT_EQ(RIDOZ_GetInt(RIDOZ_FindNextChildWithAttr(third, "Nr", "7"), "Lastfall"), 4);
+  // A search for a column the records do not have passes them by.
+  EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChildWithAttr(result, "title", "Querkraft"), "title"), "Querkraft");
+
+  Doc other(RIDOZ_CreateDoc("root"));
+  const RElem fresh = Build(other, true);
+  // Elements with a title or with children; the records, "Teilung" and the
+  // childless ones without a title are passed over.
+  std::vector<std::string> names;
+  for (RElem c = RIDOZ_GetFirstChildWithAttrOrChildren(fresh, "title"); c != 0;
+       c = RIDOZ_GetNextChildWithAttrOrChildren(c, "title"))
+    names.push_back(RIDOZ_GetElementName(c));
+  EXPECT_EQ(names, (std::vector<std::string>{"temp", "Kurve"}));
+  // Asked for a column of theirs, the records are reached.
+  EXPECT_EQ(RIDOZ_GetInt(RIDOZ_GetFirstChildWithAttrOrChildren(fresh, "Nr"), "Lastfall"), 1);
+}
+
+TEST(RidozRecords, DeletingCopyingAndClosing) {
+  {
+    Doc d(RIDOZ_CreateDoc("root"));
+    const RElem result = Build(d, true);
+    EXPECT_EQ(RIDOZ_DeleteAllElements(result, "LF"), 5);
+    EXPECT_EQ(RIDOZ_FindFirstChild(result, "LF"), 0u);
+    EXPECT_EQ(RIDOZ_SaveDocToString(d.h).find("<LF"), std::string::npos);
+  }
+  {
+    // Copied to another document, and into a child of their own parent.
+    Doc d(RIDOZ_CreateDoc("root")), target(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root"));
+    const RElem result = Build(d, true);
+    ASSERT_TRUE(RIDOZ_CloneElementTree(result, RIDOZ_AddChildElement(target.root(), "result")));
+    Build(plain, false);
+    EXPECT_EQ(RIDOZ_SaveDocToString(target.h), RIDOZ_SaveDocToString(plain.h));
+    const RElem inner = RIDOZ_AddChildElement(result, "copy");
+    ASSERT_TRUE(RIDOZ_CloneElementTree(result, inner));
+    int count = 0;
+    for (RElem r = RIDOZ_FindFirstChild(inner, "LF"); r != 0; r = RIDOZ_FindNextChild(r, "LF")) ++count;
+    EXPECT_EQ(count, 5);
+  }
+  {
+    // The parent goes with its records; a document closes with records still packed.
+    Doc d(RIDOZ_CreateDoc("root"));
+    const RElem result = Build(d, true);
+    EXPECT_TRUE(RIDOZ_DeleteElement(result));
+    EXPECT_EQ(RIDOZ_SaveDocToString(d.h), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root />\n");
+    Build(d, true);
+  }
+}
+
+TEST(RidozRecords, BadRecordsAddNothing) {
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem p = RIDOZ_AddChildElement(d.root(), "p");
+  const std::string before = RIDOZ_SaveDocToString(d.h);
+  const RIDOZ_Column twice[] = {{"a", false}, {"a", true}};
+  const RIDOZ_Column badName[] = {{"1a", false}};
+  const RIDOZ_Column two[] = {{"a", false}, {"b", false}};
+  EXPECT_FALSE(RIDOZ_AppendRecords(p, "r", twice, {1, 2}));
+  EXPECT_FALSE(RIDOZ_AppendRecords(p, "r", badName, {1}));
+  EXPECT_FALSE(RIDOZ_AppendRecords(p, "r r", two, {1, 2}));
+  EXPECT_FALSE(RIDOZ_AppendRecords(p, "r", two, {1, 2, 3}));  // the last row is not full
+  EXPECT_FALSE(RIDOZ_AppendRecords(p, "r", {}, {}));
+  EXPECT_FALSE(RIDOZ_AppendRecords(0, "r", two, {1, 2}));
+  EXPECT_TRUE(RIDOZ_AppendRecords(p, "r", two, {}));  // no rows: nothing to add
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h), before);
+  // An int column holds what the int conversion gives.
+  const RIDOZ_Column ints[] = {{"i", true}};
+  EXPECT_TRUE(RIDOZ_AppendRecords(p, "r", ints, {2.7, -2.7, 1e12, std::nan("")}));
+  std::vector<int> got;
+  for (RElem r = RIDOZ_FindFirstChild(p, "r"); r != 0; r = RIDOZ_FindNextChild(r, "r")) got.push_back(RIDOZ_GetInt(r, "i"));
+  EXPECT_EQ(got, (std::vector<int>{2, -2, 2147483647, 0}));
+}
+
+// A binary value of several megabytes is kept as its bytes: every reading
+// gives them back, as text it is the base64 a save writes, and replacing or
+// deleting it leaves nothing of it behind.
+TEST(RidozBigBinary, ReadsSavesAndDigestsAsItsText) {
+  std::vector<unsigned char> bytes(3 * 1024 * 1024 + 1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+  Doc d(RIDOZ_CreateDoc("root"));
+  const RElem e = RIDOZ_AddChildElement(d.root(), "Ergebnisdaten");
+  ASSERT_TRUE(RIDOZ_SetBinData(e, "Ergebnis", bytes.size(), bytes.data(), 0));
+  RIDOZ_SetInt(e, "after", 1);
+  EXPECT_EQ(RIDOZ_GetBinDataLength(e, "Ergebnis"), bytes.size());
+  EXPECT_EQ(RIDOZ_GetBinDataDeclaredLength(e, "Ergebnis"), bytes.size());
+  std::vector<unsigned char> back(bytes.size());
+  ASSERT_TRUE(RIDOZ_GetBinDataExact(e, "Ergebnis", back.data(), back.size()));
+  EXPECT_EQ(back, bytes);
+  EXPECT_FALSE(RIDOZ_GetBinDataExact(e, "Ergebnis", back.data(), back.size() - 1));
+  unsigned char head[5] = {};
+  EXPECT_EQ(RIDOZ_GetBinData(e, "Ergebnis", head, sizeof head), sizeof head);
+  EXPECT_EQ(std::vector<unsigned char>(head, head + 5), std::vector<unsigned char>(bytes.begin(), bytes.begin() + 5));
+  EXPECT_EQ(RIDOZ_GetBinDataVector(e, "Ergebnis"), bytes);
+  RAttr a = RIDOZ_GetFirstAttrHandle(e);
+  EXPECT_EQ(RIDOZ_GetBinDataByHandle(a, nullptr, 0), bytes.size());
+
+  // Saved, digested and reopened: the same as the text would be.
+  const std::string saved = RIDOZ_SaveDocToString(d.h);
+  const std::string fp = Fp(d.root());
+  Doc reopened(RIDOZ_OpenDocFromMemory(saved));
+  const RElem r = RIDOZ_FindFirstChild(reopened.root(), "Ergebnisdaten");
+  EXPECT_EQ(RIDOZ_GetBinDataVector(r, "Ergebnis"), bytes);
+  EXPECT_EQ(Fp(reopened.root()), fp);
+  // 4 characters for every 3 bytes, the last group padded.
+  const std::string text = RIDOZ_GetString(e, "Ergebnis");
+  EXPECT_EQ(text.size(), (bytes.size() + 2) / 3 * 4);
+  EXPECT_EQ(text.substr(text.size() - 2), "==");
+  EXPECT_EQ(text, RIDOZ_GetString(r, "Ergebnis"));
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h), saved);
+  EXPECT_EQ(RIDOZ_GetBinDataVector(e, "Ergebnis"), bytes);
+
+  // Replaced by a text, deleted, set anew.
+  ASSERT_TRUE(RIDOZ_SetBinData(e, "Ergebnis", bytes.size(), bytes.data(), 0));
+  RIDOZ_SetString(e, "Ergebnis", "leer");
+  EXPECT_EQ(RIDOZ_GetString(e, "Ergebnis"), "leer");
+  EXPECT_NE(RIDOZ_SaveDocToString(d.h).find("Ergebnis=\"leer\""), std::string::npos);
+  ASSERT_TRUE(RIDOZ_SetBinData(e, "Ergebnis", bytes.size(), bytes.data(), 0));
+  EXPECT_TRUE(RIDOZ_DeleteAttr(e, "Ergebnis"));
+  EXPECT_FALSE(RIDOZ_HasAttr(e, "Ergebnis"));
+  RIDOZ_SetString(e, "Ergebnis", "");
+  EXPECT_EQ(RIDOZ_GetBinDataLength(e, "Ergebnis"), 0u);
+  ASSERT_TRUE(RIDOZ_SetBinData(e, "Ergebnis", bytes.size(), bytes.data(), 0));
+  // Copied to another element, the value goes along.
+  const RElem copy = RIDOZ_AddChildElement(d.root(), "copy");
+  ASSERT_TRUE(RIDOZ_CloneElementTree(e, copy));
+  EXPECT_EQ(RIDOZ_GetBinDataVector(copy, "Ergebnis"), bytes);
+  EXPECT_TRUE(RIDOZ_DeleteElement(e));
+}
