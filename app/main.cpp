@@ -2,8 +2,11 @@
 // and drives its entry points from the command line.
 #include <CLI/CLI.hpp>
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -48,16 +51,11 @@ int UsageError(CLI::App& app, const CLI::ParseError& e) {
 
 // A calculation touches tens of megabytes once (results, envelope, the
 // document). Touching each 4 KiB page the first time costs more than the
-// work on it, so calculations and reports run with glibc's allocator on
-// transparent huge pages and keeping freed memory for reuse. The allocator
-// reads these settings only at start: the program starts itself once more
-// with them. A caller's own GLIBC_TUNABLES are left alone.
-constexpr const char* kTunables =
-    "glibc.malloc.hugetlb=1:glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=1073741824:"
-    "glibc.malloc.top_pad=67108864";
-constexpr const char* kTunedMark = "GRUM_MALLOC_TUNED";
-
-void StartWithHugePages(int argc, char** argv) {
+// work on it, so calculations and reports keep the allocator's heap on
+// transparent huge pages: allocations below 32 MiB come from the heap, which
+// grows in one step by a reserve advised for huge pages (untouched, it
+// takes no memory), and freed memory stays for reuse.
+void UseHugePagesForTheHeap(int argc, char** argv) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   return;  // the sanitizers bring their own allocator
 #elif defined(__has_feature)
@@ -65,26 +63,27 @@ void StartWithHugePages(int argc, char** argv) {
   return;
 #endif
 #endif
-  if (const char* mark = std::getenv(kTunedMark)) {
-    // Started so by ourselves: what this process starts gets the caller's environment.
-    if (std::strcmp(mark, "1") == 0) unsetenv("GLIBC_TUNABLES");
-    unsetenv(kTunedMark);
-    return;
-  }
-  if (argc < 2 || std::getenv("GLIBC_TUNABLES") != nullptr) return;
-  if (std::strcmp(argv[1], "calc") != 0 && std::strcmp(argv[1], "report") != 0) return;
-  setenv("GLIBC_TUNABLES", kTunables, 1);
-  setenv(kTunedMark, "1", 1);
-  execv("/proc/self/exe", argv);
-  // Not possible here: go on as started.
-  unsetenv("GLIBC_TUNABLES");
-  unsetenv(kTunedMark);
+  if (argc < 2 || (std::strcmp(argv[1], "calc") != 0 && std::strcmp(argv[1], "report") != 0)) return;
+  constexpr std::size_t kHuge = std::size_t(2) << 20, kReserve = std::size_t(512) << 20;
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 1 << 30);
+  mallopt(M_TOP_PAD, static_cast<int>(kReserve));
+  auto* before = static_cast<char*>(sbrk(0));
+  void* grow = std::malloc(kHuge);  // the heap grows by the reserve
+  asm volatile("" : : "r"(grow) : "memory");  // kept: the pair would be optimised away
+  auto* after = static_cast<char*>(sbrk(0));
+  std::free(grow);
+  mallopt(M_TOP_PAD, 64 << 20);
+  const auto from = (reinterpret_cast<std::uintptr_t>(before) + kHuge - 1) & ~(kHuge - 1);
+  const auto to = reinterpret_cast<std::uintptr_t>(after) & ~(kHuge - 1);
+  if (after != reinterpret_cast<char*>(-1) && to > from)
+    madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  StartWithHugePages(argc, argv);
+  UseHugePagesForTheHeap(argc, argv);
   CLI::App app{"grum – Durchlaufträger auf elastischer Bettung (Stahlbeton)"};
   // Set before the commands are added, which take the help flag over.
   app.set_help_flag("-h,--help", "diese Hilfe anzeigen");

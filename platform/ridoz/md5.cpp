@@ -60,6 +60,10 @@ void Md5::Block(const unsigned char* p) {
 void Md5::Update(const void* data, std::size_t len) {
   const auto* p = static_cast<const unsigned char*>(data);
   bytes_ += len;
+  // Whole blocks straight from the input.
+  if (fill_ == 0) {
+    for (; len >= 64; p += 64, len -= 64) Block(p);
+  }
   while (len > 0) {
     std::size_t n = 64 - fill_;
     if (n > len) n = len;

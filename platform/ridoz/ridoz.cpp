@@ -34,6 +34,7 @@
 #endif
 
 #include "platform/atomic/atomic_file.h"
+#include "platform/parallel/parallel.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/md5.h"
 
@@ -1207,14 +1208,22 @@ class XmlOut {
     }
   }
 
-  // Base64 of `bytes`, encoded piece by piece into the buffer.
+  // Base64 of `bytes`: pieces encoded on the machine's cores, a few at a
+  // time, and written in order.
   void Base64(const std::vector<unsigned char>& bytes) {
-    constexpr std::size_t kChunk = 3 * 1024;
-    for (std::size_t i = 0; i < bytes.size() && ok_; i += kChunk) {
-      const std::size_t n = std::min(kChunk, bytes.size() - i);
-      if (used_ + Base64Size(n) > sizeof buf_) Flush();
-      Base64EncodeInto(bytes.data() + i, n, buf_ + used_);
-      used_ += Base64Size(n);
+    constexpr std::size_t kPiece = 3 * 128 * 1024;
+    const std::size_t pieces = (bytes.size() + kPiece - 1) / kPiece;
+    const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
+    std::vector<std::string> text(std::min(window, pieces));
+    for (std::string& t : text) t.reserve(Base64Size(kPiece));
+    for (std::size_t first = 0; first < pieces && ok_; first += window) {
+      const std::size_t count = std::min(window, pieces - first);
+      grum::parallel::ForEach(count, [&](std::size_t k, int) {
+        const std::size_t at = (first + k) * kPiece, n = std::min(kPiece, bytes.size() - at);
+        text[k].resize(Base64Size(n));
+        Base64EncodeInto(bytes.data() + at, n, text[k].data());
+      });
+      for (std::size_t k = 0; k < count; ++k) Put(text[k]);
     }
   }
 
@@ -1245,24 +1254,53 @@ class XmlOut {
 
 const char* NameOrAnonymous(pugi::xml_node n) { return *n.name() ? n.name() : ":anonymous"; }
 
-// Packed records, written as their elements would be.
-void WriteRecords(const Records& r, XmlOut& out, unsigned depth, bool& newline, bool& indent) {
+// One record as an element, at the end of `text`.
+void AppendRecord(const Records& r, std::size_t row, std::string& text) {
   const std::size_t nc = r.columns.size();
   char buf[32];
-  for (std::size_t i = 0; i < r.cells.size() && out.ok(); i += nc) {
-    if (newline) out.Put('\n');
-    if (indent) out.Indent(depth);
-    out.Put('<');
-    out.Put(r.name);
-    for (std::size_t c = 0; c < nc; ++c) {
-      out.Put(' ');
-      out.Put(r.columns[c]);
-      out.Put("=\"");
-      out.Put(CellText(r, i + c, buf));  // digits, signs, '.', 'e', "inf", "nan": nothing to escape
-      out.Put('"');
-    }
-    out.Put(" />");
-    newline = indent = true;
+  text += '<';
+  text += r.name;
+  for (std::size_t c = 0; c < nc; ++c) {
+    text += ' ';
+    text += r.columns[c];
+    text += "=\"";
+    text += CellText(r, row * nc + c, buf);  // digits, signs, '.', 'e', "inf", "nan": nothing to escape
+    text += '"';
+  }
+  text += " />";
+}
+
+// Packed records, written as their elements would be. After the first, each
+// record is a line of its own at `depth`: pieces of them are formatted on the
+// machine's cores, a few at a time, and written in order.
+void WriteRecords(const Records& r, XmlOut& out, unsigned depth, bool& newline, bool& indent) {
+  const std::size_t rows = r.cells.size() / r.columns.size();
+  if (rows == 0) return;
+  std::string text;
+  if (newline) out.Put('\n');
+  if (indent) out.Indent(depth);
+  AppendRecord(r, 0, text);
+  out.Put(text);
+  newline = indent = true;
+  const std::string lead = "\n" + std::string(std::min(depth, kMaxIndent), '\t');
+  constexpr std::size_t kRowsPerPiece = 1024;
+  const std::size_t pieces = (rows - 1 + kRowsPerPiece - 1) / kRowsPerPiece;
+  const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
+  std::vector<std::string> texts(std::min(window, pieces));
+  // Room for a piece made here: the workers' own allocators would each keep some.
+  for (std::string& t : texts) t.reserve(kRowsPerPiece * (lead.size() + 2 * text.size()));
+  for (std::size_t first = 0; first < pieces && out.ok(); first += window) {
+    const std::size_t count = std::min(window, pieces - first);
+    grum::parallel::ForEach(count, [&](std::size_t k, int) {
+      std::string& t = texts[k];
+      t.clear();
+      const std::size_t from = 1 + (first + k) * kRowsPerPiece, to = std::min(rows, from + kRowsPerPiece);
+      for (std::size_t row = from; row < to; ++row) {
+        t += lead;
+        AppendRecord(r, row, t);
+      }
+    });
+    for (std::size_t k = 0; k < count; ++k) out.Put(texts[k]);
   }
 }
 
@@ -1508,7 +1546,36 @@ bool SetAttrText(pugi::xml_node n, std::string_view name, std::string_view value
 }
 
 // Feeds the canonical form of a subtree to the digest, without recursion.
-void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& md5) {
+// Small pieces collected before they go to the digest: a canonical form is
+// mostly short names and numbers.
+class DigestFeed {
+ public:
+  explicit DigestFeed(grum::ridoz::Md5& md5) : md5_(md5) {}
+  ~DigestFeed() { Flush(); }
+  void Update(const void* p, std::size_t n) {
+    if (used_ + n > sizeof buf_) {
+      Flush();
+      if (n > sizeof buf_) {
+        md5_.Update(p, n);
+        return;
+      }
+    }
+    std::memcpy(buf_ + used_, p, n);
+    used_ += n;
+  }
+  void Flush() {
+    if (used_ > 0) md5_.Update(buf_, used_);
+    used_ = 0;
+  }
+
+ private:
+  grum::ridoz::Md5& md5_;
+  unsigned char buf_[8192];
+  std::size_t used_ = 0;
+};
+
+void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& digest) {
+  DigestFeed md5(digest);
   auto feed = [&](char tag, std::string_view s) {
     const std::uint64_t n = s.size();
     md5.Update(&tag, 1);
