@@ -319,6 +319,7 @@ CalcOutcomeKind RunCalculation(RDoc doc, CalcTimings* timings, CalcSummary* summ
     if (kind != CalcOutcomeKind::Done) return kind;
     if (summary) *summary = Summarize(data);
     t0 = Clock::now();
+    data.GiveEnvelopeToDocumentOnSave();  // `data` ends here
     data.SaveToDoc(doc);
     t.write += Since(t0);
     return kind;

@@ -130,6 +130,10 @@ class CGrumData : public CBaseData {
   // the records of load case 1, the support records with the support
   // chapter, the envelope with a result, design or support chapter.
   void ReadForReport(RDoc doc);
+  // The next SaveToDoc gives the envelope block to the document instead of
+  // copying it, and this object holds none afterwards: for a calculation's own
+  // object, which ends with that save.
+  void GiveEnvelopeToDocumentOnSave() { envelopeToDocument_ = true; }
   // A result, design or support chapter of the report is switched on.
   bool ReportShowsResults() const;
   // Slot 10: the base defaults, then the module's scalar defaults. Fields,
@@ -284,9 +288,10 @@ class CGrumData : public CBaseData {
   // Reading and writing of the module's parts (grumdata_doc.cpp).
   void ReadModuleParts(RDoc doc);
   void ReadResultParts(RElem result);
-  void WriteResultParts(RElem root) const;
+  void WriteResultParts(RElem root);
   // A field length or load offset that is a formula is never replaced by a
   // number; dragging it shows this once per drag.
   bool dragRefusedShown_ = false;
   bool readForReport_ = false;  // ReadFromDoc reads what the report shows
+  bool envelopeToDocument_ = false;  // see GiveEnvelopeToDocumentOnSave
 };

@@ -11,6 +11,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -336,7 +337,7 @@ void CGrumData::SaveToDoc(RDoc d) {
   WriteResultParts(root);
 }
 
-void CGrumData::WriteResultParts(RElem root) const {
+void CGrumData::WriteResultParts(RElem root) {
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
@@ -372,16 +373,6 @@ void CGrumData::WriteResultParts(RElem root) const {
   if (envelope.empty()) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");
     return;
-  }
-  // The block holds little-endian doubles: on such a machine the buffer is
-  // stored as it is, without a second copy of it.
-  if constexpr (std::endian::native == std::endian::little) {
-    RIDOZ_SetBinData(ed, "Ergebnis", envelope.SizeInBytes(), envelope.data.data(), 0);
-  } else {
-    std::vector<unsigned char> bytes;
-    bytes.reserve(envelope.SizeInBytes());
-    for (double v : envelope.data) PutLE<double, std::uint64_t>(bytes, v);
-    RIDOZ_SetBinData(ed, "Ergebnis", bytes.size(), bytes.data(), 0);
   }
 
   // The required reinforcement from the maximum row, two points per part:
@@ -425,4 +416,23 @@ void CGrumData::WriteResultParts(RElem root) const {
   RIDOZ_SetString(s, "unit", "cm²");
   RIDOZ_SetString(s, "title", Tr(kSectionData, text::kTitleShear));
   RIDOZ_SetBinData(s, "data", shear.size(), shear.data(), 0);
+
+  // The block holds little-endian doubles: on such a machine the buffer is
+  // stored as it is, without a second copy of it. Set last: the curves above
+  // read it.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (envelopeToDocument_) {
+      envelopeToDocument_ = false;
+      auto block = std::make_shared<const std::vector<double>>(std::move(envelope.data));
+      envelope.Release();
+      RIDOZ_SetBinDataShared(ed, "Ergebnis", block, block->data(), block->size() * sizeof(double));
+    } else {
+      RIDOZ_SetBinData(ed, "Ergebnis", envelope.SizeInBytes(), envelope.data.data(), 0);
+    }
+  } else {
+    std::vector<unsigned char> bytes;
+    bytes.reserve(envelope.SizeInBytes());
+    for (double v : envelope.data) PutLE<double, std::uint64_t>(bytes, v);
+    RIDOZ_SetBinData(ed, "Ergebnis", bytes.size(), bytes.data(), 0);
+  }
 }

@@ -26,6 +26,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <pugixml.hpp>
 #include <unordered_map>
 
@@ -191,7 +192,8 @@ struct Records {
 // is read as text, and streamed when the document is saved.
 struct Blob {
   const void* docRoot = nullptr;
-  std::vector<unsigned char> bytes;
+  std::shared_ptr<const void> owner;  // keeps `bytes` alive
+  std::span<const unsigned char> bytes;
 };
 
 class Store {
@@ -1210,7 +1212,7 @@ class XmlOut {
 
   // Base64 of `bytes`: pieces encoded on the machine's cores, a few at a
   // time, and written in order.
-  void Base64(const std::vector<unsigned char>& bytes) {
+  void Base64(std::span<const unsigned char> bytes) {
     constexpr std::size_t kPiece = 3 * 128 * 1024;
     const std::size_t pieces = (bytes.size() + kPiece - 1) / kPiece;
     const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
@@ -1583,7 +1585,7 @@ void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& digest) {
     md5.Update(s.data(), s.size());
   };
   // A binary value kept as bytes digests as its base64 text would.
-  auto feedBase64 = [&](const std::vector<unsigned char>& bytes) {
+  auto feedBase64 = [&](std::span<const unsigned char> bytes) {
     const std::uint64_t n = Base64Size(bytes.size());
     md5.Update("V", 1);
     md5.Update(&n, sizeof n);
@@ -2163,19 +2165,28 @@ bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, con
   if (length > kMaxBinary || (length > 0 && !bytes)) return false;
   if (flag == 0 && length >= kKeptBinary) {
     const auto* p = static_cast<const unsigned char*>(bytes);
-    std::lock_guard lock(S().mu);
-    const ElemRef e = ElemOf(elem);
-    if (!e.node || !IsValidName(name)) return false;
-    pugi::xml_attribute a = FindOrAddAttr(e, name);
-    if (!a || !a.set_value("")) return false;
-    Blob& b = S().blobs[a.internal_object()];
-    b.docRoot = e.node.root().internal_object();
-    b.bytes.assign(p, p + length);
-    return true;
+    auto copy = std::make_shared<const std::vector<unsigned char>>(p, p + length);
+    return RIDOZ_SetBinDataShared(elem, name, copy, copy->data(), length);
   }
   const BinaryText text = EncodeBinary(bytes, length, flag);
   std::lock_guard lock(S().mu);
   return SetAttrText(ElemOf(elem), name, text.view(), true);  // base64 is ASCII
+}
+
+bool RIDOZ_SetBinDataShared(RElem elem, std::string_view name, std::shared_ptr<const void> owner, const void* bytes,
+                            std::size_t length) {
+  if (length > kMaxBinary || (length > 0 && !bytes)) return false;
+  if (length < kKeptBinary) return RIDOZ_SetBinData(elem, name, length, bytes, 0);
+  std::lock_guard lock(S().mu);
+  const ElemRef e = ElemOf(elem);
+  if (!e.node || !IsValidName(name)) return false;
+  pugi::xml_attribute a = FindOrAddAttr(e, name);
+  if (!a || !a.set_value("")) return false;
+  Blob& b = S().blobs[a.internal_object()];
+  b.docRoot = e.node.root().internal_object();
+  b.owner = std::move(owner);
+  b.bytes = {static_cast<const unsigned char*>(bytes), length};
+  return true;
 }
 
 std::size_t RIDOZ_GetBinDataLength(RElem elem, std::string_view name) {
@@ -2210,7 +2221,7 @@ std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view n
   std::lock_guard lock(S().mu);
   std::vector<unsigned char> bytes;
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
-  if (const Blob* b = BlobOf(a)) return b->bytes;
+  if (const Blob* b = BlobOf(a)) return std::vector<unsigned char>(b->bytes.begin(), b->bytes.end());
   if (!a || !DecodeBinary(a.value(), bytes)) bytes.clear();
   return bytes;
 }
@@ -2252,7 +2263,7 @@ bool RIDOZ_LoadFileFromAttr(RElem elem, std::string_view name, const std::string
     std::lock_guard lock(S().mu);
     pugi::xml_attribute a = FindAttr(NodeOf(elem), name);
     if (const Blob* b = BlobOf(a))
-      bytes = b->bytes;
+      bytes.assign(b->bytes.begin(), b->bytes.end());
     else if (!a || !DecodeBinary(a.value(), bytes))
       return false;
   }

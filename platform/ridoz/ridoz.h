@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -120,6 +121,12 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
 // Stored as base64 text; with flag != 0 the bytes are zlib-compressed first.
 // Callers pass little-endian data.
 bool RIDOZ_SetBinData(RElem elem, std::string_view name, std::size_t length, const void* bytes, int flag = 0);
+// The same as RIDOZ_SetBinData(elem, name, length, bytes, 0) for what any
+// reader sees, without a copy of a big value: the store keeps `owner`, which
+// must keep the bytes alive and unchanged, until the value is replaced,
+// deleted or read as text, or the document closes.
+bool RIDOZ_SetBinDataShared(RElem elem, std::string_view name, std::shared_ptr<const void> owner, const void* bytes,
+                            std::size_t length);
 // Stored (decoded, decompressed) byte length; 0 when missing or not binary.
 std::size_t RIDOZ_GetBinDataLength(RElem elem, std::string_view name);
 // The length a binary attribute declares, without decoding or inflating it

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -267,4 +268,52 @@ TEST(RidozBigBinary, ReadsSavesAndDigestsAsItsText) {
   ASSERT_TRUE(RIDOZ_CloneElementTree(e, copy));
   EXPECT_EQ(RIDOZ_GetBinDataVector(copy, "Ergebnis"), bytes);
   EXPECT_TRUE(RIDOZ_DeleteElement(e));
+}
+
+// A shared value is read like a copied one and the store lets go of its owner
+// as soon as the value is replaced, deleted or read as text, or the document closes.
+TEST(RidozBigBinary, ASharedValueIsHeldOnlyWhileItIsThere) {
+  auto block = std::make_shared<std::vector<double>>(300000);
+  for (std::size_t i = 0; i < block->size(); ++i) (*block)[i] = 0.5 * static_cast<double>(i);
+  const std::size_t length = block->size() * sizeof(double);
+  Doc copied(RIDOZ_CreateDoc("root"));
+  ASSERT_TRUE(RIDOZ_SetBinData(copied.root(), "v", length, block->data(), 0));
+  const std::string want = RIDOZ_SaveDocToString(copied.h);
+
+  using Release = bool (*)(RElem e);
+  const std::pair<const char*, Release> ways[] = {
+      {"replaced", [](RElem e) { return RIDOZ_SetInt(e, "v", 1); }},
+      {"deleted", [](RElem e) { return RIDOZ_DeleteAttr(e, "v"); }},
+      {"read as text", [](RElem e) { return !RIDOZ_GetString(e, "v").empty(); }},
+      {"element deleted", [](RElem e) { return RIDOZ_DeleteElement(e); }},
+  };
+  for (const auto& [what, release] : ways) {
+    SCOPED_TRACE(what);
+    Doc d(RIDOZ_CreateDoc("root"));
+    const RElem e = RIDOZ_AddChildElement(d.root(), "e");
+    std::weak_ptr<std::vector<double>> held;
+    {
+      auto owner = std::make_shared<std::vector<double>>(*block);
+      held = owner;
+      ASSERT_TRUE(RIDOZ_SetBinDataShared(e, "v", owner, owner->data(), length));
+    }
+    EXPECT_FALSE(held.expired());
+    std::vector<double> back(block->size());
+    ASSERT_TRUE(RIDOZ_GetBinDataExact(e, "v", back.data(), length));
+    EXPECT_EQ(back, *block);
+    ASSERT_TRUE(release(e));
+    EXPECT_TRUE(held.expired());
+  }
+  // Saved like the copy, and let go when the document closes.
+  std::weak_ptr<std::vector<double>> held;
+  {
+    Doc d(RIDOZ_CreateDoc("root"));
+    auto owner = std::make_shared<std::vector<double>>(*block);
+    held = owner;
+    ASSERT_TRUE(RIDOZ_SetBinDataShared(d.root(), "v", owner, owner->data(), length));
+    owner.reset();
+    EXPECT_EQ(RIDOZ_SaveDocToString(d.h), want);
+    EXPECT_FALSE(held.expired());
+  }
+  EXPECT_TRUE(held.expired());
 }
