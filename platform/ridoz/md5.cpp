@@ -14,14 +14,20 @@ constexpr std::uint32_t K[64] = {
     0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
     0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
     0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391};
-constexpr int R[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                       5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                       4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                       6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
 inline std::uint32_t Rotl(std::uint32_t x, int c) { return (x << c) | (x >> (32 - c)); }
 }  // namespace
 
 Md5::Md5() : a_(0x67452301), b_(0xefcdab89), c_(0x98badcfe), d_(0x10325476) {}
+
+// The four rounds written out: a loop with a branch per step costs twice as
+// much, and fingerprints digest whole positions.
+#define GRUM_MD5_STEP(f, a, b, c, d, x, k, r) \
+  a += f(b, c, d) + (x) + (k);                \
+  a = Rotl(a, r) + b
+#define GRUM_MD5_F(b, c, d) ((d) ^ ((b) & ((c) ^ (d))))
+#define GRUM_MD5_G(b, c, d) ((c) ^ ((d) & ((b) ^ (c))))
+#define GRUM_MD5_H(b, c, d) ((b) ^ (c) ^ (d))
+#define GRUM_MD5_I(b, c, d) ((c) ^ ((b) | ~(d)))
 
 void Md5::Block(const unsigned char* p) {
   std::uint32_t m[16];
@@ -29,33 +35,41 @@ void Md5::Block(const unsigned char* p) {
     m[i] = std::uint32_t(p[i * 4]) | (std::uint32_t(p[i * 4 + 1]) << 8) | (std::uint32_t(p[i * 4 + 2]) << 16) |
            (std::uint32_t(p[i * 4 + 3]) << 24);
   std::uint32_t a = a_, b = b_, c = c_, d = d_;
-  for (int i = 0; i < 64; ++i) {
-    std::uint32_t f;
-    int g;
-    if (i < 16) {
-      f = (b & c) | (~b & d);
-      g = i;
-    } else if (i < 32) {
-      f = (d & b) | (~d & c);
-      g = (5 * i + 1) % 16;
-    } else if (i < 48) {
-      f = b ^ c ^ d;
-      g = (3 * i + 5) % 16;
-    } else {
-      f = c ^ (b | ~d);
-      g = (7 * i) % 16;
-    }
-    std::uint32_t tmp = d;
-    d = c;
-    c = b;
-    b = b + Rotl(a + f + K[i] + m[g], R[i]);
-    a = tmp;
+  for (int i = 0; i < 16; i += 4) {
+    GRUM_MD5_STEP(GRUM_MD5_F, a, b, c, d, m[i], K[i], 7);
+    GRUM_MD5_STEP(GRUM_MD5_F, d, a, b, c, m[i + 1], K[i + 1], 12);
+    GRUM_MD5_STEP(GRUM_MD5_F, c, d, a, b, m[i + 2], K[i + 2], 17);
+    GRUM_MD5_STEP(GRUM_MD5_F, b, c, d, a, m[i + 3], K[i + 3], 22);
+  }
+  for (int i = 16; i < 32; i += 4) {
+    GRUM_MD5_STEP(GRUM_MD5_G, a, b, c, d, m[(5 * i + 1) % 16], K[i], 5);
+    GRUM_MD5_STEP(GRUM_MD5_G, d, a, b, c, m[(5 * i + 6) % 16], K[i + 1], 9);
+    GRUM_MD5_STEP(GRUM_MD5_G, c, d, a, b, m[(5 * i + 11) % 16], K[i + 2], 14);
+    GRUM_MD5_STEP(GRUM_MD5_G, b, c, d, a, m[(5 * i + 16) % 16], K[i + 3], 20);
+  }
+  for (int i = 32; i < 48; i += 4) {
+    GRUM_MD5_STEP(GRUM_MD5_H, a, b, c, d, m[(3 * i + 5) % 16], K[i], 4);
+    GRUM_MD5_STEP(GRUM_MD5_H, d, a, b, c, m[(3 * i + 8) % 16], K[i + 1], 11);
+    GRUM_MD5_STEP(GRUM_MD5_H, c, d, a, b, m[(3 * i + 11) % 16], K[i + 2], 16);
+    GRUM_MD5_STEP(GRUM_MD5_H, b, c, d, a, m[(3 * i + 14) % 16], K[i + 3], 23);
+  }
+  for (int i = 48; i < 64; i += 4) {
+    GRUM_MD5_STEP(GRUM_MD5_I, a, b, c, d, m[(7 * i) % 16], K[i], 6);
+    GRUM_MD5_STEP(GRUM_MD5_I, d, a, b, c, m[(7 * i + 7) % 16], K[i + 1], 10);
+    GRUM_MD5_STEP(GRUM_MD5_I, c, d, a, b, m[(7 * i + 14) % 16], K[i + 2], 15);
+    GRUM_MD5_STEP(GRUM_MD5_I, b, c, d, a, m[(7 * i + 21) % 16], K[i + 3], 21);
   }
   a_ += a;
   b_ += b;
   c_ += c;
   d_ += d;
 }
+
+#undef GRUM_MD5_STEP
+#undef GRUM_MD5_F
+#undef GRUM_MD5_G
+#undef GRUM_MD5_H
+#undef GRUM_MD5_I
 
 void Md5::Update(const void* data, std::size_t len) {
   const auto* p = static_cast<const unsigned char*>(data);
