@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "concrete/messages.h"
 
@@ -913,11 +915,108 @@ void CSTB3D::ComputeReferencePoint() {
   m_modeWord = 0;
 }
 
+void CSTB3D::CheckRememberedSection() {
+  // Everything spareq reads of the section, in the order it is kept.
+  std::vector<double>& k = m_sectionNow;
+  k.clear();
+  k.insert(k.end(), {double(m_nqgr), double(m_nmat), m_ecu, m_ec2, m_esu, m_hmax});
+  for (int i = 1; i <= m_nqgr; ++i) {
+    k.insert(k.end(), {double(m_isdlgr[i]), double(m_bnpgr[i]), double(m_bindexr[i]), double(m_flaech[i]),
+                       double(m_bemgr[i] != 0)});
+    for (int p = m_bindexr[i]; p < m_bindexr[i] + m_bnpgr[i]; ++p)
+      if (p >= 0 && p <= kMaxPoints) k.insert(k.end(), {m_y[p], m_z[p], m_pa[p]});
+  }
+  for (int m = 1; m <= m_nmat; ++m) {
+    k.insert(k.end(), std::begin(m_mat[m]), std::end(m_mat[m]));
+    k.push_back(double(m_beton[m]));
+  }
+  // Bit for bit: the same bits in give the same bits out.
+  const bool same = m_sectionKept.size() == k.size() &&
+                    std::memcmp(m_sectionKept.data(), k.data(), k.size() * sizeof(double)) == 0;
+  if (!same) {
+    m_sectionKept.swap(m_sectionNow);
+    for (Remembered& r : m_remembered) r.used = false;
+  }
+  if (m_remembered.empty()) m_remembered.resize(kRememberedSlots);
+}
+
+namespace {
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
+std::uint64_t Bits(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+CSTB3D::Remembered* CSTB3D::FindRemembered(double alpha, double t) {
+  std::uint64_t h = Bits(alpha) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ Bits(t)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ Bits(m_bwf)) * 0x94D049BB133111EBull;
+  h ^= h >> 32;
+  m_lastRemembered = static_cast<int>(h & (kRememberedSlots - 1));
+  return &m_remembered[static_cast<std::size_t>(m_lastRemembered)];
+}
+
 void CSTB3D::ForcesForDirection(double alpha, double t, double& N, double& My, double& Mz) {
+  Remembered* r = nullptr;
+  m_lastRemembered = -1;
+  if (m_remember) {
+    r = FindRemembered(alpha, t);
+    if (r->used && SameBits(r->alpha, alpha) && SameBits(r->t, t) && SameBits(r->bwf, m_bwf) &&
+        SameBits(r->yref, m_yref) && SameBits(r->zref, m_zref) && r->modeWord == m_modeWord) {
+      N = r->N;
+      My = r->My;
+      Mz = r->Mz;
+      m_eps0 = r->eps0;
+      m_ky = r->ky;
+      m_kz = r->kz;
+      m_eps1b = r->eps1b;
+      m_eps2b = r->eps2b;
+      m_eps2s = r->eps2s;
+      m_Fc = r->Fc;
+      m_Fcy = r->Fcy;
+      m_Fcz = r->Fcz;
+      m_Ft = r->Ft;
+      m_Fty = r->Fty;
+      m_Ftz = r->Ftz;
+      m_lever = r->lever;
+      return;
+    }
+  }
   m_eps0 = 0.0;
   m_ky = std::cos(alpha);
   m_kz = std::sin(alpha);
   spareq(2, 0.0, t, N, My, Mz);
+  if (r) {
+    r->alpha = alpha;
+    r->t = t;
+    r->bwf = m_bwf;
+    r->yref = m_yref;
+    r->zref = m_zref;
+    r->modeWord = m_modeWord;
+    r->used = true;
+    r->normalised = false;
+    r->N = N;
+    r->My = My;
+    r->Mz = Mz;
+    r->eps0 = m_eps0;
+    r->ky = m_ky;
+    r->kz = m_kz;
+    r->eps1b = m_eps1b;
+    r->eps2b = m_eps2b;
+    r->eps2s = m_eps2s;
+    r->Fc = m_Fc;
+    r->Fcy = m_Fcy;
+    r->Fcz = m_Fcz;
+    r->Ft = m_Ft;
+    r->Fty = m_Fty;
+    r->Ftz = m_Ftz;
+    r->lever = m_lever;
+  }
 }
 
 void CSTB3D::NormalizeForces(double& N, double& My, double& Mz, double& phi1, double& phi2, double& R) const {
@@ -940,7 +1039,27 @@ void CSTB3D::DirectionDistance(double alpha, double t, double phi1, double phi2,
   m_lastRaw[1] = My;
   m_lastRaw[2] = Mz;
   double p1, p2;
-  NormalizeForces(N, My, Mz, p1, p2, R);
+  Remembered* r = m_lastRemembered >= 0 ? &m_remembered[static_cast<std::size_t>(m_lastRemembered)] : nullptr;
+  if (r && r->normalised && std::memcmp(r->d, m_d, sizeof r->d) == 0) {
+    N = r->n;
+    My = r->my;
+    Mz = r->mz;
+    p1 = r->phi1;
+    p2 = r->phi2;
+    R = r->R;
+  } else {
+    NormalizeForces(N, My, Mz, p1, p2, R);
+    if (r) {
+      r->normalised = true;
+      std::memcpy(r->d, m_d, sizeof r->d);
+      r->n = N;
+      r->my = My;
+      r->mz = Mz;
+      r->phi1 = p1;
+      r->phi2 = p2;
+      r->R = R;
+    }
+  }
   dphi1 = WrapAngle(p1 - phi1);
   dphi2 = WrapAngle(p2 - phi2);
   dist = std::sqrt(dphi1 * dphi1 + dphi2 * dphi2);
@@ -950,6 +1069,12 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
                                          int& flag) {
   flag = 0;
   gamma = 0.0;
+  CheckRememberedSection();
+  struct RememberOff {
+    bool& on;
+    ~RememberOff() { on = false; }
+  } rememberOff{m_remember};
+  m_remember = true;
   if (My == 0.0 && Mz == 0.0) My = 1e-9;
   // Normalisation by the pure axial state and the uniaxial capacities. The
   // ratio iteration keeps the first one: it is only the metric of the search,

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 namespace grum::concrete {
 
@@ -278,6 +279,32 @@ class CSTB3D {
   bool IsPolygonPart(int part) const { return m_flaech[part] == 1; }
   double SafetyForRatio(double As0, double mu, double N, double My, double Mz, double& gamma, double& gamReq,
                         EngineStatus& st);
+
+  // The forces of a direction and a strain state depend only on the section,
+  // the factor of the sized steel and the reference point. The safety
+  // iteration asks for the same ones again (the ratio iteration's first ratio,
+  // the normalisation, every combination of one section with the same signs):
+  // they are remembered bit for bit, keyed by their exact inputs, while the
+  // section's content stays the same.
+  struct Remembered {
+    double alpha = 0, t = 0, bwf = 0, yref = 0, zref = 0;
+    int modeWord = 0;
+    bool used = false;
+    double N = 0, My = 0, Mz = 0, eps0 = 0, ky = 0, kz = 0, eps1b = 0, eps2b = 0, eps2s = 0;
+    double Fc = 0, Fcy = 0, Fcz = 0, Ft = 0, Fty = 0, Ftz = 0, lever = 0;
+    // The normalised forces for the normalisation in `d` (DirectionDistance).
+    bool normalised = false;
+    double d[5]{}, n = 0, my = 0, mz = 0, phi1 = 0, phi2 = 0, R = 0;
+  };
+  static constexpr int kRememberedSlots = 1024;
+  // Compares the section with the one the remembered forces belong to and
+  // forgets them when it changed; the iteration may then use them.
+  void CheckRememberedSection();
+  Remembered* FindRemembered(double alpha, double t);
+  std::vector<double> m_sectionNow, m_sectionKept;
+  std::vector<Remembered> m_remembered;
+  bool m_remember = false;       // inside the safety iteration, the section checked
+  int m_lastRemembered = -1;     // slot of the last ForcesForDirection
 
   MessageCollector* messages_ = nullptr;
   std::array<double, 30> m_erg{};
