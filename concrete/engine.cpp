@@ -27,6 +27,8 @@ constexpr double kG5w[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444
 
 double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
 
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
+
 }  // namespace
 
 const char* EngineStatusText(EngineStatus s) {
@@ -381,18 +383,26 @@ void CSTB3D::IntegratePolygon(int part, const Law& L, Accum& comp, Accum& tens) 
   }
   const double y0 = m_y[f], z0 = m_z[f];
   const bool exactOrder = L.n == 1.0 || L.n == 2.0 || L.n == 3.0;
+  // Each corner once: (u, v) about the first corner and its strain.
+  double cornerU[kMaxPoints + 1], cornerV[kMaxPoints + 1], cornerE[kMaxPoints + 1];
+  for (int kk = 0; kk < n; ++kk) {
+    const int pa = f + kk;
+    const double Ya = m_y[pa] - y0, Za = m_z[pa] - z0;
+    cornerU[kk] = gy * Ya + gz * Za;
+    cornerV[kk] = -gz * Ya + gy * Za;
+    cornerE[kk] = m_strainPart[pa] == part ? m_strain[pa] : e0 + m_ky * m_y[pa] + m_kz * m_z[pa];
+  }
   Accum c{}, t{};
   double cu = 0, cv = 0, tu = 0, tv = 0;  // ∫σu, ∫σv of the two zones
   for (int kk = 0; kk < n; ++kk) {
-    const int pa = f + kk, pb = f + (kk + 1) % n;
-    const double Ya = m_y[pa] - y0, Za = m_z[pa] - z0, Yb = m_y[pb] - y0, Zb = m_z[pb] - z0;
-    const double ua = gy * Ya + gz * Za, va = -gz * Ya + gy * Za;
-    const double ub = gy * Yb + gz * Zb, vb = -gz * Yb + gy * Zb;
+    const int kb = kk + 1 < n ? kk + 1 : 0;
+    const double ua = cornerU[kk], va = cornerV[kk];
+    const double ub = cornerU[kb], vb = cornerV[kb];
     const double du = ub - ua;
     if (std::fabs(du) < 1e-12) continue;
     const double dv = vb - va;
-    const double ea = e0 + m_ky * m_y[pa] + m_kz * m_z[pa];
-    const double eb = e0 + m_ky * m_y[pb] + m_kz * m_z[pb];
+    const double ea = cornerE[kk];
+    const double eb = cornerE[kb];
     const double de = eb - ea;
     if (L.ft <= 0 && ea >= 0 && eb >= 0) continue;  // all in the stress-free zone
     // Cut points where the law changes branch (the branch strains are ordered,
@@ -477,7 +487,7 @@ void CSTB3D::IntegratePoints(int part, const Law& L, double factor, Accum& comp,
   const double e0 = m_eps0 + L.pre;
   for (int k = 0; k < n; ++k) {
     const int p = f + k;
-    const double s = Stress(L, e0 + m_ky * m_y[p] + m_kz * m_z[p]);
+    const double s = Stress(L, m_strainPart[p] == part ? m_strain[p] : e0 + m_ky * m_y[p] + m_kz * m_z[p]);
     const double F = s * m_pa[p] * factor;
     Accum& a = s < 0 ? comp : tens;
     a.N += F;
@@ -486,7 +496,27 @@ void CSTB3D::IntegratePoints(int part, const Law& L, double factor, Accum& comp,
   }
 }
 
-void CSTB3D::PlaneExtents(double& pc1, double& pc2, double& ps) const {
+void CSTB3D::PlaneExtents(double& pc1, double& pc2, double& ps) {
+  // Within the safety iteration the section stands still and the direction
+  // changes seldom: the extents of the last direction are kept.
+  if (m_remember && m_extentsValid && SameBits(m_extentsKy, m_ky) && SameBits(m_extentsKz, m_kz)) {
+    pc1 = m_extents[0];
+    pc2 = m_extents[1];
+    ps = m_extents[2];
+    return;
+  }
+  PlaneExtentsOf(pc1, pc2, ps);
+  if (m_remember) {
+    m_extentsValid = true;
+    m_extentsKy = m_ky;
+    m_extentsKz = m_kz;
+    m_extents[0] = pc1;
+    m_extents[1] = pc2;
+    m_extents[2] = ps;
+  }
+}
+
+void CSTB3D::PlaneExtentsOf(double& pc1, double& pc2, double& ps) const {
   pc1 = 1e30;
   pc2 = -1e30;
   ps = -1e30;
@@ -518,6 +548,8 @@ void CSTB3D::UpdateExtremes() {
     for (int k = 0; k < n; ++k) {
       const int p = f + k;
       const double e = m_eps0 + pre + m_ky * m_y[p] + m_kz * m_z[p];
+      m_strain[p] = e;
+      m_strainPart[p] = i;
       if (concrete) {
         e1 = std::min(e1, e);
         e2 = std::max(e2, e);
@@ -936,13 +968,12 @@ void CSTB3D::CheckRememberedSection() {
   if (!same) {
     m_sectionKept.swap(m_sectionNow);
     for (Remembered& r : m_remembered) r.used = false;
+    m_extentsValid = false;
   }
   if (m_remembered.empty()) m_remembered.resize(kRememberedSlots);
 }
 
 namespace {
-
-bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
 std::uint64_t Bits(double v) {
   std::uint64_t u;
@@ -987,9 +1018,15 @@ void CSTB3D::ForcesForDirection(double alpha, double t, double& N, double& My, d
       return;
     }
   }
+  if (!SameBits(alpha, m_trigAlpha)) {
+    // The iteration keeps its direction for many steps.
+    m_trigAlpha = alpha;
+    m_cosAlpha = std::cos(alpha);
+    m_sinAlpha = std::sin(alpha);
+  }
   m_eps0 = 0.0;
-  m_ky = std::cos(alpha);
-  m_kz = std::sin(alpha);
+  m_ky = m_cosAlpha;
+  m_kz = m_sinAlpha;
   spareq(2, 0.0, t, N, My, Mz);
   if (r) {
     r->alpha = alpha;

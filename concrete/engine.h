@@ -271,7 +271,8 @@ class CSTB3D {
   void ClipConcreteAtZero(Value value, double& area, double& width) const;
   // Forward differences of (N, Mz, My) by (eps0, ky, kz) at the current plane with forces F.
   void StrainJacobian(const double F[3], double J[3][4]);
-  void PlaneExtents(double& pc1, double& pc2, double& ps) const;
+  void PlaneExtents(double& pc1, double& pc2, double& ps);
+  void PlaneExtentsOf(double& pc1, double& pc2, double& ps) const;
   void IntegratePolygon(int part, const Law& L, Accum& comp, Accum& tens) const;
   void IntegratePoints(int part, const Law& L, double factor, Accum& comp, Accum& tens) const;
   double PreStrain(int material) const;
@@ -305,6 +306,15 @@ class CSTB3D {
   std::vector<Remembered> m_remembered;
   bool m_remember = false;       // inside the safety iteration, the section checked
   int m_lastRemembered = -1;     // slot of the last ForcesForDirection
+  // Extents of the last direction (kept only while m_remember).
+  bool m_extentsValid = false;
+  double m_extentsKy = 0, m_extentsKz = 0, m_extents[3]{};
+  // cos and sin of the last direction of ForcesForDirection.
+  double m_trigAlpha = 0.0, m_cosAlpha = 1.0, m_sinAlpha = 0.0;
+  // Point strains of the last UpdateExtremes and the part each belongs to
+  // (parts numbered with gaps may share point numbers).
+  double m_strain[kMaxPoints + 1]{};
+  int m_strainPart[kMaxPoints + 1]{};
 
   MessageCollector* messages_ = nullptr;
   std::array<double, 30> m_erg{};
