@@ -499,7 +499,8 @@ void CSTB3D::IntegratePoints(int part, const Law& L, double factor, Accum& comp,
 void CSTB3D::PlaneExtents(double& pc1, double& pc2, double& ps) {
   // Within the safety iteration the section stands still and the direction
   // changes seldom: the extents of the last direction are kept.
-  if (m_remember && m_extentsValid && SameBits(m_extentsKy, m_ky) && SameBits(m_extentsKz, m_kz)) {
+  if (m_remember && m_extentsSection == m_sectionGeneration && SameBits(m_extentsKy, m_ky) &&
+      SameBits(m_extentsKz, m_kz)) {
     pc1 = m_extents[0];
     pc2 = m_extents[1];
     ps = m_extents[2];
@@ -507,7 +508,7 @@ void CSTB3D::PlaneExtents(double& pc1, double& pc2, double& ps) {
   }
   PlaneExtentsOf(pc1, pc2, ps);
   if (m_remember) {
-    m_extentsValid = true;
+    m_extentsSection = m_sectionGeneration;
     m_extentsKy = m_ky;
     m_extentsKz = m_kz;
     m_extents[0] = pc1;
@@ -939,7 +940,14 @@ void CSTB3D::ComputeReferencePoint() {
   m_eps0 = -0.01;
   m_ky = m_kz = 0.0;
   double N = 0, My = 0, Mz = 0;
-  spareq(2, 0.0, 99.0, N, My, Mz);
+  // Every design of a section starts here with the same plane.
+  CheckRememberedSection();
+  m_lastRemembered = -1;
+  if (!RecallRemembered(1, 0.0, 99.0, N, My, Mz)) {
+    spareq(2, 0.0, 99.0, N, My, Mz);
+    KeepRemembered(1, 0.0, 99.0, N, My, Mz);
+  }
+  m_lastRemembered = -1;
   if (std::fabs(N) > 1e-300) {
     m_yref = -Mz / N;
     m_zref = My / N;
@@ -962,15 +970,29 @@ void CSTB3D::CheckRememberedSection() {
     k.insert(k.end(), std::begin(m_mat[m]), std::end(m_mat[m]));
     k.push_back(double(m_beton[m]));
   }
+  if (m_remembered.empty()) m_remembered.resize(2 * kRememberedSets);
   // Bit for bit: the same bits in give the same bits out.
-  const bool same = m_sectionKept.size() == k.size() &&
-                    std::memcmp(m_sectionKept.data(), k.data(), k.size() * sizeof(double)) == 0;
-  if (!same) {
-    m_sectionKept.swap(m_sectionNow);
-    for (Remembered& r : m_remembered) r.used = false;
-    m_extentsValid = false;
+  KnownSection* oldest = &m_known[0];
+  for (KnownSection& s : m_known) {
+    if (s.generation != 0 && s.content.size() == k.size() &&
+        std::memcmp(s.content.data(), k.data(), k.size() * sizeof(double)) == 0) {
+      s.lastUse = ++m_uses;
+      m_sectionGeneration = s.generation;
+      return;
+    }
+    if (s.lastUse < oldest->lastUse) oldest = &s;
   }
-  if (m_remembered.empty()) m_remembered.resize(kRememberedSlots);
+  oldest->content.swap(k);
+  oldest->generation = ++m_generations;
+  oldest->lastUse = ++m_uses;
+  m_sectionGeneration = oldest->generation;
+}
+
+bool CSTB3D::IsKnownSection(std::uint64_t generation) const {
+  if (generation == 0) return false;
+  for (const KnownSection& s : m_known)
+    if (s.generation == generation) return true;
+  return false;
 }
 
 namespace {
@@ -983,41 +1005,84 @@ std::uint64_t Bits(double v) {
 
 }  // namespace
 
-CSTB3D::Remembered* CSTB3D::FindRemembered(double alpha, double t) {
-  std::uint64_t h = Bits(alpha) * 0x9E3779B97F4A7C15ull;
-  h = (h ^ (h >> 29) ^ Bits(t)) * 0xBF58476D1CE4E5B9ull;
-  h = (h ^ (h >> 31) ^ Bits(m_bwf)) * 0x94D049BB133111EBull;
+bool CSTB3D::RecallRemembered(int kind, double alpha, double t, double& N, double& My, double& Mz) {
+  std::uint64_t h = (m_sectionGeneration * 2 + static_cast<std::uint64_t>(kind)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ Bits(alpha)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ Bits(t)) * 0x94D049BB133111EBull;
+  h = (h ^ (h >> 29) ^ Bits(m_bwf)) * 0x9E3779B97F4A7C15ull;
   h ^= h >> 32;
-  m_lastRemembered = static_cast<int>(h & (kRememberedSlots - 1));
-  return &m_remembered[static_cast<std::size_t>(m_lastRemembered)];
+  const int first = 2 * static_cast<int>(h & (kRememberedSets - 1));
+  for (int way = first; way < first + 2; ++way) {
+    Remembered& r = m_remembered[static_cast<std::size_t>(way)];
+    if (r.section != m_sectionGeneration || r.kind != kind || !SameBits(r.alpha, alpha) || !SameBits(r.t, t) ||
+        !SameBits(r.bwf, m_bwf) || !SameBits(r.yref, m_yref) || !SameBits(r.zref, m_zref) ||
+        r.modeWord != m_modeWord)
+      continue;
+    if (r.hits < 1000000) ++r.hits;
+    m_lastRemembered = way;
+    N = r.N;
+    My = r.My;
+    Mz = r.Mz;
+    m_eps0 = r.eps0;
+    m_ky = r.ky;
+    m_kz = r.kz;
+    m_eps1b = r.eps1b;
+    m_eps2b = r.eps2b;
+    m_eps2s = r.eps2s;
+    m_Fc = r.Fc;
+    m_Fcy = r.Fcy;
+    m_Fcz = r.Fcz;
+    m_Ft = r.Ft;
+    m_Fty = r.Fty;
+    m_Ftz = r.Ftz;
+    m_lever = r.lever;
+    return true;
+  }
+  // A free way, else the one asked for less often.
+  const Remembered& a = m_remembered[static_cast<std::size_t>(first)];
+  const Remembered& b = m_remembered[static_cast<std::size_t>(first + 1)];
+  if (!IsKnownSection(a.section))
+    m_lastRemembered = first;
+  else if (!IsKnownSection(b.section))
+    m_lastRemembered = first + 1;
+  else
+    m_lastRemembered = a.hits < b.hits ? first : first + 1;
+  return false;
+}
+
+void CSTB3D::KeepRemembered(int kind, double alpha, double t, double N, double My, double Mz) {
+  Remembered& r = m_remembered[static_cast<std::size_t>(m_lastRemembered)];
+  r.section = m_sectionGeneration;
+  r.kind = kind;
+  r.modeWord = m_modeWord;
+  r.alpha = alpha;
+  r.t = t;
+  r.bwf = m_bwf;
+  r.yref = m_yref;
+  r.zref = m_zref;
+  r.hits = 0;
+  r.normalised = false;
+  r.N = N;
+  r.My = My;
+  r.Mz = Mz;
+  r.eps0 = m_eps0;
+  r.ky = m_ky;
+  r.kz = m_kz;
+  r.eps1b = m_eps1b;
+  r.eps2b = m_eps2b;
+  r.eps2s = m_eps2s;
+  r.Fc = m_Fc;
+  r.Fcy = m_Fcy;
+  r.Fcz = m_Fcz;
+  r.Ft = m_Ft;
+  r.Fty = m_Fty;
+  r.Ftz = m_Ftz;
+  r.lever = m_lever;
 }
 
 void CSTB3D::ForcesForDirection(double alpha, double t, double& N, double& My, double& Mz) {
-  Remembered* r = nullptr;
   m_lastRemembered = -1;
-  if (m_remember) {
-    r = FindRemembered(alpha, t);
-    if (r->used && SameBits(r->alpha, alpha) && SameBits(r->t, t) && SameBits(r->bwf, m_bwf) &&
-        SameBits(r->yref, m_yref) && SameBits(r->zref, m_zref) && r->modeWord == m_modeWord) {
-      N = r->N;
-      My = r->My;
-      Mz = r->Mz;
-      m_eps0 = r->eps0;
-      m_ky = r->ky;
-      m_kz = r->kz;
-      m_eps1b = r->eps1b;
-      m_eps2b = r->eps2b;
-      m_eps2s = r->eps2s;
-      m_Fc = r->Fc;
-      m_Fcy = r->Fcy;
-      m_Fcz = r->Fcz;
-      m_Ft = r->Ft;
-      m_Fty = r->Fty;
-      m_Ftz = r->Ftz;
-      m_lever = r->lever;
-      return;
-    }
-  }
+  if (m_remember && RecallRemembered(0, alpha, t, N, My, Mz)) return;
   if (!SameBits(alpha, m_trigAlpha)) {
     // The iteration keeps its direction for many steps.
     m_trigAlpha = alpha;
@@ -1028,32 +1093,7 @@ void CSTB3D::ForcesForDirection(double alpha, double t, double& N, double& My, d
   m_ky = m_cosAlpha;
   m_kz = m_sinAlpha;
   spareq(2, 0.0, t, N, My, Mz);
-  if (r) {
-    r->alpha = alpha;
-    r->t = t;
-    r->bwf = m_bwf;
-    r->yref = m_yref;
-    r->zref = m_zref;
-    r->modeWord = m_modeWord;
-    r->used = true;
-    r->normalised = false;
-    r->N = N;
-    r->My = My;
-    r->Mz = Mz;
-    r->eps0 = m_eps0;
-    r->ky = m_ky;
-    r->kz = m_kz;
-    r->eps1b = m_eps1b;
-    r->eps2b = m_eps2b;
-    r->eps2s = m_eps2s;
-    r->Fc = m_Fc;
-    r->Fcy = m_Fcy;
-    r->Fcz = m_Fcz;
-    r->Ft = m_Ft;
-    r->Fty = m_Fty;
-    r->Ftz = m_Ftz;
-    r->lever = m_lever;
-  }
+  if (m_remember) KeepRemembered(0, alpha, t, N, My, Mz);
 }
 
 void CSTB3D::NormalizeForces(double& N, double& My, double& Mz, double& phi1, double& phi2, double& R) const {

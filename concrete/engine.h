@@ -10,6 +10,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 namespace grum::concrete {
@@ -284,30 +285,45 @@ class CSTB3D {
   // The forces of a direction and a strain state depend only on the section,
   // the factor of the sized steel and the reference point. The safety
   // iteration asks for the same ones again (the ratio iteration's first ratio,
-  // the normalisation, every combination of one section with the same signs):
-  // they are remembered bit for bit, keyed by their exact inputs, while the
-  // section's content stays the same.
+  // the normalisation, every combination of one section with the same signs),
+  // and every design asks for the reference point: they are remembered bit for
+  // bit, keyed by their exact inputs and the exact content of the section.
   struct Remembered {
-    double alpha = 0, t = 0, bwf = 0, yref = 0, zref = 0;
+    std::uint64_t section = 0;  // generation of the known section; 0 empty
+    int kind = 0;               // 0 ForcesForDirection, 1 reference point
     int modeWord = 0;
-    bool used = false;
+    double alpha = 0, t = 0, bwf = 0, yref = 0, zref = 0;
+    unsigned hits = 0;
     double N = 0, My = 0, Mz = 0, eps0 = 0, ky = 0, kz = 0, eps1b = 0, eps2b = 0, eps2s = 0;
     double Fc = 0, Fcy = 0, Fcz = 0, Ft = 0, Fty = 0, Ftz = 0, lever = 0;
     // The normalised forces for the normalisation in `d` (DirectionDistance).
     bool normalised = false;
     double d[5]{}, n = 0, my = 0, mz = 0, phi1 = 0, phi2 = 0, R = 0;
   };
-  static constexpr int kRememberedSlots = 1024;
-  // Compares the section with the one the remembered forces belong to and
-  // forgets them when it changed; the iteration may then use them.
+  // Two ways a set: an entry that was asked again outlives one that was not.
+  static constexpr int kRememberedSets = 512;
+  // Sections told apart (a design flips the sized bars with the moment's sign).
+  static constexpr int kKnownSections = 4;
+  struct KnownSection {
+    std::vector<double> content;
+    std::uint64_t generation = 0, lastUse = 0;
+  };
+  // Finds the section as it stands among the known ones (or makes it known);
+  // the remembered forces may then be used until the section changes.
   void CheckRememberedSection();
-  Remembered* FindRemembered(double alpha, double t);
-  std::vector<double> m_sectionNow, m_sectionKept;
+  bool IsKnownSection(std::uint64_t generation) const;
+  // Restores the state of a remembered evaluation (true) or picks the entry
+  // that KeepRemembered fills; m_lastRemembered names it either way.
+  bool RecallRemembered(int kind, double alpha, double t, double& N, double& My, double& Mz);
+  void KeepRemembered(int kind, double alpha, double t, double N, double My, double Mz);
+  std::vector<double> m_sectionNow;
+  KnownSection m_known[kKnownSections];
+  std::uint64_t m_sectionGeneration = 0, m_generations = 0, m_uses = 0;
   std::vector<Remembered> m_remembered;
-  bool m_remember = false;       // inside the safety iteration, the section checked
-  int m_lastRemembered = -1;     // slot of the last ForcesForDirection
+  bool m_remember = false;    // the section checked and standing still
+  int m_lastRemembered = -1;  // entry of the last ForcesForDirection
   // Extents of the last direction (kept only while m_remember).
-  bool m_extentsValid = false;
+  std::uint64_t m_extentsSection = 0;
   double m_extentsKy = 0, m_extentsKz = 0, m_extents[3]{};
   // cos and sin of the last direction of ForcesForDirection.
   double m_trigAlpha = 0.0, m_cosAlpha = 1.0, m_sinAlpha = 0.0;
