@@ -1023,19 +1023,7 @@ bool CSTB3D::RecallRemembered(int kind, double alpha, double t, double& N, doubl
     N = r.N;
     My = r.My;
     Mz = r.Mz;
-    m_eps0 = r.eps0;
-    m_ky = r.ky;
-    m_kz = r.kz;
-    m_eps1b = r.eps1b;
-    m_eps2b = r.eps2b;
-    m_eps2s = r.eps2s;
-    m_Fc = r.Fc;
-    m_Fcy = r.Fcy;
-    m_Fcz = r.Fcz;
-    m_Ft = r.Ft;
-    m_Fty = r.Fty;
-    m_Ftz = r.Ftz;
-    m_lever = r.lever;
+    RestorePlane(r.plane);
     return true;
   }
   // A free way, else the one asked for less often.
@@ -1065,19 +1053,57 @@ void CSTB3D::KeepRemembered(int kind, double alpha, double t, double N, double M
   r.N = N;
   r.My = My;
   r.Mz = Mz;
-  r.eps0 = m_eps0;
-  r.ky = m_ky;
-  r.kz = m_kz;
-  r.eps1b = m_eps1b;
-  r.eps2b = m_eps2b;
-  r.eps2s = m_eps2s;
-  r.Fc = m_Fc;
-  r.Fcy = m_Fcy;
-  r.Fcz = m_Fcz;
-  r.Ft = m_Ft;
-  r.Fty = m_Fty;
-  r.Ftz = m_Ftz;
-  r.lever = m_lever;
+  r.plane = SavePlane();
+}
+
+CSTB3D::PlaneState CSTB3D::SavePlane() const {
+  return PlaneState{m_eps0, m_ky, m_kz, m_eps1b, m_eps2b, m_eps2s, m_Fc, m_Fcy, m_Fcz, m_Ft, m_Fty, m_Ftz, m_lever};
+}
+
+void CSTB3D::RestorePlane(const PlaneState& p) {
+  m_eps0 = p.eps0;
+  m_ky = p.ky;
+  m_kz = p.kz;
+  m_eps1b = p.eps1b;
+  m_eps2b = p.eps2b;
+  m_eps2s = p.eps2s;
+  m_Fc = p.Fc;
+  m_Fcy = p.Fcy;
+  m_Fcz = p.Fcz;
+  m_Ft = p.Ft;
+  m_Fty = p.Fty;
+  m_Ftz = p.Ftz;
+  m_lever = p.lever;
+}
+
+CSTB3D::RememberedSearch* CSTB3D::FindSearch(double alpha, double t, double phi1, double phi2, bool biaxial,
+                                             bool& found) {
+  if (m_searches.empty()) m_searches.resize(2 * kRememberedSearchSets);
+  std::uint64_t h = (m_sectionGeneration * 2 + (biaxial ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ Bits(alpha)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ Bits(t)) * 0x94D049BB133111EBull;
+  h = (h ^ (h >> 29) ^ Bits(phi1)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 31) ^ Bits(phi2)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 29) ^ Bits(m_bwf)) * 0x94D049BB133111EBull;
+  h ^= h >> 32;
+  const std::size_t first = 2 * static_cast<std::size_t>(h & (kRememberedSearchSets - 1));
+  for (std::size_t way = first; way < first + 2; ++way) {
+    RememberedSearch& r = m_searches[way];
+    if (r.section != m_sectionGeneration || r.biaxial != biaxial || r.modeWord != m_modeWord ||
+        r.maxSteps != m_maxSafetySteps || !SameBits(r.alpha0, alpha) || !SameBits(r.t0, t) ||
+        !SameBits(r.phi1, phi1) || !SameBits(r.phi2, phi2) || std::memcmp(r.d, m_d, sizeof r.d) != 0 ||
+        !SameBits(r.bwf, m_bwf) || !SameBits(r.yref, m_yref) || !SameBits(r.zref, m_zref))
+      continue;
+    if (r.hits < 1000000) ++r.hits;
+    found = true;
+    return &r;
+  }
+  found = false;
+  RememberedSearch& a = m_searches[first];
+  RememberedSearch& b = m_searches[first + 1];
+  if (!IsKnownSection(a.section)) return &a;
+  if (!IsKnownSection(b.section)) return &b;
+  return a.hits < b.hits ? &a : &b;
 }
 
 void CSTB3D::ForcesForDirection(double alpha, double t, double& N, double& My, double& Mz) {
@@ -1241,8 +1267,52 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
     alpha = SafeAtan2(kz, ky);
   }
 
-  // Newton on (α, t).
-  double fN, fMy, fMz, fR, d1, d2, dist;
+  // Newton on (α, t), or its remembered outcome.
+  double fR = 0;
+  bool converged = false, found = false;
+  RememberedSearch* rs = FindSearch(alpha, t, phi1, phi2, biaxial, found);
+  if (found) {
+    alpha = rs->alpha;
+    t = rs->t;
+    fR = rs->fR;
+    converged = rs->converged;
+    std::copy(std::begin(rs->raw), std::end(rs->raw), m_lastRaw);
+    RestorePlane(rs->plane);
+  } else {
+    rs->section = m_sectionGeneration;
+    rs->modeWord = m_modeWord;
+    rs->maxSteps = m_maxSafetySteps;
+    rs->biaxial = biaxial;
+    rs->alpha0 = alpha;
+    rs->t0 = t;
+    rs->phi1 = phi1;
+    rs->phi2 = phi2;
+    std::copy(std::begin(m_d), std::end(m_d), rs->d);
+    rs->bwf = m_bwf;
+    rs->yref = m_yref;
+    rs->zref = m_zref;
+    rs->hits = 0;
+    converged = NewtonSearch(alpha, t, phi1, phi2, biaxial, fR);
+    rs->alpha = alpha;
+    rs->t = t;
+    rs->fR = fR;
+    rs->converged = converged;
+    std::copy(std::begin(m_lastRaw), std::end(m_lastRaw), rs->raw);
+    rs->plane = SavePlane();
+  }
+  // The state reached (the plane of the last evaluation): its forces are the ultimate forces.
+  N = m_lastRaw[0];
+  My = m_lastRaw[1];
+  Mz = m_lastRaw[2];
+  m_lastT = t;
+  m_lastAlpha = alpha;
+  gamma = fR / R;
+  if (!converged) return EngineStatus::NotConverged;
+  return EngineStatus::Ok;
+}
+
+bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bool biaxial, double& fR) {
+  double fN, fMy, fMz, d1, d2, dist;
   DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist);
   double j1a = 0, j2a = 0, j1t = 0, j2t = 0;
   int lastJac = -100;
@@ -1307,15 +1377,7 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
     bracket(t, d2);
     if ((std::fabs(fullA) < kTol && std::fabs(fullT) <= kTol) || dist < kTol) converged = true;
   }
-  // The state reached (the plane of the last evaluation): its forces are the ultimate forces.
-  N = m_lastRaw[0];
-  My = m_lastRaw[1];
-  Mz = m_lastRaw[2];
-  m_lastT = t;
-  m_lastAlpha = alpha;
-  gamma = fR / R;
-  if (!converged) return EngineStatus::NotConverged;
-  return EngineStatus::Ok;
+  return converged;
 }
 
 void CSTB3D::StrainJacobian(const double F[3], double J[3][4]) {

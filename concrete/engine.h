@@ -288,18 +288,45 @@ class CSTB3D {
   // the normalisation, every combination of one section with the same signs),
   // and every design asks for the reference point: they are remembered bit for
   // bit, keyed by their exact inputs and the exact content of the section.
+  // What an evaluation leaves in the engine besides its forces.
+  struct PlaneState {
+    double eps0 = 0, ky = 0, kz = 0, eps1b = 0, eps2b = 0, eps2s = 0;
+    double Fc = 0, Fcy = 0, Fcz = 0, Ft = 0, Fty = 0, Ftz = 0, lever = 0;
+  };
+  PlaneState SavePlane() const;
+  void RestorePlane(const PlaneState& p);
   struct Remembered {
     std::uint64_t section = 0;  // generation of the known section; 0 empty
     int kind = 0;               // 0 ForcesForDirection, 1 reference point
     int modeWord = 0;
     double alpha = 0, t = 0, bwf = 0, yref = 0, zref = 0;
     unsigned hits = 0;
-    double N = 0, My = 0, Mz = 0, eps0 = 0, ky = 0, kz = 0, eps1b = 0, eps2b = 0, eps2s = 0;
-    double Fc = 0, Fcy = 0, Fcz = 0, Ft = 0, Fty = 0, Ftz = 0, lever = 0;
+    double N = 0, My = 0, Mz = 0;
+    PlaneState plane;
     // The normalised forces for the normalisation in `d` (DirectionDistance).
     bool normalised = false;
     double d[5]{}, n = 0, my = 0, mz = 0, phi1 = 0, phi2 = 0, R = 0;
   };
+  // The Newton search of the safety iteration depends only on its start, the
+  // target direction, the normalisation and the section: the ratio iteration's
+  // first ratio is searched identically for every combination of a section
+  // whose forces point the same way.
+  struct RememberedSearch {
+    std::uint64_t section = 0;
+    int modeWord = 0, maxSteps = 0;
+    bool biaxial = false;
+    double alpha0 = 0, t0 = 0, phi1 = 0, phi2 = 0, d[5]{}, bwf = 0, yref = 0, zref = 0;
+    unsigned hits = 0;
+    double alpha = 0, t = 0, fR = 0, raw[3]{};
+    bool converged = false;
+    PlaneState plane;
+  };
+  static constexpr int kRememberedSearchSets = 64;
+  RememberedSearch* FindSearch(double alpha, double t, double phi1, double phi2, bool biaxial, bool& found);
+  // Newton on (alpha, t) towards the direction (phi1, phi2): the last
+  // evaluation's forces in m_lastRaw, its distance measure in fR.
+  bool NewtonSearch(double& alpha, double& t, double phi1, double phi2, bool biaxial, double& fR);
+  std::vector<RememberedSearch> m_searches;
   // Two ways a set: an entry that was asked again outlives one that was not.
   static constexpr int kRememberedSets = 512;
   // Sections told apart (a design flips the sized bars with the moment's sign).
