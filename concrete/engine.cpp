@@ -153,19 +153,19 @@ CSTB3D::CSTB3D() { SetMaterial(-1, nullptr); }
 
 int CSTB3D::SetMaterial(int m, const double* v) {
   if (m == -1) {
+    // Only parts, points and materials up to the counts were ever written (the
+    // counts only grow until here): the rest is still zero. A design resets
+    // for every combination.
+    const int parts = std::clamp(m_nqgr, 0, kMaxParts) + 1;
+    const int points = std::clamp(m_npkt, 0, kMaxPoints) + 1;
+    const int mats = std::clamp(m_nmat, 0, kMaxMaterials) + 1;
     m_nqgr = 0;
-    std::fill(std::begin(m_isdlgr), std::end(m_isdlgr), 0);
-    std::fill(std::begin(m_bnpgr), std::end(m_bnpgr), 0);
-    std::fill(std::begin(m_bindexr), std::end(m_bindexr), 0);
-    std::fill(std::begin(m_btypgr), std::end(m_btypgr), 0);
-    std::fill(std::begin(m_exbemgr), std::end(m_exbemgr), 0);
-    std::fill(std::begin(m_flaech), std::end(m_flaech), 0);
-    std::fill(std::begin(m_agr), std::end(m_agr), 0.0);
-    std::fill(std::begin(m_bemgr), std::end(m_bemgr), 0);
+    for (int* a : {m_isdlgr, m_bnpgr, m_bindexr, m_btypgr, m_exbemgr, m_flaech, m_bemgr}) std::fill(a, a + parts, 0);
+    std::fill(m_agr, m_agr + parts, 0.0);
     m_npkt = 0;
-    for (double* a : {m_pa, m_y, m_z, m_eps, m_sig}) std::fill(a, a + kMaxPoints + 1, 0.0);
-    for (auto& row : m_mat) std::fill(std::begin(row), std::end(row), 0.0);
-    std::fill(std::begin(m_beton), std::end(m_beton), 0);
+    for (double* a : {m_pa, m_y, m_z, m_eps, m_sig}) std::fill(a, a + points, 0.0);
+    for (int i = 0; i < mats; ++i) std::fill(std::begin(m_mat[i]), std::end(m_mat[i]), 0.0);
+    std::fill(m_beton, m_beton + mats, 0);
     m_nmat = 0;
     m_hmax = m_ymax = m_zmax = 0;
     m_Abeton = 0;
@@ -259,7 +259,14 @@ void CSTB3D::SetConcreteGrade(int grade, double value) {
 }
 
 void CSTB3D::SetCreepOutline(int n, const double* yCm, const double* zCm) {
-  m_creepN = std::clamp(n, 0, 20);
+  const int cn = std::clamp(n, 0, 20);
+  // Every combination of a design sets the same outline again.
+  if (m_creepSet && cn == m_creepN &&
+      (cn == 0 || (std::memcmp(m_creepY, yCm, sizeof(double) * cn) == 0 &&
+                   std::memcmp(m_creepZ, zCm, sizeof(double) * cn) == 0)))
+    return;
+  m_creepSet = true;
+  m_creepN = cn;
   for (int k = 0; k < m_creepN; ++k) {
     m_creepY[k] = yCm[k];
     m_creepZ[k] = zCm[k];

@@ -367,6 +367,7 @@ class CSTB3D {
   double m_creepArea = 0, m_creepPerimeter = 0;
   double m_creepY[20]{}, m_creepZ[20]{};
   int m_creepN = 0;
+  bool m_creepSet = false;
   double m_lastRaw[3]{};
   double m_lastT = 0, m_lastAlpha = 0;
   bool m_warm = false;
