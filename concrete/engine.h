@@ -282,12 +282,6 @@ class CSTB3D {
   double SafetyForRatio(double As0, double mu, double N, double My, double Mz, double& gamma, double& gamReq,
                         EngineStatus& st);
 
-  // The forces of a direction and a strain state depend only on the section,
-  // the factor of the sized steel and the reference point. The safety
-  // iteration asks for the same ones again (the ratio iteration's first ratio,
-  // the normalisation, every combination of one section with the same signs),
-  // and every design asks for the reference point: they are remembered bit for
-  // bit, keyed by their exact inputs and the exact content of the section.
   // What an evaluation leaves in the engine besides its forces.
   struct PlaneState {
     double eps0 = 0, ky = 0, kz = 0, eps1b = 0, eps2b = 0, eps2s = 0;
@@ -295,6 +289,12 @@ class CSTB3D {
   };
   PlaneState SavePlane() const;
   void RestorePlane(const PlaneState& p);
+  // The forces of a direction and a strain state depend only on the section,
+  // the factor of the sized steel and the reference point. The safety
+  // iteration asks for the same ones again (the ratio iteration's first ratio,
+  // the normalisation, every combination of one section with the same signs),
+  // and every design asks for the reference point: they are remembered bit for
+  // bit, keyed by their exact inputs and the exact content of the section.
   struct Remembered {
     std::uint64_t section = 0;  // generation of the known section; 0 empty
     int kind = 0;               // 0 ForcesForDirection, 1 reference point
@@ -322,12 +322,14 @@ class CSTB3D {
     PlaneState plane;
   };
   static constexpr int kRememberedSearchSets = 64;
+  // The entry of the search (found) or the one to fill.
   RememberedSearch* FindSearch(double alpha, double t, double phi1, double phi2, bool biaxial, bool& found);
   // Newton on (alpha, t) towards the direction (phi1, phi2): the last
   // evaluation's forces in m_lastRaw, its distance measure in fR.
   bool NewtonSearch(double& alpha, double& t, double phi1, double phi2, bool biaxial, double& fR);
   std::vector<RememberedSearch> m_searches;
-  // Two ways a set: an entry that was asked again outlives one that was not.
+  // Two ways a set (also for the searches): an entry that was asked again
+  // outlives one that was not.
   static constexpr int kRememberedSets = 512;
   // Sections told apart (a design flips the sized bars with the moment's sign).
   static constexpr int kKnownSections = 4;
