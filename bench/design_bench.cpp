@@ -70,4 +70,47 @@ void BM_DesignBeam(benchmark::State& state) {
 }
 BENCHMARK(BM_DesignBeam)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Uniaxial bending without axial force, as along a beam on bedding: moments of
+// both signs up to about 65 kNm with shear, 100 combinations per point, on a
+// 30/60 rectangle (0) or a T-section 30/60 with a 100/15 flange (1). Run it
+// with GRUM_THREADS=1 to see the cost of one core.
+void StripForces(CGrumData& data, int fields, int parts, int combinations) {
+  const int points = 2 * fields * parts;
+  data.envelope.Allocate(points, combinations);
+  data.envelope.InitExtremes();
+  for (int p = 0; p < points; ++p) {
+    const int part = p / 2;
+    const double t = (part % parts + (p % 2)) / static_cast<double>(parts);
+    for (int e = 0; e < combinations; ++e) {
+      const double s = 0.5 + e / static_cast<double>(combinations);
+      data.SetEnvelopeValue(p, e, 0, 0.0);
+      data.SetEnvelopeValue(p, e, 3, s * (130.0 * 4.0 * t * (1.0 - t) - 65.0));
+      data.SetEnvelopeValue(p, e, 4, s * 70.0 * (1.0 - 2.0 * t));
+    }
+  }
+}
+
+void BM_DesignStrip(benchmark::State& state) {
+  const grum::concrete::TableMaterialCatalog db = grum::concrete::testdata::MakeCatalog();
+  const int fields = 10, parts = 10, combinations = 100;
+  CGrumData data;
+  Fill(data, fields, parts, combinations);
+  if (state.range(0) == 1) {
+    for (CGrumData::CQuer& q : data.Querschnitte) {
+      q.type = 1;
+      q.flanschbreite = 100.0;
+      q.flanschhoehe = 15.0;
+    }
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    StripForces(data, fields, parts, combinations);
+    state.ResumeTiming();
+    grum::beam::DesignSections(data, db);
+    benchmark::DoNotOptimize(data.envelope.data.data());
+  }
+  state.counters["designs"] = 2.0 * fields * parts * combinations;
+}
+BENCHMARK(BM_DesignStrip)->Arg(0)->Arg(1)->ArgName("tsection")->Unit(benchmark::kMillisecond)->Iterations(5);
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "concrete/messages.h"
 
@@ -24,6 +26,8 @@ constexpr double kG5w[5] = {0.11846344252809454, 0.23931433524968324, 0.28444444
                             0.11846344252809454};
 
 double Sign(double v) { return v < 0 ? -1.0 : 1.0; }
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof(double)) == 0; }
 
 }  // namespace
 
@@ -149,19 +153,19 @@ CSTB3D::CSTB3D() { SetMaterial(-1, nullptr); }
 
 int CSTB3D::SetMaterial(int m, const double* v) {
   if (m == -1) {
+    // Only parts, points and materials up to the counts were ever written (the
+    // counts only grow until here): the rest is still zero. A design resets
+    // for every combination.
+    const int parts = std::clamp(m_nqgr, 0, kMaxParts) + 1;
+    const int points = std::clamp(m_npkt, 0, kMaxPoints) + 1;
+    const int mats = std::clamp(m_nmat, 0, kMaxMaterials) + 1;
     m_nqgr = 0;
-    std::fill(std::begin(m_isdlgr), std::end(m_isdlgr), 0);
-    std::fill(std::begin(m_bnpgr), std::end(m_bnpgr), 0);
-    std::fill(std::begin(m_bindexr), std::end(m_bindexr), 0);
-    std::fill(std::begin(m_btypgr), std::end(m_btypgr), 0);
-    std::fill(std::begin(m_exbemgr), std::end(m_exbemgr), 0);
-    std::fill(std::begin(m_flaech), std::end(m_flaech), 0);
-    std::fill(std::begin(m_agr), std::end(m_agr), 0.0);
-    std::fill(std::begin(m_bemgr), std::end(m_bemgr), 0);
+    for (int* a : {m_isdlgr, m_bnpgr, m_bindexr, m_btypgr, m_exbemgr, m_flaech, m_bemgr}) std::fill(a, a + parts, 0);
+    std::fill(m_agr, m_agr + parts, 0.0);
     m_npkt = 0;
-    for (double* a : {m_pa, m_y, m_z, m_eps, m_sig}) std::fill(a, a + kMaxPoints + 1, 0.0);
-    for (auto& row : m_mat) std::fill(std::begin(row), std::end(row), 0.0);
-    std::fill(std::begin(m_beton), std::end(m_beton), 0);
+    for (double* a : {m_pa, m_y, m_z, m_eps, m_sig}) std::fill(a, a + points, 0.0);
+    for (int i = 0; i < mats; ++i) std::fill(std::begin(m_mat[i]), std::end(m_mat[i]), 0.0);
+    std::fill(m_beton, m_beton + mats, 0);
     m_nmat = 0;
     m_hmax = m_ymax = m_zmax = 0;
     m_Abeton = 0;
@@ -255,7 +259,14 @@ void CSTB3D::SetConcreteGrade(int grade, double value) {
 }
 
 void CSTB3D::SetCreepOutline(int n, const double* yCm, const double* zCm) {
-  m_creepN = std::clamp(n, 0, 20);
+  const int cn = std::clamp(n, 0, 20);
+  // Every combination of a design sets the same outline again.
+  if (m_creepSet && cn == m_creepN &&
+      (cn == 0 || (std::memcmp(m_creepY, yCm, sizeof(double) * cn) == 0 &&
+                   std::memcmp(m_creepZ, zCm, sizeof(double) * cn) == 0)))
+    return;
+  m_creepSet = true;
+  m_creepN = cn;
   for (int k = 0; k < m_creepN; ++k) {
     m_creepY[k] = yCm[k];
     m_creepZ[k] = zCm[k];
@@ -379,18 +390,26 @@ void CSTB3D::IntegratePolygon(int part, const Law& L, Accum& comp, Accum& tens) 
   }
   const double y0 = m_y[f], z0 = m_z[f];
   const bool exactOrder = L.n == 1.0 || L.n == 2.0 || L.n == 3.0;
+  // Each corner once: (u, v) about the first corner and its strain.
+  double cornerU[kMaxPoints + 1], cornerV[kMaxPoints + 1], cornerE[kMaxPoints + 1];
+  for (int kk = 0; kk < n; ++kk) {
+    const int pa = f + kk;
+    const double Ya = m_y[pa] - y0, Za = m_z[pa] - z0;
+    cornerU[kk] = gy * Ya + gz * Za;
+    cornerV[kk] = -gz * Ya + gy * Za;
+    cornerE[kk] = m_strainPart[pa] == part ? m_strain[pa] : e0 + m_ky * m_y[pa] + m_kz * m_z[pa];
+  }
   Accum c{}, t{};
   double cu = 0, cv = 0, tu = 0, tv = 0;  // ∫σu, ∫σv of the two zones
   for (int kk = 0; kk < n; ++kk) {
-    const int pa = f + kk, pb = f + (kk + 1) % n;
-    const double Ya = m_y[pa] - y0, Za = m_z[pa] - z0, Yb = m_y[pb] - y0, Zb = m_z[pb] - z0;
-    const double ua = gy * Ya + gz * Za, va = -gz * Ya + gy * Za;
-    const double ub = gy * Yb + gz * Zb, vb = -gz * Yb + gy * Zb;
+    const int kb = kk + 1 < n ? kk + 1 : 0;
+    const double ua = cornerU[kk], va = cornerV[kk];
+    const double ub = cornerU[kb], vb = cornerV[kb];
     const double du = ub - ua;
     if (std::fabs(du) < 1e-12) continue;
     const double dv = vb - va;
-    const double ea = e0 + m_ky * m_y[pa] + m_kz * m_z[pa];
-    const double eb = e0 + m_ky * m_y[pb] + m_kz * m_z[pb];
+    const double ea = cornerE[kk];
+    const double eb = cornerE[kb];
     const double de = eb - ea;
     if (L.ft <= 0 && ea >= 0 && eb >= 0) continue;  // all in the stress-free zone
     // Cut points where the law changes branch (the branch strains are ordered,
@@ -475,7 +494,7 @@ void CSTB3D::IntegratePoints(int part, const Law& L, double factor, Accum& comp,
   const double e0 = m_eps0 + L.pre;
   for (int k = 0; k < n; ++k) {
     const int p = f + k;
-    const double s = Stress(L, e0 + m_ky * m_y[p] + m_kz * m_z[p]);
+    const double s = Stress(L, m_strainPart[p] == part ? m_strain[p] : e0 + m_ky * m_y[p] + m_kz * m_z[p]);
     const double F = s * m_pa[p] * factor;
     Accum& a = s < 0 ? comp : tens;
     a.N += F;
@@ -484,7 +503,28 @@ void CSTB3D::IntegratePoints(int part, const Law& L, double factor, Accum& comp,
   }
 }
 
-void CSTB3D::PlaneExtents(double& pc1, double& pc2, double& ps) const {
+void CSTB3D::PlaneExtents(double& pc1, double& pc2, double& ps) {
+  // Within the safety iteration the section stands still and the direction
+  // changes seldom: the extents of the last direction are kept.
+  if (m_remember && m_extentsSection == m_sectionGeneration && SameBits(m_extentsKy, m_ky) &&
+      SameBits(m_extentsKz, m_kz)) {
+    pc1 = m_extents[0];
+    pc2 = m_extents[1];
+    ps = m_extents[2];
+    return;
+  }
+  PlaneExtentsOf(pc1, pc2, ps);
+  if (m_remember) {
+    m_extentsSection = m_sectionGeneration;
+    m_extentsKy = m_ky;
+    m_extentsKz = m_kz;
+    m_extents[0] = pc1;
+    m_extents[1] = pc2;
+    m_extents[2] = ps;
+  }
+}
+
+void CSTB3D::PlaneExtentsOf(double& pc1, double& pc2, double& ps) const {
   pc1 = 1e30;
   pc2 = -1e30;
   ps = -1e30;
@@ -516,6 +556,8 @@ void CSTB3D::UpdateExtremes() {
     for (int k = 0; k < n; ++k) {
       const int p = f + k;
       const double e = m_eps0 + pre + m_ky * m_y[p] + m_kz * m_z[p];
+      m_strain[p] = e;
+      m_strainPart[p] = i;
       if (concrete) {
         e1 = std::min(e1, e);
         e2 = std::max(e2, e);
@@ -905,7 +947,14 @@ void CSTB3D::ComputeReferencePoint() {
   m_eps0 = -0.01;
   m_ky = m_kz = 0.0;
   double N = 0, My = 0, Mz = 0;
-  spareq(2, 0.0, 99.0, N, My, Mz);
+  // Every design of a section starts here with the same plane.
+  CheckRememberedSection();
+  m_lastRemembered = -1;
+  if (!RecallRemembered(1, 0.0, 99.0, N, My, Mz)) {
+    spareq(2, 0.0, 99.0, N, My, Mz);
+    KeepRemembered(1, 0.0, 99.0, N, My, Mz);
+  }
+  m_lastRemembered = -1;
   if (std::fabs(N) > 1e-300) {
     m_yref = -Mz / N;
     m_zref = My / N;
@@ -913,11 +962,171 @@ void CSTB3D::ComputeReferencePoint() {
   m_modeWord = 0;
 }
 
+void CSTB3D::CheckRememberedSection() {
+  // Everything spareq reads of the section, in the order it is kept.
+  std::vector<double>& k = m_sectionNow;
+  k.clear();
+  k.insert(k.end(), {double(m_nqgr), double(m_nmat), m_ecu, m_ec2, m_esu, m_hmax});
+  for (int i = 1; i <= m_nqgr; ++i) {
+    k.insert(k.end(), {double(m_isdlgr[i]), double(m_bnpgr[i]), double(m_bindexr[i]), double(m_flaech[i]),
+                       double(m_bemgr[i] != 0)});
+    for (int p = m_bindexr[i]; p < m_bindexr[i] + m_bnpgr[i]; ++p)
+      if (p >= 0 && p <= kMaxPoints) k.insert(k.end(), {m_y[p], m_z[p], m_pa[p]});
+  }
+  for (int m = 1; m <= m_nmat; ++m) {
+    k.insert(k.end(), std::begin(m_mat[m]), std::end(m_mat[m]));
+    k.push_back(double(m_beton[m]));
+  }
+  if (m_remembered.empty()) m_remembered.resize(2 * kRememberedSets);
+  // Bit for bit: the same bits in give the same bits out.
+  KnownSection* oldest = &m_known[0];
+  for (KnownSection& s : m_known) {
+    if (s.generation != 0 && s.content.size() == k.size() &&
+        std::memcmp(s.content.data(), k.data(), k.size() * sizeof(double)) == 0) {
+      s.lastUse = ++m_uses;
+      m_sectionGeneration = s.generation;
+      return;
+    }
+    if (s.lastUse < oldest->lastUse) oldest = &s;
+  }
+  oldest->content.swap(k);
+  oldest->generation = ++m_generations;
+  oldest->lastUse = ++m_uses;
+  m_sectionGeneration = oldest->generation;
+}
+
+bool CSTB3D::IsKnownSection(std::uint64_t generation) const {
+  if (generation == 0) return false;
+  for (const KnownSection& s : m_known)
+    if (s.generation == generation) return true;
+  return false;
+}
+
+namespace {
+
+std::uint64_t Bits(double v) {
+  std::uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+}  // namespace
+
+bool CSTB3D::RecallRemembered(int kind, double alpha, double t, double& N, double& My, double& Mz) {
+  std::uint64_t h = (m_sectionGeneration * 2 + static_cast<std::uint64_t>(kind)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ Bits(alpha)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ Bits(t)) * 0x94D049BB133111EBull;
+  h = (h ^ (h >> 29) ^ Bits(m_bwf)) * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 32;
+  const int first = 2 * static_cast<int>(h & (kRememberedSets - 1));
+  for (int way = first; way < first + 2; ++way) {
+    Remembered& r = m_remembered[static_cast<std::size_t>(way)];
+    if (r.section != m_sectionGeneration || r.kind != kind || !SameBits(r.alpha, alpha) || !SameBits(r.t, t) ||
+        !SameBits(r.bwf, m_bwf) || !SameBits(r.yref, m_yref) || !SameBits(r.zref, m_zref) ||
+        r.modeWord != m_modeWord)
+      continue;
+    if (r.hits < 1000000) ++r.hits;
+    m_lastRemembered = way;
+    N = r.N;
+    My = r.My;
+    Mz = r.Mz;
+    RestorePlane(r.plane);
+    return true;
+  }
+  // A free way, else the one asked for less often.
+  const Remembered& a = m_remembered[static_cast<std::size_t>(first)];
+  const Remembered& b = m_remembered[static_cast<std::size_t>(first + 1)];
+  if (!IsKnownSection(a.section))
+    m_lastRemembered = first;
+  else if (!IsKnownSection(b.section))
+    m_lastRemembered = first + 1;
+  else
+    m_lastRemembered = a.hits < b.hits ? first : first + 1;
+  return false;
+}
+
+void CSTB3D::KeepRemembered(int kind, double alpha, double t, double N, double My, double Mz) {
+  Remembered& r = m_remembered[static_cast<std::size_t>(m_lastRemembered)];
+  r.section = m_sectionGeneration;
+  r.kind = kind;
+  r.modeWord = m_modeWord;
+  r.alpha = alpha;
+  r.t = t;
+  r.bwf = m_bwf;
+  r.yref = m_yref;
+  r.zref = m_zref;
+  r.hits = 0;
+  r.normalised = false;
+  r.N = N;
+  r.My = My;
+  r.Mz = Mz;
+  r.plane = SavePlane();
+}
+
+CSTB3D::PlaneState CSTB3D::SavePlane() const {
+  return PlaneState{m_eps0, m_ky, m_kz, m_eps1b, m_eps2b, m_eps2s, m_Fc, m_Fcy, m_Fcz, m_Ft, m_Fty, m_Ftz, m_lever};
+}
+
+void CSTB3D::RestorePlane(const PlaneState& p) {
+  m_eps0 = p.eps0;
+  m_ky = p.ky;
+  m_kz = p.kz;
+  m_eps1b = p.eps1b;
+  m_eps2b = p.eps2b;
+  m_eps2s = p.eps2s;
+  m_Fc = p.Fc;
+  m_Fcy = p.Fcy;
+  m_Fcz = p.Fcz;
+  m_Ft = p.Ft;
+  m_Fty = p.Fty;
+  m_Ftz = p.Ftz;
+  m_lever = p.lever;
+}
+
+CSTB3D::RememberedSearch* CSTB3D::FindSearch(double alpha, double t, double phi1, double phi2, bool biaxial,
+                                             bool& found) {
+  if (m_searches.empty()) m_searches.resize(2 * kRememberedSearchSets);
+  std::uint64_t h = (m_sectionGeneration * 2 + (biaxial ? 1u : 0u)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 29) ^ Bits(alpha)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 31) ^ Bits(t)) * 0x94D049BB133111EBull;
+  h = (h ^ (h >> 29) ^ Bits(phi1)) * 0x9E3779B97F4A7C15ull;
+  h = (h ^ (h >> 31) ^ Bits(phi2)) * 0xBF58476D1CE4E5B9ull;
+  h = (h ^ (h >> 29) ^ Bits(m_bwf)) * 0x94D049BB133111EBull;
+  h ^= h >> 32;
+  const std::size_t first = 2 * static_cast<std::size_t>(h & (kRememberedSearchSets - 1));
+  for (std::size_t way = first; way < first + 2; ++way) {
+    RememberedSearch& r = m_searches[way];
+    if (r.section != m_sectionGeneration || r.biaxial != biaxial || r.modeWord != m_modeWord ||
+        r.maxSteps != m_maxSafetySteps || !SameBits(r.alpha0, alpha) || !SameBits(r.t0, t) ||
+        !SameBits(r.phi1, phi1) || !SameBits(r.phi2, phi2) || std::memcmp(r.d, m_d, sizeof r.d) != 0 ||
+        !SameBits(r.bwf, m_bwf) || !SameBits(r.yref, m_yref) || !SameBits(r.zref, m_zref))
+      continue;
+    if (r.hits < 1000000) ++r.hits;
+    found = true;
+    return &r;
+  }
+  found = false;
+  RememberedSearch& a = m_searches[first];
+  RememberedSearch& b = m_searches[first + 1];
+  if (!IsKnownSection(a.section)) return &a;
+  if (!IsKnownSection(b.section)) return &b;
+  return a.hits < b.hits ? &a : &b;
+}
+
 void CSTB3D::ForcesForDirection(double alpha, double t, double& N, double& My, double& Mz) {
+  m_lastRemembered = -1;
+  if (m_remember && RecallRemembered(0, alpha, t, N, My, Mz)) return;
+  if (!SameBits(alpha, m_trigAlpha)) {
+    // The iteration keeps its direction for many steps.
+    m_trigAlpha = alpha;
+    m_cosAlpha = std::cos(alpha);
+    m_sinAlpha = std::sin(alpha);
+  }
   m_eps0 = 0.0;
-  m_ky = std::cos(alpha);
-  m_kz = std::sin(alpha);
+  m_ky = m_cosAlpha;
+  m_kz = m_sinAlpha;
   spareq(2, 0.0, t, N, My, Mz);
+  if (m_remember) KeepRemembered(0, alpha, t, N, My, Mz);
 }
 
 void CSTB3D::NormalizeForces(double& N, double& My, double& Mz, double& phi1, double& phi2, double& R) const {
@@ -940,7 +1149,27 @@ void CSTB3D::DirectionDistance(double alpha, double t, double phi1, double phi2,
   m_lastRaw[1] = My;
   m_lastRaw[2] = Mz;
   double p1, p2;
-  NormalizeForces(N, My, Mz, p1, p2, R);
+  Remembered* r = m_lastRemembered >= 0 ? &m_remembered[static_cast<std::size_t>(m_lastRemembered)] : nullptr;
+  if (r && r->normalised && std::memcmp(r->d, m_d, sizeof r->d) == 0) {
+    N = r->n;
+    My = r->my;
+    Mz = r->mz;
+    p1 = r->phi1;
+    p2 = r->phi2;
+    R = r->R;
+  } else {
+    NormalizeForces(N, My, Mz, p1, p2, R);
+    if (r) {
+      r->normalised = true;
+      std::memcpy(r->d, m_d, sizeof r->d);
+      r->n = N;
+      r->my = My;
+      r->mz = Mz;
+      r->phi1 = p1;
+      r->phi2 = p2;
+      r->R = R;
+    }
+  }
   dphi1 = WrapAngle(p1 - phi1);
   dphi2 = WrapAngle(p2 - phi2);
   dist = std::sqrt(dphi1 * dphi1 + dphi2 * dphi2);
@@ -950,6 +1179,12 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
                                          int& flag) {
   flag = 0;
   gamma = 0.0;
+  CheckRememberedSection();
+  struct RememberOff {
+    bool& on;
+    ~RememberOff() { on = false; }
+  } rememberOff{m_remember};
+  m_remember = true;
   if (My == 0.0 && Mz == 0.0) My = 1e-9;
   // Normalisation by the pure axial state and the uniaxial capacities. The
   // ratio iteration keeps the first one: it is only the metric of the search,
@@ -1039,8 +1274,52 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
     alpha = SafeAtan2(kz, ky);
   }
 
-  // Newton on (α, t).
-  double fN, fMy, fMz, fR, d1, d2, dist;
+  // Newton on (α, t), or its remembered outcome.
+  double fR = 0;
+  bool converged = false, found = false;
+  RememberedSearch* rs = FindSearch(alpha, t, phi1, phi2, biaxial, found);
+  if (found) {
+    alpha = rs->alpha;
+    t = rs->t;
+    fR = rs->fR;
+    converged = rs->converged;
+    std::copy(std::begin(rs->raw), std::end(rs->raw), m_lastRaw);
+    RestorePlane(rs->plane);
+  } else {
+    rs->section = m_sectionGeneration;
+    rs->modeWord = m_modeWord;
+    rs->maxSteps = m_maxSafetySteps;
+    rs->biaxial = biaxial;
+    rs->alpha0 = alpha;
+    rs->t0 = t;
+    rs->phi1 = phi1;
+    rs->phi2 = phi2;
+    std::copy(std::begin(m_d), std::end(m_d), rs->d);
+    rs->bwf = m_bwf;
+    rs->yref = m_yref;
+    rs->zref = m_zref;
+    rs->hits = 0;
+    converged = NewtonSearch(alpha, t, phi1, phi2, biaxial, fR);
+    rs->alpha = alpha;
+    rs->t = t;
+    rs->fR = fR;
+    rs->converged = converged;
+    std::copy(std::begin(m_lastRaw), std::end(m_lastRaw), rs->raw);
+    rs->plane = SavePlane();
+  }
+  // The state reached (the plane of the last evaluation): its forces are the ultimate forces.
+  N = m_lastRaw[0];
+  My = m_lastRaw[1];
+  Mz = m_lastRaw[2];
+  m_lastT = t;
+  m_lastAlpha = alpha;
+  gamma = fR / R;
+  if (!converged) return EngineStatus::NotConverged;
+  return EngineStatus::Ok;
+}
+
+bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bool biaxial, double& fR) {
+  double fN, fMy, fMz, d1, d2, dist;
   DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist);
   double j1a = 0, j2a = 0, j1t = 0, j2t = 0;
   int lastJac = -100;
@@ -1105,15 +1384,7 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
     bracket(t, d2);
     if ((std::fabs(fullA) < kTol && std::fabs(fullT) <= kTol) || dist < kTol) converged = true;
   }
-  // The state reached (the plane of the last evaluation): its forces are the ultimate forces.
-  N = m_lastRaw[0];
-  My = m_lastRaw[1];
-  Mz = m_lastRaw[2];
-  m_lastT = t;
-  m_lastAlpha = alpha;
-  gamma = fR / R;
-  if (!converged) return EngineStatus::NotConverged;
-  return EngineStatus::Ok;
+  return converged;
 }
 
 void CSTB3D::StrainJacobian(const double F[3], double J[3][4]) {

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace grum::concrete {
 
@@ -270,7 +272,8 @@ class CSTB3D {
   void ClipConcreteAtZero(Value value, double& area, double& width) const;
   // Forward differences of (N, Mz, My) by (eps0, ky, kz) at the current plane with forces F.
   void StrainJacobian(const double F[3], double J[3][4]);
-  void PlaneExtents(double& pc1, double& pc2, double& ps) const;
+  void PlaneExtents(double& pc1, double& pc2, double& ps);
+  void PlaneExtentsOf(double& pc1, double& pc2, double& ps) const;
   void IntegratePolygon(int part, const Law& L, Accum& comp, Accum& tens) const;
   void IntegratePoints(int part, const Law& L, double factor, Accum& comp, Accum& tens) const;
   double PreStrain(int material) const;
@@ -278,6 +281,85 @@ class CSTB3D {
   bool IsPolygonPart(int part) const { return m_flaech[part] == 1; }
   double SafetyForRatio(double As0, double mu, double N, double My, double Mz, double& gamma, double& gamReq,
                         EngineStatus& st);
+
+  // What an evaluation leaves in the engine besides its forces.
+  struct PlaneState {
+    double eps0 = 0, ky = 0, kz = 0, eps1b = 0, eps2b = 0, eps2s = 0;
+    double Fc = 0, Fcy = 0, Fcz = 0, Ft = 0, Fty = 0, Ftz = 0, lever = 0;
+  };
+  PlaneState SavePlane() const;
+  void RestorePlane(const PlaneState& p);
+  // The forces of a direction and a strain state depend only on the section,
+  // the factor of the sized steel and the reference point. The safety
+  // iteration asks for the same ones again (the ratio iteration's first ratio,
+  // the normalisation, every combination of one section with the same signs),
+  // and every design asks for the reference point: they are remembered bit for
+  // bit, keyed by their exact inputs and the exact content of the section.
+  struct Remembered {
+    std::uint64_t section = 0;  // generation of the known section; 0 empty
+    int kind = 0;               // 0 ForcesForDirection, 1 reference point
+    int modeWord = 0;
+    double alpha = 0, t = 0, bwf = 0, yref = 0, zref = 0;
+    unsigned hits = 0;
+    double N = 0, My = 0, Mz = 0;
+    PlaneState plane;
+    // The normalised forces for the normalisation in `d` (DirectionDistance).
+    bool normalised = false;
+    double d[5]{}, n = 0, my = 0, mz = 0, phi1 = 0, phi2 = 0, R = 0;
+  };
+  // The Newton search of the safety iteration depends only on its start, the
+  // target direction, the normalisation and the section: the ratio iteration's
+  // first ratio is searched identically for every combination of a section
+  // whose forces point the same way.
+  struct RememberedSearch {
+    std::uint64_t section = 0;
+    int modeWord = 0, maxSteps = 0;
+    bool biaxial = false;
+    double alpha0 = 0, t0 = 0, phi1 = 0, phi2 = 0, d[5]{}, bwf = 0, yref = 0, zref = 0;
+    unsigned hits = 0;
+    double alpha = 0, t = 0, fR = 0, raw[3]{};
+    bool converged = false;
+    PlaneState plane;
+  };
+  static constexpr int kRememberedSearchSets = 64;
+  // The entry of the search (found) or the one to fill.
+  RememberedSearch* FindSearch(double alpha, double t, double phi1, double phi2, bool biaxial, bool& found);
+  // Newton on (alpha, t) towards the direction (phi1, phi2): the last
+  // evaluation's forces in m_lastRaw, its distance measure in fR.
+  bool NewtonSearch(double& alpha, double& t, double phi1, double phi2, bool biaxial, double& fR);
+  std::vector<RememberedSearch> m_searches;
+  // Two ways a set (also for the searches): an entry that was asked again
+  // outlives one that was not.
+  static constexpr int kRememberedSets = 512;
+  // Sections told apart (a design flips the sized bars with the moment's sign).
+  static constexpr int kKnownSections = 4;
+  struct KnownSection {
+    std::vector<double> content;
+    std::uint64_t generation = 0, lastUse = 0;
+  };
+  // Finds the section as it stands among the known ones (or makes it known);
+  // the remembered forces may then be used until the section changes.
+  void CheckRememberedSection();
+  bool IsKnownSection(std::uint64_t generation) const;
+  // Restores the state of a remembered evaluation (true) or picks the entry
+  // that KeepRemembered fills; m_lastRemembered names it either way.
+  bool RecallRemembered(int kind, double alpha, double t, double& N, double& My, double& Mz);
+  void KeepRemembered(int kind, double alpha, double t, double N, double My, double Mz);
+  std::vector<double> m_sectionNow;
+  KnownSection m_known[kKnownSections];
+  std::uint64_t m_sectionGeneration = 0, m_generations = 0, m_uses = 0;
+  std::vector<Remembered> m_remembered;
+  bool m_remember = false;    // the section checked and standing still
+  int m_lastRemembered = -1;  // entry of the last ForcesForDirection
+  // Extents of the last direction (kept only while m_remember).
+  std::uint64_t m_extentsSection = 0;
+  double m_extentsKy = 0, m_extentsKz = 0, m_extents[3]{};
+  // cos and sin of the last direction of ForcesForDirection.
+  double m_trigAlpha = 0.0, m_cosAlpha = 1.0, m_sinAlpha = 0.0;
+  // Point strains of the last UpdateExtremes and the part each belongs to
+  // (parts numbered with gaps may share point numbers).
+  double m_strain[kMaxPoints + 1]{};
+  int m_strainPart[kMaxPoints + 1]{};
 
   MessageCollector* messages_ = nullptr;
   std::array<double, 30> m_erg{};
@@ -287,6 +369,7 @@ class CSTB3D {
   double m_creepArea = 0, m_creepPerimeter = 0;
   double m_creepY[20]{}, m_creepZ[20]{};
   int m_creepN = 0;
+  bool m_creepSet = false;
   double m_lastRaw[3]{};
   double m_lastT = 0, m_lastAlpha = 0;
   bool m_warm = false;

@@ -164,27 +164,10 @@ class SetUpTest : public ::testing::Test {
   gc::CDesignSession session{db};
 };
 
-// A T-section as the beam writes it: type 2 with 13 values and eight steel groups,
-// the upper one (4) along the top edge and the lower one (8) along the bottom.
-std::string TSectionRecord(double b, double h, double bf, double hf, double asLower) {
-  std::string r = fmt::format("2 2 13 0 0\n4 1 0\n{} 0.0 {} {} 0.0 0.0 {} 0.0 0.0 {} 0.0 {} 0.0\n0\n", hf, h - hf,
-                              (bf - b) / 2, b, (bf - b) / 2, hf);
-  r += "4 3.0 1 0 0 0 1.0 0.0 4\n-12 -3\n-12 -67\n12 -67\n12 -3\n8 0\n";
-  for (int g = 1; g <= 8; ++g) {
-    if (g == 4)
-      r += fmt::format("1 1 2 0 4 0 {} 0.56 5.3 0.0 100.0\n", bf - 10 - 1.2);
-    else if (g == 8)
-      r += fmt::format("1 1 1 0 4 0 {} {} 5.3 0.0 100.0\n", b - 10 - 1.2, asLower);
-    else
-      r += "0 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n";
-  }
-  return r + "0\n0 0\n";
-}
-
 }  // namespace
 
 TEST_F(SetUpTest, TSectionGroupsLieAlongTopAndBottomEdges) {
-  gc::MemoryRecordStream rec(TSectionRecord(30, 70, 120, 18, 0.56));
+  gc::MemoryRecordStream rec(td::TSectionRecord(30, 70, 120, 18, 0.56));
   int lower = 0, upper = 0;
   ASSERT_EQ(session.ReadSection(rec, lower, upper), gc::RecordStatus::Ok);
   ASSERT_EQ(session.cBem.SetzeQuerAusCq(session.cQ, 1.0, 0.0), gc::DesignStatus::Ok);
@@ -213,7 +196,7 @@ TEST_F(SetUpTest, TSectionBendingWithTheZeroLineInTheFlange) {
   const td::HandState hs = td::Capacity(s, As1 * 1e-4, 0.56e-4);
   ASSERT_LT(hs.x, 0.18);
   EXPECT_NEAR(hs.es1, 25.0, 1e-9);
-  gc::MemoryRecordStream rec(TSectionRecord(30, 70, 120, 18, 0.56));
+  gc::MemoryRecordStream rec(td::TSectionRecord(30, 70, 120, 18, 0.56));
   const td::RunResult r = td::RunCheck(session, rec, 3, 0.0, M);
   ASSERT_EQ(r.run, gc::DesignStatus::Ok);
   EXPECT_EQ(session.cBem.LastPattern(), 1);

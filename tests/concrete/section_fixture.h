@@ -32,6 +32,23 @@ inline std::string RectangleRecord(int code, int concreteGrade, int steelGrade, 
   return r;
 }
 
+// A T-section as the beam writes it: type 2 with 13 values and eight steel groups,
+// the upper one (4) along the top edge and the lower one (8) along the bottom.
+inline std::string TSectionRecord(double b, double h, double bf, double hf, double asLower) {
+  std::string r = fmt::format("2 2 13 0 0\n4 1 0\n{} 0.0 {} {} 0.0 0.0 {} 0.0 0.0 {} 0.0 {} 0.0\n0\n", hf, h - hf,
+                              (bf - b) / 2, b, (bf - b) / 2, hf);
+  r += "4 3.0 1 0 0 0 1.0 0.0 4\n-12 -3\n-12 -67\n12 -67\n12 -3\n8 0\n";
+  for (int g = 1; g <= 8; ++g) {
+    if (g == 4)
+      r += fmt::format("1 1 2 0 4 0 {} 0.56 5.3 0.0 100.0\n", bf - 10 - 1.2);
+    else if (g == 8)
+      r += fmt::format("1 1 1 0 4 0 {} {} 5.3 0.0 100.0\n", b - 10 - 1.2, asLower);
+    else
+      r += "0 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n";
+  }
+  return r + "0\n0 0\n";
+}
+
 struct RunResult {
   DesignStatus setup = DesignStatus::Ok;
   DesignStatus run = DesignStatus::Ok;
