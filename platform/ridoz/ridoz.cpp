@@ -1213,7 +1213,7 @@ class XmlOut {
   // Base64 of `bytes`: pieces encoded on the machine's cores, a few at a
   // time, and written in order.
   void Base64(std::span<const unsigned char> bytes) {
-    constexpr std::size_t kPiece = 3 * 128 * 1024;
+    constexpr std::size_t kPiece = 3 * 64 * 1024;
     const std::size_t pieces = (bytes.size() + kPiece - 1) / kPiece;
     const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
     std::vector<std::string> text(std::min(window, pieces));
@@ -1285,7 +1285,7 @@ void WriteRecords(const Records& r, XmlOut& out, unsigned depth, bool& newline, 
   out.Put(text);
   newline = indent = true;
   const std::string lead = "\n" + std::string(std::min(depth, kMaxIndent), '\t');
-  constexpr std::size_t kRowsPerPiece = 1024;
+  constexpr std::size_t kRowsPerPiece = 512;
   const std::size_t pieces = (rows - 1 + kRowsPerPiece - 1) / kRowsPerPiece;
   const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
   std::vector<std::string> texts(std::min(window, pieces));
