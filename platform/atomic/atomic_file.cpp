@@ -11,6 +11,8 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 namespace grum::atomic {
 
@@ -160,20 +162,28 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
   // Small pieces are gathered so that a document costs few system calls.
   constexpr std::size_t kChunk = 1 << 16;
   std::string buffer;
-  produce([&](std::string_view piece) {
-    if (writeError) return false;
-    if (buffer.size() + piece.size() > kChunk) {
-      writeAll(buffer.data(), buffer.size());
-      buffer.clear();
-    }
-    if (piece.size() >= kChunk) {
-      writeAll(piece.data(), piece.size());
-    } else {
-      if (buffer.capacity() < kChunk) buffer.reserve(kChunk);
-      buffer.append(piece);
-    }
-    return writeError == 0;
-  });
+  // A producer that fails (out of memory while it formats) fails the save:
+  // the temp file goes, the old file stays.
+  try {
+    produce([&](std::string_view piece) {
+      if (writeError) return false;
+      if (buffer.size() + piece.size() > kChunk) {
+        writeAll(buffer.data(), buffer.size());
+        buffer.clear();
+      }
+      if (piece.size() >= kChunk) {
+        writeAll(piece.data(), piece.size());
+      } else {
+        if (buffer.capacity() < kChunk) buffer.reserve(kChunk);
+        buffer.append(piece);
+      }
+      return writeError == 0;
+    });
+  } catch (const std::bad_alloc&) {
+    return fail("Fehler beim Schreiben von", ENOMEM);
+  } catch (const std::exception&) {
+    return fail("Fehler beim Schreiben von", EIO);
+  }
   writeAll(buffer.data(), buffer.size());
   if (writeError) return fail("Fehler beim Schreiben von", writeError);
   if (Fault(Stage::Sync) || fsync(fd) != 0) return fail("Fehler beim Schreiben von", errno);

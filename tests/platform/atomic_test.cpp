@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "platform/atomic/atomic_file.h"
@@ -91,4 +93,25 @@ TEST(AtomicFile, AfterAFailedWriteTheSinkTellsTheProducerToStop) {
   EXPECT_EQ(answers, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(grum::atomic::LastFailure(), grum::atomic::Failure::Io);
   EXPECT_EQ(FilesIn(dir.path()), 0u);
+}
+
+TEST(AtomicFile, AProducerThatThrowsFailsTheSaveAndKeepsTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.file("out.tkx");
+  WriteFile(path, "old");
+  std::string err;
+  // Out of memory half way through formatting, and any other failure of the producer.
+  EXPECT_FALSE(grum::atomic::WriteFileAtomic(
+      path,
+      [](const grum::atomic::PieceSink& sink) {
+        Produce(sink);
+        throw std::bad_alloc();
+      },
+      &err));
+  EXPECT_NE(err.find(path), std::string::npos) << err;
+  EXPECT_FALSE(grum::atomic::WriteFileAtomic(
+      path, [](const grum::atomic::PieceSink&) { throw std::runtime_error("kaputt"); }, nullptr));
+  EXPECT_EQ(grum::atomic::LastFailure(), grum::atomic::Failure::Io);
+  EXPECT_EQ(ReadFile(path), "old");
+  EXPECT_EQ(FilesIn(dir.path()), 1u) << "no temp file left behind";
 }
