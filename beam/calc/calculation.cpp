@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <exception>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,9 @@ class Driver {
     if (!ParseRules()) return CalcOutcomeKind::Stopped;
     const bool tension = d_.Bettung.BettungsID == 2;
     if (!SolveOnce(-1, tension)) return CalcOutcomeKind::Stopped;
+    // Without tension springs that was the only solution: the solver's work
+    // memory goes before the envelope is made, which can then take its place.
+    if (!tension) ctx_.reset();
     if (!MakeEnvelope()) return CalcOutcomeKind::Stopped;
     if (tension) {
       if (!TensionRoad()) return CalcOutcomeKind::Stopped;
@@ -149,11 +153,11 @@ class Driver {
   bool SolveOnce(int e, bool tension) {
     const auto t0 = Clock::now();
     ++t_.solverRuns;
-    const int r = HaveConcrete() ? BuildModelFromData(ctx_, d_, 0, e, &concrete_) : 1;
+    const int r = HaveConcrete() ? BuildModelFromData(*ctx_, d_, 0, e, &concrete_) : 1;
     bool ok = false;
     if (r == 0) {
       SolverResults out;
-      if (Solve(ctx_, tension, out) >= 0) {
+      if (Solve(*ctx_, tension, out) >= 0) {
         StoreSolverResults(out, d_);
         NumberSupportResults();
         ok = true;
@@ -271,7 +275,7 @@ class Driver {
 
   CGrumData& d_;
   CalcTimings& t_;
-  SolverContext ctx_;
+  std::unique_ptr<SolverContext> ctx_ = std::make_unique<SolverContext>();
   std::vector<CombinationTerms> rules_;
   ConcreteValues concrete_;
   bool concreteFound_ = false;

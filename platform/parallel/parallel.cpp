@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -77,6 +78,88 @@ void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& wor
     }
   }
   loop(0);
+  for (std::thread& t : pool) t.join();
+  if (error) std::rethrow_exception(error);
+}
+
+void MakeInOrder(std::size_t count, std::size_t ahead, const std::function<void(std::size_t, std::size_t)>& make,
+                 const std::function<void(std::size_t, std::size_t)>& use, int threads) {
+  if (count == 0) return;
+  ahead = std::max<std::size_t>(1, ahead);
+  // The calling thread uses; the others make.
+  const int makers = std::min<int>(WorkersFor(count, threads) - 1, static_cast<int>(std::min<std::size_t>(ahead, 256)));
+  if (makers < 1) {
+    for (std::size_t i = 0; i < count; ++i) {
+      make(i, 0);
+      use(i, 0);
+    }
+    return;
+  }
+  std::mutex mu;
+  std::condition_variable changed;
+  std::size_t next = 0;  // the next item to hand out
+  std::size_t used = 0;  // items used so far
+  std::vector<std::size_t> made(ahead, static_cast<std::size_t>(-1));  // the item each slot holds, once made
+  bool stop = false;
+  std::exception_ptr error;
+  auto fail = [&](std::exception_ptr e) {
+    const std::lock_guard<std::mutex> lock(mu);
+    if (!error) error = e;
+    stop = true;
+    changed.notify_all();
+  };
+  auto maker = [&] {
+    for (;;) {
+      std::size_t item;
+      {
+        std::unique_lock<std::mutex> lock(mu);
+        changed.wait(lock, [&] { return stop || next >= count || next < used + ahead; });
+        if (stop || next >= count) return;
+        item = next++;
+      }
+      try {
+        make(item, item % ahead);
+      } catch (...) {
+        fail(std::current_exception());
+        return;
+      }
+      const std::lock_guard<std::mutex> lock(mu);
+      made[item % ahead] = item;
+      changed.notify_all();
+    }
+  };
+  std::vector<std::thread> pool;
+  pool.reserve(static_cast<std::size_t>(makers));
+  for (int w = 0; w < makers; ++w) {
+    try {
+      pool.emplace_back(maker);
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  if (pool.empty()) {
+    for (std::size_t i = 0; i < count; ++i) {
+      make(i, 0);
+      use(i, 0);
+    }
+    return;
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    {
+      std::unique_lock<std::mutex> lock(mu);
+      changed.wait(lock, [&] { return stop || made[i % ahead] == i; });
+      if (stop) break;
+    }
+    try {
+      use(i, i % ahead);
+    } catch (...) {
+      fail(std::current_exception());
+      break;
+    }
+    const std::lock_guard<std::mutex> lock(mu);
+    used = i + 1;
+    changed.notify_all();
+  }
   for (std::thread& t : pool) t.join();
   if (error) std::rethrow_exception(error);
 }

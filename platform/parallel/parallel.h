@@ -26,6 +26,17 @@ int ThreadCount();
 // rethrown on the calling thread (the first one thrown).
 void ForEach(std::size_t count, const std::function<void(std::size_t item, int worker)>& work, int threads = 0);
 
+// Items made on worker threads and used in order on the calling thread:
+// make(item, slot) fills the caller's buffer `slot` (0 .. ahead-1) for item
+// = 0 .. count-1, at most `ahead` items ahead of the one used last; use(item,
+// slot) runs on the calling thread in item order, as soon as that item is
+// made, while later ones are being made. With one thread (ThreadCount() or
+// `threads`), each item is made and used in turn on the calling thread. An
+// exception from `make` or `use` stops the run and is rethrown on the calling
+// thread once every worker has stopped.
+void MakeInOrder(std::size_t count, std::size_t ahead, const std::function<void(std::size_t item, std::size_t slot)>& make,
+                 const std::function<void(std::size_t item, std::size_t slot)>& use, int threads = 0);
+
 // The number of workers ForEach(count, ..., threads) will use.
 int WorkersFor(std::size_t count, int threads = 0);
 

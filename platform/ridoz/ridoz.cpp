@@ -1210,23 +1210,22 @@ class XmlOut {
     }
   }
 
-  // Base64 of `bytes`: pieces encoded on the machine's cores, a few at a
-  // time, and written in order.
+  // Base64 of `bytes`: pieces encoded on the other cores while this thread
+  // writes the ones before.
   void Base64(std::span<const unsigned char> bytes) {
     constexpr std::size_t kPiece = 3 * 64 * 1024;
     const std::size_t pieces = (bytes.size() + kPiece - 1) / kPiece;
-    const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
-    std::vector<std::string> text(std::min(window, pieces));
+    const std::size_t ahead = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
+    std::vector<std::string> text(std::min(ahead, pieces));
     for (std::string& t : text) t.reserve(Base64Size(kPiece));
-    for (std::size_t first = 0; first < pieces && ok_; first += window) {
-      const std::size_t count = std::min(window, pieces - first);
-      grum::parallel::ForEach(count, [&](std::size_t k, int) {
-        const std::size_t at = (first + k) * kPiece, n = std::min(kPiece, bytes.size() - at);
-        text[k].resize(Base64Size(n));
-        Base64EncodeInto(bytes.data() + at, n, text[k].data());
-      });
-      for (std::size_t k = 0; k < count; ++k) Put(text[k]);
-    }
+    grum::parallel::MakeInOrder(
+        pieces, text.size(),
+        [&](std::size_t k, std::size_t slot) {
+          const std::size_t at = k * kPiece, n = std::min(kPiece, bytes.size() - at);
+          text[slot].resize(Base64Size(n));
+          Base64EncodeInto(bytes.data() + at, n, text[slot].data());
+        },
+        [&](std::size_t, std::size_t slot) { Put(text[slot]); });
   }
 
   void Cdata(const char* s) {
@@ -1287,23 +1286,22 @@ void WriteRecords(const Records& r, XmlOut& out, unsigned depth, bool& newline, 
   const std::string lead = "\n" + std::string(std::min(depth, kMaxIndent), '\t');
   constexpr std::size_t kRowsPerPiece = 512;
   const std::size_t pieces = (rows - 1 + kRowsPerPiece - 1) / kRowsPerPiece;
-  const std::size_t window = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
-  std::vector<std::string> texts(std::min(window, pieces));
+  const std::size_t ahead = 2 * static_cast<std::size_t>(grum::parallel::ThreadCount());
+  std::vector<std::string> texts(std::min(ahead, pieces));
   // Room for a piece made here: the workers' own allocators would each keep some.
   for (std::string& t : texts) t.reserve(kRowsPerPiece * (lead.size() + 2 * text.size()));
-  for (std::size_t first = 0; first < pieces && out.ok(); first += window) {
-    const std::size_t count = std::min(window, pieces - first);
-    grum::parallel::ForEach(count, [&](std::size_t k, int) {
-      std::string& t = texts[k];
-      t.clear();
-      const std::size_t from = 1 + (first + k) * kRowsPerPiece, to = std::min(rows, from + kRowsPerPiece);
-      for (std::size_t row = from; row < to; ++row) {
-        t += lead;
-        AppendRecord(r, row, t);
-      }
-    });
-    for (std::size_t k = 0; k < count; ++k) out.Put(texts[k]);
-  }
+  grum::parallel::MakeInOrder(
+      pieces, texts.size(),
+      [&](std::size_t k, std::size_t slot) {
+        std::string& t = texts[slot];
+        t.clear();
+        const std::size_t from = 1 + k * kRowsPerPiece, to = std::min(rows, from + kRowsPerPiece);
+        for (std::size_t row = from; row < to; ++row) {
+          t += lead;
+          AppendRecord(r, row, t);
+        }
+      },
+      [&](std::size_t, std::size_t slot) { out.Put(texts[slot]); });
 }
 
 void WriteTree(const pugi::xml_document& doc, XmlOut& out) {

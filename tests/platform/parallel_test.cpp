@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -113,6 +115,66 @@ TEST(ParallelTest, ExceptionReachesTheCaller) {
     if (threads == 1) {
       EXPECT_EQ(ran.load(), 18);
     }
+  }
+}
+
+// Items made on the workers reach the caller in order, each slot holding
+// its item, never more than `ahead` made before they are used; a failure in
+// making or using stops the run and reaches the caller.
+TEST(ParallelTest, MakeInOrderUsesEveryItemInOrder) {
+  for (int threads : {1, 2, 4, 8}) {
+    for (std::size_t ahead : {std::size_t(1), std::size_t(3), std::size_t(16)}) {
+      SCOPED_TRACE("threads " + std::to_string(threads) + ", ahead " + std::to_string(ahead));
+      constexpr std::size_t kCount = 300;
+      std::vector<std::size_t> slots(ahead, 0);
+      std::vector<std::size_t> order;
+      std::atomic<long> made{0};
+      long mostAhead = 0;
+      std::set<std::thread::id> users;
+      grum::parallel::MakeInOrder(
+          kCount, ahead,
+          [&](std::size_t item, std::size_t slot) {
+            ASSERT_LT(slot, ahead);
+            slots[slot] = item * 7 + 1;
+            made.fetch_add(1);
+          },
+          [&](std::size_t item, std::size_t slot) {
+            EXPECT_EQ(slots[slot], item * 7 + 1);
+            order.push_back(item);
+            users.insert(std::this_thread::get_id());
+            mostAhead = std::max(mostAhead, made.load() - static_cast<long>(order.size()) + 1);
+          },
+          threads);
+      ASSERT_EQ(order.size(), kCount);
+      for (std::size_t i = 0; i < kCount; ++i) EXPECT_EQ(order[i], i);
+      EXPECT_LE(mostAhead, static_cast<long>(ahead));
+      EXPECT_EQ(users, std::set<std::thread::id>{std::this_thread::get_id()});
+    }
+  }
+  grum::parallel::MakeInOrder(
+      0, 4, [](std::size_t, std::size_t) { FAIL(); }, [](std::size_t, std::size_t) { FAIL(); }, 4);
+}
+
+TEST(ParallelTest, MakeInOrderStopsAtAFailure) {
+  for (int threads : {1, 4}) {
+    std::vector<std::size_t> used;
+    EXPECT_THROW(grum::parallel::MakeInOrder(
+                     200, 4,
+                     [](std::size_t item, std::size_t) {
+                       if (item == 50) throw std::runtime_error("item 50");
+                     },
+                     [&](std::size_t item, std::size_t) { used.push_back(item); }, threads),
+                 std::runtime_error);
+    // Nothing at or after the failing item is used.
+    EXPECT_LE(used.size(), 50u);
+    for (std::size_t i = 0; i < used.size(); ++i) EXPECT_EQ(used[i], i);
+    EXPECT_THROW(grum::parallel::MakeInOrder(
+                     200, 4, [](std::size_t, std::size_t) {},
+                     [](std::size_t item, std::size_t) {
+                       if (item == 3) throw std::runtime_error("use 3");
+                     },
+                     threads),
+                 std::runtime_error);
   }
 }
 
