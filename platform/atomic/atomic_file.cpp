@@ -143,6 +143,10 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
     return false;
   };
   int writeError = 0;
+  // Written data is sent to the disk every few megabytes while the rest is
+  // still being made, so the final fsync waits only for the last part.
+  constexpr off_t kFlushEvery = off_t(8) << 20;
+  off_t written = 0, flushed = 0;
   auto writeAll = [&](const char* p, std::size_t left) {
     while (left > 0 && !writeError) {
       if (Fault(Stage::Write)) {
@@ -157,6 +161,11 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
       }
       p += n;
       left -= static_cast<std::size_t>(n);
+      written += n;
+    }
+    if (!writeError && written - flushed >= kFlushEvery) {
+      sync_file_range(fd, flushed, written - flushed, SYNC_FILE_RANGE_WRITE);  // starts the writing only
+      flushed = written;
     }
   };
   // Small pieces are gathered so that a document costs few system calls.
