@@ -1833,7 +1833,7 @@ int RIDOZ_DeleteAllElements(RElem parent, std::string_view name) {
   std::lock_guard lock(S().mu);
   pugi::xml_node p = NodeOf(parent);
   int count = 0;
-  if (p && !HasNul(name)) {
+  if (p && !HasNul(name) && !S().records.empty()) {
     for (pugi::xml_node c = p.first_child(); c;) {
       const pugi::xml_node next = c.next_sibling();
       if (const Records* r = RecordsOf(c); r != nullptr && r->name == name) {
