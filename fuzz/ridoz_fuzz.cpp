@@ -8,11 +8,13 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +93,56 @@ std::string ReadAll(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// Records written in bulk from the input's bytes (doubles of any bit
+// pattern, int columns) save, digest and read back exactly as the same
+// records written element by element.
+void CheckRecords(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return;
+  static constexpr const char* kNames[] = {"a", "b", "c", "d"};
+  const std::size_t columns = 1 + data[0] % 4;
+  RIDOZ_Column cols[4];
+  for (std::size_t c = 0; c < columns; ++c) cols[c] = {kNames[c], ((data[0] >> (2 + c)) & 1) != 0};
+  std::vector<double> cells;
+  for (std::size_t at = 1; at + 8 <= size && cells.size() < 256; at += 8) {
+    double v;
+    std::memcpy(&v, data + at, 8);
+    cells.push_back(v);
+  }
+  cells.resize(cells.size() / columns * columns);
+  const RDoc bulk = RIDOZ_CreateDoc("r"), plain = RIDOZ_CreateDoc("r");
+  const RElem pb = RIDOZ_AddChildElement(RIDOZ_GetRootElement(bulk), "p");
+  const RElem pp = RIDOZ_AddChildElement(RIDOZ_GetRootElement(plain), "p");
+  if (!RIDOZ_AppendRecords(pb, "row", std::span<const RIDOZ_Column>(cols, columns), cells)) __builtin_trap();
+  for (std::size_t i = 0; i < cells.size(); i += columns) {
+    const RElem e = RIDOZ_AddChildElement(pp, "row");
+    for (std::size_t c = 0; c < columns; ++c) {
+      const double v = cells[i + c];
+      if (cols[c].isInt)
+        RIDOZ_SetInt(e, kNames[c], std::isnan(v) ? 0 : static_cast<int>(std::clamp(std::trunc(v), -2147483648.0, 2147483647.0)));
+      else
+        RIDOZ_SetDouble(e, kNames[c], v);
+    }
+  }
+  RIDOZ_AddChildElement(pb, "after");
+  RIDOZ_AddChildElement(pp, "after");
+  unsigned char fb[16], fp[16];
+  RIDOZ_GetFingerPrint(RIDOZ_GetRootElement(bulk), fb);
+  RIDOZ_GetFingerPrint(RIDOZ_GetRootElement(plain), fp);
+  if (std::memcmp(fb, fp, 16) != 0) __builtin_trap();
+  const std::string saved = RIDOZ_SaveDocToString(plain);
+  if (RIDOZ_SaveDocToString(bulk) != saved) __builtin_trap();
+  // Walked, the records become elements with the same texts.
+  for (RElem b = RIDOZ_FindFirstChild(pb, "row"), q = RIDOZ_FindFirstChild(pp, "row"); b || q;
+       b = RIDOZ_FindNextChild(b, "row"), q = RIDOZ_FindNextChild(q, "row")) {
+    if (!b || !q) __builtin_trap();
+    for (std::size_t c = 0; c < columns; ++c)
+      if (RIDOZ_GetString(b, kNames[c]) != RIDOZ_GetString(q, kNames[c])) __builtin_trap();
+  }
+  if (RIDOZ_SaveDocToString(bulk) != saved) __builtin_trap();
+  RIDOZ_CloseDoc(bulk);
+  RIDOZ_CloseDoc(plain);
+}
+
 }  // namespace
 
 // Larger inputs than libFuzzer's default, so that big attributes and long
@@ -111,6 +163,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static grum::msg::QuietSink sink;
   grum::msg::SetSink(&sink);
+  CheckRecords(data, size);
   const std::string input = Input(data, size);
   RDoc doc = RIDOZ_OpenDocFromMemory(input, "fuzz");
   if (!doc) return 0;
