@@ -128,7 +128,8 @@ class CGrumData : public CBaseData {
   // ReadFromDoc for the report: of the stored results only what its
   // switched-on chapters show (ReportShowsResults): the section points from
   // the records of load case 1, the support records with the support
-  // chapter, the envelope with a result, design or support chapter.
+  // chapter, the envelope with a result, design or support chapter; the
+  // loads only when any chapter is on.
   void ReadForReport(RDoc doc);
   // The next SaveToDoc gives the envelope block to the document instead of
   // copying it, and this object holds none afterwards: for a calculation's own
@@ -136,6 +137,8 @@ class CGrumData : public CBaseData {
   void GiveEnvelopeToDocumentOnSave() { envelopeToDocument_ = true; }
   // A result, design or support chapter of the report is switched on.
   bool ReportShowsResults() const;
+  // Whether any report chapter is switched on: a report of none needs no load.
+  bool ReportShowsAnyChapter() const;
   // Slot 10: the base defaults, then the module's scalar defaults. Fields,
   // sections, supports, loads, results, output switches and bedding stay.
   void SetDefaults() override;

@@ -127,6 +127,12 @@ bool CGrumData::ReportShowsResults() const {
   return false;
 }
 
+bool CGrumData::ReportShowsAnyChapter() const {
+  for (const Switch& s : kSwitches)
+    if (this->*s.member != 0) return true;
+  return false;
+}
+
 void CGrumData::ReadModuleParts(RDoc d) {
   std::vector<std::string> problems;
   inputCut.clear();
@@ -185,12 +191,14 @@ void CGrumData::ReadModuleParts(RDoc d) {
   if (root != 0 && input != 0) {
     Bettung.ReadFromDoc(input);
 
-    if (const RElem loads = RIDOZ_FindFirstChild(input, "loads")) {
-      const int n = ClampCount(RIDOZ_GetInt(loads, "numOfLoads"), limits::kMaxLoads, "numOfLoads", problems);
+    // The report with every chapter off shows no load (a big position holds thousands).
+    const bool loads = !readForReport_ || ReportShowsAnyChapter();
+    if (const RElem l = loads ? RIDOZ_FindFirstChild(input, "loads") : 0) {
+      const int n = ClampCount(RIDOZ_GetInt(l, "numOfLoads"), limits::kMaxLoads, "numOfLoads", problems);
       Lasten.resize(static_cast<std::size_t>(n));
-      const std::vector<RElem> found = grum::docbase::NumberedChildren(loads, "load_", static_cast<std::size_t>(n));
+      const std::vector<RElem> found = grum::docbase::NumberedChildren(l, "load_", static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
-        if (const RElem l = found[static_cast<std::size_t>(i)]) Lasten[static_cast<std::size_t>(i)].ReadFromDoc(l);
+        if (const RElem e = found[static_cast<std::size_t>(i)]) Lasten[static_cast<std::size_t>(i)].ReadFromDoc(e);
     }
   }
   // Everything noted so far concerns the input (results are calculated anew).

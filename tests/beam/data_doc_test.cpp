@@ -684,3 +684,36 @@ TEST_F(DocTest, GoldenPositionReadsAndWritesItsOwnBytes) {
 }
 
 }  // namespace
+
+// The report reads the loads whenever one of its chapters is on (pictures of
+// results draw the system too), and none when every chapter is off.
+TEST_F(DocTest, ReadForReportTakesTheLoadsOnlyWithAChapterOn) {
+  int CGrumData::*const kChapters[] = {
+      &CGrumData::num_System, &CGrumData::num_Quer,    &CGrumData::num_Mate,         &CGrumData::num_Last,
+      &CGrumData::num_VSP,    &CGrumData::num_BiegeBem, &CGrumData::num_SchubBem,    &CGrumData::num_Auflager,
+      &CGrumData::graf_System, &CGrumData::graf_Querschnitt, &CGrumData::graf_Lasten, &CGrumData::graf_Verform,
+      &CGrumData::graf_Q,     &CGrumData::graf_M,       &CGrumData::graf_Aso,         &CGrumData::graf_Asu,
+      &CGrumData::graf_Ass,   &CGrumData::graf_Press,   &CGrumData::graf_Auflager};
+  CGrumData g;
+  BuildGoldenPosition(g);
+  ASSERT_FALSE(g.Lasten.empty());
+  for (int k = -1; k < static_cast<int>(std::size(kChapters)); ++k) {
+    SCOPED_TRACE(k);
+    for (int CGrumData::*c : kChapters) g.*c = 0;
+    if (k >= 0) g.*kChapters[k] = 1;
+    const RDoc d = NewDoc();
+    g.SaveToDoc(d);
+    CGrumData report;
+    report.ReadForReport(d);
+    if (k < 0) {
+      EXPECT_TRUE(report.Lasten.empty());
+      EXPECT_EQ(report.Bettung.BettungsID, g.Bettung.BettungsID);
+    } else {
+      EXPECT_EQ(report.Lasten, g.Lasten);
+    }
+    // A plain read takes them in any case.
+    CGrumData plain;
+    plain.ReadFromDoc(d);
+    EXPECT_EQ(plain.Lasten, g.Lasten);
+  }
+}
