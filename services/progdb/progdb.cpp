@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/fs/fs.h"
 #include "platform/loc/loc.h"
@@ -396,6 +397,30 @@ void CProgDB::ReadPlugInDescriptors() {
   }
 }
 
+namespace {
+
+// The entries of a folder (resolved case-blind), listed once: the classic
+// programs' files are looked up in it by the dozen.
+std::vector<std::string> FolderEntries(const std::string& folder, std::string* resolved) {
+  std::vector<std::string> names;
+  *resolved = grum::fs::LookupNoCase(grum::fs::NativePath(folder));
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(*resolved, ec), end; !ec && it != end; it.increment(ec))
+    names.push_back(it->path().filename().string());
+  return names;
+}
+
+// FileExists(folder + name) with the folder's entries listed before: the
+// case-blind match that sorts first, as the look-up takes it.
+bool ListedFileExists(const std::string& resolved, const std::vector<std::string>& entries, const std::string& name) {
+  const std::string* best = nullptr;
+  for (const std::string& e : entries)
+    if (grum::fs::EqualNoCase(e, name) && (best == nullptr || e < *best)) best = &e;
+  return best != nullptr && grum::fs::Exists(resolved + "/" + *best);
+}
+
+}  // namespace
+
 void CProgDB::AddBuiltinModules() {
   for (const auto& [name, desc] : {std::pair{"KEMBAL", "Freie Textposition"}, std::pair{"SILOMA", "Freier Text"}}) {
     ModuleEntry r;
@@ -408,6 +433,8 @@ void CProgDB::AddBuiltinModules() {
     r.additionalFiles.clear();
     AddModule(name, "", r);
   }
+  std::string hostFolder;
+  const std::vector<std::string> hostEntries = FolderEntries(HostFolder(), &hostFolder);
   for (const auto& row : kClassicRows) {
     ModuleEntry r;
     r.progType = 2;
@@ -419,7 +446,9 @@ void CProgDB::AddBuiltinModules() {
     r.iconId = row.icon;
     r.additionalFiles = {"%s.rtf", "%s.qzw", "%s.sdb"};
     r.progVersion = 1.0;
-    if (r.IsInstalled()) AddModule(row.name, "classic", r);
+    // IsInstalled() for a classic program: its ".EXE" in the host folder.
+    if (ListedFileExists(hostFolder, hostEntries, GetModuleExeStem(r.shortProgName) + ".EXE"))
+      AddModule(row.name, "classic", r);
   }
 }
 
