@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/parallel/parallel.h"
+
 namespace grum::beam::data {
 
 namespace {
@@ -34,6 +36,10 @@ bool EnvelopeBuffer::Allocate(int p, int c, int comps) {
   if (static_cast<std::size_t>(p) > limit || static_cast<std::size_t>(c) > limit || n > limit)
     return false;
   try {
+    // Tens of megabytes: their pages are made present on all cores first.
+    data.clear();
+    data.reserve(n);
+    grum::parallel::Prefault(data.data(), n * sizeof(double));
     data.assign(n, 0.0);
   } catch (const std::bad_alloc&) {
     data.clear();

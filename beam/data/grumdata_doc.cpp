@@ -21,6 +21,7 @@
 #include "docbase/base/docutil.h"
 #include "docbase/results/result.h"
 #include "platform/fs/fs.h"
+#include "platform/parallel/parallel.h"
 #include "services/settings/regsettings.h"
 #include "services/text/text.h"
 
@@ -364,6 +365,7 @@ void CGrumData::WriteResultParts(RElem root) {
         {"Phie", false},    {"we", false},    {"Me", false},   {"Qe", false},     {"Presse", false}};
     std::vector<double> cells;
     cells.reserve(ErgSchnitt.size() * std::size(kSection));
+    grum::parallel::Prefault(cells.data(), cells.capacity() * sizeof(double));
     for (const CLFErgSchnitt& r : ErgSchnitt)
       cells.insert(cells.end(), {static_cast<double>(r.Lastfall), static_cast<double>(r.StabNr),
                                  static_cast<double>(r.nTeil), r.Koora, r.Phia, r.wa, r.Ma, r.Qa, r.Pressa, r.Koore,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "beam/data/grumdata.h"
+#include "platform/parallel/parallel.h"
 #include "services/materials/grades.h"
 #include "services/materials/lomi.h"
 
@@ -416,6 +417,8 @@ int BuildModelFromData(SolverContext& ctx, const CGrumData& data, int doubleBase
 void StoreSolverResults(const SolverResults& results, CGrumData& data) {
   data.ErgSchnitt.clear();
   data.ErgSchnitt.reserve(results.parts.size());
+  // Megabytes for a big beam: their pages are made present on all cores first.
+  grum::parallel::Prefault(data.ErgSchnitt.data(), results.parts.size() * sizeof(CGrumData::CLFErgSchnitt));
   for (const PartResult& p : results.parts) {
     CGrumData::CLFErgSchnitt r;
     r.Lastfall = p.Lastfall;

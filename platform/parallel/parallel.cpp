@@ -1,11 +1,14 @@
 #include "platform/parallel/parallel.h"
 
 #include <sched.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -80,6 +83,27 @@ void ForEach(std::size_t count, const std::function<void(std::size_t, int)>& wor
   loop(0);
   for (std::thread& t : pool) t.join();
   if (error) std::rethrow_exception(error);
+}
+
+void Prefault(void* p, std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::uintptr_t kChunk = std::uintptr_t(2) << 20;  // a huge page
+  constexpr std::size_t kLeast = std::size_t(4) << 20;
+  if (p == nullptr || bytes < kLeast) return;
+  // Whole pages inside the range only: the pages at its ends may hold other data.
+  const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + page - 1) & ~(page - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(page - 1);
+  if (to <= from) return;
+  const std::size_t chunks = static_cast<std::size_t>((to - from + kChunk - 1) / kChunk);
+  ForEach(chunks, [&](std::size_t k, int) {
+    const std::uintptr_t a = from + k * kChunk, b = std::min(to, a + kChunk);
+    madvise(reinterpret_cast<void*>(a), b - a, MADV_POPULATE_WRITE);  // a refusal leaves the faults to the writer
+  });
+#else
+  (void)p;
+  (void)bytes;
+#endif
 }
 
 void MakeInOrder(std::size_t count, std::size_t ahead, const std::function<void(std::size_t, std::size_t)>& make,

@@ -37,6 +37,12 @@ void ForEach(std::size_t count, const std::function<void(std::size_t item, int w
 void MakeInOrder(std::size_t count, std::size_t ahead, const std::function<void(std::size_t item, std::size_t slot)>& make,
                  const std::function<void(std::size_t item, std::size_t slot)>& use, int threads = 0);
 
+// Makes the memory of [p, p + bytes) present before it is first written,
+// its pages faulted in on the machine's cores (a big buffer's first touch
+// costs more than filling it). The contents stay as they are. Does nothing
+// for less than a few megabytes, or where the system cannot.
+void Prefault(void* p, std::size_t bytes);
+
 // The number of workers ForEach(count, ..., threads) will use.
 int WorkersFor(std::size_t count, int threads = 0);
 

@@ -178,4 +178,25 @@ TEST(ParallelTest, MakeInOrderStopsAtAFailure) {
   }
 }
 
+// Prefaulting keeps what the memory holds, at any alignment, on any number
+// of threads, and a range too small or empty is left alone.
+TEST(ParallelTest, PrefaultKeepsTheContents) {
+  for (const char* threads : {"1", "4"}) {
+    const EnvVar env("GRUM_THREADS", threads);
+    std::vector<unsigned char> bytes((9u << 20) + 123);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 131 + 7);
+    const std::vector<unsigned char> before = bytes;
+    grum::parallel::Prefault(bytes.data() + 7, bytes.size() - 7);
+    grum::parallel::Prefault(bytes.data() + 1, 100);
+    grum::parallel::Prefault(nullptr, 1u << 24);
+    EXPECT_EQ(bytes, before);
+    // Fresh capacity, made present and then filled.
+    std::vector<double> fresh;
+    fresh.reserve(3u << 20);
+    grum::parallel::Prefault(fresh.data(), fresh.capacity() * sizeof(double));
+    fresh.assign(fresh.capacity(), 0.5);
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), 0.5), static_cast<long>(fresh.size()));
+  }
+}
+
 }  // namespace
