@@ -93,23 +93,46 @@ void CGrumData::CLFErgSchnitt::ReadFromDoc(RElem e) {
   Presse = RIDOZ_GetDouble(e, "Presse");
 }
 
-void CGrumData::CLFErgSchnitt::SaveToDoc(RElem e) const {
-  RIDOZ_SetInt(e, "Lastfall", Lastfall);
-  RIDOZ_SetInt(e, "StabNr", StabNr);
-  RIDOZ_SetInt(e, "nTeil", nTeil);
-  RIDOZ_SetDouble(e, "Koora", Koora);
-  RIDOZ_SetDouble(e, "Phia", Phia);
-  RIDOZ_SetDouble(e, "wa", wa);
-  RIDOZ_SetDouble(e, "Ma", Ma);
-  RIDOZ_SetDouble(e, "Qa", Qa);
-  RIDOZ_SetDouble(e, "Pressa", Pressa);
-  RIDOZ_SetDouble(e, "Koore", Koore);
-  RIDOZ_SetDouble(e, "Phie", Phie);
-  RIDOZ_SetDouble(e, "we", we);
-  RIDOZ_SetDouble(e, "Me", Me);
-  RIDOZ_SetDouble(e, "Qe", Qe);
-  RIDOZ_SetDouble(e, "Presse", Presse);
+namespace {
+
+// One record element: the columns' values, ints as ints.
+template <std::size_t N>
+void WriteCells(RElem e, const std::array<RIDOZ_Column, N>& columns, const std::array<double, N>& cells) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (columns[i].isInt)
+      RIDOZ_SetInt(e, columns[i].name, static_cast<int>(cells[i]));
+    else
+      RIDOZ_SetDouble(e, columns[i].name, cells[i]);
+  }
 }
+
+}  // namespace
+
+const std::array<RIDOZ_Column, CGrumData::CLFErgSchnitt::kColumnCount>& CGrumData::CLFErgSchnitt::Columns() {
+  static constexpr std::array<RIDOZ_Column, kColumnCount> kColumns = {{{"Lastfall", true},
+                                                                        {"StabNr", true},
+                                                                        {"nTeil", true},
+                                                                        {"Koora", false},
+                                                                        {"Phia", false},
+                                                                        {"wa", false},
+                                                                        {"Ma", false},
+                                                                        {"Qa", false},
+                                                                        {"Pressa", false},
+                                                                        {"Koore", false},
+                                                                        {"Phie", false},
+                                                                        {"we", false},
+                                                                        {"Me", false},
+                                                                        {"Qe", false},
+                                                                        {"Presse", false}}};
+  return kColumns;
+}
+
+std::array<double, CGrumData::CLFErgSchnitt::kColumnCount> CGrumData::CLFErgSchnitt::Cells() const {
+  return {static_cast<double>(Lastfall), static_cast<double>(StabNr), static_cast<double>(nTeil), Koora, Phia, wa, Ma,
+          Qa, Pressa, Koore, Phie, we, Me, Qe, Presse};
+}
+
+void CGrumData::CLFErgSchnitt::SaveToDoc(RElem e) const { WriteCells(e, Columns(), Cells()); }
 
 bool CGrumData::CLFErgLager::operator==(const CLFErgLager& o) const {
   return Lastfall == o.Lastfall && Nummer == o.Nummer && Koor == o.Koor && Amy == o.Amy && Az == o.Az;
@@ -123,13 +146,17 @@ void CGrumData::CLFErgLager::ReadFromDoc(RElem e) {
   Az = RIDOZ_GetDouble(e, "Az");
 }
 
-void CGrumData::CLFErgLager::SaveToDoc(RElem e) const {
-  RIDOZ_SetInt(e, "Lastfall", Lastfall);
-  RIDOZ_SetInt(e, "Nummer", Nummer);
-  RIDOZ_SetDouble(e, "Koor", Koor);
-  RIDOZ_SetDouble(e, "Amy", Amy);
-  RIDOZ_SetDouble(e, "Az", Az);
+const std::array<RIDOZ_Column, CGrumData::CLFErgLager::kColumnCount>& CGrumData::CLFErgLager::Columns() {
+  static constexpr std::array<RIDOZ_Column, kColumnCount> kColumns = {
+      {{"Lastfall", true}, {"Nummer", true}, {"Koor", false}, {"Amy", false}, {"Az", false}}};
+  return kColumns;
 }
+
+std::array<double, CGrumData::CLFErgLager::kColumnCount> CGrumData::CLFErgLager::Cells() const {
+  return {static_cast<double>(Lastfall), static_cast<double>(Nummer), Koor, Amy, Az};
+}
+
+void CGrumData::CLFErgLager::SaveToDoc(RElem e) const { WriteCells(e, Columns(), Cells()); }
 
 // ---- life -------------------------------------------------------------------------------------
 

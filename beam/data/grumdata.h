@@ -18,6 +18,7 @@
 //                                   support results, "Ergebnisdaten" (envelope), "temp" curves
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -76,6 +77,11 @@ class CGrumData : public CBaseData {
     bool operator==(const CLFErgSchnitt& o) const;
     void ReadFromDoc(RElem element);
     void SaveToDoc(RElem element) const;
+    // The record's attributes in document order, and its values in that
+    // order (what SaveToDoc writes, and what the results are written in bulk as).
+    static constexpr std::size_t kColumnCount = 15;
+    static const std::array<RIDOZ_Column, kColumnCount>& Columns();
+    std::array<double, kColumnCount> Cells() const;
 
     int Lastfall = 0;  // 1-based load case
     int StabNr = 0;    // bar
@@ -95,6 +101,10 @@ class CGrumData : public CBaseData {
     bool operator==(const CLFErgLager& o) const;
     void ReadFromDoc(RElem element);
     void SaveToDoc(RElem element) const;
+    // As for the section records.
+    static constexpr std::size_t kColumnCount = 5;
+    static const std::array<RIDOZ_Column, kColumnCount>& Columns();
+    std::array<double, kColumnCount> Cells() const;
     void Clear() { *this = CLFErgLager(); }
 
     int Lastfall = 0;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "beam/data/datatext.h"
@@ -346,7 +347,25 @@ void CGrumData::SaveToDoc(RDoc d) {
   WriteResultParts(root);
 }
 
+namespace {
+
+// The records of `rows` appended in bulk as children `name` of `parent`.
+template <class Row>
+void AppendRecordsOf(RElem parent, std::string_view name, const std::vector<Row>& rows) {
+  std::vector<double> cells;
+  cells.reserve(rows.size() * Row::kColumnCount);
+  grum::parallel::Prefault(cells.data(), cells.capacity() * sizeof(double));
+  for (const Row& r : rows) {
+    const auto c = r.Cells();
+    cells.insert(cells.end(), c.begin(), c.end());
+  }
+  RIDOZ_AppendRecords(parent, name, Row::Columns(), std::move(cells));
+}
+
+}  // namespace
+
 void CGrumData::WriteResultParts(RElem root) {
+  const bool giveEnvelope = std::exchange(envelopeToDocument_, false);
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
@@ -357,28 +376,9 @@ void CGrumData::WriteResultParts(RElem root) {
     RIDOZ_SetDouble(k, "Wertu", i < Wertu.size() ? Wertu[i] : 0.0);
   }
   // Tens of thousands of records: written in bulk, the store keeps them packed
-  // until the file is saved. Same elements, attributes and order as SaveToDoc.
-  {
-    static constexpr RIDOZ_Column kSection[] = {
-        {"Lastfall", true}, {"StabNr", true}, {"nTeil", true}, {"Koora", false}, {"Phia", false},
-        {"wa", false},      {"Ma", false},    {"Qa", false},   {"Pressa", false}, {"Koore", false},
-        {"Phie", false},    {"we", false},    {"Me", false},   {"Qe", false},     {"Presse", false}};
-    std::vector<double> cells;
-    cells.reserve(ErgSchnitt.size() * std::size(kSection));
-    grum::parallel::Prefault(cells.data(), cells.capacity() * sizeof(double));
-    for (const CLFErgSchnitt& r : ErgSchnitt)
-      cells.insert(cells.end(), {static_cast<double>(r.Lastfall), static_cast<double>(r.StabNr),
-                                 static_cast<double>(r.nTeil), r.Koora, r.Phia, r.wa, r.Ma, r.Qa, r.Pressa, r.Koore,
-                                 r.Phie, r.we, r.Me, r.Qe, r.Presse});
-    RIDOZ_AppendRecords(result, "LFSchnittgroessen", kSection, std::move(cells));
-    static constexpr RIDOZ_Column kSupport[] = {
-        {"Lastfall", true}, {"Nummer", true}, {"Koor", false}, {"Amy", false}, {"Az", false}};
-    cells = {};
-    cells.reserve(ErgLager.size() * std::size(kSupport));
-    for (const CLFErgLager& r : ErgLager)
-      cells.insert(cells.end(), {static_cast<double>(r.Lastfall), static_cast<double>(r.Nummer), r.Koor, r.Amy, r.Az});
-    RIDOZ_AppendRecords(result, "LFLager", kSupport, std::move(cells));
-  }
+  // until the file is saved. The same elements as each record's SaveToDoc.
+  AppendRecordsOf(result, "LFSchnittgroessen", ErgSchnitt);
+  AppendRecordsOf(result, "LFLager", ErgLager);
   const RElem ed = RIDOZ_AddChildElement(result, "Ergebnisdaten");
   if (envelope.empty()) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");
@@ -431,8 +431,7 @@ void CGrumData::WriteResultParts(RElem root) {
   // stored as it is, without a second copy of it. Set last: the curves above
   // read it.
   if constexpr (std::endian::native == std::endian::little) {
-    if (envelopeToDocument_) {
-      envelopeToDocument_ = false;
+    if (giveEnvelope) {
       auto block = std::make_shared<const std::vector<double>>(std::move(envelope.data));
       envelope.Release();
       RIDOZ_SetBinDataShared(ed, "Ergebnis", block, block->data(), block->size() * sizeof(double));

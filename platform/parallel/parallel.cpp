@@ -112,13 +112,13 @@ void MakeInOrder(std::size_t count, std::size_t ahead, const std::function<void(
   ahead = std::max<std::size_t>(1, ahead);
   // The calling thread uses; the others make.
   const int makers = std::min<int>(WorkersFor(count, threads) - 1, static_cast<int>(std::min<std::size_t>(ahead, 256)));
-  if (makers < 1) {
+  auto serially = [&] {
     for (std::size_t i = 0; i < count; ++i) {
       make(i, 0);
       use(i, 0);
     }
-    return;
-  }
+  };
+  if (makers < 1) return serially();
   std::mutex mu;
   std::condition_variable changed;
   std::size_t next = 0;  // the next item to hand out
@@ -161,13 +161,7 @@ void MakeInOrder(std::size_t count, std::size_t ahead, const std::function<void(
       break;
     }
   }
-  if (pool.empty()) {
-    for (std::size_t i = 0; i < count; ++i) {
-      make(i, 0);
-      use(i, 0);
-    }
-    return;
-  }
+  if (pool.empty()) return serially();
   for (std::size_t i = 0; i < count; ++i) {
     {
       std::unique_lock<std::mutex> lock(mu);

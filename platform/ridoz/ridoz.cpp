@@ -534,13 +534,20 @@ bool WriteBase64Value(pugi::xml_attribute a, const unsigned char* bytes, std::si
 
 // The text of an attribute; a binary value kept as bytes gets its text now.
 const char* Text(pugi::xml_attribute a) {
-  if (BlobOf(a) != nullptr) {
-    const auto it = S().blobs.find(a.internal_object());
+  if (!a || S().blobs.empty() || *a.value() != '\0') return a.value();
+  if (const auto it = S().blobs.find(a.internal_object()); it != S().blobs.end()) {
     Blob b = std::move(it->second);
     S().blobs.erase(it);
     if (!WriteBase64Value(a, b.bytes.data(), b.bytes.size())) S().blobs.emplace(a.internal_object(), std::move(b));
   }
   return a.value();
+}
+
+// At most `capacity` bytes of a kept value into `buffer`; the number copied.
+std::size_t CopyKept(const Blob& b, void* buffer, std::size_t capacity) {
+  const std::size_t n = buffer != nullptr ? std::min(capacity, b.bytes.size()) : 0;
+  if (n > 0) std::memcpy(buffer, b.bytes.data(), n);
+  return n;
 }
 
 // Forgets what is kept for a node that goes: its records or its binary values.
@@ -2123,7 +2130,7 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
     std::lock_guard lock(S().mu);
     pugi::xml_attribute a = AttrOf(attr);
     if (const Blob* b = BlobOf(a)) {
-      if (buffer && capacity && !b->bytes.empty()) std::memcpy(buffer, b->bytes.data(), std::min(capacity, b->bytes.size()));
+      CopyKept(*b, buffer, capacity);
       return b->bytes.size();
     }
     if (!a || !DecodeBinary(a.value(), bytes)) return 0;
@@ -2231,11 +2238,7 @@ std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, st
     std::lock_guard lock(S().mu);
     pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
     if (!a) return 0;
-    if (const Blob* b = BlobOf(a)) {
-      const std::size_t n = std::min(capacity, b->bytes.size());
-      if (n > 0) std::memcpy(buffer, b->bytes.data(), n);
-      return n;
-    }
+    if (const Blob* b = BlobOf(a)) return CopyKept(*b, buffer, capacity);
     const std::string_view text = a.value();
     if (text.substr(0, kZlibPrefix.size()) != kZlibPrefix) {
       const std::size_t n = Base64Length(text);
