@@ -101,7 +101,9 @@ static_assert(offsetof(QSWdefTqs, y0) == 32 && offsetof(QSWdefTqs, It) == 88 && 
 
 // A wall line: eleven 8-byte fields. kind 0 is a plate of constant or linear
 // thickness; r0…r3 are the fillet radii at the start (left, right) and at the
-// end (left, right) where the plate meets another plate's face.
+// end (left, right) where the plate meets another plate's face. A radius
+// that does not fit between the plates makes no section: the calculation
+// refuses it (DEZ_PRO_GetError says why) instead of drawing a smaller one.
 struct DezWLine {
   std::uint8_t kind = 0;
   std::uint8_t pad[7] = {};
@@ -111,6 +113,24 @@ struct DezWLine {
 };
 static_assert(sizeof(DezWLine) == 88);
 
+// What travels with a wall line besides its geometry: a group number and four
+// free parameters. The calculation does not read them; they are kept, copied
+// and stored with the line.
+struct DezWLineParam {
+  double p[4] = {0, 0, 0, 0};
+};
+
+// Profile types (Ptyp), given by the section's shape.
+enum : int {
+  kPtypI = 0,            // I or H: a web with a flange on each end reaching out to both sides
+  kPtypChannel = 1,      // U: both flanges reach out to the same side
+  kPtypAngle = 2,        // L: one flange on one end, reaching out to one side
+  kPtypRectHollow = 3,   // rectangular hollow section (one rectangular cell)
+  kPtypCircHollow = 4,   // circular hollow section
+  kPtypTee = 5,          // T: one flange reaching out to both sides
+  kPtypOther = 9,        // anything else (plates, other closed cells)
+};
+
 // ---- sections -----------------------------------------------------------------------
 
 int DEZ_PRO_Create();
@@ -119,9 +139,18 @@ int DEZ_PRO_Delete(int section);  // the handle on success, -1 for an unknown on
 int DEZ_PRO_AddWLine(int section, DezWLine line);
 int DEZ_PRO_GetnWLine(int section);
 int DEZ_PRO_GetWLine(int section, int index, DezWLine* line);
+int DEZ_PRO_GetWLineGroup(int section, int index);  // -1 for an unknown line
+int DEZ_PRO_SetWLineGroup(int section, int index, int group);
+int DEZ_PRO_GetWLineParam(int section, int index, DezWLineParam* param);
+int DEZ_PRO_SetWLineParam(int section, int index, const DezWLineParam& param);
 int DEZ_PRO_Move(int section, double dy, double dz);
-// Computes the values; -1 for an unknown or empty section.
+// Computes the values; -1 for an unknown or empty section, or for one whose
+// dimensions make no section (DEZ_PRO_GetError gives the reason).
 int DEZ_PRO_Calculate(int section);
+// The reason why the section was refused (German); 0 when there is one, else -1.
+int DEZ_PRO_GetError(int section, std::string& text);
+// Copies the shape of a rolled section (if any) from one section to another.
+int DEZ_PRO_CopyShape(int from, int to);
 // Without a buffer only the count; with one, count points are written.
 int DEZ_PRO_GetDrawingPoints(int section, QSWdefDrawPt* buffer, int* count);
 int DEZ_PRO_GetResultGqs(int section, QSWdefGqs* out);
@@ -137,6 +166,9 @@ std::size_t DEZ_PRO_Count();  // live sections (leak checks)
 // ---- profile databases --------------------------------------------------------------
 // A database is an XML document of folders and profiles (see docs/architecture.md).
 // Modes: 0 read, 1 create when missing, 2 existing file for writing.
+// A name stands for one member: a later folder or profile of a name that an
+// earlier one of the same folder already has (letter case aside) is left out
+// of the walk and of every lookup; opening for reading says so once.
 
 int DEZ_DB_Open(const std::string& path, int mode);
 int DEZ_DB_Close(int db);
@@ -149,21 +181,34 @@ int DEZ_DB_GetProject(int db, const std::string& memberPath, int section);
 // 0 when no profile of that name exists, else 1 and its member path.
 int DEZ_DB_FindFirstMember(int db, const std::string& name, std::string& path);
 int DEZ_DB_AddProject(int db, const std::string& memberPath, int section);
+// Writes the section into an existing member, in its place; -1 when there is none.
+int DEZ_DB_SetProject(int db, const std::string& memberPath, int section);
 int DEZ_DB_DeleteProject(int db, const std::string& memberPath);
 int DEZ_DB_MakeFolder(int db, const std::string& folderPath);
 int DEZ_DB_Save(int db);
 
 namespace grum::section {
 
-// The dimensions of a rolled section as the databases keep them (mm).
+// The dimensions of a rolled section as the databases keep them (mm), by type:
+//   I/H (0):      h, b, tw, tf, r (root radius)
+//   channel (1):  h, b, tw, tf, r (root radius); flanges parallel, reaching to +y
+//   angle (2):    h (leg along z), b (leg along y), tw = tf = t, r (root), r2 (toe)
+//   RHS/SHS (3):  h, b, tw = t, r (outer corner radius), r2 (inner corner radius)
+//   CHS (4):      h = outside diameter, tw = t
 struct RolledDimensions {
-  int type = 0;  // 0: I or H section with parallel flanges
-  double h = 0, b = 0, tw = 0, tf = 0, r = 0;
+  int type = 0;
+  double h = 0, b = 0, tw = 0, tf = 0, r = 0, r2 = 0;
 };
 
 // Adds the wall lines of a rolled I section (dimensions in mm, section in cm),
 // centred on the web, top flange at the top. False for impossible dimensions.
 bool AddRolledISection(int section, const RolledDimensions& d);
+
+// Any rolled section: I sections as wall lines with fillets; the other types
+// keep their exact outline (with their radii) for the solid values and their
+// mid-lines as wall lines for the thin-walled ones. False, with the reason in
+// `why` (German), for dimensions that make no section.
+bool AddRolledSection(int section, const RolledDimensions& d, std::string* why = nullptr);
 
 }  // namespace grum::section
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -65,7 +66,8 @@ void Emit(const Outline& o, std::vector<QSWdefDrawPt>& out) {
   }
 }
 
-// The I (or T, or plate) pattern: one vertical web and flanges centred on its ends.
+// The web-and-flanges pattern: one vertical web and horizontal flanges on its
+// ends (I, T, channel, angle, or a web alone).
 struct IPattern {
   int web = -1, top = -1, bottom = -1;
 };
@@ -102,7 +104,35 @@ bool FindIPattern(const std::vector<DezWLine>& lines, IPattern& p) {
   return true;
 }
 
-void BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outline& o, QSWdefSqs& sqs) {
+// Which sides of the web a flange reaches out to: bit 1 left, bit 2 right.
+int FlangeSides(const DezWLine& f, double yw, double tol) {
+  return (std::min(f.y1, f.y2) < yw - tol ? 1 : 0) | (std::max(f.y1, f.y2) > yw + tol ? 2 : 0);
+}
+
+int TypeOfPattern(const std::vector<DezWLine>& lines, const IPattern& p) {
+  const DezWLine& w = lines[p.web];
+  const double tol = 1e-9 * std::max({1.0, std::fabs(w.y1), std::fabs(w.z1), std::fabs(w.z2)});
+  const int top = p.top >= 0 ? FlangeSides(lines[p.top], w.y1, tol) : 0;
+  const int bottom = p.bottom >= 0 ? FlangeSides(lines[p.bottom], w.y1, tol) : 0;
+  if (p.top >= 0 && p.bottom >= 0) {
+    if (top == 3 && bottom == 3) return kPtypI;
+    if (top == bottom && top != 0) return kPtypChannel;
+    return kPtypOther;
+  }
+  const int one = p.top >= 0 ? top : p.bottom >= 0 ? bottom : -1;
+  if (one == 3) return kPtypTee;
+  if (one == 1 || one == 2) return kPtypAngle;
+  return kPtypOther;
+}
+
+std::string Mm(double cm) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.4g", cm * 10);
+  return text;
+}
+
+bool BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outline& o, QSWdefSqs& sqs,
+                   std::string& why) {
   DezWLine w = lines[p.web];
   if (w.z1 > w.z2) {  // the web runs downwards; its radii follow its ends
     std::swap(w.z1, w.z2);
@@ -111,37 +141,64 @@ void BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outlin
   }
   const double yw = w.y1, s = Thickness(w);
   const double hw = s / 2;
-  // Faces where the web meets the flanges (or its own ends).
+  if (!(s > 0)) {
+    why = "Der Steg hat keine Dicke.";
+    return false;
+  }
+  // Faces where the web meets the flanges (or its own ends). A flange reaches
+  // at least over the web: a channel's flange ends at the web's back.
   double zTopInner = w.z1, zBotInner = w.z2;
-  double to = 0, tu = 0, bo = s, bu = s, cyT = yw, cyB = yw;
+  double to = 0, tu = 0, tL = yw - hw, tR = yw + hw, bL = yw - hw, bR = yw + hw;
   if (p.top >= 0) {
     const DezWLine& f = lines[p.top];
     to = Thickness(f);
-    bo = std::fabs(f.y2 - f.y1);
-    cyT = 0.5 * (f.y1 + f.y2);
+    tL = std::min(std::min(f.y1, f.y2), yw - hw);
+    tR = std::max(std::max(f.y1, f.y2), yw + hw);
     zTopInner = f.z1 + to / 2;
   }
   if (p.bottom >= 0) {
     const DezWLine& f = lines[p.bottom];
     tu = Thickness(f);
-    bu = std::fabs(f.y2 - f.y1);
-    cyB = 0.5 * (f.y1 + f.y2);
+    bL = std::min(std::min(f.y1, f.y2), yw - hw);
+    bR = std::max(std::max(f.y1, f.y2), yw + hw);
     zBotInner = f.z1 - tu / 2;
   }
-  const double webLength = std::max(zBotInner - zTopInner, 0.0);
-  auto fit = [&](double r, double overhang) {
-    return std::clamp(r, 0.0, std::max(0.0, std::min(overhang, webLength / 2)));
+  const double webLength = zBotInner - zTopInner;
+  if (!(webLength > 0)) {
+    why = "Die Flansche sind zusammen dicker, als der Steg hoch ist.";
+    return false;
+  }
+  // Radii only where the web meets a flange; each must fit beside the web and
+  // above the other end's radius, or the dimensions make no section.
+  const double rTL = p.top >= 0 ? w.r[0] : 0, rTR = p.top >= 0 ? w.r[1] : 0;
+  const double rBL = p.bottom >= 0 ? w.r[2] : 0, rBR = p.bottom >= 0 ? w.r[3] : 0;
+  const double eps = 1e-9 * std::max(1.0, webLength);
+  struct Fit {
+    double r, room;
   };
-  const double rTL = p.top >= 0 ? fit(w.r[0], (yw - hw) - (cyT - bo / 2)) : 0;
-  const double rTR = p.top >= 0 ? fit(w.r[1], (cyT + bo / 2) - (yw + hw)) : 0;
-  const double rBL = p.bottom >= 0 ? fit(w.r[2], (yw - hw) - (cyB - bu / 2)) : 0;
-  const double rBR = p.bottom >= 0 ? fit(w.r[3], (cyB + bu / 2) - (yw + hw)) : 0;
+  for (const Fit& f : {Fit{rTL, (yw - hw) - tL}, Fit{rTR, tR - (yw + hw)}, Fit{rBL, (yw - hw) - bL},
+                       Fit{rBR, bR - (yw + hw)}}) {
+    if (!(f.r >= 0)) {
+      why = "Ein Ausrundungsradius ist negativ.";
+      return false;
+    }
+    if (f.r > f.room + eps) {
+      why = "Ausrundungsradius r = " + Mm(f.r) + " mm passt nicht neben den Steg: der Flansch ragt dort nur " +
+            Mm(std::max(f.room, 0.0)) + " mm über.";
+      return false;
+    }
+  }
+  if (rTL + rBL > webLength + eps || rTR + rBR > webLength + eps) {
+    why = "Ausrundungsradien r = " + Mm(std::max(rTL + rBL, rTR + rBR) / 2) + " mm passen nicht in die lichte Steghöhe von " +
+          Mm(webLength) + " mm.";
+    return false;
+  }
 
   if (p.top >= 0) {
     const double zo = zTopInner - to;
-    o.start = {cyT - bo / 2, zo};
-    o.LineTo(cyT + bo / 2, zo);
-    o.LineTo(cyT + bo / 2, zTopInner);
+    o.start = {tL, zo};
+    o.LineTo(tR, zo);
+    o.LineTo(tR, zTopInner);
     o.LineTo(yw + hw + rTR, zTopInner);
     o.ArcTo(yw + hw + rTR, zTopInner + rTR, yw + hw, zTopInner + rTR);
   } else {
@@ -152,10 +209,10 @@ void BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outlin
     const double zo = zBotInner + tu;
     o.LineTo(yw + hw, zBotInner - rBR);
     o.ArcTo(yw + hw + rBR, zBotInner - rBR, yw + hw + rBR, zBotInner);
-    o.LineTo(cyB + bu / 2, zBotInner);
-    o.LineTo(cyB + bu / 2, zo);
-    o.LineTo(cyB - bu / 2, zo);
-    o.LineTo(cyB - bu / 2, zBotInner);
+    o.LineTo(bR, zBotInner);
+    o.LineTo(bR, zo);
+    o.LineTo(bL, zo);
+    o.LineTo(bL, zBotInner);
     o.LineTo(yw - hw - rBL, zBotInner);
     o.ArcTo(yw - hw - rBL, zBotInner - rBL, yw - hw, zBotInner - rBL);
   } else {
@@ -165,18 +222,171 @@ void BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outlin
   if (p.top >= 0) {
     o.LineTo(yw - hw, zTopInner + rTL);
     o.ArcTo(yw - hw - rTL, zTopInner + rTL, yw - hw - rTL, zTopInner);
-    o.LineTo(cyT - bo / 2, zTopInner);
+    o.LineTo(tL, zTopInner);
   }
   o.LineTo(o.start.y, o.start.z);
 
   sqs.hs = webLength;
   sqs.ts = s;
-  sqs.bo = p.top >= 0 ? bo : 0;
+  sqs.bo = p.top >= 0 ? tR - tL : 0;
   sqs.to = to;
-  sqs.bu = p.bottom >= 0 ? bu : 0;
+  sqs.bu = p.bottom >= 0 ? bR - bL : 0;
   sqs.tu = tu;
   sqs.webCentreY = yw;
   sqs.webCentreZ = 0.5 * (w.z1 + w.z2);
+  return true;
+}
+
+// The outline with its area positive (ccw) or negative (a hole).
+std::vector<QSWdefDrawPt> Oriented(const Outline& o, bool positive) {
+  std::vector<QSWdefDrawPt> one;
+  Emit(o, one);
+  const double area = Integrate(ExpandDrawing(one, kPi / 64)).A;
+  if ((area >= 0) == positive) return one;
+  Outline r;
+  r.start = o.start;
+  std::vector<Pt> pts{o.start};
+  for (const Edge& e : o.edges) pts.push_back(e.to);
+  for (std::size_t k = o.edges.size(); k-- > 0;) {
+    const Edge& e = o.edges[k];
+    if (e.arc) {
+      r.ArcTo(e.centre.y, e.centre.z, pts[k].y, pts[k].z);
+    } else {
+      r.LineTo(pts[k].y, pts[k].z);
+    }
+  }
+  one.clear();
+  Emit(r, one);
+  return one;
+}
+
+// A rectangle with rounded corners (radius r, 0 for sharp ones), centred at (yc, zc).
+Outline RoundedRect(double yc, double zc, double w, double h, double r) {
+  const double y0 = yc - w / 2, y1 = yc + w / 2, z0 = zc - h / 2, z1 = zc + h / 2;
+  Outline o;
+  o.start = {y0 + r, z0};
+  o.LineTo(y1 - r, z0);
+  if (r > 0) o.ArcTo(y1 - r, z0 + r, y1, z0 + r);
+  o.LineTo(y1, z1 - r);
+  if (r > 0) o.ArcTo(y1 - r, z1 - r, y1 - r, z1);
+  o.LineTo(y0 + r, z1);
+  if (r > 0) o.ArcTo(y0 + r, z1 - r, y0, z1 - r);
+  o.LineTo(y0, z0 + r);
+  if (r > 0) o.ArcTo(y0 + r, z0 + r, y0 + r, z0);
+  o.LineTo(o.start.y, o.start.z);
+  return o;
+}
+
+Outline Circle(double yc, double zc, double r) {
+  Outline o;
+  o.start = {yc + r, zc};
+  o.ArcTo(yc, zc, yc, zc + r);
+  o.ArcTo(yc, zc, yc - r, zc);
+  o.ArcTo(yc, zc, yc, zc - r);
+  o.ArcTo(yc, zc, yc + r, zc);
+  return o;
+}
+
+// The exact outline of a rolled shape (cm): solid loops and holes.
+void ShapeOutline(const Shape& shape, std::vector<Outline>& solids, std::vector<Outline>& holes, QSWdefSqs& sqs) {
+  const RolledDimensions& d = shape.d;
+  const double h = d.h / 10, b = d.b / 10, tw = d.tw / 10, tf = d.tf / 10, r = d.r / 10, r2 = d.r2 / 10;
+  Outline o;
+  switch (d.type) {
+    case kPtypChannel: {  // web's back at y = 0, flanges towards +y
+      o.start = {0, -h / 2};
+      o.LineTo(b, -h / 2);
+      o.LineTo(b, -h / 2 + tf);
+      o.LineTo(tw + r, -h / 2 + tf);
+      if (r > 0) o.ArcTo(tw + r, -h / 2 + tf + r, tw, -h / 2 + tf + r);
+      o.LineTo(tw, h / 2 - tf - r);
+      if (r > 0) o.ArcTo(tw + r, h / 2 - tf - r, tw + r, h / 2 - tf);
+      o.LineTo(b, h / 2 - tf);
+      o.LineTo(b, h / 2);
+      o.LineTo(0, h / 2);
+      o.LineTo(0, -h / 2);
+      solids.push_back(o);
+      sqs.hs = h - 2 * tf, sqs.ts = tw, sqs.bo = sqs.bu = b, sqs.to = sqs.tu = tf;
+      break;
+    }
+    case kPtypAngle: {  // heel at the origin, one leg up (to -z), the other towards +y
+      const double t = tw;
+      o.start = {0, 0};
+      o.LineTo(b, 0);
+      o.LineTo(b, -t + r2);
+      if (r2 > 0) o.ArcTo(b - r2, -t + r2, b - r2, -t);
+      o.LineTo(t + r, -t);
+      if (r > 0) o.ArcTo(t + r, -t - r, t, -t - r);
+      o.LineTo(t, -h + r2);
+      if (r2 > 0) o.ArcTo(t - r2, -h + r2, t - r2, -h);
+      o.LineTo(0, -h);
+      o.LineTo(0, 0);
+      solids.push_back(o);
+      sqs.hs = h - t, sqs.ts = t, sqs.bo = 0, sqs.to = 0, sqs.bu = b, sqs.tu = t;
+      break;
+    }
+    case kPtypRectHollow:
+      solids.push_back(RoundedRect(0, 0, b, h, r));
+      holes.push_back(RoundedRect(0, 0, b - 2 * tw, h - 2 * tw, r2));
+      sqs.hs = h - 2 * tw, sqs.ts = tw, sqs.bo = sqs.bu = b, sqs.to = sqs.tu = tw;
+      break;
+    case kPtypCircHollow:
+      solids.push_back(Circle(0, 0, h / 2));
+      holes.push_back(Circle(0, 0, h / 2 - tw));
+      sqs.hs = h - 2 * tw, sqs.ts = tw, sqs.bo = sqs.bu = h, sqs.to = sqs.tu = tw;
+      break;
+    default:
+      break;
+  }
+  auto move = [&](Outline& x) {
+    x.start.y += shape.dy, x.start.z += shape.dz;
+    for (Edge& e : x.edges) e.to.y += shape.dy, e.to.z += shape.dz, e.centre.y += shape.dy, e.centre.z += shape.dz;
+  };
+  for (Outline& x : solids) move(x);
+  for (Outline& x : holes) move(x);
+}
+
+// Four axis-parallel walls around one rectangular cell: its outer and inner rectangle.
+bool FindRectangularCell(const std::vector<DezWLine>& lines, Outline& outer, Outline& inner, QSWdefSqs& sqs,
+                         std::string& why, bool& found) {
+  found = false;
+  if (lines.size() != 4) return true;
+  double scale = 1;
+  for (const DezWLine& l : lines) scale = std::max({scale, std::fabs(l.y1), std::fabs(l.y2), std::fabs(l.z1), std::fabs(l.z2)});
+  const double tol = 1e-9 * scale;
+  double yL = 1e300, yR = -1e300, zT = 1e300, zB = -1e300;
+  for (const DezWLine& l : lines) {
+    if (!Near(l.t1, l.t2, tol) || !(l.t1 > 0)) return true;
+    if (!Near(l.y1, l.y2, tol) && !Near(l.z1, l.z2, tol)) return true;
+    yL = std::min({yL, l.y1, l.y2}), yR = std::max({yR, l.y1, l.y2});
+    zT = std::min({zT, l.z1, l.z2}), zB = std::max({zB, l.z1, l.z2});
+  }
+  double tl = -1, tr = -1, tt = -1, tb = -1;
+  for (const DezWLine& l : lines) {
+    const bool vertical = Near(l.y1, l.y2, tol);
+    const double lo = vertical ? std::min(l.z1, l.z2) : std::min(l.y1, l.y2);
+    const double hi = vertical ? std::max(l.z1, l.z2) : std::max(l.y1, l.y2);
+    const double a = vertical ? zT : yL, c = vertical ? zB : yR;
+    if (!Near(lo, a, tol) || !Near(hi, c, tol)) return true;  // a wall spans the whole side
+    if (vertical && Near(l.y1, yL, tol) && tl < 0) tl = l.t1;
+    else if (vertical && Near(l.y1, yR, tol) && tr < 0) tr = l.t1;
+    else if (!vertical && Near(l.z1, zT, tol) && tt < 0) tt = l.t1;
+    else if (!vertical && Near(l.z1, zB, tol) && tb < 0) tb = l.t1;
+    else return true;
+  }
+  if (tl < 0 || tr < 0 || tt < 0 || tb < 0 || !(yR - yL > tol) || !(zB - zT > tol)) return true;
+  found = true;
+  const double iw = (yR - tr / 2) - (yL + tl / 2), ih = (zB - tb / 2) - (zT + tt / 2);
+  if (!(iw > 0) || !(ih > 0)) {
+    why = "Die Wände füllen die Zelle ganz aus: innen bleibt kein Hohlraum.";
+    return false;
+  }
+  outer = RoundedRect(0.5 * ((yL - tl / 2) + (yR + tr / 2)), 0.5 * ((zT - tt / 2) + (zB + tb / 2)),
+                      (yR + tr / 2) - (yL - tl / 2), (zB + tb / 2) - (zT - tt / 2), 0);
+  inner = RoundedRect(0.5 * ((yL + tl / 2) + (yR - tr / 2)), 0.5 * ((zT + tt / 2) + (zB - tb / 2)), iw, ih, 0);
+  sqs.hs = ih, sqs.ts = 0.5 * (tl + tr), sqs.bo = (yR + tr / 2) - (yL - tl / 2), sqs.to = tt;
+  sqs.bu = sqs.bo, sqs.tu = tb;
+  return true;
 }
 
 Outline PlateOutline(const DezWLine& l) {
@@ -269,6 +479,95 @@ ThinWalled BuildThinWalled(const std::vector<DezWLine>& lines) {
 // Integral of f·g·t ds over a straight segment with f, g linear.
 double LinInt(double fa, double fb, double ga, double gb, double tL) {
   return tL * ((fa * ga + fb * gb) / 3.0 + (fa * gb + fb * ga) / 6.0);
+}
+
+// St. Venant torsion of the closed cells (Bredt, with the shared walls of
+// several cells): the cells are the bounded faces of the mid-line graph. With
+// q_i the shear flow of cell i per unit twist, each cell's compatibility reads
+// sum over its walls of (q_i - q_j)·L/t = 2·A_i (q_j = 0 outside), and the
+// torsion constant is 2·sum A_i·q_i. Walls with the same face on both sides
+// (branches) carry no flow.
+double CellTorsion(const ThinWalled& tw) {
+  if (!tw.closed || tw.segs.empty()) return 0;
+  const std::size_t nh = tw.segs.size() * 2;
+  auto from = [&](std::size_t h) { return h % 2 == 0 ? tw.segs[h / 2].a : tw.segs[h / 2].b; };
+  auto to = [&](std::size_t h) { return h % 2 == 0 ? tw.segs[h / 2].b : tw.segs[h / 2].a; };
+  // Outgoing half-edges of every node, by angle.
+  std::vector<std::vector<std::size_t>> out(tw.nodes.size());
+  for (std::size_t h = 0; h < nh; ++h) out[from(h)].push_back(h);
+  auto angle = [&](std::size_t h) {
+    const Pt& a = tw.nodes[from(h)];
+    const Pt& b = tw.nodes[to(h)];
+    return std::atan2(b.z - a.z, b.y - a.y);
+  };
+  for (auto& list : out)
+    std::sort(list.begin(), list.end(), [&](std::size_t x, std::size_t y) { return angle(x) < angle(y); });
+  // The face left of u->v continues with the edge just clockwise of v->u at v.
+  auto next = [&](std::size_t h) {
+    const std::size_t twin = h ^ 1;
+    const auto& list = out[to(h)];
+    const std::size_t k = static_cast<std::size_t>(std::find(list.begin(), list.end(), twin) - list.begin());
+    return list[(k + list.size() - 1) % list.size()];
+  };
+  std::vector<int> face(nh, -1);
+  std::vector<double> area;
+  for (std::size_t h0 = 0; h0 < nh; ++h0) {
+    if (face[h0] >= 0) continue;
+    const int f = static_cast<int>(area.size());
+    double a = 0;
+    std::size_t h = h0;
+    for (std::size_t guard = 0; face[h] < 0 && guard <= nh; ++guard) {
+      face[h] = f;
+      a += Cross(tw.nodes[from(h)], tw.nodes[to(h)]) / 2;
+      h = next(h);
+    }
+    area.push_back(a);
+  }
+  // Bounded faces run counter-clockwise: positive area.
+  double scale = 0;
+  for (double a : area) scale = std::max(scale, std::fabs(a));
+  std::vector<int> cell(area.size(), -1);
+  std::vector<double> cellArea;
+  for (std::size_t f = 0; f < area.size(); ++f)
+    if (area[f] > 1e-12 * scale) {
+      cell[f] = static_cast<int>(cellArea.size());
+      cellArea.push_back(area[f]);
+    }
+  const std::size_t n = cellArea.size();
+  if (n == 0 || n > 4096) return 0;  // the dense solve is for sections, not meshes
+  const std::size_t width = n + 1;
+  std::vector<double> flat(n * width, 0.0);
+  auto m = [&](std::size_t r) { return flat.data() + r * width; };
+  for (std::size_t s = 0; s < tw.segs.size(); ++s) {
+    const int fl = face[2 * s], fr = face[2 * s + 1];
+    if (fl == fr) continue;
+    const Pt& a = tw.nodes[tw.segs[s].a];
+    const Pt& b = tw.nodes[tw.segs[s].b];
+    const double t = tw.segs[s].t;
+    if (!(t > 0)) return 0;  // a wall without thickness closes no cell
+    const double flex = std::hypot(b.y - a.y, b.z - a.z) / t;
+    const int i = cell[fl], j = cell[fr];
+    if (i >= 0) m(i)[i] += flex;
+    if (j >= 0) m(j)[j] += flex;
+    if (i >= 0 && j >= 0) m(i)[j] -= flex, m(j)[i] -= flex;
+  }
+  for (std::size_t i = 0; i < n; ++i) m(i)[n] = 2 * cellArea[i];
+  // Gauss-Jordan elimination with partial pivoting.
+  for (std::size_t c = 0; c < n; ++c) {
+    std::size_t piv = c;
+    for (std::size_t r = c + 1; r < n; ++r)
+      if (std::fabs(m(r)[c]) > std::fabs(m(piv)[c])) piv = r;
+    if (!(std::fabs(m(piv)[c]) > 0)) return 0;
+    if (piv != c) std::swap_ranges(m(c), m(c) + width, m(piv));
+    for (std::size_t r = 0; r < n; ++r) {
+      if (r == c) continue;
+      const double f = m(r)[c] / m(c)[c];
+      for (std::size_t k = c; k <= n; ++k) m(r)[k] -= f * m(c)[k];
+    }
+  }
+  double It = 0;
+  for (std::size_t i = 0; i < n; ++i) It += 2 * cellArea[i] * (m(i)[n] / m(i)[i]);
+  return It;
 }
 
 }  // namespace
@@ -368,54 +667,183 @@ std::vector<Loop> ExpandDrawing(const std::vector<QSWdefDrawPt>& drawing, double
   return loops;
 }
 
-void BuildOutline(const std::vector<DezWLine>& lines, std::vector<QSWdefDrawPt>& drawing, std::vector<Loop>& loops,
-                  int& profileType, QSWdefSqs& sqs) {
-  drawing.clear();
-  IPattern p;
-  std::vector<Outline> outlines;
-  if (FindIPattern(lines, p)) {
-    Outline o;
-    BuildIOutline(lines, p, o, sqs);
-    outlines.push_back(o);
-    profileType = (p.top >= 0 && p.bottom >= 0) ? 0 : (p.top >= 0 || p.bottom >= 0) ? 5 : 9;
-  } else {
-    for (const DezWLine& l : lines) outlines.push_back(PlateOutline(l));
-    profileType = 9;
+bool CheckShape(const RolledDimensions& d, std::string& why) {
+  const double h = d.h, b = d.b, tw = d.tw, tf = d.tf, r = d.r, r2 = d.r2;
+  for (double v : {h, b, tw, tf, r, r2})
+    if (!std::isfinite(v)) {
+      why = "Die Abmessungen sind keine Zahlen.";
+      return false;
+    }
+  auto refuse = [&](const std::string& text) {
+    why = text;
+    return false;
+  };
+  auto mm = [](double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", v);
+    return std::string(text);
+  };
+  if (!(h > 0) || !(tw > 0)) return refuse("Höhe und Wanddicke müssen größer als 0 sein.");
+  if (!(r >= 0) || !(r2 >= 0)) return refuse("Ein Radius ist negativ.");
+  switch (d.type) {
+    case kPtypI:
+      if (!(b > tw)) return refuse("Die Breite b = " + mm(b) + " mm muss größer als die Stegdicke sein.");
+      if (!(tf >= 0) || !(2 * tf < h)) return refuse("Die Flansche sind zusammen dicker, als das Profil hoch ist.");
+      return true;  // the fillets are checked with the outline
+    case kPtypChannel:
+      if (!(b > tw)) return refuse("Die Breite b = " + mm(b) + " mm muss größer als die Stegdicke sein.");
+      if (!(tf > 0) || !(2 * tf < h)) return refuse("Die Flansche sind zusammen dicker, als das Profil hoch ist.");
+      if (r > b - tw) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht neben den Steg: der Flansch ragt nur " + mm(b - tw) + " mm über.");
+      if (2 * r > h - 2 * tf) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht in die lichte Steghöhe von " + mm(h - 2 * tf) + " mm.");
+      return true;
+    case kPtypAngle:
+      if (!(b > 0) || !(tw < std::min(h, b))) return refuse("Die Schenkeldicke t = " + mm(tw) + " mm muss kleiner als beide Schenkel sein.");
+      if (r2 > tw) return refuse("Der Randradius r2 = " + mm(r2) + " mm ist größer als die Schenkeldicke.");
+      if (r + r2 > std::min(h, b) - tw)
+        return refuse("Die Radien r1 = " + mm(r) + " mm und r2 = " + mm(r2) + " mm passen nicht auf die Schenkel.");
+      return true;
+    case kPtypRectHollow:
+      if (!(b > 0) || !(2 * tw < std::min(h, b))) return refuse("Die Wanddicke t = " + mm(tw) + " mm lässt innen keinen Hohlraum.");
+      if (r > std::min(h, b) / 2) return refuse("Der äußere Eckradius " + mm(r) + " mm ist größer als die halbe Seite.");
+      if (r2 > std::min(h, b) / 2 - tw) return refuse("Der innere Eckradius " + mm(r2) + " mm ist größer als die halbe lichte Seite.");
+      return true;
+    case kPtypCircHollow:
+      if (!(2 * tw < h)) return refuse("Die Wanddicke t = " + mm(tw) + " mm lässt innen keinen Hohlraum.");
+      return true;
+    default:
+      return refuse("Unbekannter Profiltyp " + std::to_string(d.type) + ".");
   }
-  for (const Outline& o : outlines) {
-    std::vector<QSWdefDrawPt> one;
-    Emit(o, one);
-    // Counter-clockwise in (y, z) so that areas count positive.
-    const std::vector<Loop> probe = ExpandDrawing(one, kPi / 64);
-    if (Integrate(probe).A < 0) {
-      Outline r;
-      r.start = o.start;
-      std::vector<Pt> pts{o.start};
-      for (const Edge& e : o.edges) pts.push_back(e.to);
-      for (std::size_t k = o.edges.size(); k-- > 0;) {
-        const Edge& e = o.edges[k];
-        if (e.arc) {
-          r.ArcTo(e.centre.y, e.centre.z, pts[k].y, pts[k].z);
+}
+
+std::vector<DezWLine> ShapeWallLines(const RolledDimensions& d) {
+  std::vector<DezWLine> lines;
+  auto add = [&](double y1, double z1, double y2, double z2, double t) -> DezWLine& {
+    DezWLine l;
+    l.y1 = y1, l.z1 = z1, l.y2 = y2, l.z2 = z2, l.t1 = l.t2 = t;
+    lines.push_back(l);
+    return lines.back();
+  };
+  const double h = d.h / 10, b = d.b / 10, tw = d.tw / 10, tf = d.tf / 10, r = d.r / 10, r2 = d.r2 / 10;
+  switch (d.type) {
+    case kPtypI: {
+      DezWLine& web = add(0, (tf - h) / 2, 0, (h - tf) / 2, tw);
+      for (double& x : web.r) x = r;
+      if (tf > 0) {
+        add(-b / 2, (tf - h) / 2, b / 2, (tf - h) / 2, tf);
+        add(-b / 2, (h - tf) / 2, b / 2, (h - tf) / 2, tf);
+      }
+      break;
+    }
+    case kPtypChannel: {
+      DezWLine& web = add(tw / 2, (tf - h) / 2, tw / 2, (h - tf) / 2, tw);
+      web.r[1] = web.r[3] = r;  // the fillets lie on the flanges' side
+      add(tw / 2, (tf - h) / 2, b, (tf - h) / 2, tf);
+      add(tw / 2, (h - tf) / 2, b, (h - tf) / 2, tf);
+      break;
+    }
+    case kPtypAngle: {
+      DezWLine& leg = add(tw / 2, -h, tw / 2, -tw / 2, tw);
+      leg.r[3] = r;
+      add(tw / 2, -tw / 2, b, -tw / 2, tw);
+      break;
+    }
+    case kPtypRectHollow: {
+      // The mid-line: corners of radius (ro + ri) / 2, as the hollow-section standards take it.
+      const double a = (b - tw) / 2, c = (h - tw) / 2, rc = std::min({(r + r2) / 2, a, c});
+      const Pt corners[4] = {{a - rc, -c + rc}, {a - rc, c - rc}, {-a + rc, c - rc}, {-a + rc, -c + rc}};
+      const double start[4] = {-kPi / 2, 0, kPi / 2, kPi};
+      constexpr int kSteps = 16;
+      std::vector<Pt> pts;
+      for (int k = 0; k < 4; ++k) {
+        if (rc > 0) {
+          for (int j = 0; j <= kSteps; ++j) {
+            const double ang = start[k] + (kPi / 2) * j / kSteps;
+            pts.push_back({corners[k].y + rc * std::cos(ang), corners[k].z + rc * std::sin(ang)});
+          }
         } else {
-          r.LineTo(pts[k].y, pts[k].z);
+          pts.push_back(corners[k]);
         }
       }
-      one.clear();
-      Emit(r, one);
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        const Pt& p = pts[i];
+        const Pt& q = pts[(i + 1) % pts.size()];
+        if (std::hypot(q.y - p.y, q.z - p.z) > 1e-12) add(p.y, p.z, q.y, q.z, tw);
+      }
+      break;
     }
+    case kPtypCircHollow: {
+      constexpr int kSteps = 256;
+      const double rm = (h - tw) / 2;
+      for (int j = 0; j < kSteps; ++j) {
+        const double a1 = 2 * kPi * j / kSteps, a2 = 2 * kPi * (j + 1) / kSteps;
+        add(rm * std::cos(a1), rm * std::sin(a1), rm * std::cos(a2), rm * std::sin(a2), tw);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  (void)r2;
+  return lines;
+}
+
+double ClosedCellTorsion(const std::vector<DezWLine>& lines) { return CellTorsion(BuildThinWalled(lines)); }
+
+bool BuildOutline(const std::vector<DezWLine>& lines, const Shape* shape, std::vector<QSWdefDrawPt>& drawing,
+                  std::vector<Loop>& loops, int& profileType, QSWdefSqs& sqs, std::string& why) {
+  drawing.clear();
+  loops.clear();
+  std::vector<Outline> solids, holes;
+  IPattern p;
+  bool cell = false;
+  Outline outer, inner;
+  if (shape && shape->d.type != kPtypI) {
+    if (!CheckShape(shape->d, why)) return false;
+    ShapeOutline(*shape, solids, holes, sqs);
+    profileType = shape->d.type;
+  } else if (FindIPattern(lines, p)) {
+    Outline o;
+    if (!BuildIOutline(lines, p, o, sqs, why)) return false;
+    solids.push_back(o);
+    profileType = TypeOfPattern(lines, p);
+  } else if (!FindRectangularCell(lines, outer, inner, sqs, why, cell)) {
+    return false;
+  } else if (cell) {
+    solids.push_back(outer);
+    holes.push_back(inner);
+    profileType = kPtypRectHollow;
+  } else {
+    for (const DezWLine& l : lines) solids.push_back(PlateOutline(l));
+    profileType = kPtypOther;
+  }
+  // Solids counter-clockwise in (y, z) so that their areas count positive, holes the other way.
+  for (const Outline& o : solids) {
+    const std::vector<QSWdefDrawPt> one = Oriented(o, true);
+    drawing.insert(drawing.end(), one.begin(), one.end());
+  }
+  for (const Outline& o : holes) {
+    const std::vector<QSWdefDrawPt> one = Oriented(o, false);
     drawing.insert(drawing.end(), one.begin(), one.end());
   }
   loops = ExpandDrawing(drawing, kPi / 720);
+  return true;
 }
 
-Results Calculate(const std::vector<DezWLine>& lines) {
+Results Calculate(const std::vector<DezWLine>& lines, const Shape* shape) {
   Results r;
   if (lines.empty()) return r;
   std::vector<Loop> loops;
-  int type = 9;
-  BuildOutline(lines, r.drawing, loops, type, r.sqs);
+  int type = kPtypOther;
+  if (!BuildOutline(lines, shape, r.drawing, loops, type, r.sqs, r.error)) {
+    r.drawing.clear();
+    return r;
+  }
   const Moments m = Integrate(loops);
-  if (!(m.A > 0) || !std::isfinite(m.A)) return r;
+  if (!(m.A > 0) || !std::isfinite(m.A)) {
+    r.drawing.clear();
+    r.error = "Die Wandlinien umschließen keine Fläche.";
+    return r;
+  }
 
   // Solid values.
   const double y0 = m.Sy / m.A, z0 = m.Sz / m.A;
@@ -457,6 +885,8 @@ Results Calculate(const std::vector<DezWLine>& lines) {
     r.elements.push_back(e);
   }
   g.Ito = It;
+  // Closed cells carry torsion by their shear flow; It of the section is Ito + Itg.
+  g.Itg = CellTorsion(tw);
   double ym = y0, zm = z0, Iw = 0;
   if (!tw.closed && tw.parts == 1 && !tw.segs.empty()) {
     // Thin-walled centroid and second moments.

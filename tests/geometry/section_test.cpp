@@ -1,7 +1,10 @@
 // Section values of wall-line sections against published tables and hand calculations.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <numbers>
 
 #include "geometry/section/dez.h"
@@ -184,6 +187,236 @@ TEST(SectionValues, UnknownHandlesAndEmptySections) {
   EXPECT_EQ(DEZ_PRO_Calculate(sec), -1);  // no wall lines
   EXPECT_EQ(DEZ_PRO_GetResultGqs(sec, &g), -1);
   EXPECT_EQ(DEZ_PRO_Delete(sec), sec);
+}
+
+}  // namespace
+
+namespace {
+
+int WallSection(std::initializer_list<std::array<double, 5>> walls) {
+  const int sec = DEZ_PRO_Create();
+  for (const auto& w : walls) {
+    DezWLine l;
+    l.y1 = w[0], l.z1 = w[1], l.y2 = w[2], l.z2 = w[3], l.t1 = l.t2 = w[4];
+    DEZ_PRO_AddWLine(sec, l);
+  }
+  return sec;
+}
+
+TEST(SectionValues, RootRadiusThatDoesNotFitIsRefusedWithItsReason) {
+  // IPE 300 (h 300, b 150, tw 7.1, tf 10.7) with r = 150 mm: beside the web the
+  // flange reaches out only (150 - 7.1) / 2 = 71.45 mm, so no fillet of 150 mm fits.
+  grum::section::RolledDimensions d{0, 300, 150, 7.1, 10.7, 150};
+  const int sec = DEZ_PRO_Create();
+  ASSERT_TRUE(grum::section::AddRolledSection(sec, d));
+  EXPECT_EQ(DEZ_PRO_Calculate(sec), -1);
+  QSWdefGqs g;
+  EXPECT_EQ(DEZ_PRO_GetResultGqs(sec, &g), -1);
+  int n = -1;
+  DEZ_PRO_GetDrawingPoints(sec, nullptr, &n);
+  EXPECT_EQ(n, 0);  // no outline of some other section either
+  std::string why;
+  ASSERT_EQ(DEZ_PRO_GetError(sec, why), 0);
+  EXPECT_NE(why.find("r = 150 mm"), std::string::npos) << why;
+  EXPECT_NE(why.find("71.45 mm"), std::string::npos) << why;
+  DEZ_PRO_Delete(sec);
+
+  // The largest radius that fits is taken as it is.
+  const int ok = DEZ_PRO_Create();
+  d.r = 71.45;
+  ASSERT_TRUE(grum::section::AddRolledSection(ok, d));
+  EXPECT_EQ(DEZ_PRO_Calculate(ok), 0);
+  EXPECT_EQ(DEZ_PRO_GetError(ok, why), -1);
+  DEZ_PRO_Delete(ok);
+
+  // Fillets of both web ends taller than the clear web: 2 r > h - 2 tf.
+  const int tall = DEZ_PRO_Create();
+  grum::section::RolledDimensions t{0, 100, 300, 10, 10, 41};
+  ASSERT_TRUE(grum::section::AddRolledSection(tall, t));
+  EXPECT_EQ(DEZ_PRO_Calculate(tall), -1);
+  ASSERT_EQ(DEZ_PRO_GetError(tall, why), 0);
+  EXPECT_NE(why.find("lichte Steghöhe"), std::string::npos) << why;
+  DEZ_PRO_Delete(tall);
+
+  // Dimensions without a section at all are refused before any line is added.
+  const int none = DEZ_PRO_Create();
+  grum::section::RolledDimensions flat{0, 20, 150, 7.1, 10.7, 15};
+  EXPECT_FALSE(grum::section::AddRolledSection(none, flat, &why));
+  EXPECT_EQ(DEZ_PRO_GetnWLine(none), 0);
+  EXPECT_FALSE(why.empty());
+  DEZ_PRO_Delete(none);
+}
+
+TEST(SectionValues, ClosedCellsGetBredtsTorsionConstant) {
+  // RHS 200 x 100 x 8 as four wall lines on its mid-line (9.2 x 19.2 cm, t = 0.8):
+  // Am = 9.2 · 19.2 = 176.64 cm², s = 2 (9.2 + 19.2) = 56.8 cm,
+  // Itg = 4 Am² t / s = 4 · 176.64² · 0.8 / 56.8 = 1757.8 cm⁴; the walls' own
+  // open part is Ito = s t³ / 3 = 9.69 cm⁴.
+  const int rhs = WallSection({{-4.6, -9.6, 4.6, -9.6, 0.8},
+                               {4.6, -9.6, 4.6, 9.6, 0.8},
+                               {4.6, 9.6, -4.6, 9.6, 0.8},
+                               {-4.6, 9.6, -4.6, -9.6, 0.8}});
+  ASSERT_EQ(DEZ_PRO_Calculate(rhs), 0);
+  QSWdefGqs g;
+  QSWdefSqs s;
+  DEZ_PRO_GetResultGqs(rhs, &g);
+  DEZ_PRO_GetResultSqs(rhs, &s);
+  const double Am = 9.2 * 19.2, perimeter = 2 * (9.2 + 19.2);
+  EXPECT_NEAR(g.Itg, 4 * Am * Am * 0.8 / perimeter, 1e-9 * 1758);
+  EXPECT_NEAR(g.Itg, 1757.8, 0.1);
+  EXPECT_NEAR(g.Ito, perimeter * 0.512 / 3, 1e-12);
+  EXPECT_EQ(s.Ptyp, kPtypRectHollow);
+  // The solid is the outer rectangle less the inner one, corners included:
+  // A = 10 · 20 - 8.4 · 18.4, Iy = (10 · 20³ - 8.4 · 18.4³) / 12.
+  EXPECT_NEAR(g.A, 200 - 8.4 * 18.4, 1e-9);
+  EXPECT_NEAR(g.Ayy, (10 * 8000.0 - 8.4 * std::pow(18.4, 3)) / 12, 1e-7);
+  EXPECT_NEAR(g.Azz, (20 * 1000.0 - 18.4 * std::pow(8.4, 3)) / 12, 1e-7);
+  DEZ_PRO_Delete(rhs);
+
+  // Two cells of unequal width sharing the wall at y = 0 (box 20 x 10 on the
+  // mid-line, t = 1): cell 1 is 12 x 10, cell 2 is 8 x 10. With L/t summed per
+  // cell, 44 q1 - 10 q2 = 2 · 120 and -10 q1 + 36 q2 = 2 · 80; Cramer's rule:
+  const double det = 44.0 * 36 - 10 * 10;
+  const double q1 = (240.0 * 36 + 10 * 160) / det, q2 = (44.0 * 160 + 10 * 240) / det;
+  const double It2 = 2 * (120 * q1 + 80 * q2);  // 2673.85
+  const int two = WallSection({{-12, -5, 8, -5, 1}, {8, -5, 8, 5, 1}, {8, 5, -12, 5, 1}, {-12, 5, -12, -5, 1},
+                               {0, -5, 0, 5, 1}});
+  ASSERT_EQ(DEZ_PRO_Calculate(two), 0);
+  DEZ_PRO_GetResultGqs(two, &g);
+  EXPECT_NEAR(g.Itg, It2, 1e-9 * It2);
+  EXPECT_NEAR(g.Itg, 2673.85, 0.01);
+  DEZ_PRO_Delete(two);
+
+  // A flange sticking out of a cell carries no shear flow: Itg stays the cell's.
+  const int lip = WallSection({{-5, -5, 5, -5, 1}, {5, -5, 5, 5, 1}, {5, 5, -5, 5, 1}, {-5, 5, -5, -5, 1},
+                               {5, -5, 9, -5, 1}});
+  ASSERT_EQ(DEZ_PRO_Calculate(lip), 0);
+  DEZ_PRO_GetResultGqs(lip, &g);
+  EXPECT_NEAR(g.Itg, 4 * 100.0 * 100 * 1 / 40, 1e-9);
+  DEZ_PRO_Delete(lip);
+
+  // An open section has none.
+  const int open = WallSection({{0, -10, 0, 10, 0.5}, {0, -10, 8, -10, 1}, {0, 10, 8, 10, 1}});
+  ASSERT_EQ(DEZ_PRO_Calculate(open), 0);
+  DEZ_PRO_GetResultGqs(open, &g);
+  EXPECT_EQ(g.Itg, 0);
+  DEZ_PRO_Delete(open);
+}
+
+TEST(SectionValues, WallLineSectionsAreTypedByTheirShape) {
+  struct Case {
+    const char* name;
+    std::vector<std::array<double, 5>> walls;
+    int type;
+    double A;  // of the solid outline
+  };
+  // Web 0.5 on y = 0 from z = -10 to 10, flanges 1 thick. A flange that ends at
+  // the web covers the web's back: a channel's flange is 8 + 0.25 wide.
+  const Case cases[] = {
+      {"I", {{0, -10, 0, 10, 0.5}, {-4, -10, 4, -10, 1}, {-4, 10, 4, 10, 1}}, kPtypI, 2 * 8 + 19 * 0.5},
+      {"U", {{0, -10, 0, 10, 0.5}, {0, -10, 8, -10, 1}, {0, 10, 8, 10, 1}}, kPtypChannel, 2 * 8.25 + 19 * 0.5},
+      {"U links", {{0, -10, 0, 10, 0.5}, {-8, -10, 0, -10, 1}, {-8, 10, 0, 10, 1}}, kPtypChannel,
+       2 * 8.25 + 19 * 0.5},
+      {"Z", {{0, -10, 0, 10, 0.5}, {-8, -10, 0, -10, 1}, {0, 10, 8, 10, 1}}, kPtypOther, 2 * 8.25 + 19 * 0.5},
+      {"T", {{0, -10, 0, 10, 0.5}, {-4, 10, 4, 10, 1}}, kPtypTee, 8 + 19.5 * 0.5},
+      {"L", {{0, -10, 0, 10, 0.5}, {0, 10, 8, 10, 1}}, kPtypAngle, 8.25 + 19.5 * 0.5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int sec = DEZ_PRO_Create();
+    for (const auto& w : c.walls) {
+      DezWLine l;
+      l.y1 = w[0], l.z1 = w[1], l.y2 = w[2], l.z2 = w[3], l.t1 = l.t2 = w[4];
+      DEZ_PRO_AddWLine(sec, l);
+    }
+    ASSERT_EQ(DEZ_PRO_Calculate(sec), 0);
+    QSWdefSqs s;
+    QSWdefGqs g;
+    DEZ_PRO_GetResultSqs(sec, &s);
+    DEZ_PRO_GetResultGqs(sec, &g);
+    EXPECT_EQ(s.Ptyp, c.type);
+    EXPECT_NEAR(g.A, c.A, 1e-9);
+    DEZ_PRO_Delete(sec);
+  }
+}
+
+TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
+  auto calc = [](const grum::section::RolledDimensions& d, QSWdefGqs& g, QSWdefSqs& s) {
+    const int sec = DEZ_PRO_Create();
+    std::string why;
+    EXPECT_TRUE(grum::section::AddRolledSection(sec, d, &why)) << why;
+    EXPECT_EQ(DEZ_PRO_Calculate(sec), 0);
+    DEZ_PRO_GetResultGqs(sec, &g);
+    DEZ_PRO_GetResultSqs(sec, &s);
+    DEZ_PRO_Delete(sec);
+  };
+  QSWdefGqs g;
+  QSWdefSqs s;
+  // CHS D = 168.3, t = 8 mm: a ring, A = π (R² - r²), I = π (R⁴ - r⁴) / 4; the
+  // thin-walled It = Itg + Ito (Bredt on the mid-line, 2π rm³ t, plus 2π rm t³/3)
+  // lies above the ring's exact π (R⁴ - r⁴) / 2 by the factor 1 + t² / (12 rm²).
+  calc({kPtypCircHollow, 168.3, 168.3, 8, 0, 0, 0}, g, s);
+  const double R = 8.415, r = 7.615, rm = 8.015;
+  EXPECT_EQ(s.Ptyp, kPtypCircHollow);
+  // (arcs are integrated as chords of 0.25°: a relative error of some 3e-6)
+  EXPECT_NEAR(g.A, kPi * (R * R - r * r), 2e-5 * g.A);
+  EXPECT_NEAR(g.Ayy, kPi * (std::pow(R, 4) - std::pow(r, 4)) / 4, 2e-5 * g.Ayy);
+  EXPECT_NEAR(g.Azz, g.Ayy, 1e-6 * g.Ayy);
+  const double exact = kPi * (std::pow(R, 4) - std::pow(r, 4)) / 2;
+  EXPECT_NEAR(g.Ito + g.Itg, exact * (1 + 0.64 / (12 * rm * rm)), 2e-4 * exact);
+
+  // RHS 200 x 100 x 8 hot finished (ro = 1.5 t, ri = t): A = 2 t (B + H - 2t) - (4 - π)(ro² - ri²);
+  // on the mid-line with rc = (ro + ri) / 2: Ah = (B - t)(H - t) - (4 - π) rc²,
+  // p = 2 (B - t + H - t) - 2 rc (4 - π), It = t³ p / 3 + 4 Ah² t / p.
+  calc({kPtypRectHollow, 200, 100, 8, 0, 12, 8}, g, s);
+  {
+    const double t = 0.8, B = 10, H = 20, ro = 1.2, ri = 0.8, rc = 1.0;
+    EXPECT_EQ(s.Ptyp, kPtypRectHollow);
+    EXPECT_NEAR(g.A, 2 * t * (B + H - 2 * t) - (4 - kPi) * (ro * ro - ri * ri), 1e-5 * g.A);
+    const double Ah = (B - t) * (H - t) - (4 - kPi) * rc * rc;
+    const double p = 2 * (B - t + H - t) - 2 * rc * (4 - kPi);
+    const double It = t * t * t * p / 3 + 4 * Ah * Ah * t / p;
+    EXPECT_NEAR(g.Ito + g.Itg, It, 1e-4 * It);
+  }
+
+  // Channel with parallel flanges: A = 2 b tf + (h - 2 tf) tw + 2 (1 - π/4) r² (two fillets).
+  calc({kPtypChannel, 200, 80, 6, 11, 13, 0}, g, s);
+  EXPECT_EQ(s.Ptyp, kPtypChannel);
+  EXPECT_NEAR(g.A, 2 * 8 * 1.1 + (20 - 2.2) * 0.6 + 2 * (1 - kPi / 4) * 1.69, 1e-5 * g.A);
+  // Angle: A = t (a + b - t) + (1 - π/4)(r1² - 2 r2²).
+  calc({kPtypAngle, 100, 100, 10, 10, 12, 6}, g, s);
+  EXPECT_EQ(s.Ptyp, kPtypAngle);
+  EXPECT_NEAR(g.A, 1 * (10 + 10 - 1) + (1 - kPi / 4) * (1.44 - 2 * 0.36), 1e-5 * g.A);
+
+  // Radii that do not fit are refused with their reason.
+  std::string why;
+  const int sec = DEZ_PRO_Create();
+  EXPECT_FALSE(grum::section::AddRolledSection(sec, {kPtypAngle, 100, 100, 10, 10, 12, 11}, &why));
+  EXPECT_NE(why.find("r2 = 11 mm"), std::string::npos) << why;
+  EXPECT_FALSE(grum::section::AddRolledSection(sec, {kPtypChannel, 200, 80, 6, 11, 80, 0}, &why));
+  EXPECT_FALSE(grum::section::AddRolledSection(sec, {kPtypRectHollow, 100, 100, 50, 0, 0, 0}, &why));
+  EXPECT_FALSE(grum::section::AddRolledSection(sec, {7, 100, 100, 5, 5, 0, 0}, &why));
+  EXPECT_EQ(DEZ_PRO_GetnWLine(sec), 0);
+  DEZ_PRO_Delete(sec);
+}
+
+TEST(SectionValues, WallLineGroupsAndParametersTravelWithTheirLines) {
+  const int sec = WallSection({{0, -10, 0, 10, 0.5}, {-4, -10, 4, -10, 1}});
+  EXPECT_EQ(DEZ_PRO_GetWLineGroup(sec, 1), 0);
+  EXPECT_EQ(DEZ_PRO_SetWLineGroup(sec, 1, 7), 0);
+  EXPECT_EQ(DEZ_PRO_GetWLineGroup(sec, 1), 7);
+  EXPECT_EQ(DEZ_PRO_GetWLineGroup(sec, 2), -1);
+  EXPECT_EQ(DEZ_PRO_SetWLineGroup(sec, -1, 1), -1);
+  DezWLineParam p;
+  p.p[0] = 1.5, p.p[3] = -2;
+  EXPECT_EQ(DEZ_PRO_SetWLineParam(sec, 0, p), 0);
+  DezWLineParam back;
+  ASSERT_EQ(DEZ_PRO_GetWLineParam(sec, 0, &back), 0);
+  EXPECT_EQ(back.p[0], 1.5);
+  EXPECT_EQ(back.p[3], -2);
+  EXPECT_EQ(DEZ_PRO_GetWLineParam(sec, 5, &back), -1);
+  EXPECT_EQ(DEZ_PRO_GetWLineParam(424242, 0, &back), -1);
+  DEZ_PRO_Delete(sec);
 }
 
 }  // namespace

@@ -110,7 +110,10 @@ TEST(StdProfile, SeriesOfFoldersBreadthFirstAndRootNamedAfterTheFile) {
   int s, p;
   lib.FindProfile("a\\b", "b1", &s, &p);
   EXPECT_EQ(s, 2);
-  EXPECT_EQ(p, 1);  // the later of two equal names
+  EXPECT_EQ(p, 0);  // one name, one profile: the later B1 of the folder is left out
+  std::vector<std::string> names;
+  lib.GetProfileNames(s, names, -1);
+  EXPECT_EQ(names, std::vector<std::string>{"B1"});
 }
 
 TEST(StdProfile, ChangedUserDatabaseIsReadAgain) {
@@ -166,7 +169,7 @@ TEST(StdProfile, CacheDocumentIsUsedOnlyWithRecordsOfTheRightLength) {
   EXPECT_EQ(lib.Profile(si, pi)->modulename, "Profile");
   lib.FindProfile("A\\B", "B1", &si, &pi);
   lib.GetSectionData(si, pi, &out, nullptr, nullptr);
-  // Computed instead (the member path names the first B1 of the database: h = 12 cm).
+  // Computed instead, from the one B1 the folder lists (the first: h = 12 cm).
   EXPECT_NEAR(out.A, 2 * 6 * 0.8 + (12 - 1.6) * 0.5 + (4 - M_PI) * 0.36, 1e-4);
 }
 
@@ -213,11 +216,12 @@ TEST(ProfileHelpers, DimensionsRadiiAndGaugeTable) {
   TempDir dir;
   const std::string user = dir.file("userProfil.qzw");
   // A web whose element radii are 10, 0, 20, 0: r is their running midpoint, ×10.
+  // (The flanges reach out 34.5 beside the web and the clear web is 39 high, so both fillets fit.)
   WriteFile(user,
             "<profildb><folder name='W'><profile name='W1'>"
-            "<wline y1='0' z1='-10' y2='0' z2='10' t1='1' t2='1' r0='10' r1='0' r2='20' r3='0'/>"
-            "<wline y1='-5' z1='-10' y2='5' z2='-10' t1='1' t2='1'/>"
-            "<wline y1='-5' z1='10' y2='5' z2='10' t1='1' t2='1'/>"
+            "<wline y1='0' z1='-20' y2='0' z2='20' t1='1' t2='1' r0='10' r1='0' r2='20' r3='0'/>"
+            "<wline y1='-35' z1='-20' y2='35' z2='-20' t1='1' t2='1'/>"
+            "<wline y1='-35' z1='20' y2='35' z2='20' t1='1' t2='1'/>"
             "</profile></folder></profildb>");
   CStdProfile mine(ShippedDatabase(), user);
   int s, p;
