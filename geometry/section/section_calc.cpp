@@ -887,6 +887,12 @@ Results Calculate(const std::vector<DezWLine>& lines, const Shape* shape) {
   g.Ito = It;
   // Closed cells carry torsion by their shear flow; It of the section is Ito + Itg.
   g.Itg = CellTorsion(tw);
+  if (shape && shape->d.type == kPtypCircHollow) {
+    // A ring twists without warping: its torsion constant is exactly its polar moment.
+    It = 0;
+    g.Ito = 0;
+    g.Itg = Jy2 + Jz2;
+  }
   double ym = y0, zm = z0, Iw = 0;
   if (!tw.closed && tw.parts == 1 && !tw.segs.empty()) {
     // Thin-walled centroid and second moments.

@@ -233,6 +233,16 @@ bool CStdProfile::CProfileData::GetData(SCache* cache, std::vector<double>& y, s
       int count = 0;
       DEZ_PRO_GetDrawingPoints(section, nullptr, &count);
       if (count < 1) {
+        // Dimensions that make no section give no values; say why, once per profile.
+        std::string why;
+        if (DEZ_PRO_GetError(section, why) == 0 && !refusalReported) {
+          refusalReported = true;
+          std::string path;
+          DEZ_DB_GetFilePath(db, path);
+          MessageBox("Das Profil '" + name + "' (" + (folder.empty() ? std::string("\\") : folder) + " in \"" + path +
+                         "\") ergibt keinen Querschnitt und wird nicht verwendet:\n" + why,
+                     "Profildatenbank", MB_OK | MB_ICONWARNING);
+        }
         DEZ_PRO_Delete(section);
         return false;
       }
@@ -381,6 +391,13 @@ void CStdProfile::LoadDatabases(int flag) {
   std::size_t first = 0;
   if (standardDb_ == -1) {
     standardDb_ = ProfileDBPool().Open(standardPath_, 0);
+    // Without it every list of standard profiles is empty: say so, once.
+    if (standardDb_ == -1 && !standardMissingReported_) {
+      standardMissingReported_ = true;
+      MessageBox("Die Standard-Profildatenbank \"" + standardPath_ +
+                     "\" fehlt oder ist nicht lesbar. Es stehen keine Standardprofile zur Verfügung.",
+                 "Profildatenbank", MB_OK | MB_ICONWARNING);
+    }
   } else {
     first = 1;
   }
@@ -858,8 +875,12 @@ int CIdxPro::CopyTo(CIdxPro& target) const {
   for (int i = 0; i < n; ++i) {
     DezWLine l;
     DEZ_PRO_GetWLine(handle_, i, &l);
-    DEZ_PRO_AddWLine(target.handle_, l);
+    const int index = DEZ_PRO_AddWLine(target.handle_, l);
+    DEZ_PRO_SetWLineGroup(target.handle_, index, DEZ_PRO_GetWLineGroup(handle_, i));
+    DezWLineParam param;
+    if (DEZ_PRO_GetWLineParam(handle_, i, &param) == 0) DEZ_PRO_SetWLineParam(target.handle_, index, param);
   }
+  DEZ_PRO_CopyShape(handle_, target.handle_);
   return target.handle_;
 }
 
@@ -877,8 +898,9 @@ bool CIdxPro::Save(const std::string& databasePath, const std::string& memberPat
   if (handle_ < 0) return false;
   const int db = DEZ_DB_Open(databasePath, 1);
   if (db == -1) return false;
-  DEZ_DB_DeleteProject(db, memberPath);
-  const bool ok = DEZ_DB_AddProject(db, memberPath, handle_) == 0 && DEZ_DB_Save(db) == 0;
+  // An existing member is written in its place; a new one is added.
+  const bool written = DEZ_DB_SetProject(db, memberPath, handle_) == 0 || DEZ_DB_AddProject(db, memberPath, handle_) == 0;
+  const bool ok = written && DEZ_DB_Save(db) == 0;
   DEZ_DB_Close(db);
   return ok;
 }

@@ -64,6 +64,7 @@ class CStdProfile {
     std::unique_ptr<QSWdefGqs> gqs;
     std::unique_ptr<QSWdefSqs> sqs;
     std::vector<SBlechRadien> radii;
+    bool refusalReported = false;  // the message that the dimensions make no section was shown
 
     // Produces the values on first use and copies them out; false when the
     // profile has no outline (outputs untouched).
@@ -150,6 +151,7 @@ class CStdProfile {
   std::string standardPath_;
   std::string userPath_;
   int standardDb_ = -1;
+  bool standardMissingReported_ = false;
   int userDb_ = -1;
   unsigned char userFingerprint_[16] = {};
   struct Further {

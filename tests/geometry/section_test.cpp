@@ -352,9 +352,9 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   };
   QSWdefGqs g;
   QSWdefSqs s;
-  // CHS D = 168.3, t = 8 mm: a ring, A = π (R² - r²), I = π (R⁴ - r⁴) / 4; the
-  // thin-walled It = Itg + Ito (Bredt on the mid-line, 2π rm³ t, plus 2π rm t³/3)
-  // lies above the ring's exact π (R⁴ - r⁴) / 2 by the factor 1 + t² / (12 rm²).
+  // CHS D = 168.3, t = 8 mm: a ring, A = π (R² - r²), I = π (R⁴ - r⁴) / 4, and
+  // It its polar moment π (R⁴ - r⁴) / 2 (Bredt on the mid-line, 2π rm³ t, would
+  // lie 0.1 % off).
   calc({kPtypCircHollow, 168.3, 168.3, 8, 0, 0, 0}, g, s);
   const double R = 8.415, r = 7.615, rm = 8.015;
   EXPECT_EQ(s.Ptyp, kPtypCircHollow);
@@ -363,7 +363,10 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   EXPECT_NEAR(g.Ayy, kPi * (std::pow(R, 4) - std::pow(r, 4)) / 4, 2e-5 * g.Ayy);
   EXPECT_NEAR(g.Azz, g.Ayy, 1e-6 * g.Ayy);
   const double exact = kPi * (std::pow(R, 4) - std::pow(r, 4)) / 2;
-  EXPECT_NEAR(g.Ito + g.Itg, exact * (1 + 0.64 / (12 * rm * rm)), 2e-4 * exact);
+  EXPECT_NEAR(g.Ito + g.Itg, exact, 2e-5 * exact);
+  const double bredt = grum::section::ClosedCellTorsion(
+      grum::section::ShapeWallLines({kPtypCircHollow, 168.3, 168.3, 8, 0, 0, 0}));
+  EXPECT_NEAR(bredt, 2 * kPi * rm * rm * rm * 0.8, 1e-3 * bredt);  // 256 chords
 
   // RHS 200 x 100 x 8 hot finished (ro = 1.5 t, ri = t): A = 2 t (B + H - 2t) - (4 - π)(ro² - ri²);
   // on the mid-line with rc = (ro + ri) / 2: Ah = (B - t)(H - t) - (4 - π) rc²,

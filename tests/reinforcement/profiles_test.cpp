@@ -338,7 +338,9 @@ TEST(StdProfile, SeriesXmlByAreaCopiesAndSectionWrapper) {
 
   std::vector<std::string> ofType;
   lib.GetSeriesNamesOfType(ofType, 0, true);
-  EXPECT_EQ(ofType, (std::vector<std::string>{"IPE", "HEA", "HEB"}));
+  EXPECT_EQ(ofType, (std::vector<std::string>{"IPE", "HEA", "HEB", "HEM"}));
+  lib.GetSeriesNamesOfType(ofType, kPtypRectHollow, true);
+  EXPECT_EQ(ofType, (std::vector<std::string>{"RHS", "SHS"}));
   lib.GetSeriesNamesOfType(ofType, 5, true);
   EXPECT_TRUE(ofType.empty());
 
@@ -375,6 +377,67 @@ TEST(StdProfile, SeriesXmlByAreaCopiesAndSectionWrapper) {
   ASSERT_TRUE(section.Draw(device, 0, 10));
   ASSERT_EQ(device.Calls().size(), 1u);
   EXPECT_EQ(device.Calls()[0].name, "DrawPolygon");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(StdProfile, ShippedSeriesMatchPublishedSectionValues) {
+  TempDir dir;
+  CStdProfile lib(ShippedDatabase(), dir.file("userProfil.qzw"));
+  // Published values (cm², cm⁴, cm³) and the type each series gives. A value is
+  // checked to half a unit of its last published digit (the step given), so the
+  // check is exactly as strict as the table's rounding; 0 leaves a value out.
+  struct V {
+    double value, step;
+  };
+  struct Case {
+    const char *series, *name;
+    int type;
+    V A, Iy, Wy, Iz, Wz, It;
+  };
+  const Case cases[] = {
+      // EN 10365 wide flange beams, heavy series.
+      {"HEM", "HEM 200", kPtypI, {131.3, 0.1}, {10640, 10}, {967.4, 0.1}, {3651, 1}, {354.5, 0.1}, {259.4, 0.1}},
+      {"HEM", "HEM 300", kPtypI, {303.1, 0.1}, {59200, 100}, {3482, 1}, {19400, 100}, {1252, 1}, {1408, 1}},
+      // Channels with parallel flanges (EN 10365 / DIN 1026-2 tables).
+      // Their minor-axis values lie some 0.2 % above those of the outline (h, b, tw, tf, r1):
+      // checked to 0.25 % (a hand calculation of UPE 100 gives Iz = 38.21 cm⁴ as computed).
+      {"UPE", "UPE 100", kPtypChannel, {12.5, 0.1}, {207, 1}, {41.4, 0.1}, {38.3, 0.2}, {10.6, 0.1}, {0, 0}},
+      {"UPE", "UPE 200", kPtypChannel, {29.0, 0.1}, {1910, 10}, {191, 1}, {187, 1}, {34.5, 0.17}, {0, 0}},
+      // EN 10056-1 angles (Iy about the axis parallel to the short leg).
+      {"L gleichschenklig", "L 50x50x5", kPtypAngle, {4.80, 0.01}, {11.0, 0.1}, {3.05, 0.01}, {11.0, 0.1}, {3.05, 0.01}, {0, 0}},
+      {"L gleichschenklig", "L 100x100x10", kPtypAngle, {19.2, 0.1}, {177, 1}, {24.6, 0.2}, {177, 1}, {24.6, 0.2}, {0, 0}},
+      {"L ungleichschenklig", "L 60x40x6", kPtypAngle, {5.68, 0.01}, {20.1, 0.1}, {5.03, 0.01}, {7.12, 0.01}, {2.38, 0.01}, {0, 0}},
+      {"L ungleichschenklig", "L 65x50x5", kPtypAngle, {5.54, 0.01}, {23.2, 0.1}, {5.14, 0.01}, {11.9, 0.1}, {3.19, 0.01}, {0, 0}},
+      // EN 10219-2 cold formed hollow sections (It by the standard's closed-cell formula).
+      {"RHS", "RHS 40x20x2", kPtypRectHollow, {2.14, 0.01}, {4.05, 0.01}, {2.02, 0.01}, {1.34, 0.01}, {1.34, 0.01}, {3.45, 0.01}},
+      {"RHS", "RHS 50x30x3", kPtypRectHollow, {4.21, 0.01}, {12.83, 0.01}, {5.13, 0.01}, {5.70, 0.01}, {3.80, 0.01}, {13.53, 0.01}},
+      {"SHS", "SHS 40x40x4", kPtypRectHollow, {5.35, 0.01}, {11.1, 0.1}, {5.54, 0.01}, {11.1, 0.1}, {5.54, 0.01}, {19.4, 0.1}},
+      {"SHS", "SHS 60x60x5", kPtypRectHollow, {10.4, 0.1}, {50.5, 0.1}, {16.8, 0.1}, {50.5, 0.1}, {16.8, 0.1}, {86.4, 0.1}},
+      // EN 10210-2 circular hollow sections (It = 2 I, the ring's polar moment).
+      {"CHS", "CHS 114.3x6.3", kPtypCircHollow, {21.4, 0.1}, {313, 1}, {54.7, 0.1}, {313, 1}, {54.7, 0.1}, {625, 1}},
+      {"CHS", "CHS 168.3x8", kPtypCircHollow, {40.3, 0.1}, {1297, 1}, {154, 1}, {1297, 1}, {154, 1}, {2595, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    int s = -1, p = -1;
+    lib.FindProfile(c.series, c.name, &s, &p);
+    ASSERT_GE(p, 0);
+    EXPECT_EQ(lib.GetProfileType(s, p), c.type);
+    QSWdefGqs g;
+    lib.GetSectionData(s, p, &g, nullptr, nullptr);
+    auto check = [](const char* what, double got, V want) {
+      if (want.step > 0) EXPECT_NEAR(got, want.value, want.step / 2 + 1e-9) << what;
+    };
+    check("A", g.A, c.A);
+    check("Iy", g.Ayy, c.Iy);
+    check("Wy", g.Byy, c.Wy);
+    check("Iz", g.Azz, c.Iz);
+    check("Wz", g.Bzz, c.Wz);
+    check("It", g.Ito + g.Itg, c.It);
+  }
 }
 
 }  // namespace
