@@ -441,3 +441,205 @@ TEST(StdProfile, ShippedSeriesMatchPublishedSectionValues) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StdProfile, ProfileWithARadiusThatDoesNotFitGivesNoValuesAndSaysSoOnce) {
+  TempDir dir;
+  // IPE 300 with r = 150 mm: beside the 7.1 mm web the 150 mm flange reaches out
+  // only 71.45 mm. Earlier the outline took a clamped radius and It the full one
+  // (11,553 cm⁴ against 20.1); now the profile is refused.
+  const std::string std = dir.file("std.qzw");
+  WriteFile(std,
+            "<profildb><folder name='IPE'>"
+            "<profile name='IPE 300' typ='0' h='300' b='150' tw='7.1' tf='10.7' r='150'/>"
+            "<profile name='IPE 300 ok' typ='0' h='300' b='150' tw='7.1' tf='10.7' r='15'/>"
+            "</folder></profildb>");
+  grum::test::RecordMessages messages;
+  CStdProfile lib(std, dir.file("userProfil.qzw"));
+  int s, p;
+  lib.FindProfile("IPE", "IPE 300", &s, &p);
+  ASSERT_GE(p, 0);
+  QSWdefGqs g;
+  g.A = -1;
+  g.Ito = -1;
+  lib.GetSectionData(s, p, &g, nullptr, nullptr);
+  EXPECT_EQ(g.A, -1);  // untouched: no values of some other section
+  EXPECT_EQ(g.Ito, -1);
+  EXPECT_EQ(lib.GetProfileType(s, p), -1);
+  std::vector<double> y, z;
+  std::vector<int> kinds;
+  lib.GetOutline(s, p, y, z, kinds);
+  EXPECT_TRUE(y.empty());
+  ASSERT_EQ(messages.count(), 1u);  // three queries, one message
+  const std::string text = messages.texts()[0];
+  EXPECT_NE(text.find("'IPE 300'"), std::string::npos) << text;
+  EXPECT_NE(text.find("r = 150 mm"), std::string::npos) << text;
+  // Its neighbour with the published r = 15 mm is as it was: It by the rolled formula, 20.1 cm⁴.
+  lib.FindProfile("IPE", "IPE 300 ok", &s, &p);
+  lib.GetSectionData(s, p, &g, nullptr, nullptr);
+  EXPECT_NEAR(g.Ito, 20.1, 0.05);
+  EXPECT_EQ(messages.count(), 1u);
+}
+
+TEST(StdProfile, WallLineProfilesTypedByShapeWithClosedCellTorsion) {
+  TempDir dir;
+  const std::string user = dir.file("userProfil.qzw");
+  // A channel (web 0.5, flanges 1 reaching to +y) and the RHS 200 x 100 x 8 on its mid-line.
+  WriteFile(user,
+            "<profildb><folder name='Eigene'>"
+            "<profile name='U'>"
+            "<wline y1='0' z1='-10' y2='0' z2='10' t1='0.5' t2='0.5'/>"
+            "<wline y1='0' z1='-10' y2='8' z2='-10' t1='1' t2='1'/>"
+            "<wline y1='0' z1='10' y2='8' z2='10' t1='1' t2='1'/></profile>"
+            "<profile name='RHS'>"
+            "<wline y1='-4.6' z1='-9.6' y2='4.6' z2='-9.6' t1='0.8' t2='0.8'/>"
+            "<wline y1='4.6' z1='-9.6' y2='4.6' z2='9.6' t1='0.8' t2='0.8'/>"
+            "<wline y1='4.6' z1='9.6' y2='-4.6' z2='9.6' t1='0.8' t2='0.8'/>"
+            "<wline y1='-4.6' z1='9.6' y2='-4.6' z2='-9.6' t1='0.8' t2='0.8'/></profile>"
+            "</folder></profildb>");
+  CStdProfile lib(ShippedDatabase(), user);
+  int s, p;
+  lib.FindProfile("Eigene", "U", &s, &p);
+  EXPECT_EQ(lib.GetProfileType(s, p), kPtypChannel);  // not a rolled I (type 0)
+  QSWdefGqs g;
+  lib.GetSectionData(s, p, &g, nullptr, nullptr);
+  // So It is the open section's sum of L t³ / 3, not the I section's formula.
+  EXPECT_NEAR(g.Ito, 20 * 0.125 / 3 + 2 * 8 * 1.0 / 3, 1e-12);
+  EXPECT_EQ(g.Itg, 0);
+
+  lib.FindProfile("Eigene", "RHS", &s, &p);
+  EXPECT_EQ(lib.GetProfileType(s, p), kPtypRectHollow);
+  lib.GetSectionData(s, p, &g, nullptr, nullptr);
+  // Hand calculation: Am = 9.2 · 19.2 = 176.64 cm², s = 56.8 cm,
+  // Itg = 4 · 176.64² · 0.8 / 56.8 = 1757.8 cm⁴, Ito = 56.8 · 0.8³ / 3 = 9.69 cm⁴.
+  EXPECT_NEAR(g.Itg, 4 * 176.64 * 176.64 * 0.8 / 56.8, 1e-6);
+  EXPECT_NEAR(g.Ito, 56.8 * 0.512 / 3, 1e-9);
+  // The profile's XML and the value table carry it: It = Ito + Itg.
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem e = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "p");
+  lib.WriteProfileXML(s, p, e);
+  EXPECT_NEAR(RIDOZ_GetDouble(e, "Itg"), 1757.8, 0.1);
+  RIDOZ_CloseDoc(doc);
+  grum::profiles::InstallStdProfileLibrary();
+  std::vector<std::string> labels, symbols, units;
+  std::vector<double> values;
+  lib.GetSectionValueTable(s, p, labels, symbols, values, units);
+  ASSERT_EQ(values.size(), 17u);
+  EXPECT_NEAR(values[11], 1757.8 + 9.69, 0.1);
+}
+
+TEST(StdProfile, TwoProfilesOfOneNameInAFolderAreOneProfileWithAMessage) {
+  TempDir dir;
+  const std::string std = dir.file("std.qzw");
+  // Two "HEA 100" (the second in other letter case and other dimensions) and a folder twice.
+  WriteFile(std,
+            "<profildb><folder name='HEA'>"
+            "<profile name='HEA 100' typ='0' h='96' b='100' tw='5' tf='8' r='12'/>"
+            "<profile name='hea 100' typ='0' h='500' b='300' tw='12' tf='23' r='27'/>"
+            "<profile name='HEA 120' typ='0' h='114' b='120' tw='5' tf='8' r='12'/>"
+            "</folder><folder name='HEA'><profile name='X' typ='0' h='96' b='100' tw='5' tf='8' r='12'/></folder>"
+            "</profildb>");
+  grum::test::RecordMessages messages;
+  CStdProfile lib(std, dir.file("userProfil.qzw"));
+  std::vector<std::string> series, names;
+  lib.GetSeriesNames(series);
+  EXPECT_EQ(series, std::vector<std::string>{"HEA"});
+  int s, p;
+  lib.FindProfile("HEA", "HEA 100", &s, &p);
+  lib.GetProfileNames(s, names, -1);
+  EXPECT_EQ(names, (std::vector<std::string>{"HEA 100", "HEA 120"}));
+  EXPECT_EQ(p, 0);
+  // Its values are those of the profile listed: A of the 96 x 100 section (21.24 cm²).
+  QSWdefGqs g;
+  lib.GetSectionData(s, p, &g, nullptr, nullptr);
+  EXPECT_NEAR(g.A, 2 * 10 * 0.8 + (9.6 - 1.6) * 0.5 + (4 - M_PI) * 1.44, 1e-4);
+  ASSERT_EQ(messages.count(), 1u);
+  const std::string text = messages.texts()[0];
+  EXPECT_NE(text.find("Profil '\\HEA\\hea 100'"), std::string::npos) << text;
+  EXPECT_NE(text.find("Ordner '\\HEA'"), std::string::npos) << text;
+
+  // Adding a profile under a name the folder holds is refused.
+  const int db = DEZ_DB_Open(std, 2);
+  const int sec = DEZ_PRO_Create();
+  ASSERT_TRUE(grum::section::AddRolledSection(sec, {0, 100, 100, 5, 8, 12, 0}));
+  EXPECT_EQ(DEZ_DB_AddProject(db, "\\HEA\\HEA 120", sec), -1);
+  EXPECT_EQ(DEZ_DB_AddProject(db, "\\HEA\\Hea 120", sec), -1);
+  EXPECT_EQ(DEZ_DB_AddProject(db, "\\HEA\\HEA 140", sec), 0);
+  DEZ_PRO_Delete(sec);
+  DEZ_DB_Close(db);
+}
+
+TEST(StdProfile, MissingStandardDatabaseIsReportedOnce) {
+  TempDir dir;
+  grum::test::RecordMessages messages;
+  const std::string user = dir.file("userProfil.qzw");
+  WriteFile(user, "<profildb><folder name='Eigene'><profile name='E1' typ='0' h='100' b='50' tw='5' tf='8'/>"
+                  "</folder></profildb>");
+  CStdProfile lib(dir.file("fehlt/profil.qzw"), user);
+  std::vector<std::string> series;
+  lib.GetSeriesNames(series);
+  EXPECT_EQ(series, std::vector<std::string>{"Eigene"});  // the user's profiles stay
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_NE(messages.texts()[0].find("fehlt/profil.qzw"), std::string::npos) << messages.texts()[0];
+  // Further queries, and a reload after the user database changed, say nothing more.
+  lib.GetSeriesNames(series);
+  WriteFile(user, "<profildb><folder name='Eigene2'><profile name='E2' typ='0' h='100' b='50' tw='5' tf='8'/>"
+                  "</folder></profildb>");
+  EXPECT_TRUE(lib.ProfileExists("Eigene2", "E2"));
+  EXPECT_EQ(messages.count(), 1u);
+}
+
+TEST(StdProfile, SectionCopiesAndSavesKeepGroupsParametersAndShape) {
+  TempDir dir;
+  const std::string path = dir.file("copy.qzw");
+  // A wall-line section with a group and parameters survives the copy and the database.
+  CIdxPro a;
+  a.Create(false);
+  DezWLine web;
+  web.y1 = 0, web.z1 = -10, web.y2 = 0, web.z2 = 10, web.t1 = web.t2 = 0.5;
+  DEZ_PRO_AddWLine(a.Handle(), web);
+  DEZ_PRO_SetWLineGroup(a.Handle(), 0, 3);
+  DezWLineParam param;
+  param.p[1] = 2.5;
+  DEZ_PRO_SetWLineParam(a.Handle(), 0, param);
+  CIdxPro b;
+  a.CopyTo(b);
+  EXPECT_EQ(DEZ_PRO_GetWLineGroup(b.Handle(), 0), 3);
+  DezWLineParam back;
+  DEZ_PRO_GetWLineParam(b.Handle(), 0, &back);
+  EXPECT_EQ(back.p[1], 2.5);
+  ASSERT_TRUE(b.Save(path, "\\W\\Blech"));
+  CIdxPro c;
+  ASSERT_TRUE(c.Load(path, "W", "Blech"));
+  EXPECT_EQ(DEZ_PRO_GetWLineGroup(c.Handle(), 0), 3);
+  DEZ_PRO_GetWLineParam(c.Handle(), 0, &back);
+  EXPECT_EQ(back.p[1], 2.5);
+
+  // A rolled angle keeps its exact outline through copy, save (in its place) and load.
+  CIdxPro angle;
+  angle.Create(false);
+  ASSERT_TRUE(grum::section::AddRolledSection(angle.Handle(), {kPtypAngle, 100, 100, 10, 10, 12, 6}));
+  QSWdefGqs g0;
+  ASSERT_TRUE(angle.GeneralValues(g0));
+  CIdxPro copy;
+  angle.CopyTo(copy);
+  ASSERT_TRUE(copy.Save(path, "\\W\\Blech"));  // replaces the member, keeps its place
+  CIdxPro loaded;
+  ASSERT_TRUE(loaded.Load(path, "W", "Blech"));
+  QSWdefGqs g1;
+  ASSERT_TRUE(loaded.GeneralValues(g1));
+  EXPECT_NEAR(g1.A, g0.A, 1e-9);
+  EXPECT_NEAR(g1.Ayy, g0.Ayy, 1e-7);
+  const int db = DEZ_DB_Open(path, 0);
+  std::string name;
+  EXPECT_EQ(DEZ_DB_GetFirstFolderMember(db, "\\W", name), 0);
+  EXPECT_EQ(name, "Blech");
+  EXPECT_EQ(DEZ_DB_GetNextFolderMember(db, name), -1);  // one member, not two
+  DEZ_DB_Close(db);
+  const int again = DEZ_DB_Open(path, 0);
+  EXPECT_EQ(DEZ_DB_SetProject(again, "\\W\\Fehlt", loaded.Handle()), -1);
+  DEZ_DB_Close(again);
+}
+
+}  // namespace
