@@ -560,6 +560,14 @@ void CStdProfile::WriteProfileXML(int series, int profile, RElem element) {
   RIDOZ_SetString(element, "DBPath", p->db == userDb_ ? userPath_ : standardPath_);
   RIDOZ_SetString(element, "folder", p->folder);
   WriteSectionValues(element, g, s, p->type);
+  // The plastic moduli of the profile's own outline, so that nothing downstream has to rebuild it.
+  const int section = CreateSection(series, profile, p->db, 0);
+  double wply = 0, wplz = 0;
+  if (section >= 0 && DEZ_PRO_GetPlasticModuli(section, &wply, &wplz) == 0) {
+    RIDOZ_SetDouble(element, "Wply", wply);
+    RIDOZ_SetDouble(element, "Wplz", wplz);
+  }
+  if (section >= 0) DEZ_PRO_Delete(section);
   for (const auto& r : p->radii) {
     const RElem b = RIDOZ_AddChildElement(element, "blech");
     RIDOZ_SetDouble(b, "r0", r.r0);
@@ -1011,9 +1019,11 @@ extern "C" int ZidiDadaTool(RDoc doc, int) {
   RIDOZ_SetDouble(res, "tu", tu * 10);
   RIDOZ_SetDouble(res, "s", ts * 10);
   RIDOZ_SetDouble(res, "It", RIDOZ_GetDouble(in, "Ito") + RIDOZ_GetDouble(in, "Itg"));
-  // Plastic values of the plate section (EN 1993-1-1 6.2.5, 6.2.4, 6.2.6).
-  double wply = 0, wplz = 0;
-  if (ts > 0 && h > 0) {
+  // Plastic values (EN 1993-1-1 6.2.5, 6.2.4, 6.2.6): the moduli of the profile's outline when
+  // given, else those of the plate section of an I.
+  const int type = static_cast<int>(RIDOZ_GetDouble(in, "Ptyp"));
+  double wply = RIDOZ_GetDouble(in, "Wply"), wplz = RIDOZ_GetDouble(in, "Wplz");
+  if (!RIDOZ_HasAttr(in, "Wply") && ts > 0 && h > 0) {
     const int sec = BuildThinWalledISection(h, ts, bo, to, bu, tu, r);
     if (sec >= 0) {
       DEZ_PRO_GetPlasticModuli(sec, &wply, &wplz);
@@ -1023,9 +1033,21 @@ extern "C" int ZidiDadaTool(RDoc doc, int) {
   RIDOZ_SetDouble(res, "Mply", wply * kFy / 100);
   RIDOZ_SetDouble(res, "Mplz", wplz * kFy / 100);
   RIDOZ_SetDouble(res, "Npl", A * kFy);
-  // Shear areas of rolled I sections, 6.2.6(3) a) and f).
-  const double avz = std::max(A - bo * to - bu * tu + (ts + 2 * r) * 0.5 * (to + tu), hs * ts);
-  const double avy = std::max(A - hs * ts, 0.0);
+  // Shear areas by the shape, 6.2.6(3): rolled I a), channels b), rectangular c) and circular g)
+  // hollow sections; an angle's leg along the force, others as an I.
+  double avz = std::max(A - bo * to - bu * tu + (ts + 2 * r) * 0.5 * (to + tu), hs * ts);
+  double avy = std::max(A - hs * ts, 0.0);
+  if (type == kPtypChannel) {
+    avz = std::max(A - 2 * bo * to + (ts + r) * to, hs * ts);
+  } else if (type == kPtypRectHollow && bo + h > 0) {
+    avz = A * h / (bo + h);
+    avy = A * bo / (bo + h);
+  } else if (type == kPtypCircHollow) {
+    avz = avy = 2 * A / std::numbers::pi;
+  } else if (type == kPtypAngle) {
+    avz = h * ts;
+    avy = bu * tu;
+  }
   RIDOZ_SetDouble(res, "Qply", avy * kFy / std::sqrt(3.0));
   RIDOZ_SetDouble(res, "Qplz", avz * kFy / std::sqrt(3.0));
   return 1;

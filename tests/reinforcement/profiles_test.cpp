@@ -643,3 +643,33 @@ TEST(StdProfile, SectionCopiesAndSavesKeepGroupsParametersAndShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileHelpers, ValueTableOfHollowSectionsFromTheirOwnOutline) {
+  grum::profiles::InstallStdProfileLibrary();
+  TempDir dir;
+  CStdProfile lib(ShippedDatabase(), dir.file("userProfil.qzw"));
+  // EN 10219-2 RHS 50 x 30 x 3: Wpl,y = 6.57 cm³, Wpl,z = 4.58 cm³ (published); with S 235
+  // Mpl = Wpl · 23.5 / 100 kNm, Npl = A · 23.5 kN, and the shear area A h / (b + h) (EN 1993-1-1 6.2.6(3) c).
+  int s, p;
+  lib.FindProfile("RHS", "RHS 50x30x3", &s, &p);
+  std::vector<std::string> labels, symbols, units;
+  std::vector<double> values;
+  lib.GetSectionValueTable(s, p, labels, symbols, values, units);
+  ASSERT_EQ(values.size(), 17u);
+  EXPECT_NEAR(values[12], 6.57 * 23.5 / 100, 0.005 * 23.5 / 100);
+  EXPECT_NEAR(values[13], 4.58 * 23.5 / 100, 0.005 * 23.5 / 100);
+  EXPECT_NEAR(values[14], 4.21 * 23.5, 0.005 * 23.5);
+  EXPECT_NEAR(values[16], values[0] * 5 / 8 * 23.5 / std::sqrt(3.0), 1e-9);
+  EXPECT_NEAR(values[7], 50, 1e-9);  // h, mm
+  // CHS 168.3 x 8: Wpl = (D³ - d³) / 6 = 206 cm³ (published), shear area 2 A / π.
+  values.clear();
+  lib.FindProfile("CHS", "CHS 168.3x8", &s, &p);
+  lib.GetSectionValueTable(s, p, labels, symbols, values, units);
+  ASSERT_EQ(values.size(), 17u);
+  EXPECT_NEAR(values[12], 206 * 23.5 / 100, 0.5 * 23.5 / 100);
+  EXPECT_NEAR(values[16], 2 * values[0] / M_PI * 23.5 / std::sqrt(3.0), 1e-9);
+}
+
+}  // namespace
