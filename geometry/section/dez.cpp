@@ -459,7 +459,20 @@ int DEZ_DB_Open(const std::string& path, int mode) {
   Database db{doc, path, {}, 0, {}};
   std::vector<std::string> twice;
   MarkDuplicates(db, RIDOZ_GetRootElement(doc), "", twice);
+  // Said once per file state: reopening the same file (a reload) repeats nothing.
+  bool told = false;
   if (!twice.empty() && mode == 0) {
+    std::error_code e1, e2;
+    const auto size = std::filesystem::file_size(path, e1);
+    const auto time = std::filesystem::last_write_time(path, e2);
+    const std::string key = path + "|" + std::to_string(e1 ? 0 : size) + "|" +
+                            std::to_string(e2 ? 0 : time.time_since_epoch().count());
+    static std::mutex toldMutex;
+    static std::set<std::string> toldFiles;
+    std::lock_guard lock(toldMutex);
+    told = !toldFiles.insert(key).second;
+  }
+  if (!twice.empty() && mode == 0 && !told) {
     std::string list;
     for (std::size_t i = 0; i < twice.size() && i < 10; ++i) list += "\n" + twice[i];
     if (twice.size() > 10) list += "\n…";

@@ -558,6 +558,12 @@ TEST(StdProfile, TwoProfilesOfOneNameInAFolderAreOneProfileWithAMessage) {
   const std::string text = messages.texts()[0];
   EXPECT_NE(text.find("Profil '\\HEA\\hea 100'"), std::string::npos) << text;
   EXPECT_NE(text.find("Ordner '\\HEA'"), std::string::npos) << text;
+  // A reload (the user database changed) reads the same file again and says nothing more.
+  WriteFile(dir.file("userProfil.qzw"), "<profildb><folder name='E'><profile name='E1' typ='0' h='100' b='50' "
+                                        "tw='5' tf='8'/></folder></profildb>");
+  EXPECT_TRUE(lib.ProfileExists("E", "E1"));
+  EXPECT_TRUE(lib.ProfileExists("HEA", "HEA 120"));
+  EXPECT_EQ(messages.count(), 1u);
 
   // Adding a profile under a name the folder holds is refused.
   const int db = DEZ_DB_Open(std, 2);
