@@ -174,6 +174,7 @@ bool ReadMember(RElem profile, int section) {
     d.tf = RIDOZ_GetDouble(profile, "tf");
     d.r = RIDOZ_GetDouble(profile, "r");
     d.r2 = RIDOZ_GetDouble(profile, "r2");
+    d.slope = RIDOZ_GetDouble(profile, "neigung") / 100;  // per cent
     std::string why;
     if (!grum::section::AddRolledSection(section, d, &why)) {
       SetRefused(section, why);
@@ -210,6 +211,7 @@ void WriteMember(RElem p, const Section& s) {
     RIDOZ_SetDouble(p, "h", d.h), RIDOZ_SetDouble(p, "b", d.b);
     RIDOZ_SetDouble(p, "tw", d.tw), RIDOZ_SetDouble(p, "tf", d.tf);
     RIDOZ_SetDouble(p, "r", d.r), RIDOZ_SetDouble(p, "r2", d.r2);
+    if (d.slope != 0) RIDOZ_SetDouble(p, "neigung", d.slope * 100);
     if (s.shape->dy != 0) RIDOZ_SetDouble(p, "dy", s.shape->dy);
     if (s.shape->dz != 0) RIDOZ_SetDouble(p, "dz", s.shape->dz);
     return;
@@ -609,7 +611,7 @@ int DEZ_DB_SetProject(int db, const std::string& memberPath, int section) {
   if (!p) return -1;
   // The member keeps its place and name; what it held before goes.
   RIDOZ_DeleteAllElements(p, "wline");
-  for (const char* a : {"typ", "h", "b", "tw", "tf", "r", "r2", "dy", "dz"}) RIDOZ_DeleteAttr(p, a);
+  for (const char* a : {"typ", "h", "b", "tw", "tf", "r", "r2", "neigung", "dy", "dz"}) RIDOZ_DeleteAttr(p, a);
   WriteMember(p, *s);
   return 0;
 }

@@ -191,13 +191,15 @@ namespace grum::section {
 
 // The dimensions of a rolled section as the databases keep them (mm), by type:
 //   I/H (0):      h, b, tw, tf, r (root radius)
-//   channel (1):  h, b, tw, tf, r (root radius); flanges parallel, reaching to +y
+//   channel (1):  h, b, tw, tf, r (root radius), r2 (toe radius), slope of the flanges'
+//                 inner faces (0 parallel; 0.08 for 8 %, tf then taken at b/2), flanges reaching to +y
 //   angle (2):    h (leg along z), b (leg along y), tw = tf = t, r (root), r2 (toe)
 //   RHS/SHS (3):  h, b, tw = t, r (outer corner radius), r2 (inner corner radius)
 //   CHS (4):      h = outside diameter, tw = t
 struct RolledDimensions {
   int type = 0;
   double h = 0, b = 0, tw = 0, tf = 0, r = 0, r2 = 0;
+  double slope = 0;
 };
 
 // Adds the wall lines of a rolled I section (dimensions in mm, section in cm),

@@ -287,6 +287,29 @@ Outline Circle(double yc, double zc, double r) {
   return o;
 }
 
+// The key points of a channel's top flange (cm): the inner face runs at
+// z = -h/2 + tf + slope·(b/2 - y); the root fillet joins it to the web's face,
+// the toe rounding to the flange's tip. The bottom flange is its mirror.
+struct ChannelPoints {
+  Pt rootCentre, rootWeb, rootFace;  // fillet centre, its ends on the web and on the inner face
+  Pt toeCentre, toeFace, toeTip;     // rounding centre, its ends on the inner face and on the tip
+};
+
+ChannelPoints TopFlange(const RolledDimensions& d) {
+  const double h = d.h / 10, b = d.b / 10, tw = d.tw / 10, tf = d.tf / 10, r = d.r / 10, r2 = d.r2 / 10;
+  const double m = d.slope, k = std::sqrt(1 + m * m);
+  auto inner = [&](double y) { return -h / 2 + tf + m * (b / 2 - y); };
+  const Pt n{m / k, 1 / k};  // unit normal of the inner face, away from the material
+  ChannelPoints c;
+  c.rootCentre = {tw + r, inner(tw + r) + r * k};
+  c.rootWeb = {tw, c.rootCentre.z};
+  c.rootFace = {c.rootCentre.y - r * n.y, c.rootCentre.z - r * n.z};
+  c.toeCentre = {b - r2, inner(b - r2) - r2 * k};
+  c.toeTip = {b, c.toeCentre.z};
+  c.toeFace = {c.toeCentre.y + r2 * n.y, c.toeCentre.z + r2 * n.z};
+  return c;
+}
+
 // The exact outline of a rolled shape (cm): solid loops and holes.
 void ShapeOutline(const Shape& shape, std::vector<Outline>& solids, std::vector<Outline>& holes, QSWdefSqs& sqs) {
   const RolledDimensions& d = shape.d;
@@ -294,14 +317,17 @@ void ShapeOutline(const Shape& shape, std::vector<Outline>& solids, std::vector<
   Outline o;
   switch (d.type) {
     case kPtypChannel: {  // web's back at y = 0, flanges towards +y
+      const ChannelPoints c = TopFlange(d);
       o.start = {0, -h / 2};
       o.LineTo(b, -h / 2);
-      o.LineTo(b, -h / 2 + tf);
-      o.LineTo(tw + r, -h / 2 + tf);
-      if (r > 0) o.ArcTo(tw + r, -h / 2 + tf + r, tw, -h / 2 + tf + r);
-      o.LineTo(tw, h / 2 - tf - r);
-      if (r > 0) o.ArcTo(tw + r, h / 2 - tf - r, tw + r, h / 2 - tf);
-      o.LineTo(b, h / 2 - tf);
+      o.LineTo(b, c.toeTip.z);
+      if (r2 > 0) o.ArcTo(c.toeCentre.y, c.toeCentre.z, c.toeFace.y, c.toeFace.z);
+      o.LineTo(c.rootFace.y, c.rootFace.z);
+      if (r > 0) o.ArcTo(c.rootCentre.y, c.rootCentre.z, c.rootWeb.y, c.rootWeb.z);
+      o.LineTo(c.rootWeb.y, -c.rootWeb.z);
+      if (r > 0) o.ArcTo(c.rootCentre.y, -c.rootCentre.z, c.rootFace.y, -c.rootFace.z);
+      o.LineTo(c.toeFace.y, -c.toeFace.z);
+      if (r2 > 0) o.ArcTo(c.toeCentre.y, -c.toeCentre.z, b, -c.toeTip.z);
       o.LineTo(b, h / 2);
       o.LineTo(0, h / 2);
       o.LineTo(0, -h / 2);
@@ -690,12 +716,18 @@ bool CheckShape(const RolledDimensions& d, std::string& why) {
       if (!(b > tw)) return refuse("Die Breite b = " + mm(b) + " mm muss größer als die Stegdicke sein.");
       if (!(tf >= 0) || !(2 * tf < h)) return refuse("Die Flansche sind zusammen dicker, als das Profil hoch ist.");
       return true;  // the fillets are checked with the outline
-    case kPtypChannel:
+    case kPtypChannel: {
       if (!(b > tw)) return refuse("Die Breite b = " + mm(b) + " mm muss größer als die Stegdicke sein.");
       if (!(tf > 0) || !(2 * tf < h)) return refuse("Die Flansche sind zusammen dicker, als das Profil hoch ist.");
+      if (!(d.slope >= 0) || !(d.slope < 1)) return refuse("Die Flanschneigung muss zwischen 0 und 100 % liegen.");
+      if (!(tf - d.slope * b / 2 > 0)) return refuse("Bei dieser Neigung hat der Flansch an seiner Spitze keine Dicke mehr.");
       if (r > b - tw) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht neben den Steg: der Flansch ragt nur " + mm(b - tw) + " mm über.");
-      if (2 * r > h - 2 * tf) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht in die lichte Steghöhe von " + mm(h - 2 * tf) + " mm.");
+      const ChannelPoints c = TopFlange(d);
+      if (c.rootWeb.z > 1e-12) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht in die lichte Steghöhe von " + mm(h - 2 * tf) + " mm.");
+      if (c.rootFace.y > c.toeFace.y + 1e-12 || c.toeTip.z < -h / 20 - 1e-12)
+        return refuse("Die Radien r1 = " + mm(r) + " mm und r2 = " + mm(r2) + " mm passen nicht auf den Flansch.");
       return true;
+    }
     case kPtypAngle:
       if (!(b > 0) || !(tw < std::min(h, b))) return refuse("Die Schenkeldicke t = " + mm(tw) + " mm muss kleiner als beide Schenkel sein.");
       if (r2 > tw) return refuse("Der Randradius r2 = " + mm(r2) + " mm ist größer als die Schenkeldicke.");

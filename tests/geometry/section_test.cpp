@@ -386,6 +386,12 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   calc({kPtypChannel, 200, 80, 6, 11, 13, 0}, g, s);
   EXPECT_EQ(s.Ptyp, kPtypChannel);
   EXPECT_NEAR(g.A, 2 * 8 * 1.1 + (20 - 2.2) * 0.6 + 2 * (1 - kPi / 4) * 1.69, 1e-5 * g.A);
+  // Taper flanges (8 %, tf at b/2), no radii: the web's column h · tw and two flanges
+  // whose mean thickness over y = tw … b is tf - 0.08 · tw / 2.
+  grum::section::RolledDimensions taper{kPtypChannel, 200, 75, 8.5, 11.5, 0, 0};
+  taper.slope = 0.08;
+  calc(taper, g, s);
+  EXPECT_NEAR(g.A, 20 * 0.85 + 2 * (7.5 - 0.85) * (1.15 - 0.08 * 0.85 / 2), 1e-9 * g.A);
   // Angle: A = t (a + b - t) + (1 - π/4)(r1² - 2 r2²).
   calc({kPtypAngle, 100, 100, 10, 10, 12, 6}, g, s);
   EXPECT_EQ(s.Ptyp, kPtypAngle);

@@ -406,6 +406,11 @@ TEST(StdProfile, ShippedSeriesMatchPublishedSectionValues) {
       // checked to 0.25 % (a hand calculation of UPE 100 gives Iz = 38.21 cm⁴ as computed).
       {"UPE", "UPE 100", kPtypChannel, {12.5, 0.1}, {207, 1}, {41.4, 0.1}, {38.3, 0.2}, {10.6, 0.1}, {0, 0}},
       {"UPE", "UPE 200", kPtypChannel, {29.0, 0.1}, {1910, 10}, {191, 1}, {187, 1}, {34.5, 0.17}, {0, 0}},
+      // Channels with taper flanges (DIN 1026-1 tables): 8 % slope, tf at b/2, radii r1 and r2.
+      // The tables' values of the small sizes lie up to 0.5 % above those of this outline
+      // (UPN 100: Iz 29.15 against 29.3): checked to 0.6 %, A and the large size to rounding.
+      {"UPN", "UPN 100", kPtypChannel, {13.5, 0.1}, {206, 2.4}, {41.2, 0.5}, {29.3, 0.36}, {8.49, 0.1}, {0, 0}},
+      {"UPN", "UPN 200", kPtypChannel, {32.2, 0.1}, {1910, 10}, {191, 1}, {148, 1}, {27.0, 0.15}, {0, 0}},
       // EN 10056-1 angles (Iy about the axis parallel to the short leg).
       {"L gleichschenklig", "L 50x50x5", kPtypAngle, {4.80, 0.01}, {11.0, 0.1}, {3.05, 0.01}, {11.0, 0.1}, {3.05, 0.01}, {0, 0}},
       {"L gleichschenklig", "L 100x100x10", kPtypAngle, {19.2, 0.1}, {177, 1}, {24.6, 0.2}, {177, 1}, {24.6, 0.2}, {0, 0}},
