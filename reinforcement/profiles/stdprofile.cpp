@@ -551,6 +551,15 @@ void CStdProfile::GetSectionData(int series, int profile, QSWdefGqs* g, QSWdefSq
 }
 
 void CStdProfile::WriteProfileXML(int series, int profile, RElem element) {
+  // The plastic moduli of the profile's own outline, so that nothing downstream has to rebuild
+  // it. Taken first: reading the section may reload the databases, which renews every profile.
+  EnsureLoaded();
+  const CProfileData* first = Profile(series, profile);
+  if (!first) return;
+  double wply = 0, wplz = 0;
+  const int section = CreateSection(series, profile, first->db, 0);
+  const bool plastic = section >= 0 && DEZ_PRO_GetPlasticModuli(section, &wply, &wplz) == 0;
+  if (section >= 0) DEZ_PRO_Delete(section);
   QSWdefGqs g;
   QSWdefSqs s;
   GetSectionData(series, profile, &g, &s, nullptr);
@@ -560,14 +569,10 @@ void CStdProfile::WriteProfileXML(int series, int profile, RElem element) {
   RIDOZ_SetString(element, "DBPath", p->db == userDb_ ? userPath_ : standardPath_);
   RIDOZ_SetString(element, "folder", p->folder);
   WriteSectionValues(element, g, s, p->type);
-  // The plastic moduli of the profile's own outline, so that nothing downstream has to rebuild it.
-  const int section = CreateSection(series, profile, p->db, 0);
-  double wply = 0, wplz = 0;
-  if (section >= 0 && DEZ_PRO_GetPlasticModuli(section, &wply, &wplz) == 0) {
+  if (plastic) {
     RIDOZ_SetDouble(element, "Wply", wply);
     RIDOZ_SetDouble(element, "Wplz", wplz);
   }
-  if (section >= 0) DEZ_PRO_Delete(section);
   for (const auto& r : p->radii) {
     const RElem b = RIDOZ_AddChildElement(element, "blech");
     RIDOZ_SetDouble(b, "r0", r.r0);
