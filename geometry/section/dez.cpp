@@ -20,10 +20,10 @@ using grum::section::Shape;
 
 struct Section {
   std::vector<DezWLine> lines;
-  std::vector<int> groups;                 // parallel to the lines
-  std::vector<DezWLineParam> params;       // parallel to the lines
-  std::optional<Shape> shape;              // a rolled section's exact outline
-  std::string refused;                     // why the dimensions make no section (set by a read)
+  std::vector<int> groups;            // parallel to the lines
+  std::vector<DezWLineParam> params;  // parallel to the lines
+  std::optional<Shape> shape;         // a rolled section's exact outline
+  std::string refused;                // why the dimensions make no section (set by a read)
   Results results;
   bool calculated = false;
 };
@@ -197,7 +197,8 @@ bool ReadMember(RElem profile, int section) {
     DezWLineParam param;
     bool any = false;
     for (int k = 0; k < 4; ++k)
-      if (RIDOZ_HasAttr(w, "p" + std::to_string(k))) param.p[k] = RIDOZ_GetDouble(w, "p" + std::to_string(k)), any = true;
+      if (RIDOZ_HasAttr(w, "p" + std::to_string(k)))
+        param.p[k] = RIDOZ_GetDouble(w, "p" + std::to_string(k)), any = true;
     if (any) DEZ_PRO_SetWLineParam(section, index, param);
   }
   return n > 0;
@@ -467,8 +468,8 @@ int DEZ_DB_Open(const std::string& path, int mode) {
     std::error_code e1, e2;
     const auto size = std::filesystem::file_size(path, e1);
     const auto time = std::filesystem::last_write_time(path, e2);
-    const std::string key = path + "|" + std::to_string(e1 ? 0 : size) + "|" +
-                            std::to_string(e2 ? 0 : time.time_since_epoch().count());
+    const std::string key =
+        path + "|" + std::to_string(e1 ? 0 : size) + "|" + std::to_string(e2 ? 0 : time.time_since_epoch().count());
     static std::mutex toldMutex;
     static std::set<std::string> toldFiles;
     std::lock_guard lock(toldMutex);
@@ -478,8 +479,10 @@ int DEZ_DB_Open(const std::string& path, int mode) {
     std::string list;
     for (std::size_t i = 0; i < twice.size() && i < 10; ++i) list += "\n" + twice[i];
     if (twice.size() > 10) list += "\n…";
-    MessageBox("In der Profildatenbank \"" + path + "\" kommen Namen mehrfach vor. Es gilt jeweils der erste; "
-               "nicht verwendet werden:" + list,
+    MessageBox("In der Profildatenbank \"" + path +
+                   "\" kommen Namen mehrfach vor. Es gilt jeweils der erste; "
+                   "nicht verwendet werden:" +
+                   list,
                "Profildatenbank", MB_OK | MB_ICONWARNING);
   }
   std::lock_guard lock(T().mutex);

@@ -122,13 +122,13 @@ struct DezWLineParam {
 
 // Profile types (Ptyp), given by the section's shape.
 enum : int {
-  kPtypI = 0,            // I or H: a web with a flange on each end reaching out to both sides
-  kPtypChannel = 1,      // U: both flanges reach out to the same side
-  kPtypAngle = 2,        // L: one flange on one end, reaching out to one side
-  kPtypRectHollow = 3,   // rectangular hollow section (one rectangular cell)
-  kPtypCircHollow = 4,   // circular hollow section
-  kPtypTee = 5,          // T: one flange reaching out to both sides
-  kPtypOther = 9,        // anything else (plates, other closed cells)
+  kPtypI = 0,           // I or H: a web with a flange on each end reaching out to both sides
+  kPtypChannel = 1,     // U: both flanges reach out to the same side
+  kPtypAngle = 2,       // L: one flange on one end, reaching out to one side
+  kPtypRectHollow = 3,  // rectangular hollow section (one rectangular cell)
+  kPtypCircHollow = 4,  // circular hollow section
+  kPtypTee = 5,         // T: one flange reaching out to both sides
+  kPtypOther = 9,       // anything else (plates, other closed cells)
 };
 
 // ---- sections -----------------------------------------------------------------------

@@ -176,8 +176,8 @@ bool BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outlin
   struct Fit {
     double r, room;
   };
-  for (const Fit& f : {Fit{rTL, (yw - hw) - tL}, Fit{rTR, tR - (yw + hw)}, Fit{rBL, (yw - hw) - bL},
-                       Fit{rBR, bR - (yw + hw)}}) {
+  for (const Fit& f :
+       {Fit{rTL, (yw - hw) - tL}, Fit{rTR, tR - (yw + hw)}, Fit{rBL, (yw - hw) - bL}, Fit{rBR, bR - (yw + hw)}}) {
     if (!(f.r >= 0)) {
       why = "Ein Ausrundungsradius ist negativ.";
       return false;
@@ -189,8 +189,8 @@ bool BuildIOutline(const std::vector<DezWLine>& lines, const IPattern& p, Outlin
     }
   }
   if (rTL + rBL > webLength + eps || rTR + rBR > webLength + eps) {
-    why = "Ausrundungsradien r = " + Mm(std::max(rTL + rBL, rTR + rBR) / 2) + " mm passen nicht in die lichte Steghöhe von " +
-          Mm(webLength) + " mm.";
+    why = "Ausrundungsradien r = " + Mm(std::max(rTL + rBL, rTR + rBR) / 2) +
+          " mm passen nicht in die lichte Steghöhe von " + Mm(webLength) + " mm.";
     return false;
   }
 
@@ -378,7 +378,8 @@ bool FindRectangularCell(const std::vector<DezWLine>& lines, Outline& outer, Out
   found = false;
   if (lines.size() != 4) return true;
   double scale = 1;
-  for (const DezWLine& l : lines) scale = std::max({scale, std::fabs(l.y1), std::fabs(l.y2), std::fabs(l.z1), std::fabs(l.z2)});
+  for (const DezWLine& l : lines)
+    scale = std::max({scale, std::fabs(l.y1), std::fabs(l.y2), std::fabs(l.z1), std::fabs(l.z2)});
   const double tol = 1e-9 * scale;
   double yL = 1e300, yR = -1e300, zT = 1e300, zB = -1e300;
   for (const DezWLine& l : lines) {
@@ -394,11 +395,16 @@ bool FindRectangularCell(const std::vector<DezWLine>& lines, Outline& outer, Out
     const double hi = vertical ? std::max(l.z1, l.z2) : std::max(l.y1, l.y2);
     const double a = vertical ? zT : yL, c = vertical ? zB : yR;
     if (!Near(lo, a, tol) || !Near(hi, c, tol)) return true;  // a wall spans the whole side
-    if (vertical && Near(l.y1, yL, tol) && tl < 0) tl = l.t1;
-    else if (vertical && Near(l.y1, yR, tol) && tr < 0) tr = l.t1;
-    else if (!vertical && Near(l.z1, zT, tol) && tt < 0) tt = l.t1;
-    else if (!vertical && Near(l.z1, zB, tol) && tb < 0) tb = l.t1;
-    else return true;
+    if (vertical && Near(l.y1, yL, tol) && tl < 0)
+      tl = l.t1;
+    else if (vertical && Near(l.y1, yR, tol) && tr < 0)
+      tr = l.t1;
+    else if (!vertical && Near(l.z1, zT, tol) && tt < 0)
+      tt = l.t1;
+    else if (!vertical && Near(l.z1, zB, tol) && tb < 0)
+      tb = l.t1;
+    else
+      return true;
   }
   if (tl < 0 || tr < 0 || tt < 0 || tb < 0 || !(yR - yL > tol) || !(zB - zT > tol)) return true;
   found = true;
@@ -720,24 +726,33 @@ bool CheckShape(const RolledDimensions& d, std::string& why) {
       if (!(b > tw)) return refuse("Die Breite b = " + mm(b) + " mm muss größer als die Stegdicke sein.");
       if (!(tf > 0) || !(2 * tf < h)) return refuse("Die Flansche sind zusammen dicker, als das Profil hoch ist.");
       if (!(d.slope >= 0) || !(d.slope < 1)) return refuse("Die Flanschneigung muss zwischen 0 und 100 % liegen.");
-      if (!(tf - d.slope * b / 2 > 0)) return refuse("Bei dieser Neigung hat der Flansch an seiner Spitze keine Dicke mehr.");
-      if (r > b - tw) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht neben den Steg: der Flansch ragt nur " + mm(b - tw) + " mm über.");
+      if (!(tf - d.slope * b / 2 > 0))
+        return refuse("Bei dieser Neigung hat der Flansch an seiner Spitze keine Dicke mehr.");
+      if (r > b - tw)
+        return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht neben den Steg: der Flansch ragt nur " +
+                      mm(b - tw) + " mm über.");
       const ChannelPoints c = TopFlange(d);
-      if (c.rootWeb.z > 1e-12) return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht in die lichte Steghöhe von " + mm(h - 2 * tf) + " mm.");
+      if (c.rootWeb.z > 1e-12)
+        return refuse("Ausrundungsradius r = " + mm(r) + " mm passt nicht in die lichte Steghöhe von " +
+                      mm(h - 2 * tf) + " mm.");
       if (c.rootFace.y > c.toeFace.y + 1e-12 || c.toeTip.z < -h / 20 - 1e-12)
         return refuse("Die Radien r1 = " + mm(r) + " mm und r2 = " + mm(r2) + " mm passen nicht auf den Flansch.");
       return true;
     }
     case kPtypAngle:
-      if (!(b > 0) || !(tw < std::min(h, b))) return refuse("Die Schenkeldicke t = " + mm(tw) + " mm muss kleiner als beide Schenkel sein.");
+      if (!(b > 0) || !(tw < std::min(h, b)))
+        return refuse("Die Schenkeldicke t = " + mm(tw) + " mm muss kleiner als beide Schenkel sein.");
       if (r2 > tw) return refuse("Der Randradius r2 = " + mm(r2) + " mm ist größer als die Schenkeldicke.");
       if (r + r2 > std::min(h, b) - tw)
         return refuse("Die Radien r1 = " + mm(r) + " mm und r2 = " + mm(r2) + " mm passen nicht auf die Schenkel.");
       return true;
     case kPtypRectHollow:
-      if (!(b > 0) || !(2 * tw < std::min(h, b))) return refuse("Die Wanddicke t = " + mm(tw) + " mm lässt innen keinen Hohlraum.");
-      if (r > std::min(h, b) / 2) return refuse("Der äußere Eckradius " + mm(r) + " mm ist größer als die halbe Seite.");
-      if (r2 > std::min(h, b) / 2 - tw) return refuse("Der innere Eckradius " + mm(r2) + " mm ist größer als die halbe lichte Seite.");
+      if (!(b > 0) || !(2 * tw < std::min(h, b)))
+        return refuse("Die Wanddicke t = " + mm(tw) + " mm lässt innen keinen Hohlraum.");
+      if (r > std::min(h, b) / 2)
+        return refuse("Der äußere Eckradius " + mm(r) + " mm ist größer als die halbe Seite.");
+      if (r2 > std::min(h, b) / 2 - tw)
+        return refuse("Der innere Eckradius " + mm(r2) + " mm ist größer als die halbe lichte Seite.");
       return true;
     case kPtypCircHollow:
       if (!(2 * tw < h)) return refuse("Die Wanddicke t = " + mm(tw) + " mm lässt innen keinen Hohlraum.");

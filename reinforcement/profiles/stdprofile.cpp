@@ -912,7 +912,8 @@ bool CIdxPro::Save(const std::string& databasePath, const std::string& memberPat
   const int db = DEZ_DB_Open(databasePath, 1);
   if (db == -1) return false;
   // An existing member is written in its place; a new one is added.
-  const bool written = DEZ_DB_SetProject(db, memberPath, handle_) == 0 || DEZ_DB_AddProject(db, memberPath, handle_) == 0;
+  const bool written =
+      DEZ_DB_SetProject(db, memberPath, handle_) == 0 || DEZ_DB_AddProject(db, memberPath, handle_) == 0;
   const bool ok = written && DEZ_DB_Save(db) == 0;
   DEZ_DB_Close(db);
   return ok;

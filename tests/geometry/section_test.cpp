@@ -3,9 +3,9 @@
 
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
-#include <numbers>
 
 #include "geometry/section/dez.h"
 #include "geometry/section/section_calc.h"
@@ -279,8 +279,8 @@ TEST(SectionValues, ClosedCellsGetBredtsTorsionConstant) {
   const double det = 44.0 * 36 - 10 * 10;
   const double q1 = (240.0 * 36 + 10 * 160) / det, q2 = (44.0 * 160 + 10 * 240) / det;
   const double It2 = 2 * (120 * q1 + 80 * q2);  // 2673.85
-  const int two = WallSection({{-12, -5, 8, -5, 1}, {8, -5, 8, 5, 1}, {8, 5, -12, 5, 1}, {-12, 5, -12, -5, 1},
-                               {0, -5, 0, 5, 1}});
+  const int two =
+      WallSection({{-12, -5, 8, -5, 1}, {8, -5, 8, 5, 1}, {8, 5, -12, 5, 1}, {-12, 5, -12, -5, 1}, {0, -5, 0, 5, 1}});
   ASSERT_EQ(DEZ_PRO_Calculate(two), 0);
   DEZ_PRO_GetResultGqs(two, &g);
   EXPECT_NEAR(g.Itg, It2, 1e-9 * It2);
@@ -288,8 +288,8 @@ TEST(SectionValues, ClosedCellsGetBredtsTorsionConstant) {
   DEZ_PRO_Delete(two);
 
   // A flange sticking out of a cell carries no shear flow: Itg stays the cell's.
-  const int lip = WallSection({{-5, -5, 5, -5, 1}, {5, -5, 5, 5, 1}, {5, 5, -5, 5, 1}, {-5, 5, -5, -5, 1},
-                               {5, -5, 9, -5, 1}});
+  const int lip =
+      WallSection({{-5, -5, 5, -5, 1}, {5, -5, 5, 5, 1}, {5, 5, -5, 5, 1}, {-5, 5, -5, -5, 1}, {5, -5, 9, -5, 1}});
   ASSERT_EQ(DEZ_PRO_Calculate(lip), 0);
   DEZ_PRO_GetResultGqs(lip, &g);
   EXPECT_NEAR(g.Itg, 4 * 100.0 * 100 * 1 / 40, 1e-9);
@@ -315,8 +315,7 @@ TEST(SectionValues, WallLineSectionsAreTypedByTheirShape) {
   const Case cases[] = {
       {"I", {{0, -10, 0, 10, 0.5}, {-4, -10, 4, -10, 1}, {-4, 10, 4, 10, 1}}, kPtypI, 2 * 8 + 19 * 0.5},
       {"U", {{0, -10, 0, 10, 0.5}, {0, -10, 8, -10, 1}, {0, 10, 8, 10, 1}}, kPtypChannel, 2 * 8.25 + 19 * 0.5},
-      {"U links", {{0, -10, 0, 10, 0.5}, {-8, -10, 0, -10, 1}, {-8, 10, 0, 10, 1}}, kPtypChannel,
-       2 * 8.25 + 19 * 0.5},
+      {"U links", {{0, -10, 0, 10, 0.5}, {-8, -10, 0, -10, 1}, {-8, 10, 0, 10, 1}}, kPtypChannel, 2 * 8.25 + 19 * 0.5},
       {"Z", {{0, -10, 0, 10, 0.5}, {-8, -10, 0, -10, 1}, {0, 10, 8, 10, 1}}, kPtypOther, 2 * 8.25 + 19 * 0.5},
       {"T", {{0, -10, 0, 10, 0.5}, {-4, 10, 4, 10, 1}}, kPtypTee, 8 + 19.5 * 0.5},
       {"L", {{0, -10, 0, 10, 0.5}, {0, 10, 8, 10, 1}}, kPtypAngle, 8.25 + 19.5 * 0.5},
@@ -364,8 +363,8 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   EXPECT_NEAR(g.Azz, g.Ayy, 1e-6 * g.Ayy);
   const double exact = kPi * (std::pow(R, 4) - std::pow(r, 4)) / 2;
   EXPECT_NEAR(g.Ito + g.Itg, exact, 2e-5 * exact);
-  const double bredt = grum::section::ClosedCellTorsion(
-      grum::section::ShapeWallLines({kPtypCircHollow, 168.3, 168.3, 8, 0, 0, 0}));
+  const double bredt =
+      grum::section::ClosedCellTorsion(grum::section::ShapeWallLines({kPtypCircHollow, 168.3, 168.3, 8, 0, 0, 0}));
   EXPECT_NEAR(bredt, 2 * kPi * rm * rm * rm * 0.8, 1e-3 * bredt);  // 256 chords
 
   // RHS 200 x 100 x 8 hot finished (ro = 1.5 t, ri = t): A = 2 t (B + H - 2t) - (4 - π)(ro² - ri²);
