@@ -6,9 +6,11 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -39,6 +41,9 @@ int UsageError(CLI::App& app, const CLI::ParseError& e) {
     text = "Nicht erwartet: " + extras + " (unbekannter Befehl, unbekannte Option oder eine Datei zu viel).";
   } else if (dynamic_cast<const CLI::ArgumentMismatch*>(&e) != nullptr) {
     text = "Falsche Anzahl von Werten zu einer Angabe.";
+  } else if (what.rfind("--tab", 0) == 0) {
+    text = "--tab: die Seite ist eine Zahl von 0 bis " + std::to_string(grum::host::kEditPageCount - 1) +
+           " (0 Vortext, 1 Steuerwerte, 2 System und Querschnitt, 3 Bettung, 4 Belastung, 5 Ergebnisse).";
   } else if (dynamic_cast<const CLI::ConversionError*>(&e) != nullptr ||
              dynamic_cast<const CLI::ValidationError*>(&e) != nullptr) {
     text = "Ein Wert des Aufrufs ist ungültig.";
@@ -80,54 +85,97 @@ void UseHugePagesForTheHeap(int argc, char** argv) {
     madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
 }
 
+// The parser's help is English; its labels and group names are set in
+// German once, and every command takes the same formatter.
+std::shared_ptr<CLI::Formatter> GermanHelp() {
+  auto f = std::make_shared<CLI::Formatter>();
+  f->label("Usage", "Aufruf");
+  f->label("OPTIONS", "OPTIONEN");
+  f->label("SUBCOMMAND", "BEFEHL");
+  f->label("SUBCOMMANDS", "BEFEHLE");
+  f->label("Positionals", "Angaben");
+  f->label("REQUIRED", "(Pflicht)");
+  f->label("TEXT", "TEXT");
+  f->label("INT", "ZAHL");
+  f->label("Needs", "braucht");
+  f->label("Excludes", "schließt aus");
+  f->label("Env", "Umgebung");
+  f->column_width(34);
+  return f;
+}
+
+// "grum help" and "grum help BEFEHL" read as "--help": people type both.
+std::vector<std::string> HelpAsFlag(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (!args.empty() && args[0] == "help") {
+    args.erase(args.begin());
+    args.emplace_back("--help");
+  }
+  return args;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   UseHugePagesForTheHeap(argc, argv);
-  CLI::App app{"grum – Durchlaufträger auf elastischer Bettung (Stahlbeton)"};
+  CLI::App app{"grum – Durchlaufträger auf elastischer Bettung (Stahlbeton)", "grum"};
+  app.formatter(GermanHelp());
+  app.option_defaults()->group("Optionen");
   // Set before the commands are added, which take the help flag over.
   app.set_help_flag("-h,--help", "diese Hilfe anzeigen");
-  app.set_version_flag("--version", std::string("grum ") + GRUM_VERSION, "Version anzeigen");
+  app.set_version_flag("--version", grum::host::VersionText(), "Version anzeigen");
   app.require_subcommand(0, 1);
 
   std::string infoFile;
   auto* info = app.add_subcommand("info", "Kopfdaten einer Position (.tkx) anzeigen");
-  info->add_option("FILE", infoFile, "Positionsdatei")->required();
+  info->add_option("FILE", infoFile, "Positionsdatei (.tkx)")->required()->type_name("");
 
   std::string calcFile;
   bool calcReport = false;
-  auto* calc = app.add_subcommand("calc", "Position berechnen und speichern (wie \"SilentCalc\")");
-  calc->add_option("FILE", calcFile, "Positionsdatei (.tkx)")->required();
-  calc->add_flag("--report", calcReport, "auch den Bericht (FILE.rtf) nennen");
+  auto* calc = app.add_subcommand("calc", "Position berechnen, speichern und ihren Bericht (FILE.rtf) schreiben");
+  calc->add_option("FILE", calcFile, "Positionsdatei (.tkx)")->required()->type_name("");
+  calc->add_flag("--report", calcReport, "den geschriebenen Bericht nennen");
 
   std::string reportFile;
   bool reportAll = false;
   auto* report = app.add_subcommand("report", "Bericht (FILE.rtf) schreiben; rechnet vorher, wenn nötig");
-  report->add_option("FILE", reportFile, "Positionsdatei (.tkx)")->required();
-  report->add_flag("--alle", reportAll, "alle Kapitel einschalten (wird in der Position gespeichert)");
+  report->add_option("FILE", reportFile, "Positionsdatei (.tkx)")->required()->type_name("");
+  report->add_flag("--alle", reportAll, "alle Kapitel ausgeben");
 
   std::string newFile;
-  auto* create = app.add_subcommand("new", "Leere Position anlegen (\"CreateEmptyDoc\")");
-  create->add_option("FILE", newFile, "neue Positionsdatei (.tkx)")->required();
+  auto* create = app.add_subcommand("new", "Leere Position anlegen");
+  create->add_option("FILE", newFile, "neue Positionsdatei (.tkx)")->required()->type_name("");
 
   auto* module = app.add_subcommand("module", "Modulbibliothek laden und ihre Einsprungpunkte prüfen");
   auto* modules = app.add_subcommand("modules", "Programmeinträge der Moduldatenbank auflisten");
 
   std::string materialCode;
   auto* materials = app.add_subcommand("materials", "Beton- und Betonstahlsorten einer Norm auflisten");
-  materials->add_option("CODE", materialCode, "Norm, z. B. \"EC2\", \"DIN 1045-1\", \"SIA 262:2003\", \"EC2 NA (DE)\"");
+  materials->add_option("CODE", materialCode, "Norm, z. B. \"EC2\", \"DIN 1045-1\", \"SIA 262:2003\", \"EC2 NA (DE)\"; "
+                       "Groß- und Kleinschreibung beliebig")->type_name("");
 
   grum::host::EditOptions editOptions;
   auto* edit = app.add_subcommand("edit", "Position im Fenster bearbeiten (Bedienoberfläche)");
-  edit->add_option("FILE", editOptions.file, "Positionsdatei (.tkx)")->required();
+  edit->add_option("FILE", editOptions.file, "Positionsdatei (.tkx)")->required()->type_name("");
   edit->add_flag("--new", editOptions.createNew, "neue, leere Position anlegen (FILE darf es noch nicht geben)");
-  edit->add_option("--tab", editOptions.tab, "zuerst gezeigte Seite (0, 1, ...)");
+  edit->add_option("--tab", editOptions.tab, "zuerst gezeigte Seite, 0 bis 5 (Vortext bis Ergebnisse)")
+      ->type_name("SEITE")
+      ->check(CLI::Range(0, grum::host::kEditPageCount - 1));
   edit->add_option("--screenshot", editOptions.screenshot, "Bild des Fensters als PNG schreiben");
   edit->add_option("--save-as", editOptions.saveAs, "Position unter diesem Namen speichern");
   edit->add_flag("--quit", editOptions.quit, "nach Bild und Speichern beenden, ohne zu fragen");
 
+  for (CLI::Option* o : app.get_options()) o->group("Optionen");
+  for (CLI::App* sub : app.get_subcommands({})) {
+    sub->group("Befehle");
+    for (CLI::Option* o : sub->get_options())
+      if (!o->get_positional()) o->group("Optionen");
+  }
+
+  std::vector<std::string> args = HelpAsFlag(argc, argv);
+  std::reverse(args.begin(), args.end());  // the parser takes them from the back
   try {
-    app.parse(argc, argv);
+    app.parse(args);
   } catch (const CLI::Success& e) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {

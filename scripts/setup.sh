@@ -5,7 +5,7 @@ PKGS=(build-essential cmake ninja-build ccache pkg-config python3
       libpugixml-dev libfmt-dev libcli11-dev zlib1g-dev libminizip-dev
       libsqlite3-dev liblua5.4-dev libcairo2-dev libpango1.0-dev
       libcurl4-openssl-dev libgtest-dev libgmock-dev libbenchmark-dev
-      fonts-dejavu-core qt6-base-dev qt6-svg-dev xvfb xauth)
+      fonts-dejavu-core qt6-base-dev qt6-svg-dev qt6-translations-l10n xvfb xauth)
 missing=()
 for p in "${PKGS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

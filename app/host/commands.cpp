@@ -1,4 +1,5 @@
 #include "app/host/commands.h"
+#include "platform/loc/loc.h"
 
 #include "app/host/module.h"
 #include "docbase/base/calculate.h"
@@ -18,6 +19,8 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -31,11 +34,44 @@ namespace {
 // How long a second program on the same position waits for the first one.
 constexpr std::chrono::milliseconds kLockWait{3000};
 
-void PrintAttrs(RElem e, std::ostream& out, const char* indent) {
-  for (RAttr a = RIDOZ_GetFirstAttrHandle(e); a; a = RIDOZ_GetNextAttrHandle(a)) {
-    if (RIDOZ_GetAttrNameByHandle(a).find("fingerprint") != std::string::npos) continue;
-    out << indent << RIDOZ_GetAttrNameByHandle(a) << " = " << RIDOZ_GetStringByHandle(a) << "\n";
+
+// Fields, sections, counts and the state of the results, as the module read them.
+void PrintPositionInfo(RElem pi, std::ostream& out) {
+  out << "Norm: " << RIDOZ_GetString(pi, "normName") << "\n";
+  std::string spans;
+  double total = 0.0;
+  int n = 0;
+  for (RElem f = RIDOZ_FindFirstChild(pi, "field"); f != 0; f = RIDOZ_FindNextChild(f, "field")) {
+    const double l = RIDOZ_GetDouble(f, "length");
+    spans += (n == 0 ? "" : " + ") + grum::rtf::FormatFixed(l, 2);
+    total += l;
+    ++n;
   }
+  out << "Felder: " << n;
+  if (n > 0) out << " (" << spans << " m, zusammen " << grum::rtf::FormatFixed(total, 2) << " m)";
+  out << "\n";
+  n = 0;
+  for (RElem f = RIDOZ_FindFirstChild(pi, "field"); f != 0; f = RIDOZ_FindNextChild(f, "field")) {
+    ++n;
+    const bool t = RIDOZ_GetInt(f, "tBeam") != 0;
+    out << "  Feld " << n << ": " << (t ? "Plattenbalken" : "Rechteck") << " b/h = "
+        << grum::rtf::FormatFixed(RIDOZ_GetDouble(f, "b"), 1) << "/" << grum::rtf::FormatFixed(RIDOZ_GetDouble(f, "h"), 1)
+        << " cm";
+    if (t)
+      out << ", Platte " << grum::rtf::FormatFixed(RIDOZ_GetDouble(f, "bf"), 1) << "/"
+          << grum::rtf::FormatFixed(RIDOZ_GetDouble(f, "hf"), 1) << " cm";
+    if (RIDOZ_GetInt(f, "haunch") != 0) out << ", mit Voute";
+    out << "\n";
+  }
+  out << "Lager: " << RIDOZ_GetInt(pi, "supports") << ", Lasten: " << RIDOZ_GetInt(pi, "loads")
+      << ", Lastfälle: " << RIDOZ_GetInt(pi, "loadCases") << ", Lastkombinationen: " << RIDOZ_GetInt(pi, "combinations")
+      << "\n";
+  const std::string results = RIDOZ_GetString(pi, "results");
+  out << "Ergebnisse: "
+      << (results == "valid"   ? "vorhanden; sie gehören zur Eingabe"
+          : results == "stale" ? "veraltet; die Eingabe wurde seit der letzten Berechnung geändert"
+                               : "keine; die Position ist nicht berechnet")
+      << "\n";
 }
 }  // namespace
 
@@ -51,6 +87,17 @@ bool CheckPositionPath(const std::string& file, std::ostream& err) {
   return true;
 }
 
+namespace {
+bool LoadModule(Module& m, std::ostream& err);
+void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out);
+}  // namespace
+
+std::string VersionText() {
+  int major = 0, minor = 0;
+  std::sscanf(GRUM_VERSION, "%d.%d", &major, &minor);
+  return fmt::format("grum {}.{:02d}", major, minor);
+}
+
 int CmdInfo(const std::string& file, std::ostream& out) { return CmdInfo(file, out, std::cerr); }
 
 int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err) {
@@ -59,20 +106,44 @@ int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err) {
   if (!doc) return 2;
   RElem root = RIDOZ_GetRootElement(doc);
   out << "Position: " << RIDOZ_GetCompleteFileName(doc) << "\n";
-  out << "Programm: " << RIDOZ_GetString(root, "progname");
-  std::string module = RIDOZ_GetString(root, "modulename");
-  if (!module.empty()) out << "/" << module;
-  out << ", Version " << RIDOZ_GetString(root, "version") << "\n";
-  if (RElem info = RIDOZ_FindFirstChild(root, "info")) {
-    out << "info:\n";
-    PrintAttrs(info, out, "  ");
-  }
+  const std::string prog = RIDOZ_GetString(root, "progname");
+  const std::string stored = RIDOZ_GetString(root, "version");
+  const CProgDB::ModuleEntry* rec = GlobalProgDB().FindModule(prog, RIDOZ_GetString(root, "modulename"));
+  out << "Programm: " << prog;
+  if (rec != nullptr) out << " – " << rec->progName;
+  if (!stored.empty()) out << ", gespeichert mit Version " << stored;
+  out << "\n";
   if (RElem input = RIDOZ_FindFirstChild(root, "input")) {
-    std::string desc = RIDOZ_GetString(input, "posDesc");
+    const std::string desc = RIDOZ_GetString(input, "posDesc");
     if (!desc.empty()) out << "Beschreibung: " << desc << "\n";
   }
+  if (RElem info = RIDOZ_FindFirstChild(root, "info")) {
+    const std::string comment = RIDOZ_GetString(info, "comment");
+    if (!comment.empty()) out << "Bemerkung: " << comment << "\n";
+    const std::string owner = RIDOZ_GetString(info, "owner");
+    if (!owner.empty()) out << "Bearbeiter: " << owner << "\n";
+  }
+  // The beam itself is read by the module, as a calculation would read it.
+  int code = 0;
+  if (prog == "GRUM") {
+    grum::msg::RecordingSink sink;
+    grum::msg::ScopedSink scoped(&sink);
+    Module m;
+    if (!LoadModule(m, err)) {
+      code = 2;
+    } else {
+      const RDoc cmd = CreateCallDoc("PositionInfo", true);
+      CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc));
+      const bool ok = m.InterfaceFunc(cmd) == 1;
+      const RElem pi = ok ? RIDOZ_FindFirstChild(RIDOZ_GetRootElement(cmd), "positionInfo") : 0;
+      if (pi != 0) PrintPositionInfo(pi, out);
+      else err << "Die Eingabe der Position konnte nicht gelesen werden.\n";
+      RIDOZ_CloseDoc(cmd);
+    }
+    PrintMessages(sink, out);
+  }
   RIDOZ_CloseDoc(doc);
-  return 0;
+  return code;
 }
 
 int CmdModules(std::ostream& out) {
@@ -100,6 +171,14 @@ int CmdMaterials(const std::string& code, std::ostream& out) {
   std::vector<std::string> codes;
   if (code.empty()) codes = grum::lomi::KnownMaterialNorms();
   else codes.push_back(code);
+  // People type "ec2" as often as "EC2": a known code matches in any case.
+  if (!code.empty())
+    for (const auto& n : grum::lomi::KnownMaterialNorms())
+      if (n.size() == code.size() &&
+          std::equal(n.begin(), n.end(), code.begin(), [](unsigned char a, unsigned char b) {
+            return std::tolower(a) == std::tolower(b);
+          }))
+        codes = {n};
   bool any = false;
   for (const auto& c : codes) {
     const auto listing = grum::lomi::ListDesignCodeGrades(GlobalLomiHandler(), c);
@@ -256,7 +335,7 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
       code = 3;
     } else if (!staged.empty()) {
       reportPlaced = std::rename(staged.c_str(), rtf.c_str()) == 0;
-      if (!reportPlaced) err << "Der Bericht kann nicht abgelegt werden (" << std::strerror(errno) << "): " << rtf << "\n";
+      if (!reportPlaced) err << "Der Bericht kann nicht abgelegt werden (" << grum::loc::SystemErrorText(errno) << "): " << rtf << "\n";
     }
   }
   if (!staged.empty() && !reportPlaced) std::remove(staged.c_str());
@@ -312,7 +391,8 @@ int CmdNew(const std::string& file, std::ostream& out, std::ostream& err) {
     err << "Die leere Position konnte nicht angelegt werden.\n";
     code = 2;
   } else if (!RIDOZ_SaveDocAs(doc, file)) {
-    err << "Speichern fehlgeschlagen: " << RIDOZ_GetLastError() << "\n";
+    // The store has said why through the message sink; that is printed below.
+    err << "Die leere Position wurde nicht gespeichert: " << file << "\n";
     code = 1;
   } else {
     out << "Leere Position geschrieben: " << file << "\n";

@@ -9,6 +9,10 @@ namespace grum::host {
 // Prints the header of a position file (program identity, version, "info").
 // Returns the process exit code: 0, or 2 when the file cannot be read (why on
 // `err`, std::cerr without one).
+// "grum 1.00": the program's version as the report head and the position
+// header write it (major.minor, two places).
+std::string VersionText();
+
 int CmdInfo(const std::string& file, std::ostream& out);
 int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err);
 

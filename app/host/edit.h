@@ -17,6 +17,9 @@ struct EditOptions {
   bool quit = false;       // end after the above, without asking
 };
 
+// Pages of the module's main dialog that --tab may name (0 … 5).
+inline constexpr int kEditPageCount = 6;
+
 // The entry the host window library exports.
 using HostUiEditFn = int (*)(const EditOptions* options);
 inline constexpr const char* kHostUiEntry = "grum_hostui_edit";

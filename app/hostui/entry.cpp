@@ -51,6 +51,7 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
     }
     owned = std::make_unique<QApplication>(g_argc, g_argv);
   }
+  grum::ui::InstallGermanToolkitTexts();
 
   // A scripted run (--quit) never waits for a person: messages go to stderr
   // with their default answer. Otherwise they are message boxes.
@@ -97,6 +98,11 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
       }
     }
     if (!o->saveAs.empty() && opened && !window.Save(o->saveAs)) code = 3;
+    // A new position ended at once is kept under its name, not dropped.
+    if (o->createNew && o->quit && o->saveAs.empty() && opened) {
+      if (window.Save(o->file)) std::cerr << "Leere Position gespeichert: " << o->file << "\n";
+      else code = 3;
+    }
     if (!o->quit) code = QApplication::exec();
   }
   return code;

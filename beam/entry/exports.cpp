@@ -58,6 +58,7 @@ const std::vector<Command>& Commands() {
       {"GetData", {"CWnd*", "int"}},
       {"CreateEmptyDoc", {"CWnd*"}},
       {"SilentCalc", {"int"}},
+      {"PositionInfo", {"int"}},
       {"Annotation", {"CWnd*", "CString*", "BOOL"}},
       {"PosAnnotation", {"CWnd*", "CString*", "BOOL"}},
       {"RegisterShowRtfTip", {"TYPE_SHOWRTFTIP"}},
@@ -84,6 +85,7 @@ int interfaceFunc(RIDOZ_HANDLE cmdDoc) {
         grum::entry::RunSilentCalc(static_cast<RDoc>(v[0]), cmdDoc);
         return 1;
       }
+      if (name == "PositionInfo") return grum::entry::WritePositionInfo(static_cast<RDoc>(v[0]), cmdDoc) ? 1 : 0;
       // Without a dialog (window 0) the empty position is made from the
       // module's defaults alone.
       if (name == "CreateEmptyDoc" && v[0] == 0) return static_cast<int>(grum::entry::CreateEmptyPosition());

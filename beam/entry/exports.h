@@ -61,6 +61,15 @@ SilentCalcState RunSilentCalc(RDoc doc, RDoc cmdDoc = 0);
 using ReportRoutine = int (*)(RDoc doc, int flag);
 ReportRoutine& ReportRoutineSeam();
 
+// "PositionInfo" (document): element "positionInfo" in the command
+// document's root with "norm", "normName", "loadCases", "combinations",
+// "supports", "loads", "results" ("valid", "stale" or "none") and one child
+// "field" per field ("length" m; section "b", "h" and for a T-beam "bf",
+// "hf" in cm; "tBeam", "haunch"). Nothing is calculated or changed.
+bool WritePositionInfo(RDoc doc, RDoc cmdDoc);
+// The design code as a person names it.
+std::string DesignCodeName(int norm);
+
 // A new document holding an empty position with the module's defaults
 // ("CreateEmptyDoc" without a dialog); the caller owns it.
 RDoc CreateEmptyPosition();

@@ -3,12 +3,33 @@
 #include <QAction>
 #include <QFileDialog>
 #include <QMenu>
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTranslator>
 #include <QPushButton>
 
 #include <functional>
 
 namespace grum::ui {
+
+bool InstallGermanToolkitTexts() {
+  auto* app = QCoreApplication::instance();
+  if (app == nullptr) return false;
+  static QPointer<QTranslator> installed;  // a child of the application, gone with it
+  if (!installed.isNull()) return true;
+  auto* t = new QTranslator(app);
+  if (!t->load(QLocale(QLocale::German, QLocale::Germany), "qtbase", "_",
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete t;
+    return false;
+  }
+  QCoreApplication::installTranslator(t);
+  installed = t;
+  return true;
+}
 
 int QtMessageSink::Show(const grum::msg::Message& m) {
   QMessageBox box(parent_);

@@ -34,6 +34,11 @@ class QtFileDialogs : public FileDialogProvider {
   QWidget* parent_;
 };
 
+// Loads the toolkit's own German texts (standard buttons, the line editor's
+// menu, file dialogs) into the application; false when the translation
+// files are not installed, and the toolkit stays English.
+bool InstallGermanToolkitTexts();
+
 // Fills `menu` with the tree: sub-menus, separators, checked and disabled
 // items; each action's data() is its command id.
 void BuildQMenu(const MenuTree& tree, QMenu* menu);

@@ -390,7 +390,8 @@ double FormulaEvaluator::Primary(bool get) {
     case '-':
       return -Power(true);
     default:
-      Fail("Unerwartetes Symbol: " + m_strToken, kWarnUnexpectedSymbol, "Unexpected token: " + m_strToken);
+      Fail("Unerwartetes Symbol: " + (m_nToken == kEnd ? std::string("<Formelende>") : m_strToken),
+           kWarnUnexpectedSymbol, "Unexpected token: " + m_strToken);
   }
 }
 
@@ -599,7 +600,7 @@ double FnGrad(double x) { return x * 180.0 / 3.141592653589793; }
 double FnMin(double a, double b) { return a > b ? b : a; }
 double FnMax(double a, double b) { return b > a ? b : a; }
 double FnMod(double a, double b) {
-  if (b == 0.0) throw std::runtime_error("Divide by zero in mod");
+  if (b == 0.0) throw std::runtime_error("Division durch Null in mod");
   return std::fmod(a, b);
 }
 double FnPow(double a, double b) { return std::pow(a, b); }

@@ -1,4 +1,5 @@
 #include "platform/atomic/atomic_file.h"
+#include "platform/loc/loc.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -34,7 +35,7 @@ std::string FolderOf(const std::string& path) {
 }
 
 void SetErr(std::string* err, const std::string& what, const std::string& path, int e) {
-  if (err) *err = what + " '" + path + "': " + std::strerror(e ? e : EIO);
+  if (err) *err = what + " '" + path + "': " + grum::loc::SystemErrorText(e ? e : EIO);
 }
 
 // A name mkstemp gives for our pattern: the prefix and six letters or digits.

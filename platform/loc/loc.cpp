@@ -1,5 +1,9 @@
 #include "platform/loc/loc.h"
 
+#include <cerrno>
+
+#include <pugixml.hpp>
+
 #include <sys/stat.h>
 
 #include <mutex>
@@ -345,6 +349,67 @@ void Reload() {
 }
 
 bool SamePlaceholders(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
+
+// The XML parser's error kinds in German (its own descriptions are English).
+std::string XmlParseErrorText(int status) {
+  switch (static_cast<pugi::xml_parse_status>(status)) {
+    case pugi::status_file_not_found: return "Datei nicht gefunden";
+    case pugi::status_io_error: return "Lesefehler";
+    case pugi::status_out_of_memory: return "nicht genug Arbeitsspeicher";
+    case pugi::status_unrecognized_tag: return "unbekanntes Element";
+    case pugi::status_bad_pi: return "fehlerhafte Verarbeitungsanweisung";
+    case pugi::status_bad_comment: return "fehlerhafter Kommentar";
+    case pugi::status_bad_cdata: return "fehlerhafter CDATA-Abschnitt";
+    case pugi::status_bad_doctype: return "fehlerhafte Dokumenttyp-Angabe";
+    case pugi::status_bad_pcdata: return "fehlerhafter Text";
+    case pugi::status_bad_start_element: return "fehlerhaftes Start-Tag";
+    case pugi::status_bad_attribute: return "fehlerhaftes Attribut";
+    case pugi::status_bad_end_element: return "fehlerhaftes End-Tag";
+    case pugi::status_end_element_mismatch: return "End-Tag passt nicht zum Start-Tag";
+    case pugi::status_append_invalid_root: return "ungültiges Wurzelelement";
+    case pugi::status_no_document_element: return "kein Wurzelelement gefunden (leere oder abgeschnittene Datei)";
+    default: return "interner Fehler des XML-Lesers";
+  }
+}
+
+std::string SystemErrorText(int errnum) {
+  switch (errnum) {
+    case ENOENT: return "Datei oder Ordner nicht vorhanden";
+    case EACCES: return "Zugriff verweigert";
+    case EPERM: return "Vorgang nicht erlaubt";
+    case EEXIST: return "Datei ist schon vorhanden";
+    case ENOTDIR: return "ein Teil des Pfades ist kein Ordner";
+    case EISDIR: return "ist ein Ordner";
+    case ENOSPC: return "kein Platz mehr auf dem Datenträger";
+    case EDQUOT: return "Speicherkontingent überschritten";
+    case EROFS: return "Dateisystem ist schreibgeschützt";
+    case EBUSY: return "Gerät oder Datei ist belegt";
+    case ETXTBSY: return "Datei ist in Benutzung";
+    case EIO: return "Ein-/Ausgabefehler";
+    case ENAMETOOLONG: return "Dateiname zu lang";
+    case ELOOP: return "zu viele symbolische Verknüpfungen";
+    case EMFILE:
+    case ENFILE: return "zu viele offene Dateien";
+    case EXDEV: return "Verschieben zwischen Dateisystemen nicht möglich";
+    case EFBIG: return "Datei zu groß";
+    case ENOMEM: return "nicht genug Arbeitsspeicher";
+    case EAGAIN: return "Betriebsmittel vorübergehend nicht verfügbar";
+    case EINTR: return "Systemaufruf unterbrochen";
+    case EINVAL: return "ungültiges Argument";
+    case ENXIO: return "Gerät oder Adresse nicht vorhanden";
+    case ENODEV: return "Gerät nicht vorhanden";
+    case ENOTEMPTY: return "Ordner ist nicht leer";
+    case EBADF: return "ungültiger Dateideskriptor";
+    case ENOEXEC: return "keine ausführbare Datei";
+    case ECHILD: return "kein Kindprozess";
+    case EPIPE: return "Verbindung unterbrochen";
+    case ETIMEDOUT: return "Zeitüberschreitung";
+    case ENOSYS:
+    case ENOTSUP: return "Vorgang wird nicht unterstützt";
+    case EOVERFLOW: return "Wert zu groß für den Datentyp";
+    default: return "Systemfehler " + std::to_string(errnum);
+  }
+}
 
 }  // namespace grum::loc
 

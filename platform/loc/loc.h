@@ -79,4 +79,11 @@ std::string CataloguePath();
 // ("%%" is no conversion; flags, width and precision digits may differ, "*" may not).
 bool SamePlaceholders(std::string_view a, std::string_view b);
 
+// The cause of a failed system call (an errno value) in German, for the
+// messages that name it; the C library's own texts are English. Causes
+// without a text of their own read "Systemfehler N".
+std::string SystemErrorText(int errnum);
+// The XML parser's error kind (a pugi::xml_parse_status) in German.
+std::string XmlParseErrorText(int status);
+
 }  // namespace grum::loc

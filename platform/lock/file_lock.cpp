@@ -1,4 +1,5 @@
 #include "platform/lock/file_lock.h"
+#include "platform/loc/loc.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -32,12 +33,12 @@ FileLock::Result FileLock::Acquire(const std::string& path, std::chrono::millise
     // are kept.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
-      error_ = std::strerror(errno);
+      error_ = grum::loc::SystemErrorText(errno);
       return Result::Failed;
     }
     struct stat held {};
     if (::fstat(fd, &held) != 0) {
-      error_ = std::strerror(errno);
+      error_ = grum::loc::SystemErrorText(errno);
       ::close(fd);
       return Result::Failed;
     }
@@ -60,7 +61,7 @@ FileLock::Result FileLock::Acquire(const std::string& path, std::chrono::millise
     const int e = errno;
     ::close(fd);
     if (e != EWOULDBLOCK && e != EINTR) {
-      error_ = std::strerror(e);
+      error_ = grum::loc::SystemErrorText(e);
       return Result::Failed;
     }
     if (std::chrono::steady_clock::now() >= deadline) return Result::Busy;

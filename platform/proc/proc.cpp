@@ -1,4 +1,5 @@
 #include "platform/proc/proc.h"
+#include "platform/loc/loc.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -15,11 +16,7 @@ extern char** environ;
 
 namespace grum::proc {
 
-std::string ErrorText(int code) {
-  char buf[256];
-  // GNU strerror_r returns the text, which may or may not be in buf.
-  return strerror_r(code, buf, sizeof buf);
-}
+std::string ErrorText(int code) { return grum::loc::SystemErrorText(code); }
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "platform/registry/regstore.h"
+#include "platform/loc/loc.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -324,7 +325,7 @@ bool NestedDeeperThan(const pugi::xml_document& doc, int limit) {
 std::optional<std::string> Parse(const std::string& bytes, Key* tree) {
   pugi::xml_document doc;
   const auto res = doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
-  if (!res) return std::string(res.description()) + " (Byte " + std::to_string(res.offset) + ")";
+  if (!res) return grum::loc::XmlParseErrorText(res.status) + " (Byte " + std::to_string(res.offset) + ")";
   if (NestedDeeperThan(doc, kMaxKeyDepth)) return "tiefer als " + std::to_string(kMaxKeyDepth) + " Ebenen verschachtelt";
   auto r = doc.child("registry");
   if (!r) return std::string("kein Element 'registry'");
@@ -510,7 +511,7 @@ class Hive {
       // Not readable: never overwrite what cannot be read.
       if (stamp.source == path_) writeBlock_ = MapErrno(err);
       PendingMessages().emplace_back(
-          "Die Registrierungsdatei '" + stamp.source + "' kann nicht gelesen werden (" + std::strerror(err) +
+          "Die Registrierungsdatei '" + stamp.source + "' kann nicht gelesen werden (" + grum::loc::SystemErrorText(err) +
               "). Es gelten die Voreinstellungen.",
           "Registrierung");
       return;

@@ -7,6 +7,7 @@
 //
 // Every call takes one lock: the store is shared by the host and the module.
 #include "platform/ridoz/ridoz.h"
+#include "platform/loc/loc.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -1453,7 +1454,7 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
     return " (Zeile " + std::to_string(line) + ", Spalte " + std::to_string(col) + ").";
   };
   if (!r) {
-    t_lastError = "Die Datei '" + name + "' ist fehlerhaft: " + r.description() + place(r.offset);
+    t_lastError = "Die Datei '" + name + "' ist fehlerhaft: " + grum::loc::XmlParseErrorText(r.status) + place(r.offset);
     t_lastErrorKind = RIDOZ_FAILED;
     return 0;
   }

@@ -30,7 +30,7 @@ std::unique_ptr<proc::Process> Start(const std::vector<std::string>& argv) {
   if (!process) {
     std::string text = error.text.empty() ? proc::ErrorText(error.code) : error.text;
     if (!argv.empty()) text += "\n" + argv[0];
-    MessageBox(text, "Error", MB_OK | MB_ICONINFORMATION);
+    MessageBox(text, "Fehler", MB_OK | MB_ICONINFORMATION);
   }
   return process;
 }

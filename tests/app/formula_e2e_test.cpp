@@ -79,7 +79,7 @@ TEST_F(FormulaE2E, EveryFailingFormulaIsAnErrorNotAValue) {
   };
   const Case cases[] = {
       {"1/0", "1/0", "Division durch Null."},
-      {"mod(5;0)", "mod(5;0)", "Divide by zero in mod"},
+      {"mod(5;0)", "mod(5;0)", "Division durch Null in mod"},
       {"sqrt(-1)", "sqrt(-1)", "Fehler in sqrt"},
       {"log(-1)", "log(-1)", "Fehler in log"},
       {"q*2", "q*2", "'q' nicht definiert"},
@@ -87,7 +87,7 @@ TEST_F(FormulaE2E, EveryFailingFormulaIsAnErrorNotAValue) {
       {"SIN(1)", "SIN(1)", "'SIN' nicht implementiert."},
       {"(10+2", "(10+2", "')' erwartet."},
       {"max(1;2;3)", "max(1;2;3)", "')' erwartet."},
-      {"5 +", "5 +", "Unerwartetes Symbol: <end of expression>"},
+      {"5 +", "5 +", "Unerwartetes Symbol: <Formelende>"},
       {"1.2.3", "1.2.3", "Fehlerhaftes Zahlenformat: '1.2.3'"},
       {"2 # 3", "2 # 3", "Unerlaubtes Zeichen ('#')"},
       {"2 3", "2 3", "Unerwartete Zeichen: 3"},

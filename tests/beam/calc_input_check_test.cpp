@@ -78,7 +78,7 @@ TEST_F(InputFormulas, AVariableSheetEntryThatFailsIsReportedTheSameWay) {
   std::vector<std::string> messages;
   EXPECT_FALSE(g.CheckPlausibility(messages, 0));
   EXPECT_EQ(messages, (std::vector<std::string>{"Variablenblatt, Zeile 1 (q): Formel \"mod(5;0)\" nicht auswertbar: "
-                                                "Divide by zero in mod"}));
+                                                "Division durch Null in mod"}));
 }
 
 TEST_F(InputFormulas, TheCalculationStopsBeforeItWritesAnything) {

@@ -47,7 +47,7 @@ TEST_F(InputCheckTest, EveryFailingFormulaIsAnErrorWithTheEvaluatorsText) {
   };
   const Case cases[] = {
       {"1/0", "Division durch Null."},
-      {"mod(5;0)", "Divide by zero in mod"},
+      {"mod(5;0)", "Division durch Null in mod"},
       {"sqrt(-1)", "Fehler in sqrt"},
       {"log(-1)", "Fehler in log"},
       {"x*2", "'x' nicht definiert"},
@@ -56,7 +56,7 @@ TEST_F(InputCheckTest, EveryFailingFormulaIsAnErrorWithTheEvaluatorsText) {
       {"SIN(1)", "'SIN' nicht implementiert."},
       {"(1+2", "')' erwartet."},
       {"max(1;2;3)", "')' erwartet."},
-      {"5 +", "Unerwartetes Symbol: <end of expression>"},
+      {"5 +", "Unerwartetes Symbol: <Formelende>"},
       {"1.2.3", "Fehlerhaftes Zahlenformat: '1.2.3'"},
       {"2 # 3", "Unerlaubtes Zeichen ('#')"},
       {"2 3", "Unerwartete Zeichen: 3"},

@@ -273,6 +273,12 @@ TEST_F(HostWindowTest, GrumEditWritesAPictureOfTheWindowAndSavesAsAsked) {
   const ProcRun made = Grum(home_.path().string(), "edit '" + fresh + "' --new --save-as '" + fresh + "' --quit");
   EXPECT_EQ(made.code, 0) << made.out;
   EXPECT_TRUE(fs::exists(fresh));
+  // Ended at once, a new position is kept under its own name, not dropped.
+  const std::string quick = dir_.file("sofort.tkx");
+  const ProcRun kept = Grum(home_.path().string(), "edit '" + quick + "' --new --quit");
+  EXPECT_EQ(kept.code, 0) << kept.out;
+  EXPECT_TRUE(fs::exists(quick)) << kept.out;
+  EXPECT_NE(kept.out.find("Leere Position gespeichert"), std::string::npos) << kept.out;
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // Translation of the German texts: identity without a catalogue, the
 // catalogue chosen by the language setting, placeholders and the call log.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/loc/loc.h"
 #include "platform/registry/regstore.h"
+#include "platform/ridoz/ridoz.h"
 #include "tests/support/testsupport.h"
 
 namespace stdfs = std::filesystem;
@@ -203,4 +207,43 @@ TEST_F(Translation, ExplicitLanguageAndFolder) {
   grum::loc::SetLanguage("");
   EXPECT_EQ(grum::loc::Language(), "deutsch");
   EXPECT_EQ(LOC_Translate("ZEP Eingabe", "k", "s", "Feld"), "Feld");
+}
+
+// The causes a person reads in a message are German, and so is every kind of
+// broken XML file, whatever the C library and the parser say in English.
+TEST(SystemErrorText, TheCausesOfFailedFileCallsAreGerman) {
+  struct Case {
+    int errnum;
+    const char* german;
+  };
+  const Case cases[] = {{ENOENT, "Datei oder Ordner nicht vorhanden"},
+                        {EACCES, "Zugriff verweigert"},
+                        {ENOSPC, "kein Platz mehr auf dem Datenträger"},
+                        {EROFS, "Dateisystem ist schreibgeschützt"},
+                        {EISDIR, "ist ein Ordner"},
+                        {12345, "Systemfehler 12345"}};
+  for (const Case& c : cases) EXPECT_EQ(grum::loc::SystemErrorText(c.errnum), c.german);
+  for (int e = 1; e < 134; ++e) {
+    const std::string text = grum::loc::SystemErrorText(e);
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text, std::string(strerror(e))) << e;  // never the C library's English text
+  }
+}
+
+TEST(SystemErrorText, ABrokenFileIsDescribedInGerman) {
+  grum::test::TempDir dir;
+  const std::pair<const char*, const char*> files[] = {
+      {"", "kein Wurzelelement gefunden"},
+      {"<?xml version=\"1.0\"?>\n", "kein Wurzelelement gefunden"},
+      {"<root><a></b></root>", "End-Tag passt nicht zum Start-Tag"},
+      {"<root a=1/>", "fehlerhaftes Attribut"},
+  };
+  int n = 0;
+  for (const auto& [text, cause] : files) {
+    const std::string path = dir.file("f" + std::to_string(++n) + ".tkx");
+    std::ofstream(path) << text;
+    grum::test::RecordMessages rec;
+    EXPECT_EQ(RIDOZ_OpenDoc(path), 0);
+    EXPECT_NE(RIDOZ_GetLastError().find(cause), std::string::npos) << RIDOZ_GetLastError();
+  }
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/loc/loc.h"
+
 #include <chrono>
 #include <thread>
 
@@ -42,9 +44,9 @@ TEST(RunProgramAndWaitTest, AProgramThatCannotStartIsReportedAndIsNoSuccess) {
   EXPECT_EQ(grum::RunProgramAndWait(std::vector<std::string>{}), -1);
   ASSERT_EQ(messages.count(), 3u);
   const auto m = messages.sink().Messages();
-  EXPECT_EQ(m[0].caption, "Error");
+  EXPECT_EQ(m[0].caption, "Fehler");
   EXPECT_EQ(m[0].type & MB_ICONMASK, static_cast<unsigned>(MB_ICONINFORMATION));
-  EXPECT_EQ(m[0].text.rfind(strerror(ENOENT), 0), 0u) << m[0].text;  // the system's text first
+  EXPECT_EQ(m[0].text.rfind(grum::loc::SystemErrorText(ENOENT), 0), 0u) << m[0].text;  // the cause first, in German
 }
 
 TEST(RunProgramAndWaitTest, CommandLinesAreSplitWithoutAShell) {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <memory>
 
+#include "commonui/qt/qt_providers.h"
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
 
@@ -30,6 +31,7 @@ class QtApplicationListener : public ::testing::EmptyTestEventListener {
       runtimeVar_ = std::make_unique<EnvVar>("XDG_RUNTIME_DIR", runtime_->path().c_str());
     }
     app_ = std::make_unique<QApplication>(g_argc, g_argv);
+    grum::ui::InstallGermanToolkitTexts();  // as the host does: the toolkit's own texts in German
   }
   void OnTestProgramEnd(const ::testing::UnitTest&) override {
     QApplication::closeAllWindows();

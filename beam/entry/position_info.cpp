@@ -1,0 +1,66 @@
+// "PositionInfo": what an engineer wants to know of a position at a glance,
+// read without calculating — design code, fields and sections, supports,
+// load cases and combinations, and whether the stored results belong to the
+// input. Written into the command document for the host to print.
+#include "beam/entry/exports.h"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <memory>
+
+#include "beam/data/grumdata.h"
+
+namespace grum::entry {
+
+std::string DesignCodeName(int norm) {
+  switch (norm) {
+    case 0: return "DIN 1045-1";
+    case 1: return "EC2 (DIN EN 1992-1-1)";
+    case 2: return "SIA 262";
+    case 3: return "EC2 mit nationalem Anhang (Anhang nicht gewählt)";
+    case 10: return "EC2 mit nationalem Anhang Deutschland";
+    case 11: return "EC2 mit nationalem Anhang Frankreich";
+    case 12: return "EC2 mit nationalem Anhang Großbritannien";
+    default: return fmt::format("unbekannte Norm {}", norm);
+  }
+}
+
+bool WritePositionInfo(RDoc doc, RDoc cmdDoc) {
+  const RElem root = RIDOZ_GetRootElement(cmdDoc);
+  if (root == 0 || RIDOZ_GetRootElement(doc) == 0) return false;
+  try {
+    auto data = std::make_unique<CGrumData>();
+    data->doc = doc;
+    data->ReadFromDoc(doc);
+    const RElem info = RIDOZ_AddChildElement(root, "positionInfo");
+    RIDOZ_SetInt(info, "norm", data->Norm);
+    RIDOZ_SetString(info, "normName", DesignCodeName(data->Norm));
+    RIDOZ_SetInt(info, "loadCases", data->maxLF);
+    RIDOZ_SetInt(info, "combinations", data->maxLK);
+    RIDOZ_SetInt(info, "supports", static_cast<int>(data->Lager.size()));
+    RIDOZ_SetInt(info, "loads", static_cast<int>(data->Lasten.size()));
+    for (std::size_t i = 0; i < data->FeldLaengen.size(); ++i) {
+      const RElem f = RIDOZ_AddChildElement(info, "field");
+      RIDOZ_SetDouble(f, "length", data->FeldLaengen[i].GetValue());
+      if (i < data->Querschnitte.size()) {
+        const CGrumData::CQuer& q = data->Querschnitte[i];
+        RIDOZ_SetInt(f, "tBeam", q.type != 0 ? 1 : 0);
+        RIDOZ_SetInt(f, "haunch", q.art == 1 ? 1 : 0);
+        RIDOZ_SetDouble(f, "b", q.breite.GetValue());
+        RIDOZ_SetDouble(f, "h", q.hoehe.GetValue());
+        if (q.type != 0) {
+          RIDOZ_SetDouble(f, "bf", q.flanschbreite.GetValue());
+          RIDOZ_SetDouble(f, "hf", q.flanschhoehe.GetValue());
+        }
+      }
+    }
+    const bool hasResults = !data->ErgSchnitt.empty();
+    RIDOZ_SetString(info, "results", !hasResults ? "none" : data->IsCalculationNeeded() ? "stale" : "valid");
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+}  // namespace grum::entry

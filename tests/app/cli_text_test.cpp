@@ -1,0 +1,146 @@
+// What a person reads from the command line: German only, one version
+// number, and the commands that people type in more than one way.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+
+#include "tests/app/grum_process.h"
+
+namespace {
+
+using grum::app::testing::GrumProcessTest;
+using grum::app::testing::GrumRun;
+namespace fs = std::filesystem;
+
+bool Contains(const std::string& s, const std::string& what) { return s.find(what) != std::string::npos; }
+
+// Words of the toolkit, the argument parser, the C library and the XML
+// parser that must never reach a person.
+const char* const kEnglish[] = {"Usage",        "Options",        "Subcommands",  "Positionals",
+                                "REQUIRED",     "SUBCOMMAND",     "No such file", "Permission denied",
+                                "No document",  "Divide by zero", "Cancel",       "Error",
+                                "error",        "required",       "Expected",     "not found",
+                                "Run with",     "is a directory", "Not a directory", "end of expression",
+                                "SilentCalc",   "CreateEmptyDoc", "Is a directory"};
+
+class CliText : public GrumProcessTest {
+ protected:
+  std::string Example(const std::string& name) {
+    const std::string path = home_.file(name);
+    fs::copy_file(grum::test::SourcePath("examples/" + name), path, fs::copy_options::overwrite_existing);
+    return path;
+  }
+};
+
+TEST_F(CliText, EveryTextOfTheUserFacingCommandsIsGerman) {
+  const std::string broken = home_.file("kaputt.tkx");
+  std::ofstream(broken) << "<?xml version=\"1.0\"?>\n";  // no root element
+  const std::string unreadable = home_.file("gesperrt.tkx");
+  std::ofstream(unreadable) << "x";
+  const std::string zwei = Example("zweifeldtraeger.tkx");
+  const std::string cases[] = {
+      "--help", "help", "help calc", "calc --help", "report --help", "new --help", "info --help", "edit --help",
+      "materials --help", "materials xyz", "info '" + broken + "'", "calc '" + broken + "'",
+      "info '" + home_.file("fehlt.tkx") + "'", "calc '" + home_.file("fehlt.tkx") + "'",
+      "calc '" + home_.path().string() + "'", "new '" + home_.file("kein/ordner/neu.tkx") + "'",
+      "new '" + zwei + "'", "edit --tab 9 '" + zwei + "'", "kalk", "calc", "info '" + zwei + "'",
+      "calc '" + zwei + "'", "report '" + zwei + "'",
+  };
+  for (const std::string& args : cases) {
+    SCOPED_TRACE(args);
+    const GrumRun r = Grum(args, "", 120);
+    EXPECT_FALSE(r.out.empty());
+    for (const char* word : kEnglish) EXPECT_FALSE(Contains(r.out, word)) << "\"" << word << "\" in:\n" << r.out;
+  }
+}
+
+TEST_F(CliText, HelpIsACommandAndDesignCodesIgnoreCase) {
+  const GrumRun flag = Grum("--help", "", 60), word = Grum("help", "", 60);
+  EXPECT_EQ(word.code, 0);
+  EXPECT_EQ(word.out, flag.out);
+  const GrumRun calcFlag = Grum("calc --help", "", 60), calcWord = Grum("help calc", "", 60);
+  EXPECT_EQ(calcWord.code, 0);
+  EXPECT_EQ(calcWord.out, calcFlag.out);
+  EXPECT_TRUE(Contains(calcWord.out, "Aufruf: grum calc")) << calcWord.out;
+
+  const GrumRun upper = Grum("materials EC2", "", 60), lower = Grum("materials ec2", "", 60);
+  EXPECT_EQ(upper.code, 0) << upper.out;
+  EXPECT_EQ(lower.code, 0) << lower.out;
+  EXPECT_EQ(lower.out, upper.out);
+  EXPECT_EQ(Grum("materials 'din 1045-1'", "", 60).out, Grum("materials 'DIN 1045-1'", "", 60).out);
+
+  // A page the window does not have is refused before a window is made.
+  for (const char* tab : {"-1", "6", "99"}) {
+    const GrumRun r = Grum(std::string("edit --tab ") + tab + " x.tkx", "", 60);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(Contains(r.out, "--tab: die Seite ist eine Zahl von 0 bis 5")) << r.out;
+  }
+}
+
+TEST_F(CliText, OneVersionNumberOnTheCommandLineInTheReportAndInTheFile) {
+  // The program database's record carries the version the files and the
+  // report head show.
+  std::ifstream pi(home_.path() / "share" / "pi" / "GRUM.pi");
+  const std::string record((std::istreambuf_iterator<char>(pi)), {});
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(record, m, std::regex("progVersion=\"([0-9.]+)\"")));
+  char twoPlaces[32];
+  std::snprintf(twoPlaces, sizeof twoPlaces, "%.2f", std::stod(m[1]));
+
+  const GrumRun v = Grum("--version", "", 60);
+  EXPECT_EQ(v.out, std::string("grum ") + twoPlaces + "\n");
+
+  const std::string pos = Example("zweifeldtraeger.tkx");
+  ASSERT_EQ(Grum("report '" + pos + "'").code, 0);
+  std::ifstream rtf(pos.substr(0, pos.size() - 4) + ".rtf");
+  const std::string report((std::istreambuf_iterator<char>(rtf)), {});
+  EXPECT_TRUE(Contains(report, std::string("Version=V ") + twoPlaces) || Contains(report, std::string("V ") + twoPlaces));
+  const GrumRun info = Grum("info '" + pos + "'", "", 60);
+  EXPECT_TRUE(Contains(info.out, std::string("gespeichert mit Version ") + twoPlaces)) << info.out;
+}
+
+TEST_F(CliText, InfoShowsTheBeamAndWhetherTheResultsBelongToTheInput) {
+  const std::string pos = Example("zweifeldtraeger.tkx");
+  GrumRun info = Grum("info '" + pos + "'", "", 60);
+  ASSERT_EQ(info.code, 0) << info.out;
+  for (const char* line : {"Norm: EC2 (DIN EN 1992-1-1)\n", "Felder: 2 (6.00 + 6.00 m, zusammen 12.00 m)\n",
+                           "  Feld 1: Rechteck b/h = 30.0/60.0 cm\n",
+                           "Lager: 3, Lasten: 4, Lastfälle: 3, Lastkombinationen: 16\n"})
+    EXPECT_TRUE(Contains(info.out, line)) << line << " in:\n" << info.out;
+  for (const char* raw : {"bModularisieren", "lknorm", "materialgroup"}) EXPECT_FALSE(Contains(info.out, raw)) << info.out;
+
+  ASSERT_EQ(Grum("calc '" + pos + "'").code, 0);
+  info = Grum("info '" + pos + "'", "", 60);
+  EXPECT_TRUE(Contains(info.out, "Ergebnisse: vorhanden; sie gehören zur Eingabe")) << info.out;
+
+  // A field made longer by hand: the results no longer belong to the input.
+  std::ifstream in(pos);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  in.close();
+  const std::size_t at = text.find("<field fieldNr=\"0\"");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t len = text.find("length=\"", at);
+  ASSERT_NE(len, std::string::npos);
+  const std::size_t end = text.find('"', len + 8);
+  text.replace(len + 8, end - len - 8, "6.5");
+  std::ofstream(pos, std::ios::trunc) << text;
+  info = Grum("info '" + pos + "'", "", 60);
+  EXPECT_TRUE(Contains(info.out, "Ergebnisse: veraltet")) << info.out;
+  EXPECT_TRUE(Contains(info.out, "Felder: 2 (6.50 + 6.00 m, zusammen 12.50 m)")) << info.out;
+}
+
+TEST_F(CliText, AFailedNewSaysWhyOnce) {
+  const GrumRun r = Grum("new '" + home_.file("kein/ordner/neu.tkx") + "'", "", 60);
+  EXPECT_EQ(r.code, 1) << r.out;
+  const std::string cause = "Datei oder Ordner nicht vorhanden";
+  const std::size_t first = r.out.find(cause);
+  ASSERT_NE(first, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find(cause, first + 1), std::string::npos) << r.out;
+}
+
+}  // namespace
