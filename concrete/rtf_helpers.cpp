@@ -108,8 +108,8 @@ void WriteConcreteLine(int row, int table, double gammaB) {
   const double betaR = rec.v[0];
   const double allowed = gammaB != 0.0 ? betaR / gammaB : 0.0;
   RtfText t = RtfText(T("Beton: ") + rec.name);
-  t += RtfText::Format(" mit {{\\f2 b}}{{\\sub R}} = {:.1f} kN/cm{{\\super 2}}  {{\\f2 g}}{{\\sub B}} = {:.2f} "
-                       "{{\\f2 \\'de}} zul {{\\f2 s}}{{\\sub B}} = {:.2f} kN/cm{{\\super 2}}",
+  t += RtfText::Format(" mit {{\\f2\\u946\\'62}}{{\\sub R}} = {:.1f} kN/cm{{\\super 2}}  {{\\f2\\u947\\'67}}{{\\sub B}} = {:.2f} "
+                       "{{\\f2\\u8658\\'de}} zul {{\\f2\\u963\\'73}}{{\\sub B}} = {:.2f} kN/cm{{\\super 2}}",
                        betaR, gammaB, allowed);
   RtfWriteParagraph(grum::rtf::kRtfBody, t);
 }
@@ -120,7 +120,7 @@ void WriteSteelLine(int row, int table, double gammaM) {
   const double fyk = rec.v[0];
   const double fyd = gammaM != 0.0 ? fyk / gammaM : 0.0;
   RtfText t = RtfText(T("Stahl: ") + rec.name);
-  t += RtfText::Format(" mit f{{\\sub yk}} = {:.1f} kN/cm{{\\super 2}}  {{\\f2 g}}{{\\sub M}} = {:.2f}  {{\\f2 \\'de}} "
+  t += RtfText::Format(" mit f{{\\sub yk}} = {:.1f} kN/cm{{\\super 2}}  {{\\f2\\u947\\'67}}{{\\sub M}} = {:.2f}  {{\\f2\\u8658\\'de}} "
                        "f{{\\sub yd}} = {:.1f} kN/cm{{\\super 2}}",
                        fyk, gammaM, fyd);
   RtfWriteParagraph(grum::rtf::kRtfBody, t);
@@ -133,10 +133,10 @@ void WriteAnchorLine(int kind, const AnchorLineData& d) {
     t += RtfText::Format("  mit Z{{\\sub Rd}} = {:.1f} kN", d.ZRd);
   } else if (d.typeValue < 4) {
     t = RtfText(T("Verbindung: ") + d.name);
-    t += RtfText::Format(" {{\\f2 D}}d = {:.1f} mm ; mit D = {:.0f} mm Z{{\\sub Rd}} = {:.1f} kN", d.dd, d.D, d.ZRd);
+    t += RtfText::Format(" {{\\f2\\u916\\'44}}d = {:.1f} mm ; mit D = {:.0f} mm Z{{\\sub Rd}} = {:.1f} kN", d.dd, d.D, d.ZRd);
   } else {
     t = RtfText(T("Verbindung: ") + d.name);
-    t += RtfText::Format(" {{\\f2 D}}d = {:.1f} mm ; F{{\\sub V}} = {:.1f} kN  D = {:.0f} mm Z{{\\sub Rd}} = {:.1f} kN",
+    t += RtfText::Format(" {{\\f2\\u916\\'44}}d = {:.1f} mm ; F{{\\sub V}} = {:.1f} kN  D = {:.0f} mm Z{{\\sub Rd}} = {:.1f} kN",
                          d.dd, d.FV, d.D, d.ZRd);
   }
   RtfWriteParagraph(grum::rtf::kRtfBody, t);

@@ -291,7 +291,7 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   // Pattern text stays ASCII: German words go in as plain text and are escaped.
   RtfText grade = RtfText::Rtf("\\b ") + RtfText("Betongüte " + concrete);
   if (options.precast)
-    grade += RtfText::Rtf(" [\\b Beachte: {\\f2 g}{\\sub c} = 1.35 ") + RtfText("für Fertigteil !") + RtfText::Rtf("]");
+    grade += RtfText::Rtf(" [\\b Beachte: {\\f2\\u947\\'67}{\\sub c} = 1.35 ") + RtfText("für Fertigteil !") + RtfText::Rtf("]");
   static constexpr const char* kCreep[] = {" [Kriechen und Schwinden nach Heft 525]", " [nach DIN Fb 102]",
                                            " [nach DIN 1045-1]"};
   if (options.creepModel >= 0 && options.creepModel <= 2) grade.Append(kCreep[options.creepModel]);
@@ -336,7 +336,7 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   RtfWriteParagraph(grum::rtf::kRtfBody, RtfText("Stahlgüte " + GradeName(db, code, q.m_BuGuete, true)));
   if (q.m_ctgtheta > 0)
     RtfWriteParagraph(grum::rtf::kRtfBody,
-                      RtfText::Format("Neigungswinkel der Druckstreben ctg {{\\f2 q}} = {:.2f}", q.m_ctgtheta));
+                      RtfText::Format("Neigungswinkel der Druckstreben ctg {{\\f2\\u952\\'71}} = {:.2f}", q.m_ctgtheta));
   else
     RtfWriteParagraph(grum::rtf::kRtfBody, "Nachweis mit variabler Druckstrebenneigung");
   RtfWriteParagraph(grum::rtf::kRtfBody, q.m_Schubtyp == 1
@@ -380,8 +380,8 @@ void WriteSectionListing(const MaterialCatalog& db, const CQUERDATEN& q, const L
   if (stages > 0) {
     Heading("\\b Kriech- und Schwindbeiwerte");
     BeginListingTable({3.8, 1.8, 1.4, 1.4, 1.8, 1.4, 1.8},
-                      {"\\qc Zeit-", "\\qc Luftfeuchte", "\\qc T", "\\qc t{\\sub 0}", "\\qc {\\f2 w}(T,t{\\sub 0})",
-                       "\\qc t{\\sub s}", "\\qc {\\f2 e}(T,t{\\sub s})"},
+                      {"\\qc Zeit-", "\\qc Luftfeuchte", "\\qc T", "\\qc t{\\sub 0}", "\\qc {\\f2\\u969\\'77}(T,t{\\sub 0})",
+                       "\\qc t{\\sub s}", "\\qc {\\f2\\u949\\'65}(T,t{\\sub s})"},
                       {"\\qc punkt", "\\qc %", "\\qc d", "\\qc d", "\\qc -", "\\qc d", "\\qc *1e-5"});
     for (int i = 0; i < stages; ++i) {
       RtfTextCell(i < 8 ? RtfText(kStageNames[i]) : RtfText(fmt::format("{}", i + 1)));

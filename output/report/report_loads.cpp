@@ -47,7 +47,7 @@ void CRtf_Ausgabe::WriteLoads() {
   const double gamma = ConcreteSpecificWeight(d, &gammaOk);
   table(
       11,
-      [] { Begin({3.0, 1.0, 2.0, 2.0}, {Tr("Lastart"), TrN("LF", 3), Tr("Text"), "{\\f2 g}"}, {" ", " ", " ", "[kN/m³]"}); },
+      [] { Begin({3.0, 1.0, 2.0, 2.0}, {Tr("Lastart"), TrN("LF", 3), Tr("Text"), "{\\f2\\u947\\'67}"}, {" ", " ", " ", "[kN/m³]"}); },
       [&](const CLoad& l) {
         RtfTextCell(RtfText(Tr("Eigengewicht")));
         RtfIntCell("@0", l.lc);

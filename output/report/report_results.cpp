@@ -49,6 +49,10 @@ void Head(const std::vector<double>& widths, const std::vector<RtfText>& row1, c
 RtfText P(const std::string& plain) { return RtfText(plain); }
 RtfText R(const char* rtf) { return RtfText::Rtf(rtf); }
 
+// Rotations of a beam are thousandths of a radian: five places, so that
+// they do not all read 0.000.
+constexpr const char* kRotationFormat = "@5";
+
 // An extreme value of an envelope row: "-" while it is a start value.
 void ExtremeCell(const char* format, double v) { DoubleCellOr(!IsStartValue(v), format, v); }
 
@@ -252,21 +256,21 @@ static void ResultsTable(CGrumData& d, int e, bool relevantHeader) {
   TensionZones(d, s);
   if (relevantHeader)
     Head({1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0},
-         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("w", 3)), R("{\\f2 f}"), P(TrN("V", 3)), P(TrN("M", 3)),
-          R("{\\f2 s}")},
+         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("w", 3)), R("{\\f2\\u966\\'66}"), P(TrN("V", 3)), P(TrN("M", 3)),
+          R("{\\f2\\u963\\'73}")},
          {P(" "), P("[m]"), P("[cm]"), P("[rad]"), P("[kN]"), P("[kNm]"), P("[kN/m²]")});
   else
     Head({1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0},
-         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), RtfText::Rtf(TrN("w{\\sub perm}", 4)), R("{\\f2 f}{\\sub perm}"),
+         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), RtfText::Rtf(TrN("w{\\sub perm}", 4)), R("{\\f2\\u966\\'66}{\\sub perm}"),
           RtfText::Rtf(TrN("V{\\sub ed}", 4)), RtfText::Rtf(TrN("M{\\sub ed}", 4)),
-          R(d.Bettung.m_id_GZ2 != 0 ? "{\\f2 s}{\\sub STR,GEO 1}" : "{\\f2 s}{\\sub GZ2}")},
+          R(d.Bettung.m_id_GZ2 != 0 ? "{\\f2\\u963\\'73}{\\sub STR,GEO 1}" : "{\\f2\\u963\\'73}{\\sub GZ2}")},
          {P(" "), P("[m]"), P("[cm]"), P("[rad]"), P("[kN]"), P("[kNm]"), P("[kN/m²]")});
   for (const WalkRow& w :
        WalkBeam(d, [&](int l, int r) { return Differs(d, e, l, r, {kW, kPhi, kV, kM, kPress}); })) {
     FieldCell(w.fieldCell);
     RtfTextCell(w.pos);
     RtfDoubleCell("@3", 100.0 * d.GetEnvelopeValue(w.point, e, kW));
-    RtfDoubleCell("@3", d.GetEnvelopeValue(w.point, e, kPhi));
+    RtfDoubleCell(kRotationFormat, d.GetEnvelopeValue(w.point, e, kPhi));
     for (int c : {kV, kM, kPress}) RtfDoubleCell("@2", d.GetEnvelopeValue(w.point, e, c));
   }
   EndTable();
@@ -311,8 +315,8 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     TensionZones(d, s);
     Head({1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5},
          {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("LK", 2)), P(TrN("w", 2)), P(TrN("LK", 2)),
-          R("{\\f2 f}"), P(TrN("LK", 2)), P(TrN("V", 2)), P(TrN("LK", 2)), P(TrN("M", 2)), P(TrN("LK", 2)),
-          R("{\\f2 s}")},
+          R("{\\f2\\u966\\'66}"), P(TrN("LK", 2)), P(TrN("V", 2)), P(TrN("LK", 2)), P(TrN("M", 2)), P(TrN("LK", 2)),
+          R("{\\f2\\u963\\'73}")},
          {P(" "), P("[m]"), P("[-]"), P(TrN("[Nr.]", 5)), P("[cm]"), P(TrN("[Nr.]", 5)), P("[rad]"),
           P(TrN("[Nr.]", 5)), P("[kN]"), P(TrN("[Nr.]", 5)), P("[kNm]"), P(TrN("[Nr.]", 5)), P("[kN/m²]")});
     const auto rows = WalkBeamExtremes(
@@ -327,7 +331,7 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
         GoverningCell(d, d.GetEnvelopeValue(w.point, row, gov));
         const double v = d.GetEnvelopeValue(w.point, row, c);
         if (c == kW) DoubleCellOr(!IsStartValue(v), "@3", 100.0 * v);
-        else ExtremeCell(c == kPhi ? "@3" : "@2", v);
+        else ExtremeCell(c == kPhi ? kRotationFormat : "@2", v);
       }
     }
     EndTable();
@@ -347,7 +351,7 @@ static void BendingTable(const CGrumData& d, int e) {
   NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN]", e);
   Head({1.0, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5},
        {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("M", 3)), P(TrN("h", 3)), P(TrN("d1", 3)), P(TrN("d2", 3)),
-        R("{\\f2 e}{\\sub 1.b}"), R("{\\f2 e}{\\sub 2.s}"), P(TrN("erf. Aso", 8)), P(TrN("erf. Asu", 8)),
+        R("{\\f2\\u949\\'65}{\\sub 1.b}"), R("{\\f2\\u949\\'65}{\\sub 2.s}"), P(TrN("erf. Aso", 8)), P(TrN("erf. Asu", 8)),
         P(TrN("gew.", 4))},
        {P(" "), P("[m]"), P("[kNm]"), P("[cm]"), P("[cm]"), P("[cm]"), P("[mm/m]"), P("[mm/m]"), P("[cm²]"),
         P("[cm²]"), P("[cm²]")});
@@ -521,7 +525,7 @@ std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum, bool suspens
   h.push_back(P(Tr("V")));
   h.push_back(RtfText::Rtf(Tr("V{\\sub Rd,ct}")));
   h.push_back(d.Norm == 2 ? P(Tr("minB")) : RtfText::Rtf(Tr("V{\\sub Rd,max}")));
-  h.push_back(R("{\\f2 q}"));
+  h.push_back(R("{\\f2\\u952\\'71}"));
   h.push_back(P(Tr("asw")));
   if (suspension) h.push_back(P(Tr("As,Aufh.")));
   return h;

@@ -1,5 +1,6 @@
 #include "platform/rtf/rtf_text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace grum::rtf {
@@ -155,6 +156,19 @@ std::string EscapeText(std::string_view utf8) {
 std::string FormatFixed(double value, int decimals) {
   if (decimals < 0) decimals = 0;
   if (decimals > 30) decimals = 30;
+  // Rounded once, half away from zero: the same value reached by two sums
+  // (the two sides of a support) differs in its last bits, and a printed
+  // -253.125 must read -253.13 on both sides, not -253.12 on one.
+  if (std::isfinite(value) && decimals <= 15) {
+    const double scale = std::pow(10.0, decimals);
+    const double scaled = value * scale;
+    if (std::fabs(scaled) < 1e15) {
+      const double whole = std::trunc(scaled);
+      const double frac = std::fabs(scaled - whole);
+      if (std::fabs(frac - 0.5) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
+        value = (whole + (scaled < 0 ? -1.0 : 1.0)) / scale;
+    }
+  }
   std::string s = fmt::format("{:.{}f}", value, decimals);
   if (!s.empty() && s[0] == '-' && std::isfinite(value)) {
     bool allZero = true;

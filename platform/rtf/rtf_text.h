@@ -44,7 +44,8 @@ unsigned char UnicodeToCp1252(char32_t cp);
 
 // Fixed notation with `decimals` decimals (negative counts as 0), "." as the
 // decimal point whatever the locale; a result that rounds to zero carries no
-// minus sign ("0.00", never "-0.00").
+// minus sign ("0.00", never "-0.00"). A value on a half (within rounding
+// noise) rounds away from zero, so one value always prints one way.
 std::string FormatFixed(double value, int decimals);
 
 class RtfText {

@@ -3,6 +3,8 @@
 // beside the position; the report is read back with the RTF reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -177,5 +179,50 @@ TEST_F(ReportE2E, ShearRowsShowTheValuesOfOneCombinationAndSplitAtTheSupport) {
     ASSERT_EQ(rows.size(), 1u) << row;
     // Feld, Ort, V, VRd,ct, VRd,max, θ, asw against the extremum row's V ... asw.
     for (std::size_t k = 2; k < 7; ++k) EXPECT_EQ(rows[0][k], ex[k + 2]) << row << " column " << k;
+  }
+}
+
+// What a checking engineer compares: the moment over the inner support of a
+// two-span beam is one number on both sides, and rotations show their digits.
+TEST_F(ReportE2E, OneValuePrintsOneWayAndRotationsShowTheirDigits) {
+  // Two spans of 6 m, 30/60, C30/37: g = 25 kN/m, q = 15 kN/m per span.
+  // Combination 2 = 1.35 g + 1.5 q + 1.5 q = 56.25 kN/m on both spans:
+  //   M over the support = -q L² / 8 = -56.25 · 36 / 8 = -253.125 kNm, printed
+  //   -253.13 (a half rounds away from zero) left and right of the support.
+  // Combination 1 (quasi-permanent) = 25 kN/m: end rotation of a two-span beam q L³ / (48 E I)
+  //   = 25 · 216 / (48 · 33000e3 · 0.3 · 0.6³ / 12) = 6.31e-4 rad (Ecm of C30/37,
+  //   EN 1992-1-1 Table 3.1), which three places would print as 0.001.
+  CGrumData g;
+  MakeCalcBeam(g, {6.0, 6.0}, 30.0, 60.0, 10);
+  g.BetonID = 4;  // C30/37
+  SetLoadCases(g, {1, 2, 2});
+  AddLineLoad(g, 1, 0, 25.0, 0.0, 6.0);
+  AddLineLoad(g, 1, 1, 25.0, 0.0, 6.0);
+  AddLineLoad(g, 2, 0, 15.0, 0.0, 6.0);
+  AddLineLoad(g, 3, 1, 15.0, 0.0, 6.0);
+  SetCombinations(g, {{"Ed,perm", "1.00*(1)"}, {"Ed", "1.35*(1)+1.50*(2)+1.50*(3)"}});
+  const std::string pos = Save(g, "zwei.tkx");
+  const auto [code, out] = Grum("report --alle '" + pos + "'");
+  ASSERT_EQ(code, 0) << out;
+  const auto doc = grum::rtf::ReadRtfFile(home_.file("zwei.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  // Feld, Ort, Typ, LK, w, LK, φ, LK, V, LK, M, LK, σ.
+  const grum::rtf::ParsedTable* x = TableAfter(*doc, "Extremum Schnittgrößen, Verformungen und Bodenpressungen");
+  ASSERT_NE(x, nullptr);
+  for (const char* side : {"6.00L", "6.00R"}) {
+    const auto rows = RowsAt(*x, side);
+    ASSERT_EQ(rows.size(), 2u) << side;
+    EXPECT_EQ(rows[1][2] + "|" + rows[1][9] + "|" + rows[1][10], "min|2|-253.13") << side;
+  }
+  // At the end support: the rotation of the quasi-permanent combination
+  // (the design combination has no deformations).
+  const double theta1 = 25.0 * 216.0 / (48.0 * 33000e3 * 0.3 * 0.216 / 12.0);
+  const auto start = RowsAt(*x, "0.00");
+  ASSERT_EQ(start.size(), 2u);
+  for (const auto& r : start) {
+    std::string all;
+    for (const auto& c : r) all += c + "|";
+    EXPECT_EQ(r[5] + "|" + std::to_string(r[6].size() - r[6].find('.') - 1), "1|5") << all;
+    EXPECT_NEAR(std::fabs(Num(r[6])), theta1, 0.02 * theta1) << all;
   }
 }

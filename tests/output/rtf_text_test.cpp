@@ -77,6 +77,23 @@ TEST(RtfNumbers, FixedNotationIgnoresTheLocale) {
   std::locale::global(old);
 }
 
+// One value prints one way: the same reaction summed from the left and from
+// the right differs in its last bits, and a half rounds away from zero.
+TEST(RtfNumbers, AHalfRoundsAwayFromZeroWhateverItsLastBits) {
+  struct Case {
+    double value;
+    int decimals;
+    const char* text;
+  };
+  const Case cases[] = {
+      {-253.125, 2, "-253.13"},           {-253.125 + 3e-14, 2, "-253.13"}, {-253.125 - 3e-14, 2, "-253.13"},
+      {95.625, 2, "95.63"},               {95.625 - 1e-13, 2, "95.63"},     {0.125, 2, "0.13"},
+      {2.5, 0, "3"},                      {-2.5, 0, "-3"},                  {95.62499, 2, "95.62"},
+      {95.6251, 2, "95.63"},              {-0.005, 2, "-0.01"},             {1e20, 2, "100000000000000000000.00"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatFixed(c.value, c.decimals), c.text) << c.value;
+}
+
 TEST(RtfText, WellFormedUtf8) {
   EXPECT_TRUE(IsWellFormedUtf8(""));
   EXPECT_TRUE(IsWellFormedUtf8("L\xc3\xa4nge \xe2\x82\xac \xf0\x9f\x98\x80"));

@@ -552,7 +552,7 @@ TEST_F(RtfWriterTest, NumbersInCNotationWhateverTheLocale) {
   });
   std::locale::global(old);
   const ParsedTable& t = *doc.Tables()[0];
-  EXPECT_EQ(t.CellText(0, 0), "12345.2");  // 12345.25 is exact: ties go to even
+  EXPECT_EQ(t.CellText(0, 0), "12345.3");  // 12345.25 is exact: a half rounds away from zero
   EXPECT_EQ(t.CellText(0, 1), "0.500");
   EXPECT_EQ(t.CellText(0, 2), "1234567");
   EXPECT_EQ(doc.Paragraphs()[0]->Text(), "l = 7.12 m");  // 7.125 is exact as well
