@@ -49,13 +49,18 @@ std::vector<RtfToken> Tokens(std::string_view text) {
   return out;
 }
 
-// Index of the token after the group opened at toks[i] (toks.size() when it never closes).
-std::size_t SkipGroup(const std::vector<RtfToken>& toks, std::size_t i) {
+// Index of the token after the group opened at toks[i] (toks.size() when it
+// never closes; `closed` tells the two apart).
+std::size_t SkipGroup(const std::vector<RtfToken>& toks, std::size_t i, bool* closed = nullptr) {
   long depth = 0;
   for (; i < toks.size(); ++i) {
     if (toks[i].kind == Kind::Open) ++depth;
-    else if (toks[i].kind == Kind::Close && --depth == 0) return i + 1;
+    else if (toks[i].kind == Kind::Close && --depth == 0) {
+      if (closed) *closed = true;
+      return i + 1;
+    }
   }
+  if (closed) *closed = false;
   return toks.size();
 }
 
@@ -137,10 +142,10 @@ class Reader {
           if (IsScopeGroup(toks_, i)) {
             stack_.push_back(st_);
           } else {
-            const std::size_t after = SkipGroup(toks_, i);
+            bool closed = false;
+            const std::size_t after = SkipGroup(toks_, i, &closed);
             std::string raw;
-            if (after <= toks_.size() && after > 0 && toks_[after - 1].kind == Kind::Close &&
-                after - 1 > i) {
+            if (closed) {
               raw = std::string(src_.substr(t.begin, toks_[after - 1].end - t.begin));
             } else {
               raw = grum::rtf::BalanceRtf(src_.substr(t.begin));
@@ -383,7 +388,8 @@ class Reader {
       }
       if (IsBodyWord(t.name)) break;
     }
-    const std::size_t regionEnd = j < toks_.size() ? toks_[j].begin : src_.size();
+    // At the text's end the region ends with its last word (a stray "\" behind it is no part of it).
+    const std::size_t regionEnd = j < toks_.size() ? toks_[j].begin : std::max(prevEnd, toks_[j - 1].end);
     const std::string rest(src_.substr(prevEnd, regionEnd > prevEnd ? regionEnd - prevEnd : 0));
     if (defs_.empty()) row_.def = rest;
     else row_.tail = rest;
@@ -741,9 +747,9 @@ bool RtfDocument::Read(std::string_view src) {
     if (t.kind == Kind::Open && i + 1 < toks.size() &&
         ((toks[i + 1].kind == Kind::Symbol && toks[i + 1].name == "*") ||
          (toks[i + 1].kind == Kind::Word && IsHeaderDestination(toks[i + 1].name)))) {
-      const std::size_t after = SkipGroup(toks, i);
-      if (after >= toks.size() && (after == 0 || toks[after - 1].kind != Kind::Close || after - 1 <= i))
-        unclosedHeader = true;
+      bool closed = false;
+      const std::size_t after = SkipGroup(toks, i, &closed);
+      if (!closed) unclosedHeader = true;
       i = after - 1;
       continue;
     }
@@ -784,8 +790,9 @@ bool FindHeaderGroup(std::string_view header, std::string_view word, std::size_t
   const std::vector<RtfToken> toks = Tokens(header);
   for (std::size_t i = 0; i + 1 < toks.size(); ++i) {
     if (toks[i].kind == Kind::Open && toks[i + 1].kind == Kind::Word && toks[i + 1].name == word) {
-      const std::size_t after = SkipGroup(toks, i);
-      if (after == 0 || after > toks.size() || toks[after - 1].kind != Kind::Close) return false;
+      bool closed = false;
+      const std::size_t after = SkipGroup(toks, i, &closed);
+      if (!closed) return false;
       start = toks[i].begin;
       end = toks[after - 1].end;
       return true;
