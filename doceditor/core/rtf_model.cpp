@@ -220,6 +220,8 @@ class Reader {
   }
 
   void AddChar(char32_t cp) {
+    // Line ends carry no meaning in RTF text, also when written as \u.
+    if (cp == U'\r' || cp == U'\n') return;
     std::vector<RtfItem>& items = para_.items;
     if (items.empty() || items.back().kind != RtfItem::kText || !(items.back().format == st_.cf)) {
       RtfItem it;
