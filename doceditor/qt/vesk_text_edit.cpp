@@ -72,8 +72,11 @@ std::string VeskTextEdit::SelectionRtf() const {
   RtfDocument m = base_;
   DocumentToModel(tmp, m, zoom_);
   // The selection's last paragraph is closed only when its mark was selected.
-  if (!m.blocks.empty() && !m.blocks.back().isRow && !c.selectedText().endsWith(QChar::ParagraphSeparator))
-    m.blocks.back().paragraph.ended = false;
+  // Behind a selected mark the copy holds an empty paragraph that is no part of the selection.
+  if (!m.blocks.empty() && !m.blocks.back().isRow) {
+    if (!c.selectedText().endsWith(QChar::ParagraphSeparator)) m.blocks.back().paragraph.ended = false;
+    else if (m.blocks.size() > 1 && m.blocks.back().paragraph.items.empty()) m.blocks.pop_back();
+  }
   if (m.blocks.size() == 1 && !m.blocks[0].isRow && m.blocks[0].paragraph.items.empty() &&
       !m.blocks[0].paragraph.ended)
     m.blocks.clear();
