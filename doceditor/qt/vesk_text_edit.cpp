@@ -16,6 +16,7 @@
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/qt/opaque_object.h"
 #include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/vesk_grid_dlg.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -44,6 +45,9 @@ VeskTextEdit::VeskTextEdit(QWidget* parent) : QTextEdit(parent), opaque_(new Opa
   setLineWrapColumnOrWidth(kLineWidthTwips / 15);
   document()->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
   setViewportMargins(20, 5, 0, 0);
+  tableDialog_ = [this](std::vector<CRtfTableRow>& rows, int& nCol, int& nRow) {
+    return RunTableDialog(rows, nCol, nRow, this);
+  };
 }
 
 VeskTextEdit::~VeskTextEdit() = default;
