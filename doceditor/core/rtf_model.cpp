@@ -1,6 +1,7 @@
 #include "doceditor/core/rtf_model.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "doceditor/core/formula_lines.h"
@@ -113,6 +114,9 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
   ++i;
   return 0xFFFD;
 }
+
+// The edge of a cell the text gave none: 1000 twips right of the one before.
+int NextEdge(int before) { return static_cast<int>(std::min<long long>(INT_MAX, before + 1000LL)); }
 
 // ---- reader ---------------------------------------------------------------------------------
 
@@ -383,7 +387,7 @@ class Reader {
         if (defs_.empty()) row_.def = slice;
         else c.def = slice;
         const int before = defs_.empty() ? 0 : defs_.back().right;
-        c.right = t.hasParam ? static_cast<int>(t.param) : before + 1000;
+        c.right = t.hasParam ? static_cast<int>(t.param) : NextEdge(before);
         defs_.push_back(std::move(c));
         prevEnd = t.end;
         continue;
@@ -410,7 +414,7 @@ class Reader {
       if (k < defs_.size()) {
         c = std::move(defs_[k]);
       } else {
-        c.right = (k == 0 ? 0 : row_.cells[k - 1].right) + 1000;
+        c.right = NextEdge(k == 0 ? 0 : row_.cells[k - 1].right);
       }
       if (k < contents_.size()) c.paragraphs = std::move(contents_[k]);
       if (c.paragraphs.empty()) {

@@ -1,6 +1,7 @@
 #include "doceditor/core/rtf_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 
@@ -18,6 +19,15 @@ constexpr std::string_view kRowStart = "\\trowd\\trgaph28\\trpaddl28\\trpaddr28\
 
 // The smallest width a column keeps when the total width changes.
 constexpr int kMinColumn = 50;
+
+// Edges come from text the user selected: sums are kept inside int.
+int Clamp(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
+
+// A twips value from a typed number: truncated, kept far inside int.
+int TruncTwips(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<int>(std::clamp(v, -1e9, 1e9));
+}
 
 void EraseAll(std::string& s, std::string_view what) {
   for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at)) s.erase(at, what.size());
@@ -40,12 +50,12 @@ int NumberAt(std::string_view text, std::size_t at, std::size_t& end) {
   if (p == at + (neg ? 1 : 0)) p = at;  // no digits: the sign is no part of the word
   if (p < text.size() && text[p] == ' ') ++p;
   end = p;
-  return static_cast<int>(neg ? -v : v);
+  return Clamp(neg ? -v : v);
 }
 
 }  // namespace
 
-int CmToTwips(double cm) { return static_cast<int>(cm * 0.39370078740157477 * 1440 + 0.5); }
+int CmToTwips(double cm) { return TruncTwips(cm * 0.39370078740157477 * 1440 + 0.5); }
 double TwipsToCm(int twips) { return twips / 1440.0 * 2.54; }
 
 void BuildRtfTable(int rows, int cols, const std::vector<int>& widths, const std::vector<std::string>& texts,
@@ -210,7 +220,7 @@ void FinishNewTable(std::string& text, const std::vector<CRtfTableRow>& rows, in
   prop.colWidths.assign(static_cast<std::size_t>(std::max(nCol, 0)), 0);
   if (const CRtfTableRow* first = rows.empty() ? nullptr : &rows.front()) {
     for (std::size_t c = 0; c < prop.colWidths.size() && c < first->aCellRight.size(); ++c)
-      prop.colWidths[c] = first->aCellRight[c] - (c == 0 ? 0 : first->aCellRight[c - 1]);
+      prop.colWidths[c] = Clamp(static_cast<long long>(first->aCellRight[c]) - (c == 0 ? 0 : first->aCellRight[c - 1]));
   }
   WriteBackRows(text, rows, true);
 }
@@ -249,7 +259,7 @@ void SetTableCounts(std::vector<CRtfTableRow>& rows, int nRow, int nCol) {
         if (r.aCellDef.size() > n) r.aCellDef.resize(n);
       } else {
         const int last = r.aCellRight.empty() ? 0 : r.aCellRight.back();
-        for (int j = 1; r.aCellRight.size() < n; ++j) r.aCellRight.push_back(last + j * oneCm);
+        for (int j = 1; r.aCellRight.size() < n; ++j) r.aCellRight.push_back(Clamp(last + static_cast<long long>(j) * oneCm));
         r.aCellText.resize(n, " ");
         r.aCellDef.resize(n);
       }
@@ -265,7 +275,7 @@ bool SetTotalWidth(std::vector<CRtfTableRow>& rows, double cm, WidthRule rule, s
   const int w = CmToTwips(cm);
   if (!(TwipsToCm(w) > 0.1)) return true;
   const int old = rows.front().aCellRight.back();
-  const int d = w - old;
+  const long long d = static_cast<long long>(w) - old;
   if (rule == WidthRule::kAllEqually && old <= 0) {
     message = "Die Tabelle hat keine Breite; sie kann nicht gleichmäßig verbreitert werden.";
     return false;
@@ -278,7 +288,7 @@ bool SetTotalWidth(std::vector<CRtfTableRow>& rows, double cm, WidthRule rule, s
       return false;
     }
     if (rule == WidthRule::kLastColumn) {
-      const int before = r.aCellRight.size() > 1 ? r.aCellRight[r.aCellRight.size() - 2] : 0;
+      const long long before = r.aCellRight.size() > 1 ? r.aCellRight[r.aCellRight.size() - 2] : 0;
       if (r.aCellRight.back() + d < before + kMinColumn) {
         message = "Die letzte Spalte ist zu schmal für die gewünschte Änderung";
         return false;
@@ -290,13 +300,13 @@ bool SetTotalWidth(std::vector<CRtfTableRow>& rows, double cm, WidthRule rule, s
     switch (rule) {
       case WidthRule::kAllEqually:
         for (int& e : r.aCellRight)
-          e = static_cast<int>(static_cast<long long>(e) * w / old);
+          e = Clamp(static_cast<long long>(e) * w / old);
         break;
       case WidthRule::kFirstColumn:
-        for (int& e : r.aCellRight) e += d;
+        for (int& e : r.aCellRight) e = Clamp(e + d);
         break;
       case WidthRule::kLastColumn:
-        r.aCellRight.back() += d;
+        r.aCellRight.back() = Clamp(r.aCellRight.back() + d);
         break;
     }
   }
@@ -332,8 +342,8 @@ void SplitColumn(std::vector<CRtfTableRow>& rows, int k, bool left) {
   for (CRtfTableRow& r : rows) {
     if (i >= r.aCellRight.size()) continue;
     const int before = i == 0 ? 0 : r.aCellRight[i - 1];
-    const int w = r.aCellRight[i] - before;
-    const int mid = r.aCellRight[i] - w / 2;
+    const long long w = static_cast<long long>(r.aCellRight[i]) - before;
+    const int mid = Clamp(r.aCellRight[i] - w / 2);
     r.aCellRight.insert(r.aCellRight.begin() + static_cast<long>(i), mid);
     r.aCellText.resize(std::max(r.aCellText.size(), i + 1));
     r.aCellDef.resize(std::max(r.aCellDef.size(), i + 1));
@@ -351,13 +361,13 @@ bool MoveBorder(std::vector<CRtfTableRow>& rows, int j, double xCm) {
   const CRtfTableRow& first = rows.front();
   const int n = first.nCells;
   if (j < 1 || j >= n || static_cast<std::size_t>(j) >= first.aCellRight.size()) return false;
-  const int d = static_cast<int>(xCm / 2.54 * 1440 + 0.5);
+  const int d = TruncTwips(xCm / 2.54 * 1440 + 0.5);
   const std::size_t e = static_cast<std::size_t>(j - 1);
-  const int moved = first.aCellRight[e] + d;
+  const long long moved = static_cast<long long>(first.aCellRight[e]) + d;
   const int lower = e == 0 ? 0 : first.aCellRight[e - 1];
   if (moved < lower || moved > first.aCellRight[e + 1]) return false;
   for (CRtfTableRow& r : rows)
-    if (e < r.aCellRight.size()) r.aCellRight[e] += d;
+    if (e < r.aCellRight.size()) r.aCellRight[e] = Clamp(static_cast<long long>(r.aCellRight[e]) + d);
   return true;
 }
 
@@ -372,7 +382,7 @@ CVeskTableProp TemplateFromRows(const std::vector<CRtfTableRow>& rows, int nCol,
     const CRtfTableRow& first = rows.front();
     p.nWidth = first.aCellRight.empty() ? 0 : first.aCellRight.back();
     for (std::size_t c = 0; c < first.aCellRight.size(); ++c)
-      p.colWidths.push_back(first.aCellRight[c] - (c == 0 ? 0 : first.aCellRight[c - 1]));
+      p.colWidths.push_back(Clamp(static_cast<long long>(first.aCellRight[c]) - (c == 0 ? 0 : first.aCellRight[c - 1])));
   }
   return p;
 }
@@ -384,10 +394,10 @@ void ApplyTemplate(std::vector<CRtfTableRow>& rows, const CVeskTableProp& prop) 
     r.aCellRight.resize(n);
     r.aCellText.resize(n);
     r.aCellDef.resize(n);
-    int x = 0;
+    long long x = 0;
     for (std::size_t i = 0; i < n; ++i) {
       x += prop.colWidths[i];
-      r.aCellRight[i] = x;
+      r.aCellRight[i] = Clamp(x);
       if (r.aCellText[i].empty()) r.aCellText[i] = " ";
     }
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 
 #include "doceditor/core/rtf_model.h"
@@ -238,6 +239,21 @@ TEST(TableDialog, DeleteSplitAndMoveColumns) {
   EXPECT_FALSE(MoveBorder(rows, 2, -2.0));  // 2000 − 1134 = 866 would pass 1567
   EXPECT_FALSE(MoveBorder(rows, 3, 0.1));   // no border right of the last column
   EXPECT_EQ(rows[0].aCellRight, (std::vector<int>{1567, 2000, 3000}));
+}
+
+TEST(TableDialog, EdgesAtTheEndsOfTheRangeStayInIt) {
+  std::vector<CRtfTableRow> rows;
+  ASSERT_EQ(ParseRtfTable("\\trowd\\cellx-2147483648\\cellx99999999999\\pard\\intbl a\\cell b\\cell\\row", rows), 1);
+  EXPECT_EQ(rows[0].aCellRight, (std::vector<int>{INT_MIN, INT_MAX}));
+  SetTableCounts(rows, 0, 3);
+  EXPECT_EQ(rows[0].aCellRight.back(), INT_MAX);
+  SplitColumn(rows, 2, true);
+  EXPECT_EQ(rows[0].nCells, 4);
+  std::string msg;
+  SetTotalWidth(rows, 1e300, WidthRule::kFirstColumn, msg);
+  SetTotalWidth(rows, 1e300, WidthRule::kAllEqually, msg);
+  MoveBorder(rows, 1, 1e300);  // the sanitizer build checks that nothing overflows
+  EXPECT_EQ(CmToTwips(1e300), 1000000000);
 }
 
 TEST(TableDialog, TemplatesSaveAndLoad) {

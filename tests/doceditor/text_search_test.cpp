@@ -28,7 +28,9 @@ TEST(TextSearch, CaseWholeWordAndDirection) {
   for (const Case& c : cases) {
     const TextRange r = FindInText(text, U"last", c.selStart, c.selEnd, c.o);
     EXPECT_EQ(r.start, c.expect) << c.selStart << " " << c.o.matchCase << c.o.wholeWord << c.o.backward;
-    if (r.Found()) EXPECT_EQ(r.end, r.start + 4);
+    if (r.Found()) {
+      EXPECT_EQ(r.end, r.start + 4);
+    }
   }
   // Umlauts fold too.
   EXPECT_EQ(FindInText(U"TRÄGER", U"träger", 0, 0, {}).start, 0);
