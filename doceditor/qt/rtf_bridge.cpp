@@ -441,26 +441,36 @@ void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
   c.endEditBlock();
 }
 
-void InsertModel(const RtfDocument& model, QTextCursor& cursor, int zoom) {
-  // A model of one paragraph that was not closed goes in as text of the current paragraph.
-  cursor.beginEditBlock();
-  cursor.removeSelectedText();
+void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
+  // The first paragraph joins the one at the cursor; a row gets its own
+  // blocks around it, marked so that they read back as nothing while empty.
+  QTextBlockFormat joiner;
+  joiner.setProperty(kJoiner, true);
+  c.beginEditBlock();
+  c.removeSelectedText();
+  bool afterRow = false;
   for (std::size_t i = 0; i < model.blocks.size(); ++i) {
     const RtfBlock& b = model.blocks[i];
     if (b.isRow) {
-      cursor.insertBlock();
-      InsertRow(model, b.row, cursor, zoom);
+      c.insertBlock();
+      c.mergeBlockFormat(joiner);
+      InsertRow(model, b.row, c, zoom);
+      c.mergeBlockFormat(joiner);
+      afterRow = true;
       continue;
     }
-    if (i > 0 && model.blocks[i - 1].isRow) {
-      // the block after a table takes the paragraph
-    } else if (i > 0) {
-      cursor.insertBlock(ToQt(b.paragraph.format));
+    const RtfParagraph& p = b.paragraph;
+    if (i > 0 && !afterRow) c.insertBlock();
+    if (i > 0) {
+      c.setBlockFormat(ToQt(p.format));
+      c.setBlockCharFormat(ToQt(model, p.markFormat, zoom));
     }
-    InsertItems(model, b.paragraph, cursor, zoom);
-    if (b.paragraph.ended && i + 1 == model.blocks.size()) cursor.insertBlock(ToQt(b.paragraph.format));
+    InsertItems(model, p, c, zoom);
+    afterRow = false;
+    // A closed last paragraph ends here, unless the document ends here anyway.
+    if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();
   }
-  cursor.endEditBlock();
+  c.endEditBlock();
 }
 
 void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {

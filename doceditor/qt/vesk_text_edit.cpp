@@ -666,4 +666,32 @@ bool VeskTextEdit::EditSelectedTable() {
   return true;
 }
 
+namespace {
+
+// The selection's RTF replaced by `change` of it; the new text stays selected.
+template <class Change>
+void ReplaceSelectionRtf(VeskTextEdit& e, std::string rtf, Change change) {
+  const int start = e.textCursor().selectionStart();
+  const std::string text = change(rtf);
+  CRtfBufferList list;
+  char* b = list.AddBuffer(text.size());
+  std::copy(text.begin(), text.end(), b);
+  e.StreamInRtf(list, true);
+  e.SetSelection(start, e.textCursor().position());
+}
+
+}  // namespace
+
+void VeskTextEdit::ChangeTableWidths(const std::vector<int>& oldEdges, const std::vector<int>& newEdges) {
+  ReplaceSelectionRtf(*this, SelectionRtf(), [&](const std::string& t) {
+    return grum::doceditor::ChangeTableWidths(t, oldEdges, newEdges);
+  });
+  Refocus();
+}
+
+void VeskTextEdit::RewriteTableRows() {
+  ReplaceSelectionRtf(*this, SelectionRtf(), [](const std::string& t) { return grum::doceditor::RewriteTableRows(t); });
+  Refocus();
+}
+
 }  // namespace grum::doceditor::qt

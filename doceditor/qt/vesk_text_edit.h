@@ -93,6 +93,10 @@ class VeskTextEdit : public QTextEdit {
   bool InsertNewTable(CVeskTableProp& prop);
   // "Markierte Tabelle ändern": the selected rows edited and written back.
   bool EditSelectedTable();
+  // Every cell edge of the selection in `oldEdges` replaced by the one of `newEdges` at the same index.
+  void ChangeTableWidths(const std::vector<int>& oldEdges, const std::vector<int>& newEdges);
+  // Every row of the selection written again from its parsed form.
+  void RewriteTableRows();
 
   // The model's header the document is written with.
   const RtfDocument& BaseModel() const { return base_; }

@@ -375,6 +375,26 @@ TEST_F(WithTemplates, TableCommands) {
   EXPECT_EQ(rowsAfter, rowsBefore + 2);
 }
 
+TEST_F(WithTemplates, ChangeWidthsOfTheSelectedTable) {
+  VeskTextEdit e;
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
+                     "\\trowd\\clbrdrt\\brdrs \\cellx1000\\clbrdrb\\brdrs \\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                     "\\pard nach\\par}"),
+                false);
+  e.SetSelection(0, -1);
+  e.ChangeTableWidths({1000, 2000}, {1500, 3000});
+  const std::string out = Out(e);
+  EXPECT_EQ(out,
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par\r\n"
+            "\\trowd\\clbrdrt\\brdrs \\cellx1500\\clbrdrb\\brdrs \\cellx3000\\pard\\intbl a\\cell b\\cell\\row\r\n"
+            "\\pard nach\\par\r\n}");
+  EXPECT_EQ(e.document()->toPlainText().count("vor"), 1);
+  EXPECT_EQ(e.document()->toPlainText().count("nach"), 1);
+  e.SetSelection(0, -1);
+  e.RewriteTableRows();
+  EXPECT_EQ(Out(e), out);
+}
+
 TEST_F(WithTemplates, RealPreTextOnScreen) {
   VeskTextEdit e;
   e.resize(700, 420);
