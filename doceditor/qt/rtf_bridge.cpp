@@ -77,7 +77,8 @@ RtfCharFormat FromQt(RtfDocument& m, const QTextCharFormat& q, int zoom) {
   else f.font = m.DefaultFont();
   const double pt = q.fontPointSize();
   const int hp = q.hasProperty(kSizeHalfPoints) ? q.intProperty(kSizeHalfPoints) : -1;
-  if (hp > 0 && std::fabs(pt - hp / 2.0 * zoom / 100.0) < 0.01) f.size = hp;
+  // The stored size is the model's; the shown one depends on the zoom (and on undoing a zoom).
+  if (hp > 0) f.size = hp;
   else if (pt > 0) f.size = static_cast<int>(std::lround(pt * 2.0 * 100.0 / zoom));
   f.bold = q.fontWeight() >= QFont::Bold;
   f.italic = q.fontItalic();

@@ -215,6 +215,11 @@ TEST_F(WithTemplates, ControlWheelZoomsAndTellsTheParent) {
   EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.0 * 1.1);
   EXPECT_EQ(Out(e), Golden());
   EXPECT_FALSE(e.document()->isModified());
+  // Undoing the zoom's format change leaves the stored sizes alone too.
+  e.undo();
+  EXPECT_EQ(Out(e), Golden());
+  e.SetZoom(75);
+  EXPECT_EQ(Out(e), Golden());
 }
 
 TEST_F(WithTemplates, CopyAndPasteKeepFormulaColourAndHiddenText) {
