@@ -375,6 +375,12 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  if (e->key() == Qt::Key_F3 && searchDoc_) {
+    if (e->modifiers() & Qt::AltModifier) ReplaceNextStored();
+    else FindNextStored();
+    e->accept();
+    return;
+  }
   if (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_K || e->key() == Qt::Key_U)) {
     ToggleEffect(e->key() == Qt::Key_F ? kBold : e->key() == Qt::Key_K ? kItalic : kUnderline);
     e->accept();
@@ -624,6 +630,51 @@ int VeskTextEdit::ReplaceText(const std::string& text, const std::string& replac
       [] { Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION); });
   Refocus();
   return n;
+}
+
+namespace {
+
+void Store(CVeskSubData* doc, const VeskTextEdit::SearchRequest& r, bool withReplace) {
+  if (!doc) return;
+  doc->searchStr = r.searchStr;
+  if (withReplace) doc->replaceStr = r.replaceStr;
+  doc->bCase = r.bCase;
+  doc->bWord = r.bWord;
+  doc->bDirection = r.wholeText || r.bDirection ? 1 : 0;
+}
+
+}  // namespace
+
+bool VeskTextEdit::SearchCommand(const SearchRequest& r) {
+  SearchRequest q = r;
+  if (q.wholeText) {
+    q.bDirection = true;
+    SetSelection(0, 0);
+  }
+  Store(searchDoc_, q, false);
+  return FindText(q.searchStr, q.bCase, q.bWord, q.bDirection, false);
+}
+
+int VeskTextEdit::ReplaceCommand(const SearchRequest& r) {
+  SearchRequest q = r;
+  if (q.wholeText) {
+    q.bDirection = true;
+    SetSelection(0, 0);
+  }
+  Store(searchDoc_, q, true);
+  return ReplaceText(q.searchStr, q.replaceStr, q.bCase, q.bWord, q.bDirection, q.bConfirm, q.bAll);
+}
+
+bool VeskTextEdit::FindNextStored() {
+  if (!searchDoc_) return false;
+  const CVeskSubData& d = *searchDoc_;
+  return FindText(d.searchStr, d.bCase != 0, d.bWord != 0, d.bDirection != 0, false);
+}
+
+int VeskTextEdit::ReplaceNextStored() {
+  if (!searchDoc_) return 0;
+  const CVeskSubData& d = *searchDoc_;
+  return ReplaceText(d.searchStr, d.replaceStr, d.bCase != 0, d.bWord != 0, d.bDirection != 0, true, false);
 }
 
 // ---- tables ----------------------------------------------------------------------------------

@@ -86,6 +86,24 @@ class VeskTextEdit : public QTextEdit {
   int ReplaceText(const std::string& text, const std::string& replacement, bool bCase, bool bWord, bool bDirection,
                   bool bConfirm, bool bAll);
 
+  // The document whose last search and replace settings F3 and Alt+F3 use
+  // (not owned; null: the keys do nothing).
+  void SetSearchDocument(CVeskSubData* doc) { searchDoc_ = doc; }
+  // What the search and replace dialogs hand back.
+  struct SearchRequest {
+    std::string searchStr, replaceStr;
+    bool bCase = false, bWord = false, bDirection = true;
+    bool wholeText = false;  // "Gesamter Text": from the start, forwards
+    bool bConfirm = true, bAll = false;
+  };
+  // "Suchen" and "Suchen und Ersetzen" after the dialog's OK: the settings
+  // stored in the search document, then the find or the replace.
+  bool SearchCommand(const SearchRequest& r);
+  int ReplaceCommand(const SearchRequest& r);
+  // F3 and Alt+F3 with the stored settings.
+  bool FindNextStored();
+  int ReplaceNextStored();
+
   // The table dialog: edits the rows and the counts; false for Cancel.
   using TableDialog = std::function<bool(std::vector<CRtfTableRow>& rows, int& nCol, int& nRow)>;
   void SetTableDialog(TableDialog dialog) { tableDialog_ = std::move(dialog); }
@@ -123,6 +141,7 @@ class VeskTextEdit : public QTextEdit {
   int zoom_ = 100;
   std::vector<std::string> commands_;
   TableDialog tableDialog_;
+  CVeskSubData* searchDoc_ = nullptr;  // not owned
   OpaqueObject* opaque_;  // owned as a child
 };
 

@@ -325,6 +325,46 @@ TEST_F(WithTemplates, FindAndReplaceInTheEditor) {
                                                          "Suchtext nicht gefunden!"}));
 }
 
+TEST_F(WithTemplates, SearchCommandsAndTheirKeys) {
+  VeskTextEdit e;
+  CVeskSubData doc;
+  e.SetSearchDocument(&doc);
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab ab ab\\par}"), false);
+  e.SetSelection(7, 7);
+  VeskTextEdit::SearchRequest r;
+  r.searchStr = "ab";
+  r.replaceStr = "xy";
+  r.bDirection = false;
+  r.wholeText = true;  // from the start, forwards, whatever was asked
+  ASSERT_TRUE(e.SearchCommand(r));
+  int s = 0, t = 0;
+  e.GetSelection(s, t);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(doc.searchStr, "ab");
+  EXPECT_EQ(doc.bDirection, 1);
+  QTest::keyClick(&e, Qt::Key_F3);  // the next one behind the current
+  e.GetSelection(s, t);
+  EXPECT_EQ(s, 3);
+  // Alt+F3 asks and replaces the selected occurrence.
+  doc.replaceStr = "xy";
+  messages_.sink().Script(IDYES);
+  QTest::keyClick(&e, Qt::Key_F3, Qt::AltModifier);
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab xy ab"));
+  messages_.sink().Script(IDYES);
+  QTest::keyClick(&e, Qt::Key_F3, Qt::AltModifier);
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab xy xy"));
+  QTest::keyClick(&e, Qt::Key_F3, Qt::AltModifier);
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Diesen Text ersetzen?", "Diesen Text ersetzen?",
+                                                         "Suchtext nicht gefunden!"}));
+  r.searchStr = "xy";
+  r.replaceStr = "z";
+  r.bConfirm = false;
+  r.bAll = true;
+  EXPECT_EQ(e.ReplaceCommand(r), 2);
+  EXPECT_EQ(doc.replaceStr, "z");
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab z z"));
+}
+
 TEST_F(WithTemplates, TableCommands) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
