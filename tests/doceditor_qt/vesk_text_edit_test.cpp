@@ -382,6 +382,21 @@ TEST_F(WithTemplates, TableCommands) {
   EXPECT_FALSE(e.EditSelectedTable());
   EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Bitte zunächst die zu ändernde Tabelle markieren."}));
   EXPECT_EQ(dialogs, 0);
+  {
+    VeskTextEdit nested;
+    nested.SetTableDialog([&](std::vector<CRtfTableRow>&, int&, int&) { return ++dialogs > 0; });
+    const std::string text =
+        "{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap2 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
+        "\\cell\\row\\pard\\par}";
+    nested.StreamInRtf(List(text), false);
+    nested.SetSelection(0, -1);
+    messages_.sink().Clear();
+    EXPECT_FALSE(nested.EditSelectedTable());
+    EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Verschachtelte Tabellen bitte in MS-WORD bearbeiten."}));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_NE(Out(nested).find("x\\nestcell {\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"), std::string::npos);
+    messages_.sink().Clear();
+  }
 
   // The golden's row: split its first column (1000 twips into 500 | 500).
   SelectText(e, "a = 1");
