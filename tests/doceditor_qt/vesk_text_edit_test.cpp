@@ -39,7 +39,7 @@ std::string Out(VeskTextEdit& e, bool selection = false) {
 }
 
 // The shipped templates as the program's data.
-class WithTemplates : public ::testing::Test {
+class VeskEditor : public ::testing::Test {
  protected:
   grum::test::EnvVar share_{"GRUM_SHARE", grum::test::SourcePath("resources/share").c_str()};
   grum::test::RecordMessages messages_;
@@ -52,7 +52,7 @@ void SelectText(VeskTextEdit& e, const QString& text) {
   e.setTextCursor(c);
 }
 
-TEST_F(WithTemplates, GoldenPreTextStreamsOutAsItCameIn) {
+TEST_F(VeskEditor, GoldenPreTextStreamsOutAsItCameIn) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
   EXPECT_EQ(Out(e), Golden());
@@ -63,7 +63,7 @@ TEST_F(WithTemplates, GoldenPreTextStreamsOutAsItCameIn) {
   EXPECT_TRUE(messages_.texts().empty());
 }
 
-TEST_F(WithTemplates, AnEvaluatedPreTextStreamsOutUnchanged) {
+TEST_F(VeskEditor, AnEvaluatedPreTextStreamsOutUnchanged) {
   CRtfBufferList list = List(Golden());
   std::vector<CFormula> formulas;
   CZEPParser parser;
@@ -74,7 +74,7 @@ TEST_F(WithTemplates, AnEvaluatedPreTextStreamsOutUnchanged) {
   EXPECT_EQ(Out(e), evaluated);
 }
 
-TEST_F(WithTemplates, WholeTextAndSelectionRoundTrip) {
+TEST_F(VeskEditor, WholeTextAndSelectionRoundTrip) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
   const std::string all = Out(e);
@@ -104,7 +104,7 @@ TEST_F(WithTemplates, WholeTextAndSelectionRoundTrip) {
   EXPECT_TRUE(empty.blocks.empty());
 }
 
-TEST_F(WithTemplates, NoOrSeveralBuffersLoadTheTemplate) {
+TEST_F(VeskEditor, NoOrSeveralBuffersLoadTheTemplate) {
   for (int count : {0, 2}) {
     VeskTextEdit e;
     e.StreamInRtf(List(Golden()), false);
@@ -139,7 +139,7 @@ TEST(VeskTextEditTemplate, AMissingTemplateGivesAnEmptyDocumentAndAMessage) {
   EXPECT_TRUE(m.Read(Out(e)));
 }
 
-TEST_F(WithTemplates, ParagraphStyleTakesWholeParagraphs) {
+TEST_F(VeskEditor, ParagraphStyleTakesWholeParagraphs) {
   VeskTextEdit e;
   e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 erste Zeile\\par zweite Zeile\\par dritte\\par}"),
                 false);
@@ -167,7 +167,7 @@ TEST_F(WithTemplates, ParagraphStyleTakesWholeParagraphs) {
   EXPECT_FALSE(m.blocks[1].paragraph.items[0].format.bold);
 }
 
-TEST_F(WithTemplates, ControlKeysToggleAgainstTheSelectionsState) {
+TEST_F(VeskEditor, ControlKeysToggleAgainstTheSelectionsState) {
   VeskTextEdit e;
   e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab\\b cd\\b0 ef\\par}"), false);
   e.SetSelection(0, 6);  // partly bold
@@ -199,7 +199,7 @@ TEST_F(WithTemplates, ControlKeysToggleAgainstTheSelectionsState) {
   e.setParent(nullptr);
 }
 
-TEST_F(WithTemplates, ControlWheelZoomsAndTellsTheParent) {
+TEST_F(VeskEditor, ControlWheelZoomsAndTellsTheParent) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
   EXPECT_EQ(e.GetZoom(), 100);
@@ -222,7 +222,7 @@ TEST_F(WithTemplates, ControlWheelZoomsAndTellsTheParent) {
   EXPECT_EQ(Out(e), Golden());
 }
 
-TEST_F(WithTemplates, CopyAndPasteKeepFormulaColourAndHiddenText) {
+TEST_F(VeskEditor, CopyAndPasteKeepFormulaColourAndHiddenText) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
   // "versteckt " is hidden, "sichtbar" not; copy both and the formula line before.
@@ -253,7 +253,7 @@ TEST_F(WithTemplates, CopyAndPasteKeepFormulaColourAndHiddenText) {
   EXPECT_EQ(hidden, 2);
 }
 
-TEST_F(WithTemplates, PicturesAndObjectsSurviveEditing) {
+TEST_F(VeskEditor, PicturesAndObjectsSurviveEditing) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
   SelectText(e, "Vorbemessung");
@@ -266,7 +266,7 @@ TEST_F(WithTemplates, PicturesAndObjectsSurviveEditing) {
   EXPECT_NE(out.find("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"), std::string::npos);
 }
 
-TEST_F(WithTemplates, FormulaMarksAndMarkers) {
+TEST_F(VeskEditor, FormulaMarksAndMarkers) {
   VeskTextEdit e;
   e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 a = 1 $FC2$b = 2$FC0$ c\\par"
                      "$R$rechts $C_LT(\"Pos 1\", \"A\")\\par}"),
@@ -296,7 +296,7 @@ TEST_F(WithTemplates, FormulaMarksAndMarkers) {
   EXPECT_TRUE(e.document()->toPlainText().startsWith("a = 1 b = 2 /*c*/"));
 }
 
-TEST_F(WithTemplates, FindAndReplaceInTheEditor) {
+TEST_F(VeskEditor, FindAndReplaceInTheEditor) {
   VeskTextEdit e;
   e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Last last\\b  Lastfall\\b0\\par}"), false);
   e.SetSelection(0, 0);
@@ -325,7 +325,7 @@ TEST_F(WithTemplates, FindAndReplaceInTheEditor) {
                                                          "Suchtext nicht gefunden!"}));
 }
 
-TEST_F(WithTemplates, SearchCommandsAndTheirKeys) {
+TEST_F(VeskEditor, SearchCommandsAndTheirKeys) {
   VeskTextEdit e;
   CVeskSubData doc;
   e.SetSearchDocument(&doc);
@@ -365,7 +365,7 @@ TEST_F(WithTemplates, SearchCommandsAndTheirKeys) {
   EXPECT_EQ(e.document()->toPlainText(), QString("ab z z"));
 }
 
-TEST_F(WithTemplates, TableCommands) {
+TEST_F(VeskEditor, TableCommands) {
   VeskTextEdit e;
   e.StreamInRtf(List(Golden()), false);
   // Nested tables and selections without a row are refused.
@@ -435,7 +435,7 @@ TEST_F(WithTemplates, TableCommands) {
   EXPECT_EQ(rowsAfter, rowsBefore + 2);
 }
 
-TEST_F(WithTemplates, ChangeWidthsOfTheSelectedTable) {
+TEST_F(VeskEditor, ChangeWidthsOfTheSelectedTable) {
   VeskTextEdit e;
   e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
                      "\\trowd\\clbrdrt\\brdrs \\cellx1000\\clbrdrb\\brdrs \\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
@@ -455,7 +455,7 @@ TEST_F(WithTemplates, ChangeWidthsOfTheSelectedTable) {
   EXPECT_EQ(Out(e), out);
 }
 
-TEST_F(WithTemplates, RealPreTextOnScreen) {
+TEST_F(VeskEditor, RealPreTextOnScreen) {
   VeskTextEdit e;
   e.resize(700, 420);
   e.StreamInRtf(List(Golden()), false);
