@@ -1,0 +1,499 @@
+#include "doceditor/qt/rtf_bridge.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QVariantList>
+#include <cmath>
+
+#include "doceditor/core/text_search.h"
+
+namespace grum::doceditor::qt {
+
+namespace {
+
+// Hidden text is shown in this grey; its own colour stays in the format.
+const QColor kHiddenGrey(150, 150, 150);
+constexpr double kTwipsPerPixel = 15.0;  // 96 dpi
+
+QColor ToQColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+std::uint32_t FromQColor(const QColor& c) {
+  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
+         (static_cast<std::uint32_t>(c.blue()) << 16);
+}
+
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), static_cast<qsizetype>(s.size())); }
+std::string Str(const QByteArray& b) { return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
+// ---- character formats -----------------------------------------------------------------------
+
+QString FontName(const RtfDocument& m, int number) {
+  const RtfFont* f = m.FontByNumber(number);
+  return f ? QString::fromStdString(f->name) : QString();
+}
+
+QTextCharFormat ToQt(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
+  QTextCharFormat q;
+  const QString family = FontName(m, f.font);
+  if (!family.isEmpty()) q.setFontFamilies(QStringList{family});
+  q.setFontPointSize(f.size / 2.0 * zoom / 100.0);
+  q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
+  q.setFontItalic(f.italic);
+  q.setFontStrikeOut(f.strike);
+  q.setUnderlineStyle(f.underline == RtfCharFormat::kUlWave     ? QTextCharFormat::WaveUnderline
+                      : f.underline == RtfCharFormat::kUlSingle ? QTextCharFormat::SingleUnderline
+                                                                : QTextCharFormat::NoUnderline);
+  if (f.underline == RtfCharFormat::kUlWave) q.setUnderlineColor(Qt::red);
+  q.setVerticalAlignment(f.script == RtfCharFormat::kSub     ? QTextCharFormat::AlignSubScript
+                         : f.script == RtfCharFormat::kSuper ? QTextCharFormat::AlignSuperScript
+                                                             : QTextCharFormat::AlignNormal);
+  const auto& colours = m.Colours();
+  if (f.hidden) {
+    q.setForeground(kHiddenGrey);
+  } else if (f.colour > 0 && static_cast<std::size_t>(f.colour) < colours.size()) {
+    q.setForeground(ToQColor(colours[static_cast<std::size_t>(f.colour)]));
+  }
+  if (f.highlight > 0 && static_cast<std::size_t>(f.highlight) < colours.size())
+    q.setBackground(ToQColor(colours[static_cast<std::size_t>(f.highlight)]));
+  q.setProperty(kFontNumber, f.font);
+  q.setProperty(kSizeHalfPoints, f.size);
+  q.setProperty(kColourNumber, f.colour);
+  q.setProperty(kHighlightNumber, f.highlight);
+  q.setProperty(kHidden, f.hidden);
+  return q;
+}
+
+RtfCharFormat FromQt(RtfDocument& m, const QTextCharFormat& q, int zoom) {
+  RtfCharFormat f;
+  const QString family = q.fontFamilies().toStringList().value(0);
+  const int stored = q.hasProperty(kFontNumber) ? q.intProperty(kFontNumber) : -1;
+  if (stored >= 0 && (family.isEmpty() || FontName(m, stored) == family)) f.font = stored;
+  else if (!family.isEmpty()) f.font = m.FontNumber(family.toStdString());
+  else f.font = m.DefaultFont();
+  const double pt = q.fontPointSize();
+  const int hp = q.hasProperty(kSizeHalfPoints) ? q.intProperty(kSizeHalfPoints) : -1;
+  // The stored size is the model's; the shown one depends on the zoom (and on undoing a zoom).
+  if (hp > 0) f.size = hp;
+  else if (pt > 0) f.size = static_cast<int>(std::lround(pt * 2.0 * 100.0 / zoom));
+  f.bold = q.fontWeight() >= QFont::Bold;
+  f.italic = q.fontItalic();
+  f.strike = q.fontStrikeOut();
+  f.underline = q.underlineStyle() == QTextCharFormat::WaveUnderline ? RtfCharFormat::kUlWave
+                : q.underlineStyle() != QTextCharFormat::NoUnderline || q.fontUnderline() ? RtfCharFormat::kUlSingle
+                                                                                          : RtfCharFormat::kUlNone;
+  f.script = q.verticalAlignment() == QTextCharFormat::AlignSubScript     ? RtfCharFormat::kSub
+             : q.verticalAlignment() == QTextCharFormat::AlignSuperScript ? RtfCharFormat::kSuper
+                                                                          : RtfCharFormat::kScriptNone;
+  f.hidden = q.boolProperty(kHidden);
+  const auto& colours = m.Colours();
+  auto number = [&](const QBrush& b, int prop) {
+    if (b.style() == Qt::NoBrush) return 0;
+    const std::uint32_t rgb = FromQColor(b.color());
+    const int n = q.hasProperty(prop) ? q.intProperty(prop) : -1;
+    if (n > 0 && static_cast<std::size_t>(n) < colours.size() && colours[static_cast<std::size_t>(n)] == rgb) return n;
+    return m.ColourNumber(rgb);
+  };
+  if (f.hidden && q.foreground().style() != Qt::NoBrush && q.foreground().color() == kHiddenGrey)
+    f.colour = q.intProperty(kColourNumber);
+  else
+    f.colour = number(q.foreground(), kColourNumber);
+  f.highlight = number(q.background(), kHighlightNumber);
+  return f;
+}
+
+// ---- paragraph formats -----------------------------------------------------------------------
+
+QByteArray SavePara(const RtfParaFormat& p) {
+  std::string s = std::to_string(p.align) + ' ' + std::to_string(p.leftIndent) + ' ' + std::to_string(p.rightIndent) +
+                  ' ' + std::to_string(p.firstIndent) + ' ' + std::to_string(p.spaceBefore) + ' ' +
+                  std::to_string(p.spaceAfter) + ' ' + std::to_string(p.lineSpacing) + ' ' +
+                  std::to_string(p.lineMult) + ' ' + std::to_string(p.style);
+  for (const RtfTabStop& t : p.tabs) s += ' ' + std::to_string(t.pos) + ':' + t.kinds;
+  return Bytes(s);
+}
+
+bool LoadPara(const QByteArray& b, RtfParaFormat& p) {
+  const QList<QByteArray> parts = b.split(' ');
+  if (parts.size() < 9) return false;
+  int* fields[] = {&p.align,      &p.leftIndent, &p.rightIndent, &p.firstIndent, &p.spaceBefore,
+                   &p.spaceAfter, &p.lineSpacing, &p.lineMult,   &p.style};
+  for (int i = 0; i < 9; ++i) *fields[i] = parts[i].toInt();
+  p.tabs.clear();
+  for (qsizetype i = 9; i < parts.size(); ++i) {
+    const qsizetype colon = parts[i].indexOf(':');
+    if (colon < 0) continue;
+    p.tabs.push_back(RtfTabStop{Str(parts[i].mid(colon + 1)), parts[i].left(colon).toInt()});
+  }
+  return true;
+}
+
+Qt::Alignment ToQtAlign(int a) {
+  switch (a) {
+    case RtfParaFormat::kCentre:
+      return Qt::AlignHCenter;
+    case RtfParaFormat::kRight:
+      return Qt::AlignRight;
+    case RtfParaFormat::kJustify:
+      return Qt::AlignJustify;
+    default:
+      return Qt::AlignLeft;
+  }
+}
+
+int FromQtAlign(Qt::Alignment a) {
+  if (a & Qt::AlignHCenter) return RtfParaFormat::kCentre;
+  if (a & Qt::AlignRight) return RtfParaFormat::kRight;
+  if (a & Qt::AlignJustify) return RtfParaFormat::kJustify;
+  return RtfParaFormat::kLeft;
+}
+
+QTextBlockFormat ToQt(const RtfParaFormat& p) {
+  QTextBlockFormat b;
+  b.setAlignment(ToQtAlign(p.align));
+  b.setLeftMargin(p.leftIndent / kTwipsPerPixel);
+  b.setRightMargin(p.rightIndent / kTwipsPerPixel);
+  b.setTextIndent(p.firstIndent / kTwipsPerPixel);
+  b.setTopMargin(p.spaceBefore / kTwipsPerPixel);
+  b.setBottomMargin(p.spaceAfter / kTwipsPerPixel);
+  if (p.lineMult && p.lineSpacing > 0) b.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
+  b.setHeadingLevel(p.style >= 1 && p.style <= 9 ? p.style : 0);
+  QList<QTextOption::Tab> tabs;
+  for (const RtfTabStop& t : p.tabs) {
+    QTextOption::TabType type = QTextOption::LeftTab;
+    if (t.kinds.find("\\tqr") != std::string::npos) type = QTextOption::RightTab;
+    if (t.kinds.find("\\tqc") != std::string::npos) type = QTextOption::CenterTab;
+    if (t.kinds.find("\\tqdec") != std::string::npos) type = QTextOption::DelimiterTab;
+    tabs.append(QTextOption::Tab(t.pos / kTwipsPerPixel, type, type == QTextOption::DelimiterTab ? QChar('.') : QChar()));
+  }
+  b.setTabPositions(tabs);
+  b.setProperty(kParaFormatBytes, SavePara(p));
+  return b;
+}
+
+int Twips(double px) { return static_cast<int>(std::lround(px * kTwipsPerPixel)); }
+
+RtfParaFormat FromQt(const QTextBlockFormat& b) {
+  RtfParaFormat p;
+  LoadPara(b.property(kParaFormatBytes).toByteArray(), p);
+  // What the user changed in Qt wins over what was stored.
+  p.align = FromQtAlign(b.alignment());
+  if (Twips(b.leftMargin()) != p.leftIndent) p.leftIndent = Twips(b.leftMargin());
+  if (Twips(b.rightMargin()) != p.rightIndent) p.rightIndent = Twips(b.rightMargin());
+  if (Twips(b.textIndent()) != p.firstIndent) p.firstIndent = Twips(b.textIndent());
+  if (Twips(b.topMargin()) != p.spaceBefore) p.spaceBefore = Twips(b.topMargin());
+  if (Twips(b.bottomMargin()) != p.spaceAfter) p.spaceAfter = Twips(b.bottomMargin());
+  const int level = b.headingLevel();
+  if (level != (p.style >= 1 && p.style <= 9 ? p.style : 0)) p.style = level;
+  if (b.lineHeightType() == QTextBlockFormat::ProportionalHeight) {
+    const int sl = static_cast<int>(std::lround(b.lineHeight() * 240.0 / 100.0));
+    if (sl == 240 && !p.lineMult) {
+      // single spacing as Qt keeps it by default
+    } else if (sl != p.lineSpacing || !p.lineMult) {
+      p.lineSpacing = sl;
+      p.lineMult = 1;
+    }
+  } else if (p.lineMult) {
+    p.lineSpacing = 0;
+    p.lineMult = 0;
+  }
+  return p;
+}
+
+// ---- text --------------------------------------------------------------------------------------
+
+QString ToQtText(const std::string& utf8, bool symbol) {
+  std::u32string t = ToU32(utf8);
+  if (symbol)
+    for (char32_t& c : t) c = SymbolToUnicode(c);
+  return QString::fromStdU32String(t);
+}
+
+std::string FromQtText(const QString& s, bool symbol) {
+  std::u32string t = s.toStdU32String();
+  if (symbol)
+    for (char32_t& c : t) c = UnicodeToSymbol(c);
+  return ToUtf8(t);
+}
+
+bool IsSymbolFont(const RtfDocument& m, int font) {
+  const RtfFont* f = m.FontByNumber(font);
+  return f && f->IsSymbol();
+}
+
+void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom) {
+  for (const RtfItem& it : p.items) {
+    if (it.kind == RtfItem::kText) {
+      c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ToQt(m, it.format, zoom));
+    } else {
+      QTextCharFormat o = c.charFormat();
+      o.setObjectType(kOpaqueObjectType);
+      o.setProperty(kOpaqueBytes, Bytes(it.text));
+      c.insertText(QString(QChar::ObjectReplacementCharacter), o);
+    }
+  }
+}
+
+void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop) {
+  QTextBlockFormat bf = ToQt(p.format);
+  if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
+  c.setBlockFormat(bf);
+  c.setBlockCharFormat(ToQt(m, p.markFormat, zoom));
+  c.setCharFormat(ToQt(m, p.markFormat, zoom));
+  InsertItems(m, p, c, zoom);
+}
+
+QByteArray SaveChar(const RtfCharFormat& f) {
+  return Bytes(std::to_string(f.font) + ' ' + std::to_string(f.size) + ' ' + std::to_string(f.colour) + ' ' +
+               std::to_string(f.highlight) + ' ' + std::to_string(f.bold) + ' ' + std::to_string(f.italic) + ' ' +
+               std::to_string(f.strike) + ' ' + std::to_string(f.hidden) + ' ' + std::to_string(f.underline) + ' ' +
+               std::to_string(f.script));
+}
+
+RtfCharFormat LoadChar(const QByteArray& b) {
+  RtfCharFormat f;
+  const QList<QByteArray> p = b.split(' ');
+  if (p.size() < 10) return f;
+  f.font = p[0].toInt();
+  f.size = p[1].toInt();
+  f.colour = p[2].toInt();
+  f.highlight = p[3].toInt();
+  f.bold = p[4].toInt() != 0;
+  f.italic = p[5].toInt() != 0;
+  f.strike = p[6].toInt() != 0;
+  f.hidden = p[7].toInt() != 0;
+  f.underline = p[8].toInt();
+  f.script = p[9].toInt();
+  return f;
+}
+
+void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) {
+  const int n = std::max<int>(1, static_cast<int>(r.cells.size()));
+  QTextTableFormat tf;
+  tf.setBorder(1);
+  tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+  tf.setCellSpacing(0);
+  tf.setCellPadding(2);
+  tf.setMargin(0);
+  QList<QTextLength> widths;
+  QVariantList defs, rights;
+  int left = 0;
+  for (const RtfCell& cell : r.cells) {
+    widths.append(QTextLength(QTextLength::FixedLength, std::max(1, cell.right - left) / kTwipsPerPixel));
+    left = cell.right;
+    defs.append(Bytes(cell.def));
+    rights.append(cell.right);
+  }
+  tf.setColumnWidthConstraints(widths);
+  tf.setProperty(kRowDef, Bytes(r.def));
+  tf.setProperty(kRowTail, Bytes(r.tail));
+  tf.setProperty(kCellDefs, defs);
+  tf.setProperty(kCellRights, rights);
+  tf.setProperty(kRowEndFormat, SaveChar(r.endFormat));
+  QTextTable* table = c.insertTable(1, n, tf);
+  for (int k = 0; k < static_cast<int>(r.cells.size()); ++k) {
+    QTextCursor cc = table->cellAt(0, k).firstCursorPosition();
+    const auto& paras = r.cells[static_cast<std::size_t>(k)].paragraphs;
+    for (std::size_t i = 0; i < paras.size(); ++i) {
+      if (i > 0) cc.insertBlock();
+      SetParagraph(m, paras[i], cc, zoom, false);
+    }
+  }
+  c.setPosition(table->lastPosition() + 1);
+}
+
+void Insert(const RtfDocument& m, QTextCursor& c, int zoom, bool freeBlock) {
+  QTextBlockFormat joiner;
+  joiner.setProperty(kJoiner, true);
+  for (std::size_t i = 0; i < m.blocks.size(); ++i) {
+    const RtfBlock& b = m.blocks[i];
+    if (!freeBlock) c.insertBlock();
+    if (b.isRow) {
+      c.setBlockFormat(joiner);
+      InsertRow(m, b.row, c, zoom);
+      c.setBlockFormat(joiner);
+      freeBlock = true;
+    } else {
+      SetParagraph(m, b.paragraph, c, zoom, i + 1 == m.blocks.size());
+      freeBlock = false;
+    }
+  }
+}
+
+void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom) {
+  p.format = FromQt(block.blockFormat());
+  p.markFormat = FromQt(m, block.charFormat(), zoom);
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment frag = it.fragment();
+    if (!frag.isValid()) continue;
+    const QTextCharFormat cf = frag.charFormat();
+    const QString text = frag.text();
+    if (cf.objectType() == kOpaqueObjectType) {
+      for (qsizetype k = 0; k < text.size(); ++k) {
+        RtfItem o;
+        o.kind = RtfItem::kOpaque;
+        o.text = Str(cf.property(kOpaqueBytes).toByteArray());
+        if (!o.text.empty()) p.items.push_back(std::move(o));
+      }
+      continue;
+    }
+    RtfItem t;
+    t.format = FromQt(m, cf, zoom);
+    QString clean = text;
+    clean.replace(QChar::ObjectReplacementCharacter, QString());
+    t.text = FromQtText(clean, IsSymbolFont(m, t.format.font));
+    if (t.text.empty()) continue;
+    if (!p.items.empty() && p.items.back().kind == RtfItem::kText && p.items.back().format == t.format)
+      p.items.back().text += t.text;
+    else
+      p.items.push_back(std::move(t));
+  }
+}
+
+void TableToRows(RtfDocument& m, QTextTable* t, int zoom) {
+  const QTextTableFormat tf = t->format();
+  const QVariantList defs = tf.property(kCellDefs).toList();
+  const QVariantList rights = tf.property(kCellRights).toList();
+  const QList<QTextLength> widths = tf.columnWidthConstraints();
+  for (int r = 0; r < t->rows(); ++r) {
+    RtfBlock b;
+    b.isRow = true;
+    b.row.def = Str(tf.property(kRowDef).toByteArray());
+    b.row.tail = Str(tf.property(kRowTail).toByteArray());
+    b.row.endFormat = LoadChar(tf.property(kRowEndFormat).toByteArray());
+    int left = 0;
+    for (int k = 0; k < t->columns(); ++k) {
+      RtfCell cell;
+      if (k < defs.size()) cell.def = Str(defs[k].toByteArray());
+      // The stored edge unless the column's width was changed in the editor.
+      const int storedRight = k < rights.size() ? rights[k].toInt() : -1;
+      const int storedLeft = k == 0 ? 0 : (k - 1 < rights.size() ? rights[k - 1].toInt() : -1);
+      const double px = k < widths.size() ? widths[k].rawValue() : 1000 / kTwipsPerPixel;
+      const int w = Twips(px);
+      if (storedRight >= 0 && storedLeft >= 0 &&
+          (w == std::max(1, storedRight - storedLeft)))
+        cell.right = left + (storedRight - storedLeft);
+      else
+        cell.right = left + w;
+      left = cell.right;
+      const QTextTableCell qc = t->cellAt(r, k);
+      for (QTextFrame::iterator it = qc.begin(); !it.atEnd(); ++it) {
+        const QTextBlock blk = it.currentBlock();
+        if (!blk.isValid()) continue;
+        RtfParagraph p;
+        BlockToParagraph(m, blk, p, zoom);
+        p.ended = true;
+        cell.paragraphs.push_back(std::move(p));
+      }
+      if (cell.paragraphs.empty()) cell.paragraphs.emplace_back();
+      cell.paragraphs.back().ended = false;
+      b.row.cells.push_back(std::move(cell));
+    }
+    m.blocks.push_back(std::move(b));
+  }
+}
+
+}  // namespace
+
+char32_t SymbolToUnicode(char32_t c) {
+  static const char32_t kUpper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
+                                      0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
+                                      0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
+  static const char32_t kLower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
+                                      0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
+                                      0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
+  if (c >= U'A' && c <= U'Z') return kUpper[c - U'A'];
+  if (c >= U'a' && c <= U'z') return kLower[c - U'a'];
+  if (c == 0xC6) return 0x2205;  // diameter
+  return c;
+}
+
+char32_t UnicodeToSymbol(char32_t c) {
+  if (c == 0x2205) return 0xC6;
+  for (char32_t s = U'A'; s <= U'z'; ++s) {
+    if (s > U'Z' && s < U'a') continue;
+    if (SymbolToUnicode(s) == c) return s;
+  }
+  return c;
+}
+
+QString OpaqueLabel(const std::string& bytes) {
+  if (bytes.empty() || bytes[0] != '{') return QString();
+  if (bytes.find("\\pict") != std::string::npos && bytes.find("\\object") == std::string::npos) return "Bild";
+  if (bytes.find("\\object") != std::string::npos) return "Objekt";
+  if (bytes.find("\\field") != std::string::npos) return "Feld";
+  return "RTF";
+}
+
+void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
+  doc.clear();
+  QTextCursor c(&doc);
+  c.beginEditBlock();
+  if (model.blocks.empty()) {
+    QTextBlockFormat joiner;
+    joiner.setProperty(kJoiner, true);
+    c.setBlockFormat(joiner);
+  }
+  Insert(model, c, zoom, true);
+  c.endEditBlock();
+}
+
+void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
+  // The first paragraph joins the one at the cursor; a row gets its own
+  // blocks around it, marked so that they read back as nothing while empty.
+  QTextBlockFormat joiner;
+  joiner.setProperty(kJoiner, true);
+  c.beginEditBlock();
+  c.removeSelectedText();
+  bool afterRow = false;
+  for (std::size_t i = 0; i < model.blocks.size(); ++i) {
+    const RtfBlock& b = model.blocks[i];
+    if (b.isRow) {
+      c.insertBlock();
+      c.mergeBlockFormat(joiner);
+      InsertRow(model, b.row, c, zoom);
+      c.mergeBlockFormat(joiner);
+      afterRow = true;
+      continue;
+    }
+    const RtfParagraph& p = b.paragraph;
+    if (i > 0 && !afterRow) c.insertBlock();
+    if (i > 0) {
+      c.setBlockFormat(ToQt(p.format));
+      c.setBlockCharFormat(ToQt(model, p.markFormat, zoom));
+    }
+    InsertItems(model, p, c, zoom);
+    afterRow = false;
+    // A closed last paragraph ends here, unless the document ends here anyway.
+    if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();
+  }
+  c.endEditBlock();
+}
+
+void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {
+  m.blocks.clear();
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (QTextFrame* f = it.currentFrame()) {
+      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, zoom);
+      continue;
+    }
+    const QTextBlock blk = it.currentBlock();
+    if (!blk.isValid()) continue;
+    if (blk.blockFormat().boolProperty(kJoiner) && blk.text().isEmpty()) continue;
+    RtfBlock b;
+    BlockToParagraph(m, blk, b.paragraph, zoom);
+    b.paragraph.ended = true;
+    m.blocks.push_back(std::move(b));
+  }
+  // Only the last paragraph can be open (written without its mark).
+  if (!m.blocks.empty() && !m.blocks.back().isRow) {
+    const QTextBlock last = doc.lastBlock();
+    if (last.blockFormat().boolProperty(kUnended)) m.blocks.back().paragraph.ended = false;
+  }
+}
+
+}  // namespace grum::doceditor::qt

@@ -1,0 +1,58 @@
+// The editor's RTF model shown in a QTextDocument and read back from it.
+// Qt shows what the model holds: paragraphs with their formats, runs with
+// font, size, colour, bold/italic/underline (wavy for error marks),
+// sub/superscript, hidden text (grey, dotted), Symbol letters as Greek, each
+// table row as a one-row table, and everything kept as bytes as an object
+// character: a framed placeholder for a group, nothing visible for a word.
+// The model's own numbers (fonts, colours, paragraph values, row and cell
+// definitions, the bytes) travel as user properties of the formats, so that
+// an unedited document reads back to the same model.
+#pragma once
+
+#include <QTextFormat>
+
+#include "doceditor/core/rtf_model.h"
+
+class QTextDocument;
+class QTextCursor;
+
+namespace grum::doceditor::qt {
+
+enum BridgeProperty {
+  kFontNumber = QTextFormat::UserProperty + 1,
+  kSizeHalfPoints,
+  kColourNumber,
+  kHighlightNumber,
+  kHidden,
+  kSymbol,
+  kOpaqueBytes,
+  kParaFormatBytes,
+  kUnended,
+  kJoiner,
+  kRowDef,
+  kRowTail,
+  kCellDefs,
+  kCellRights,
+  kRowEndFormat,
+};
+
+// The object type of a kept group or word.
+inline constexpr int kOpaqueObjectType = QTextFormat::UserObject + 1;
+
+// The document's contents replaced by the model's blocks (the model's header
+// gives fonts and colours). `zoom` in percent scales the shown font sizes.
+void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom);
+// The model's blocks inserted at the cursor (a selection's stream-in).
+void InsertModel(const RtfDocument& model, QTextCursor& cursor, int zoom);
+// The document as blocks of `model`, whose header tables give and receive
+// the numbers of fonts and colours.
+void DocumentToModel(const QTextDocument& doc, RtfDocument& model, int zoom);
+
+// Symbol-font glyph codes shown as Unicode (a → α) and back.
+char32_t SymbolToUnicode(char32_t c);
+char32_t UnicodeToSymbol(char32_t c);
+
+// The label of a kept group's placeholder ("Bild", "Objekt", "Feld", "RTF").
+QString OpaqueLabel(const std::string& bytes);
+
+}  // namespace grum::doceditor::qt

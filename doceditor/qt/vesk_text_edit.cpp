@@ -1,0 +1,748 @@
+#include "doceditor/qt/vesk_text_edit.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QPainter>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
+#include <QWheelEvent>
+#include <algorithm>
+
+#include "doceditor/core/formula_lines.h"
+#include "doceditor/core/pretext_run.h"
+#include "doceditor/qt/opaque_object.h"
+#include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/vesk_grid_dlg.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+
+namespace grum::doceditor::qt {
+
+namespace {
+
+constexpr const char* kRtfMime = "text/rtf";
+constexpr const char* kRtfMimeAlt = "application/rtf";
+constexpr int kLineWidthTwips = 9086;  // lines wrap as on the printed page
+
+std::string Tr(const char* section, const char* text) {
+  return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", section, text);
+}
+
+int Message(const char* section, const char* text, unsigned type) {
+  return ::MessageBox(Tr(section, text), "TK-Vesk", type);
+}
+
+}  // namespace
+
+VeskTextEdit::VeskTextEdit(QWidget* parent) : QTextEdit(parent), opaque_(new OpaqueObject(this)) {
+  setAcceptRichText(true);
+  setTabChangesFocus(false);
+  setLineWrapMode(QTextEdit::FixedPixelWidth);
+  setLineWrapColumnOrWidth(kLineWidthTwips / 15);
+  document()->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  setViewportMargins(20, 5, 0, 0);
+  tableDialog_ = [this](std::vector<CRtfTableRow>& rows, int& nCol, int& nRow) {
+    return RunTableDialog(rows, nCol, nRow, this);
+  };
+}
+
+VeskTextEdit::~VeskTextEdit() = default;
+
+void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
+
+// ---- streaming -------------------------------------------------------------------------------
+
+void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
+  const std::string rtf = selection ? SelectionRtf() : [&] {
+    RtfDocument m = base_;
+    DocumentToModel(*document(), m, zoom_);
+    return m.Write();
+  }();
+  list.Clear();
+  char* b = list.AddBuffer(rtf.size());
+  std::copy(rtf.begin(), rtf.end(), b);
+}
+
+std::string VeskTextEdit::SelectionRtf() const {
+  const QTextCursor c = textCursor();
+  QTextDocument tmp;
+  tmp.documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  QTextCursor t(&tmp);
+  t.insertFragment(c.selection());
+  RtfDocument m = base_;
+  DocumentToModel(tmp, m, zoom_);
+  // The selection's last paragraph is closed only when its mark was selected.
+  // Behind a selected mark the copy holds an empty paragraph that is no part of the selection.
+  if (!m.blocks.empty() && !m.blocks.back().isRow) {
+    if (!c.selectedText().endsWith(QChar::ParagraphSeparator)) m.blocks.back().paragraph.ended = false;
+    else if (m.blocks.size() > 1 && m.blocks.back().paragraph.items.empty()) m.blocks.pop_back();
+  }
+  if (m.blocks.size() == 1 && !m.blocks[0].isRow && m.blocks[0].paragraph.items.empty() &&
+      !m.blocks[0].paragraph.ended)
+    m.blocks.clear();
+  return m.Write();
+}
+
+void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
+  if (list.GetCount() != 1) {
+    LoadDefaultTemplate();
+    return;
+  }
+  std::string text(list.GetBuffer(0), list.GetBufferSize(0));
+  while (!text.empty() && text.back() == '\0') text.pop_back();
+  if (selection) {
+    InsertRtf(text);
+  } else {
+    RtfDocument m;
+    if (!m.Read(text)) {
+      // Not RTF: shown as plain text in the template's format.
+      LoadDefaultTemplate();
+      QTextCursor c(document());
+      c.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    } else {
+      base_ = m;
+      base_.blocks.clear();
+      ModelToDocument(m, *document(), zoom_);
+      document()->setModified(false);
+    }
+  }
+  OnAfterStreamIn();
+}
+
+void VeskTextEdit::InsertRtf(const std::string& rtf) {
+  RtfDocument m;
+  QTextCursor c = textCursor();
+  if (!m.Read(rtf)) {
+    c.insertText(QString::fromUtf8(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    setTextCursor(c);
+    return;
+  }
+  // Fonts and colours are taken by name and value; the document's tables receive new ones.
+  InsertModel(m, c, zoom_);
+  setTextCursor(c);
+}
+
+void VeskTextEdit::LoadDefaultTemplate() {
+  const std::string text = FreeTextTemplate();
+  RtfDocument m;
+  if (!m.Read(text)) m.Read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20\\par}");
+  base_ = m;
+  base_.blocks.clear();
+  ModelToDocument(m, *document(), zoom_);
+  QTextCursor c(document());
+  setTextCursor(c);
+  // Default character format: no effects, Arial, 10 pt; paragraph style "Standard".
+  SetCharEffects(kBold | kItalic | kUnderline | kSuperscript, 0, true);
+  SetFontName("Arial", true);
+  SetFontSize(200, true);
+  SetParagraphStyle(1);
+  document()->setModified(false);
+  OnAfterStreamIn();
+}
+
+bool VeskTextEdit::GetSelection(int& start, int& end) const {
+  const QTextCursor c = textCursor();
+  start = c.selectionStart();
+  end = c.selectionEnd();
+  return start != end;
+}
+
+void VeskTextEdit::SetSelection(int start, int end) {
+  QTextCursor c(document());
+  const int last = std::max(0, document()->characterCount() - 1);
+  if (end < 0) end = last;
+  c.setPosition(std::clamp(start, 0, last));
+  c.setPosition(std::clamp(end, 0, last), QTextCursor::KeepAnchor);
+  setTextCursor(c);
+}
+
+void VeskTextEdit::ReplaceSelection(const std::string& text) {
+  if (text.rfind("{\\rtf", 0) == 0) {
+    InsertRtf(text);
+  } else {
+    QTextCursor c = textCursor();
+    c.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    setTextCursor(c);
+  }
+}
+
+// ---- zoom ------------------------------------------------------------------------------------
+
+void VeskTextEdit::SetZoom(int percent) {
+  percent = std::clamp(percent, 10, 500);
+  if (percent == zoom_) {
+    Refocus();
+    return;
+  }
+  // Only the shown sizes change; the model's sizes stay in the formats.
+  const bool modified = document()->isModified();
+  const int old = zoom_;
+  zoom_ = percent;
+  QTextCursor c(document());
+  c.beginEditBlock();
+  auto scaled = [&](const QTextCharFormat& f) {
+    QTextCharFormat s;
+    const int hp = f.hasProperty(kSizeHalfPoints) ? f.intProperty(kSizeHalfPoints) : 0;
+    const double pt = hp > 0 ? hp / 2.0 : f.fontPointSize() * 100.0 / old;
+    if (pt > 0) s.setFontPointSize(pt * percent / 100.0);
+    return s;
+  };
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fr = it.fragment();
+      QTextCursor fc(document());
+      fc.setPosition(fr.position());
+      fc.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
+      fc.mergeCharFormat(scaled(fr.charFormat()));
+    }
+    QTextCursor bc(b);
+    bc.mergeBlockCharFormat(scaled(b.charFormat()));
+  }
+  c.endEditBlock();
+  document()->setModified(modified);
+  Refocus();
+}
+
+// ---- formats ---------------------------------------------------------------------------------
+
+void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
+  const QTextCursor c = textCursor();
+  mask = kBold | kItalic | kUnderline | kStrikeOut | kSubscript | kSuperscript;
+  effects = 0;
+  auto effectsOf = [](const QTextCharFormat& f) {
+    unsigned e = 0;
+    if (f.fontWeight() >= QFont::Bold) e |= kBold;
+    if (f.fontItalic()) e |= kItalic;
+    if (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline()) e |= kUnderline;
+    if (f.fontStrikeOut()) e |= kStrikeOut;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) e |= kSubscript;
+    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) e |= kSuperscript;
+    return e;
+  };
+  if (!c.hasSelection()) {
+    effects = effectsOf(c.charFormat());
+    return;
+  }
+  bool first = true;
+  for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
+    QTextCursor one(document());
+    one.setPosition(pos + 1);
+    const QChar ch = document()->characterAt(pos);
+    if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
+    const unsigned e = effectsOf(one.charFormat());
+    if (first) {
+      effects = e;
+      first = false;
+    } else {
+      mask &= ~(effects ^ e);
+    }
+  }
+  effects &= mask;
+}
+
+void VeskTextEdit::MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret) {
+  QTextCursor c = textCursor();
+  if (bDefault) {
+    // The default format: what typing at the caret uses, and the paragraph marks' format.
+    c.mergeCharFormat(f);
+    c.mergeBlockCharFormat(f);
+    QTextCharFormat typing = currentCharFormat();
+    typing.merge(f);
+    setCurrentCharFormat(typing);
+  } else {
+    if (!c.hasSelection() && wordAtCaret) c.select(QTextCursor::WordUnderCursor);
+    if (c.hasSelection()) c.mergeCharFormat(f);
+    mergeCurrentCharFormat(f);
+  }
+  Refocus();
+}
+
+void VeskTextEdit::SetCharEffects(unsigned mask, unsigned effects, bool bDefault) {
+  QTextCharFormat f;
+  if (mask & kBold) f.setFontWeight(effects & kBold ? QFont::Bold : QFont::Normal);
+  if (mask & kItalic) f.setFontItalic(effects & kItalic);
+  if (mask & kUnderline)
+    f.setUnderlineStyle(effects & kUnderline ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline);
+  if (mask & kStrikeOut) f.setFontStrikeOut(effects & kStrikeOut);
+  if (mask & (kSubscript | kSuperscript)) {
+    f.setVerticalAlignment(effects & kSubscript     ? QTextCharFormat::AlignSubScript
+                           : effects & kSuperscript ? QTextCharFormat::AlignSuperScript
+                                                    : QTextCharFormat::AlignNormal);
+  }
+  MergeFormat(f, bDefault);
+}
+
+void VeskTextEdit::SetFontName(const QString& face, bool bDefault) {
+  QTextCharFormat f;
+  f.setFontFamilies(QStringList{face});
+  f.setProperty(kFontNumber, -1);
+  MergeFormat(f, bDefault);
+}
+
+void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
+  QTextCharFormat f;
+  const int hp = twips / 10;
+  f.setProperty(kSizeHalfPoints, hp);
+  f.setFontPointSize(hp / 2.0 * zoom_ / 100.0);
+  MergeFormat(f, bDefault, true);
+}
+
+void VeskTextEdit::SetTextColor(const QColor& colour, bool bDefault) {
+  QTextCharFormat f;
+  f.setForeground(colour);
+  f.setProperty(kColourNumber, -1);
+  MergeFormat(f, bDefault);
+}
+
+void VeskTextEdit::SetBackColor(const QColor& colour, bool bDefault) {
+  QTextCharFormat f;
+  f.setBackground(colour);
+  f.setProperty(kHighlightNumber, -1);
+  MergeFormat(f, bDefault);
+}
+
+void VeskTextEdit::SetAlignment(int a) {
+  setAlignment(a == 2 ? Qt::AlignRight : a == 3 ? Qt::AlignHCenter : a == 4 ? Qt::AlignJustify : Qt::AlignLeft);
+  Refocus();
+}
+
+void VeskTextEdit::SetIndent(int startTwips, int offsetTwips) {
+  QTextBlockFormat b;
+  // The first line starts at the start indent, the others at start + offset.
+  b.setLeftMargin((startTwips + offsetTwips) / 15.0);
+  b.setTextIndent(-offsetTwips / 15.0);
+  textCursor().mergeBlockFormat(b);
+  Refocus();
+}
+
+void VeskTextEdit::SetLineSpacing(int choice) {
+  QTextBlockFormat b;
+  b.setLineHeight(choice == 1 ? 150 : choice == 2 ? 200 : 100, QTextBlockFormat::ProportionalHeight);
+  textCursor().mergeBlockFormat(b);
+  Refocus();
+}
+
+void VeskTextEdit::SetParagraphStyle(int style) {
+  style = std::clamp(style, 1, 10);
+  const QTextCursor before = textCursor();
+  QTextCursor c = before;
+  // Whole paragraphs of the selection.
+  QTextCursor range(document());
+  range.setPosition(document()->findBlock(c.selectionStart()).position());
+  const QTextBlock last = document()->findBlock(c.selectionEnd());
+  range.setPosition(last.position() + std::max(0, last.length() - 1), QTextCursor::KeepAnchor);
+  range.beginEditBlock();
+  QTextBlockFormat b;
+  b.setHeadingLevel(style - 1);
+  range.mergeBlockFormat(b);
+  QTextCharFormat f;
+  f.setFontWeight(style >= 2 ? QFont::Bold : QFont::Normal);
+  range.mergeCharFormat(f);
+  range.mergeBlockCharFormat(f);
+  range.endEditBlock();
+  setTextCursor(before);
+  if (!before.hasSelection()) mergeCurrentCharFormat(f);
+  Refocus();
+}
+
+void VeskTextEdit::SetTabStops(const std::vector<int>& twips) {
+  QTextBlockFormat b;
+  QList<QTextOption::Tab> tabs;
+  for (std::size_t i = 0; i < twips.size() && i < 32; ++i) tabs.append(QTextOption::Tab(twips[i] / 15.0, QTextOption::LeftTab));
+  b.setTabPositions(tabs);
+  textCursor().mergeBlockFormat(b);
+  Refocus();
+}
+
+// ---- keyboard, wheel, clipboard -------------------------------------------------------------
+
+void VeskTextEdit::ToggleEffect(unsigned effect) {
+  unsigned mask = 0, effects = 0;
+  GetCharEffects(mask, effects);
+  // On unless the whole selection has it already.
+  const bool on = !((mask & effect) && (effects & effect));
+  SetCharEffects(effect, on ? effect : 0);
+}
+
+void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
+  const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+  if (e->key() == Qt::Key_Tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+    textCursor().insertText(QStringLiteral("\t"));
+    e->accept();
+    return;
+  }
+  if (e->key() == Qt::Key_F3 && searchDoc_) {
+    if (e->modifiers() & Qt::AltModifier) ReplaceNextStored();
+    else FindNextStored();
+    e->accept();
+    return;
+  }
+  if (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_K || e->key() == Qt::Key_U)) {
+    ToggleEffect(e->key() == Qt::Key_F ? kBold : e->key() == Qt::Key_K ? kItalic : kUnderline);
+    e->accept();
+    return;
+  }
+  QTextEdit::keyPressEvent(e);
+}
+
+void VeskTextEdit::wheelEvent(QWheelEvent* e) {
+  if (e->modifiers() & Qt::ControlModifier) {
+    const int steps = e->angleDelta().y() / 120;
+    if (steps != 0) {
+      SetZoom(zoom_ + 10 * steps);
+      emit ZoomWheel(zoom_);
+    }
+    e->accept();
+    return;
+  }
+  QTextEdit::wheelEvent(e);
+}
+
+QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  const std::string rtf = SelectionRtf();
+  const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
+  data->setData(kRtfMime, bytes);
+  data->setData(kRtfMimeAlt, bytes);
+  QString plain = textCursor().selectedText();
+  plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+  plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
+  plain.remove(QChar::ObjectReplacementCharacter);
+  data->setText(plain);
+  return data;
+}
+
+bool VeskTextEdit::canInsertFromMimeData(const QMimeData* source) const {
+  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || QTextEdit::canInsertFromMimeData(source);
+}
+
+void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
+  const char* fmt = source->hasFormat(kRtfMime) ? kRtfMime : source->hasFormat(kRtfMimeAlt) ? kRtfMimeAlt : nullptr;
+  if (fmt) {
+    const QByteArray b = source->data(fmt);
+    InsertRtf(std::string(b.constData(), static_cast<std::size_t>(b.size())));
+    return;
+  }
+  if (source->hasText()) {
+    textCursor().insertText(source->text());
+    return;
+  }
+  QTextEdit::insertFromMimeData(source);
+}
+
+// ---- formula lines ---------------------------------------------------------------------------
+
+void VeskTextEdit::SetFormulaMark(bool on) {
+  QTextCharFormat f;
+  if (on) {
+    f.setForeground(QColor(7, 13, 255));
+    f.setProperty(kColourNumber, -1);
+  } else {
+    f.clearForeground();
+    f.setProperty(kColourNumber, 0);
+  }
+  QTextCursor c = textCursor();
+  if (c.hasSelection()) {
+    if (on) {
+      c.mergeCharFormat(f);
+    } else {
+      // Automatic colour: the foreground goes.
+      c.beginEditBlock();
+      for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
+        QTextCursor one(document());
+        one.setPosition(pos);
+        one.setPosition(pos + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat cf = one.charFormat();
+        cf.clearForeground();
+        cf.setProperty(kColourNumber, 0);
+        one.setCharFormat(cf);
+      }
+      c.endEditBlock();
+    }
+  }
+  QTextCharFormat typing = currentCharFormat();
+  if (on) typing.setForeground(QColor(7, 13, 255));
+  else typing.clearForeground();
+  typing.setProperty(kColourNumber, on ? -1 : 0);
+  setCurrentCharFormat(typing);
+  Refocus();
+}
+
+namespace {
+
+void Enclose(QTextEdit* edit, const QString& open, const QString& close) {
+  QTextCursor c = edit->textCursor();
+  const int s = c.selectionStart(), e = c.selectionEnd();
+  c.beginEditBlock();
+  QTextCursor at(edit->document());
+  at.setPosition(e);
+  at.insertText(close);
+  at.setPosition(s);
+  at.insertText(open);
+  c.endEditBlock();
+  QTextCursor sel(edit->document());
+  sel.setPosition(s);
+  sel.setPosition(e + static_cast<int>(open.size() + close.size()), QTextCursor::KeepAnchor);
+  edit->setTextCursor(sel);
+}
+
+}  // namespace
+
+void VeskTextEdit::HideSelection() {
+  if (!textCursor().hasSelection()) {
+    Message("RichEditCtrl", "Bitte markieren Sie zunächst den zu verbergenden Text", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  Enclose(this, "/*", "*/");
+}
+
+void VeskTextEdit::SumSelection() {
+  if (!textCursor().hasSelection()) {
+    Message("RichEditCtrl", "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll",
+            MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  Enclose(this, "/*S+*/", "/*S-*/");
+}
+
+void VeskTextEdit::OnAfterStreamIn() {
+  QTextDocument* doc = document();
+  QTextCursor c(doc);
+  c.beginEditBlock();
+  // "$SYMBOL_D$": the diameter sign of the Symbol font.
+  for (QTextCursor f = doc->find("$SYMBOL_D$"); !f.isNull(); f = doc->find("$SYMBOL_D$", f)) {
+    QTextCharFormat cf = f.charFormat();
+    cf.setFontFamilies(QStringList{"Symbol"});
+    cf.setProperty(kFontNumber, -1);
+    f.insertText(QString(QChar(0x2205)), cf);
+  }
+  // "$FC2$" … "$FC0$": formula colour.
+  for (QTextCursor f = doc->find("$FC2$"); !f.isNull(); f = doc->find("$FC2$", f)) {
+    const int start = f.selectionStart();
+    f.removeSelectedText();
+    QTextCursor end = doc->find("$FC0$", start);
+    int stop = doc->characterCount() - 1;
+    if (!end.isNull()) {
+      stop = end.selectionStart();
+      end.removeSelectedText();
+    }
+    QTextCursor range(doc);
+    range.setPosition(start);
+    range.setPosition(stop, QTextCursor::KeepAnchor);
+    QTextCharFormat cf;
+    cf.setForeground(QColor(7, 13, 255));
+    cf.setProperty(kColourNumber, -1);
+    range.mergeCharFormat(cf);
+  }
+  // "$R$": removed, its paragraph right-aligned.
+  for (QTextCursor f = doc->find("$R$"); !f.isNull(); f = doc->find("$R$", f)) {
+    QTextBlockFormat b;
+    b.setAlignment(Qt::AlignRight);
+    f.mergeBlockFormat(b);
+    f.removeSelectedText();
+  }
+  c.endEditBlock();
+  // The commands "$C_name(\"a\", \"b\")" as "name|a|b".
+  commands_.clear();
+  const QString text = doc->toPlainText();
+  for (qsizetype at = text.indexOf("$C_"); at >= 0; at = text.indexOf("$C_", at + 3)) {
+    const qsizetype open = text.indexOf('(', at);
+    if (open < 0 || open - at - 3 >= 32) continue;
+    std::string cmd = text.mid(at + 3, open - at - 3).toStdString();
+    const qsizetype close = text.indexOf(')', open);
+    const QString args = text.mid(open + 1, close < 0 ? -1 : close - open - 1);
+    for (qsizetype q = args.indexOf('"'); q >= 0;) {
+      const qsizetype q2 = args.indexOf('"', q + 1);
+      if (q2 < 0) break;
+      cmd += "|" + args.mid(q + 1, q2 - q - 1).toStdString();
+      q = args.indexOf('"', q2 + 1);
+    }
+    commands_.push_back(std::move(cmd));
+  }
+}
+
+// ---- find and replace ----------------------------------------------------------------------
+
+namespace {
+
+// The editor's document as a search target: its positions as QTextDocument counts them.
+class EditTarget : public SearchTarget {
+ public:
+  explicit EditTarget(QTextEdit* e) : edit_(e) {}
+  std::u32string Text() const override {
+    const QTextDocument* d = edit_->document();
+    std::u32string s;
+    const int n = d->characterCount();
+    s.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      const QChar ch = d->characterAt(i);
+      // Paragraph and cell ends are line breaks; a character outside the 16-bit range never matches.
+      s += ch.isSurrogate() ? U'\xFFFD' : static_cast<char32_t>(ch.unicode() == 0x2029 ? U'\n' : ch.unicode());
+    }
+    return s;
+  }
+  void GetSelection(long& s, long& e) const override {
+    s = edit_->textCursor().selectionStart();
+    e = edit_->textCursor().selectionEnd();
+  }
+  void SetSelection(long s, long e) override {
+    QTextCursor c(edit_->document());
+    c.setPosition(static_cast<int>(s));
+    c.setPosition(static_cast<int>(e), QTextCursor::KeepAnchor);
+    edit_->setTextCursor(c);
+  }
+  void ReplaceSelection(std::u32string_view t) override {
+    QTextCursor c = edit_->textCursor();
+    c.insertText(QString::fromStdU32String(std::u32string(t)));
+    edit_->setTextCursor(c);
+  }
+
+ private:
+  QTextEdit* edit_;
+};
+
+}  // namespace
+
+bool VeskTextEdit::FindText(const std::string& text, bool bCase, bool bWord, bool bDirection, bool bSilent) {
+  EditTarget t(this);
+  SearchOptions o{bCase, bWord, !bDirection};
+  const bool found = grum::doceditor::FindText(t, ToU32(text), o, bSilent, [] {
+    Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION);
+  });
+  Refocus();
+  return found;
+}
+
+int VeskTextEdit::ReplaceText(const std::string& text, const std::string& replacement, bool bCase, bool bWord,
+                              bool bDirection, bool bConfirm, bool bAll) {
+  EditTarget t(this);
+  SearchOptions o{bCase, bWord, !bDirection};
+  const int n = grum::doceditor::ReplaceText(
+      t, ToU32(text), ToU32(replacement), o, bConfirm, bAll,
+      [] {
+        const int a = Message("OleRichEditCtrl", kReplaceQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+        return a == IDYES ? ReplaceAnswer::kYes : a == IDNO ? ReplaceAnswer::kNo : ReplaceAnswer::kCancel;
+      },
+      [] { Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION); });
+  Refocus();
+  return n;
+}
+
+namespace {
+
+void Store(CVeskSubData* doc, const VeskTextEdit::SearchRequest& r, bool withReplace) {
+  if (!doc) return;
+  doc->searchStr = r.searchStr;
+  if (withReplace) doc->replaceStr = r.replaceStr;
+  doc->bCase = r.bCase;
+  doc->bWord = r.bWord;
+  doc->bDirection = r.wholeText || r.bDirection ? 1 : 0;
+}
+
+}  // namespace
+
+bool VeskTextEdit::SearchCommand(const SearchRequest& r) {
+  SearchRequest q = r;
+  if (q.wholeText) {
+    q.bDirection = true;
+    SetSelection(0, 0);
+  }
+  Store(searchDoc_, q, false);
+  return FindText(q.searchStr, q.bCase, q.bWord, q.bDirection, false);
+}
+
+int VeskTextEdit::ReplaceCommand(const SearchRequest& r) {
+  SearchRequest q = r;
+  if (q.wholeText) {
+    q.bDirection = true;
+    SetSelection(0, 0);
+  }
+  Store(searchDoc_, q, true);
+  return ReplaceText(q.searchStr, q.replaceStr, q.bCase, q.bWord, q.bDirection, q.bConfirm, q.bAll);
+}
+
+bool VeskTextEdit::FindNextStored() {
+  if (!searchDoc_) return false;
+  const CVeskSubData& d = *searchDoc_;
+  return FindText(d.searchStr, d.bCase != 0, d.bWord != 0, d.bDirection != 0, false);
+}
+
+int VeskTextEdit::ReplaceNextStored() {
+  if (!searchDoc_) return 0;
+  const CVeskSubData& d = *searchDoc_;
+  return ReplaceText(d.searchStr, d.replaceStr, d.bCase != 0, d.bWord != 0, d.bDirection != 0, true, false);
+}
+
+// ---- tables ----------------------------------------------------------------------------------
+
+bool VeskTextEdit::InsertNewTable(CVeskTableProp& prop) {
+  std::vector<CRtfTableRow> rows;
+  std::string text = NewTableText(prop, rows);
+  int nCol = prop.nCol, nRow = prop.nRow;
+  if (!tableDialog_ || !tableDialog_(rows, nCol, nRow)) return false;
+  FinishNewTable(text, rows, nCol, nRow, prop);
+  CRtfBufferList list;
+  char* b = list.AddBuffer(text.size());
+  std::copy(text.begin(), text.end(), b);
+  StreamInRtf(list, true);
+  Refocus();
+  return true;
+}
+
+bool VeskTextEdit::EditSelectedTable() {
+  std::string text = SelectionRtf();
+  std::vector<CRtfTableRow> rows;
+  const int n = ParseRtfTable(text, rows);
+  if (n < 0) {
+    Message("OleRichEditCtrl", kNestedTableMessage, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  if (n == 0) {
+    Message("OleRichEditCtrl", kNoTableMessage, MB_OK | MB_ICONINFORMATION);
+    return false;
+  }
+  const CRtfTableRow* first = FirstLiveRow(rows);
+  int nCol = first ? first->nCells : 0, nRow = LiveRowCount(rows);
+  if (!tableDialog_ || !tableDialog_(rows, nCol, nRow)) return false;
+  WriteBackRows(text, rows, false);
+  CRtfBufferList list;
+  char* b = list.AddBuffer(text.size());
+  std::copy(text.begin(), text.end(), b);
+  StreamInRtf(list, true);
+  Refocus();
+  return true;
+}
+
+namespace {
+
+// The selection's RTF replaced by `change` of it; the new text stays selected.
+template <class Change>
+void ReplaceSelectionRtf(VeskTextEdit& e, std::string rtf, Change change) {
+  const int start = e.textCursor().selectionStart();
+  const std::string text = change(rtf);
+  CRtfBufferList list;
+  char* b = list.AddBuffer(text.size());
+  std::copy(text.begin(), text.end(), b);
+  e.StreamInRtf(list, true);
+  e.SetSelection(start, e.textCursor().position());
+}
+
+}  // namespace
+
+void VeskTextEdit::ChangeTableWidths(const std::vector<int>& oldEdges, const std::vector<int>& newEdges) {
+  ReplaceSelectionRtf(*this, SelectionRtf(), [&](const std::string& t) {
+    return grum::doceditor::ChangeTableWidths(t, oldEdges, newEdges);
+  });
+  Refocus();
+}
+
+void VeskTextEdit::RewriteTableRows() {
+  ReplaceSelectionRtf(*this, SelectionRtf(), [](const std::string& t) { return grum::doceditor::RewriteTableRows(t); });
+  Refocus();
+}
+
+}  // namespace grum::doceditor::qt

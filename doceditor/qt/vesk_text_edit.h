@@ -1,0 +1,148 @@
+// The pre-text editor's text control: a QTextEdit that loads and saves the
+// document through the editor's RTF model (whole text or selection), starts
+// from the template "Freie Textvorlage.rtf", sets character and paragraph
+// formats and paragraph styles, toggles bold/italic/underline with
+// Ctrl+F/K/U against the selection's state, zooms with Ctrl+wheel, copies
+// and pastes RTF, marks formula lines, and runs the table, find and replace
+// commands. Messages go through the message sink; the table dialog is handed
+// in as a function, so no test blocks in a nested event loop.
+#pragma once
+
+#include <QTextEdit>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "docbase/vesk/vesksubdata.h"
+#include "doceditor/core/rtf_model.h"
+#include "doceditor/core/rtf_table.h"
+#include "doceditor/core/text_search.h"
+
+namespace grum::doceditor::qt {
+
+class OpaqueObject;
+
+class VeskTextEdit : public QTextEdit {
+  Q_OBJECT
+
+ public:
+  // Character effects (the rich-edit values).
+  enum Effect : unsigned {
+    kBold = 0x1,
+    kItalic = 0x2,
+    kUnderline = 0x4,
+    kStrikeOut = 0x8,
+    kSubscript = 0x10000,
+    kSuperscript = 0x20000,
+  };
+
+  explicit VeskTextEdit(QWidget* parent = nullptr);
+  ~VeskTextEdit() override;
+
+  // The whole text, or the selection, as RTF (one buffer, also for an empty selection).
+  void StreamOutRtf(CRtfBufferList& list, bool selection);
+  // The list's document replaces the whole text or the selection; a list of
+  // no or several buffers loads the template instead. Then OnAfterStreamIn.
+  void StreamInRtf(const CRtfBufferList& list, bool selection);
+  // An empty document from the template (Arial 10 pt, style "Standard").
+  void LoadDefaultTemplate();
+
+  bool GetSelection(int& start, int& end) const;
+  // (0, -1) selects all.
+  void SetSelection(int start, int end);
+  // RTF when the text begins with "{\rtf", plain text otherwise; one undo step.
+  void ReplaceSelection(const std::string& text);
+
+  int GetZoom() const { return zoom_; }
+  void SetZoom(int percent);
+
+  // Effects of the selection: bits set in `mask` are the same throughout it.
+  void GetCharEffects(unsigned& mask, unsigned& effects) const;
+  void SetCharEffects(unsigned mask, unsigned effects, bool bDefault = false);
+  void SetFontName(const QString& face, bool bDefault = false);
+  // Height in twips; with no selection the word at the caret.
+  void SetFontSize(int twips, bool bDefault = false);
+  void SetTextColor(const QColor& colour, bool bDefault = false);
+  void SetBackColor(const QColor& colour, bool bDefault = false);
+  // 1 left, 2 right, 3 centre, 4 justified.
+  void SetAlignment(int alignment);
+  void SetIndent(int startTwips, int offsetTwips);
+  // 0 single, 1 one and a half, 2 double.
+  void SetLineSpacing(int choice);
+  // 1 "Standard", 2 to 10 heading 1 to 9 (bold).
+  void SetParagraphStyle(int style);
+  void SetTabStops(const std::vector<int>& twips);
+
+  // Formula lines.
+  void SetFormulaMark(bool on);
+  void HideSelection();
+  void SumSelection();
+  const std::vector<std::string>& Commands() const { return commands_; }
+  // Run at the end of every stream-in: the text markers resolved.
+  virtual void OnAfterStreamIn();
+
+  // Find and replace with the settings of the document.
+  bool FindText(const std::string& text, bool bCase, bool bWord, bool bDirection, bool bSilent);
+  int ReplaceText(const std::string& text, const std::string& replacement, bool bCase, bool bWord, bool bDirection,
+                  bool bConfirm, bool bAll);
+
+  // The document whose last search and replace settings F3 and Alt+F3 use
+  // (not owned; null: the keys do nothing).
+  void SetSearchDocument(CVeskSubData* doc) { searchDoc_ = doc; }
+  // What the search and replace dialogs hand back.
+  struct SearchRequest {
+    std::string searchStr, replaceStr;
+    bool bCase = false, bWord = false, bDirection = true;
+    bool wholeText = false;  // "Gesamter Text": from the start, forwards
+    bool bConfirm = true, bAll = false;
+  };
+  // "Suchen" and "Suchen und Ersetzen" after the dialog's OK: the settings
+  // stored in the search document, then the find or the replace.
+  bool SearchCommand(const SearchRequest& r);
+  int ReplaceCommand(const SearchRequest& r);
+  // F3 and Alt+F3 with the stored settings.
+  bool FindNextStored();
+  int ReplaceNextStored();
+
+  // The table dialog: edits the rows and the counts; false for Cancel.
+  using TableDialog = std::function<bool(std::vector<CRtfTableRow>& rows, int& nCol, int& nRow)>;
+  void SetTableDialog(TableDialog dialog) { tableDialog_ = std::move(dialog); }
+  // "Neue Tabelle einfügen": a table of the document's definition replaces the selection.
+  bool InsertNewTable(CVeskTableProp& prop);
+  // "Markierte Tabelle ändern": the selected rows edited and written back.
+  bool EditSelectedTable();
+  // Every cell edge of the selection in `oldEdges` replaced by the one of `newEdges` at the same index.
+  void ChangeTableWidths(const std::vector<int>& oldEdges, const std::vector<int>& newEdges);
+  // Every row of the selection written again from its parsed form.
+  void RewriteTableRows();
+
+  // The model's header the document is written with.
+  const RtfDocument& BaseModel() const { return base_; }
+
+ signals:
+  // Ctrl + wheel changed the zoom (the parent shows it).
+  void ZoomWheel(int percent);
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  QMimeData* createMimeDataFromSelection() const override;
+  bool canInsertFromMimeData(const QMimeData* source) const override;
+  void insertFromMimeData(const QMimeData* source) override;
+
+ private:
+  std::string SelectionRtf() const;
+  void InsertRtf(const std::string& rtf);
+  void ToggleEffect(unsigned effect);
+  void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
+  void Refocus();
+
+  RtfDocument base_;  // header and trailer of the loaded text
+  int zoom_ = 100;
+  std::vector<std::string> commands_;
+  TableDialog tableDialog_;
+  CVeskSubData* searchDoc_ = nullptr;  // not owned
+  OpaqueObject* opaque_;  // owned as a child
+};
+
+}  // namespace grum::doceditor::qt

@@ -1,0 +1,171 @@
+#include "doceditor/core/rtf_model.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "docbase/formula/parser.h"
+#include "doceditor/core/formula_lines.h"
+
+namespace grum::doceditor {
+namespace {
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string Golden() { return ReadAll(std::string(GRUM_SOURCE_DIR) + "/tests/doceditor/data/pretext_golden.rtf"); }
+
+std::string RoundTrip(const std::string& rtf) {
+  RtfDocument d;
+  EXPECT_TRUE(d.Read(rtf));
+  return d.Write();
+}
+
+const RtfRow* FirstRow(const RtfDocument& d) {
+  for (const RtfBlock& b : d.blocks)
+    if (b.isRow) return &b.row;
+  return nullptr;
+}
+
+TEST(RtfModel, GoldenPreTextIsWrittenBackByteForByte) {
+  const std::string golden = Golden();
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(RoundTrip(golden), golden);
+}
+
+TEST(RtfModel, GoldenPreTextHoldsWhatTheEditorShows) {
+  RtfDocument d;
+  ASSERT_TRUE(d.Read(Golden()));
+  // Colour 2 of the table is the formula colour RGB(7, 13, 255).
+  ASSERT_GE(d.Colours().size(), 3u);
+  EXPECT_EQ(d.Colours()[2], kFormulaColour);
+  ASSERT_NE(d.FontByNumber(1), nullptr);
+  EXPECT_TRUE(d.FontByNumber(1)->IsSymbol());
+
+  EXPECT_EQ(ParagraphText(d.blocks[0].paragraph), "Vorbemessung des Tr\xC3\xA4gers");
+  const RtfParagraph& lasten = d.blocks[1].paragraph;
+  ASSERT_EQ(lasten.items.size(), 1u);
+  EXPECT_TRUE(lasten.items[0].format.bold);
+  EXPECT_EQ(d.blocks[2].paragraph.items[0].format.colour, 2);
+  const RtfItem& marked = d.blocks[4].paragraph.items[0];
+  EXPECT_EQ(marked.format.underline, RtfCharFormat::kUlWave);
+  EXPECT_EQ(marked.format.colour, 2);
+  EXPECT_EQ(d.blocks[4].paragraph.markFormat.underline, RtfCharFormat::kUlNone);
+
+  const RtfParagraph& winkel = d.blocks[5].paragraph;
+  ASSERT_EQ(winkel.items.size(), 3u);
+  EXPECT_EQ(winkel.items[1].format.font, 1);
+  EXPECT_EQ(winkel.items[1].text, "a");
+  EXPECT_TRUE(d.blocks[6].paragraph.items[0].format.hidden);
+  EXPECT_FALSE(d.blocks[6].paragraph.items[1].format.hidden);
+
+  const RtfItem& pict = d.blocks[7].paragraph.items.back();
+  EXPECT_EQ(pict.kind, RtfItem::kOpaque);
+  EXPECT_EQ(pict.text, "{\\pict\\wmetafile8\\picw100\\pich100 0102ff}");
+  EXPECT_EQ(d.blocks[8].paragraph.items[0].text,
+            "{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw100\\objh100{\\*\\objdata 0102}}");
+
+  const RtfRow* row = FirstRow(d);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->cells.size(), 2u);
+  EXPECT_EQ(row->def, "\\trgaph28\\trpaddl28\\trpaddr28\\trpaddfl3\\trpaddfr3\\clbrdrt\\brdrs\\brdrw10 ");
+  EXPECT_EQ(row->cells[0].right, 1000);
+  EXPECT_EQ(row->cells[1].right, 3000);
+  EXPECT_EQ(row->cells[1].def, "\\clbrdrb\\brdrs\\brdrw10 ");
+  EXPECT_EQ(ParagraphText(row->cells[0].paragraphs[0]), "a = 1");
+  EXPECT_EQ(ParagraphText(row->cells[1].paragraphs[0]), "Text");
+}
+
+TEST(RtfModel, EvaluatedGoldenReadsBackToTheSameBytes) {
+  CRtfBufferList list;
+  SetBufferText(list, Golden());
+  std::vector<CFormula> formulas;
+  CZEPParser parser;
+  EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, 1, nullptr);
+  const std::string evaluated(BufferText(list));
+  // The undefined x keeps its wavy mark; the picture and the object are still there.
+  EXPECT_NE(evaluated.find("\\ulwave p = g + q + x"), std::string::npos);
+  EXPECT_NE(evaluated.find("{\\pict\\wmetafile8"), std::string::npos);
+  EXPECT_NE(evaluated.find("{\\object\\objemb"), std::string::npos);
+  EXPECT_EQ(RoundTrip(evaluated), evaluated);
+
+  // A fresh error mark on a line that had none, in the middle of a run and in a cell.
+  std::string g = Golden();
+  const std::string from = "q = 7.5 [kN/m]";
+  g.replace(g.find(from), from.size(), "q = y = 7.50");
+  g.replace(g.find("a = 1\\cell"), 5, "a = z = 1.00");
+  SetBufferText(list, g);
+  EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, 1, nullptr);
+  const std::string marked(BufferText(list));
+  EXPECT_NE(marked.find("\\ulwave q = y"), std::string::npos);
+  EXPECT_NE(marked.find("\\ulwave\\cf2 a = z"), std::string::npos);
+  EXPECT_EQ(RoundTrip(marked), marked);
+}
+
+TEST(RtfModel, FreeTextTemplateIsWrittenBackByteForByte) {
+  const std::string t = ReadAll(std::string(GRUM_SOURCE_DIR) + "/resources/share/Vorlagen/Freie Textvorlage.rtf");
+  ASSERT_FALSE(t.empty());
+  EXPECT_EQ(RoundTrip(t), t);
+}
+
+TEST(RtfModel, OtherShapesAreWrittenFlatAndThenStay) {
+  struct Case {
+    const char* in;
+    const char* out;
+  };
+  const Case cases[] = {
+      // A formatting group is written as switches.
+      {"{\\rtf1 {\\b fett} normal}", "{\\rtf1 \\pard\\f0\\fs24\\b fett\\b0  normal}"},
+      // Code-page bytes become \u escapes; escaped braces stay escaped.
+      {"{\\rtf1\\uc1 \\'e4\\{x\\}\\par}", "{\\rtf1\\uc1 \\pard\\f0\\fs24\\u228?\\{x\\}\\par\r\n}"},
+      // A colour group of the formula colour becomes a \cf switch and back.
+      {"{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}{\\cf1 a=1}\\par}",
+       "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\pard\\f0\\fs24\\cf1 a=1\\cf0\\par\r\n}"},
+      // Unknown words stay where they were.
+      {"{\\rtf1\\pard\\lang1031 x\\par}", "{\\rtf1\\pard\\lang1031\\f0\\fs24 x\\par\r\n}"},
+      // A row without its "\row" is closed; a missing brace is added.
+      {"{\\rtf1\\trowd\\cellx500\\pard\\intbl a\\cell", "{\\rtf1\\trowd\\cellx500\\pard\\intbl\\f0\\fs24 a\\cell\\row\r\n}"},
+      // More cells than edges: the missing edge lies 1000 twips right of the one before.
+      {"{\\rtf1\\trowd\\cellx500\\pard\\intbl a\\cell b\\cell\\row}",
+       "{\\rtf1\\trowd\\cellx500\\cellx1500\\pard\\intbl\\f0\\fs24 a\\cell b\\cell\\row\r\n}"},
+      // A header group that never closes is closed.
+      {"{\\rtf1{\\fonttbl{\\f0 Arial;}", "{\\rtf1{\\fonttbl{\\f0 Arial;}}}"},
+      // Bytes after the document stay.
+      {"{\\rtf1 x}\r\nrest", "{\\rtf1 \\pard\\f0\\fs24 x}\r\nrest"},
+  };
+  for (const Case& c : cases) {
+    const std::string once = RoundTrip(c.in);
+    EXPECT_EQ(once, c.out) << c.in;
+    EXPECT_EQ(RoundTrip(once), once) << c.in;
+  }
+}
+
+TEST(RtfModel, TextThatIsNoRtfIsRefused) {
+  RtfDocument d;
+  d.trailer = "kept";
+  EXPECT_FALSE(d.Read("plain text"));
+  EXPECT_FALSE(d.Read(""));
+  EXPECT_EQ(d.trailer, "kept");
+}
+
+TEST(RtfModel, NewColoursAndFontsJoinTheHeaderTables) {
+  RtfDocument d;
+  ASSERT_TRUE(d.Read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard x\\par}"));
+  EXPECT_EQ(d.ColourNumber(kFormulaColour), 1);
+  EXPECT_EQ(d.ColourNumber(kFormulaColour), 1);
+  EXPECT_EQ(d.FontNumber("Symbol"), 1);
+  EXPECT_EQ(d.FontNumber("Arial"), 0);
+  EXPECT_EQ(d.Header(), "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fnil\\fcharset0 Symbol;}}"
+                        "{\\colortbl ;\\red7\\green13\\blue255;}");
+  RtfDocument again;
+  ASSERT_TRUE(again.Read(d.Write()));
+  EXPECT_EQ(again.Colours().at(1), kFormulaColour);
+}
+
+}  // namespace
+}  // namespace grum::doceditor

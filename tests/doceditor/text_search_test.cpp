@@ -1,0 +1,142 @@
+#include "doceditor/core/text_search.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace grum::doceditor {
+namespace {
+
+TEST(TextSearch, CaseWholeWordAndDirection) {
+  const std::u32string text = U"Last und last, Lastfall; LAST";
+  struct Case {
+    SearchOptions o;
+    long selStart, selEnd;
+    long expect;  // start of the occurrence, -1 none
+  };
+  const Case cases[] = {
+      {{false, false, false}, 0, 0, 0},    // ignores case: "Last" at 0
+      {{false, false, false}, 0, 4, 9},    // behind the selection: "last" at 9
+      {{true, false, false}, 0, 4, 9},     // case: "last" only
+      {{true, false, false}, 10, 10, -1},  // no lower-case "last" behind 10
+      {{false, true, false}, 14, 14, 25},  // whole word skips "Lastfall"
+      {{false, false, false}, 14, 14, 15}, // not whole word: "Lastfall" at 15
+      {{false, false, true}, 25, 29, 15},  // backwards from before the selection
+      {{false, true, true}, 25, 29, 9},    // backwards, whole word
+      {{true, false, true}, 9, 9, -1},     // backwards with case: nothing before 9
+  };
+  for (const Case& c : cases) {
+    const TextRange r = FindInText(text, U"last", c.selStart, c.selEnd, c.o);
+    EXPECT_EQ(r.start, c.expect) << c.selStart << " " << c.o.matchCase << c.o.wholeWord << c.o.backward;
+    if (r.Found()) {
+      EXPECT_EQ(r.end, r.start + 4);
+    }
+  }
+  // Umlauts fold too.
+  EXPECT_EQ(FindInText(U"TRÄGER", U"träger", 0, 0, {}).start, 0);
+}
+
+// A plain string as the editor.
+class StringTarget : public SearchTarget {
+ public:
+  explicit StringTarget(std::u32string t) : text(std::move(t)) {}
+  std::u32string Text() const override { return text; }
+  void GetSelection(long& s, long& e) const override {
+    s = start;
+    e = end;
+  }
+  void SetSelection(long s, long e) override {
+    start = s;
+    end = e;
+  }
+  void ReplaceSelection(std::u32string_view r) override {
+    text.replace(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start), r);
+    end = start + static_cast<long>(r.size());
+  }
+  std::u32string text;
+  long start = 0, end = 0;
+};
+
+TEST(TextSearch, ReplaceAllOfATextThatContainsTheSearchTextEnds) {
+  StringTarget t(U"a b a");
+  int notFound = 0;
+  const int n = ReplaceText(t, U"a", U"aa", {}, false, true, nullptr, [&] { ++notFound; });
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ(t.text, U"aa b aa");
+  EXPECT_EQ(notFound, 0);  // a replace-all without questions ends silently
+
+  StringTarget back(U"a b a");
+  back.SetSelection(5, 5);
+  SearchOptions o;
+  o.backward = true;
+  EXPECT_EQ(ReplaceText(back, U"a", U"aa", o, false, true, nullptr, nullptr), 2);
+  EXPECT_EQ(back.text, U"aa b aa");
+}
+
+TEST(TextSearch, ConfirmLoop) {
+  StringTarget t(U"x x x");
+  std::deque<ReplaceAnswer> answers{ReplaceAnswer::kNo, ReplaceAnswer::kYes, ReplaceAnswer::kCancel};
+  int asked = 0, notFound = 0;
+  auto ask = [&] {
+    ++asked;
+    const ReplaceAnswer a = answers.front();
+    answers.pop_front();
+    return a;
+  };
+  EXPECT_EQ(ReplaceText(t, U"x", U"y", {}, true, true, ask, [&] { ++notFound; }), 1);
+  EXPECT_EQ(t.text, U"x y x");
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(notFound, 0);
+
+  // Without "all", No ends the loop and leaves the caret behind the occurrence.
+  StringTarget one(U"x x");
+  EXPECT_EQ(ReplaceText(one, U"x", U"y", {}, true, false, [] { return ReplaceAnswer::kNo; }, nullptr), 0);
+  EXPECT_EQ(one.text, U"x x");
+  EXPECT_EQ(one.start, 1);
+  EXPECT_EQ(one.end, 1);
+
+  // Alt+F3 style: one replacement after asking, then "not found" when none is left.
+  StringTarget alt(U"ab");
+  auto yes = [] { return ReplaceAnswer::kYes; };
+  EXPECT_EQ(ReplaceText(alt, U"a", U"c", {}, true, false, yes, [&] { ++notFound; }), 1);
+  EXPECT_EQ(ReplaceText(alt, U"a", U"c", {}, true, false, yes, [&] { ++notFound; }), 0);
+  EXPECT_EQ(alt.text, U"cb");
+  EXPECT_EQ(notFound, 1);
+}
+
+TEST(TextSearch, FindMovesToTheNextOccurrence) {
+  StringTarget t(U"ab ab ab");
+  int notFound = 0;
+  auto nf = [&] { ++notFound; };
+  ASSERT_TRUE(FindText(t, U"ab", {}, false, nf));
+  EXPECT_EQ(t.start, 0);
+  ASSERT_TRUE(FindText(t, U"ab", {}, false, nf));  // F3
+  EXPECT_EQ(t.start, 3);
+  ASSERT_TRUE(FindText(t, U"ab", {}, false, nf));
+  EXPECT_FALSE(FindText(t, U"ab", {}, false, nf));
+  EXPECT_EQ(notFound, 1);
+  EXPECT_FALSE(FindText(t, U"ab", {}, true, nf));
+  EXPECT_EQ(notFound, 1);
+  EXPECT_EQ(t.start, 6);  // the last one stays selected
+}
+
+TEST(TextSearch, ReplaceInTheModelKeepsFormatsAndKeptGroups) {
+  RtfDocument d;
+  ASSERT_TRUE(d.Read("{\\rtf1\\pard\\b Last\\b0  und {\\pict 01} Last\\par\\trowd\\cellx100\\pard\\intbl Last\\cell\\row}"));
+  ModelSearchTarget t(d);
+  EXPECT_EQ(t.Text(), U"Last und \xFFFC Last\nLast\n");
+  SearchOptions o;
+  o.matchCase = true;
+  EXPECT_EQ(ReplaceText(t, U"Last", U"Lasten", o, false, true, nullptr, nullptr), 3);
+  EXPECT_EQ(t.Text(), U"Lasten und \xFFFC Lasten\nLasten\n");
+  const RtfParagraph& p = d.blocks[0].paragraph;
+  ASSERT_GE(p.items.size(), 3u);
+  EXPECT_TRUE(p.items[0].format.bold);
+  EXPECT_EQ(p.items[0].text, "Lasten");
+  EXPECT_FALSE(p.items[1].format.bold);
+  EXPECT_NE(d.Write().find("{\\pict 01}"), std::string::npos);
+  EXPECT_NE(d.Write().find("\\intbl Lasten\\cell"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace grum::doceditor

@@ -1,0 +1,470 @@
+#include "doceditor/qt/vesk_text_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QWheelEvent>
+
+#include "doceditor/core/formula_lines.h"
+#include "doceditor/core/rtf_model.h"
+#include "doceditor/qt/rtf_bridge.h"
+#include "tests/support/qt/qt_support.h"
+#include "tests/support/testsupport.h"
+
+namespace grum::doceditor::qt {
+namespace {
+
+std::string Golden() { return grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")); }
+
+CRtfBufferList List(const std::string& text) {
+  CRtfBufferList l;
+  char* b = l.AddBuffer(text.size());
+  std::copy(text.begin(), text.end(), b);
+  return l;
+}
+
+std::string Out(VeskTextEdit& e, bool selection = false) {
+  CRtfBufferList l;
+  e.StreamOutRtf(l, selection);
+  EXPECT_EQ(l.GetCount(), 1);
+  return l.GetCount() == 1 ? std::string(l.GetBuffer(0), l.GetBufferSize(0)) : std::string();
+}
+
+// The shipped templates as the program's data.
+class VeskEditor : public ::testing::Test {
+ protected:
+  grum::test::EnvVar share_{"GRUM_SHARE", grum::test::SourcePath("resources/share").c_str()};
+  grum::test::RecordMessages messages_;
+};
+
+// Selects the first occurrence of `text` in the editor.
+void SelectText(VeskTextEdit& e, const QString& text) {
+  const QTextCursor c = e.document()->find(text);
+  ASSERT_FALSE(c.isNull()) << text.toStdString();
+  e.setTextCursor(c);
+}
+
+TEST_F(VeskEditor, GoldenPreTextStreamsOutAsItCameIn) {
+  VeskTextEdit e;
+  e.StreamInRtf(List(Golden()), false);
+  EXPECT_EQ(Out(e), Golden());
+  // The kept groups show as placeholders, the Symbol letter as Greek.
+  const QString text = e.document()->toPlainText();
+  EXPECT_TRUE(text.contains(QChar::ObjectReplacementCharacter));
+  EXPECT_TRUE(text.contains(QString::fromUtf8("Winkel \xCE\xB1 = 30")));
+  EXPECT_TRUE(messages_.texts().empty());
+}
+
+TEST_F(VeskEditor, AnEvaluatedPreTextStreamsOutUnchanged) {
+  CRtfBufferList list = List(Golden());
+  std::vector<CFormula> formulas;
+  CZEPParser parser;
+  EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, 1, nullptr);
+  const std::string evaluated(BufferText(list));
+  VeskTextEdit e;
+  e.StreamInRtf(List(evaluated), false);
+  EXPECT_EQ(Out(e), evaluated);
+}
+
+TEST_F(VeskEditor, WholeTextAndSelectionRoundTrip) {
+  VeskTextEdit e;
+  e.StreamInRtf(List(Golden()), false);
+  const std::string all = Out(e);
+  // Out of one editor into another: text and formats stay, in one buffer.
+  VeskTextEdit f;
+  f.StreamInRtf(List(all), false);
+  EXPECT_EQ(Out(f), Golden());
+
+  // A selection of a formula line and the next paragraph mark.
+  SelectText(e, "g = 12.5 [kN/m]");
+  QTextCursor c = e.textCursor();
+  c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+  e.setTextCursor(c);
+  const std::string sel = Out(e, true);
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(sel));
+  ASSERT_EQ(m.blocks.size(), 1u);
+  EXPECT_TRUE(m.blocks[0].paragraph.ended);
+  ASSERT_EQ(m.blocks[0].paragraph.items.size(), 1u);
+  EXPECT_EQ(m.blocks[0].paragraph.items[0].text, "g = 12.5 [kN/m]");
+  EXPECT_EQ(m.Colours().at(static_cast<std::size_t>(m.blocks[0].paragraph.items[0].format.colour)), kFormulaColour);
+
+  // An empty selection is still one buffer with a document.
+  e.SetSelection(3, 3);
+  RtfDocument empty;
+  EXPECT_TRUE(empty.Read(Out(e, true)));
+  EXPECT_TRUE(empty.blocks.empty());
+}
+
+TEST_F(VeskEditor, NoOrSeveralBuffersLoadTheTemplate) {
+  for (int count : {0, 2}) {
+    VeskTextEdit e;
+    e.StreamInRtf(List(Golden()), false);
+    CRtfBufferList l;
+    const std::string g = Golden();
+    for (int i = 0; i < count; ++i) {
+      char* b = l.AddBuffer(g.size());
+      std::copy(g.begin(), g.end(), b);
+    }
+    e.StreamInRtf(l, false);
+    EXPECT_EQ(e.document()->toPlainText(), QString()) << count;
+    const std::string out = Out(e);
+    RtfDocument m;
+    ASSERT_TRUE(m.Read(out));
+    ASSERT_EQ(m.blocks.size(), 1u);
+    // Arial 10 pt: font 0 of the template, 20 half points.
+    EXPECT_EQ(m.FontByNumber(m.blocks[0].paragraph.markFormat.font)->name, "Arial");
+    EXPECT_EQ(m.blocks[0].paragraph.markFormat.size, 20);
+    EXPECT_EQ(e.GetZoom(), 100);
+  }
+  EXPECT_TRUE(messages_.texts().empty());
+}
+
+TEST(VeskTextEditTemplate, AMissingTemplateGivesAnEmptyDocumentAndAMessage) {
+  grum::test::RecordMessages messages;  // the private share has no templates
+  VeskTextEdit e;
+  EXPECT_NO_THROW(e.LoadDefaultTemplate());
+  EXPECT_EQ(e.document()->toPlainText(), QString());
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_NE(messages.texts()[0].find("Freie Textvorlage.rtf"), std::string::npos);
+  RtfDocument m;
+  EXPECT_TRUE(m.Read(Out(e)));
+}
+
+TEST_F(VeskEditor, ParagraphStyleTakesWholeParagraphs) {
+  VeskTextEdit e;
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 erste Zeile\\par zweite Zeile\\par dritte\\par}"),
+                false);
+  // A selection from inside the first paragraph into the second.
+  e.SetSelection(3, 15);
+  e.SetParagraphStyle(3);
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_EQ(m.blocks.size(), 3u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(m.blocks[i].paragraph.format.style, 2) << i;  // heading 2
+    for (const RtfItem& it : m.blocks[i].paragraph.items) EXPECT_TRUE(it.format.bold) << i;
+  }
+  EXPECT_EQ(m.blocks[2].paragraph.format.style, 0);
+  EXPECT_FALSE(m.blocks[2].paragraph.items[0].format.bold);
+  EXPECT_NE(Out(e).find("\\pard\\s2\\f0\\fs20\\b erste Zeile"), std::string::npos);
+  int s = 0, t = 0;
+  EXPECT_TRUE(e.GetSelection(s, t));
+  EXPECT_EQ(s, 3);
+  EXPECT_EQ(t, 15);
+
+  e.SetParagraphStyle(1);
+  ASSERT_TRUE(m.Read(Out(e)));
+  EXPECT_EQ(m.blocks[0].paragraph.format.style, 0);
+  EXPECT_FALSE(m.blocks[1].paragraph.items[0].format.bold);
+}
+
+TEST_F(VeskEditor, ControlKeysToggleAgainstTheSelectionsState) {
+  VeskTextEdit e;
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab\\b cd\\b0 ef\\par}"), false);
+  e.SetSelection(0, 6);  // partly bold
+  QTest::keyClick(&e, Qt::Key_F, Qt::ControlModifier);
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_EQ(m.blocks[0].paragraph.items.size(), 1u);
+  EXPECT_TRUE(m.blocks[0].paragraph.items[0].format.bold);
+  QTest::keyClick(&e, Qt::Key_F, Qt::ControlModifier);  // all bold now: off
+  ASSERT_TRUE(m.Read(Out(e)));
+  EXPECT_FALSE(m.blocks[0].paragraph.items[0].format.bold);
+  QTest::keyClick(&e, Qt::Key_K, Qt::ControlModifier);
+  QTest::keyClick(&e, Qt::Key_U, Qt::ControlModifier);
+  ASSERT_TRUE(m.Read(Out(e)));
+  EXPECT_TRUE(m.blocks[0].paragraph.items[0].format.italic);
+  EXPECT_EQ(m.blocks[0].paragraph.items[0].format.underline, RtfCharFormat::kUlSingle);
+
+  // Tab inserts a tab and keeps the focus.
+  QWidget other;
+  e.setParent(&other);
+  QLineEdit* next = new QLineEdit(&other);
+  ASSERT_TRUE(grum::test::ShowAndExpose(&other));
+  e.setFocus();
+  e.SetSelection(2, 2);
+  QTest::keyClick(&e, Qt::Key_Tab);
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab\tcdef"));
+  EXPECT_FALSE(next->hasFocus());
+  EXPECT_NE(Out(e).find("ab\\tab cdef"), std::string::npos);
+  e.setParent(nullptr);
+}
+
+TEST_F(VeskEditor, ControlWheelZoomsAndTellsTheParent) {
+  VeskTextEdit e;
+  e.StreamInRtf(List(Golden()), false);
+  EXPECT_EQ(e.GetZoom(), 100);
+  QSignalSpy spy(&e, &VeskTextEdit::ZoomWheel);
+  QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(e.viewport(), &wheel);
+  EXPECT_EQ(e.GetZoom(), 110);
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy.at(0).at(0).toInt(), 110);
+  // The shown size grows; the stored sizes do not.
+  const QTextCharFormat f = e.document()->begin().begin().fragment().charFormat();
+  EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.0 * 1.1);
+  EXPECT_EQ(Out(e), Golden());
+  EXPECT_FALSE(e.document()->isModified());
+  // Undoing the zoom's format change leaves the stored sizes alone too.
+  e.undo();
+  EXPECT_EQ(Out(e), Golden());
+  e.SetZoom(75);
+  EXPECT_EQ(Out(e), Golden());
+}
+
+TEST_F(VeskEditor, CopyAndPasteKeepFormulaColourAndHiddenText) {
+  VeskTextEdit e;
+  e.StreamInRtf(List(Golden()), false);
+  // "versteckt " is hidden, "sichtbar" not; copy both and the formula line before.
+  QTextCursor c = e.document()->find("q = 7.5");
+  QTextCursor end = e.document()->find("sichtbar");
+  c.setPosition(c.selectionStart());
+  c.setPosition(end.selectionEnd(), QTextCursor::KeepAnchor);
+  e.setTextCursor(c);
+  e.copy();
+  const QMimeData* data = QApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->hasFormat("text/rtf"));
+  EXPECT_TRUE(data->text().startsWith("q = 7.5"));
+  e.moveCursor(QTextCursor::End);
+  e.paste();
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(Out(e)));
+  int formula = 0, hidden = 0;
+  for (const RtfBlock& b : m.blocks) {
+    if (b.isRow) continue;
+    for (const RtfItem& it : b.paragraph.items) {
+      if (it.kind != RtfItem::kText) continue;
+      if (it.text.find("q = 7.5") != std::string::npos && it.format.colour == 2) ++formula;
+      if (it.text == "versteckt " && it.format.hidden) ++hidden;
+    }
+  }
+  EXPECT_EQ(formula, 2);
+  EXPECT_EQ(hidden, 2);
+}
+
+TEST_F(VeskEditor, PicturesAndObjectsSurviveEditing) {
+  VeskTextEdit e;
+  e.StreamInRtf(List(Golden()), false);
+  SelectText(e, "Vorbemessung");
+  e.textCursor().insertText("Bemessung");
+  const std::string out = Out(e);
+  EXPECT_NE(out.find("Bemessung des Tr\\u228?gers"), std::string::npos);
+  EXPECT_NE(out.find("{\\pict\\wmetafile8\\picw100\\pich100 0102ff}"), std::string::npos);
+  EXPECT_NE(out.find("{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw100\\objh100{\\*\\objdata 0102}}"),
+            std::string::npos);
+  EXPECT_NE(out.find("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"), std::string::npos);
+}
+
+TEST_F(VeskEditor, FormulaMarksAndMarkers) {
+  VeskTextEdit e;
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 a = 1 $FC2$b = 2$FC0$ c\\par"
+                     "$R$rechts $C_LT(\"Pos 1\", \"A\")\\par}"),
+                false);
+  EXPECT_EQ(e.document()->toPlainText(), QString("a = 1 b = 2 c\nrechts $C_LT(\"Pos 1\", \"A\")"));
+  ASSERT_EQ(e.Commands().size(), 1u);
+  EXPECT_EQ(e.Commands()[0], "LT|Pos 1|A");
+  SelectText(e, "a = 1");
+  e.SetFormulaMark(true);
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(Out(e)));
+  std::vector<CFormula> formulas;
+  ExtractFormulas(Out(e), formulas);
+  ASSERT_EQ(formulas.size(), 2u);
+  EXPECT_EQ(formulas[0].lineText, "a = 1");
+  EXPECT_EQ(formulas[1].lineText, "b = 2");
+  EXPECT_EQ(m.blocks[1].paragraph.format.align, RtfParaFormat::kRight);
+
+  e.SetSelection(0, 0);
+  e.HideSelection();
+  e.SumSelection();
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Bitte markieren Sie zunächst den zu verbergenden Text",
+                                                         "Bitte markieren Sie zunächst den Bereich, der aufsummiert "
+                                                         "werden soll"}));
+  SelectText(e, "c");
+  e.HideSelection();
+  EXPECT_TRUE(e.document()->toPlainText().startsWith("a = 1 b = 2 /*c*/"));
+}
+
+TEST_F(VeskEditor, FindAndReplaceInTheEditor) {
+  VeskTextEdit e;
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Last last\\b  Lastfall\\b0\\par}"), false);
+  e.SetSelection(0, 0);
+  ASSERT_TRUE(e.FindText("last", true, false, true, false));
+  int s = 0, t = 0;
+  e.GetSelection(s, t);
+  EXPECT_EQ(s, 5);
+  EXPECT_FALSE(e.FindText("last", true, false, true, false));
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Suchtext nicht gefunden!"}));
+
+  e.SetSelection(0, 0);
+  EXPECT_EQ(e.ReplaceText("last", "Lasten", false, true, true, false, true), 2);  // whole words only
+  EXPECT_EQ(e.document()->toPlainText(), QString("Lasten Lasten Lastfall"));
+  // The bold "Lastfall" keeps its format.
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(Out(e)));
+  EXPECT_TRUE(m.blocks[0].paragraph.items.back().format.bold);
+
+  messages_.sink().Clear();
+  messages_.sink().Script(IDNO);
+  messages_.sink().Script(IDYES);
+  e.SetSelection(0, 0);
+  EXPECT_EQ(e.ReplaceText("Lasten", "L", false, false, true, true, true), 1);
+  EXPECT_EQ(e.document()->toPlainText(), QString("Lasten L Lastfall"));
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Diesen Text ersetzen?", "Diesen Text ersetzen?",
+                                                         "Suchtext nicht gefunden!"}));
+}
+
+TEST_F(VeskEditor, SearchCommandsAndTheirKeys) {
+  VeskTextEdit e;
+  CVeskSubData doc;
+  e.SetSearchDocument(&doc);
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab ab ab\\par}"), false);
+  e.SetSelection(7, 7);
+  VeskTextEdit::SearchRequest r;
+  r.searchStr = "ab";
+  r.replaceStr = "xy";
+  r.bDirection = false;
+  r.wholeText = true;  // from the start, forwards, whatever was asked
+  ASSERT_TRUE(e.SearchCommand(r));
+  int s = 0, t = 0;
+  e.GetSelection(s, t);
+  EXPECT_EQ(s, 0);
+  EXPECT_EQ(doc.searchStr, "ab");
+  EXPECT_EQ(doc.bDirection, 1);
+  QTest::keyClick(&e, Qt::Key_F3);  // the next one behind the current
+  e.GetSelection(s, t);
+  EXPECT_EQ(s, 3);
+  // Alt+F3 asks and replaces the selected occurrence.
+  doc.replaceStr = "xy";
+  messages_.sink().Script(IDYES);
+  QTest::keyClick(&e, Qt::Key_F3, Qt::AltModifier);
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab xy ab"));
+  messages_.sink().Script(IDYES);
+  QTest::keyClick(&e, Qt::Key_F3, Qt::AltModifier);
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab xy xy"));
+  QTest::keyClick(&e, Qt::Key_F3, Qt::AltModifier);
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Diesen Text ersetzen?", "Diesen Text ersetzen?",
+                                                         "Suchtext nicht gefunden!"}));
+  r.searchStr = "xy";
+  r.replaceStr = "z";
+  r.bConfirm = false;
+  r.bAll = true;
+  EXPECT_EQ(e.ReplaceCommand(r), 2);
+  EXPECT_EQ(doc.replaceStr, "z");
+  EXPECT_EQ(e.document()->toPlainText(), QString("ab z z"));
+}
+
+TEST_F(VeskEditor, TableCommands) {
+  VeskTextEdit e;
+  e.StreamInRtf(List(Golden()), false);
+  // Nested tables and selections without a row are refused.
+  e.SetSelection(0, 5);
+  int dialogs = 0;
+  e.SetTableDialog([&](std::vector<CRtfTableRow>& rows, int& nCol, int& nRow) {
+    ++dialogs;
+    std::string msg;
+    SplitColumn(rows, 1, false);
+    nCol = rows[0].nCells;
+    nRow = static_cast<int>(rows.size());
+    return true;
+  });
+  EXPECT_FALSE(e.EditSelectedTable());
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Bitte zunächst die zu ändernde Tabelle markieren."}));
+  EXPECT_EQ(dialogs, 0);
+  {
+    VeskTextEdit nested;
+    nested.SetTableDialog([&](std::vector<CRtfTableRow>&, int&, int&) { return ++dialogs > 0; });
+    const std::string text =
+        "{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap2 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
+        "\\cell\\row\\pard\\par}";
+    nested.StreamInRtf(List(text), false);
+    nested.SetSelection(0, -1);
+    messages_.sink().Clear();
+    EXPECT_FALSE(nested.EditSelectedTable());
+    EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Verschachtelte Tabellen bitte in MS-WORD bearbeiten."}));
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_NE(Out(nested).find("x\\nestcell {\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"), std::string::npos);
+    messages_.sink().Clear();
+  }
+
+  // The golden's row: split its first column (1000 twips into 500 | 500).
+  SelectText(e, "a = 1");
+  QTextCursor c = e.textCursor();
+  c.setPosition(c.selectionStart() - 1);
+  SelectText(e, "Text");
+  QTextCursor end = e.textCursor();
+  c.setPosition(end.selectionEnd() + 1, QTextCursor::KeepAnchor);
+  e.setTextCursor(c);
+  ASSERT_TRUE(e.EditSelectedTable());
+  EXPECT_EQ(dialogs, 1);
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(Out(e)));
+  const RtfRow* row = nullptr;
+  for (const RtfBlock& b : m.blocks)
+    if (b.isRow) row = &b.row;
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(row->cells.size(), 3u);
+  EXPECT_EQ(row->cells[0].right, 500);
+  EXPECT_EQ(row->cells[1].right, 1000);
+  EXPECT_EQ(row->cells[2].right, 3000);
+  EXPECT_EQ(row->cells[2].def, "\\clbrdrb\\brdrs\\brdrw10 ");  // kept through the edit
+
+  // A new table of the document's definition at the caret.
+  CVeskTableProp prop;
+  prop.nCol = 2;
+  prop.nRow = 2;
+  prop.colWidths = {1000, 2000};
+  e.moveCursor(QTextCursor::End);
+  const int rowsBefore = static_cast<int>(std::count_if(m.blocks.begin(), m.blocks.end(), [](auto& b) { return b.isRow; }));
+  ASSERT_TRUE(e.InsertNewTable(prop));
+  EXPECT_EQ(prop.nCol, 3);
+  EXPECT_EQ(prop.colWidths, (std::vector<int>{500, 500, 2000}));
+  ASSERT_TRUE(m.Read(Out(e)));
+  const int rowsAfter = static_cast<int>(std::count_if(m.blocks.begin(), m.blocks.end(), [](auto& b) { return b.isRow; }));
+  EXPECT_EQ(rowsAfter, rowsBefore + 2);
+}
+
+TEST_F(VeskEditor, ChangeWidthsOfTheSelectedTable) {
+  VeskTextEdit e;
+  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
+                     "\\trowd\\clbrdrt\\brdrs \\cellx1000\\clbrdrb\\brdrs \\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                     "\\pard nach\\par}"),
+                false);
+  e.SetSelection(0, -1);
+  e.ChangeTableWidths({1000, 2000}, {1500, 3000});
+  const std::string out = Out(e);
+  EXPECT_EQ(out,
+            "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par\r\n"
+            "\\trowd\\clbrdrt\\brdrs \\cellx1500\\clbrdrb\\brdrs \\cellx3000\\pard\\intbl a\\cell b\\cell\\row\r\n"
+            "\\pard nach\\par\r\n}");
+  EXPECT_EQ(e.document()->toPlainText().count("vor"), 1);
+  EXPECT_EQ(e.document()->toPlainText().count("nach"), 1);
+  e.SetSelection(0, -1);
+  e.RewriteTableRows();
+  EXPECT_EQ(Out(e), out);
+}
+
+TEST_F(VeskEditor, RealPreTextOnScreen) {
+  VeskTextEdit e;
+  e.resize(700, 420);
+  e.StreamInRtf(List(Golden()), false);
+  ASSERT_TRUE(grum::test::ShowAndExpose(&e));
+  grum::test::ProcessEvents();
+  const QImage img = e.grab().toImage();
+  EXPECT_TRUE(grum::test::HasContent(img));
+  if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) img.save(QString(shot) + "/vesk_text_edit.png");
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
