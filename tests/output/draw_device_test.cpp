@@ -503,8 +503,7 @@ TEST(DrawDevice3D, ProjectsBodiesAndRecordsCalls) {
   EXPECT_EQ(k.CallStrings()[3], "Method5(4, [-0.15, 0, 0.15, 0, 0.15, 0.6, -0.15, 0.6])");
   EXPECT_EQ(k.Scene().prims.size(), 1u);
   const std::vector<Shape> shapes = k.ProjectedShapes();
-  // A box seen from the front, left and above shows three of its six faces;
-  // the long side faces are split into strips for the depth sort.
+  // A box seen from the front, left and above shows three of its six faces.
   std::size_t faces = 0;
   for (const Shape& s : shapes) faces += s.kind == Shape::kPolygon ? 1 : 0;
   EXPECT_GE(faces, 3u);
