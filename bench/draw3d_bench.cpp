@@ -108,6 +108,13 @@ void BM_MasonryWallSvg(benchmark::State& state) {
 }
 BENCHMARK(BM_MasonryWallSvg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+void BM_BoltsProject(benchmark::State& state) {
+  const auto k = Bolts();
+  for (auto _ : state) benchmark::DoNotOptimize(k->ProjectedShapes());
+  Count(state, *k);
+}
+BENCHMARK(BM_BoltsProject)->Unit(benchmark::kMillisecond);
+
 void BM_BoltsPng(benchmark::State& state) {
   const auto k = Bolts();
   for (auto _ : state) benchmark::DoNotOptimize(k->RenderPng(150.0));

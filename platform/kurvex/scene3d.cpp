@@ -458,6 +458,7 @@ struct Piece {
   int chain = 0;     // lines: pieces of one polyline or outline
   bool tip = false;  // lines: the second point is the arrow's tip
   bool cut = false;  // faces: a piece of a face cut by another face's plane
+  bool edge = false; // lines: an edge of the face src
   P3 n;
   double d = 0.0;
 };
@@ -726,7 +727,7 @@ std::vector<Shape> Scene3D::Project() const {
     vp.reserve(s.pts.size());
     for (const P3& q : s.pts) vp.push_back(toView(q));
     const int src = static_cast<int>(k);
-    auto lines = [&](bool closed) {
+    auto lines = [&](bool closed, bool edges = false) {
       ++chain;
       const std::size_t n = vp.size();
       for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
@@ -736,6 +737,7 @@ std::vector<Shape> Scene3D::Project() const {
         l.chain = chain;
         l.pts = {vp[i], vp[(i + 1) % n]};
         l.tip = s.arrow && i + 2 == n;
+        l.edge = edges;
         pieces.push_back(std::move(l));
       }
     };
@@ -766,7 +768,7 @@ std::vector<Shape> Scene3D::Project() const {
         f.d = Dot(f.n, Centroid(f.pts));
         pieces.push_back(std::move(f));
       }
-      if (s.stroke && s.color >= 0) lines(true);
+      if (s.stroke && s.color >= 0) lines(true, true);
       continue;
     }
     if (s.kind == Shape::kPolygon) {
@@ -777,6 +779,11 @@ std::vector<Shape> Scene3D::Project() const {
     if (vp.size() >= 2) lines(false);
   }
   const std::vector<const Piece*> order = HiddenSurfaceOrder(pieces, 1e-7 * size);
+  // A face that stayed whole strokes its own edges (fewer, longer paths);
+  // the edges of a face cut in pieces are drawn as the lines they became.
+  std::vector<char> cut(ex.out.size(), 0);
+  for (const Piece* pc : order)
+    if (pc->kind == Piece::kFace && pc->cut) cut[static_cast<std::size_t>(pc->src)] = 1;
 
   std::vector<Shape> shapes;
   shapes.reserve(order.size() + 1);
@@ -816,9 +823,15 @@ std::vector<Shape> Scene3D::Project() const {
       sh.stroke = s.alpha >= 1.0;
       sh.color = sh.fillColor;
       sh.penPx = pc.cut ? 1.0 : 0.5;
+      if (!pc.cut && s.stroke && s.color >= 0) {
+        sh.stroke = true;
+        sh.color = s.color;
+        sh.penPx = s.pen;
+      }
       emit(std::move(sh));
       continue;
     }
+    if (pc.edge && !cut[static_cast<std::size_t>(pc.src)]) continue;
     // Lines: consecutive pieces of one line that meet are one polyline again.
     sh.kind = Shape::kPolyline;
     sh.color = s.color >= 0 ? s.color : faceFill[static_cast<std::size_t>(pc.src)];
