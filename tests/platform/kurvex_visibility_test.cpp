@@ -158,3 +158,68 @@ TEST(DeviceVisibility, AFaceCutByAnotherPlaneShowsNoSeam) {
     }
   EXPECT_EQ(off, 0) << std::hex << top;
 }
+
+TEST(DeviceColours3D, FlagByteIsNoTransparency) {
+  // The same red face in front of a blue one, with and without a flag byte:
+  // the same opaque red.
+  std::uint32_t seen[2] = {0, 0};
+  for (int flagged = 0; flagged < 2; ++flagged) {
+    CKurvex3D k(400, 400);
+    Scene(k);
+    k.Method16(RGB(30, 30, 220), 0, "", 0, 0.0f);
+    const float back[12] = {0, 0, -2, 4, 0, -2, 4, 4, -2, 0, 4, -2};
+    k.DrawPolygonPtr(4, back, 1);
+    k.Method16(RGB(220, 30, 30) | (flagged ? 0x01000000 : 0), 0, "", 0, 0.0f);
+    const float front[12] = {1, 1, 0, 3, 1, 0, 3, 3, 0, 1, 3, 0};
+    k.DrawPolygonPtr(4, front, 1);
+    k.SetCamera(0.0, 0.0);
+    const Camera c(k, 0.0, 0.0);
+    seen[flagged] = PngPixel(k.RenderPng(96), c.X(2, 2, 0), c.Y(2, 2, 0));
+  }
+  EXPECT_TRUE(Reddish(seen[1])) << std::hex << seen[1];
+  EXPECT_EQ(seen[0], seen[1]);
+}
+
+TEST(DeviceColours3D, BlackBodyShowsItsShapeAndFlatFacesAreLitByTheirNormal) {
+  // A black box from the sketch camera: its front, side and top differ and
+  // none is black. Two flat polygons of one colour facing +z and +x differ.
+  CKurvex3D k(600, 600);
+  Scene(k);
+  Box(k, 0, 0, 2, 0, 2, -2, 0);
+  k.Method16(RGB(40, 170, 40), 0, "", 0, 0.0f);
+  const float front[12] = {4, 0, 0, 6, 0, 0, 6, 2, 0, 4, 2, 0};
+  const float side[12] = {7, 0, 0, 7, 0, -2, 7, 2, -2, 7, 2, 0};
+  k.DrawPolygonPtr(4, front, 1);
+  k.DrawPolygonPtr(4, side, 1);
+  k.SetCamera(30.0, 25.0);
+  const Camera c(k, 30.0, 25.0);
+  const Png png(k.RenderPng(96));
+  const std::uint32_t f = png.At(c.X(1, 1, 0), c.Y(1, 1, 0)), s = png.At(c.X(2, 1, -1), c.Y(2, 1, -1)),
+                      t = png.At(c.X(1, 2, -1), c.Y(1, 2, -1));
+  for (std::uint32_t p : {f, s, t}) EXPECT_GT(R(p), 25) << std::hex << p;
+  EXPECT_NE(f, s);
+  EXPECT_NE(f, t);
+  EXPECT_NE(s, t);
+  const std::uint32_t pf = png.At(c.X(5, 1, 0), c.Y(5, 1, 0)), ps = png.At(c.X(7, 1, -1), c.Y(7, 1, -1));
+  EXPECT_TRUE(Greenish(pf)) << std::hex << pf;
+  EXPECT_TRUE(Greenish(ps)) << std::hex << ps;
+  EXPECT_NE(pf, ps) << "one flat colour whatever the face's direction";
+}
+
+TEST(DeviceColours3D, DimensionTakesTheStyleColourUnlessOneIsSet) {
+  auto colours = [](bool set) {
+    CKurvex3D k;
+    Scene(k);
+    if (set) k.Method19(RGB(128, 128, 128), 1, 2, 1.0f);
+    k.Method16(RGB(192, 64, 64), 0, "", 0, 0.2f);
+    const float p[3] = {0, 0, 0}, q[3] = {5, 0, 0}, r[3] = {0, 0.5f, 0}, d[3] = {5, 0, 0};
+    k.Method18(p, q, r, d, "5.00");
+    std::vector<int> out;
+    for (const auto& s : k.ProjectedShapes()) out.push_back(s.color);
+    return out;
+  };
+  const std::vector<int> own = colours(false), set = colours(true);
+  ASSERT_FALSE(own.empty());
+  for (int c : own) EXPECT_EQ(c, RGB(192, 64, 64));
+  for (int c : set) EXPECT_EQ(c, RGB(128, 128, 128));
+}
