@@ -233,6 +233,11 @@ TEST(SketchCalls, DimensionPlaneTaperedBody3D) {
   EXPECT_EQ(f.k3.Calls()[0].ToString(), f.k3.Calls()[1].ToString()) << "equal profiles for -0.3 and 0.3";
   EXPECT_TRUE(SameCalls({f.k3.Calls()[2]}, {{"Method6", {V{0, 0, 0}, V{0, 2, 0}, 2.0, 1.0, 0.0}}}));
   f.k3.ClearCalls();
+  // p1 at the lower corner: profile a (registered first, handle 3) goes first.
+  f.p.DrawTaperedBody3D(&f.k3, XYZ(0, 0, 0), XYZ(0, 2, 0), 0.3f, 0.1f, 16);
+  ASSERT_EQ(f.k3.Calls().size(), 3u);
+  EXPECT_TRUE(SameCalls({f.k3.Calls()[2]}, {{"Method6", {V{0, 0, 0}, V{0, 2, 0}, 3.0, 4.0, 0.0}}}));
+  f.k3.ClearCalls();
   ForwardMethod38Call3D(&f.k3, true, "a", "b", "c");
   ForwardMethod38Call3D(nullptr, true, "a", "b", "c");
   JoinOutlinesBetween3D(&f.k3, XYZ(0, 0, 0), XYZ(0, 0, 1), 3, -1);
