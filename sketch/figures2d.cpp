@@ -200,12 +200,15 @@ void DrawRectangleWithEdge2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, int 
   if (!k || !Finite(p1) || !Finite(p2)) return;
   sp.SaveStyle();
   DrawStyle& s = sp.style;
+  // The rectangle in a broken line under the solid edge. The symbol's line
+  // mode 4 was the dash-dot-dot pen of the old device; here 4 is no line at
+  // all, so the dashed pen stands in for it.
   s.lineColor = 0;
-  s.lineMode = 4;
-  k->SetColor(0, 4, s.fillMode, s.colorFlag);
+  s.lineMode = grum::kurvex::kDashed;
+  k->SetColor(0, grum::kurvex::kDashed, s.fillMode, s.colorFlag);
   s.fillColor = 0;
   s.fillMode = 1;
-  k->SetColor(0, 4, 1, s.colorFlag);
+  k->SetColor(0, grum::kurvex::kDashed, 1, s.colorFlag);
   sp.DrawStyledRectangle2D(k, p1.x, p1.y, p2.x, p2.y);
   s.lineColor = 0;
   s.lineMode = 0;

@@ -51,6 +51,10 @@ TEST(SketchGallery2, Symbols2D) {
   EXPECT_EQ(at(11, 0), 0xD4D4D4u);
   EXPECT_EQ(at(16, 0), 0xD4D4D4u);
   EXPECT_EQ(at(13.5, 0), 0xFFFFFFu);
+  // The rectangle with one edge shows its rectangle (broken) beside the solid top edge.
+  int dark = 0;
+  for (double y = -1.8; y < 0.8; y += 0.05) dark += R(at(22, y)) < 160;
+  EXPECT_GT(dark, 5) << "the right side of the rectangle with one edge";
 }
 
 TEST(SketchGallery2, Sections2D) {
