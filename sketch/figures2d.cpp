@@ -51,10 +51,13 @@ void DrawRotatedRectangle2D(SketchPainter& sp, CKurvex2D* k, XY P, double phi, d
     sp.style.lineMode = 0;
     sp.style.fillMode = 3;
     k->SetColor(0xc04040, 0, 3, sp.style.colorFlag);
+    // The texts go beyond the outer ends of their lines (the start of the
+    // width, the top of the height): between line and rectangle they would
+    // lie on the edges and on the angle mark whenever d is near a text height.
     if (widthId > 0 && !widthText.empty())
-      sp.DrawDimension2D(k, d1.x, d1.y, d2.x, d2.y, 0.0, -0.001, widthText, widthId, 0.0, 0);
+      sp.DrawDimension2D(k, d1.x, d1.y, d2.x, d2.y, 0.0, -0.001, widthText, widthId, 0.0, -1);
     if (heightId > 0 && !heightText.empty())
-      sp.DrawDimension2D(k, d3.x, d3.y, d4.x, d4.y, -0.001, 0.0, heightText, heightId, 0.0, 0);
+      sp.DrawDimension2D(k, d3.x, d3.y, d4.x, d4.y, -0.001, 0.0, heightText, heightId, 0.0, 1);
     if (angleId > 0 && !angleText.empty())
       DrawAngleMark2D(sp, k, q4, XY(q4.x + 0.75 * a, q4.y), phi, angleText, angleId);
   }

@@ -100,6 +100,10 @@ TEST(SketchFigures, RotatedRectangleCornersAndDimensionPoints) {
   EXPECT_NEAR(dims[1].Num(0), 2.5 - 1.001, 1e-9);
   EXPECT_NEAR(dims[1].Num(1), -1, 1e-9);
   EXPECT_NEAR(dims[1].Num(3), 1, 1e-9);
+  // Their texts beyond the outer ends (start of the width, top of the
+  // height), off the rectangle's edges.
+  EXPECT_EQ(dims[0].Num(11), -1.0);
+  EXPECT_EQ(dims[1].Num(11), 1.0);
   // phi = 0: no angle mark (below half a degree) although text and id are given.
   EXPECT_TRUE(f.Named("DrawText").empty());
   EXPECT_TRUE(SameStyle(f.p.style, before));
