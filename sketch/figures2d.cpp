@@ -45,17 +45,25 @@ void DrawRotatedRectangle2D(SketchPainter& sp, CKurvex2D* k, XY P, double phi, d
   sp.SaveStyle();
   sp.DrawPolygon2D(k, {q2, q3, q4, q5});
   if (withDimensions) {
-    const XY d1(q4.x - d * n.x, q4.y - d * n.y), d2(d1.x + a * u.x, d1.y + a * u.y);
-    const XY d3(q5.x + d * u.x, q5.y + d * u.y), d4(d3.x + b * n.x, d3.y + b * n.y);
+    // With an angle mark at the lower-left corner the width goes along the
+    // top edge and the height along the left edge: along the bottom and the
+    // right edge their lines, ticks and texts would cross the mark's wedge and
+    // label, and each other at the lower-right corner.
+    const bool marked = angleId > 0 && !angleText.empty() && !(std::fabs(RadToDeg(phi)) < 0.5);
+    const XY d1 = marked ? XY(q3.x + d * n.x, q3.y + d * n.y) : XY(q4.x - d * n.x, q4.y - d * n.y);
+    const XY d2(d1.x + a * u.x, d1.y + a * u.y);
+    const XY d3 = marked ? XY(q4.x - d * u.x, q4.y - d * u.y) : XY(q5.x + d * u.x, q5.y + d * u.y);
+    const XY d4(d3.x + b * n.x, d3.y + b * n.y);
     sp.style.lineColor = sp.style.fillColor = 0xc04040;
     sp.style.lineMode = 0;
     sp.style.fillMode = 3;
     k->SetColor(0xc04040, 0, 3, sp.style.colorFlag);
-    // The texts go beyond the outer ends of their lines (the start of the
-    // width, the top of the height): between line and rectangle they would
-    // lie on the edges and on the angle mark whenever d is near a text height.
+    // The texts go beyond an end of their lines, away from each other (the
+    // width's at its start, or at its end on the top edge; the height's at
+    // its top): between line and rectangle they would lie on the edges
+    // whenever d is near a text height.
     if (widthId > 0 && !widthText.empty())
-      sp.DrawDimension2D(k, d1.x, d1.y, d2.x, d2.y, 0.0, -0.001, widthText, widthId, 0.0, -1);
+      sp.DrawDimension2D(k, d1.x, d1.y, d2.x, d2.y, 0.0, -0.001, widthText, widthId, 0.0, marked ? 1 : -1);
     if (heightId > 0 && !heightText.empty())
       sp.DrawDimension2D(k, d3.x, d3.y, d4.x, d4.y, -0.001, 0.0, heightText, heightId, 0.0, 1);
     if (angleId > 0 && !angleText.empty())
