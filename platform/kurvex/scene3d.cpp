@@ -41,10 +41,6 @@ P3 Centroid(const std::vector<P3>& pts) {
   return pts.empty() ? c : Mul(c, 1.0 / pts.size());
 }
 
-// Drawing layers: solids are sorted by depth among themselves, symbols and
-// then texts come on top.
-enum Layer { kSolid = 0, kSymbol = 1, kLabel = 2 };
-
 struct S3 {
   Shape::Kind kind = Shape::kPolyline;
   bool arrow = false;  // polyline of two points with a head at the second
@@ -61,7 +57,6 @@ struct S3 {
   std::string text;
   double height = 0.0;
   int hAlign = 0, vAlign = 0;
-  int layer = kSymbol;
 };
 
 struct View {
@@ -120,10 +115,9 @@ class Expander {
     s.fillColor = p.style.color & 0xFFFFFF;
     return s;
   }
-  void Line(const Prim3D& p, std::vector<P3> pts, int layer = kSymbol, double pen = 1.0) {
+  void Line(const Prim3D& p, std::vector<P3> pts, double pen = 1.0) {
     S3 s = Base(p);
     s.pts = std::move(pts);
-    s.layer = layer;
     s.pen = pen;
     out.push_back(std::move(s));
   }
@@ -144,7 +138,6 @@ class Expander {
     s.height = h;
     s.hAlign = hAlign;
     s.vAlign = vAlign;
-    s.layer = kLabel;
     out.push_back(std::move(s));
   }
   // Faces stay whole: visibility is settled later (HiddenSurfaceOrder), which
@@ -160,7 +153,6 @@ class Expander {
     s.stroke = true;
     s.color = s.fill ? Darker(p.style.color) : p.style.color & 0xFFFFFF;
     s.pen = s.fill ? 0.6 : 1.0;
-    s.layer = kSolid;
     Face(std::move(s));
   }
 
@@ -200,7 +192,6 @@ class Expander {
       s.pts = {s0[0], s1[0], s1[1], s0[1]};
       s.color = p.i[0] != 0 ? Darker(p.style.color) : -1;
       s.pen = 0.8;
-      s.layer = kSolid;
       Face(std::move(s));
       return;
     }
@@ -223,7 +214,6 @@ class Expander {
       s.stroke = true;
       s.color = edges ? Darker(p.style.color) : -1;
       s.pen = 0.8;
-      s.layer = kSolid;
       Face(std::move(s));
     };
     // The outline's winding tells which side of each edge is outside, so that
@@ -282,7 +272,6 @@ class Expander {
     band.fill = true;
     band.alpha = 0.22;
     band.stroke = true;
-    band.layer = kSymbol;
     out.push_back(band);
     const double avg = 0.5 * (std::abs(o1) + std::abs(o2));
     int n = static_cast<int>(std::lround(std::min(span / std::max(1e-9, 0.6 * avg), 1000.0))) + 1;
@@ -331,7 +320,6 @@ class Expander {
       f.pts = std::move(pts);
       f.color = Darker(p.style.color);
       f.pen = 0.6;
-      f.layer = kSolid;
       out.push_back(std::move(f));
     };
     if (s < 0.0) {
@@ -350,7 +338,7 @@ class Expander {
                          Add(bc, Add(Mul(u, h), Mul(v, h))), Add(bc, Add(Mul(u, -h), Mul(v, h)))};
         for (int j = 0; j < 4; ++j) solid({at, c[j], c[(j + 1) % 4]});
         solid({c[0], c[1], c[2], c[3]});
-        Line(p, {bc, Sub(at, Mul(e, L))}, kSymbol, 1.5);
+        Line(p, {bc, Sub(at, Mul(e, L))}, 1.5);
       }
       return;
     }
@@ -369,7 +357,7 @@ class Expander {
       }
       z.push_back(Add(at, Mul(down, 1.0 * s)));
       z.push_back(foot);
-      Line(p, z, kSolid, 1.2);
+      Line(p, z, 1.2);
       solid({Add(foot, {-w, -w, 0}), Add(foot, {w, -w, 0}), Add(foot, {w, w, 0}), Add(foot, {-w, w, 0})});
     }
     if (rot < 0.0) {  // clamped: a block under the node
@@ -385,7 +373,7 @@ class Expander {
         const double t = 0.3 + (2.0 * kPi - 0.6) * k / 40.0;
         curl.push_back(Add(at, {0.35 * s * std::cos(t), 0.0, -0.35 * s * std::sin(t)}));
       }
-      Line(p, curl, kSymbol, 1.2);
+      Line(p, curl, 1.2);
     }
   }
 
@@ -435,9 +423,9 @@ class Expander {
         z.push_back(Add(top, {(j % 2 ? -1.0 : 1.0) * 0.12 * depth, 0.0, t}));
       }
       z.push_back(Add(top, {0, 0, depth}));
-      Line(p, z, kSymbol, 1.0);
+      Line(p, z, 1.0);
     }
-    Line(p, {Add(a, {0, 0, depth}), Add(b, {0, 0, depth})}, kSymbol, 1.5);
+    Line(p, {Add(a, {0, 0, depth}), Add(b, {0, 0, depth})}, 1.5);
     Text(p, Add(Lerp(a, b, 0.5), {0, 0, depth + 0.4 * h}), p.t1, h, 1, 2);
   }
 
