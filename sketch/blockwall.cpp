@@ -147,15 +147,39 @@ XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGro
                             grum::DoubleToString(hGround / 100, 2) + " m");
   }
   if (showLoads) {
+    // The surface loads act on the ground over its whole width, from the far
+    // edge P8 to the wall face P9, at the front and the back of the slice:
+    // rows of arrows whose tips stand on the ground, the larger load 0.16 H
+    // long; load 2 stacked on load 1, each labelled left of the far edge,
+    // level with its arrows (a 3D text starts at its point: its width is
+    // estimated from its length).
     const double qmax = std::max(q1, q2);
-    auto load = [&](const XY& a, const XY& b, double q) {
+    const double Lq = 0.16 * H;
+    const double th = s > 0.0 ? s : 0.05 * H;  // the device's default height is about this
+    const int n = std::clamp(static_cast<int>(std::ceil(AxisDistance(P[8].x, P[9].x) / (0.1 * H))) + 1, 2, 60);
+    st.lineColor = st.markColor;
+    st.lineMode = 0;
+    k3->Method16(st.markColor, st.flag3D ? 1 : 0, font, 16, static_cast<float>(s));
+    double lift = 0.0;
+    auto load = [&](double q) {
       const float v = static_cast<float>(q);
-      DrawValueArrows3D(k3,
-                        {{XYZ(a.x, a.y, 0), v}, {XYZ(a.x, a.y, -H), v}, {XYZ(b.x, b.y, -H), v}, {XYZ(b.x, b.y, 0), v}},
-                        qmax, 0.8 * d, 0.0001, 0, -1, 0, grum::DoubleToString(q, 2) + " kN/m²", -1);
+      std::vector<XYZValue> arrows;
+      for (double z : {0.0, -H})
+        for (int i = 0; i < n; ++i) {
+          const double t = static_cast<double>(i) / (n - 1);
+          arrows.push_back({XYZ(P[8].x + t * (P[9].x - P[8].x), P[8].y + t * (P[9].y - P[8].y) + lift, z), v});
+        }
+      DrawValueArrows3D(k3, arrows, qmax, Lq, 0.0001, 0, -1, 0, "", -1);
+      // As long as the arrows drawn (at least 0.3 Lq, see DrawValueArrows3D).
+      const double len = std::max(qmax > 0.0 ? q / qmax * Lq : q, 0.3 * Lq);
+      const std::string label = grum::DoubleToString(q, 2) + " kN/m²";
+      const double width = 0.8 * th * static_cast<double>(label.size() - 1);  // "²" is two bytes
+      DrawText3D(k3, XYZ(P[8].x - 0.5 * th - width, P[8].y + lift + (len - th) / 2.0, 0), label);
+      lift += len + 0.5 * th;
+      UR.y = std::max(UR.y, std::max(P[8].y, P[9].y) + lift + d);
     };
-    load(R[0], R[1], q1);
-    load(R[2], R[3], q2);
+    load(q1);
+    load(q2);
   }
   return XYPair(LL, UR);
 }

@@ -26,7 +26,8 @@ void BuildWallSoilOutline(XYVector& P, XYVector& Q, XYVector& R, double H, doubl
                           double alpha, double beta, double t, double& d);
 
 // The wall section extruded along z from 0 to -H, with the soil layers, the
-// height dimensions (cm, written in m) and two surface loads (kN/m²). k2,
+// height dimensions (cm, written in m) and two surface loads (kN/m²) standing
+// on the ground over its whole width, load 2 on load 1. k2,
 // when given, only measures the text height. Returns the section's extent
 // (lower left, upper right); ((0, 0), (0, 0)) for a null k3.
 XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGround, double hLayer, double alpha,

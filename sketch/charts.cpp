@@ -75,14 +75,22 @@ void ColouredRect(SketchPainter& sp, CKurvex2D* k, int colour, double x1, double
   k->SetColor(colour, 0, 0, s.colorFlag);
 }
 
+// The charts' text places were laid out for a frame with y downwards and a
+// text hanging below its anchor; this device has y upwards and anchors a text
+// at its baseline. So the charts stand on the lower edge of their box and grow
+// upwards, and a text whose top lies `below` under the line y (above it when
+// negative) has its baseline at y - below - h, h its height.
+double TextBelow(double y, double below, double h) { return y - below - h; }
+
 }  // namespace
 
 void DrawRatioBarChart2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, double tH, double f, std::vector<RatioBar> bars,
                          std::string title, std::string axisTitle, double barWidth, double gap, bool markOverOne,
                          bool showLimitLine) {
   if (!k) return;
-  const double x1 = p1.x, y1 = p1.y, x2 = p2.x, y2 = p2.y;
-  const double H = AxisDistance(y2, y1), W = x2 - x1;
+  // Upright: the baseline is the box's lower edge, the bars grow upwards.
+  const double x1 = p1.x, x2 = p2.x, yb = std::min(p1.y, p2.y);
+  const double H = AxisDistance(p2.y, p1.y), W = x2 - x1;
   DrawStyle& s = sp.style;
   s.textHeight = static_cast<float>(tH);
   s.fontSize = 16;
@@ -93,11 +101,19 @@ void DrawRatioBarChart2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, double t
   std::vector<double> shown(bars.size());
   for (std::size_t i = 0; i < bars.size(); ++i) shown[i] = q > 1.0 ? bars[i].value / q : bars[i].value;
   const double sc = q > 1.0 ? 1.0 : q;
-  const double yLim = y2 - sc * H;
+  const double yLim = yb + sc * H;
   auto width = [&](const std::string& t) { return k->GetTextWidth(s.textHeight, t); };
-  const XY titleAt(x1 + (W - width(title)) / 2.0, y2 + 2.0 * tH);
-  const XY zeroAt(x1 - width("0") - tH / 2.0, y2 - tH / 2.0);
+  const bool anySub = std::any_of(bars.begin(), bars.end(), [](const RatioBar& b) { return !b.subText.empty(); });
+  // Rows under the baseline: the second lines, the names, the title; each a
+  // quarter of a text height clear of the row above it.
+  const double row = 1.25 * tH;
+  const double ySub = TextBelow(yb, 0.25 * tH, tH);
+  const double yName = anySub ? ySub - row : ySub;
+  const XY titleAt(x1 + (W - width(title)) / 2.0, yName - row);
+  // "0" and "1" centred on their lines, left of the chart.
+  const XY zeroAt(x1 - width("0") - tH / 2.0, yb - tH / 2.0);
   const XY oneAt(x1 - width("1") - tH / 2.0, yLim - tH / 2.0);
+  const double w01 = std::max(width("0"), width("1"));
   const double N = static_cast<double>(bars.size());
   double bw = (W - (N + 1.0) * gap) / N;
   if (barWidth > 0.0) bw = barWidth;
@@ -110,8 +126,9 @@ void DrawRatioBarChart2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, double t
   s.fillColor = 0;
   s.fillMode = 0;
   k->SetColor(0, 0, 0, s.colorFlag);
-  Line(k, x1, y2, x2, y2);
-  if (markOverOne && showLimitLine && scaled) {
+  Line(k, x1, yb, x2, yb);
+  const bool limitShown = markOverOne && showLimitLine && scaled;
+  if (limitShown) {
     s.lineColor = 0xc0c0c0;
     k->SetColor(0xc0c0c0, 0, 0, s.colorFlag);
     Line(k, x1, yLim, x2, yLim);
@@ -121,33 +138,34 @@ void DrawRatioBarChart2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, double t
     sp.DrawText2D(k, oneAt, "1", 0);
   }
   sp.DrawText2D(k, titleAt, title, 0);
-  const bool anySub = std::any_of(bars.begin(), bars.end(), [](const RatioBar& b) { return !b.subText.empty(); });
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const RatioBar& bar = bars[i];
     const double v = shown[i] < 0.01 * f ? 0.0 : shown[i];
-    const double e = y2 - (v / f) * H;
+    const double e = yb + (v / f) * H;
     if (scaled) {
-      ColouredRect(sp, k, bar.colour, x, y2, x + bw, e);
+      ColouredRect(sp, k, bar.colour, x, yb, x + bw, e);
       // The part above the ratio 1: the given value against 1, from the
       // limit line (for f < 1 the values shown are scaled, the ratio is not).
       if (bar.value > 1.0 && markOverOne) ColouredRect(sp, k, bar.overColor, x, yLim, x + bw, e);
     }
     s.lineColor = 0;
     k->SetColor(0, 0, 0, s.colorFlag);
-    const double yName = anySub ? y2 + tH : y2 + 0.5 * tH;
-    if (scaled) sp.DrawText2D(k, XY(x + (bw - width(bar.endText)) / 2.0, e - 1.2 * tH), bar.endText, 0);
+    if (scaled) sp.DrawText2D(k, XY(x + (bw - width(bar.endText)) / 2.0, e + 0.2 * tH), bar.endText, 0);
     sp.DrawText2D(k, XY(x + (bw - width(bar.nameText)) / 2.0, yName), bar.nameText, 0);
-    sp.DrawText2D(k, XY(x + (bw - width(bar.subText)) / 2.0, yName - tH), bar.subText, 0);
+    sp.DrawText2D(k, XY(x + (bw - width(bar.subText)) / 2.0, ySub), bar.subText, 0);
     x += pitch;
   }
   s.lineColor = 0;
   s.lineMode = 0;
   sp.ApplyStyle2D(k);
-  Line(k, x1, y2, x2, y2);
+  Line(k, x1, yb, x2, yb);
   s.textHeight = static_cast<float>(0.9 * tH);
   s.fontSize = 16;
   sp.ApplyStyle2D(k);
-  sp.DrawRotatedText2D(k, 90.0, XY(x1 - 1.1 * tH, y1 + (y2 - y1 - width(axisTitle)) / 2.0), axisTitle, 0);
+  // Turned upwards, its glyphs stand left of x: clear of "0" and "1".
+  double axisX = x1 - 1.1 * tH;
+  if (limitShown) axisX = std::min(axisX, x1 - tH / 2.0 - w01 - 0.3 * tH);
+  sp.DrawRotatedText2D(k, 90.0, XY(axisX, yb + (H - width(axisTitle)) / 2.0), axisTitle, 0);
   s.textHeight = static_cast<float>(tH);
   s.fontSize = 16;
   sp.ApplyStyle2D(k);
@@ -160,6 +178,8 @@ void DrawBarChart2D(SketchPainter& sp, CKurvex2D* k, XY a, XY b, double th, doub
   if (!k) return;
   const double n = static_cast<double>(bars.size());
   const double W = AxisDistance(a.x, b.x), H = AxisDistance(a.y, b.y);
+  // Upright: the bars stand on the box's lower edge and grow upwards.
+  const double yb = std::min(a.y, b.y);
   const double slot = std::min(0.2 * W, W / n + 1.0);
   const double bw = barWidth != -1.0 ? barWidth : 0.9 * slot;
   const double gp = gap != 0.0 ? gap : 0.1 * slot;
@@ -170,9 +190,10 @@ void DrawBarChart2D(SketchPainter& sp, CKurvex2D* k, XY a, XY b, double th, doub
   // Without a scale there is nothing to draw the bars or levels against.
   if (vmax == 0.0 || !std::isfinite(vmax)) return;
   const double r1 = level1 / vmax, r2 = level2 / vmax;
-  const XY D0(a.x, b.y - r1 * H), D1(b.x, b.y - r1 * H), E0(a.x, b.y - r2 * H), E1(b.x, b.y - r2 * H);
+  const XY D0(a.x, yb + r1 * H), D1(b.x, yb + r1 * H), E0(a.x, yb + r2 * H), E1(b.x, yb + r2 * H);
   sp.SaveStyle();
   DrawStyle& s = sp.style;
+  const double tH = s.textHeight;
   s.lineColor = 0;
   s.lineMode = 0;
   k->SetColor(0, 0, s.fillMode, s.colorFlag);
@@ -181,12 +202,16 @@ void DrawBarChart2D(SketchPainter& sp, CKurvex2D* k, XY a, XY b, double th, doub
   for (std::size_t i = 0; i < bars.size(); ++i) {
     const BarChartEntry& e = bars[i];
     const double h = e.value / vmax * H;
-    const XY Q(a.x + margin + i * pitch, b.y), R(Q.x + bw, b.y - h);
+    const XY Q(a.x + margin + i * pitch, yb), R(Q.x + bw, yb + h);
     s.lineColor = 0;
     k->SetColor(0, s.lineMode, s.fillMode, s.colorFlag);
     const double m = MidValue(Q.x, R.x);
-    sp.DrawText2D(k, XY(m - k->GetTextWidth(s.textHeight, e.baseText) / 2.0, b.y + 0.25 * th), e.baseText, 0);
-    sp.DrawText2D(k, XY(m - k->GetTextWidth(s.textHeight, e.topText) / 2.0, R.y - th), e.topText, 0);
+    // Under the bar, a quarter of th below the baseline; over its end, th
+    // above it to the text's top, but never on the bar.
+    sp.DrawText2D(k, XY(m - k->GetTextWidth(s.textHeight, e.baseText) / 2.0, TextBelow(yb, 0.25 * th, tH)),
+                  e.baseText, 0);
+    sp.DrawText2D(k, XY(m - k->GetTextWidth(s.textHeight, e.topText) / 2.0, std::max(TextBelow(R.y, -th, tH), R.y + 0.2 * tH)),
+                  e.topText, 0);
     const double q = e.value / vmax;
     int colour = e.colourBetween;
     if (q < r1) colour = e.colourBelow;
@@ -205,8 +230,19 @@ void DrawBarChart2D(SketchPainter& sp, CKurvex2D* k, XY a, XY b, double th, doub
   if (title2.empty()) title2 = DoubleToString(level2, 2);
   s.lineColor = 0;
   k->SetColor(0, s.lineMode, s.fillMode, s.colorFlag);
-  sp.DrawText2D(k, D0, title1, 0);
-  sp.DrawText2D(k, E0, title2, 0);
+  // Titles sit on their lines from the box's left end, where the margin
+  // before the first bar holds them, else right of the box; the lower one
+  // goes under its line when the two lines lie too close for both above.
+  const double gapY = 0.2 * tH;
+  auto titleX = [&](const std::string& t) {
+    const double w = k->GetTextWidth(s.textHeight, t);
+    return (bars.empty() || w + gapY < margin) ? a.x : std::max(a.x, b.x) + 0.3 * tH;
+  };
+  const bool oneIsLower = D0.y <= E0.y;
+  const double lowY = oneIsLower ? D0.y : E0.y, highY = oneIsLower ? E0.y : D0.y;
+  const double lowTitleY = highY - lowY < tH + 2.0 * gapY ? TextBelow(lowY, gapY, tH) : lowY + gapY;
+  sp.DrawText2D(k, XY(titleX(title1), oneIsLower ? lowTitleY : D0.y + gapY), title1, 0);
+  sp.DrawText2D(k, XY(titleX(title2), oneIsLower ? E0.y + gapY : lowTitleY), title2, 0);
   sp.RestoreStyle2D(k);
 }
 
@@ -214,8 +250,11 @@ void DrawProfileColumns2D(SketchPainter& sp, CKurvex2D* k, XY P1, XY P2, std::ve
                           double L0, double L1, double L2, double L3, double h) {
   // One record gives heights but no profile (and no column width).
   if (columns.size() < 2) return;
-  const double x1 = P1.x, y1 = P1.y, x2 = P2.x, y2 = P2.y;
-  const double dx = AxisDistance(x1, x2), dy = AxisDistance(y1, y2);
+  const double x1 = P1.x, x2 = P2.x;
+  const double dx = AxisDistance(x1, x2), dy = AxisDistance(P1.y, P2.y);
+  // Upright: the profiles stand on the box's lower edge yb, their heights
+  // measured upwards, the names under them.
+  const double yb = std::min(P1.y, P2.y), yt = std::max(P1.y, P2.y);
   const double n = static_cast<double>(columns.size());
   const double col = dx / (n - 1.0), gap = 0.1 * col, bar = 0.9 * col;
   int groups = 1;
@@ -246,7 +285,7 @@ void DrawProfileColumns2D(SketchPainter& sp, CKurvex2D* k, XY P1, XY P2, std::ve
     k->SetColor(0, 0, s.fillMode, s.colorFlag);
   }
   for (double L : {L0, L1, L2, L3}) {
-    const double y = y2 - (L / maxRef[0]) * dy;
+    const double y = yb + (L / maxRef[0]) * dy;
     Line(k, x1, y, x2, y);
   }
   const ProfileColumn& first = columns.front();
@@ -255,11 +294,11 @@ void DrawProfileColumns2D(SketchPainter& sp, CKurvex2D* k, XY P1, XY P2, std::ve
     const ProfileColumn& c = columns[r];
     if (c.group >= 0) {
       const double xr = (1.0 - c.width) * 0.5 * bar + xc + (1.0 - c.inset) * 0.5 * bar;
-      XYVector pts{XY(xr, y2)};
+      XYVector pts{XY(xr, yb)};
       // The points both lists have.
       const std::size_t common = std::min(c.values.size(), first.values.size());
-      for (std::size_t i = 0; i < common; ++i) pts.emplace_back(xr + c.values[i], y2 - first.values[i]);
-      pts.emplace_back(xr, y1);
+      for (std::size_t i = 0; i < common; ++i) pts.emplace_back(xr + c.values[i], yb + first.values[i]);
+      pts.emplace_back(xr, yt);
       if (c.shift < 0.0) TranslatePointList(pts, -c.shift * bar, 0.0);
       s.lineColor = 0x808080;
       s.lineMode = 0;
@@ -270,7 +309,7 @@ void DrawProfileColumns2D(SketchPainter& sp, CKurvex2D* k, XY P1, XY P2, std::ve
       s.lineColor = 0;
       if (k) k->SetColor(0, s.lineMode, s.fillMode, s.colorFlag);
       const double w = k ? k->GetTextWidth(s.textHeight, c.name) : 0.0;
-      sp.DrawText2D(k, XY(xc + bar / 2.0 - w / 2.0, y2 + h / 2.0), c.name, 0);
+      sp.DrawText2D(k, XY(xc + bar / 2.0 - w / 2.0, TextBelow(yb, h / 2.0, h)), c.name, 0);
     }
     xc += gap + bar;
   }

@@ -77,22 +77,27 @@ struct ProfileColumn {
   double inset = 0.0;
 };
 
-// Bars hanging from the baseline y2 towards y1, the value f filling the
-// height; the level of the ratio 1 marked and the part above it in a second
+// Bars standing on the lower edge of the box p1-p2 and growing upwards (y
+// up), the value f filling the height; names, second lines and the title in
+// rows under the baseline; the level of the ratio 1 marked and the part above it in a second
 // colour when asked. Keeps textHeight = tH and fontSize = 16 in the style.
 // f = 0 (or not finite): no scale, so no bars and no limit line.
 void DrawRatioBarChart2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, double tH, double f, std::vector<RatioBar> bars,
                          std::string title, std::string axisTitle, double barWidth, double gap, bool markOverOne,
                          bool showLimitLine);
 
-// Bars on y = b.y from x = a.x, coloured by where they lie against two
-// reference levels, all scaled by the largest of level2 and the values
+// Bars standing on the lower edge of the box a-b from x = a.x and growing
+// upwards, coloured by where they lie against two reference levels (their
+// titles on the lines, at the left end or, when the first bar leaves no room
+// there, right of the box), all scaled by the largest of level2 and the values
 // (nothing drawn when that is 0 or not finite). barWidth -1 and gap 0: automatic.
 void DrawBarChart2D(SketchPainter& sp, CKurvex2D* k, XY a, XY b, double th, double level1, double level2,
                     std::vector<BarChartEntry> bars, std::string title1, std::string title2, double barWidth,
                     double gap);
 
-// Profiles side by side in equal columns; widths normalised per group. Uses
+// Profiles side by side in equal columns, standing on the lower edge of the
+// box with their heights upwards and their names under them; widths
+// normalised per group. Uses
 // the points common to each record and the first; fewer than two records
 // draw nothing.
 void DrawProfileColumns2D(SketchPainter& sp, CKurvex2D* k, XY P1, XY P2, std::vector<ProfileColumn> columns,

@@ -293,7 +293,10 @@ void DrawEnvelopeDiagram2D(SketchPainter& p, CKurvex2D* k, XY A, XY B, double an
     if (!Finite(l.at)) continue;
     k->Method21(0, 0);
     Apply2D(p, k);
-    k->DrawText(l.at.x, l.at.y, deg, p.style.textHeight, l.text);
+    // The text starts past the arm of its cross, so the arm does not turn a
+    // "-" into a "+".
+    const double clear = p.style.textHeight / 3.0 + 0.2 * p.style.textHeight;
+    k->DrawText(l.at.x + clear * std::cos(angle), l.at.y + clear * std::sin(angle), deg, p.style.textHeight, l.text);
     k->Method21(0, 0);
     p.DrawPointMarker2D(k, l.at, p.style.textHeight / 3.0, false, 0, "");
   }

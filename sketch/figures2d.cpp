@@ -45,16 +45,27 @@ void DrawRotatedRectangle2D(SketchPainter& sp, CKurvex2D* k, XY P, double phi, d
   sp.SaveStyle();
   sp.DrawPolygon2D(k, {q2, q3, q4, q5});
   if (withDimensions) {
-    const XY d1(q4.x - d * n.x, q4.y - d * n.y), d2(d1.x + a * u.x, d1.y + a * u.y);
-    const XY d3(q5.x + d * u.x, q5.y + d * u.y), d4(d3.x + b * n.x, d3.y + b * n.y);
+    // With an angle mark at the lower-left corner the width goes along the
+    // top edge and the height along the left edge: along the bottom and the
+    // right edge their lines, ticks and texts would cross the mark's wedge and
+    // label, and each other at the lower-right corner.
+    const bool marked = angleId > 0 && !angleText.empty() && !(std::fabs(RadToDeg(phi)) < 0.5);
+    const XY d1 = marked ? XY(q3.x + d * n.x, q3.y + d * n.y) : XY(q4.x - d * n.x, q4.y - d * n.y);
+    const XY d2(d1.x + a * u.x, d1.y + a * u.y);
+    const XY d3 = marked ? XY(q4.x - d * u.x, q4.y - d * u.y) : XY(q5.x + d * u.x, q5.y + d * u.y);
+    const XY d4(d3.x + b * n.x, d3.y + b * n.y);
     sp.style.lineColor = sp.style.fillColor = 0xc04040;
     sp.style.lineMode = 0;
     sp.style.fillMode = 3;
     k->SetColor(0xc04040, 0, 3, sp.style.colorFlag);
+    // The texts go beyond an end of their lines, away from each other (the
+    // width's at its start, or at its end on the top edge; the height's at
+    // its top): between line and rectangle they would lie on the edges
+    // whenever d is near a text height.
     if (widthId > 0 && !widthText.empty())
-      sp.DrawDimension2D(k, d1.x, d1.y, d2.x, d2.y, 0.0, -0.001, widthText, widthId, 0.0, 0);
+      sp.DrawDimension2D(k, d1.x, d1.y, d2.x, d2.y, 0.0, -0.001, widthText, widthId, 0.0, marked ? 1 : -1);
     if (heightId > 0 && !heightText.empty())
-      sp.DrawDimension2D(k, d3.x, d3.y, d4.x, d4.y, -0.001, 0.0, heightText, heightId, 0.0, 0);
+      sp.DrawDimension2D(k, d3.x, d3.y, d4.x, d4.y, -0.001, 0.0, heightText, heightId, 0.0, 1);
     if (angleId > 0 && !angleText.empty())
       DrawAngleMark2D(sp, k, q4, XY(q4.x + 0.75 * a, q4.y), phi, angleText, angleId);
   }
@@ -200,12 +211,15 @@ void DrawRectangleWithEdge2D(SketchPainter& sp, CKurvex2D* k, XY p1, XY p2, int 
   if (!k || !Finite(p1) || !Finite(p2)) return;
   sp.SaveStyle();
   DrawStyle& s = sp.style;
+  // The rectangle in a broken line under the solid edge. The symbol's line
+  // mode 4 was the dash-dot-dot pen of the old device; here 4 is no line at
+  // all, so the dashed pen stands in for it.
   s.lineColor = 0;
-  s.lineMode = 4;
-  k->SetColor(0, 4, s.fillMode, s.colorFlag);
+  s.lineMode = grum::kurvex::kDashed;
+  k->SetColor(0, grum::kurvex::kDashed, s.fillMode, s.colorFlag);
   s.fillColor = 0;
   s.fillMode = 1;
-  k->SetColor(0, 4, 1, s.colorFlag);
+  k->SetColor(0, grum::kurvex::kDashed, 1, s.colorFlag);
   sp.DrawStyledRectangle2D(k, p1.x, p1.y, p2.x, p2.y);
   s.lineColor = 0;
   s.lineMode = 0;

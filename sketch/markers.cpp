@@ -71,7 +71,9 @@ void SketchPainter::DrawPointMarker2D(CKurvex2D* k, XY p, double d, bool label, 
   if (label) {
     const float h = style.textHeight;
     style.textHeight = static_cast<float>(d * 0.25);
-    DrawText2D(k, p, "(" + DoubleToString(p.x, 2) + "," + DoubleToString(p.y, 2) + ") " + name, 0);
+    // In the quarter between the right and the upper arm, clear of both.
+    DrawText2D(k, XY(p.x + 0.15 * d, p.y + 0.15 * d),
+               "(" + DoubleToString(p.x, 2) + "," + DoubleToString(p.y, 2) + ") " + name, 0);
     style.textHeight = h;
   }
   RestoreStyle2D(k);
@@ -103,14 +105,18 @@ void SketchPainter::DrawPointMarker3D(CKurvex3D* k, XYZ p, double d, bool colour
   }
   const short labelSize = static_cast<short>(static_cast<int>(d));
   const F3 at = Triple(p);
+  // The coordinates start a little right of the point, the name one line
+  // above them, so the two never lie on each other.
+  const F3 coordsAt = Triple(p.x + 0.1 * d, p.y, p.z);
+  const F3 nameAt = Triple(p.x + 0.1 * d, p.y + (label ? 0.5 * d : 0.0), p.z);
   if (label) {
     k->Method16(0, flag, "Arial", labelSize, static_cast<float>(d / 3.0));
-    k->Method17(at.data(),
+    k->Method17(coordsAt.data(),
                 "(" + DoubleToString(p.x, 2) + "," + DoubleToString(p.y, 2) + "," + DoubleToString(p.z, 2) + ")");
   }
   if (!name.empty()) {
     k->Method16(0, flag, "Arial", labelSize, static_cast<float>(d / 3.0));
-    k->Method17(at.data(), name);
+    k->Method17(label ? nameAt.data() : at.data(), name);
   }
   RestoreStyle3D(k);
 }

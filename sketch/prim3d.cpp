@@ -206,7 +206,14 @@ void SketchPainter::DrawTaperedBody3D(CKurvex3D* k, XYZ p1, XYZ p2, float a, flo
     ha = -ha;
     hb = -hb;
   }
-  k->Method6(lo.data(), hi.data(), hb, ha, 0.0f);
+  // Diameter a belongs to p1: the device puts the first outline at the first
+  // corner, so a goes first when p1 is the end at the lower corner.
+  auto dist2 = [&](const XYZ& p) {
+    const double dx = p.x - lo.v[0], dy = p.y - lo.v[1], dz = p.z - lo.v[2];
+    return dx * dx + dy * dy + dz * dz;
+  };
+  if (dist2(p1) <= dist2(p2)) k->Method6(lo.data(), hi.data(), ha, hb, 0.0f);
+  else k->Method6(lo.data(), hi.data(), hb, ha, 0.0f);
 }
 
 void ForwardMethod38Call3D(CKurvex3D* k, bool flag, std::string a, std::string b, std::string c) {

@@ -339,6 +339,7 @@ void CKurvex3D::PaintWindow(cairo_t* cr, double pxScale) const {
   const auto shapes = scene_.Project();
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
+  ov.textsInOrder = true;
   grum::kurvex::Paint(cr, shapes, grum::kurvex::FitFrame(ShownBox(shapes), width_, height_, false),
                       pxScale > 0.0 ? pxScale : 1.0, ov);
 }
@@ -347,6 +348,7 @@ std::string CKurvex3D::RenderPng(double dpi) const {
   const auto shapes = scene_.Project();
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
+  ov.textsInOrder = true;
   return grum::kurvex::RenderPng(shapes, PictureFrame(shapes), ov, dpi);
 }
 
@@ -354,6 +356,7 @@ std::string CKurvex3D::RenderSvg() const {
   const auto shapes = scene_.Project();
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
+  ov.textsInOrder = true;
   return grum::kurvex::RenderSvg(shapes, PictureFrame(shapes), ov);
 }
 
@@ -361,6 +364,7 @@ std::string CKurvex3D::RenderPdf() const {
   const auto shapes = scene_.Project();
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
+  ov.textsInOrder = true;
   return grum::kurvex::RenderPdf(shapes, PictureFrame(shapes), ov);
 }
 

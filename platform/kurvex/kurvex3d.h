@@ -2,7 +2,8 @@
 // body sketches). It keeps the operations the callers were written against;
 // behind them a display list of 3D primitives (Scene3D) in world units (x
 // along the beam, y across, z downwards), projected by an isometric-like
-// orthographic camera, depth-sorted and rendered by the 2D renderer.
+// orthographic camera, ordered so that surfaces in front hide what lies
+// behind them, and rendered by the 2D renderer.
 //
 // Points are passed as arrays of floats, three per point (x, y, z); 2D
 // outlines (Method5) as pairs (y, z) across the body's axis (sketch scenes:

@@ -210,9 +210,10 @@ void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double
   cairo_scale(cr, pxScale, pxScale);
   // Texts go over everything else so that lines and areas never hide a label.
   for (const Shape& s : shapes)
-    if (s.kind != Shape::kText) PaintShape(cr, s, f, 1.0);
-  for (const Shape& s : shapes)
-    if (s.kind == Shape::kText) PaintShape(cr, s, f, 1.0);
+    if (ov.textsInOrder || s.kind != Shape::kText) PaintShape(cr, s, f, 1.0);
+  if (!ov.textsInOrder)
+    for (const Shape& s : shapes)
+      if (s.kind == Shape::kText) PaintShape(cr, s, f, 1.0);
   PaintOverlay(cr, 1.0, ov);
   cairo_restore(cr);
 }

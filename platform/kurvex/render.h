@@ -40,10 +40,13 @@ struct Overlay {
   int background = 0xFFFFFF;
   std::string message;
   double messageX = 5.0, messageY = 15.0;
+  // Texts in their place in the list instead of over everything: a 3D
+  // drawing's list is in visibility order, and a face in front hides a text.
+  bool textsInOrder = false;
 };
 
-// Paints the background, the shapes (in order, texts after all others) and
-// the overlay. `pxScale`
+// Paints the background, the shapes (in order, texts after all others unless
+// the overlay says otherwise) and the overlay. `pxScale`
 // multiplies pen widths, dashes and overlay sizes (1 for a 96 dpi device).
 void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double pxScale, const Overlay& ov);
 

@@ -41,10 +41,6 @@ P3 Centroid(const std::vector<P3>& pts) {
   return pts.empty() ? c : Mul(c, 1.0 / pts.size());
 }
 
-// Drawing layers: solids are sorted by depth among themselves, symbols and
-// then texts come on top.
-enum Layer { kSolid = 0, kSymbol = 1, kLabel = 2 };
-
 struct S3 {
   Shape::Kind kind = Shape::kPolyline;
   bool arrow = false;  // polyline of two points with a head at the second
@@ -61,7 +57,6 @@ struct S3 {
   std::string text;
   double height = 0.0;
   int hAlign = 0, vAlign = 0;
-  int layer = kSymbol;
 };
 
 struct View {
@@ -92,6 +87,13 @@ View MakeView(const Camera& c, bool sketch) {
 
 int Shade(int color, double k) {
   k = std::clamp(k, 0.0, 1.2);
+  // A black or nearly black body would be one silhouette: its faces are
+  // lit as a dark grey, so they differ by their normal.
+  const int darkest = std::max({GetRValue(color), GetGValue(color), GetBValue(color)});
+  if (darkest < 64) {
+    const int lift = 64 - darkest;
+    color = RGB(GetRValue(color) + lift, GetGValue(color) + lift, GetBValue(color) + lift);
+  }
   auto ch = [&](int c) { return std::clamp(static_cast<int>(std::lround(c * k)), 0, 255); };
   return RGB(ch(GetRValue(color)), ch(GetGValue(color)), ch(GetBValue(color)));
 }
@@ -108,14 +110,14 @@ class Expander {
   S3 Base(const Prim3D& p) const {
     S3 s;
     s.color = p.style.color & 0xFFFFFF;
-    s.fillColor = p.style.color;
-    s.alpha = GetFlagByte(p.style.color) ? 0.5 : 1.0;
+    // The colour's flag byte is a flag of the caller (bedding, soil), not a
+    // transparency: 3D faces are opaque.
+    s.fillColor = p.style.color & 0xFFFFFF;
     return s;
   }
-  void Line(const Prim3D& p, std::vector<P3> pts, int layer = kSymbol, double pen = 1.0) {
+  void Line(const Prim3D& p, std::vector<P3> pts, double pen = 1.0) {
     S3 s = Base(p);
     s.pts = std::move(pts);
-    s.layer = layer;
     s.pen = pen;
     out.push_back(std::move(s));
   }
@@ -136,67 +138,21 @@ class Expander {
     s.height = h;
     s.hAlign = hAlign;
     s.vAlign = vAlign;
-    s.layer = kLabel;
     out.push_back(std::move(s));
   }
-  // A face, split into strips when it is long so that the depth sort of
-  // the painter's algorithm stays right next to smaller parts.
-  void Face(S3 s) {
-    const std::size_t n = s.pts.size();
-    if (n == 4) {
-      const double e0 = Len(Sub(s.pts[1], s.pts[0])), e1 = Len(Sub(s.pts[2], s.pts[1]));
-      const double longest = std::max(e0, e1);
-      const int parts = std::clamp(static_cast<int>(std::ceil(std::min(longest / (size_ / 24.0), 64.0))), 1, 64);
-      if (parts > 1) {
-        const std::vector<P3> q = s.pts;
-        // Split along the longer pair of opposite edges.
-        const bool along01 = e0 >= e1;
-        for (int k = 0; k < parts; ++k) {
-          const double t0 = static_cast<double>(k) / parts, t1 = static_cast<double>(k + 1) / parts;
-          S3 part = s;
-          if (along01) part.pts = {Lerp(q[0], q[1], t0), Lerp(q[0], q[1], t1), Lerp(q[3], q[2], t1), Lerp(q[3], q[2], t0)};
-          else part.pts = {Lerp(q[0], q[3], t0), Lerp(q[1], q[2], t0), Lerp(q[1], q[2], t1), Lerp(q[0], q[3], t1)};
-          // Seams between strips must not show: only the outer edges are stroked.
-          part.stroke = false;
-          out.push_back(std::move(part));
-          if (s.stroke && s.color >= 0) {
-            S3 edge = s;
-            edge.kind = Shape::kPolyline;
-            edge.fill = false;
-            edge.cull = s.cull;
-            edge.layer = kSolid;
-            if (along01) {
-              edge.pts = {Lerp(q[0], q[1], t0), Lerp(q[0], q[1], t1)};
-              out.push_back(edge);
-              edge.pts = {Lerp(q[3], q[2], t0), Lerp(q[3], q[2], t1)};
-              out.push_back(edge);
-              if (k == 0) { edge.pts = {q[0], q[3]}; out.push_back(edge); }
-              if (k == parts - 1) { edge.pts = {q[1], q[2]}; out.push_back(edge); }
-            } else {
-              edge.pts = {Lerp(q[0], q[3], t0), Lerp(q[0], q[3], t1)};
-              out.push_back(edge);
-              edge.pts = {Lerp(q[1], q[2], t0), Lerp(q[1], q[2], t1)};
-              out.push_back(edge);
-              if (k == 0) { edge.pts = {q[0], q[1]}; out.push_back(edge); }
-              if (k == parts - 1) { edge.pts = {q[3], q[2]}; out.push_back(edge); }
-            }
-          }
-        }
-        return;
-      }
-    }
-    out.push_back(std::move(s));
-  }
+  // Faces stay whole: visibility is settled later (HiddenSurfaceOrder), which
+  // splits a face only where another face's plane crosses it.
+  void Face(S3 s) { out.push_back(std::move(s)); }
 
   void Polygon(const Prim3D& p) {
     S3 s = Base(p);
     s.kind = Shape::kPolygon;
     s.pts = p.pts;
     s.fill = p.i[0] != 0;
+    s.shade = s.fill;  // flat faces are lit by their normal like a body's faces
     s.stroke = true;
     s.color = s.fill ? Darker(p.style.color) : p.style.color & 0xFFFFFF;
     s.pen = s.fill ? 0.6 : 1.0;
-    s.layer = kSolid;
     Face(std::move(s));
   }
 
@@ -236,7 +192,6 @@ class Expander {
       s.pts = {s0[0], s1[0], s1[1], s0[1]};
       s.color = p.i[0] != 0 ? Darker(p.style.color) : -1;
       s.pen = 0.8;
-      s.layer = kSolid;
       Face(std::move(s));
       return;
     }
@@ -259,7 +214,6 @@ class Expander {
       s.stroke = true;
       s.color = edges ? Darker(p.style.color) : -1;
       s.pen = 0.8;
-      s.layer = kSolid;
       Face(std::move(s));
     };
     // The outline's winding tells which side of each edge is outside, so that
@@ -318,7 +272,6 @@ class Expander {
     band.fill = true;
     band.alpha = 0.22;
     band.stroke = true;
-    band.layer = kSymbol;
     out.push_back(band);
     const double avg = 0.5 * (std::abs(o1) + std::abs(o2));
     int n = static_cast<int>(std::lround(std::min(span / std::max(1e-9, 0.6 * avg), 1000.0))) + 1;
@@ -367,7 +320,6 @@ class Expander {
       f.pts = std::move(pts);
       f.color = Darker(p.style.color);
       f.pen = 0.6;
-      f.layer = kSolid;
       out.push_back(std::move(f));
     };
     if (s < 0.0) {
@@ -386,7 +338,7 @@ class Expander {
                          Add(bc, Add(Mul(u, h), Mul(v, h))), Add(bc, Add(Mul(u, -h), Mul(v, h)))};
         for (int j = 0; j < 4; ++j) solid({at, c[j], c[(j + 1) % 4]});
         solid({c[0], c[1], c[2], c[3]});
-        Line(p, {bc, Sub(at, Mul(e, L))}, kSymbol, 1.5);
+        Line(p, {bc, Sub(at, Mul(e, L))}, 1.5);
       }
       return;
     }
@@ -405,7 +357,7 @@ class Expander {
       }
       z.push_back(Add(at, Mul(down, 1.0 * s)));
       z.push_back(foot);
-      Line(p, z, kSolid, 1.2);
+      Line(p, z, 1.2);
       solid({Add(foot, {-w, -w, 0}), Add(foot, {w, -w, 0}), Add(foot, {w, w, 0}), Add(foot, {-w, w, 0})});
     }
     if (rot < 0.0) {  // clamped: a block under the node
@@ -421,7 +373,7 @@ class Expander {
         const double t = 0.3 + (2.0 * kPi - 0.6) * k / 40.0;
         curl.push_back(Add(at, {0.35 * s * std::cos(t), 0.0, -0.35 * s * std::sin(t)}));
       }
-      Line(p, curl, kSymbol, 1.2);
+      Line(p, curl, 1.2);
     }
   }
 
@@ -431,7 +383,8 @@ class Expander {
     const P3 la = Add(a, off), lb = Add(b, off);
     const double len = Len(Sub(b, a));
     if (!(len > 0.0)) return;
-    const int c = p.dimColor & 0xFFFFFF;
+    // The style's colour unless a colour of dimensions was set (Method19).
+    const int c = (p.dimColor >= 0 ? p.dimColor : p.style.color) & 0xFFFFFF;
     const P3 ou = Unit(off);
     const double h = DefaultText(p.style);
     S3 s = Base(p);
@@ -470,9 +423,9 @@ class Expander {
         z.push_back(Add(top, {(j % 2 ? -1.0 : 1.0) * 0.12 * depth, 0.0, t}));
       }
       z.push_back(Add(top, {0, 0, depth}));
-      Line(p, z, kSymbol, 1.0);
+      Line(p, z, 1.0);
     }
-    Line(p, {Add(a, {0, 0, depth}), Add(b, {0, 0, depth})}, kSymbol, 1.5);
+    Line(p, {Add(a, {0, 0, depth}), Add(b, {0, 0, depth})}, 1.5);
     Text(p, Add(Lerp(a, b, 0.5), {0, 0, depth + 0.4 * h}), p.t1, h, 1, 2);
   }
 
@@ -480,6 +433,190 @@ class Expander {
   double size_;
   bool sketch_;
 };
+
+// One piece of the scene in view space (x right, y up, z away from the
+// viewer): a face (planar polygon with its unit normal n and n.p = d), a
+// line segment or a text's anchor point; src names the expanded shape it
+// comes from.
+struct Piece {
+  enum Kind : unsigned char { kFace, kLine, kPoint };
+  Kind kind = kFace;
+  std::vector<P3> pts;
+  int src = 0;
+  int chain = 0;     // lines: pieces of one polyline or outline
+  bool tip = false;  // lines: the second point is the arrow's tip
+  bool cut = false;  // faces: a piece of a face cut by another face's plane
+  bool edge = false; // lines: an edge of the face src
+  P3 n;
+  double d = 0.0;
+};
+
+// Binary space partition of the faces: every face's plane splits what lies
+// on its two sides, faces crossing it are cut along it. Drawing the far side,
+// the faces in the plane, then the near side paints every piece before what
+// lies in front of it, for any arrangement of faces (no cycles, no sorting by
+// a single depth). Lines and points go down the same tree; a line or point
+// in a face's plane counts as in front of it, so edges and marks on a face
+// are drawn over it. Iterative, so a deep tree needs no deep stack.
+std::vector<const Piece*> HiddenSurfaceOrder(std::vector<Piece>& pieces, double eps) {
+  struct Node {
+    P3 n;
+    double d = 0.0;
+    bool leaf = true;
+    std::vector<int> on;  // faces in the plane; a leaf: lines and points
+    int near = -1, far = -1;
+  };
+  std::vector<Node> nodes;
+  // Pieces are appended while cutting: addresses are taken only at the end.
+  struct Job {
+    int node;
+    std::vector<int> items;
+  };
+  std::vector<Job> jobs;
+  std::vector<int> all(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) all[i] = static_cast<int>(i);
+  nodes.emplace_back();
+  jobs.push_back({0, std::move(all)});
+  std::vector<double> dist;
+  while (!jobs.empty()) {
+    Job job = std::move(jobs.back());
+    jobs.pop_back();
+    std::vector<int> faces;
+    for (int i : job.items)
+      if (pieces[static_cast<std::size_t>(i)].kind == Piece::kFace) faces.push_back(i);
+    if (faces.empty()) {
+      nodes[static_cast<std::size_t>(job.node)].on = std::move(job.items);
+      continue;
+    }
+    // The splitter: of a few faces spread over the list, the one that cuts
+    // fewest faces and divides the rest most evenly; faces sharing its
+    // plane come for free.
+    int best = faces[0];
+    if (faces.size() > 2) {
+      long bestScore = 0;
+      const std::size_t tries = std::min<std::size_t>(6, faces.size());
+      for (std::size_t t = 0; t < tries; ++t) {
+        const int c = faces[t * faces.size() / tries];
+        const Piece& sp = pieces[static_cast<std::size_t>(c)];
+        long pos = 0, neg = 0, cuts = 0, on = 0;
+        for (int f : faces) {
+          bool p = false, m = false;
+          for (const P3& q : pieces[static_cast<std::size_t>(f)].pts) {
+            const double dd = Dot(sp.n, q) - sp.d;
+            p = p || dd > eps;
+            m = m || dd < -eps;
+          }
+          if (p && m) ++cuts;
+          else if (p) ++pos;
+          else if (m) ++neg;
+          else ++on;
+        }
+        const long score = 8 * cuts + std::labs(pos - neg) - on;
+        if (t == 0 || score < bestScore) {
+          bestScore = score;
+          best = c;
+        }
+      }
+    }
+    const P3 n = pieces[static_cast<std::size_t>(best)].n;
+    const double d = pieces[static_cast<std::size_t>(best)].d;
+    // The viewer is at z = -infinity: the positive side is near when the
+    // normal points towards it.
+    const bool posNear = n.z <= 0.0;
+    std::vector<int> nearItems, farItems, on;
+    auto side = [&](bool positive) -> std::vector<int>& { return positive == posNear ? nearItems : farItems; };
+    for (int i : job.items) {
+      Piece& pc = pieces[static_cast<std::size_t>(i)];
+      dist.resize(pc.pts.size());
+      bool p = false, m = false;
+      for (std::size_t k = 0; k < pc.pts.size(); ++k) {
+        dist[k] = Dot(n, pc.pts[k]) - d;
+        p = p || dist[k] > eps;
+        m = m || dist[k] < -eps;
+      }
+      if (!p && !m) {
+        if (pc.kind == Piece::kFace) on.push_back(i);
+        else nearItems.push_back(i);
+        continue;
+      }
+      if (!(p && m)) {
+        side(p).push_back(i);
+        continue;
+      }
+      // Cut along the plane.
+      if (pc.kind == Piece::kLine) {
+        const double t = dist[0] / (dist[0] - dist[1]);
+        const P3 mid = Lerp(pc.pts[0], pc.pts[1], t);
+        Piece second = pc;
+        second.pts = {mid, pc.pts[1]};
+        pc.pts[1] = mid;
+        pc.tip = false;
+        const bool firstPositive = dist[0] > 0.0;
+        side(firstPositive).push_back(i);
+        pieces.push_back(std::move(second));
+        side(!firstPositive).push_back(static_cast<int>(pieces.size() - 1));
+        continue;
+      }
+      std::vector<P3> front, back;
+      const std::size_t cnt = pc.pts.size();
+      for (std::size_t k = 0; k < cnt; ++k) {
+        const std::size_t k1 = (k + 1) % cnt;
+        const P3 a = pc.pts[k];
+        const double da = dist[k], db = dist[k1];
+        if (da >= -eps) front.push_back(a);
+        if (da <= eps) back.push_back(a);
+        if ((da > eps && db < -eps) || (da < -eps && db > eps)) {
+          const P3 mid = Lerp(a, pc.pts[k1], da / (da - db));
+          front.push_back(mid);
+          back.push_back(mid);
+        }
+      }
+      Piece other = pc;
+      other.cut = true;
+      other.pts = std::move(back);
+      pc.cut = true;
+      pc.pts = std::move(front);
+      if (pc.pts.size() >= 3) side(true).push_back(i);
+      if (other.pts.size() >= 3) {
+        pieces.push_back(std::move(other));
+        side(false).push_back(static_cast<int>(pieces.size() - 1));
+      }
+    }
+    Node& node = nodes[static_cast<std::size_t>(job.node)];
+    node.leaf = false;
+    node.n = n;
+    node.d = d;
+    node.on = std::move(on);
+    const int nearId = static_cast<int>(nodes.size()), farId = nearId + 1;
+    node.near = nearId;
+    node.far = farId;
+    nodes.emplace_back();
+    nodes.emplace_back();
+    jobs.push_back({nearId, std::move(nearItems)});
+    jobs.push_back({farId, std::move(farItems)});
+  }
+  // Far side, the plane's faces, near side.
+  std::vector<const Piece*> order;
+  order.reserve(pieces.size());
+  std::vector<std::pair<int, bool>> stack{{0, false}};
+  while (!stack.empty()) {
+    const auto [id, farDone] = stack.back();
+    stack.pop_back();
+    const Node& node = nodes[static_cast<std::size_t>(id)];
+    if (node.leaf) {
+      for (int i : node.on) order.push_back(&pieces[static_cast<std::size_t>(i)]);
+      continue;
+    }
+    if (!farDone) {
+      stack.push_back({id, true});
+      stack.push_back({node.far, false});
+      continue;
+    }
+    for (int i : node.on) order.push_back(&pieces[static_cast<std::size_t>(i)]);
+    stack.push_back({node.near, false});
+  }
+  return order;
+}
 
 }  // namespace
 
@@ -491,7 +628,7 @@ void Scene3D::ClearScene() {
 
 std::vector<Shape> Scene3D::Project() const {
   const View v = MakeView(camera, sketch);
-  // The scene's size sets default text heights and how finely faces split.
+  // The scene's size sets default text heights and the tolerance of planes.
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
   bool any = false;
   for (const Prim3D& p : prims)
@@ -562,77 +699,167 @@ std::vector<Shape> Scene3D::Project() const {
 
   // Light from the viewer's upper left.
   const P3 light = Unit(Add(Add(v.eye, Mul(v.up, 0.8)), Mul(v.right, -0.4)));
-  struct Item {
-    int layer;
-    double depth;
-    std::size_t order;
-    Shape shape;
-  };
-  std::vector<Item> items;
-  items.reserve(ex.out.size());
+  // Into view space (x right, y up, z away from the viewer), faces turned
+  // away from the viewer left out, faces lit, outlines of faces split off as
+  // lines of their own so that a face cut in pieces keeps its edges whole.
+  std::vector<Piece> pieces;
+  pieces.reserve(ex.out.size() * 2);
+  std::vector<double> arrowLen(ex.out.size(), 0.0);
+  std::vector<int> faceFill(ex.out.size(), 0);
+  auto toView = [&](P3 q) { return P3{Dot(q, v.right), Dot(q, v.up), v.Depth(q)}; };
+  int chain = 0;
   for (std::size_t k = 0; k < ex.out.size(); ++k) {
     const S3& s = ex.out[k];
     if (s.cull && Dot(s.outward, v.eye) <= 1e-9) continue;
-    Shape sh;
-    sh.kind = s.kind;
-    for (const P3& q : s.pts) sh.pts.push_back(v.Proj(q));
-    sh.fill = s.fill;
-    sh.stroke = s.stroke;
-    sh.fillColor = s.fillColor;
-    sh.fillAlpha = s.alpha;
-    sh.penPx = s.pen;
-    sh.lineStyle = s.lineStyle;
-    sh.text = s.text;
-    sh.height = s.height;
-    sh.hAlign = s.hAlign;
-    sh.vAlign = s.vAlign;
-    if (s.shade && s.fill) {
-      P3 n = Unit(Newell(s.pts));
-      if (Dot(n, v.eye) < 0.0) n = Mul(n, -1.0);
-      const double k2 = 0.72 + 0.45 * std::max(0.0, Dot(n, light));
-      sh.fillColor = Shade(s.fillColor, k2) | (s.fillColor & 0xFF000000);
-    }
-    // A colour of -1 strokes a filled face in its own fill colour (no edges).
-    sh.color = s.color < 0 ? (sh.fillColor & 0xFFFFFF) : s.color;
-    if (s.color < 0) sh.penPx = 0.5;
-    double depth = 0.0;
-    for (const P3& q : s.pts) depth += v.Depth(q);
-    depth /= std::max<std::size_t>(1, s.pts.size());
-    if (s.arrow && sh.pts.size() == 2) {
-      // Arrow: shaft and a head in the picture plane.
-      const Pt a = sh.pts[0], b = sh.pts[1];
-      const double l = std::hypot(b.x - a.x, b.y - a.y);
-      if (!(l > 0.0)) continue;
-      const double ux = (b.x - a.x) / l, uy = (b.y - a.y) / l;
-      const double head = std::min(s.head, 0.6 * l);
-      Shape shaft = sh;
-      shaft.pts = {a, {b.x - ux * head * 0.7, b.y - uy * head * 0.7}};
-      items.push_back({s.layer, depth, k, shaft});
-      Shape tip = sh;
-      tip.kind = Shape::kPolygon;
-      tip.fill = true;
-      tip.fillColor = s.color;
-      tip.fillAlpha = 1.0;
-      tip.penPx = 0.5;
-      const Pt base{b.x - ux * head, b.y - uy * head};
-      tip.pts = {b, {base.x - uy * head / 3.0, base.y + ux * head / 3.0}, {base.x + uy * head / 3.0, base.y - ux * head / 3.0}};
-      items.push_back({s.layer, depth, k, tip});
+    std::vector<P3> vp;
+    vp.reserve(s.pts.size());
+    for (const P3& q : s.pts) vp.push_back(toView(q));
+    const int src = static_cast<int>(k);
+    auto lines = [&](bool closed, bool edges = false) {
+      ++chain;
+      const std::size_t n = vp.size();
+      for (std::size_t i = 0; i + 1 < n + (closed ? 1 : 0); ++i) {
+        Piece l;
+        l.kind = Piece::kLine;
+        l.src = src;
+        l.chain = chain;
+        l.pts = {vp[i], vp[(i + 1) % n]};
+        l.tip = s.arrow && i + 2 == n;
+        l.edge = edges;
+        pieces.push_back(std::move(l));
+      }
+    };
+    if (s.kind == Shape::kText) {
+      Piece t;
+      t.kind = Piece::kPoint;
+      t.src = src;
+      t.pts = {vp[0]};
+      pieces.push_back(std::move(t));
       continue;
     }
-    items.push_back({s.layer, depth, k, std::move(sh)});
+    if (s.kind == Shape::kPolygon && s.fill) {
+      int fill = s.fillColor;
+      if (s.shade) {
+        P3 n = Unit(Newell(s.pts));
+        if (Dot(n, v.eye) < 0.0) n = Mul(n, -1.0);
+        fill = Shade(s.fillColor, 0.72 + 0.45 * std::max(0.0, Dot(n, light)));
+      }
+      faceFill[k] = fill & 0xFFFFFF;
+      Piece f;
+      f.kind = Piece::kFace;
+      f.src = src;
+      f.pts = vp;
+      const P3 n = Newell(f.pts);
+      const double len = Len(n);
+      if (len > 1e-12 * size * size) {
+        f.n = Mul(n, 1.0 / len);
+        f.d = Dot(f.n, Centroid(f.pts));
+        pieces.push_back(std::move(f));
+      }
+      if (s.stroke && s.color >= 0) lines(true, true);
+      continue;
+    }
+    if (s.kind == Shape::kPolygon) {
+      if (s.stroke) lines(true);
+      continue;
+    }
+    if (s.arrow && vp.size() == 2) arrowLen[k] = std::hypot(vp[1].x - vp[0].x, vp[1].y - vp[0].y);
+    if (vp.size() >= 2) lines(false);
   }
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.layer != b.layer) return a.layer < b.layer;
-    if (a.layer == kLabel) return a.order < b.order;
-    return a.depth > b.depth;
-  });
+  const std::vector<const Piece*> order = HiddenSurfaceOrder(pieces, 1e-7 * size);
+  // A face that stayed whole strokes its own edges (fewer, longer paths);
+  // the edges of a face cut in pieces are drawn as the lines they became.
+  std::vector<char> cut(ex.out.size(), 0);
+  for (const Piece* pc : order)
+    if (pc->kind == Piece::kFace && pc->cut) cut[static_cast<std::size_t>(pc->src)] = 1;
+
   std::vector<Shape> shapes;
-  shapes.reserve(items.size() + 1);
+  shapes.reserve(order.size() + 1);
   Box box;
-  for (Item& it : items) {
-    it.shape.depth = it.depth;
-    box.Add(ShapeBox(it.shape));
-    shapes.push_back(std::move(it.shape));
+  auto emit = [&](Shape sh) {
+    box.Add(ShapeBox(sh));
+    shapes.push_back(std::move(sh));
+  };
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const Piece& pc = *order[i];
+    const S3& s = ex.out[static_cast<std::size_t>(pc.src)];
+    double depth = 0.0;
+    for (const P3& q : pc.pts) depth += q.z;
+    depth /= std::max<std::size_t>(1, pc.pts.size());
+    Shape sh;
+    sh.depth = depth;
+    sh.lineStyle = s.lineStyle;
+    if (pc.kind == Piece::kPoint) {
+      sh.kind = Shape::kText;
+      sh.pts = {{pc.pts[0].x, pc.pts[0].y}};
+      sh.color = s.color;
+      sh.text = s.text;
+      sh.height = s.height;
+      sh.hAlign = s.hAlign;
+      sh.vAlign = s.vAlign;
+      emit(std::move(sh));
+      continue;
+    }
+    if (pc.kind == Piece::kFace) {
+      sh.kind = Shape::kPolygon;
+      for (const P3& q : pc.pts) sh.pts.push_back({q.x, q.y});
+      sh.fill = true;
+      sh.fillColor = faceFill[static_cast<std::size_t>(pc.src)];
+      sh.fillAlpha = s.alpha;
+      // An opaque face is stroked thinly in its own colour, so that no
+      // background shows along the cut between two pieces of it.
+      sh.stroke = s.alpha >= 1.0;
+      sh.color = sh.fillColor;
+      sh.penPx = pc.cut ? 1.0 : 0.5;
+      if (!pc.cut && s.stroke && s.color >= 0) {
+        sh.stroke = true;
+        sh.color = s.color;
+        sh.penPx = s.pen;
+      }
+      emit(std::move(sh));
+      continue;
+    }
+    if (pc.edge && !cut[static_cast<std::size_t>(pc.src)]) continue;
+    // Lines: consecutive pieces of one line that meet are one polyline again.
+    sh.kind = Shape::kPolyline;
+    sh.color = s.color >= 0 ? s.color : faceFill[static_cast<std::size_t>(pc.src)];
+    sh.penPx = s.pen;
+    sh.pts = {{pc.pts[0].x, pc.pts[0].y}, {pc.pts[1].x, pc.pts[1].y}};
+    bool tip = pc.tip;
+    P3 last = pc.pts[1];
+    while (i + 1 < order.size() && !tip) {
+      const Piece& nx = *order[i + 1];
+      if (nx.kind != Piece::kLine || nx.chain != pc.chain || nx.pts[0].x != last.x || nx.pts[0].y != last.y ||
+          nx.pts[0].z != last.z)
+        break;
+      sh.pts.push_back({nx.pts[1].x, nx.pts[1].y});
+      last = nx.pts[1];
+      tip = nx.tip;
+      ++i;
+    }
+    if (tip && arrowLen[static_cast<std::size_t>(pc.src)] > 0.0 && sh.pts.size() >= 2) {
+      // Arrow: the last piece carries the head, in the picture plane.
+      const Pt a = sh.pts[sh.pts.size() - 2], b = sh.pts.back();
+      const double l = std::hypot(b.x - a.x, b.y - a.y);
+      const P3 f0 = toView(s.pts[0]), f1 = toView(s.pts[1]);
+      const double fl = arrowLen[static_cast<std::size_t>(pc.src)];
+      const double ux = (f1.x - f0.x) / fl, uy = (f1.y - f0.y) / fl;
+      const double head = std::min(s.head, 0.6 * fl);
+      if (l > head * 0.7) sh.pts.back() = {b.x - ux * head * 0.7, b.y - uy * head * 0.7};
+      else sh.pts.pop_back();
+      if (sh.pts.size() >= 2) emit(sh);
+      Shape h = sh;
+      h.kind = Shape::kPolygon;
+      h.fill = true;
+      h.fillColor = s.color;
+      h.fillAlpha = 1.0;
+      h.penPx = 0.5;
+      const Pt base{b.x - ux * head, b.y - uy * head};
+      h.pts = {b, {base.x - uy * head / 3.0, base.y + ux * head / 3.0}, {base.x + uy * head / 3.0, base.y - ux * head / 3.0}};
+      emit(std::move(h));
+      continue;
+    }
+    emit(std::move(sh));
   }
   if (!title.empty() && !box.empty) {
     Shape t;

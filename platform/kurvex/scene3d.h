@@ -1,7 +1,9 @@
 // The display list of a 3D drawing: primitives in world units (x along the
 // beam, y across, z downwards), projected by an orthographic camera (by
-// default an isometric-like view from the front, left and above), sorted by
-// depth and handed to the 2D renderer as shapes.
+// default an isometric-like view from the front, left and above), put in
+// the order that hides surfaces (a binary space partition of the faces: no
+// face, line or text is painted after anything in front of it) and handed
+// to the 2D renderer as shapes.
 #pragma once
 
 #include <string>
@@ -43,7 +45,7 @@ enum class Op3 : unsigned char {
 struct Prim3D {
   Op3 op = Op3::kPolyline;
   Style3D style;
-  int dimColor = 0x808080;
+  int dimColor = -1;  // -1: the style's colour
   std::vector<P3> pts;
   std::vector<Pt> outline, outline2;
   std::vector<double> values;
@@ -65,7 +67,7 @@ inline constexpr Camera kSketchCamera{30.0, 25.0};
 struct Scene3D {
   std::vector<Prim3D> prims;
   Style3D style;
-  int dimColor = 0x808080;  // Method19
+  int dimColor = -1;  // Method19; -1 (not set): dimensions take the style's colour
   int background = 0xFFFFFF;
   std::string title;        // Method20
   int titlePlace = 0;
@@ -77,7 +79,8 @@ struct Scene3D {
   bool sketch = false;
 
   void ClearScene();
-  // Projected shapes, farthest first, texts last.
+  // Projected shapes in painting order: whatever lies behind comes first;
+  // the title last.
   std::vector<Shape> Project() const;
 };
 

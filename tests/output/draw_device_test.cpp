@@ -503,16 +503,13 @@ TEST(DrawDevice3D, ProjectsBodiesAndRecordsCalls) {
   EXPECT_EQ(k.CallStrings()[3], "Method5(4, [-0.15, 0, 0.15, 0, 0.15, 0.6, -0.15, 0.6])");
   EXPECT_EQ(k.Scene().prims.size(), 1u);
   const std::vector<Shape> shapes = k.ProjectedShapes();
-  // A box seen from the front, left and above shows three of its six faces;
-  // the long side faces are split into strips for the depth sort.
+  // A box seen from the front, left and above shows three of its six faces.
   std::size_t faces = 0;
   for (const Shape& s : shapes) faces += s.kind == Shape::kPolygon ? 1 : 0;
-  EXPECT_GE(faces, 3u);
-  // Farther shapes come first.
-  for (std::size_t i = 1; i < shapes.size(); ++i)
-    if (shapes[i].kind == Shape::kPolygon && shapes[i - 1].kind == Shape::kPolygon) {
-      EXPECT_GE(shapes[i - 1].depth + 1e-9, shapes[i].depth);
-    }
+  // The three faces turned away are left out; nothing overlaps, so nothing
+  // is cut. (Which of overlapping faces hides which is probed in the
+  // pictures: tests/platform/kurvex_visibility_test.cpp.)
+  EXPECT_EQ(faces, 3u);
   // The beam runs to the right on the picture and its top (z = 0) lies above
   // its bottom (z = 0.6, z points down).
   grum::kurvex::Box b;

@@ -114,19 +114,41 @@ TEST(WallSoil, NullControlLabelsAndLoads) {
   EXPECT_NEAR(box.p2.y, 330 + 24, 1e-9);      // R3.y + 0.08 H, no text height without k2
   std::vector<std::string> texts;
   std::vector<double> heads;
+  std::vector<std::vector<double>> tips, lengths;
   for (const auto& c : k3.Calls()) {
     if (c.name == "Method18") texts.push_back(c.Text(4));
+    if (c.name == "Method17") texts.push_back(c.Text(1));
     if (c.name == "Method15") {
-      texts.push_back(c.Text(5));
       heads.push_back(c.Num(3));
-      // Scaled against the larger load: 12.5 -> 0.064 H = 19.2 long.
-      const auto& v = std::get<std::vector<double>>(c.args[4]);
-      EXPECT_NEAR(v[0], c.Text(5) == "5.00 kN/m²" ? 5 / 12.5 * 19.2 : 19.2, 1e-4);
+      tips.push_back(std::get<std::vector<double>>(c.args[1]));
+      lengths.push_back(std::get<std::vector<double>>(c.args[4]));
     }
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"1.50 m", "2.00 m", "5.00 kN/m²", "12.50 kN/m²"}));
   ASSERT_EQ(heads.size(), 2u);
-  EXPECT_NEAR(heads[0], 0.2 * 19.2, 1e-4);
+  // Scaled against the larger load, 0.16 H = 48 long: 5 -> 19.2, 12.5 -> 48.
+  EXPECT_NEAR(heads[0], 0.2 * 48, 1e-4);
+  EXPECT_NEAR(lengths[0][0], 19.2, 1e-4);
+  EXPECT_NEAR(lengths[1][0], 48, 1e-4);
+  // The flat ground at y = 200 from the soil's far edge x = -240 to the wall
+  // face x = 0, front (z = 0) and back (z = -H): load 1 stands on it over
+  // the whole width, load 2 on top of load 1.
+  const std::vector<double>& t = tips[0];
+  ASSERT_EQ(t.size() % 3, 0u);
+  double x0 = 1e300, x1 = -1e300;
+  bool front = false, back = false;
+  for (std::size_t i = 0; i < t.size(); i += 3) {
+    EXPECT_NEAR(t[i + 1], 200, 1e-3) << "a tip on the ground";
+    x0 = std::min(x0, t[i]);
+    x1 = std::max(x1, t[i]);
+    front = front || t[i + 2] == 0.0;
+    back = back || std::fabs(t[i + 2] + 300) < 1e-3;
+  }
+  EXPECT_NEAR(x0, -240, 1e-3);
+  EXPECT_NEAR(x1, 0, 1e-3);
+  EXPECT_TRUE(front && back);
+  EXPECT_GE(t.size() / 3, 2u * 5u) << "arrows across the width";
+  for (std::size_t i = 1; i < tips[1].size(); i += 3) EXPECT_GT(tips[1][i], 200 + 19.2);
 }
 
 TEST(WallSoil, SceneSeenAlongZWithYUp) {

@@ -233,6 +233,11 @@ TEST(SketchCalls, DimensionPlaneTaperedBody3D) {
   EXPECT_EQ(f.k3.Calls()[0].ToString(), f.k3.Calls()[1].ToString()) << "equal profiles for -0.3 and 0.3";
   EXPECT_TRUE(SameCalls({f.k3.Calls()[2]}, {{"Method6", {V{0, 0, 0}, V{0, 2, 0}, 2.0, 1.0, 0.0}}}));
   f.k3.ClearCalls();
+  // p1 at the lower corner: profile a (registered first, handle 3) goes first.
+  f.p.DrawTaperedBody3D(&f.k3, XYZ(0, 0, 0), XYZ(0, 2, 0), 0.3f, 0.1f, 16);
+  ASSERT_EQ(f.k3.Calls().size(), 3u);
+  EXPECT_TRUE(SameCalls({f.k3.Calls()[2]}, {{"Method6", {V{0, 0, 0}, V{0, 2, 0}, 3.0, 4.0, 0.0}}}));
+  f.k3.ClearCalls();
   ForwardMethod38Call3D(&f.k3, true, "a", "b", "c");
   ForwardMethod38Call3D(nullptr, true, "a", "b", "c");
   JoinOutlinesBetween3D(&f.k3, XYZ(0, 0, 0), XYZ(0, 0, 1), 3, -1);
@@ -248,12 +253,16 @@ TEST(SketchCalls, MarkersMessagesSymbols) {
   ASSERT_EQ(s.size(), 9u);
   EXPECT_EQ(s[0], "SetColor(255, 0, 3, 0)");
   EXPECT_EQ(s[1], "DrawLine(0.2, 2, 1.8, 2)");
-  EXPECT_EQ(s[5], "DrawText(1, 2, 0, 0.2, \"(1.00,2.00) \")");
+  EXPECT_EQ(s[5], "DrawText(1.12, 2.12, 0, 0.2, \"(1.00,2.00) \")");  // between the arms, clear of both
   EXPECT_EQ(f.p.style.textHeight, 1.0f);
   // 3D marker of size 0.9: labels in font size 0; plain: only three segments.
   f.p.DrawPointMarker3D(&f.k3, XYZ(1, 2, 3), 0.9, false, true, 0xff, "");
   EXPECT_EQ(f.k3.CallStrings()[4], "Method16(0, 1, \"Arial\", 0, 0.3)");
-  EXPECT_EQ(f.k3.CallStrings()[5], "Method17([1, 2, 3], \"(1.00,2.00,3.00)\")");
+  EXPECT_EQ(f.k3.CallStrings()[5], "Method17([1.09, 2, 3], \"(1.00,2.00,3.00)\")");
+  f.k3.ClearCalls();
+  // With a name as well: the name one line (d / 2) above the coordinates.
+  f.p.DrawPointMarker3D(&f.k3, XYZ(1, 2, 3), 0.9, false, true, 0xff, "Q");
+  EXPECT_EQ(f.k3.CallStrings()[7], "Method17([1.09, 2.45, 3], \"Q\")");
   f.k3.ClearCalls();
   f.p.DrawPointMarker3D(&f.k3, XYZ(1, 2, 3), 0.9, false, false, 0xff, "");
   EXPECT_EQ(f.k3.Calls().size(), 1u + 3u + 2u);

@@ -54,20 +54,20 @@ TEST(SketchCharts, RatioBarScaleAndOverOnePart) {
   struct Case {
     double f;
     double value;
-    double barEnd;     // y2 - ...
+    double barEnd;     // bar's end y
     double limit;      // limit line y
     bool over;
   };
-  // Chart p1 = (0, 0), p2 = (10, 3): the bars hang from the baseline y2 = 3
-  // towards y1 = 0; H = 3.
+  // Chart p1 = (0, 0), p2 = (10, 3): the bars stand on the lower edge y = 0
+  // and grow upwards (y up); H = 3.
   const std::vector<Case> cases = {
-      // f = 1.5: limit at y2 - 2; 1.2 ends at y2 - 2.4, over part from y2 - 2.
-      {1.5, 1.2, 3 - 2.4, 3 - 2.0, true},
-      {1.5, 0.9, 3 - 1.8, 3 - 2.0, false},
-      // f = 0.5: shown halved, limit at y2 - H; 1.5 ends at y2 - 4.5 and its
-      // part above 1 starts at the limit line (not at y2 - 2H).
-      {0.5, 1.5, 3 - 4.5, 3 - 3.0, true},
-      {0.5, 0.8, 3 - 2.4, 3 - 3.0, false},
+      // f = 1.5: limit at 2; 1.2 ends at 2.4, over part from 2.
+      {1.5, 1.2, 2.4, 2.0, true},
+      {1.5, 0.9, 1.8, 2.0, false},
+      // f = 0.5: shown halved, limit at H; 1.5 ends at 4.5 and its part
+      // above 1 starts at the limit line (not at 2H).
+      {0.5, 1.5, 4.5, 3.0, true},
+      {0.5, 0.8, 2.4, 3.0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.f + c.value);
@@ -112,18 +112,19 @@ TEST(SketchCharts, RatioBarLayoutAndTexts) {
     // markOverOne false: no limit line and no "0"/"1".
     EXPECT_EQ(f.Named("DrawLine").size(), 2u);
   }
-  // Names at y2 + 0.5 tH, or y2 + tH when any bar has a second line; small and
+  // Names under the baseline, their tops a quarter text height below it, or
+  // one row lower (1.25 tH) when any bar has a second line; small and
   // negative values: no bar but their texts.
   for (bool sub : {false, true}) {
     F f;
     DrawRatioBarChart2D(f.p, &f.k, XY(0, 0), XY(10, 3), 0.2, 1,
                         {RatioBar(kBar, kOver, "A", 0.005, "", ""), RatioBar(kBar, kOver, "B", -1, "", sub ? "s" : "")},
                         "", "", 0, 1, false, false);
-    EXPECT_NEAR(f.FilledIn(kBar)[0][3], 3.0, 1e-12);  // a bar of height 0
+    EXPECT_NEAR(f.FilledIn(kBar)[0][3], 0.0, 1e-12);  // a bar of height 0
     bool found = false;
     for (const auto& t : f.Named("DrawText"))
       if (t.Text(4) == "A") {
-        EXPECT_NEAR(t.Num(1), sub ? 3.2 : 3.1, 1e-9);
+        EXPECT_NEAR(t.Num(1), sub ? -0.25 * 0.2 - 0.2 - 1.25 * 0.2 : -0.25 * 0.2 - 0.2, 1e-6);
         found = true;
       }
     EXPECT_TRUE(found);
@@ -149,28 +150,48 @@ TEST(SketchCharts, BarChartWithReferenceLines) {
     F f;
     std::vector<BarChartEntry> bars;
     for (double v : {0.3, 0.7, 1.2, 1.0}) bars.emplace_back(below, between, above, "b", v, "");
+    f.p.style.textHeight = 0.3f;
     const DrawStyle before = f.p.style;
     DrawBarChart2D(f.p, &f.k, XY(0, 6), XY(10, 0), 0.3, 0.5, 1.0, bars, "", "", -1, 0);
     const auto lines = f.Named("DrawLine");
     ASSERT_EQ(lines.size(), 2u);
-    // vmax = 1.2: r1 = 0.5 / 1.2, r2 = 1 / 1.2.
-    EXPECT_NEAR(lines[0].Num(1), -6 * 0.5 / 1.2, 1e-9);
-    EXPECT_NEAR(lines[1].Num(1), -6 / 1.2, 1e-9);
+    // vmax = 1.2: r1 = 0.5 / 1.2, r2 = 1 / 1.2, from the lower edge y = 0 up.
+    EXPECT_NEAR(lines[0].Num(1), 6 * 0.5 / 1.2, 1e-9);
+    EXPECT_NEAR(lines[1].Num(1), 6 / 1.2, 1e-9);
     const auto b1 = f.FilledIn(below), b2 = f.FilledIn(between), b3 = f.FilledIn(above);
     ASSERT_EQ(b1.size(), 1u);
     ASSERT_EQ(b2.size(), 2u);  // 0.7 and 1.0 (at the second level, included)
     ASSERT_EQ(b3.size(), 1u);
     EXPECT_NEAR(b1[0][0], 1.1, 1e-9);
     EXPECT_NEAR(b1[0][2], 2.9, 1e-9);
-    EXPECT_NEAR(b3[0][3], -6, 1e-9);  // the largest bar spans the box
-    // Titles: the levels with two decimals, left ends at the lines.
+    EXPECT_NEAR(b3[0][3], 6, 1e-9);  // the largest bar spans the box
+    // Titles: the levels with two decimals, left ends at the box's left end
+    // (the margin of 1.1 holds them), just above their lines.
     const auto texts = f.Named("DrawText");
     EXPECT_EQ(texts[texts.size() - 2].Text(4), "0.50");
     EXPECT_EQ(texts.back().Text(4), "1.00");
     EXPECT_EQ(texts.back().Num(0), 0.0);
+    EXPECT_GT(texts.back().Num(1), 6 / 1.2);
+    EXPECT_GT(texts[texts.size() - 2].Num(1), 6 * 0.5 / 1.2);
     EXPECT_EQ(texts[1].Text(4), "0.30");  // an empty top text shows the value
     EXPECT_EQ(f.p.style.lineColor, before.lineColor);
     EXPECT_EQ(f.p.style.fillMode, before.fillMode);
+    // Texts 1 high: "1.00" is wider than the margin, so both titles go right
+    // of the box, and with the lines 2.5 apart both stand above them.
+    F g;
+    g.p.style.textHeight = 1.0f;
+    DrawBarChart2D(g.p, &g.k, XY(0, 6), XY(10, 0), 0.3, 0.5, 1.0, bars, "", "", -1, 0);
+    const auto big = g.Named("DrawText");
+    EXPECT_NEAR(big.back().Num(0), 10.3, 1e-6);
+    EXPECT_NEAR(big[big.size() - 2].Num(0), 10.3, 1e-6);
+    EXPECT_NEAR(big[big.size() - 2].Num(1), 2.5 + 0.2, 1e-6);
+    // Levels 0.9 and 1.0 of 1.2 lie 0.5 apart: the lower title goes under its line.
+    F h;
+    h.p.style.textHeight = 1.0f;
+    DrawBarChart2D(h.p, &h.k, XY(0, 6), XY(10, 0), 0.3, 0.9, 1.0, bars, "", "", -1, 0);
+    const auto close = h.Named("DrawText");
+    EXPECT_NEAR(close[close.size() - 2].Num(1), 6 * 0.9 / 1.2 - 0.2 - 1.0, 1e-6);
+    EXPECT_NEAR(close.back().Num(1), 5.0 + 0.2, 1e-6);
   }
   {
     // No bars: slot 0.2 W; lines and titles only. Given sizes: pitch 0.6.
@@ -212,7 +233,7 @@ TEST(SketchCharts, ProfileColumns) {
                          0, 0.3);
     const auto lines = f.Named("DrawLine");
     ASSERT_EQ(lines.size(), 4u);
-    EXPECT_NEAR(lines[0].Num(1), 0, 1e-9);  // a level equal to maxRef at y2 - dy
+    EXPECT_NEAR(lines[0].Num(1), 4, 1e-9);  // a level equal to maxRef at the top, dy above the lower edge
     EXPECT_NEAR(lines[1].Num(1), 2, 1e-9);
     const auto poly = f.Named("DrawPolygon");
     ASSERT_EQ(poly.size(), 2u);
@@ -220,7 +241,7 @@ TEST(SketchCharts, ProfileColumns) {
     const auto& ys = std::get<std::vector<double>>(poly[0].args[2]);
     // bar 9, gap 1: xr = 0.5; width 0.5 (of maxWidth 1) x bar = 4.5.
     EXPECT_EQ(xs, (std::vector<double>{0.5, 5.0, 5.0, 0.5}));
-    EXPECT_EQ(ys, (std::vector<double>{4, 4, 0, 0}));
+    EXPECT_EQ(ys, (std::vector<double>{0, 0, 4, 4}));  // standing on the lower edge
     EXPECT_EQ(f.p.style.fillColor, 0xd4d4d4);
     EXPECT_EQ(f.p.style.textHeight, 0.3f);
   }

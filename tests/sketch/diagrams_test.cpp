@@ -196,8 +196,11 @@ TEST(SketchDiagrams, EnvelopeMirroredIsTheMirrorImage) {
     const auto polys = CallsNamed(k, "DrawPolygon");
     ASSERT_FALSE(polys.empty());
     outline[dir - 1] = Polygon(polys[0]);
+    // Each text starts past the arm of its cross (a third of the text height
+    // long) by a fifth of the text height: the crosses mirror each other.
+    const double clear = p.style.textHeight / 3.0 + 0.2 * p.style.textHeight;
     XYVector at;
-    for (const auto& c : CallsNamed(k, "DrawText")) at.emplace_back(c.Num(0), c.Num(1));
+    for (const auto& c : CallsNamed(k, "DrawText")) at.emplace_back(c.Num(0) - clear, c.Num(1));
     labels[dir - 1] = Sorted(at, dir == 2, 5.0);
   }
   ASSERT_EQ(outline[0].size(), 12u);  // 2n + 2

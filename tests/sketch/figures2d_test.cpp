@@ -100,6 +100,31 @@ TEST(SketchFigures, RotatedRectangleCornersAndDimensionPoints) {
   EXPECT_NEAR(dims[1].Num(0), 2.5 - 1.001, 1e-9);
   EXPECT_NEAR(dims[1].Num(1), -1, 1e-9);
   EXPECT_NEAR(dims[1].Num(3), 1, 1e-9);
+  // Their texts beyond the outer ends (start of the width, top of the
+  // height), off the rectangle's edges.
+  EXPECT_EQ(dims[0].Num(11), -1.0);
+  EXPECT_EQ(dims[1].Num(11), 1.0);
+  {
+    // Turned by 0.35 with its angle mark at the lower-left corner: the width
+    // runs d above the top edge and the height d left of the left edge, their
+    // texts beyond the top-right and the upper-left ends, away from the mark.
+    F t;
+    t.p.style.textHeight = 0.3f;
+    const double phi = 0.35, c = std::cos(phi), sn = std::sin(phi);
+    DrawRotatedRectangle2D(t.p, &t.k, XY(0, 0), phi, 4, 2, true, 0.6, "4.00", 1, "2.00", 2, "20.05", 3);
+    const auto td = t.Named("DrawDimensionEx");
+    ASSERT_EQ(td.size(), 2u);
+    // Upper left corner Q3 = -2 u + n, lower left Q4 = -2 u - n; u = (c, s), n = (-s, c).
+    const double q3x = -2 * c - sn, q3y = -2 * sn + c, q4x = -2 * c + sn, q4y = -2 * sn - c;
+    EXPECT_NEAR(td[0].Num(0), q3x - 0.6 * sn, 1e-9);
+    EXPECT_NEAR(td[0].Num(1), q3y + 0.6 * c, 1e-9);
+    EXPECT_NEAR(td[0].Num(2), q3x - 0.6 * sn + 4 * c, 1e-9);
+    EXPECT_EQ(td[0].Num(11), 1.0);
+    EXPECT_NEAR(td[1].Num(0), q4x - 0.6 * c - 1.001, 1e-9);  // moved by the offset rule, as above
+    EXPECT_NEAR(td[1].Num(1), q4y - 0.6 * sn, 1e-9);
+    EXPECT_EQ(td[1].Num(11), 1.0);
+    EXPECT_EQ(t.Named("DrawText").size(), 1u) << "the angle mark's label";
+  }
   // phi = 0: no angle mark (below half a degree) although text and id are given.
   EXPECT_TRUE(f.Named("DrawText").empty());
   EXPECT_TRUE(SameStyle(f.p.style, before));

@@ -51,6 +51,10 @@ TEST(SketchGallery2, Symbols2D) {
   EXPECT_EQ(at(11, 0), 0xD4D4D4u);
   EXPECT_EQ(at(16, 0), 0xD4D4D4u);
   EXPECT_EQ(at(13.5, 0), 0xFFFFFFu);
+  // The rectangle with one edge shows its rectangle (broken) beside the solid top edge.
+  int dark = 0;
+  for (double y = -1.8; y < 0.8; y += 0.05) dark += R(at(22, y)) < 160;
+  EXPECT_GT(dark, 5) << "the right side of the rectangle with one edge";
 }
 
 TEST(SketchGallery2, Sections2D) {
@@ -110,12 +114,15 @@ TEST(SketchGallery2, Charts) {
   const grum::kurvex::Frame f = k.PictureFrame();
   const std::string png = k.RenderPng(96);
   auto at = [&](double x, double y) { return Pixel(png, f.DevX(x), f.DevY(y)); };
-  // Box 13..23: margin 2.1, pitch 2; A (0.3 of 1.2) hangs from 8 down to 6, C to 0.
-  EXPECT_TRUE(Greenish(at(16, 7))) << std::hex << at(16, 7);
-  EXPECT_TRUE(Reddish(at(20, 1))) << std::hex << at(20, 1);
-  // Ratio chart, f = 0.8: M2 (1.3) is red below the limit line (y = 0), green above.
-  EXPECT_TRUE(Reddish(at(5, -1))) << std::hex << at(5, -1);
-  EXPECT_TRUE(Greenish(at(5, 1))) << std::hex << at(5, 1);
+  // Box 13..23: margin 2.1, pitch 2; A (0.3 of 1.2) stands from 0 up to 2, C up to 8.
+  EXPECT_TRUE(Greenish(at(16, 1))) << std::hex << at(16, 1);
+  EXPECT_EQ(at(16, 3), 0xFFFFFFu) << "above A";
+  EXPECT_TRUE(Reddish(at(20, 7))) << std::hex << at(20, 7);
+  // Ratio chart, f = 0.8: M2 (1.3) is green up to the limit line (y = 8), red above it.
+  EXPECT_TRUE(Reddish(at(5, 9))) << std::hex << at(5, 9);
+  EXPECT_TRUE(Greenish(at(5, 7))) << std::hex << at(5, 7);
+  // Profile columns stand on y = 0: the HEA column's grey just above its foot.
+  EXPECT_EQ(at(27.5, 0.2), 0xD4D4D4u) << std::hex << at(27.5, 0.2);
 }
 
 TEST(SketchGallery2, MasonryWalls) {

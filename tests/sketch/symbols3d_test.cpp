@@ -265,3 +265,26 @@ TEST(SketchSymbols, Gallery3D) {
   k.SetCamera(0.0, 0.0);
   Save(k, "symbols_3d_front");
 }
+
+TEST(SketchBodies3D, TaperedBodyHasDiameterAAtTheFirstPoint) {
+  // Seen from the front, the body from p1 to p2 is a trapezoid a wide at p1
+  // and b wide at p2, whichever of the two lies lower.
+  struct Case {
+    double y1, y2;
+  };
+  for (const Case& c : {Case{0, 3}, Case{3, 0}}) {
+    SketchPainter p = Painter();
+    CKurvex3D k;
+    Scene(k);
+    p.DrawTaperedBody3D(&k, XYZ(0, c.y1, 0), XYZ(0, c.y2, 0), 2.0f, 0.5f, 32);
+    k.SetCamera(0.0, 0.0);
+    double atP1 = 0.0, atP2 = 0.0;
+    for (const auto& s : k.ProjectedShapes())
+      for (const auto& q : s.pts) {
+        if (std::fabs(q.y - c.y1) < 1e-6) atP1 = std::max(atP1, std::fabs(q.x));
+        if (std::fabs(q.y - c.y2) < 1e-6) atP2 = std::max(atP2, std::fabs(q.x));
+      }
+    EXPECT_NEAR(atP1, 1.0, 1e-6) << "p1 at y " << c.y1;
+    EXPECT_NEAR(atP2, 0.25, 1e-6) << "p2 at y " << c.y2;
+  }
+}
