@@ -20,6 +20,11 @@
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
 #include "platform/lock/file_lock.h"
+#include "commonui/qt/modal.h"
+#include "commonui/qt/qt_providers.h"
+
+#include <QDialog>
+#include <QTest>
 
 #include <sys/stat.h>
 #include <chrono>
@@ -402,6 +407,38 @@ TEST_F(HostWindowTest, SavingOverAFileChangedOnDiskAsksFirst) {
   test::WriteFile(position_, mine);
   EXPECT_TRUE(w.Save());
   EXPECT_EQ(messages.count(), 3u);
+}
+
+// Esc on the question "Änderungen speichern?" when the window closes answers
+// "Abbrechen": the window stays open, nothing is saved. Esc on a plain
+// message closes it with "OK".
+TEST_F(HostWindowTest, EscOnTheCloseQuestionCancelsClosing) {
+  grum::ui::QtMessageSink boxes;
+  grum::msg::ScopedSink scopedSink(&boxes);
+  std::vector<bool> closedByEsc;
+  grum::ui::ScopedModalRunner runner([&](QDialog& box) {
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    closedByEsc.push_back(!box.isVisible());
+    if (box.isVisible()) box.reject();
+    return box.result();
+  });
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  ASSERT_TRUE(test::ShowAndExpose(&w));
+  EXPECT_EQ(w.Calculate(), "calculated");
+  const std::string before = test::ReadFile(position_);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(test::ReadFile(position_), before);
+  ASSERT_EQ(closedByEsc.size(), 1u);
+  EXPECT_TRUE(closedByEsc[0]);
+
+  EXPECT_EQ(MessageBox("Nur zur Kenntnis.", "GRUM", MB_OK), IDOK);
+  ASSERT_EQ(closedByEsc.size(), 2u);
+  EXPECT_TRUE(closedByEsc[1]);
+  // Leaves without the question.
+  w.hide();
 }
 
 }  // namespace
