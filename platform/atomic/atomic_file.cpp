@@ -37,12 +37,21 @@ void SetErr(std::string* err, const std::string& what, const std::string& path, 
   if (err) *err = what + " '" + path + "': " + std::strerror(e ? e : EIO);
 }
 
-// A name mkstemp gives for our pattern: the prefix and six letters or digits.
+// A name mkstemp gives for our pattern: the prefix and six letters or digits;
+// or a report staged beside its position (".grum-report-XXXXXX.rtf") by a
+// run that was killed before it put the report in place.
 bool IsTempName(std::string_view name) {
-  if (name.size() != kTempPrefix.size() + 6 || name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-  for (char c : name.substr(kTempPrefix.size()))
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  return true;
+  auto sixLettersOrDigits = [](std::string_view s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+  };
+  if (name.size() == kTempPrefix.size() + 6 && name.substr(0, kTempPrefix.size()) == kTempPrefix)
+    return sixLettersOrDigits(name.substr(kTempPrefix.size()));
+  constexpr std::string_view kReport = ".grum-report-", kRtf = ".rtf";
+  return name.size() == kReport.size() + 6 + kRtf.size() && name.substr(0, kReport.size()) == kReport &&
+         name.substr(name.size() - kRtf.size()) == kRtf && sixLettersOrDigits(name.substr(kReport.size(), 6));
 }
 
 // Read-only as an editor sees it: the owner has no write bit (this holds for

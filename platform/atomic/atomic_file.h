@@ -57,8 +57,9 @@ bool PlaceFile(const std::string& staged, const std::string& path, std::string* 
 std::string WriteTarget(const std::string& path);
 
 // Removes the leftover temp files of killed saves in `folder`: names of the
-// temp pattern, regular files, modified more than `maxAgeSeconds` ago and not
-// locked by a running save. Returns how many went. Every save calls it.
+// temp pattern (and reports staged as ".grum-report-XXXXXX.rtf" by a killed
+// run), regular files, modified more than `maxAgeSeconds` ago and not locked
+// by a running save. Returns how many went. Every save calls it.
 int RemoveStaleTempFiles(const std::string& folder, long maxAgeSeconds = 3600);
 
 // The pattern of the temp files, for messages and documentation.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/time.h>
 
 #include <filesystem>
 #include <new>
@@ -190,4 +191,28 @@ TEST(AtomicFile, PlacingAFinishedFileKeepsTheTargetsModeAndRefusesWhatTheWriterR
   umask(old);
   EXPECT_EQ(ReadFile(dir.file("frisch.rtf")), "frisch");
   EXPECT_EQ(mode(dir.file("frisch.rtf")), 0644u);
+}
+
+// A run killed between staging its report and putting it in place leaves
+// ".grum-report-XXXXXX.rtf" beside the position; a later save clears it
+// once it is older than an hour, like its own temp files.
+TEST(AtomicFile, ReportsStagedByKilledRunsAreClearedWhenOld) {
+  TempDir dir;
+  auto make = [&](const std::string& name, long ageSeconds) {
+    const std::string p = dir.file(name);
+    WriteFile(p, "{\\rtf1 x}");
+    struct timeval tv[2];
+    gettimeofday(&tv[0], nullptr);
+    tv[0].tv_sec -= ageSeconds;
+    tv[1] = tv[0];
+    utimes(p.c_str(), tv);
+    return p;
+  };
+  const std::string stale = make(".grum-report-Ab12Cd.rtf", 7200);
+  const std::string young = make(".grum-report-Ef34Gh.rtf", 60);
+  const std::string other = make(".grum-report-Ab12Cd.tkx", 7200);
+  const std::string longer = make(".grum-report-Ab12Cde.rtf", 7200);
+  ASSERT_TRUE(grum::atomic::WriteFileAtomic(dir.file("pos.tkx"), "<root/>"));
+  EXPECT_FALSE(std::filesystem::exists(stale));
+  for (const auto& p : {young, other, longer}) EXPECT_TRUE(std::filesystem::exists(p)) << p;
 }
