@@ -13,6 +13,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "docbase/base/calculate.h"
 #include "docbase/base/docutil.h"
 #include "output/rtf/rtf_grid.h"
 #include "platform/fs/fs.h"
@@ -222,11 +223,18 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
       return false;
     }
     const std::string name = PositionName(position);
-    target = (std::filesystem::path(position).parent_path() / (name + ".bew.rtf")).string();
+    // Staged with the report when the caller puts the report in place only
+    // after the position is saved: a run that stops leaves the old file.
+    target = grum::docbase::StageSideFile(
+        doc, (std::filesystem::path(position).parent_path() / (name + ".bew.rtf")).string());
+    if (target.empty()) return false;
     const std::string options = data.sTemplate.empty()
                                     ? grum::rtf::MakeRtfOptions({"nologo"})
                                     : grum::rtf::MakeRtfOptions({"nologo", "Vorlage=" + data.sTemplate});
-    if (!writer.BeginDocument(target, 0, 1, 1, options)) return false;
+    if (!writer.BeginDocument(target, 0, 1, 1, options)) {
+      grum::docbase::DiscardSideFile(doc, target);
+      return false;
+    }
     writer.WriteParagraph(2, Sprintf(TrOut("Statisch erforderliche Bewehrung für Position %s"), name));
   } else {
     target = (std::filesystem::path(work.path()) / "RFData.tmp.rtf").string();
@@ -264,7 +272,10 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
     }
     if (data.bOutputTable != 0 && tables[k].rows() > 2) tables[k].WriteRTF(writer);
   }
-  if (!writer.EndDocument(0)) return false;
+  if (!writer.EndDocument(0)) {
+    if (data.bSeparateFile != 0) grum::docbase::DiscardSideFile(doc, target);
+    return false;
+  }
 
   if (data.bSeparateFile != 0) {
     dropStoredChapter();

@@ -3,6 +3,7 @@
 
 #include "app/host/module.h"
 #include "docbase/base/calculate.h"
+#include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
 #include "platform/lock/file_lock.h"
 #include "services/calldoc/calldoc.h"
@@ -322,23 +323,38 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc));
   m.InterfaceFunc(cmd);
+  // Files the run wrote beside the report (the separate reinforcement
+  // chapter) follow it into place.
+  const std::vector<std::pair<std::string, std::string>> sideFiles = grum::docbase::TakeStagedSideFiles(doc);
   const std::string staged = grum::docbase::TakeStagedReport(doc);
   const std::string rtf = grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc));
   const RElem cmdRoot = RIDOZ_GetRootElement(cmd);
   const std::string state = RIDOZ_GetString(cmdRoot, "calcState");
   const bool ok = state == "calculated" || state == "unchanged";
   int code = 0;
-  bool reportPlaced = false;
+  bool reportPlaced = false, saved = false;
   if (ok) {
     if (!RIDOZ_SaveDoc(doc)) {
       err << "Speichern fehlgeschlagen: " << RIDOZ_GetLastError() << "\n";
       code = 3;
-    } else if (!staged.empty()) {
-      reportPlaced = std::rename(staged.c_str(), rtf.c_str()) == 0;
-      if (!reportPlaced) err << "Der Bericht kann nicht abgelegt werden (" << grum::loc::SystemErrorText(errno) << "): " << rtf << "\n";
+    } else {
+      saved = true;
+      // Under the writer's rules: a read-only report stays, an existing
+      // one keeps its mode, a new one gets the umask's.
+      std::string why;
+      if (!staged.empty()) {
+        reportPlaced = grum::atomic::PlaceFile(staged, rtf, &why);
+        if (!reportPlaced) err << "Der Bericht kann nicht abgelegt werden: " << why << "\n";
+      }
     }
   }
   if (!staged.empty() && !reportPlaced) std::remove(staged.c_str());
+  for (const auto& [side, target] : sideFiles) {
+    std::string why;
+    if (saved && grum::atomic::PlaceFile(side, target, &why)) continue;
+    if (saved) err << "Die Datei kann nicht abgelegt werden: " << why << "\n";
+    std::remove(side.c_str());
+  }
   out << "Position: " << file << "\n";
   if (ok && code == 0) {
     out << (state == "calculated" ? "Berechnet und gespeichert.\n"

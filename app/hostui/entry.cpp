@@ -1,9 +1,18 @@
 // The entry of libgrum_hostui.so that `grum edit` calls.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
+#include <QLabel>
+#include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextEdit>
+#include <QTreeWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 
@@ -32,6 +41,54 @@ void WaitUntilShown(QWidget* w) {
   QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
+// A scripted run (--quit) never waits for a person: a modal dialog that opens
+// (the plausibility dialog of a position whose check fails, say) has its
+// texts printed to stderr and is closed as with Esc once its loop runs.
+class UnattendedDialogs : public QObject {
+ public:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show) return false;
+    auto* d = qobject_cast<QDialog*>(o);
+    if (d == nullptr || !d->isWindow() || !d->isModal()) return false;
+    QPointer<QDialog> dialog(d);
+    // Queued: exec() has to be inside its own loop to be ended.
+    QMetaObject::invokeMethod(
+        d,
+        [dialog] {
+          if (!dialog || !dialog->isVisible()) return;
+          Print(*dialog);
+          dialog->reject();
+        },
+        Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  static void Print(QDialog& d) {
+    std::cerr << "Dialog \"" << d.windowTitle().toStdString() << "\" ohne Antwort geschlossen (--quit):\n";
+    auto line = [](const QString& t) {
+      const QString s = t.simplified();
+      if (!s.isEmpty()) std::cerr << "  " << s.toStdString() << "\n";
+    };
+    for (QLabel* l : d.findChildren<QLabel*>())
+      if (l->isVisibleTo(&d)) line(l->text());
+    for (QTreeWidget* t : d.findChildren<QTreeWidget*>()) {
+      std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* item) {
+        QStringList cols;
+        for (int c = 0; c < item->columnCount(); ++c)
+          if (!item->text(c).trimmed().isEmpty()) cols << item->text(c);
+        line(cols.join(QStringLiteral(" ")));
+        for (int i = 0; i < item->childCount(); ++i) walk(item->child(i));
+      };
+      for (int i = 0; i < t->topLevelItemCount(); ++i) walk(t->topLevelItem(i));
+    }
+    for (QListWidget* l : d.findChildren<QListWidget*>())
+      for (int i = 0; i < l->count(); ++i) line(l->item(i)->text());
+    for (QTextEdit* t : d.findChildren<QTextEdit*>()) line(t->toPlainText());
+    for (QPlainTextEdit* t : d.findChildren<QPlainTextEdit*>()) line(t->toPlainText());
+  }
+};
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const grum::host::EditOptions* o) {
@@ -52,6 +109,14 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
     owned = std::make_unique<QApplication>(g_argc, g_argv);
   }
   grum::ui::InstallGermanToolkitTexts();
+  UnattendedDialogs unattended;
+  if (o->quit) qApp->installEventFilter(&unattended);
+  struct RemoveFilter {
+    QObject* filter;
+    ~RemoveFilter() {
+      if (qApp) qApp->removeEventFilter(filter);
+    }
+  } removeFilter{&unattended};
 
   // A scripted run (--quit) never waits for a person: messages go to stderr
   // with their default answer. Otherwise they are message boxes.
@@ -97,11 +162,15 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
         code = 3;
       }
     }
-    if (!o->saveAs.empty() && opened && !window.Save(o->saveAs)) code = 3;
+    // Exit codes as `grum calc`: 5 when another program holds the file, 3 when it was not saved.
+    const auto saveCode = [&] {
+      return window.LastSaveFailure() == grum::hostui::HostWindow::SaveFailure::Busy ? 5 : 3;
+    };
+    if (!o->saveAs.empty() && opened && !window.Save(o->saveAs)) code = saveCode();
     // A new position ended at once is kept under its name, not dropped.
     if (o->createNew && o->quit && o->saveAs.empty() && opened) {
       if (window.Save(o->file)) std::cerr << "Leere Position gespeichert: " << o->file << "\n";
-      else code = 3;
+      else code = saveCode();
     }
     if (!o->quit) code = QApplication::exec();
   }

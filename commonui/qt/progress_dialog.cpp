@@ -120,6 +120,14 @@ bool ProgressDialog::CheckCancelButton() {
   return c;
 }
 
+void ProgressDialog::reject() {
+  cancelled_ = true;
+  // Without this the window would only hide and leave its owner disabled
+  // until the work ends.
+  Destroy();
+  setResult(QDialog::Rejected);
+}
+
 void ProgressDialog::Destroy() {
   if (ownerDisabled_ && owner_) owner_->setEnabled(true);
   ownerDisabled_ = false;

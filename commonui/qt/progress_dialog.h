@@ -41,6 +41,10 @@ class ProgressDialog : public QDialog {
   void Destroy();
 
   const ProgressModel& Model() const { return model_; }
+
+  // Esc (or closing the window): the work is cancelled, the window closes
+  // and the owner gets its input back; CheckCancelButton reports it.
+  void reject() override;
   QString PercentText() const;
   QWidget* Owner() const { return owner_; }
 

@@ -13,6 +13,8 @@
 
 #include <functional>
 
+#include "commonui/qt/modal.h"
+
 namespace grum::ui {
 
 bool InstallGermanToolkitTexts() {
@@ -58,7 +60,12 @@ int QtMessageSink::Show(const grum::msg::Message& m) {
     made.emplace_back(b, id);
     if (id == def) box.setDefaultButton(b);
   }
-  box.exec();
+  // Esc answers "Abbrechen", or "OK" when that is the only button (with "Ja"
+  // and "Nein" it does nothing, as no answer is implied). Qt picks no Esc
+  // button on its own when "Nein" and "Abbrechen" both reject.
+  for (const auto& [b, id] : made)
+    if (id == IDCANCEL || (buttons.size() == 1 && id == IDOK)) box.setEscapeButton(b);
+  grum::ui::DoModal(box);
   for (const auto& [b, id] : made)
     if (box.clickedButton() == b) return id;
   // Closed by the window's button: Cancel when there is one, else the default.

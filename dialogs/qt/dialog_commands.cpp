@@ -92,7 +92,7 @@ std::optional<int> RunDialogCommand(const std::string& name, const std::vector<s
   if (name == "CreateEmptyDoc") return dlg ? static_cast<int>(dlg->CreateEmptyDoc()) : 0;
   if (!dlg) return 1;
   if (name == "SetData") dlg->SetData(static_cast<RDoc>(p.at(1)));
-  else dlg->GetData(static_cast<RDoc>(p.at(1)));
+  else if (!dlg->GetData(static_cast<RDoc>(p.at(1)))) return 0;  // cut input: not written
   return 1;
 }
 

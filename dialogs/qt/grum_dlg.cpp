@@ -283,12 +283,14 @@ void CGrumDlg::SetData(RDoc doc) {
   ShowPage();
 }
 
-void CGrumDlg::GetData(RDoc doc) {
+bool CGrumDlg::GetData(RDoc doc) {
   CGrumData& d = *data_;
-  if (doc == 0 || doc != d.doc) return;
+  if (doc == 0 || doc != d.doc) return true;
+  if (!d.inputCut.empty()) return false;
   ExchangePages(true);
   d.SaveToDoc(doc);
   d.RememberTab(CurrentTab());
+  return true;
 }
 
 RDoc CGrumDlg::CreateEmptyDoc() {

@@ -58,7 +58,9 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
 
   // The commands of the command interface.
   void SetData(RDoc doc);
-  void GetData(RDoc doc);
+  // False, with the document left as it was, when reading the position had
+  // to cut its input: writing the cut input back would lose the rest.
+  bool GetData(RDoc doc);
   RDoc CreateEmptyDoc();
 
   // True while entering the results tab calculates.

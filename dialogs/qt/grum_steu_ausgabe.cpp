@@ -1,6 +1,7 @@
 #include "dialogs/qt/grum_steu_ausgabe.h"
 
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
@@ -21,6 +22,7 @@ CGrumSteuAusgabe::CGrumSteuAusgabe(CGrumData* data, int gridId, const char* titl
   view_ = new GridWidget(&grid_, this);
   view_->setMinimumSize(320, 360);
   RegisterControl(gridId, view_);
+  view_->installEventFilter(this);
   layout->addWidget(view_, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
@@ -39,6 +41,17 @@ void CGrumSteuAusgabe::Build(const char* section, int labelWeight, int valueWeig
   grid_.SetColumnWeight(0, labelWeight);
   grid_.SetColumnWeight(1, valueWeight);
   grid_.AdjustColumnWidths();
+}
+
+bool CGrumSteuAusgabe::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == view_ && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
+      reject();
+      return true;
+    }
+  }
+  return grum::ui::DialogBase::eventFilter(watched, e);
 }
 
 void CGrumSteuAusgabe::ExchangeData(bool save) {

@@ -26,6 +26,10 @@ class CGrumSteuAusgabe : public grum::ui::DialogBase {
   void accept() override;
 
  protected:
+  // Esc on the grid closes the dialog like "Abbrechen" (the grid takes
+  // every key; an edit in progress keeps its own Esc).
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
   CGrumSteuAusgabe(CGrumData* data, int gridId, const char* title, QWidget* parent);
   // Translates the labels, builds the grid with the column weights and
   // loads it.

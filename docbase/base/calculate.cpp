@@ -32,6 +32,8 @@ constexpr const char* kInputFingerprint = "input_fingerprint";
 constexpr const char* kOutputFingerprint = "output_fingerprint";
 constexpr const char* kStagedOutput = "stagedOutput";
 constexpr const char* kStagedFile = "file";
+constexpr const char* kStagedSide = "side";
+constexpr const char* kSideTarget = "target";
 
 void StoreFingerprint(RDoc doc, const char* name, const CFingerPrint& fp) {
   const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), kFingerprintElement);
@@ -88,10 +90,18 @@ void SaveWithoutStaging(RDoc doc) {
     return;
   }
   const std::string file = RIDOZ_GetString(request, kStagedFile);
+  std::vector<std::pair<std::string, std::string>> sides;
+  for (RElem s = RIDOZ_FindFirstChild(request, kStagedSide); s != 0; s = RIDOZ_FindNextChild(s, kStagedSide))
+    sides.emplace_back(RIDOZ_GetString(s, kStagedFile), RIDOZ_GetString(s, kSideTarget));
   RIDOZ_DeleteElement(request);
   RIDOZ_SaveDoc(doc);
   const RElem again = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), kStagedOutput);
   if (!file.empty()) RIDOZ_SetString(again, kStagedFile, file);
+  for (const auto& [staged, target] : sides) {
+    const RElem s = RIDOZ_AddChildElement(again, kStagedSide);
+    RIDOZ_SetString(s, kStagedFile, staged);
+    RIDOZ_SetString(s, kSideTarget, target);
+  }
 }
 
 bool IsAborted(RElem result) { return RIDOZ_GetIntWithDefault(result, "abbruch", 0) != 0; }
@@ -171,6 +181,41 @@ std::string ReportTarget(RDoc doc) {
     if (!file.empty()) return file;
   }
   return OutputFileName(RIDOZ_GetCompleteFileName(doc));
+}
+
+std::string StageSideFile(RDoc doc, const std::string& finalPath) {
+  const RElem request = StagingRequest(doc);
+  if (request == 0 || finalPath.empty()) return finalPath;
+  const std::string staged = MakeStagedFile(finalPath);
+  if (staged.empty()) return {};
+  const RElem s = RIDOZ_AddChildElement(request, kStagedSide);
+  RIDOZ_SetString(s, kStagedFile, staged);
+  RIDOZ_SetString(s, kSideTarget, finalPath);
+  return staged;
+}
+
+void DiscardSideFile(RDoc doc, const std::string& staged) {
+  const RElem request = StagingRequest(doc);
+  if (request == 0) return;
+  for (RElem s = RIDOZ_FindFirstChild(request, kStagedSide); s != 0; s = RIDOZ_FindNextChild(s, kStagedSide))
+    if (RIDOZ_GetString(s, kStagedFile) == staged) {
+      std::remove(staged.c_str());
+      RIDOZ_DeleteElement(s);
+      return;
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> TakeStagedSideFiles(RDoc doc) {
+  std::vector<std::pair<std::string, std::string>> out;
+  const RElem request = StagingRequest(doc);
+  if (request == 0) return out;
+  std::vector<RElem> taken;
+  for (RElem s = RIDOZ_FindFirstChild(request, kStagedSide); s != 0; s = RIDOZ_FindNextChild(s, kStagedSide)) {
+    out.emplace_back(RIDOZ_GetString(s, kStagedFile), RIDOZ_GetString(s, kSideTarget));
+    taken.push_back(s);
+  }
+  for (const RElem s : taken) RIDOZ_DeleteElement(s);
+  return out;
 }
 
 PreTextRtfWriter& PreTextRtfSeam() {

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/ridoz/ridoz.h"
 
@@ -66,6 +68,18 @@ std::string TakeStagedReport(RDoc doc);
 // Where the report routine writes the report of `doc`: the staged file while
 // a run stages one, else the output file beside the position.
 std::string ReportTarget(RDoc doc);
+
+// Further files a report writes beside the position (the separate
+// reinforcement chapter) are staged with it: while a run stages its report,
+// StageSideFile makes a private file beside `finalPath`, notes the pair in the
+// request and answers the private file, which the writer writes instead;
+// otherwise it answers `finalPath`. A writer that fails removes its staged
+// file again with DiscardSideFile. The caller takes the pairs (staged, final)
+// with TakeStagedSideFiles before TakeStagedReport and puts them in place
+// once the position is saved, or removes them.
+std::string StageSideFile(RDoc doc, const std::string& finalPath);
+void DiscardSideFile(RDoc doc, const std::string& staged);
+std::vector<std::pair<std::string, std::string>> TakeStagedSideFiles(RDoc doc);
 
 // A private file "<TempDir()>/<prefix>XXXXXX<suffix>" for a report written on
 // the way (the temp folder is made when missing): its descriptor (the caller

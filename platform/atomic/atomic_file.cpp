@@ -38,12 +38,21 @@ void SetErr(std::string* err, const std::string& what, const std::string& path, 
   if (err) *err = what + " '" + path + "': " + grum::loc::SystemErrorText(e ? e : EIO);
 }
 
-// A name mkstemp gives for our pattern: the prefix and six letters or digits.
+// A name mkstemp gives for our pattern: the prefix and six letters or digits;
+// or a report staged beside its position (".grum-report-XXXXXX.rtf") by a
+// run that was killed before it put the report in place.
 bool IsTempName(std::string_view name) {
-  if (name.size() != kTempPrefix.size() + 6 || name.substr(0, kTempPrefix.size()) != kTempPrefix) return false;
-  for (char c : name.substr(kTempPrefix.size()))
-    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
-  return true;
+  auto sixLettersOrDigits = [](std::string_view s) {
+    if (s.size() != 6) return false;
+    for (char c : s)
+      if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    return true;
+  };
+  if (name.size() == kTempPrefix.size() + 6 && name.substr(0, kTempPrefix.size()) == kTempPrefix)
+    return sixLettersOrDigits(name.substr(kTempPrefix.size()));
+  constexpr std::string_view kReport = ".grum-report-", kRtf = ".rtf";
+  return name.size() == kReport.size() + 6 + kRtf.size() && name.substr(0, kReport.size()) == kReport &&
+         name.substr(name.size() - kRtf.size()) == kRtf && sixLettersOrDigits(name.substr(kReport.size(), 6));
 }
 
 // Read-only as an editor sees it: the owner has no write bit (this holds for
@@ -51,6 +60,44 @@ bool IsTempName(std::string_view name) {
 bool IsReadOnly(const std::string& path, const struct stat& st) {
   if ((st.st_mode & S_IWUSR) == 0) return true;
   return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno == EACCES;
+}
+
+// Whether an existing `target` (links followed already) may be replaced;
+// sets the failure and *err when not.
+bool MayReplace(const std::string& path, const std::string& target, const struct stat& st, std::string* err) {
+  if (!S_ISREG(st.st_mode)) {
+    t_failure = Failure::NotRegular;
+    if (err) *err = "'" + path + "' ist keine gewöhnliche Datei (Ordner, FIFO oder Gerät); sie wird nicht ersetzt.";
+    return false;
+  }
+  if (IsReadOnly(target, st)) {
+    t_failure = Failure::ReadOnly;
+    if (err) *err = "Die Datei '" + path + "' ist schreibgeschützt; sie wird nicht überschrieben.";
+    return false;
+  }
+  return true;
+}
+
+// The mode and owner a replacement takes: those of the file it replaces, or
+// the usual 0666 & ~umask for a new one.
+void TakeModeOf(int fd, bool exists, const struct stat& st) {
+  if (exists) {
+    // Owner first: a change of owner clears the set-id bits that the mode then restores.
+    if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
+    fchmod(fd, st.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+}
+
+void SyncFolder(const std::string& folder) {
+  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd >= 0) {
+    fsync(dfd);
+    close(dfd);
+  }
 }
 }  // namespace
 
@@ -113,11 +160,7 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
   const std::string folder = FolderOf(target);
   struct stat st {};
   const bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && IsReadOnly(target, st)) {
-    t_failure = Failure::ReadOnly;
-    if (err) *err = "Die Datei '" + path + "' ist schreibgeschützt; sie wird nicht überschrieben.";
-    return false;
-  }
+  if (exists && !MayReplace(path, target, st, err)) return false;
   RemoveStaleTempFiles(folder);
   std::string tmpl = folder + "/" + std::string(kTempPrefix) + "XXXXXX";
   int fd = Fault(Stage::Open) ? (errno = EACCES, -1) : mkostemp(tmpl.data(), O_CLOEXEC);
@@ -127,16 +170,7 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
   }
   // Marks the temp file as belonging to a running save (see RemoveStaleTempFiles).
   flock(fd, LOCK_EX | LOCK_NB);
-  if (exists) {
-    // Owner first: a change of owner clears the set-id bits that the mode then restores.
-    if (fchown(fd, st.st_uid, st.st_gid) != 0) (void)!fchown(fd, static_cast<uid_t>(-1), st.st_gid);
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    // New files get the usual 0666 & ~umask.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
+  TakeModeOf(fd, exists, st);
   auto fail = [&](const char* what, int e) {
     close(fd);
     unlink(tmpl.c_str());
@@ -203,17 +237,50 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
     SetErr(err, "Fehler beim Schreiben von", path, e);
     return false;
   }
+  // What stood at the target may have changed while the content was made:
+  // checked again right before the rename.
+  struct stat now {};
+  const bool existsNow = stat(target.c_str(), &now) == 0;
+  if (existsNow && !MayReplace(path, target, now, err)) {
+    unlink(tmpl.c_str());
+    return false;
+  }
   if (Fault(Stage::Rename) || rename(tmpl.c_str(), target.c_str()) != 0) {
     int e = errno;
     unlink(tmpl.c_str());
     SetErr(err, "Datei kann nicht ersetzt werden:", path, e);
     return false;
   }
-  int dfd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd >= 0) {
-    fsync(dfd);
-    close(dfd);
+  SyncFolder(folder);
+  t_failure = Failure::None;
+  if (err) err->clear();
+  return true;
+}
+
+bool PlaceFile(const std::string& staged, const std::string& path, std::string* err) {
+  t_failure = Failure::Io;
+  const std::string target = WriteTarget(path);
+  struct stat st {};
+  const bool exists = stat(target.c_str(), &st) == 0;
+  if (exists && !MayReplace(path, target, st, err)) return false;
+  const int fd = open(staged.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    SetErr(err, "Datei kann nicht abgelegt werden:", path, errno);
+    return false;
   }
+  TakeModeOf(fd, exists, st);
+  const bool synced = fsync(fd) == 0;
+  const int e = errno;
+  close(fd);
+  if (!synced) {
+    SetErr(err, "Fehler beim Schreiben von", path, e);
+    return false;
+  }
+  if (Fault(Stage::Rename) || rename(staged.c_str(), target.c_str()) != 0) {
+    SetErr(err, "Datei kann nicht ersetzt werden:", path, errno);
+    return false;
+  }
+  SyncFolder(FolderOf(target));
   t_failure = Failure::None;
   if (err) err->clear();
   return true;

@@ -10,8 +10,11 @@
 // A target that is a symbolic link is written through: the file it points to
 // is replaced, the link stays. A target whose mode bits give its owner no write
 // permission is read-only (also for root, as editors treat it), as is one the
-// running user may not write: it is not replaced. The replacement keeps the
-// old file's mode and, where the system allows, its owner and group.
+// running user may not write: it is not replaced. Nor is a target that is not
+// a regular file (a folder, FIFO, device or socket, also behind a link): a
+// save must never turn a device node or a pipe into a plain file. The
+// replacement keeps the old file's mode and, where the system allows, its
+// owner and group; a new file gets 0666 minus the umask.
 #pragma once
 
 #include <functional>
@@ -24,6 +27,7 @@ namespace grum::atomic {
 enum class Failure {
   None,      // it did not
   ReadOnly,  // the target is read-only; nothing was written
+  NotRegular,  // the target is a folder, FIFO, device or socket; nothing was written
   Io,        // anything else (temp file, write, sync, rename)
 };
 Failure LastFailure();
@@ -40,13 +44,22 @@ using PieceSink = std::function<bool(std::string_view piece)>;
 bool WriteFileAtomic(const std::string& path, const std::function<void(const PieceSink&)>& produce,
                      std::string* err = nullptr);
 
+// Puts the finished file `staged` (written beside the target, e.g. by
+// WriteFileAtomic onto a private name) in the place of `path` under the
+// rules above: through links, never over a read-only or non-regular target;
+// it gets the mode (and where allowed the owner) of the file it replaces, or
+// 0666 minus the umask. On failure `staged` is left where it is (the caller
+// removes it) and the target stays as it was; LastFailure and *err say why.
+bool PlaceFile(const std::string& staged, const std::string& path, std::string* err = nullptr);
+
 // The file a write to `path` replaces: `path` itself, or for a symbolic link
 // (also a chain of them) the file it finally points to, which need not exist.
 std::string WriteTarget(const std::string& path);
 
 // Removes the leftover temp files of killed saves in `folder`: names of the
-// temp pattern, regular files, modified more than `maxAgeSeconds` ago and not
-// locked by a running save. Returns how many went. Every save calls it.
+// temp pattern (and reports staged as ".grum-report-XXXXXX.rtf" by a killed
+// run), regular files, modified more than `maxAgeSeconds` ago and not locked
+// by a running save. Returns how many went. Every save calls it.
 int RemoveStaleTempFiles(const std::string& folder, long maxAgeSeconds = 3600);
 
 // The pattern of the temp files, for messages and documentation.

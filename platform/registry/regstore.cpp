@@ -230,10 +230,9 @@ const char* RootName(HKEY root) {
 }
 
 std::string Serialize(const Key& tree, HKEY root) {
+  // The declaration is written once, below; a declaration node as well
+  // would give a second one, which no XML reader accepts.
   pugi::xml_document doc;
-  auto decl = doc.append_child(pugi::node_declaration);
-  decl.append_attribute("version").set_value("1.0");
-  decl.append_attribute("encoding").set_value("UTF-8");
   auto r = doc.append_child("registry");
   r.append_attribute("hive").set_value(RootName(root));
   r.append_attribute("format").set_value(1);

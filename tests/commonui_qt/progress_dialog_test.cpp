@@ -106,5 +106,27 @@ TEST(ShortInfoDialog, ItsOwnTimerEndsTheModalRun) {
   EXPECT_EQ(dlg.exec(), QDialog::Accepted);  // returns by itself
 }
 
+// Esc cancels the work like "Abbrechen" and, unlike it, closes the window and
+// gives the owner back its input at once; a second step pumps without it.
+TEST(ProgressDialog, EscCancelsTheWorkClosesTheWindowAndEnablesTheOwner) {
+  QWidget owner;
+  owner.resize(300, 200);
+  ASSERT_TRUE(test::ShowAndExpose(&owner));
+  ProgressDialog dlg;
+  dlg.SetRange(0, 4);
+  dlg.SetStep(1);
+  ASSERT_TRUE(dlg.Create(&owner));
+  ASSERT_TRUE(test::ShowAndExpose(&dlg));
+  dlg.StepIt();
+  ASSERT_FALSE(owner.isEnabled());
+  QTest::keyClick(FindControl(&dlg, 2), Qt::Key_Escape);  // the focus is on "Abbrechen"
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_TRUE(owner.isEnabled());
+  EXPECT_TRUE(dlg.CheckCancelButton());
+  EXPECT_FALSE(dlg.CheckCancelButton()) << "reported once";
+  dlg.StepIt();
+  EXPECT_TRUE(owner.isEnabled());
+}
+
 }  // namespace
 }  // namespace grum::ui

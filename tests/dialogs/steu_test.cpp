@@ -202,5 +202,54 @@ TEST_F(SteuPageTest, TheGeneralSettingsAreWrittenAndTheHiddenLineWidthIsKept) {
   EXPECT_TRUE(s.dickeLinie);
 }
 
+// Esc, pressed where the focus is (the grid, an edit field), closes each of
+// the three output dialogs like "Abbrechen": nothing of what was changed in
+// them reaches the position.
+TEST_F(SteuPageTest, EscClosesTheOutputDialogsLikeCancel) {
+  const RDoc doc = Open([](CGrumData& d) {
+    d.num_System = 0;
+    d.graf_System = 0;
+    d.nPage = 3;
+    d.freeText = "alt";
+  });
+  CGrumDlg* d = Show(doc);
+  ASSERT_NE(d, nullptr);
+  int opened = 0;
+  ui::ScopedModalRunner runner([&](QDialog& dlg) {
+    ++opened;
+    dlg.show();
+    QWidget* focus = nullptr;
+    if (auto* out = dynamic_cast<CGrumSteuAusgabe*>(&dlg)) {
+      CSimpleGrid& g = out->Grid();
+      for (int row = 0; row < g.GetPropertyCount(); ++row)
+        if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeCheck) g.SetCheck(row, 1, 1);
+      focus = out->Item(dynamic_cast<CGrumSteuNumAus*>(out) ? CGrumSteuNumAus::kGridId : CGrumSteuGrafAus::kGridId);
+    } else if (auto* allg = dynamic_cast<CDlgAllg*>(&dlg)) {
+      allg->ItemAs<QSpinBox>(CDlgAllg::kFirstPage)->setValue(7);
+      auto* text = allg->ItemAs<QLineEdit>(CDlgAllg::kFreeText);
+      text->setText(QStringLiteral("neu"));
+      focus = text;
+    }
+    EXPECT_NE(focus, nullptr);
+    if (focus == nullptr) return 0;
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Escape);
+    EXPECT_FALSE(dlg.isVisible()) << "Esc closed the dialog";
+    const int code = dlg.result();
+    if (dlg.isVisible()) dlg.reject();
+    return code;
+  });
+  CGrumSteuDlg* page = d->SteuPage();
+  Click(page, CGrumSteuDlg::kButtonNumeric);
+  Click(page, CGrumSteuDlg::kButtonGraphic);
+  Click(page, CGrumSteuDlg::kButtonGeneral);
+  EXPECT_EQ(opened, 3);
+  const auto saved = Saved(doc);
+  EXPECT_EQ(saved->num_System, 0);
+  EXPECT_EQ(saved->graf_System, 0);
+  EXPECT_EQ(saved->nPage, 3);
+  EXPECT_EQ(saved->freeText, "alt");
+}
+
 }  // namespace
 }  // namespace grum::test

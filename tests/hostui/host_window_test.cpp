@@ -19,6 +19,16 @@
 #include "services/calldoc/calldoc.h"
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
+#include "platform/lock/file_lock.h"
+#include "commonui/qt/modal.h"
+#include "commonui/qt/qt_providers.h"
+
+#include <QDialog>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <chrono>
+#include <regex>
 
 namespace grum::hostui {
 namespace {
@@ -222,9 +232,12 @@ struct ProcRun {
   std::string out;
 };
 
-ProcRun Grum(const std::string& home, const std::string& args) {
-  const std::string cmd = "HOME='" + home + "' GRUM_HOME='" + home + "' QT_QPA_PLATFORM=offscreen '" +
-                          std::string(GRUM_BINARY_DIR) + "/bin/grum' " + args + " 2>&1";
+// A run that does not end within `timeoutSeconds` is killed (code 124 or
+// 137), so a program waiting for a person fails the test instead of hanging it.
+ProcRun Grum(const std::string& home, const std::string& args, int timeoutSeconds = 600) {
+  const std::string cmd = "HOME='" + home + "' GRUM_HOME='" + home + "' QT_QPA_PLATFORM=offscreen timeout -k 5 " +
+                          std::to_string(timeoutSeconds) + " '" + std::string(GRUM_BINARY_DIR) + "/bin/grum' " + args +
+                          " 2>&1";
   ProcRun r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -279,6 +292,159 @@ TEST_F(HostWindowTest, GrumEditWritesAPictureOfTheWindowAndSavesAsAsked) {
   EXPECT_EQ(kept.code, 0) << kept.out;
   EXPECT_TRUE(fs::exists(quick)) << kept.out;
   EXPECT_NE(kept.out.find("Leere Position gespeichert"), std::string::npos) << kept.out;
+}
+
+
+// The position with one attribute's text replaced (the first match).
+std::string WithAttr(const std::string& bytes, const std::string& pattern, const std::string& replacement) {
+  return std::regex_replace(bytes, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+}
+
+// "Speichern unter" onto a FIFO or a folder is refused like `calc` refuses
+// them as positions: exit code 3, and the FIFO stays a FIFO.
+TEST_F(HostWindowTest, GrumEditDoesNotSaveOverAFifoOrAFolder) {
+  const std::string fifo = dir_.file("rohr.tkx");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string link = dir_.file("verweis.tkx");
+  fs::create_symlink("rohr.tkx", link);
+  const std::string folder = dir_.file("ordner.tkx");
+  fs::create_directory(folder);
+  for (const std::string& target : {fifo, link, folder}) {
+    const ProcRun r = Grum(home_.path().string(), "edit '" + position_ + "' --save-as '" + target + "' --quit", 120);
+    EXPECT_EQ(r.code, 3) << target << "\n" << r.out;
+    EXPECT_NE(r.out.find("Keine gewöhnliche Datei"), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// While another program holds the position (as `grum calc` does from its
+// read to its save), the window waits like calc and then refuses: exit code
+// 5, the file as the other program has it.
+TEST_F(HostWindowTest, GrumEditDoesNotSaveOverAPositionAnotherProgramHolds) {
+  const std::string target = dir_.file("in_arbeit.tkx");
+  fs::copy_file(position_, target);
+  const std::string before = test::ReadFile(target);
+  grum::lock::FileLock held;
+  ASSERT_EQ(held.Acquire(target, std::chrono::milliseconds(0)), grum::lock::FileLock::Result::Locked);
+  const ProcRun r = Grum(home_.path().string(), "edit '" + position_ + "' --save-as '" + target + "' --quit", 120);
+  EXPECT_EQ(r.code, 5) << r.out;
+  EXPECT_NE(r.out.find("von einem anderen Programm bearbeitet"), std::string::npos) << r.out;
+  EXPECT_EQ(test::ReadFile(target), before);
+  held.Release();
+  const ProcRun free = Grum(home_.path().string(), "edit '" + position_ + "' --save-as '" + target + "' --quit", 120);
+  EXPECT_EQ(free.code, 0) << free.out;
+}
+
+// A position whose input reading had to cut is refused by `calc`; the window
+// does not save the cut input either (exit code 3), neither under a new name
+// nor over itself.
+TEST_F(HostWindowTest, GrumEditDoesNotSaveInputThatReadingHadToCut) {
+  const std::string whole = test::ReadFile(position_);
+  const struct {
+    const char* name;
+    const char* pattern;
+    const char* replacement;
+  } kCases[] = {
+      {"lasten_negativ", R"(numOfLoads="\d+")", R"(numOfLoads="-5")"},
+      {"felder_nan", R"(nFields="\d+")", R"(nFields="nan")"},
+      {"felder_riesig", R"(nFields="\d+")", R"(nFields="2147483647")"},
+  };
+  for (const auto& c : kCases) {
+    const std::string file = dir_.file(std::string(c.name) + ".tkx");
+    const std::string bytes = WithAttr(whole, c.pattern, c.replacement);
+    ASSERT_NE(bytes, whole) << c.name;
+    test::WriteFile(file, bytes);
+    const std::string copy = dir_.file(std::string(c.name) + "_kopie.tkx");
+    const ProcRun r = Grum(home_.path().string(), "edit '" + file + "' --save-as '" + copy + "' --quit", 120);
+    EXPECT_EQ(r.code, 3) << c.name << "\n" << r.out;
+    EXPECT_NE(r.out.find("nicht vollständig gelesen"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(copy)) << c.name;
+    const ProcRun self = Grum(home_.path().string(), "edit '" + file + "' --save-as '" + file + "' --quit", 120);
+    EXPECT_EQ(self.code, 3) << c.name << "\n" << self.out;
+    EXPECT_EQ(test::ReadFile(file), bytes) << c.name;
+  }
+}
+
+// A scripted run never waits for a person: a position whose input check
+// fails, opened on the results tab (which calculates), ends with the
+// messages on stderr instead of waiting in the plausibility dialog.
+TEST_F(HostWindowTest, GrumEditQuitNeverWaitsInADialog) {
+  const std::string file = dir_.file("negativ.tkx");
+  test::WriteFile(file, WithAttr(test::ReadFile(position_), R"(length="[^"]*")", R"(length="-2")"));
+  const std::string before = test::ReadFile(file);
+  const ProcRun r = Grum(home_.path().string(), "edit '" + file + "' --tab 5 --quit", 120);
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("muss größer als 0 sein"), std::string::npos) << r.out;
+  EXPECT_EQ(test::ReadFile(file), before);
+}
+
+// The window notices when its file changed on disk since it was opened and
+// asks before overwriting it; the default answer keeps the other program's file.
+TEST_F(HostWindowTest, SavingOverAFileChangedOnDiskAsksFirst) {
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  ASSERT_TRUE(w.Save());  // unchanged on disk: no question
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
+
+  // Another program saves the position (a new file renamed over it).
+  const std::string theirs =
+      WithAttr(test::ReadFile(position_), R"(posDesc="[^"]*")", R"(posDesc="von anderswo")");
+  const std::string staged = dir_.file("anderes.tmp");
+  test::WriteFile(staged, theirs);
+  fs::rename(staged, position_);
+
+  EXPECT_FALSE(w.Save());  // the default answer: "Nein"
+  ASSERT_EQ(messages.count(), 1u);
+  EXPECT_NE(messages.texts()[0].find("seit dem Öffnen von einem anderen Programm geändert"), std::string::npos)
+      << messages.texts()[0];
+  EXPECT_EQ(test::ReadFile(position_), theirs);
+  messages.sink().Script(IDNO);
+  EXPECT_FALSE(w.Save());
+  EXPECT_EQ(test::ReadFile(position_), theirs);
+  messages.sink().Script(IDYES);
+  EXPECT_TRUE(w.Save());
+  EXPECT_NE(test::ReadFile(position_), theirs);
+  EXPECT_EQ(messages.count(), 3u);
+  // A file touched with the same bytes is no change.
+  const std::string mine = test::ReadFile(position_);
+  test::WriteFile(position_, mine);
+  EXPECT_TRUE(w.Save());
+  EXPECT_EQ(messages.count(), 3u);
+}
+
+// Esc on the question "Änderungen speichern?" when the window closes answers
+// "Abbrechen": the window stays open, nothing is saved. Esc on a plain
+// message closes it with "OK".
+TEST_F(HostWindowTest, EscOnTheCloseQuestionCancelsClosing) {
+  grum::ui::QtMessageSink boxes;
+  grum::msg::ScopedSink scopedSink(&boxes);
+  std::vector<bool> closedByEsc;
+  grum::ui::ScopedModalRunner runner([&](QDialog& box) {
+    box.show();
+    QTest::keyClick(&box, Qt::Key_Escape);
+    closedByEsc.push_back(!box.isVisible());
+    if (box.isVisible()) box.reject();
+    return box.result();
+  });
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  ASSERT_TRUE(test::ShowAndExpose(&w));
+  EXPECT_EQ(w.Calculate(), "calculated");
+  const std::string before = test::ReadFile(position_);
+  EXPECT_FALSE(w.close());
+  EXPECT_TRUE(w.isVisible());
+  EXPECT_EQ(test::ReadFile(position_), before);
+  ASSERT_EQ(closedByEsc.size(), 1u);
+  EXPECT_TRUE(closedByEsc[0]);
+
+  EXPECT_EQ(MessageBox("Nur zur Kenntnis.", "GRUM", MB_OK), IDOK);
+  ASSERT_EQ(closedByEsc.size(), 2u);
+  EXPECT_TRUE(closedByEsc[1]);
+  // Leaves without the question.
+  w.hide();
 }
 
 }  // namespace

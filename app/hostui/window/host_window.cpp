@@ -11,13 +11,19 @@
 #include <QTabWidget>
 #include <algorithm>
 #include <QVBoxLayout>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <filesystem>
 
 #include "beam/entry/exports.h"
 #include "commonui/core/file_dialogs.h"
 #include "commonui/qt/control_ids.h"
 #include "commonui/qt/rich_text_view.h"
 #include "docbase/base/calculate.h"
+#include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
+#include "platform/lock/file_lock.h"
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
@@ -28,6 +34,23 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kFilter = "Positionen (*.tkx)";
+
+// As long as `grum calc` waits for a position another program holds.
+constexpr std::chrono::milliseconds kLockWait{3000};
+
+// The file a save to `path` replaces, as one comparable name.
+std::string SameFileKey(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  const std::filesystem::path p = std::filesystem::absolute(grum::atomic::WriteTarget(path), ec);
+  return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
+}
+
+std::string FileMd5(const std::string& path) {
+  unsigned char fp[16] = {};
+  RIDOZ_GetFingerPrintOfFile(path, fp);
+  return std::string(reinterpret_cast<const char*>(fp), sizeof fp);
+}
 }  // namespace
 
 // The host's page-help callback, registered with the module as an object of
@@ -131,9 +154,33 @@ QWidget* HostWindow::InputDialog() const {
                    : nullptr;
 }
 
-void HostWindow::TakeFromDialog() {
-  if (!dialogId_ || !doc_) return;
-  Command("GetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}});
+bool HostWindow::TakeFromDialog() {
+  if (!dialogId_ || !doc_) return true;
+  return Command("GetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}}) != 0;
+}
+
+void HostWindow::RememberDisk(const std::string& file) {
+  disk_ = DiskState{};
+  struct stat st {};
+  if (file.empty() || ::stat(file.c_str(), &st) != 0) return;
+  disk_.path = SameFileKey(file);
+  disk_.dev = st.st_dev;
+  disk_.ino = st.st_ino;
+  disk_.size = static_cast<unsigned long long>(st.st_size);
+  disk_.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  disk_.md5 = FileMd5(file);
+}
+
+bool HostWindow::DiskUnchanged(const std::string& file) const {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) != 0) return true;  // gone: nothing to overwrite
+  if (disk_.path.empty() || disk_.path != SameFileKey(file)) return true;  // another file: not ours to judge
+  const long long mtime = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  if (st.st_dev == disk_.dev && st.st_ino == disk_.ino && static_cast<unsigned long long>(st.st_size) == disk_.size &&
+      mtime == disk_.mtimeNs)
+    return true;
+  // Touched or replaced: only other bytes count as a change.
+  return FileMd5(file) == disk_.md5;
 }
 
 void HostWindow::GiveToDialog(bool reload) {
@@ -220,6 +267,7 @@ bool HostWindow::OpenFile(const std::string& path) {
   GiveToDialog(false);
   TakeFromDialog();
   Remember();
+  RememberDisk(path);
   // A report written earlier is shown at once.
   const std::string rtf = grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc_));
   if (!rtf.empty() && grum::fs::Exists(rtf)) report_->LoadRtfFile(rtf);
@@ -241,6 +289,7 @@ bool HostWindow::NewPosition(const std::string& path) {
   pendingPath_ = path;
   // Nothing on disk yet: any content counts as a change until it is saved.
   savedBytes_.clear();
+  disk_ = DiskState{};
   report_->SetText("Ausgabedatei nicht vorhanden!");
   Refresh();
   SetStatus(QStringLiteral("Neue Position"));
@@ -248,8 +297,17 @@ bool HostWindow::NewPosition(const std::string& path) {
 }
 
 bool HostWindow::Save(const std::string& path) {
+  saveFailure_ = SaveFailure::Refused;
   if (!doc_) return false;
-  TakeFromDialog();
+  if (!TakeFromDialog()) {
+    // The module kept the cut input out of the document; saving it would
+    // lose what could not be read.
+    MessageBox("Die Eingabe der Position überschreitet Grenzen des Programms und konnte nicht vollständig gelesen "
+               "werden; sie wird nicht gespeichert, damit keine Eingabe verloren geht.",
+               "GRUM", MB_OK | MB_ICONERROR);
+    SetStatus(QStringLiteral("Nicht gespeichert."));
+    return false;
+  }
   std::string target = path;
   if (target.empty()) target = RIDOZ_GetCompleteFileName(doc_);
   if (target.empty()) target = pendingPath_;
@@ -257,11 +315,43 @@ bool HostWindow::Save(const std::string& path) {
     OnSaveAs();
     return !IsModified();
   }
+  // Held from the check to the rename, like `grum calc` holds a position.
+  grum::lock::FileLock lock;
+  if (struct stat st {}; ::stat(target.c_str(), &st) == 0) {
+    switch (lock.Acquire(target, kLockWait)) {
+      case grum::lock::FileLock::Result::Locked: break;
+      case grum::lock::FileLock::Result::Busy:
+        saveFailure_ = SaveFailure::Busy;
+        MessageBox("Die Position wird gerade von einem anderen Programm bearbeitet; sie wird nicht gespeichert: " +
+                       target,
+                   "GRUM", MB_OK | MB_ICONERROR);
+        SetStatus(QStringLiteral("Nicht gespeichert."));
+        return false;
+      case grum::lock::FileLock::Result::NotRegular:
+        MessageBox("Keine gewöhnliche Datei (Ordner, FIFO oder Gerät); die Position wird nicht dorthin gespeichert: " +
+                       target,
+                   "GRUM", MB_OK | MB_ICONERROR);
+        SetStatus(QStringLiteral("Nicht gespeichert."));
+        return false;
+      case grum::lock::FileLock::Result::Failed:
+        break;  // unreadable: the writer decides (and says why)
+    }
+    if (!DiskUnchanged(target) &&
+        MessageBox("Die Datei wurde seit dem Öffnen von einem anderen Programm geändert: " + target +
+                       "\nSoll sie trotzdem überschrieben werden?",
+                   "GRUM", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) {
+      SetStatus(QStringLiteral("Nicht gespeichert."));
+      return false;
+    }
+  }
   const bool ok = target == RIDOZ_GetCompleteFileName(doc_) ? RIDOZ_SaveDoc(doc_) : RIDOZ_SaveDocAs(doc_, target);
   if (!ok) {
     MessageBox("Speichern fehlgeschlagen: " + RIDOZ_GetLastError(), "GRUM", MB_OK | MB_ICONERROR);
     return false;
   }
+  RememberDisk(target);
+  lock.Release();
+  saveFailure_ = SaveFailure::None;
   pendingPath_.clear();
   Remember();
   Refresh();

@@ -39,8 +39,16 @@ class HostWindow : public QMainWindow {
   bool OpenFile(const std::string& path);
   // A new empty position with the module's defaults, to be saved as `path`.
   bool NewPosition(const std::string& path);
-  // Saves atomically to the position's file, or to `path` when given.
+  // Saves atomically to the position's file, or to `path` when given. The
+  // target is locked like `grum calc` locks a position (waiting a short
+  // time); a target that is not a regular file is refused, and so is a
+  // position whose input the module had to cut when reading it. When the
+  // file changed on disk since it was opened or saved here, the user is asked
+  // before it is overwritten (the default answer keeps it).
   bool Save(const std::string& path = "");
+  // Why the last Save failed.
+  enum class SaveFailure { None, Busy, Refused };
+  SaveFailure LastSaveFailure() const { return saveFailure_; }
   // "SilentCalc"; the state ("calculated", "unchanged", "noloadcase", ...).
   std::string Calculate();
   // Calculates when due and writes and shows the report; false when none was written.
@@ -69,8 +77,13 @@ class HostWindow : public QMainWindow {
   void BuildMenu();
   void CreateDialogs();
   int Command(const char* name, std::initializer_list<std::pair<const char*, std::int32_t>> params);
-  // The dialog's edits into the document ("GetData").
-  void TakeFromDialog();
+  // The dialog's edits into the document ("GetData"); false when the module
+  // kept them out because the position's input was cut when it was read.
+  bool TakeFromDialog();
+  // Remembers the file on disk the position was last read from or saved to.
+  void RememberDisk(const std::string& file);
+  // Whether `file` is still what was last read or saved here.
+  bool DiskUnchanged(const std::string& file) const;
   // The document into the dialog; `reload` reads it again even when the
   // dialog holds it already.
   void GiveToDialog(bool reload);
@@ -88,6 +101,14 @@ class HostWindow : public QMainWindow {
   RDoc doc_ = 0;
   std::string pendingPath_;  // a new position's name until it is first saved
   std::string savedBytes_;
+  SaveFailure saveFailure_ = SaveFailure::None;
+  // The file as last read or saved: its path, identity and fingerprint.
+  struct DiskState {
+    std::string path;
+    unsigned long long dev = 0, ino = 0, size = 0;
+    long long mtimeNs = 0;
+    std::string md5;
+  } disk_;
   QTabWidget* pages_ = nullptr;
   QLabel* head_ = nullptr;
   grum::ui::RichTextView* report_ = nullptr;
