@@ -381,7 +381,8 @@ struct RtfWriter::State {
     }
     if (rowCells.empty()) rowHeader = headerMode;
     std::string c = "\\pard\\plain\\intbl";
-    c += rowHeader ? std::string("\\qc\\b") : std::string(defaultAlign);
+    // A header row keeps with the row after it: no header alone at a page foot.
+    c += rowHeader ? std::string("\\keepn\\qc\\b") : std::string(defaultAlign);
     c += "\\fs18 ";
     c += content;
     c += "\\cell\n";
@@ -392,6 +393,7 @@ struct RtfWriter::State {
   void FlushRow() {
     body += "\\trowd\\trgaph57\\trleft0";
     if (rowHeader && allRowsHeader) body += "\\trhdr";  // repeated on every page
+    if (rowHeader) body += "\\trkeep\\trkeepfollow";
     std::string shade;
     if (rowHeader) {
       const int idx = tables.AddColour(kHeaderShade.r, kHeaderShade.g, kHeaderShade.b);

@@ -166,6 +166,8 @@ TEST_F(RtfWriterTest, TableWithHeaderRowsAndTypedCells) {
     ASSERT_EQ(t.rows[r].cells.size(), 3u) << r;
     EXPECT_EQ(t.rows[r].header, repeated[r]) << r;
     EXPECT_EQ(t.rows[r].cells[0].paragraphs[0].AllBold(), bold[r]) << r;
+    // Header rows keep with the row after them, so none ends a page alone.
+    EXPECT_EQ(t.rows[r].cells[0].paragraphs[0].keepNext, bold[r]) << r;
   }
   EXPECT_EQ(t.CellText(0, 2), "Az");
   EXPECT_TRUE(t.rows[0].cells[2].paragraphs[0].runs.back().subscript);
