@@ -78,7 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string fragment(grum::doceditor::BufferText(cut));
   Check(grum::rtf::IsBalancedRtf(fragment));
   const std::set<std::string> before = Words(text);
-  for (const std::string& w : Words(fragment))
+  for (const std::string& w : Words(fragment)) {
     Check(before.count(w) != 0 || w == "viewkind1" || w == "trkeep" || w == "v" || w == "v0" || w == "page");
+  }
   return 0;
 }

@@ -367,7 +367,9 @@ std::string Finish(std::string_view body) {
         } else if (t.name == "ulwave") {
           // error marks of formula lines stay in the editor
         } else if (t.name == "trowd") {
-          em.Piece(blank ? "\\trowd\\trkeep " : "\\trowd\\trkeep", !blank);
+          std::string row(src.substr(0, src.size() - (blank ? 1 : 0)));
+          row += blank ? "\\trkeep " : "\\trkeep";
+          em.Piece(row, !blank);
         } else {
           em.Piece(src, !blank);
         }
