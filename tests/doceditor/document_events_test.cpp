@@ -147,6 +147,8 @@ TEST_F(DocumentEvents, FailingScriptsLoseNothing) {
       "function OnInitDocument() os.exit(1) end\nfunction OnExitDocument() io.open('x', 'w') end\n",
       "function OnInitDocument() while true do end end\nfunction OnExitDocument() while true do end end\n",
       "function OnInitDocument() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end end\n",
+      // Every later lookup of a global raises: reading ended in abort().
+      "function OnInitDocument() setmetatable(_G, {__index = function() error() end}) end\n",
   };
   for (const char* script : scripts) EXPECT_EQ(readAndWrite(script), plain) << script;
   EXPECT_EQ(messages_.count(), 0u);
