@@ -452,7 +452,7 @@ ScriptSession::SharedBudget::SharedBudget(ScriptSession* session) : s_(session) 
   outer_ = s_->shared_++ == 0;
   if (outer_) {
     s_->passSpent_ = false;
-    s_->passDeadline_ = std::chrono::steady_clock::now() + kPassBudgets * s_->budget_;
+    s_->passLeft_ = kPassBudgets * s_->budget_;
   }
 }
 
@@ -462,16 +462,21 @@ ScriptSession::SharedBudget::~SharedBudget() {
   if (outer_) s_->passSpent_ = false;
 }
 
+// Within a pass a call gets what is left of the pass, at most its own
+// budget, and is charged at most what it got: a call the hook stops late
+// (a busy machine) costs the later ones nothing.
 bool ScriptSession::BudgetLeft() {
-  const auto now = std::chrono::steady_clock::now();
+  callStart_ = std::chrono::steady_clock::now();
   spent_ = false;
-  deadline_ = now + budget_;
-  if (shared_ == 0) return true;
-  if (passSpent_ || now >= passDeadline_) {
-    passSpent_ = true;
-    return false;
+  allotted_ = budget_;
+  if (shared_ != 0) {
+    if (passSpent_ || passLeft_ <= std::chrono::steady_clock::duration::zero()) {
+      passSpent_ = true;
+      return false;
+    }
+    allotted_ = std::min<std::chrono::steady_clock::duration>(budget_, passLeft_);
   }
-  deadline_ = std::min(deadline_, passDeadline_);
+  deadline_ = callStart_ + allotted_;
   return true;
 }
 
@@ -479,6 +484,7 @@ bool ScriptSession::Protected(int nargs, int nresults) {
   lua_sethook(L_, &ScriptSession::Hook, LUA_MASKCOUNT, kHookCount);
   const int rc = lua_pcall(L_, nargs, nresults, 0);
   lua_sethook(L_, &ScriptSession::Hook, LUA_MASKCOUNT, kHookCount);
+  if (shared_ != 0) passLeft_ -= std::min(std::chrono::steady_clock::now() - callStart_, allotted_);
   if (rc == LUA_OK && !spent_) {
     error_.clear();
     errorLine_ = 0;

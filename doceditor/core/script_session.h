@@ -116,7 +116,9 @@ class ScriptSession {
   std::chrono::milliseconds budget_{2000};
   std::chrono::steady_clock::time_point deadline_{};
   bool spent_ = false;   // the running call's budget is used up
-  std::chrono::steady_clock::time_point passDeadline_{};
+  std::chrono::steady_clock::time_point callStart_{};
+  std::chrono::steady_clock::duration allotted_{};
+  std::chrono::steady_clock::duration passLeft_{};
   bool passSpent_ = false;
   int shared_ = 0;       // SharedBudget nesting
   bool textCut_ = false;
