@@ -4,6 +4,7 @@
 // fragment must be balanced.
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,17 @@ namespace {
 
 void Check(bool condition) {
   if (!condition) std::abort();
+}
+
+// The control words of a text (name and parameter).
+std::set<std::string> Words(std::string_view rtf) {
+  std::set<std::string> out;
+  grum::rtf::RtfLexer lex(rtf);
+  for (auto t = lex.Next(); t.kind != grum::rtf::RtfToken::Kind::End; t = lex.Next())
+    if (t.kind == grum::rtf::RtfToken::Kind::Word || t.kind == grum::rtf::RtfToken::Kind::Binary)
+      out.insert(std::string(t.kind == grum::rtf::RtfToken::Kind::Binary ? "bin" : t.name) +
+                 (t.hasParam ? std::to_string(t.param) : ""));
+  return out;
 }
 
 const std::string kTemplate =
@@ -57,5 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grum::doceditor::SetBufferText(merged, text);
   grum::doceditor::MergeRtfHeader(kTemplate, merged);
   Check(grum::rtf::IsBalancedRtf(grum::doceditor::BufferText(merged)));
+
+  // Without renumbering, the fragment holds no control word that the text
+  // did not (but for the merge's own rewrites): repairs never join tokens.
+  CRtfBufferList cut;
+  grum::doceditor::SetBufferText(cut, text);
+  grum::doceditor::MergeRtfHeader(std::nullopt, cut);
+  const std::string fragment(grum::doceditor::BufferText(cut));
+  Check(grum::rtf::IsBalancedRtf(fragment));
+  const std::set<std::string> before = Words(text);
+  for (const std::string& w : Words(fragment)) {
+    Check(before.count(w) != 0 || w == "viewkind1" || w == "trkeep" || w == "v" || w == "v0" || w == "page");
+  }
   return 0;
 }

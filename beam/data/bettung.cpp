@@ -5,6 +5,7 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
 #include "geometry/sbgeo.h"
 #include "services/text/text.h"
 
@@ -76,8 +77,10 @@ void CBettung::Bett_Struct::ReadFromDoc(RElem e) {
   ErsatzFlaeche = RIDOZ_GetDouble(e, "ErsatzFlaeche");
   ErsatzLaenge = RIDOZ_GetDouble(e, "ErsatzLaenge");
   Nummer = RIDOZ_GetInt(e, "Nummer");
-  StartPos = RIDOZ_GetInt(e, "StartPos");
-  EndPos = RIDOZ_GetInt(e, "EndPos");
+  // The section covers the fields StartPos <= k < EndPos: beyond one field
+  // past any beam a number changes nothing, and "StartPos + 1" stays an int.
+  StartPos = std::clamp(RIDOZ_GetInt(e, "StartPos"), -1, grum::beam::data::kMaxFields + 1);
+  EndPos = std::clamp(RIDOZ_GetInt(e, "EndPos"), -1, grum::beam::data::kMaxFields + 1);
   xs = RIDOZ_GetDouble(e, "xs");
   ys = RIDOZ_GetDouble(e, "ys");
 }

@@ -137,7 +137,9 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     const bool line = l.ltype == 0 || l.ltype == 1;
     if (!line && l.ltype != 10) continue;
     if (l.node < 0 || l.node >= fields) {
-      Add(list, Sprintf(Tr(kSectionData, "%s: Das Feld %d existiert nicht."), owner.c_str(), l.node + 1),
+      Add(list,
+          Sprintf(Tr(kSectionData, "%s: Das Feld %lld existiert nicht."), owner.c_str(),
+                  static_cast<long long>(l.node) + 1),
           LoadCell(n, kColNode, "Knoten"));
       continue;
     }

@@ -1,8 +1,10 @@
 #include "beam/data/load.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "beam/data/limits.h"
 #include "platform/loc/loc.h"
 
 namespace {
@@ -86,7 +88,10 @@ void CLoad::ReadFromDoc(RElem e) {
   LCGen.ParseText();
   desc = RIDOZ_GetString(e, "desc");
   ltype = RIDOZ_GetInt(e, "ltype");
-  node = RIDOZ_GetInt(e, "node");
+  // Kept within one field beyond the largest beam on either side: a number
+  // outside names no field of any beam just as well, and no message that
+  // counts fields from 1 can overflow.
+  node = std::clamp(RIDOZ_GetInt(e, "node"), -1, grum::beam::data::kMaxFields);
   direction = RIDOZ_GetInt(e, "direction");
   bHasDirection = RIDOZ_GetInt(e, "bHasDirection");
   // The read numbers keep the formula context the load already had.

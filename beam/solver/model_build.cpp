@@ -239,7 +239,7 @@ int LoadPlacer::Place(const LoadModel& load) {
     return 1;
   }
   if (load.ltype != 11 && (load.field < 0 || load.field >= nF_)) {
-    ShowBuildMessageF(build_text::kLoadField, load.number, load.field + 1);
+    ShowBuildMessageF(build_text::kLoadField, load.number, static_cast<long long>(load.field) + 1);
     return 1;
   }
   if (!Finite(load.offset) || !Finite(load.length) || !Finite(load.val0) || !Finite(load.val1) ||

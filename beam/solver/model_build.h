@@ -104,7 +104,7 @@ int BuildSectionRecords(const SectionInput& in, SectionRecord& start, SectionRec
 namespace build_text {
 inline constexpr const char* kLoadCaseCount = "Anzahl der Lastfälle (%d) größer als 100. Berechnung nicht möglich";
 inline constexpr const char* kLoadCase = "Last %d: Lastfall %d liegt nicht zwischen 1 und %d. Berechnung nicht möglich";
-inline constexpr const char* kLoadField = "Last %d: Feld %d ist nicht vorhanden. Berechnung nicht möglich";
+inline constexpr const char* kLoadField = "Last %d: Feld %lld ist nicht vorhanden. Berechnung nicht möglich";
 inline constexpr const char* kLoadNegative =
     "Last %d: negativer Abstand %.3f m ist nicht zulässig. Berechnung nicht möglich";
 inline constexpr const char* kLoadBeyond = "Last %d liegt hinter dem Trägerende. Berechnung nicht möglich";

@@ -210,6 +210,11 @@ int EvaluateBuiltins(std::vector<CFormula>& formulas, std::size_t index, ScriptS
         SetWarning(f, "Kein Skript für @" + name, 0);
       } else if (!session->Call(name, args, &v, &text)) {
         SetWarning(f, session->LastError(), 0);
+      } else if (session->TextResultCut()) {
+        SetWarning(f,
+                   Printf(Tr("Das Textergebnis von @%s ist länger als %lu Bytes und wurde gekürzt.").c_str(),
+                          name.c_str(), static_cast<unsigned long>(ScriptSession::kMaxTextResult)),
+                   0);
       }
       value = Printf("%f", v);
       if (!text.empty()) PutNote(f, "[" + EscapeRtfText(text) + "]");

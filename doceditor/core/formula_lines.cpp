@@ -10,6 +10,7 @@
 
 #include "docbase/formula/cdouble.h"
 #include "doceditor/core/rtf_util.h"
+#include "doceditor/core/script_session.h"
 #include "platform/rtf/rtf_lexer.h"
 #include "platform/rtf/rtf_text.h"
 #include "services/settings/regsettings.h"
@@ -702,6 +703,9 @@ void EvaluateFormulas(CRtfBufferList& buffers, std::uint32_t colour, std::vector
   CZEPParser& p = parser ? *parser : own;
   CZEPParser* const oldParent = p.m_pParent;
   if (parent) p.m_pParent = parent;
+  // The lines of one pass share one time budget: twenty runaway lines cost
+  // what one does.
+  const ScriptSession::SharedBudget budget(session);
   for (std::size_t i = 0; i < formulas.size(); ++i) {
     ParseFormula(formulas[i]);
     EvaluateFormula(formulas, i, session, p, mode, prefix);

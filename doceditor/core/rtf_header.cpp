@@ -258,12 +258,66 @@ void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
     s.replace(at, from.size(), to);
 }
 
+// Builds the fragment piece by piece. A control word that ended where
+// something was dropped or rewritten gets its delimiting blank before a
+// piece that would continue it, so that leaving something out can never make
+// a new control word or change one ("\bi}n5" must not become "\bin5").
+class Emitter {
+ public:
+  // Line breaks between tokens: ignored by readers, but they end a word.
+  void Gap(std::string_view gap) {
+    if (gap.empty()) return;
+    out_.append(gap);
+    open_ = false;
+  }
+  // `opensWord`: the piece ends in a control word without its delimiter.
+  void Piece(std::string_view piece, bool opensWord) {
+    if (piece.empty()) return;
+    const char c = piece.front();
+    if (open_ && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
+                  c == '-'))
+      out_ += ' ';
+    out_.append(piece);
+    open_ = opensWord;
+  }
+  std::string& Out() { return out_; }
+
+ private:
+  std::string out_;
+  bool open_ = false;
+};
+
+bool EndsInOpenWord(std::string_view s) {
+  if (s.empty() || s.back() == ' ') return false;
+  std::size_t i = s.size();
+  while (i > 0 && ((s[i - 1] >= '0' && s[i - 1] <= '9') || s[i - 1] == '-')) --i;
+  std::size_t letters = i;
+  while (letters > 0 && ((s[letters - 1] >= 'a' && s[letters - 1] <= 'z') || (s[letters - 1] >= 'A' && s[letters - 1] <= 'Z')))
+    --letters;
+  return letters < i && letters > 0 && s[letters - 1] == '\\' && (letters < 2 || s[letters - 2] != '\\');
+}
+
+std::string Hex(std::string_view data) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(2 * data.size());
+  for (const char c : data) {
+    out += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+    out += kHex[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
 // The fragment's own rewrites, token by token so that picture data and
-// words that merely begin alike are never touched.
+// words that merely begin alike are never touched; on the way the fragment
+// is made whole: a "}" that closes nothing, a NUL byte (it would end the
+// fragment for a reader of C strings), a broken "\'" escape and a \bin run
+// the text does not hold are dropped as whole tokens, and groups left open
+// are closed at the end.
 std::string Finish(std::string_view body) {
   const std::string pageMark = LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "RichEditCtrl", "[Seitenumbruch]");
-  std::string out;
-  out.reserve(body.size() + 64);
+  Emitter em;
+  em.Out().reserve(body.size() + 64);
   std::size_t last = 0;
   const std::vector<RtfToken> toks = Tokens(body);
   // Groups whose content is data (pictures, objects, unknown destinations)
@@ -271,52 +325,77 @@ std::string Finish(std::string_view body) {
   int depth = 0, verbatimDepth = -1;
   for (std::size_t i = 0; i < toks.size(); ++i) {
     const RtfToken& t = toks[i];
-    out.append(body.substr(last, t.begin - last));
+    em.Gap(body.substr(last, t.begin - last));
     last = t.end;
     const std::string_view src = body.substr(t.begin, t.end - t.begin);
     const bool blank = !src.empty() && src.back() == ' ';
-    if (t.kind == TK::Open) {
-      ++depth;
-      if (verbatimDepth < 0 && i + 1 < toks.size()) {
-        const RtfToken& n = toks[i + 1];
-        if ((n.kind == TK::Symbol && n.name == "*") ||
-            (n.kind == TK::Word && (n.name == "pict" || n.name == "objdata" || n.name == "object")))
-          verbatimDepth = depth;
+    switch (t.kind) {
+      case TK::Open:
+        ++depth;
+        if (verbatimDepth < 0 && i + 1 < toks.size()) {
+          const RtfToken& n = toks[i + 1];
+          if ((n.kind == TK::Symbol && n.name == "*") ||
+              (n.kind == TK::Word && (n.name == "pict" || n.name == "objdata" || n.name == "object")))
+            verbatimDepth = depth;
+        }
+        em.Piece(src, false);
+        continue;
+      case TK::Close:
+        if (depth == 0) continue;  // closes nothing of the fragment
+        if (depth == verbatimDepth) verbatimDepth = -1;
+        --depth;
+        em.Piece(src, false);
+        continue;
+      case TK::Binary: {
+        if (t.hasParam && t.param > 0 && static_cast<std::size_t>(t.param) > t.text.size()) continue;
+        if (t.text.find('\0') != std::string_view::npos) {
+          em.Piece(Hex(t.text), false);  // the same data as hex digits
+        } else {
+          em.Piece(src, t.text.empty() && !blank);
+        }
+        continue;
       }
-      out.append(src);
-      continue;
-    }
-    if (t.kind == TK::Close) {
-      if (depth == verbatimDepth) verbatimDepth = -1;
-      --depth;
-      out.append(src);
-      continue;
-    }
-    if (verbatimDepth >= 0) {
-      out.append(src);
-    } else if (t.kind == TK::Word && t.name == "viewkind") {
-      out += "\\viewkind1";
-      if (blank) out += ' ';
-    } else if (t.kind == TK::Word && t.name == "ulwave") {
-      // error marks of formula lines stay in the editor
-    } else if (t.kind == TK::Word && t.name == "trowd") {
-      out += "\\trowd\\trkeep";
-      if (blank) out += ' ';
-    } else if (t.kind == TK::Text) {
-      std::string s(src);
-      ReplaceAll(s, pageMark, "\\page ");
-      ReplaceAll(s, "/*", "\\v ");
-      ReplaceAll(s, "*/", "\\v0 ");
-      out += s;
-    } else {
-      out.append(src);
+      case TK::Symbol:
+        if (t.name.front() == '\0' || (t.name == "'" && t.param < 0)) continue;
+        em.Piece(src, false);
+        continue;
+      case TK::Word:
+        if (verbatimDepth >= 0) {
+          em.Piece(src, !blank);
+        } else if (t.name == "viewkind") {
+          em.Piece(blank ? "\\viewkind1 " : "\\viewkind1", !blank);
+        } else if (t.name == "ulwave") {
+          // error marks of formula lines stay in the editor
+        } else if (t.name == "trowd") {
+          std::string row(src.substr(0, src.size() - (blank ? 1 : 0)));
+          row += blank ? "\\trkeep " : "\\trkeep";
+          em.Piece(row, !blank);
+        } else {
+          em.Piece(src, !blank);
+        }
+        continue;
+      case TK::Text: {
+        std::string s(src);
+        s.erase(std::remove(s.begin(), s.end(), '\0'), s.end());
+        if (verbatimDepth < 0) {
+          ReplaceAll(s, pageMark, "\\page ");
+          ReplaceAll(s, "/*", "\\v ");
+          ReplaceAll(s, "*/", "\\v0 ");
+        }
+        em.Piece(s, EndsInOpenWord(s));
+        continue;
+      }
+      case TK::End: break;
     }
   }
-  out.append(body.substr(last));
-  // A NUL byte means nothing in RTF and would end the fragment for a reader
-  // of C strings.
-  out.erase(std::remove(out.begin(), out.end(), '\0'), out.end());
-  return grum::rtf::BalanceRtf(out);
+  // Line breaks after the last token stay; a lone "\" at the end is no
+  // token and is left out.
+  std::string tail(body.substr(last));
+  tail.erase(std::remove(tail.begin(), tail.end(), '\\'), tail.end());
+  em.Gap(tail);
+  std::string out = std::move(em.Out());
+  out.append(static_cast<std::size_t>(depth), '}');
+  return out;
 }
 
 }  // namespace

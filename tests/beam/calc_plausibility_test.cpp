@@ -109,6 +109,10 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
        4, 1, 2, 6},
       {"load on a field that does not exist", [](CGrumData& g) { g.Lasten[1].node = 2; },
        "Last 2 (Lastfall 2): Das Feld 3 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 1, 2, 5},
+      // Counted from 1 in a wider type: the largest int is field 2147483648.
+      {"load on the largest field number", [](CGrumData& g) { g.Lasten[1].node = 2147483647; },
+       "Last 2 (Lastfall 2): Das Feld 2147483648 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 1,
+       2, 5},
       {"line load of length 0", [](CGrumData& g) { g.Lasten[0].length = 0.0; },
        "Last 1 (Lastfall 1): Die Länge 0.00 m muss größer als 0 sein." + Where("Belastung", "Lasten", 1, "Länge"),
        4, 1, 1, 7},

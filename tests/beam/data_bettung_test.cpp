@@ -275,6 +275,25 @@ TEST_F(BettungTest, WritesOneDataElementWithTheSectionsInOrder) {
   EXPECT_TRUE(r == b);
 }
 
+// The fields a section covers are read within one field beyond the largest
+// beam on either side, where a number changes nothing.
+TEST_F(BettungTest, SectionFieldsAreKeptWithinTheModelsLimits) {
+  const RDoc d = Parse(R"(<root><input><Bettung BettungsID="0"><BettungsDaten>)"
+                       R"(<BettungsWerte StartPos="-2147483648" EndPos="2147483647"/>)"
+                       R"(<BettungsWerte StartPos="2" EndPos="1001"/>)"
+                       R"(<BettungsWerte StartPos="1002" EndPos="-7"/>)"
+                       R"(</BettungsDaten></Bettung></input></root>)");
+  CBettung r;
+  r.ReadFromDoc(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"));
+  ASSERT_EQ(r.Abschnitte.size(), 3u);
+  EXPECT_EQ(r.Abschnitte[0].StartPos, -1);
+  EXPECT_EQ(r.Abschnitte[0].EndPos, 1001);
+  EXPECT_EQ(r.Abschnitte[1].StartPos, 2);
+  EXPECT_EQ(r.Abschnitte[1].EndPos, 1001);
+  EXPECT_EQ(r.Abschnitte[2].StartPos, 1001);
+  EXPECT_EQ(r.Abschnitte[2].EndPos, -1);
+}
+
 TEST_F(BettungTest, WithoutSectionsNoElementIsLeft) {
   const RDoc d = Parse(R"(<root><input><Bettung BettungsID="2" m_id_GZ2="1"/></input></root>)");
   const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");

@@ -95,6 +95,19 @@ TEST_F(LoadTest, WritesItsAttributesInOrderAndReadsBackEqual) {
   EXPECT_FALSE(r == l);
 }
 
+// The field index is range-checked where it is read: outside one field
+// beyond the largest beam on either side it names no field just as well.
+TEST_F(LoadTest, FieldIndexIsKeptWithinTheModelsLimits) {
+  const std::pair<const char*, int> cases[] = {{"3", 3},   {"0", 0},        {"-1", -1},          {"-2147483648", -1},
+                                               {"999", 999}, {"1000", 1000}, {"2147483647", 1000}};
+  for (const auto& [text, node] : cases) {
+    const RDoc d = Parse(std::string(R"(<root><load_0 lc="1" ltype="0" node=")") + text + R"("/></root>)");
+    CLoad l;
+    l.ReadFromDoc(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "load_0"));
+    EXPECT_EQ(l.node, node) << text;
+  }
+}
+
 TEST_F(LoadTest, EmptyLoadCaseListReadsAsNoNumbers) {
   const RDoc d = Parse(R"(<root><load_0 lc="1" LCGen="" ltype="0"/></root>)");
   CLoad l;

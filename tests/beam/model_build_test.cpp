@@ -439,6 +439,11 @@ TEST_F(ModelTest, ZeroSizeGeometryAndBadLoadsAreRefusedWithAMessage) {
        "Last 2: Lastfall 3 liegt nicht zwischen 1 und 2. Berechnung nicht möglich"},
       {[](CGrumData& g) { g.Lasten = {Uniform(0, 0, 0.0, 4.0, 10.0)}; },
        "Last 1: Lastfall 0 liegt nicht zwischen 1 und 2. Berechnung nicht möglich"},
+      // The field is counted from 1 in a wider type than the stored index.
+      {[](CGrumData& g) { g.Lasten = {Uniform(1, 2147483647, 0.0, 4.0, 10.0)}; },
+       "Last 1: Feld 2147483648 ist nicht vorhanden. Berechnung nicht möglich"},
+      {[](CGrumData& g) { g.Lasten = {Uniform(1, 2, 0.0, 4.0, 10.0)}; },
+       "Last 1: Feld 3 ist nicht vorhanden. Berechnung nicht möglich"},
       {[](CGrumData& g) { g.maxLF = 101; },
        "Anzahl der Lastfälle (101) größer als 100. Berechnung nicht möglich"},
       {[](CGrumData& g) { g.FeldLaengen.clear(); }, "Kein Feld vorhanden. Berechnung nicht möglich"},

@@ -12,7 +12,9 @@
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/core/script_session.h"
+#include "services/settings/regsettings.h"
 #include "tests/docbase/position_support.h"
+#include "tests/doceditor/bounded.h"
 
 using namespace grum::doceditor;
 using grum::test::CTestPosition;
@@ -145,9 +147,63 @@ TEST_F(DocumentEvents, FailingScriptsLoseNothing) {
       "function OnInitDocument() os.exit(1) end\nfunction OnExitDocument() io.open('x', 'w') end\n",
       "function OnInitDocument() while true do end end\nfunction OnExitDocument() while true do end end\n",
       "function OnInitDocument() local t = {} while true do t[#t + 1] = string.rep('x', 1e6) end end\n",
+      // Every later lookup of a global raises: reading ended in abort().
+      "function OnInitDocument() setmetatable(_G, {__index = function() error() end}) end\n",
   };
   for (const char* script : scripts) EXPECT_EQ(readAndWrite(script), plain) << script;
   EXPECT_EQ(messages_.count(), 0u);
+}
+
+// Valid Lua that reads like Basic ("dim", two functions on one line) is run
+// as the document's script, without a note about another language.
+TEST_F(DocumentEvents, ValidLuaThatLooksLikeBasicRuns) {
+  const std::string file = (home_.path() / "dim.tkx").string();
+  SavePosition("local dim = 2\nfunction OnInitDocument() n = dim end function events() return n, 'dim' end\n", file);
+  const RDoc d = Track(RIDOZ_OpenDoc(file));
+  CTestPosition p;
+  p.doc = d;
+  p.ReadFromDoc(d);
+  EXPECT_EQ(Events(p.veskData), "2 dim");
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+// With the pre-text switched off ("bVesk" 0) the document's own events still
+// run: they belong to reading and writing the document. The calculation's
+// events and the formula lines run only with it on. Runaway scripts end
+// within their budgets either way.
+TEST_F(DocumentEvents, EventsWithThePreTextOnOrOffStayBounded) {
+  constexpr const char* kRunaway =
+      "local log = {}\n"
+      "local function forever() while true do pcall(function() while true do end end) end end\n"
+      "function OnInitDocument() log[#log + 1] = 'init' forever() end\n"
+      "function OnExitDocument() log[#log + 1] = 'exit' forever() end\n"
+      "function OnStartCalculation() log[#log + 1] = 'start' forever() end\n"
+      "function OnEndCalculation() log[#log + 1] = 'end' forever() end\n"
+      "function events() forever() end\n"
+      "function logged() return #log, table.concat(log, ' ') end\n";
+  for (const int vesk : {0, 1}) {
+    const auto r = grum::test::RunBounded("bVesk " + std::to_string(vesk), 60, [&]() -> std::string {
+      GlobalSettings().SetInt("", "bVesk", vesk);
+      const std::string file = (home_.path() / ("lauf" + std::to_string(vesk) + ".tkx")).string();
+      SavePosition(kRunaway, file);
+      const RDoc d = RIDOZ_OpenDoc(file);
+      if (d == 0) return "nicht gespeichert";
+      CTestPosition p;
+      p.doc = d;
+      DocumentSession(p.veskData, false).SetTimeBudget(std::chrono::milliseconds(100));
+      p.ReadFromDoc(d);
+      p.SaveToDoc(d);
+      if (vesk != 0) Calculate(p.veskData, p.veskData.rtf, kFormulaColour, -1);
+      double n = 0;
+      std::string text;
+      if (!DocumentSession(p.veskData, false).Call("logged", {}, &n, &text)) return "logged";
+      RIDOZ_CloseDoc(d);
+      const std::string want = vesk != 0 ? "4 init exit start end" : "2 init exit";
+      const std::string got = std::to_string(static_cast<int>(n)) + " " + text;
+      return got == want ? "" : "Ereignisse: " + got;
+    });
+    EXPECT_EQ(r.failure, "") << vesk;
+  }
 }
 
 }  // namespace

@@ -100,4 +100,59 @@ TEST(MergeRtfHeader, PictureAndObjectDataAreNotTouched) {
   EXPECT_NE(out.find("{\\*\\unknown /* \\f1 }"), std::string::npos) << out;
 }
 
+// The control words of an RTF text with their parameters, in order.
+std::vector<std::string> Words(std::string_view rtf) {
+  std::vector<std::string> out;
+  grum::rtf::RtfLexer lex(rtf);
+  for (auto t = lex.Next(); t.kind != grum::rtf::RtfToken::Kind::End; t = lex.Next())
+    if (t.kind == grum::rtf::RtfToken::Kind::Word || t.kind == grum::rtf::RtfToken::Kind::Binary)
+      out.push_back(std::string(t.name.empty() ? "bin" : t.name) + (t.hasParam ? std::to_string(t.param) : ""));
+  return out;
+}
+
+// What the fragment must lose to be whole (a "}" that closes nothing, NUL
+// bytes, a broken escape, a data run past the end) goes as whole tokens:
+// the text on either side never joins into a new control word or an
+// escaped brace.
+TEST(MergeRtfHeader, RepairsNeverMakeOrChangeAControlWord) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      // The fuzz finding: "\bi}n5 ab" had become "\bin5 ab", a data run.
+      {"x = 0\\parar\\bi}n5 ab", "x = 0\\parar\\bi n5 ab"},
+      // A NUL between "\" and "}" had left "\}", an escaped brace.
+      {"{\\b a\\\0}x}"s, "{\\b a}x"},
+      {"\\b\0x"s, "\\b x"},
+      {"\\cf1\0 2"s, "\\cf1  2"},
+      {"\\'4\0a"s, "a"},
+      {"{\\*\\x \\bin3 a\0b}"s, "{\\*\\x 610062}"},
+      {"\\bin9 ab", ""},
+      {"a\\par\\ulwave falsch\\ulnone", "a\\par falsch\\ulnone"},
+      {"}}{\\i x", "{\\i x}"},
+      {"\\b}-1", "\\b -1"},
+      {"ende\\", "ende"},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Merge(c.in, std::nullopt);
+    EXPECT_EQ(out, c.out) << c.in;
+    EXPECT_TRUE(grum::rtf::IsBalancedRtf(out)) << c.in;
+  }
+  // The stored fuzz input: its words survive as they were, and it balances.
+  const std::string finding =
+      "\\ulwave \\\0\0\0\0\0}\\ulw\xff\xffK)]\\wlnone%\xff\xff"
+      "5;\\cf0 \\cf1|pa = }}}1 = 0\\parar\\bi}n5 ab"s;
+  const std::string out = Merge(finding, std::nullopt);
+  EXPECT_TRUE(grum::rtf::IsBalancedRtf(out)) << out;
+  EXPECT_EQ(Words(out), (std::vector<std::string>{"ulw", "wlnone", "cf0", "cf1", "parar", "bi"})) << out;
+}
+
+// A header group that never closes swallows the document: nothing of it is
+// pasted, rather than its tables as text.
+TEST(MergeRtfHeader, AnUnclosedHeaderGivesAnEmptyFragment) {
+  const std::string out = Merge("{\\rtf1{\\fonttbl{\\f0 Arial;}\\pard Text\\par}");
+  EXPECT_EQ(out, "");
+}
+
 }  // namespace

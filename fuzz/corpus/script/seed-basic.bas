@@ -1,0 +1,3 @@
+Function Area(b, h)
+  Area = b * h
+End Function

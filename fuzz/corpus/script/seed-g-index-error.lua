@@ -1,0 +1,1 @@
+function OnInitDocument(n, f) setmetatable(_G, {__index = function() error() end}) end
