@@ -1,0 +1,86 @@
+#include "dialogs/qt/grum_sys_dlg.h"
+
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+#include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/grum_quer_dlg.h"
+#include "dialogs/qt/spring_dlgs.h"
+#include "grid/qt/suite_grid_widget.h"
+
+namespace {
+// A suite grid that spreads its width over its columns by their weights
+// whenever its size changes, with its title strip on top.
+class WeightedGridView : public SuiteGridWidget {
+ public:
+  WeightedGridView(CZEPGridCtrl* grid, QWidget* parent) : SuiteGridWidget(grid, parent) {}
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    SuiteGridWidget::resizeEvent(e);
+    SuiteGrid()->AdjustColumnWidths();
+  }
+};
+}  // namespace
+
+CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
+  sysGrid_.SetData(data);
+  mateGrid_.SetData(data);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  sysView_ = new WeightedGridView(&sysGrid_, this);
+  RegisterControl(kSystemGridId, sysView_);
+  // The core window exists before the columns are built, so that the
+  // widths the layout gives them are kept.
+  sysGrid_.Create(680, 300);
+  sysGrid_.InitGrid();
+  layout->addWidget(sysView_->CreateTitleStrip(this));
+  layout->addWidget(sysView_, 3);
+  layout->addSpacing(8);
+
+  mateView_ = new WeightedGridView(&mateGrid_, this);
+  RegisterControl(kMaterialGridId, mateView_);
+  mateGrid_.Create(680, 120);
+  mateGrid_.InitGrid();
+  layout->addWidget(mateView_->CreateTitleStrip(this));
+  layout->addWidget(mateView_, 1);
+  mateView_->setMinimumHeight(mateGrid_.GetTotalRowHeight() + 4);
+  mateView_->setMaximumHeight(mateGrid_.GetTotalRowHeight() + 4);
+
+  sysGrid_.SetSectionEditor([this](CGrumData::CQuer& section, int field) {
+    CGrumQuerDlg dlg(section, field, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    section = dlg.Section();
+    return true;
+  });
+  sysGrid_.SetSpringEditor([this](CStabSysGrid::SpringRequest& request) {
+    CSpringValDlg dlg(request, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    request.support = dlg.Support();
+    return true;
+  });
+  Translate("ZEP Eingabe", "pendix_i_grum", "CGrumSysDlg");
+}
+
+CGrumSysDlg::~CGrumSysDlg() {
+  // The views and strips paint the grids, which go with this object.
+  const QObjectList kids = children();
+  for (QObject* child : kids)
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(child)) delete view;
+  sysView_ = mateView_ = nullptr;
+}
+
+void CGrumSysDlg::ExchangeData(bool save) {
+  sysGrid_.ExchangeData(save);
+  mateGrid_.TransferValues(save);
+  UpdateData(save);
+}
+
+CZEPGridCtrl* CGrumSysDlg::Grid(int index) const {
+  if (index == 0) return &sysGrid_;
+  if (index == 1) return &mateGrid_;
+  return nullptr;
+}
