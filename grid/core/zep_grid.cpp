@@ -396,6 +396,11 @@ void CZEPGridCtrl::AdjustColumnWidths() {
   for (int c = 0; c < GetColumnCount(); ++c) actual.push_back(GetColumnWidth(c));
   const std::vector<ColumnGroup> groups = GroupColumns(m_groupTitles, actual);
   const int count = int(groups.size());
+  // Titles given after the first layout (rows set up before the titles) build the strip anew.
+  bool stale = m_headerGrid.GetColumnCount() != 0 && m_headerGrid.GetColumnCount() != count;
+  for (int g = 0; !stale && g < count && g < m_headerGrid.GetColumnCount(); ++g)
+    stale = m_headerGrid.GetItemText(0, g) != groups[std::size_t(g)].title;
+  if (stale) m_headerGrid.SetColumnCount(0);
   if (m_headerGrid.GetColumnCount() == 0) {
     m_headerGrid.SetRowCount(1);
     m_headerGrid.SetFixedRowCount(1);

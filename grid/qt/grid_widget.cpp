@@ -125,6 +125,8 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
     editor_ = combo, combo_ = combo, line_ = combo->lineEdit();
     combo->show();
     combo->setFocus();
+    // The list opens dropped down: one click chooses.
+    combo->showPopup();
   }
   void Close() override {
     if (!editor_) return;

@@ -128,7 +128,18 @@ GridWidget* SuiteGridWidget::CreateTitleStrip(QWidget* parent) {
   // Titles only: clicks and Tab pass it by.
   strip->setFocusPolicy(Qt::NoFocus);
   QtTabOrder::MarkTitleStrip(strip);
+  // One title row: the grid's header row height, one pixel for the line.
+  const int rowHeight = suite_->GetRowCount() > 0 && suite_->GetRowHeight(0) > 0
+                            ? suite_->GetRowHeight(0)
+                            : suite_->GetDefaultCell(true, false)->GetHeight();
+  strip->setFixedHeight(rowHeight + 1);
+  strip_ = strip;
   return strip;
+}
+
+void SuiteGridWidget::setVisible(bool visible) {
+  GridWidget::setVisible(visible);
+  if (strip_) strip_->setVisible(visible);
 }
 
 void SuiteGridWidget::FocusChanged(QWidget* old, QWidget* now) {

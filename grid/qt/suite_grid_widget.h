@@ -48,8 +48,11 @@ class SuiteGridWidget : public GridWidget {
 
   CZEPGridCtrl* SuiteGrid() const { return suite_; }
   QtTabOrder& Tabs() { return *tabOrder_; }
-  // A widget showing the grid's group titles, marked as title strip.
+  // A widget showing the grid's group titles, marked as title strip. It is
+  // one title row high (to be laid out right above the grid) and is shown
+  // and hidden with the grid.
   GridWidget* CreateTitleStrip(QWidget* parent);
+  void setVisible(bool visible) override;
 
  protected:
   void LeftButtonDown(CPoint p, KeyMods mods) override;
@@ -64,4 +67,5 @@ class SuiteGridWidget : public GridWidget {
   std::unique_ptr<Popup> popup_;
   bool mouseFocus_ = false;
   QMetaObject::Connection focusWatch_;
+  QPointer<GridWidget> strip_;
 };

@@ -58,6 +58,14 @@ TEST_F(SysGridTest, ThreeFieldsShowSixRowsAndAnEditStoresTheWholeSystem) {
   EXPECT_EQ(grid_.GetItemText(1, CStabSysGrid::kColLaenge), "0.00 m");
   EXPECT_EQ(grid_.GetItemText(4, CStabSysGrid::kColSumme), "18.00 m");
   EXPECT_EQ(grid_.GetItemText(5, CStabSysGrid::kColLaenge), "");
+  // The title strip: the field group over Feld .. Querschnitt, the support group over the rest.
+  CGridCtrl& strip = grid_.HeaderGrid();
+  ASSERT_EQ(strip.GetColumnCount(), 2);
+  EXPECT_EQ(strip.GetItemText(0, 0), "Felddefinitionen");
+  EXPECT_EQ(strip.GetItemText(0, 1), "Auflagerdefinitionen");
+  int fieldWidth = 0;
+  for (int c = 0; c < CStabSysGrid::kColCx; ++c) fieldWidth += grid_.GetColumnWidth(c);
+  EXPECT_EQ(strip.GetColumnWidth(0), fieldWidth);
   // The page shows only its columns.
   for (int c : {0, 8, 9, 10, 12, 14, 15, 17, 18}) EXPECT_FALSE(grid_.IsColumnVisible(c)) << c;
   for (int c : {1, 2, 3, 4, 11, 13, 16}) EXPECT_TRUE(grid_.IsColumnVisible(c)) << c;
