@@ -139,8 +139,8 @@ int CGrumQuerGrid::ExchangeData(bool save) {
   for (int r = 2; r < kRowCount; ++r)
     if (CDouble* v = ValueOfRow(q, type, r)) *v = GetCDouble(r, 1);
   if (type == 0) {
-    q.flanschbreite = CDouble(0.0);
-    q.flanschhoehe = CDouble(0.0);
+    // A rectangle keeps the flange values it does not show: switching back
+    // to a T-beam finds them again, and stored positions keep theirs.
     q.Schub = GetCheck(kRowSlab, 1);
   } else {
     q.lage = GetComboIndex(kRowFlange, 1) == 1 ? 1 : 0;

@@ -139,6 +139,7 @@ CDlgFeder::CDlgFeder(QWidget* parent) : grum::ui::DialogBase(parent) {
     });
   }
   Translate("ZEP Eingabe", "pendix_i_common", "DlgFeder");
+  built_ = true;
   EnableControls();
 }
 
@@ -263,6 +264,7 @@ void CDlgFeder::GetData(CSupport::SpringData& d) const {
 }
 
 void CDlgFeder::EnableControls() {
+  if (!built_) return;
   ItemAs<QCheckBox>(kAbove.used)->setEnabled(rotation_);
   for (const Ids* ids : {&kAbove, &kBelow}) {
     const bool on = ItemAs<QCheckBox>(ids->used)->isChecked();

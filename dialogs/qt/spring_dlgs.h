@@ -77,6 +77,7 @@ class CDlgFeder : public grum::ui::DialogBase {
   grum::dialogs::Member ReadMember(const Ids& ids) const;
   void FillProfiles(const Ids& ids, const std::string& series, const std::string& profile);
 
+  bool built_ = false;  // the controls' signals wait until all of them exist
   bool rotation_ = true;
   double spring_ = 0.0;
   double inertiaAbove_ = 0.0, inertiaBelow_ = 0.0;
