@@ -79,6 +79,8 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
   }
   for (int i = 0; i < grum::dialogs::kMainPageCount; ++i)
     tabs_->AddPage(i, i == kPageVarDef ? data_->GetPreTextTabCaption() : Tr(info[static_cast<std::size_t>(i)].title));
+  // Every tab stays readable: the dialog is never narrower than its tab bar.
+  setMinimumWidth(tabs_->sizeHint().width() + layout->contentsMargins().left() + layout->contentsMargins().right());
   connect(tabs_, &grum::ui::TabControl::pageSelected, this, [this](int) { OnTabSelected(); });
   // F1 anywhere in the dialog opens the help of the page on show.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);

@@ -415,8 +415,15 @@ void CZEPGridCtrl::AdjustColumnWidths() {
       m_headerGrid.SetColumnWidth(g, groups[std::size_t(g)].width);
   }
   if (count > 1) {
-    m_headerGrid.SetColumnWidth(std::min(count, m_headerGrid.GetColumnCount()) - 1, 1);
+    const int last = std::min(count, m_headerGrid.GetColumnCount()) - 1;
+    m_headerGrid.SetColumnWidth(last, 1);
     m_headerGrid.ExpandLastColumn();
+    // The strip's window may not have its new size yet: its groups still
+    // reach across the grid's client width.
+    int sum = 0;
+    for (int g = 0; g <= last; ++g) sum += m_headerGrid.GetColumnWidth(g);
+    const int client = GetClientRect().Width();
+    if (sum < client) m_headerGrid.SetColumnWidth(last, m_headerGrid.GetColumnWidth(last) + client - sum);
   }
   m_headerGrid.Invalidate();
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
@@ -325,6 +326,14 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
                                              k->key() == Qt::Key_Backtab ? KeyMods{.shift = true} : mods))
       return true;
     return false;
+  }
+  if (e->type() == QEvent::ContextMenu) {
+    // A right click over the open editor is the grid's context menu, not the editor's.
+    auto* c = static_cast<QContextMenuEvent*>(e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    const QPoint at = w && viewport()->isAncestorOf(w) ? w->mapTo(viewport(), c->pos()) : c->pos();
+    grid_->EditorRButtonUp({at.x(), at.y()});
+    return true;
   }
   if (e->type() == QEvent::FocusOut) {
     // A popup of the combo box takes the focus only for a moment.

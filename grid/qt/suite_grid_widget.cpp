@@ -152,7 +152,9 @@ void SuiteGridWidget::FocusChanged(QWidget* old, QWidget* now) {
       return;
     }
     suite_->OnSetFocus(tabOrder_->Handle(old));
-  } else if (mine(old) && !mine(now)) {
+  } else if (mine(old) && !mine(now) && now != nullptr && now->window() == window()) {
+    // Only another control of this window takes the grid's focus cell; another
+    // window (a dialog, another program) leaves it, and coming back keeps it.
     suite_->OnKillFocus(false);
   }
 }

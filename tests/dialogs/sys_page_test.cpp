@@ -72,6 +72,15 @@ class SysPageTest : public DialogTest {
     dlg_ = CreateDialog();
     Activate(host_.get());
     doc_ = OpenExample(name);
+    {
+      // As the program writes it: the examples are written by hand and the
+      // program fills in a few settings of its own on the first save.
+      CGrumData d;
+      d.doc = doc_;
+      d.SetDefaults();
+      d.ReadFromDoc(doc_);
+      d.SaveToDoc(doc_);
+    }
     Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
     return ShowPage();
   }
@@ -184,6 +193,35 @@ TEST_F(SysPageTest, ATypedCharacterReplacesTheLengthAndAFormulaIsKept) {
   EXPECT_EQ(messages_.count(), 1u);
   EXPECT_EQ(page->SystemGrid().GetItemText(3, CStabSysGrid::kColLaenge), "5.00 m");
   EXPECT_EQ(Saved()->FeldLaengen[1].GetValue(), 5.0);
+}
+
+// Esc cancels the cross-section dialog: what was typed in it is dropped and
+// the position is saved as it was.
+TEST_F(SysPageTest, CancellingTheCrossSectionDialogLeavesThePositionAsItWas) {
+  CGrumSysDlg* page = ShowExample("plattenbalken_voute.tkx");
+  ASSERT_NE(page, nullptr);
+  const std::string before = InputFingerprint(doc_);
+  int result = -1;
+  {
+    ui::ScopedModalRunner section([&result](QDialog& d) {
+      auto* dlg = qobject_cast<CGrumQuerDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      ClickCell(dlg->GridView(), 2, 1);
+      Type(dlg->GridView(), "45");
+      Press(dlg->GridView(), Qt::Key_Return);
+      EXPECT_EQ(dlg->Section().breite.GetValue(), 45.0);
+      QTest::keyClick(dlg, Qt::Key_Escape);
+      result = dlg->result();
+      return result;
+    });
+    ClickCell(page->SystemView(), 2, CStabSysGrid::kColQuer);
+  }
+  EXPECT_EQ(result, QDialog::Rejected);
+  Saved();
+  EXPECT_EQ(InputFingerprint(doc_), before);
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 // The spring dialog of the middle support of the example, as the page opens
