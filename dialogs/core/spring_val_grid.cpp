@@ -25,7 +25,7 @@ void CSpringValGrid::InitGrid() {
   SetupGrid(rows, kColCount, 1, 1);
   static const char* const kHeaders[kColCount] = {"", "Bezeichnung", "Einspanngrad", "Federwert",
                                                   "Stützeinspannung", ""};
-  static const int kWeights[kColCount] = {0, 20, 10, 10, 10, 10};
+  static const int kWeights[kColCount] = {0, 20, 10, 10, 12, 10};
   for (int c = 0; c < kColCount; ++c) {
     SetCenteredText(0, c, c == 0 || c == kColButton ? std::string() : Tr(kHeaders[c]));
     SetColumnWeight(c, kWeights[c]);

@@ -26,17 +26,19 @@ CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* 
   auto* layout = new QGridLayout(this);
 
   startView_ = new grum::ui::KurvexView2D(&startDrawing_, this);
-  startView_->setMinimumSize(260, 260);
+  startView_->setMinimumSize(240, 260);
   RegisterControl(kStartDrawingId, startView_);
   endView_ = new grum::ui::KurvexView2D(&endDrawing_, this);
-  endView_->setMinimumSize(260, 260);
+  endView_->setMinimumSize(240, 260);
   RegisterControl(kEndDrawingId, endView_);
 
   gridView_ = new SuiteGridWidget(&grid_, this);
+  gridView_->SetAdjustOnResize(true);
   RegisterControl(kGridId, gridView_);
-  grid_.Create(280, 280);
+  grid_.Create(360, 280);
   grid_.InitGrid();
   endGridView_ = new SuiteGridWidget(&endGrid_, this);
+  endGridView_->SetAdjustOnResize(true);
   RegisterControl(kEndGridId, endGridView_);
   endGrid_.Create(280, 120);
   endGrid_.InitGrid();
@@ -48,8 +50,8 @@ CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* 
   layout->addWidget(endStrip_, 0, 2);
   layout->addWidget(endGridView_, 1, 2);
   layout->addWidget(endView_, 0, 3, 2, 1);
-  gridView_->setMinimumSize(280, grid_.GetTotalRowHeight() + 4);
-  endGridView_->setMinimumWidth(240);
+  gridView_->setMinimumSize(360, grid_.GetTotalRowHeight() + 4);
+  endGridView_->setMinimumWidth(280);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));

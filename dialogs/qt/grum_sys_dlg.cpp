@@ -1,6 +1,5 @@
 #include "dialogs/qt/grum_sys_dlg.h"
 
-#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
@@ -9,20 +8,6 @@
 #include "dialogs/qt/spring_dlgs.h"
 #include "grid/qt/suite_grid_widget.h"
 
-namespace {
-// A suite grid that spreads its width over its columns by their weights
-// whenever its size changes, with its title strip on top.
-class WeightedGridView : public SuiteGridWidget {
- public:
-  WeightedGridView(CZEPGridCtrl* grid, QWidget* parent) : SuiteGridWidget(grid, parent) {}
-
- protected:
-  void resizeEvent(QResizeEvent* e) override {
-    SuiteGridWidget::resizeEvent(e);
-    SuiteGrid()->AdjustColumnWidths();
-  }
-};
-}  // namespace
 
 CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
   sysGrid_.SetData(data);
@@ -31,7 +16,8 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
   layout->setSpacing(0);
   layout->setContentsMargins(0, 0, 0, 0);
 
-  sysView_ = new WeightedGridView(&sysGrid_, this);
+  sysView_ = new SuiteGridWidget(&sysGrid_, this);
+  sysView_->SetAdjustOnResize(true);
   RegisterControl(kSystemGridId, sysView_);
   // The core window exists before the columns are built, so that the
   // widths the layout gives them are kept.
@@ -41,7 +27,8 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
   layout->addWidget(sysView_, 3);
   layout->addSpacing(8);
 
-  mateView_ = new WeightedGridView(&mateGrid_, this);
+  mateView_ = new SuiteGridWidget(&mateGrid_, this);
+  mateView_->SetAdjustOnResize(true);
   RegisterControl(kMaterialGridId, mateView_);
   mateGrid_.Create(680, 120);
   mateGrid_.InitGrid();

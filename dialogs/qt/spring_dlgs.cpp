@@ -57,14 +57,15 @@ CSpringValDlg::CSpringValDlg(const CStabSysGrid::SpringRequest& request, QWidget
   layout->addLayout(presets);
 
   view_ = new SuiteGridWidget(&grid_, this);
+  view_->SetAdjustOnResize(true);
   RegisterControl(kGridId, view_);
-  grid_.Create(560, 160);
+  grid_.Create(680, 160);
   grid_.InitGrid();
   grid_.ShowColumn(CSpringValGrid::kColFixity, request.showFixity && grid_.m_bShowFixityColumn, false);
   grid_.ShowColumn(CSpringValGrid::kColMember, request.showMemberColumns, false);
   grid_.ShowColumn(CSpringValGrid::kColButton, request.showMemberColumns, false);
   grid_.AdjustColumnWidths();
-  view_->setMinimumSize(560, grid_.GetTotalRowHeight() + 4);
+  view_->setMinimumSize(680, grid_.GetTotalRowHeight() + 4);
   layout->addWidget(view_, 1);
   layout->addWidget(OkCancel(this));
 

@@ -137,6 +137,11 @@ GridWidget* SuiteGridWidget::CreateTitleStrip(QWidget* parent) {
   return strip;
 }
 
+void SuiteGridWidget::resizeEvent(QResizeEvent* e) {
+  GridWidget::resizeEvent(e);
+  if (adjustOnResize_) suite_->AdjustColumnWidths();
+}
+
 void SuiteGridWidget::setVisible(bool visible) {
   GridWidget::setVisible(visible);
   if (strip_) strip_->setVisible(visible);

@@ -53,10 +53,14 @@ class SuiteGridWidget : public GridWidget {
   // and hidden with the grid.
   GridWidget* CreateTitleStrip(QWidget* parent);
   void setVisible(bool visible) override;
+  // Spreads the width over the columns by their weights on every size
+  // change (grids laid out by weight, as those with a title strip are).
+  void SetAdjustOnResize(bool on) { adjustOnResize_ = on; }
 
  protected:
   void LeftButtonDown(CPoint p, KeyMods mods) override;
   void LeftButtonUp(CPoint p, KeyMods mods) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   class Popup;
@@ -68,4 +72,5 @@ class SuiteGridWidget : public GridWidget {
   bool mouseFocus_ = false;
   QMetaObject::Connection focusWatch_;
   QPointer<GridWidget> strip_;
+  bool adjustOnResize_ = false;
 };
