@@ -49,10 +49,13 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
     request.support = dlg.Support();
     return true;
   });
+  // A support dragged in the drawing changes the lengths: the grid shows them.
+  if (data_) data_->hooks.refreshSystemPage = [this](CGrumData&) { sysGrid_.ExchangeData(false); };
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumSysDlg");
 }
 
 CGrumSysDlg::~CGrumSysDlg() {
+  if (data_) data_->hooks.refreshSystemPage = nullptr;
   // The views and strips paint the grids, which go with this object.
   const QObjectList kids = children();
   for (QObject* child : kids)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "docbase/formula/evaluator.h"
 #include "grid/core/rich_cell.h"
 #include "grid/core/special_cells.h"
 #include "platform/msg/msg.h"
@@ -943,8 +944,18 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         trial.SetText(std::string(Trim(text)));
         double result = 0.0;
         CZEPParser* parser = trial.m_pParser ? trial.m_pParser : &theParser();
+        const std::size_t warningsBefore = parser->m_aWarnings.size();
         if (!trial.IsFormula() || !parser->Evaluate(trial.GetText(), &result) || !std::isfinite(result)) {
-          Refuse(text, "weder eine Zahl noch eine auswertbare Formel");
+          // The evaluator's own reason, when it gave one.
+          std::string reason;
+          for (std::size_t i = parser->m_aWarnings.size(); i > warningsBefore; --i)
+            if (parser->m_aWarnings[i - 1].nKind & grum::formula::kWarnError) {
+              reason = parser->m_aWarnings[i - 1].strText;
+              break;
+            }
+          MessageBox("\"" + std::string(text) + "\" ist weder eine Zahl noch eine auswertbare Formel." +
+                         (reason.empty() ? std::string() : "\n" + reason),
+                     "Eingabe", MB_OK | MB_ICONEXCLAMATION);
           return false;
         }
         newValue = trial;
@@ -1048,9 +1059,10 @@ void CZEPGridCtrl::AddMenuItemForRange(const CCellRange& range, const char* text
   m_menuItems.push_back({range, text ? text : "", id, flags});
 }
 void CZEPGridCtrl::AddRowMenuItems(int lastCol) {
-  if (lastCol < 0) lastCol = GetColumnCount();
+  // The range stays inside the grid.
+  if (lastCol < 0 || lastCol >= GetColumnCount()) lastCol = GetColumnCount() - 1;
   RemoveAllMenuItems();
-  const CCellRange range{1, 0, GetRowCount(), lastCol};
+  const CCellRange range{1, 0, GetRowCount() - 1, lastCol};
   static const char* const kTexts[] = {"Zeile löschen", "Zeile kopieren", "Zeile einfügen", "Zeile duplizieren",
                                        "Leerzeile einfügen"};
   for (UINT i = 0; i < 5; ++i) AddMenuItemForRange(range, kTexts[i], i + 1, 0);

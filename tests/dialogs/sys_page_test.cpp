@@ -195,6 +195,18 @@ TEST_F(SysPageTest, ATypedCharacterReplacesTheLengthAndAFormulaIsKept) {
   EXPECT_EQ(Saved()->FeldLaengen[1].GetValue(), 5.0);
 }
 
+// A support dragged in the drawing moves the lengths; the page shows them.
+TEST_F(SysPageTest, ASupportDraggedInTheDrawingShowsOnThePage) {
+  CGrumSysDlg* page = ShowExample("zweifeldtraeger.tkx");
+  ASSERT_NE(page, nullptr);
+  CGrumData& data = Dialog(dlg_)->Data();
+  double x = 1.0, y = 0.0;
+  data.DragElement(3 * 1 + 1, x, y, 0.5);  // the middle support, 1 m to the right
+  EXPECT_EQ(page->SystemGrid().GetItemText(2, CStabSysGrid::kColLaenge), "7.00 m");
+  EXPECT_EQ(page->SystemGrid().GetItemText(3, CStabSysGrid::kColLaenge), "5.00 m");
+  EXPECT_EQ(Saved()->FeldLaengen[0].GetValue(), 7.0);
+}
+
 // Esc cancels the cross-section dialog: what was typed in it is dropped and
 // the position is saved as it was.
 TEST_F(SysPageTest, CancellingTheCrossSectionDialogLeavesThePositionAsItWas) {
@@ -329,6 +341,20 @@ TEST_F(SysPageTest, TheCrossSectionDialogDrawsPicksAndRefuses) {
   EXPECT_EQ(triangles, 4);
   EXPECT_EQ(dimensions, 4);
   EXPECT_EQ(parts, (std::vector<int>{2, 1, 4, 3}));
+  // The dimension step is max(30, 60) / 10 = 6: d2 and d1 at 6 to the left,
+  // the depth at 12 to the left, the width 6 below.
+  struct Dim {
+    double x1, y1, x2, y2, ox, oy;
+  };
+  const Dim expected[] = {{0, 60, 0, 56, -6, 0}, {0, 5, 0, 0, -6, 0}, {0, 0, 0, 60, -12, 0}, {0, 0, 30, 0, 0, -6}};
+  std::size_t k = 0;
+  for (const auto& c : calls) {
+    if (c.name != "DrawDimension" || k >= 4) continue;
+    const Dim& e = expected[k++];
+    EXPECT_EQ((std::vector<double>{c.Num(0), c.Num(1), c.Num(2), c.Num(3), c.Num(4), c.Num(5)}),
+              (std::vector<double>{e.x1, e.y1, e.x2, e.y2, e.ox, e.oy}))
+        << k;
+  }
   // A click on the depth's dimension (part 4): drawn in RGB(255,90,90), row 3 selected.
   dlg.StartDrawing().ClearCalls();
   dlg.Grid().SelectPart(4);
