@@ -151,6 +151,11 @@ std::optional<double> LeadingNumber(std::string_view text) {
   return v;
 }
 
+SpringHelp SpringDialogHelp(const std::string& language) {
+  if (language == "französisch") return {"ZU_Dadir.chm", "tab_SYSTEM_STIFFNESS.htm", true};
+  return {"help\\Dialoge Federwerte.pdf", "", false};
+}
+
 std::string SectionProblem(const CGrumData::CQuer& q) {
   const char* kSection = "CGrumQuerGrid";
   auto check = [&](double b, double h, double bf, double hf, bool end) -> std::string {

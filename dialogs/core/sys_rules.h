@@ -62,6 +62,17 @@ std::optional<double> MemberSpring(bool rotation, const Member& below, const Mem
 // comma is read as a point. nullopt when the text does not start with one.
 std::optional<double> LeadingNumber(std::string_view text);
 
+// Help of the spring dialogs by the user-interface language: the help file
+// in the host program's folder at its topic for French, else the PDF under
+// the suite's root folder (its name still to be translated). The member
+// dialog opens the same help as the spring values dialog.
+struct SpringHelp {
+  std::string file;
+  std::string topic;
+  bool hostFolder = false;
+};
+SpringHelp SpringDialogHelp(const std::string& language);
+
 // ---- cross-sections ----
 // Why the dimensions make no section (b, h not above 0, d1 + d2 not below h,
 // a flange narrower than the web or not thinner than the section, an end of a

@@ -18,14 +18,25 @@
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 #include "reinforcement/profiles/stdprofile.h"
+#include "services/settings/regsettings.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 std::string S(const QString& s) { return s.toStdString(); }
 
-QDialogButtonBox* OkCancel(QDialog* dlg) {
+void OpenSpringHelp() {
+  const grum::dialogs::SpringHelp h = grum::dialogs::SpringDialogHelp(grum::loc::Language());
+  // The host folder's opener takes no topic; the file opens at its start.
+  if (h.hostFolder) OpenHostFolderFile(h.file);
+  else OpenSuiteRootFile(LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValDlg", h.file));
+}
+
+QDialogButtonBox* OkCancel(grum::ui::DialogBase* dlg, int helpId) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dlg);
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+  QPushButton* help = buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
+  dlg->RegisterControl(helpId, help);
+  QObject::connect(help, &QPushButton::clicked, dlg, [] { OpenSpringHelp(); });
   QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, [dlg] { dlg->accept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, &QDialog::reject);
   return buttons;
@@ -67,7 +78,7 @@ CSpringValDlg::CSpringValDlg(const CStabSysGrid::SpringRequest& request, QWidget
   grid_.AdjustColumnWidths();
   view_->setMinimumSize(680, grid_.GetTotalRowHeight() + 4);
   layout->addWidget(view_, 1);
-  layout->addWidget(OkCancel(this));
+  layout->addWidget(OkCancel(this, kHelpId));
 
   for (int p = 0; p < grum::dialogs::kPresetCount; ++p)
     list->addItem(Q(LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValDlg", grum::dialogs::PresetText(p))));
@@ -127,7 +138,7 @@ CDlgFeder::CDlgFeder(QWidget* parent) : grum::ui::DialogBase(parent) {
   auto* layout = new QGridLayout(this);
   BuildMember(kAbove, "Bauteil oben", 0, layout);
   BuildMember(kBelow, "Bauteil unten", 1, layout);
-  layout->addWidget(OkCancel(this), 1, 0, 1, 2);
+  layout->addWidget(OkCancel(this, kHelpId), 1, 0, 1, 2);
   StdProfiles().EnsureLoaded();
   std::vector<std::string> series;
   StdProfiles().GetSeriesNames(series);

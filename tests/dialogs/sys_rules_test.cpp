@@ -200,3 +200,27 @@ TEST_F(SysRules, TheHaunchToggleCopiesTheStartAndClearsTheEnd) {
 
 }  // namespace
 }  // namespace grum::dialogs
+
+namespace grum::dialogs {
+namespace {
+
+TEST(SysRulesHelp, TheSpringDialogsHelpByLanguage) {
+  struct Case {
+    const char* language;
+    const char* file;
+    const char* topic;
+    bool hostFolder;
+  };
+  const Case cases[] = {{"deutsch", "help\\Dialoge Federwerte.pdf", "", false},
+                        {"", "help\\Dialoge Federwerte.pdf", "", false},
+                        {"französisch", "ZU_Dadir.chm", "tab_SYSTEM_STIFFNESS.htm", true}};
+  for (const Case& c : cases) {
+    const SpringHelp h = SpringDialogHelp(c.language);
+    EXPECT_EQ(h.file, c.file) << c.language;
+    EXPECT_EQ(h.topic, c.topic) << c.language;
+    EXPECT_EQ(h.hostFolder, c.hostFolder) << c.language;
+  }
+}
+
+}  // namespace
+}  // namespace grum::dialogs
