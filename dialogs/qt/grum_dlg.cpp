@@ -13,6 +13,7 @@
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/grum_steu_dlg.h"
+#include "dialogs/qt/grum_sys_dlg.h"
 #include "dialogs/qt/plau_dlg.h"
 #include "docbase/base/plau_ctrl.h"
 #include "grid/core/zep_grid.h"
@@ -62,6 +63,9 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
     if (i == kPageSteu) {
       steu_ = new CGrumSteuDlg(data_.get(), frame_);
       page = steu_;
+    } else if (i == kPageSystem) {
+      pages_[static_cast<std::size_t>(i)] = new CGrumSysDlg(data_.get(), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
     } else {
       pages_[static_cast<std::size_t>(i)] =
           new CPlaceholderPage(data_.get(), info[static_cast<std::size_t>(i)].templateId,
@@ -75,6 +79,8 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
   }
   for (int i = 0; i < grum::dialogs::kMainPageCount; ++i)
     tabs_->AddPage(i, i == kPageVarDef ? data_->GetPreTextTabCaption() : Tr(info[static_cast<std::size_t>(i)].title));
+  // Every tab stays readable: the dialog is never narrower than its tab bar.
+  setMinimumWidth(tabs_->sizeHint().width() + layout->contentsMargins().left() + layout->contentsMargins().right());
   connect(tabs_, &grum::ui::TabControl::pageSelected, this, [this](int) { OnTabSelected(); });
   // F1 anywhere in the dialog opens the help of the page on show.
   auto* help = new QShortcut(QKeySequence::HelpContents, this);

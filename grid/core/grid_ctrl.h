@@ -174,6 +174,13 @@ class CGridCtrl {
   // ---- painting ----
   void OnDraw(GridPainter* dc);
   bool RedrawCell(int row, int col, GridPainter* dc = nullptr);
+  // The visible cells of a row or column; true when each was drawn.
+  bool RedrawRow(int row, GridPainter* dc = nullptr);
+  bool RedrawColumn(int col, GridPainter* dc = nullptr);
+  // Marks the visible part of a cell or range for repainting; false when
+  // nothing of it is on screen (or drawing is off).
+  bool InvalidateCellRect(int row, int col) { return InvalidateCellRect(CCellRange{row, col, row, col}); }
+  bool InvalidateCellRect(const CCellRange& range);
   void Invalidate() {
     if (!allowDraw_) return;
     ++invalidations_;

@@ -513,7 +513,7 @@ void CGridCtrl::OnLButtonUp(CPoint p, KeyMods mods) {
   lMouseButtonDown_ = false;
   const int mode = mouseMode_;
   if (mode == 10) {
-    OnEditCell(focusCell_.row, focusCell_.col, GetPointClicked(focusCell_.row, focusCell_.col, p), VK_LBUTTON);
+    OnEditCell(focusCell_.row, focusCell_.col, GetPointClicked(focusCell_.row, focusCell_.col, p), VK_SELECT);
   } else if (mode == 11) {
     if (CGridCellBase* cell = GetCell(focusCell_.row, focusCell_.col))
       cell->OnClick(GetPointClicked(focusCell_.row, focusCell_.col, p));

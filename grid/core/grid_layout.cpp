@@ -301,6 +301,39 @@ bool CGridCtrl::RedrawCell(int row, int col, GridPainter* dc) {
   return ok;
 }
 
+bool CGridCtrl::RedrawRow(int row, GridPainter* dc) {
+  if (!allowDraw_ || row < 0 || row >= rowCount_) return false;
+  bool ok = true, any = false;
+  for (int c = 0; c < colCount_; ++c) {
+    if (!IsCellVisible(row, c)) continue;
+    any = true;
+    ok = RedrawCell(row, c, dc) && ok;
+  }
+  return any && ok;
+}
+
+bool CGridCtrl::RedrawColumn(int col, GridPainter* dc) {
+  if (!allowDraw_ || col < 0 || col >= colCount_) return false;
+  bool ok = true, any = false;
+  for (int r = 0; r < rowCount_; ++r) {
+    if (!IsCellVisible(r, col)) continue;
+    any = true;
+    ok = RedrawCell(r, col, dc) && ok;
+  }
+  return any && ok;
+}
+
+bool CGridCtrl::InvalidateCellRect(const CCellRange& range) {
+  if (!allowDraw_ || !created_ || !IsValid(range)) return false;
+  // Fixed cells are always on screen; of the others only the visible part counts.
+  const CCellRange visible = GetVisibleNonFixedCellRange();
+  const bool rows = range.minRow < fixedRowCount_ || (range.maxRow >= visible.minRow && range.minRow <= visible.maxRow);
+  const bool cols = range.minCol < fixedColCount_ || (range.maxCol >= visible.minCol && range.minCol <= visible.maxCol);
+  if (!rows || !cols) return false;
+  Invalidate();
+  return true;
+}
+
 // ---- scrolling ----
 
 void CGridCtrl::EnableScrollBars(int bar, bool show) {

@@ -120,6 +120,9 @@ enum : UINT {
 enum : UINT {
   VK_LBUTTON = 1,
   VK_BACK = 8,
+  // Not a key: the editor opened by a click on the focus cell, its text
+  // selected so that typing replaces it (F2 and a double click keep it).
+  VK_SELECT = 0x29,
   VK_TAB = 9,
   VK_RETURN = 13,
   VK_ESCAPE = 27,

@@ -58,6 +58,7 @@ CInPlaceEdit::CInPlaceEdit(CGridCtrl* grid, CRect rect, UINT align, int row, int
       host->CaretToEnd();
       host->TypeChar(VK_BACK);
       break;
+    case VK_SELECT:
     case VK_TAB:
     case VK_SPACE:
     case VK_PRIOR:
@@ -160,6 +161,7 @@ CInPlaceList::CInPlaceList(CGridCtrl* grid, CRect rect, DWORD style, int row, in
       host->CaretToEnd();
       host->TypeChar(VK_BACK);
       break;
+    case VK_SELECT:
     case VK_PRIOR:
     case VK_NEXT:
     case VK_END:

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "docbase/formula/evaluator.h"
 #include "grid/core/rich_cell.h"
 #include "grid/core/special_cells.h"
 #include "platform/msg/msg.h"
@@ -396,6 +397,11 @@ void CZEPGridCtrl::AdjustColumnWidths() {
   for (int c = 0; c < GetColumnCount(); ++c) actual.push_back(GetColumnWidth(c));
   const std::vector<ColumnGroup> groups = GroupColumns(m_groupTitles, actual);
   const int count = int(groups.size());
+  // Titles given after the first layout (rows set up before the titles) build the strip anew.
+  bool stale = m_headerGrid.GetColumnCount() != 0 && m_headerGrid.GetColumnCount() != count;
+  for (int g = 0; !stale && g < count && g < m_headerGrid.GetColumnCount(); ++g)
+    stale = m_headerGrid.GetItemText(0, g) != groups[std::size_t(g)].title;
+  if (stale) m_headerGrid.SetColumnCount(0);
   if (m_headerGrid.GetColumnCount() == 0) {
     m_headerGrid.SetRowCount(1);
     m_headerGrid.SetFixedRowCount(1);
@@ -410,8 +416,15 @@ void CZEPGridCtrl::AdjustColumnWidths() {
       m_headerGrid.SetColumnWidth(g, groups[std::size_t(g)].width);
   }
   if (count > 1) {
-    m_headerGrid.SetColumnWidth(std::min(count, m_headerGrid.GetColumnCount()) - 1, 1);
+    const int last = std::min(count, m_headerGrid.GetColumnCount()) - 1;
+    m_headerGrid.SetColumnWidth(last, 1);
     m_headerGrid.ExpandLastColumn();
+    // The strip's window may not have its new size yet: its groups still
+    // reach across the grid's client width.
+    int sum = 0;
+    for (int g = 0; g <= last; ++g) sum += m_headerGrid.GetColumnWidth(g);
+    const int client = GetClientRect().Width();
+    if (sum < client) m_headerGrid.SetColumnWidth(last, m_headerGrid.GetColumnWidth(last) + client - sum);
   }
   m_headerGrid.Invalidate();
 }
@@ -931,8 +944,18 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         trial.SetText(std::string(Trim(text)));
         double result = 0.0;
         CZEPParser* parser = trial.m_pParser ? trial.m_pParser : &theParser();
+        const std::size_t warningsBefore = parser->m_aWarnings.size();
         if (!trial.IsFormula() || !parser->Evaluate(trial.GetText(), &result) || !std::isfinite(result)) {
-          Refuse(text, "weder eine Zahl noch eine auswertbare Formel");
+          // The evaluator's own reason, when it gave one.
+          std::string reason;
+          for (std::size_t i = parser->m_aWarnings.size(); i > warningsBefore; --i)
+            if (parser->m_aWarnings[i - 1].nKind & grum::formula::kWarnError) {
+              reason = parser->m_aWarnings[i - 1].strText;
+              break;
+            }
+          MessageBox("\"" + std::string(text) + "\" ist weder eine Zahl noch eine auswertbare Formel." +
+                         (reason.empty() ? std::string() : "\n" + reason),
+                     "Eingabe", MB_OK | MB_ICONEXCLAMATION);
           return false;
         }
         newValue = trial;
@@ -1036,9 +1059,10 @@ void CZEPGridCtrl::AddMenuItemForRange(const CCellRange& range, const char* text
   m_menuItems.push_back({range, text ? text : "", id, flags});
 }
 void CZEPGridCtrl::AddRowMenuItems(int lastCol) {
-  if (lastCol < 0) lastCol = GetColumnCount();
+  // The range stays inside the grid.
+  if (lastCol < 0 || lastCol >= GetColumnCount()) lastCol = GetColumnCount() - 1;
   RemoveAllMenuItems();
-  const CCellRange range{1, 0, GetRowCount(), lastCol};
+  const CCellRange range{1, 0, GetRowCount() - 1, lastCol};
   static const char* const kTexts[] = {"Zeile löschen", "Zeile kopieren", "Zeile einfügen", "Zeile duplizieren",
                                        "Leerzeile einfügen"};
   for (UINT i = 0; i < 5; ++i) AddMenuItemForRange(range, kTexts[i], i + 1, 0);

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
@@ -125,6 +126,8 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
     editor_ = combo, combo_ = combo, line_ = combo->lineEdit();
     combo->show();
     combo->setFocus();
+    // The list opens dropped down: one click chooses.
+    combo->showPopup();
   }
   void Close() override {
     if (!editor_) return;
@@ -323,6 +326,14 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
                                              k->key() == Qt::Key_Backtab ? KeyMods{.shift = true} : mods))
       return true;
     return false;
+  }
+  if (e->type() == QEvent::ContextMenu) {
+    // A right click over the open editor is the grid's context menu, not the editor's.
+    auto* c = static_cast<QContextMenuEvent*>(e);
+    auto* w = qobject_cast<QWidget*>(watched);
+    const QPoint at = w && viewport()->isAncestorOf(w) ? w->mapTo(viewport(), c->pos()) : c->pos();
+    grid_->EditorRButtonUp({at.x(), at.y()});
+    return true;
   }
   if (e->type() == QEvent::FocusOut) {
     // A popup of the combo box takes the focus only for a moment.

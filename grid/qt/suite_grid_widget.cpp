@@ -128,7 +128,23 @@ GridWidget* SuiteGridWidget::CreateTitleStrip(QWidget* parent) {
   // Titles only: clicks and Tab pass it by.
   strip->setFocusPolicy(Qt::NoFocus);
   QtTabOrder::MarkTitleStrip(strip);
+  // One title row: the grid's header row height, one pixel for the line.
+  const int rowHeight = suite_->GetRowCount() > 0 && suite_->GetRowHeight(0) > 0
+                            ? suite_->GetRowHeight(0)
+                            : suite_->GetDefaultCell(true, false)->GetHeight();
+  strip->setFixedHeight(rowHeight + 1);
+  strip_ = strip;
   return strip;
+}
+
+void SuiteGridWidget::resizeEvent(QResizeEvent* e) {
+  GridWidget::resizeEvent(e);
+  if (adjustOnResize_) suite_->AdjustColumnWidths();
+}
+
+void SuiteGridWidget::setVisible(bool visible) {
+  GridWidget::setVisible(visible);
+  if (strip_) strip_->setVisible(visible);
 }
 
 void SuiteGridWidget::FocusChanged(QWidget* old, QWidget* now) {
@@ -141,7 +157,9 @@ void SuiteGridWidget::FocusChanged(QWidget* old, QWidget* now) {
       return;
     }
     suite_->OnSetFocus(tabOrder_->Handle(old));
-  } else if (mine(old) && !mine(now)) {
+  } else if (mine(old) && !mine(now) && now != nullptr && now->window() == window()) {
+    // Only another control of this window takes the grid's focus cell; another
+    // window (a dialog, another program) leaves it, and coming back keeps it.
     suite_->OnKillFocus(false);
   }
 }

@@ -48,12 +48,19 @@ class SuiteGridWidget : public GridWidget {
 
   CZEPGridCtrl* SuiteGrid() const { return suite_; }
   QtTabOrder& Tabs() { return *tabOrder_; }
-  // A widget showing the grid's group titles, marked as title strip.
+  // A widget showing the grid's group titles, marked as title strip. It is
+  // one title row high (to be laid out right above the grid) and is shown
+  // and hidden with the grid.
   GridWidget* CreateTitleStrip(QWidget* parent);
+  void setVisible(bool visible) override;
+  // Spreads the width over the columns by their weights on every size
+  // change (grids laid out by weight, as those with a title strip are).
+  void SetAdjustOnResize(bool on) { adjustOnResize_ = on; }
 
  protected:
   void LeftButtonDown(CPoint p, KeyMods mods) override;
   void LeftButtonUp(CPoint p, KeyMods mods) override;
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   class Popup;
@@ -64,4 +71,6 @@ class SuiteGridWidget : public GridWidget {
   std::unique_ptr<Popup> popup_;
   bool mouseFocus_ = false;
   QMetaObject::Connection focusWatch_;
+  QPointer<GridWidget> strip_;
+  bool adjustOnResize_ = false;
 };

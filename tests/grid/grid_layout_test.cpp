@@ -208,3 +208,23 @@ TEST(GridLayout, FocusCellIsFramedInsideItsGridLines) {
   // The fixed cells of the focus row and column look sunken.
   EXPECT_EQ(canvas.sunken.size(), 2u);
 }
+
+// Rows, columns and cell ranges are redrawn or invalidated only where they
+// are on screen.
+TEST(GridLayout, RowsColumnsAndRangesRedrawWhereTheyAreShown) {
+  gridtest::GridRig rig(40, 4, 1, 1, 300, 100);
+  CGridCtrl& g = rig.grid;
+  const int before = g.Invalidations();
+  EXPECT_TRUE(g.RedrawRow(1));
+  EXPECT_TRUE(g.RedrawColumn(2));
+  EXPECT_GT(g.Invalidations(), before);
+  // Row 39 lies below the window: nothing of it is shown.
+  EXPECT_FALSE(g.RedrawRow(39));
+  EXPECT_FALSE(g.InvalidateCellRect(39, 2));
+  EXPECT_TRUE(g.InvalidateCellRect(1, 1));
+  EXPECT_TRUE(g.InvalidateCellRect(CCellRange{0, 0, 39, 3}));
+  EXPECT_FALSE(g.RedrawRow(40));
+  EXPECT_FALSE(g.InvalidateCellRect(CCellRange{0, 0, 40, 3}));
+  gridtest::CanvasPainter painter(300, 100);
+  EXPECT_TRUE(g.RedrawRow(1, &painter));
+}

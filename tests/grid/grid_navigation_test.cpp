@@ -173,8 +173,37 @@ TEST(GridNavigation, ASecondClickOnTheFocusCellEdits) {
   EXPECT_EQ(g.GetMouseMode(), 10);
   g.OnLButtonUp(p);
   EXPECT_TRUE(rig.host.open);
-  EXPECT_EQ(rig.host.selStart, 3u);
+  // The text is selected: what is typed replaces it.
+  EXPECT_EQ(rig.host.selStart, 0u);
+  EXPECT_EQ(rig.host.selEnd, 3u);
   EXPECT_EQ(g.Take(), (Log{"-105 1,1"}));
+  rig.Type('7');
+  EXPECT_EQ(rig.host.text, "7");
+}
+
+// F2 and a double click edit the text where it ends; a typed character
+// replaces it.
+TEST(GridNavigation, F2AndDoubleClickEditTheTextATypedCharacterReplacesIt) {
+  for (int way = 0; way < 3; ++way) {
+    GridRig rig(3, 3, 1, 1);
+    LoggingGrid& g = rig.grid;
+    g.SetItemText(1, 1, "0");
+    const CPoint p = Centre(g, 1, 1);
+    if (way == 1) {
+      // A double click on a cell that had no focus: press, release, double click.
+      g.OnLButtonDown(p);
+      g.OnLButtonUp(p);
+      ASSERT_FALSE(rig.host.open);
+      g.OnLButtonDblClk(p);
+    } else {
+      g.SetFocusCell(1, 1);
+    }
+    if (way == 0) g.OnKeyDown(VK_F2);
+    if (way == 2) g.OnChar('7');
+    ASSERT_TRUE(rig.host.open) << way;
+    if (way < 2) rig.Type('7');
+    EXPECT_EQ(rig.host.text, way < 2 ? "07" : "7") << way;
+  }
 }
 
 TEST(GridNavigation, InsertedRowsTakeTheirHeadingsHeightAndFixedBits) {

@@ -218,7 +218,11 @@ TEST(ZepGrid, FormulaCellShowsItsValueAndKeepsItsFormula) {
   sink.Clear();
   g.Take();
   EXPECT_FALSE(g.CommitCellText(2, 1, "b*"));
-  EXPECT_EQ(sink.Messages().size(), 1u);
+  ASSERT_EQ(sink.Messages().size(), 1u);
+  // The message names the text and gives the evaluator's reason below it.
+  const std::string said = sink.Messages()[0].text;
+  EXPECT_EQ(said.rfind("\"b*\" ist weder eine Zahl noch eine auswertbare Formel.", 0), 0u) << said;
+  EXPECT_NE(said.find('\n'), std::string::npos) << said;
   EXPECT_EQ(g.GetCDouble(2, 1).GetValue(), 2.5);
   EXPECT_EQ(g.GetItemText(2, 1), "2.5");
   EXPECT_EQ(Only(g.Take(), "OnCellChanged"), Log{});
@@ -535,4 +539,21 @@ TEST(ZepGrid, EnabledAwareFormsAndChangeChecks) {
   g.ShowRow(2, true);
   EXPECT_EQ(g.GetRowHeight(2), h);
   EXPECT_EQ(g.GetFocusRow(), -1);
+}
+
+// The rows' menu covers the data rows and columns of the grid, no more.
+TEST(ZepGrid, RowMenuRangesStayInsideTheGrid) {
+  ZepRig rig;
+  SetUp4x3(rig);
+  auto& g = rig.grid;
+  for (int lastCol : {-1, 2, 99}) {
+    g.AddRowMenuItems(lastCol);
+    ASSERT_EQ(g.MenuItems().size(), 5u);
+    for (const auto& item : g.MenuItems()) {
+      EXPECT_EQ(item.range.minRow, 1);
+      EXPECT_EQ(item.range.maxRow, g.GetRowCount() - 1);
+      EXPECT_EQ(item.range.maxCol, g.GetColumnCount() - 1) << lastCol;
+      EXPECT_TRUE(g.IsValid(item.range));
+    }
+  }
 }

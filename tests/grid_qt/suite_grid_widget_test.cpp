@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
@@ -478,4 +480,72 @@ TEST(SuiteGridWidget, AClickEntersAtTheClickedCellAndTypingCommitsOnce) {
   EXPECT_TRUE(grid.log.empty()) << grid.log.front();
   EXPECT_DOUBLE_EQ(grid.GetCDouble(1, 1).GetValue(), 2.5);
   EXPECT_EQ(Focus(grid), CCellID(1, 2));
+}
+
+// A right click over the open cell editor shows the grid's menu for that
+// cell, not the editor's own.
+TEST(SuiteGridWidget, ARightClickOverTheEditorIsTheGridsContextMenu) {
+  LoggingSuiteGrid grid;
+  grid.SetupGrid(3, 3, 1, 1);
+  grid.SetPreDefCellType(2, 1, CZEPGridCtrl::typeCDouble);
+  grid.AddMenuItem("Zeile löschen", 4, 0);
+  SuiteGridWidget w(&grid);
+  w.resize(400, 200);
+  Show(w);
+  grum::ui::ScriptedMenuChooser chooser;
+  chooser.Script(4);
+  grum::ui::ScopedMenuChooser scope(&chooser);
+  QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, CentreOf(grid, 2, 1));
+  QTest::keyClick(&w, '5');
+  QWidget* editor = w.EditorWidget();
+  ASSERT_NE(editor, nullptr);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, QPoint(3, 3), editor->mapToGlobal(QPoint(3, 3)));
+  QApplication::sendEvent(editor, &menu);
+  ASSERT_EQ(chooser.Shown().size(), 1u);
+  EXPECT_EQ(grid.log.back(), "OnContextMenuCommand 2,1 4");
+}
+
+// Another window taking the focus leaves the grid's focus cell; coming back
+// finds it, not the first cell.
+TEST(SuiteGridWidget, TheFocusCellIsKeptWhileAnotherWindowHasTheFocus) {
+  LoggingSuiteGrid grid;
+  grid.SetupGrid(4, 3, 1, 1);
+  QDialog dlg;
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* w = new SuiteGridWidget(&grid, &dlg);
+  layout->addWidget(new QLineEdit(&dlg));
+  layout->addWidget(w);
+  dlg.resize(400, 300);
+  Show(dlg);
+  QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, CentreOf(grid, 3, 2));
+  ASSERT_EQ(Focus(grid), CCellID(3, 2));
+  QWidget other;
+  auto* otherEdit = new QLineEdit(&other);
+  (void)otherEdit;
+  Show(other);
+  otherEdit->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Focus(grid), CCellID(3, 2));
+  Show(dlg);
+  w->setFocus();
+  QApplication::processEvents();
+  EXPECT_EQ(Focus(grid), CCellID(3, 2));
+}
+
+// A combo cell opens with its list dropped down.
+TEST(SuiteGridWidget, AComboCellOpensDroppedDown) {
+  LoggingSuiteGrid grid;
+  grid.SetupGrid(3, 3, 1, 1);
+  grid.SetPreDefCellType(1, 1, CZEPGridCtrl::typeDropList);
+  const std::vector<std::string> options = {"oben", "unten"};
+  grid.SetComboOptions(1, 1, &options);
+  SuiteGridWidget w(&grid);
+  w.resize(400, 200);
+  Show(w);
+  QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, CentreOf(grid, 1, 1));
+  if (!w.EditorWidget()) QTest::mouseClick(w.viewport(), Qt::LeftButton, {}, CentreOf(grid, 1, 1));
+  auto* combo = qobject_cast<QComboBox*>(w.EditorWidget());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_TRUE(combo->view()->isVisible());
+  combo->hidePopup();
 }

@@ -200,13 +200,16 @@ TEST_F(HostWindowTest, TheModulesDialogShowsTheChosenPageItsHelpAndIsSavedThroug
   ASSERT_NE(help, nullptr);
   EXPECT_TRUE(w.HelpFile().empty());  // no help text for the system page
   EXPECT_TRUE(help->toPlainText().trimmed().isEmpty());
+  EXPECT_FALSE(help->isVisibleTo(&w));  // and no room taken for it
   w.ShowTab(1);
   EXPECT_EQ(tabs->currentIndex(), 1);
   EXPECT_EQ(w.HelpFile(), (home_.path() / "share" / "rtftip" / "grum_SteuDlg.rtf").string());
   EXPECT_TRUE(help->toPlainText().contains(QStringLiteral("Steuerwerte der Position")));
+  EXPECT_TRUE(help->isVisibleTo(&w));
   w.ShowTab(9);  // clamped: the results page, which calculates
   EXPECT_EQ(tabs->currentIndex(), 5);
   EXPECT_TRUE(w.HelpFile().empty());
+  EXPECT_FALSE(help->isVisibleTo(&w));
 
   // An edit in the dialog is a change, and saving writes it through "GetData".
   std::string text = "Unterzug Achse 3";
@@ -445,6 +448,30 @@ TEST_F(HostWindowTest, EscOnTheCloseQuestionCancelsClosing) {
   EXPECT_TRUE(closedByEsc[1]);
   // Leaves without the question.
   w.hide();
+}
+
+// At the window's default size every tab of the main dialog is shown whole,
+// whatever the length of the position's description.
+TEST_F(HostWindowTest, EveryTabOfTheMainDialogIsReadableAtTheDefaultSize) {
+  {
+    const RDoc doc = RIDOZ_OpenDoc(position_);
+    ASSERT_NE(doc, 0u);
+    RIDOZ_SetString(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"), "posDesc",
+                    "Unterzug mit einer sehr langen Beschreibung " + std::string(300, 'x'));
+    ASSERT_TRUE(RIDOZ_SaveDoc(doc));
+    RIDOZ_CloseDoc(doc);
+  }
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  w.resize(1100, 720);
+  w.show();
+  auto* tabs = qobject_cast<QTabBar*>(grum::ui::FindControl(w.InputDialog(), 26000));
+  ASSERT_NE(tabs, nullptr);
+  for (int i = 0; i < tabs->count(); ++i) {
+    const QRect r = tabs->tabRect(i);
+    EXPECT_GE(r.left(), 0) << i;
+    EXPECT_LE(r.right(), tabs->width() - 1) << i << " " << tabs->tabText(i).toStdString();
+  }
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   head_ = new QLabel(inputPage);
   head_->setTextFormat(Qt::PlainText);
   head_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long description never widens the input side: it is cut at the edge.
+  head_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  head_->setMinimumWidth(1);
   grum::ui::SetControlId(head_, 100);
   layout->addWidget(head_);
   inputPanel_ = new QWidget(inputPage);
@@ -92,6 +95,8 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   side->addWidget(previewPanel_);
   side->addWidget(help_);
   side->setSizes({520, 160});
+  // The help panel takes room only while a page has a help text.
+  help_->hide();
   split->addWidget(pages_);
   split->addWidget(side);
   split->setStretchFactor(0, 3);
@@ -129,10 +134,12 @@ void HostWindow::ShowHelp(const std::string& file) {
   const std::string path = grum::fs::SharedDataDir() + "/rtftip/" + name;
   if (!name.empty() && grum::fs::Exists(path) && help_->LoadRtfFile(path) == 0) {
     helpFile_ = path;
+    help_->show();
     return;
   }
   helpFile_.clear();
   help_->SetText("");
+  help_->hide();
 }
 
 void HostWindow::CreateDialogs() {

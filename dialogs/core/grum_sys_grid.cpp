@@ -1,0 +1,231 @@
+#include "dialogs/core/grum_sys_grid.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "dialogs/core/sys_rules.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+#include "services/materials/grades.h"
+#include "services/materials/lomi.h"
+
+namespace {
+std::string Tr(const char* section, const char* text) {
+  return LOC_Translate("ZEP Eingabe", "pendix_i_grum", section, text);
+}
+}  // namespace
+
+// ---- CGrumSysGrid ----
+
+CGrumSysGrid::CGrumSysGrid() { m_bShowFixity = 0; }
+
+void CGrumSysGrid::InitGrid() {
+  CStabSysGrid::InitGrid();
+  for (int c : {static_cast<int>(kColFixed), static_cast<int>(kColBettung), static_cast<int>(kColCx), kColCx + 1, kColCx + 3,
+                kColCx + 5, static_cast<int>(kColBreite), static_cast<int>(kColArt)})
+    ShowColumn(c, false, false);
+  for (int c : {static_cast<int>(kColQuer), kColCx + 2, kColCx + 4}) ShowColumn(c, true, false);
+  AdjustColumnWidths();
+}
+
+void CGrumSysGrid::OnButtonClicked(int row, int col) {
+  if (col == kColQuer) {
+    const int f = grum::dialogs::FieldOfRow(row);
+    if (f < 0 || f >= static_cast<int>(sections_.size())) return;
+    CGrumData::CQuer copy = sections_[static_cast<std::size_t>(f)];
+    if (!sectionEditor_ || !sectionEditor_(copy, f)) return;
+    sections_[static_cast<std::size_t>(f)] = copy;
+    OnSystemChanged();
+    return;
+  }
+  CStabSysGrid::OnButtonClicked(row, col);
+}
+
+void CGrumSysGrid::OnContextMenuCommand(int row, int col, UINT id) {
+  const int f = grum::dialogs::FieldOfRow(row);
+  if (f >= 0 && f < m_nFields && f < static_cast<int>(sections_.size())) {
+    if (id == kCmdDeleteField && m_nFields > 1) {
+      sections_.erase(sections_.begin() + f);
+    } else if (id == kCmdCopyField) {
+      sections_.insert(sections_.begin() + f + 1, CGrumData::CQuer(sections_[static_cast<std::size_t>(f)]));
+    }
+  }
+  CStabSysGrid::OnContextMenuCommand(row, col, id);
+}
+
+void CGrumSysGrid::OnSystemChanged() {
+  StoreToData();
+  if (data_) {
+    data_->Draw2D(0);
+    data_->Draw3D(1);
+  }
+}
+
+void CGrumSysGrid::SetFieldCount(int count) {
+  const int before = m_nFields;
+  CStabSysGrid::SetFieldCount(count);
+  const auto n = static_cast<std::size_t>(std::max(count, 0));
+  const std::size_t had = sections_.size();
+  sections_.resize(n);
+  if (count == before + 1 && count >= 2 && had + 1 == n) {
+    const CGrumData::CQuer& prev = sections_[n - 2];
+    CGrumData::CQuer& added = sections_[n - 1];
+    if (prev.art == 1) {
+      // After a haunch the new field starts with the haunch's end.
+      added = CGrumData::CQuer();
+      added.breite = prev.breite1;
+      added.hoehe = prev.hoehe1;
+      added.flanschbreite = prev.flanschbreite1;
+      added.flanschhoehe = prev.flanschhoehe1;
+    } else {
+      added = prev;
+    }
+  }
+}
+
+int CGrumSysGrid::ExchangeData(bool save) {
+  if (save) return CStabSysGrid::ExchangeData(true);
+  if (!data_) return 1;
+  const CGrumData& d = *data_;
+  SetFieldCount(d.FieldCount());
+  const int n = m_nFields;
+  for (int i = 0; i <= n; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    if (i > 0) {
+      m_lengths[k - 1] = d.FeldLaengen[k - 1];
+      if (k - 1 < d.Querschnitte.size()) sections_[k - 1] = d.Querschnitte[k - 1];
+    }
+    if (k < d.Lager.size()) m_supports[k] = d.Lager[k];
+    else m_supports[k] = CSupport();
+    // A degree of fixity stays what it is: shown, read-only, reported once.
+    for (int r = 0; r < 6; ++r) {
+      if (!IsFixity(m_supports[k], r)) continue;
+      if (!fixityShown_.insert({i, r}).second) continue;
+      CDouble v;
+      int type = 0;
+      m_supports[k].GetValueByIdx(r, v, type);
+      MessageBox(grum::dialogs::FixityKeptMessage(i, r, v.GetValue()), "", MB_OK | MB_ICONINFORMATION);
+    }
+  }
+  CStabSysGrid::ExchangeData(false);
+  if (GetRowCount() > 1) {
+    SetCDouble(1, kColLaenge, CDouble(0.0));
+    SetDouble(1, kColSumme, 0.0);
+  }
+  return 1;
+}
+
+void CGrumSysGrid::StoreToData() {
+  if (!data_) return;
+  CGrumData& d = *data_;
+  const auto n = static_cast<std::size_t>(m_nFields);
+  d.FeldLaengen.resize(n);
+  d.Querschnitte.resize(n);
+  d.Lager.resize(n + 1);
+  for (std::size_t i = 0; i <= n; ++i) {
+    if (i > 0) {
+      d.FeldLaengen[i - 1] = m_lengths[i - 1];
+      d.Querschnitte[i - 1] = sections_[i - 1];
+    }
+    // The start support is always held horizontally.
+    if (i == 0) m_supports[0].cx = CDouble(-1.0);
+    d.Lager[i] = m_supports[i];
+  }
+  d.UpdateVariables();
+}
+
+// ---- CGrumSysMateGrid ----
+
+CGrumSysMateGrid::CGrumSysMateGrid() { m_bGroupHeader = true; }
+
+int* CGrumSysMateGrid::Stored(int row) const {
+  if (!data_) return nullptr;
+  switch (row) {
+    case kRowConcrete: return &data_->BetonID;
+    case kRowBendingSteel: return &data_->BiegeStahlID;
+    case kRowShearSteel: return &data_->SchubStahlID;
+    default: return nullptr;
+  }
+}
+
+void CGrumSysMateGrid::InitGrid() {
+  constexpr const char* kSection = "CGrumSysMateGrid";
+  RemoveAllRows();
+  m_strTitle = Tr(kSection, "Material");
+  AddComboListRow(Tr(kSection, "Beton"), &index_[0], {});
+  AddComboListRow(Tr(kSection, "Biegebewehrung"), &index_[1], {});
+  AddComboListRow(Tr(kSection, "Schubbewehrung"), &index_[2], {});
+  AddButtonRow(Tr(kSection, "Materialeditor"), &editorText_);
+  CSimpleGrid::InitGrid();
+  SetColumnWeight(0, 50);
+  SetColumnWeight(1, 50);
+  AdjustColumnWidths();
+}
+
+void CGrumSysMateGrid::FillList(int row) {
+  CLomiHandler& handler = GlobalLomiHandler();
+  handler.OpenStandardDB(true);
+  std::vector<std::string> names;
+  if (row == kRowConcrete)
+    handler.GetObjectNames("Beton", "Normalbeton", normName_, names);
+  else
+    handler.GetObjectNames("Stahl", "Betonstahl", normName_, names);
+  names_[row] = std::move(names);
+  SetComboOptions(row, 1, &names_[row]);
+}
+
+bool CGrumSysMateGrid::TransferValues(bool save) {
+  if (!data_) return true;
+  if (save) {
+    for (int row = kRowConcrete; row <= kRowShearSteel; ++row) {
+      const int chosen = GetComboIndex(row, 1);
+      // A kept index outside the list shows its own text: no list entry is chosen.
+      if (chosen >= 0 && chosen < static_cast<int>(names_[row].size())) *Stored(row) = chosen;
+    }
+    return true;
+  }
+  const std::string norm = grum::lomi::MaterialNormOfDesignCode(data_->Norm);
+  if (!norm.empty()) normName_ = norm;
+  for (int row = kRowConcrete; row <= kRowShearSteel; ++row) {
+    FillList(row);
+    const int stored = *Stored(row);
+    index_[row] = stored;
+    const int count = static_cast<int>(names_[row].size());
+    if (stored >= count || stored < -1) {
+      char buf[160];
+      std::snprintf(buf, sizeof buf, "Nr. %d (nicht in der Liste)", stored);
+      SetText(row, 1, buf);
+      SetItemFgColour(row, 1, 0x0000C0);
+      if (outsideShown_.insert({row, stored}).second)
+        MessageBox(Tr("CGrumSysMateGrid", "Die gespeicherte Materialnummer ") + std::to_string(stored) +
+                       Tr("CGrumSysMateGrid", " liegt nicht in der Materialliste von ") + normName_ +
+                       Tr("CGrumSysMateGrid", ". Sie bleibt erhalten, bis ein Material gewählt wird."),
+                   "", MB_OK | MB_ICONWARNING);
+    } else {
+      SetItemFgColour(row, 1, CLR_DEFAULT);
+      SetComboIndex(row, 1, stored);
+    }
+  }
+  SetText(kRowEditor, 1, editorText_);
+  Invalidate();
+  return true;
+}
+
+void CGrumSysMateGrid::OnComboSelChanged(int row, int col, int index) {
+  if (col != 1 || index == -1 || row < kRowConcrete || row > kRowShearSteel) return;
+  index_[row] = index < static_cast<int>(names_[row].size()) ? index : 0;
+  SetItemFgColour(row, 1, CLR_DEFAULT);
+  if (int* stored = Stored(row)) *stored = index_[row];
+  TransferValues(true);
+}
+
+void CGrumSysMateGrid::OnButtonClicked(int row, int col) {
+  if (row != kRowEditor || col != 1 || !data_) return;
+  TransferValues(true);
+  const int concrete = data_->BetonID;
+  const std::string name = concrete >= 0 && concrete < static_cast<int>(names_[kRowConcrete].size())
+                               ? names_[kRowConcrete][static_cast<std::size_t>(concrete)]
+                               : std::string();
+  GlobalLomiHandler().EditMaterial("Beton", "Normalbeton", normName_, name, false);
+  TransferValues(false);
+}

@@ -1,0 +1,150 @@
+#include "dialogs/core/spring_val_grid.h"
+
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+
+namespace {
+std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValGrid", text); }
+const char* const kLabels[CSupport::kConstants] = {
+    "Cx (Wegfeder in X-Richtung)", "Cy (Wegfeder in Y-Richtung)", "Cz (Wegfeder in Z-Richtung)",
+    "CMx (Drehfeder um X-Achse)",  "CMy (Drehfeder um Y-Achse)",  "CMz (Drehfeder um Z-Achse)",
+    "CWölb (Wölbbehinderung)"};
+}  // namespace
+
+CSpringValGrid::CSpringValGrid() = default;
+
+int CSpringValGrid::RestraintOfRow(int row) const {
+  for (int i = 0; i < CSupport::kConstants; ++i)
+    if (rowOf_[i] == row && row > 0) return i;
+  return -1;
+}
+
+void CSpringValGrid::InitGrid() {
+  int rows = 1;
+  for (int i = 0; i < CSupport::kConstants; ++i) rowOf_[i] = (m_nMask >> i) & 1 ? rows++ : 0;
+  SetupGrid(rows, kColCount, 1, 1);
+  static const char* const kHeaders[kColCount] = {"", "Bezeichnung", "Einspanngrad", "Federwert",
+                                                  "Stützeinspannung", ""};
+  static const int kWeights[kColCount] = {0, 20, 10, 10, 12, 10};
+  for (int c = 0; c < kColCount; ++c) {
+    SetCenteredText(0, c, c == 0 || c == kColButton ? std::string() : Tr(kHeaders[c]));
+    SetColumnWeight(c, kWeights[c]);
+  }
+  ShowColumn(0, false, false);
+  for (int i = 0; i < CSupport::kConstants; ++i) {
+    const int r = rowOf_[i];
+    if (r == 0) continue;
+    SetCellTypeAndFormat(r, kColLabel, typeText, "");
+    SetCellTypeAndFormat(r, kColFixity, typeCheck, "");
+    SetCellTypeAndFormat(r, kColValue, typeCDouble, "%.4g kN/m");
+    SetCellTypeAndFormat(r, kColMember, typeCheck, "");
+    SetCellTypeAndFormat(r, kColButton, typeButton, "");
+  }
+  AdjustColumnWidths();
+}
+
+void CSpringValGrid::UpdateRowStates() {
+  for (int i = 0; i < CSupport::kConstants; ++i) {
+    const int r = rowOf_[i];
+    if (r == 0) continue;
+    CDouble v;
+    int type = 0;
+    m_support.GetValueByIdx(i, v, type);
+    SetCellReadOnly(r, kColLabel, true);
+    const char* springFormat = i < 3 ? "%.4g kN/m" : "%.4g kNm/rad";
+    if (type == 1) {
+      SetNumberFormat(r, kColValue, "%lf", "%.1lf %%", 1.0);
+      SetCellReadOnly(r, kColValue, false);
+      SetCellReadOnly(r, kColMember, true);
+      SetCellReadOnly(r, kColFixity, false);
+      SetButtonText(r, kColButton, "---------");
+    } else {
+      SetNumberFormat(r, kColValue, "%lf", springFormat, 1.0);
+      SetCellReadOnly(r, kColValue, type == 2);
+      SetCellReadOnly(r, kColMember, false);
+      // A translation is never a degree of fixity.
+      SetCellReadOnly(r, kColFixity, i < 3 || type == 2);
+      SetButtonText(r, kColButton, type == 2 ? Tr("Berechnen") : "---------");
+    }
+  }
+  Invalidate();
+}
+
+void CSpringValGrid::TransferValues(bool save) {
+  if (!save) {
+    UpdateRowStates();
+    for (int i = 0; i < CSupport::kConstants; ++i) {
+      const int r = rowOf_[i];
+      if (r == 0) continue;
+      CDouble v;
+      int type = 0;
+      m_support.GetValueByIdx(i, v, type);
+      SetText(r, kColLabel, Tr(kLabels[i]));
+      SetCDouble(r, kColValue, v);
+      SetCheck(r, kColMember, type == 2 ? 1 : 0);
+      SetCheck(r, kColFixity, type == 1 ? 1 : 0);
+    }
+    return;
+  }
+  for (int i = 0; i < CSupport::kConstants; ++i) {
+    const int r = rowOf_[i];
+    if (r == 0) continue;
+    const CDouble v = GetCDouble(r, kColValue);
+    int type = 0;
+    if (GetCheck(r, kColMember)) type = 2;
+    else if (i >= 3 && i < 6 && GetCheck(r, kColFixity)) type = 1;
+    m_support.SetValueByIdx(i, v, type);
+  }
+}
+
+void CSpringValGrid::OnCheckChanged(int row, int col) {
+  const int i = RestraintOfRow(row);
+  if (i >= 0 && col == kColFixity && GetCheck(row, col)) {
+    // A degree of fixity starts inside its range.
+    const double v = GetCDouble(row, kColValue).GetValue();
+    if (!(v >= 0.0 && v <= 100.0)) SetCDouble(row, kColValue, CDouble(100.0));
+  }
+  TransferValues(true);
+  if (changed_) changed_();
+}
+
+void CSpringValGrid::OnCellChanged(int row, int col, int) {
+  const int i = RestraintOfRow(row);
+  if (i >= 0 && col == kColValue) {
+    CDouble old;
+    int type = 0;
+    m_support.GetValueByIdx(i, old, type);
+    const double v = GetCDouble(row, col).GetValue();
+    std::string problem;
+    if (type == 1 && !(v >= 0.0 && v <= 100.0))
+      problem = Tr("Der Einspanngrad muss zwischen 0 und 100 % liegen.");
+    else if (type == 0 && !(v >= 0.0 || v == -1.0))
+      problem = Tr("Ein Federwert ist 0 (frei), -1 (starr) oder eine Steifigkeit größer als 0.");
+    if (!problem.empty()) {
+      MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+      SetCDouble(row, col, old);
+      return;
+    }
+  }
+  TransferValues(true);
+  if (changed_) changed_();
+}
+
+void CSpringValGrid::OnButtonClicked(int row, int col) {
+  const int i = RestraintOfRow(row);
+  if (col != kColButton || i < 0) return;
+  CDouble v;
+  int type = 0;
+  m_support.GetValueByIdx(i, v, type);
+  if (type == 2 && memberEditor_) {
+    CSupport::SpringData data = m_support.GetSpringDataByIdx(i);
+    data.bDrehfeder = i >= 3 ? 1 : 0;
+    double spring = 0.0;
+    if (memberEditor_(data, i >= 3, spring)) {
+      m_support.SetValueByIdx(i, CDouble(spring), 2);
+      m_support.SetSpringDataByIdx(i, data);
+      TransferValues(false);
+    }
+  }
+  if (changed_) changed_();
+}

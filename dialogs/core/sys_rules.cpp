@@ -1,0 +1,217 @@
+#include "dialogs/core/sys_rules.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <numbers>
+
+#include "geometry/section/dez.h"
+#include "platform/loc/loc.h"
+#include "reinforcement/profiles/stdprofile.h"
+
+namespace grum::dialogs {
+
+namespace {
+std::string Tr(const char* section, const char* text) {
+  return LOC_Translate("ZEP Eingabe", "pendix_i_common", section, text);
+}
+std::string Format(const std::string& pattern, double v) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, pattern.c_str(), v);
+  return buf;
+}
+
+// Presets: cx cy cz, cmx, cmy cmz, cw.
+struct PresetValues {
+  double translation, torsion, bending, warping;
+};
+constexpr PresetValues kPresets[kPresetCount] = {
+    {0, 0, 0, 0}, {0, 0, 0, 0}, {-1, 0, 0, 0}, {-1, -1, 0, 0}, {-1, -1, 0, -1}, {-1, -1, -1, -1}};
+}  // namespace
+
+const char* PresetText(int preset) {
+  static const char* const kTexts[kPresetCount] = {"--------------------------------------",
+                                                   "freie Lagerung",
+                                                   "Gelenkig",
+                                                   "Gelenkig + Torsion",
+                                                   "Gelenkig + Torsion mit Wölbbehinderung",
+                                                   "Volleinspannung"};
+  return preset >= 0 && preset < kPresetCount ? kTexts[preset] : "";
+}
+
+int RecognisePreset(const CSupport& s) {
+  const double v[7] = {s.cx.GetValue(),  s.cy.GetValue(),  s.cz.GetValue(),    s.cmx.GetValue(),
+                       s.cmy.GetValue(), s.cmz.GetValue(), s.cwoelb.GetValue()};
+  for (int p = 1; p < kPresetCount; ++p) {
+    const PresetValues& w = kPresets[p];
+    if (v[0] == w.translation && v[1] == w.translation && v[2] == w.translation && v[3] == w.torsion &&
+        v[4] == w.bending && v[5] == w.bending && v[6] == w.warping)
+      return p;
+  }
+  return 0;
+}
+
+void ApplyPreset(CSupport& s, int preset) {
+  if (preset < 1 || preset >= kPresetCount) return;
+  const PresetValues& w = kPresets[preset];
+  const double v[7] = {w.translation, w.translation, w.translation, w.torsion, w.bending, w.bending, w.warping};
+  for (int i = 0; i < CSupport::kConstants; ++i) s.SetValueByIdx(i, CDouble(v[i]), 0);
+}
+
+std::optional<SectionValues> MemberSection(const Member& m, std::string* error) {
+  auto fail = [&](const char* text) -> std::optional<SectionValues> {
+    if (error) *error = Tr("DlgFeder", text);
+    return std::nullopt;
+  };
+  SectionValues v;
+  switch (m.section) {
+    case 0: {
+      if (!(m.b > 0.0) || !(m.d > 0.0)) return fail("Breite b und Dicke d des Bauteils müssen größer als 0 sein.");
+      v.area = (m.b / 100.0) * (m.d / 100.0);
+      v.inertia = v.area * (m.d / 100.0) * (m.d / 100.0) / 12.0;
+      return v;
+    }
+    case 1: {
+      if (!(m.diameter > 0.0)) return fail("Der Durchmesser des Bauteils muss größer als 0 sein.");
+      const double r = m.diameter / 200.0;
+      v.area = std::numbers::pi * r * r;
+      v.inertia = std::numbers::pi * r * r * r * r / 4.0;
+      return v;
+    }
+    case 2: {
+      CStdProfile& lib = StdProfiles();
+      lib.EnsureLoaded();
+      int series = -1, profile = -1;
+      if (!m.series.empty() && !m.profile.empty()) lib.FindProfile(m.series, m.profile, &series, &profile);
+      if (series < 0 || profile < 0) return fail("Es ist kein Profil des Bauteils gewählt.");
+      QSWdefGqs g;
+      lib.GetSectionData(series, profile, &g, nullptr, nullptr);
+      v.area = g.A * 1e-4;
+      v.inertia = (m.axis == 1 ? g.Azz : g.Ayy) * 1e-8;
+      if (!(v.area > 0.0) || !(v.inertia > 0.0)) return fail("Das Profil des Bauteils hat keine Querschnittswerte.");
+      return v;
+    }
+    default: return fail("Der Querschnitt des Bauteils ist nicht gewählt.");
+  }
+}
+
+std::optional<double> MemberSpring(bool rotation, const Member& below, const Member& above, std::string* error,
+                                   double* inertiaBelow, double* inertiaAbove) {
+  auto fail = [&](const char* text) -> std::optional<double> {
+    if (error) *error = Tr("DlgFeder", text);
+    return std::nullopt;
+  };
+  auto checkMember = [&](const Member& m, std::optional<SectionValues>& sv) -> bool {
+    if (!(m.e > 0.0)) {
+      fail("Der E-Modul muss größer als 0 sein.");
+      return false;
+    }
+    if (!(m.h > 0.0)) {
+      fail("Die Höhe h muss größer als 0 sein.");
+      return false;
+    }
+    if (rotation && !(m.fixity >= 0.0 && m.fixity <= 100.0)) {
+      fail("Die Einspannung muss zwischen 0 und 100 % liegen.");
+      return false;
+    }
+    sv = MemberSection(m, error);
+    return sv.has_value();
+  };
+  double spring = 0.0;
+  if (!rotation) {
+    // A translation takes the member below, whether it is checked or not.
+    std::optional<SectionValues> sv;
+    if (!checkMember(below, sv)) return std::nullopt;
+    spring = below.e * 1000.0 * sv->area / below.h;
+  } else {
+    for (int k = 0; k < 2; ++k) {
+      const Member& m = k == 0 ? below : above;
+      if (!m.used) continue;
+      std::optional<SectionValues> sv;
+      if (!checkMember(m, sv)) return std::nullopt;
+      if (double* out = k == 0 ? inertiaBelow : inertiaAbove) *out = sv->inertia;
+      spring += (m.fixity * 0.01 + 3.0) * m.e * 1000.0 * sv->inertia / m.h;
+    }
+  }
+  if (!std::isfinite(spring) || !(spring > 0.0))
+    return fail("Die Feder ergibt keinen Wert größer als 0; 0 hieße frei. Bitte die Bauteile prüfen.");
+  return spring;
+}
+
+std::optional<double> LeadingNumber(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == ',') c = '.';
+  const char* begin = s.c_str();
+  char* end = nullptr;
+  const double v = std::strtod(begin, &end);
+  if (end == begin || !std::isfinite(v)) return std::nullopt;
+  // What follows the number must not continue it ("30000abc" is no number).
+  if (*end != '\0' && *end != ' ' && *end != '(' && *end != '\t') return std::nullopt;
+  return v;
+}
+
+SpringHelp SpringDialogHelp(const std::string& language) {
+  if (language == "französisch") return {"ZU_Dadir.chm", "tab_SYSTEM_STIFFNESS.htm", true};
+  return {"help\\Dialoge Federwerte.pdf", "", false};
+}
+
+std::string SectionProblem(const CGrumData::CQuer& q) {
+  const char* kSection = "CGrumQuerGrid";
+  auto check = [&](double b, double h, double bf, double hf, bool end) -> std::string {
+    const std::string where = end ? Tr(kSection, " (Feldende)") : std::string();
+    if (!(b > 0.0)) return Tr(kSection, "Die Breite muss größer als 0 sein.") + where;
+    if (!(h > 0.0)) return Tr(kSection, "Die Höhe muss größer als 0 sein.") + where;
+    if (!end && !(q.d1.GetValue() >= 0.0 && q.d2.GetValue() >= 0.0))
+      return Tr(kSection, "Die Schwerachsabstände d1 und d2 dürfen nicht negativ sein.");
+    if (!(q.d1.GetValue() + q.d2.GetValue() < h))
+      return Tr(kSection, "d1 + d2 muss kleiner als die Höhe sein.") + where;
+    if (q.type == 1) {
+      if (!(bf >= b)) return Tr(kSection, "Die Flanschbreite darf nicht kleiner als die Stegbreite sein.") + where;
+      if (!(hf > 0.0)) return Tr(kSection, "Die Flanschhöhe muss größer als 0 sein.") + where;
+      if (!(hf < h)) return Tr(kSection, "Die Flanschhöhe muss kleiner als die Gesamthöhe sein.") + where;
+    }
+    return {};
+  };
+  std::string p = check(q.breite.GetValue(), q.hoehe.GetValue(), q.flanschbreite.GetValue(),
+                        q.flanschhoehe.GetValue(), false);
+  if (p.empty() && q.art == 1)
+    p = check(q.breite1.GetValue(), q.hoehe1.GetValue(), q.flanschbreite1.GetValue(), q.flanschhoehe1.GetValue(),
+              true);
+  return p;
+}
+
+std::string DivisionProblem(double divisions) {
+  if (!std::isfinite(divisions) || divisions > kMaxDivisions)
+    return Tr("CGrumQuerGrid", "Es sind max. 50 Stabteilungen möglich.");
+  if (divisions < 1.0) return Tr("CGrumQuerGrid", "Es muß min. 1 Stabteilung vorhanden sein.");
+  return {};
+}
+
+void SetHaunch(CGrumData::CQuer& q, bool on) {
+  q.art = on ? 1 : 0;
+  if (on) {
+    q.breite1 = q.breite;
+    q.hoehe1 = q.hoehe;
+    q.flanschbreite1 = q.flanschbreite;
+    q.flanschhoehe1 = q.flanschhoehe;
+  } else {
+    q.breite1 = CDouble(0.0);
+    q.hoehe1 = CDouble(0.0);
+    q.flanschbreite1 = CDouble(0.0);
+    q.flanschhoehe1 = CDouble(0.0);
+  }
+}
+
+std::string FixityKeptMessage(int support, int restraint, double value) {
+  static const char* const kNames[CSupport::kConstants] = {"Cx", "Cy", "Cz", "CMx", "CMy", "CMz", "CWölb"};
+  const char* name = restraint >= 0 && restraint < CSupport::kConstants ? kNames[restraint] : "";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%d", support + 1);
+  return Tr("StabSysGrid", "Lager ") + buf + ", " + name + ": " +
+         Format(Tr("StabSysGrid", "der Einspanngrad %.1f %% bleibt erhalten und wird nicht als Federwert gelesen. "
+                                  "Er kann hier nicht geändert werden."),
+                value);
+}
+
+}  // namespace grum::dialogs

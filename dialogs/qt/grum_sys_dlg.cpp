@@ -1,0 +1,76 @@
+#include "dialogs/qt/grum_sys_dlg.h"
+
+#include <QVBoxLayout>
+
+#include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/grum_quer_dlg.h"
+#include "dialogs/qt/spring_dlgs.h"
+#include "grid/qt/suite_grid_widget.h"
+
+
+CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
+  sysGrid_.SetData(data);
+  mateGrid_.SetData(data);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(0);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  sysView_ = new SuiteGridWidget(&sysGrid_, this);
+  sysView_->SetAdjustOnResize(true);
+  RegisterControl(kSystemGridId, sysView_);
+  // The core window exists before the columns are built, so that the
+  // widths the layout gives them are kept.
+  sysGrid_.Create(680, 300);
+  sysGrid_.InitGrid();
+  layout->addWidget(sysView_->CreateTitleStrip(this));
+  layout->addWidget(sysView_, 3);
+  layout->addSpacing(8);
+
+  mateView_ = new SuiteGridWidget(&mateGrid_, this);
+  mateView_->SetAdjustOnResize(true);
+  RegisterControl(kMaterialGridId, mateView_);
+  mateGrid_.Create(680, 120);
+  mateGrid_.InitGrid();
+  layout->addWidget(mateView_->CreateTitleStrip(this));
+  layout->addWidget(mateView_, 1);
+  mateView_->setMinimumHeight(mateGrid_.GetTotalRowHeight() + 4);
+  mateView_->setMaximumHeight(mateGrid_.GetTotalRowHeight() + 4);
+
+  sysGrid_.SetSectionEditor([this](CGrumData::CQuer& section, int field) {
+    CGrumQuerDlg dlg(section, field, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    section = dlg.Section();
+    return true;
+  });
+  sysGrid_.SetSpringEditor([this](CStabSysGrid::SpringRequest& request) {
+    CSpringValDlg dlg(request, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    request.support = dlg.Support();
+    return true;
+  });
+  // A support dragged in the drawing changes the lengths: the grid shows them.
+  if (data_) data_->hooks.refreshSystemPage = [this](CGrumData&) { sysGrid_.ExchangeData(false); };
+  Translate("ZEP Eingabe", "pendix_i_grum", "CGrumSysDlg");
+}
+
+CGrumSysDlg::~CGrumSysDlg() {
+  if (data_) data_->hooks.refreshSystemPage = nullptr;
+  // The views and strips paint the grids, which go with this object.
+  const QObjectList kids = children();
+  for (QObject* child : kids)
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(child)) delete view;
+  sysView_ = mateView_ = nullptr;
+}
+
+void CGrumSysDlg::ExchangeData(bool save) {
+  sysGrid_.ExchangeData(save);
+  mateGrid_.TransferValues(save);
+  UpdateData(save);
+}
+
+CZEPGridCtrl* CGrumSysDlg::Grid(int index) const {
+  if (index == 0) return &sysGrid_;
+  if (index == 1) return &mateGrid_;
+  return nullptr;
+}

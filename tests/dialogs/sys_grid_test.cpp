@@ -1,0 +1,283 @@
+// The system page's grids without a window: the bar-system grid over the
+// position's data with the grid core's fakes. Edits go the grid's one commit
+// path; what counts is the position's data afterwards.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "beam/data/grumdata.h"
+#include "dialogs/core/grum_sys_grid.h"
+#include "dialogs/core/sys_rules.h"
+#include "tests/dialogs/dialog_fixture.h"
+#include "tests/grid/grid_fixture.h"
+
+namespace grum::test {
+namespace {
+
+using grum::dialogs::RowOfField;
+
+class SysGridTest : public DialogTest {
+ protected:
+  // A position of `lengths` fields, sections 30/60, every support held vertically.
+  void Load(std::initializer_list<double> lengths) {
+    data_.FeldLaengen.clear();
+    data_.Querschnitte.clear();
+    data_.Lager.assign(lengths.size() + 1, CSupport());
+    for (double l : lengths) {
+      data_.FeldLaengen.emplace_back(l);
+      CGrumData::CQuer q;
+      q.breite = 30, q.hoehe = 60;
+      data_.Querschnitte.push_back(q);
+    }
+    for (CSupport& s : data_.Lager) s.cz = CDouble(-1.0);
+    Start();
+  }
+  void Start() {
+    grid_.SetTextMetrics(&metrics_);
+    grid_.SetEditorHost(&host_);
+    grid_.SetFocusChain(&focus_);
+    host_.focus = &focus_;
+    focus_.grid = &grid_;
+    grid_.Create(900, 300);
+    grid_.SetData(&data_);
+    grid_.InitGrid();
+    grid_.ExchangeData(false);
+  }
+  bool Commit(int row, int col, const char* text) { return grid_.CommitCellText(row, col, text); }
+
+  gridtest::FixedMetrics metrics_;
+  gridtest::FakeEditorHost host_;
+  gridtest::FakeFocus focus_;
+  CGrumData data_;
+  CGrumSysGrid grid_;
+};
+
+TEST_F(SysGridTest, ThreeFieldsShowSixRowsAndAnEditStoresTheWholeSystem) {
+  Load({5, 6, 7});
+  EXPECT_EQ(grid_.GetRowCount(), 6);
+  EXPECT_EQ(grid_.GetItemText(1, CStabSysGrid::kColLaenge), "0.00 m");
+  EXPECT_EQ(grid_.GetItemText(4, CStabSysGrid::kColSumme), "18.00 m");
+  EXPECT_EQ(grid_.GetItemText(5, CStabSysGrid::kColLaenge), "");
+  // The title strip: the field group over Feld .. Querschnitt, the support group over the rest.
+  CGridCtrl& strip = grid_.HeaderGrid();
+  ASSERT_EQ(strip.GetColumnCount(), 2);
+  EXPECT_EQ(strip.GetItemText(0, 0), "Felddefinitionen");
+  EXPECT_EQ(strip.GetItemText(0, 1), "Auflagerdefinitionen");
+  int fieldWidth = 0;
+  for (int c = 0; c < CStabSysGrid::kColCx; ++c) fieldWidth += grid_.GetColumnWidth(c);
+  EXPECT_EQ(strip.GetColumnWidth(0), fieldWidth);
+  // The page shows only its columns.
+  for (int c : {0, 8, 9, 10, 12, 14, 15, 17, 18}) EXPECT_FALSE(grid_.IsColumnVisible(c)) << c;
+  for (int c : {1, 2, 3, 4, 11, 13, 16}) EXPECT_TRUE(grid_.IsColumnVisible(c)) << c;
+  // An untouched grid writes nothing: support 0 keeps cx = 0.
+  grid_.ExchangeData(true);
+  EXPECT_EQ(data_.Lager[0].cx.GetValue(), 0.0);
+  ASSERT_TRUE(Commit(RowOfField(1), CStabSysGrid::kColLaenge, "6,5"));
+  ASSERT_EQ(data_.FieldCount(), 3);
+  EXPECT_EQ(data_.FeldLaengen[1].GetValue(), 6.5);
+  ASSERT_EQ(data_.Lager.size(), 4u);
+  EXPECT_EQ(data_.Lager[0].cx.GetValue(), -1.0);
+  EXPECT_EQ(grid_.GetItemText(4, CStabSysGrid::kColSumme), "18.50 m");
+  EXPECT_EQ(data_.Querschnitte[2].hoehe.GetValue(), 60.0);
+}
+
+TEST_F(SysGridTest, ALengthInTheBlankRowAddsAFieldWithTheRestraintsAndSectionAbove) {
+  Load({5});
+  data_.Lager[1].cmy = CDouble(-1.0);
+  grid_.ExchangeData(false);
+  ASSERT_TRUE(Commit(3, CStabSysGrid::kColLaenge, "4"));
+  EXPECT_EQ(grid_.GetRowCount(), 5);
+  ASSERT_EQ(data_.FieldCount(), 2);
+  EXPECT_EQ(data_.FeldLaengen[1].GetValue(), 4.0);
+  ASSERT_EQ(data_.Lager.size(), 3u);
+  EXPECT_EQ(data_.Lager[2].cz.GetValue(), -1.0);
+  EXPECT_EQ(data_.Lager[2].cmy.GetValue(), -1.0);
+  EXPECT_EQ(data_.Querschnitte[1].breite.GetValue(), 30.0);
+  EXPECT_EQ(data_.Querschnitte[1].hoehe.GetValue(), 60.0);
+}
+
+TEST_F(SysGridTest, ZeroInTheLastFieldRemovesItButNeverTheOnlyOne) {
+  Load({5, 6});
+  ASSERT_TRUE(Commit(RowOfField(1), CStabSysGrid::kColLaenge, "0"));
+  EXPECT_EQ(grid_.GetRowCount(), 4);
+  EXPECT_EQ(data_.FieldCount(), 1);
+  EXPECT_EQ(data_.Lager.size(), 2u);
+  EXPECT_EQ(grid_.GetItemText(3, CStabSysGrid::kColLaenge), "");
+  // The only field stays, with its length 0 for the input check to name.
+  ASSERT_TRUE(Commit(RowOfField(0), CStabSysGrid::kColLaenge, "0"));
+  EXPECT_EQ(grid_.GetRowCount(), 4);
+  EXPECT_EQ(data_.FieldCount(), 1);
+  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 0.0);
+}
+
+TEST_F(SysGridTest, DeletingAFieldTakesItsEndSupportAndCopyingDuplicatesIt) {
+  Load({5, 6, 7});
+  data_.Lager[1].cmy = CDouble(12345.0);
+  data_.Lager[3].cmy = CDouble(777.0);
+  data_.Querschnitte[0].hoehe = 50;
+  grid_.ExchangeData(false);
+  grid_.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdDeleteField);
+  ASSERT_EQ(data_.FieldCount(), 2);
+  ASSERT_EQ(data_.Lager.size(), 3u);
+  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 6.0);
+  EXPECT_EQ(data_.Lager[1].cmy.GetValue(), 0.0);  // support 1 went, support 0 stayed
+  EXPECT_EQ(data_.Querschnitte[0].hoehe.GetValue(), 60.0);
+  grid_.OnContextMenuCommand(RowOfField(1), 2, CStabSysGrid::kCmdCopyField);
+  ASSERT_EQ(data_.FieldCount(), 3);
+  EXPECT_EQ(data_.FeldLaengen[2].GetValue(), 7.0);
+  EXPECT_EQ(data_.Lager[3].cmy.GetValue(), 777.0);
+  EXPECT_EQ(grid_.GetRowCount(), 6);
+  // The only field is never deleted.
+  Load({5});
+  grid_.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdDeleteField);
+  EXPECT_EQ(data_.FieldCount(), 1);
+  EXPECT_EQ(messages_.count(), 1u);
+}
+
+TEST_F(SysGridTest, AFieldAfterAHaunchStartsWithTheHaunchsEnd) {
+  Load({5});
+  CGrumData::CQuer& q = data_.Querschnitte[0];
+  q.type = 1, q.art = 1, q.breite1 = 40, q.hoehe1 = 80, q.flanschbreite1 = 160, q.flanschhoehe1 = 18, q.d1 = 6;
+  grid_.ExchangeData(false);
+  ASSERT_TRUE(Commit(3, CStabSysGrid::kColLaenge, "3"));
+  ASSERT_EQ(data_.Querschnitte.size(), 2u);
+  const CGrumData::CQuer& added = data_.Querschnitte[1];
+  EXPECT_EQ(added.art, 0);
+  EXPECT_EQ(added.type, 0);
+  EXPECT_EQ(added.breite.GetValue(), 40.0);
+  EXPECT_EQ(added.hoehe.GetValue(), 80.0);
+  EXPECT_EQ(added.flanschbreite.GetValue(), 160.0);
+  EXPECT_EQ(added.flanschhoehe.GetValue(), 18.0);
+  EXPECT_EQ(added.d1.GetValue(), CGrumData::CQuer().d1.GetValue());
+}
+
+TEST_F(SysGridTest, LengthsAreFormulasAndRefusedTextRestoresTheCell) {
+  Load({5, 6});
+  ASSERT_TRUE(Commit(RowOfField(0), CStabSysGrid::kColLaenge, "2*3+1"));
+  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 7.0);
+  EXPECT_EQ(data_.FeldLaengen[0].GetText(), "2*3+1");
+  EXPECT_EQ(grid_.GetItemText(2, CStabSysGrid::kColLaenge), "7.00 m");
+  EXPECT_FALSE(Commit(RowOfField(1), CStabSysGrid::kColLaenge, "6x+"));
+  EXPECT_EQ(data_.FeldLaengen[1].GetValue(), 6.0);
+  EXPECT_EQ(grid_.GetItemText(3, CStabSysGrid::kColLaenge), "6.00 m");
+  EXPECT_EQ(messages_.count(), 1u);
+}
+
+TEST_F(SysGridTest, SpringsAreTippedAndTheirCellsReadOnly) {
+  Load({5, 6});
+  data_.Lager[1].cz = CDouble(15000.0);
+  data_.Lager[2].cmy = CDouble(28125.0);
+  grid_.ExchangeData(false);
+  EXPECT_EQ(grid_.GetTitleTipText(2, CStabSysGrid::kColCx + 2), "1.5000e+04 kN/m");
+  EXPECT_EQ(grid_.GetTitleTipText(3, CStabSysGrid::kColCx + 4), "2.8125e+04 kNm/rad");
+  EXPECT_EQ(grid_.GetTitleTipText(1, CStabSysGrid::kColCx + 2), "");  // rigid: no tip
+  EXPECT_TRUE(grid_.IsCellReadOnly(2, CStabSysGrid::kColCx + 2));
+  EXPECT_FALSE(grid_.IsCellReadOnly(1, CStabSysGrid::kColCx + 2));
+  EXPECT_EQ(grid_.GetCheck(2, CStabSysGrid::kColCx + 2), 1);
+  EXPECT_EQ(grid_.GetButtonText(2, CStabSysGrid::kColFedern), "-> Federwerte <-");
+  EXPECT_EQ(grid_.GetButtonText(1, CStabSysGrid::kColFedern), "Federwerte");
+  // Columns 2, 11 and 13 hand their page help to the host.
+  tips_.clear();
+  grid_.GetTitleTipText(2, 2);
+  grid_.GetTitleTipText(2, 11);
+  grid_.GetTitleTipText(2, 13);
+  grid_.GetTitleTipText(2, 3);
+  EXPECT_EQ(tips_, (std::vector<std::string>{"\\..\\rtftip\\common_stabSysGrid_fieldLength.rtf",
+                                             "\\..\\rtftip\\common_stabSysGrid_cz.rtf",
+                                             "\\..\\rtftip\\common_stabSysGrid_cmy.rtf"}));
+}
+
+TEST_F(SysGridTest, ACheckSetsARestraintRigidOrFree) {
+  Load({5, 6});
+  grid_.SetCheck(3, CStabSysGrid::kColCx + 4, 1);
+  grid_.OnCheckChanged(3, CStabSysGrid::kColCx + 4);
+  EXPECT_EQ(data_.Lager[2].cmy.GetValue(), -1.0);
+  grid_.SetCheck(2, CStabSysGrid::kColCx + 2, 0);
+  grid_.OnCheckChanged(2, CStabSysGrid::kColCx + 2);
+  EXPECT_EQ(data_.Lager[1].cz.GetValue(), 0.0);
+}
+
+TEST_F(SysGridTest, ADegreeOfFixityIsKeptReadOnlyWithAMessage) {
+  Load({5, 6});
+  data_.Lager[1].cmy = CDouble(60.0);
+  data_.Lager[1].cmyTyp = 1;
+  grid_.ExchangeData(false);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("Einspanngrad 60.0 %"), std::string::npos) << messages_.texts()[0];
+  EXPECT_TRUE(grid_.IsCellReadOnly(2, CStabSysGrid::kColCx + 4));
+  EXPECT_EQ(grid_.GetTitleTipText(2, CStabSysGrid::kColCx + 4), "60.0 % Einspanngrad");
+  // Another edit stores the system: the degree of fixity stays one.
+  ASSERT_TRUE(Commit(RowOfField(0), CStabSysGrid::kColLaenge, "5.5"));
+  EXPECT_EQ(data_.Lager[1].cmyTyp, 1);
+  EXPECT_EQ(data_.Lager[1].cmy.GetValue(), 60.0);
+  // Loading again does not say it again.
+  grid_.ExchangeData(false);
+  EXPECT_EQ(messages_.count(), 1u);
+}
+
+TEST_F(SysGridTest, TheContextMenuCoversTheFieldRowsInsideTheGrid) {
+  Load({5, 6, 7});
+  const auto& items = grid_.MenuItems();
+  ASSERT_EQ(items.size(), 2u);
+  for (const auto& item : items) {
+    EXPECT_EQ(item.range.minRow, 2);
+    EXPECT_EQ(item.range.maxRow, 4);
+    EXPECT_EQ(item.range.minCol, 0);
+    EXPECT_EQ(item.range.maxCol, grid_.GetColumnCount() - 1);
+  }
+  EXPECT_EQ(items[0].strText, "Feld löschen");
+  EXPECT_EQ(items[1].strText, "Feld kopieren");
+}
+
+TEST_F(SysGridTest, TheSpringDialogsAnswerReplacesTheSupport) {
+  Load({5, 6});
+  data_.Lager[2].cx = CDouble(-1.0);
+  data_.Lager[2].cy = CDouble(-1.0);
+  grid_.ExchangeData(false);
+  CStabSysGrid::SpringRequest seen;
+  grid_.SetSpringEditor([&](CStabSysGrid::SpringRequest& r) {
+    seen = r;
+    r.support.cmy = CDouble(15000.0);
+    return true;
+  });
+  grid_.OnButtonClicked(3, CStabSysGrid::kColFedern);
+  EXPECT_TRUE(seen.endSupport);
+  EXPECT_FALSE(seen.showFixity);
+  EXPECT_EQ(seen.mask, 4 | 16);  // Cz and CMy are shown
+  EXPECT_EQ(seen.preset, 2);
+  EXPECT_EQ(data_.Lager[2].cmy.GetValue(), 15000.0);
+  EXPECT_EQ(grid_.GetButtonText(3, CStabSysGrid::kColFedern), "-> Federwerte <-");
+}
+
+class MateGridTest : public DialogTest {};
+
+TEST_F(MateGridTest, AStoredIndexOutsideTheListIsKeptWarnedAndMarked) {
+  CGrumData data;
+  data.Norm = 1;
+  data.BetonID = 999;
+  data.BiegeStahlID = 0;
+  gridtest::FixedMetrics metrics;
+  CGrumSysMateGrid grid;
+  grid.SetTextMetrics(&metrics);
+  grid.Create(300, 150);
+  grid.SetData(&data);
+  grid.InitGrid();
+  grid.TransferValues(false);
+  EXPECT_EQ(grid.NormName(), "EC2");
+  ASSERT_FALSE(grid.Names(CGrumSysMateGrid::kRowConcrete).empty());
+  EXPECT_LT(grid.Names(CGrumSysMateGrid::kRowConcrete).size(), 999u);
+  EXPECT_EQ(messages_.count(), 1u);
+  EXPECT_NE(grid.GetItemText(0, 1).find("999"), std::string::npos);
+  grid.TransferValues(true);
+  EXPECT_EQ(data.BetonID, 999);
+  // A choice replaces it.
+  grid.OnComboSelChanged(CGrumSysMateGrid::kRowConcrete, 1, 1);
+  EXPECT_EQ(data.BetonID, 1);
+  // An unknown design code keeps the previous list's code.
+  data.Norm = 7;
+  grid.TransferValues(false);
+  EXPECT_EQ(grid.NormName(), "EC2");
+}
+
+}  // namespace
+}  // namespace grum::test
