@@ -58,6 +58,30 @@ bool Separates(const IPt a[4], const IPt b[4]) {
   return false;
 }
 
+// Bounding box of a box along x.
+void XExtent(const C1Tetris::C1Rect& r, std::int32_t& lo, std::int32_t& hi) {
+  lo = std::min({r.x1, r.x2, r.x3, r.x4});
+  hi = std::max({r.x1, r.x2, r.x3, r.x4});
+}
+
+// The corners run round a convex figure (collinear corners allowed). Only
+// then does the edge test of Intersects find every overlap inside the
+// bounding box.
+bool IsConvex(const C1Tetris::C1Rect& r) {
+  IPt p[4];
+  Corners(r, p);
+  bool pos = false, neg = false;
+  for (int i = 0; i < 4; ++i) {
+    const IPt& a = p[i];
+    const IPt& b = p[(i + 1) % 4];
+    const IPt& c = p[(i + 2) % 4];
+    const std::int64_t cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    pos = pos || cross > 0;
+    neg = neg || cross < 0;
+  }
+  return !(pos && neg);
+}
+
 }  // namespace
 
 C1Tetris::C1Rect C1Tetris::C1Rect::C1RectFromCorners(std::int64_t x1, std::int64_t y1, std::int64_t x2,
@@ -138,10 +162,7 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
         static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), static_cast<std::int64_t>(c[2]),
         static_cast<std::int64_t>(c[3]), static_cast<std::int64_t>(c[6]), static_cast<std::int64_t>(c[7]),
         static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
-    bool blocked = false;
-    for (int i = 0; i < count_ && !blocked; ++i)
-      if (rows_[static_cast<std::size_t>(i)] == row && box.Intersects(boxes_[static_cast<std::size_t>(i)])) blocked = true;
-    if (blocked) {
+    if (Blocked(box, row)) {
       ++row;
       o += h;
       continue;
@@ -152,9 +173,52 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     }
     boxes_[static_cast<std::size_t>(count_)] = box;
     rows_[static_cast<std::size_t>(count_)] = row;
+    AddToIndex(count_);
     ++count_;
     return o / 10000.0;
   }
+}
+
+bool C1Tetris::Blocked(const C1Rect& box, int row) const {
+  if (row < 1 || static_cast<std::size_t>(row) > index_.size()) return false;
+  // A degenerate box overlaps nothing.
+  if (box.IsDegenerate()) return false;
+  const Row& r = index_[static_cast<std::size_t>(row) - 1];
+  auto hits = [&](int i) { return box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0; };
+  for (int i : r.others)
+    if (hits(i)) return true;
+  if (!IsConvex(box)) {
+    for (const auto& [left, entry] : r.byLeft)
+      if (hits(entry.second)) return true;
+    return false;
+  }
+  std::int32_t lo = 0, hi = 0;
+  XExtent(box, lo, hi);
+  // Boxes whose bounding boxes meet [lo, hi], edges included (equal boxes
+  // of zero width overlap).
+  const std::int64_t from = std::max<std::int64_t>(std::int64_t{lo} - r.widest, std::numeric_limits<std::int32_t>::min());
+  for (auto it = r.byLeft.lower_bound(static_cast<std::int32_t>(from)); it != r.byLeft.end() && it->first <= hi; ++it)
+    if (it->second.first >= lo && hits(it->second.second)) return true;
+  return false;
+}
+
+void C1Tetris::AddToIndex(int i) {
+  const C1Rect& box = boxes_[static_cast<std::size_t>(i)];
+  // A degenerate box blocks nothing.
+  if (box.IsDegenerate()) return;
+  const int row = rows_[static_cast<std::size_t>(i)];
+  if (row < 1) return;
+  if (index_.size() < static_cast<std::size_t>(row)) index_.resize(static_cast<std::size_t>(row));
+  Row& r = index_[static_cast<std::size_t>(row) - 1];
+  if (!IsConvex(box)) {
+    r.others.push_back(i);
+    return;
+  }
+  std::int32_t lo = 0, hi = 0;
+  XExtent(box, lo, hi);
+  r.byLeft.emplace(lo, std::make_pair(hi, i));
+  const std::int64_t width = std::int64_t{hi} - lo;
+  r.widest = static_cast<std::int32_t>(std::max<std::int64_t>(r.widest, std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max())));
 }
 
 void C1Tetris::BoxCorners(double sx, double sy, double ex, double ey, int mode, int side, double offset, double h1,
@@ -246,6 +310,7 @@ void C1Tetris::Reset() {
   count_ = 0;
   boxes_.assign(501, C1Rect{});
   rows_.assign(501, 0);
+  index_.clear();
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
@@ -258,6 +323,8 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     boxes_[0] = box;
     rows_[0] = 1;
     count_ = 1;
+    index_.clear();
+    AddToIndex(0);
     return overlaps;
   }
   for (int i = 0; i < count_; ++i)
@@ -268,6 +335,7 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   }
   boxes_[static_cast<std::size_t>(count_)] = box;
   rows_[static_cast<std::size_t>(count_)] = 1;
+  AddToIndex(count_);
   ++count_;
   return 0;
 }
