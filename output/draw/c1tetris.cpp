@@ -7,6 +7,11 @@
 namespace {
 
 constexpr std::size_t kInitialSlots = 150;
+
+// BoxCorners with the sine and cosine of the baseline's angle given, so that
+// the rows of one placement share them.
+void CornersAt(double sx, double sy, double ex, double ey, double sn, double cs, int mode, int side, double offset,
+               double h1, double h2, double out[8]);
 constexpr std::size_t kGrowth = 100;
 // Coordinates are kept well inside 32 bits so that the products of the
 // overlap test cannot overflow 64 bits.
@@ -58,18 +63,10 @@ bool Separates(const IPt a[4], const IPt b[4]) {
   return false;
 }
 
-// Bounding box of a box along x.
-void XExtent(const C1Tetris::C1Rect& r, std::int32_t& lo, std::int32_t& hi) {
-  lo = std::min({r.x1, r.x2, r.x3, r.x4});
-  hi = std::max({r.x1, r.x2, r.x3, r.x4});
-}
-
 // The corners run round a convex figure (collinear corners allowed). Only
 // then does the edge test of Intersects find every overlap inside the
 // bounding box.
-bool IsConvex(const C1Tetris::C1Rect& r) {
-  IPt p[4];
-  Corners(r, p);
+bool IsConvex(const IPt p[4]) {
   bool pos = false, neg = false;
   for (int i = 0; i < 4; ++i) {
     const IPt& a = p[i];
@@ -81,6 +78,31 @@ bool IsConvex(const C1Tetris::C1Rect& r) {
   }
   return !(pos && neg);
 }
+
+}  // namespace
+
+// What the index keeps of a box: its bounding box and whether the box is
+// that bounding box (an axis-parallel rectangle with area, corners in
+// order). Two such boxes overlap exactly when their bounding boxes overlap
+// by area, which is what Intersects finds for them.
+C1Tetris::Shape C1Tetris::ShapeOf(const C1Rect& r) {
+  IPt p[4];
+  Corners(r, p);
+  Shape s;
+  s.xlo = std::min({r.x1, r.x2, r.x3, r.x4});
+  s.xhi = std::max({r.x1, r.x2, r.x3, r.x4});
+  s.ylo = std::min({r.y1, r.y2, r.y3, r.y4});
+  s.yhi = std::max({r.y1, r.y2, r.y3, r.y4});
+  s.degenerate = r.IsDegenerate();
+  s.convex = IsConvex(p);
+  bool corners = true;
+  for (const IPt& q : p)
+    corners = corners && (q.x == s.xlo || q.x == s.xhi) && (q.y == s.ylo || q.y == s.yhi);
+  s.rectangle = !s.degenerate && s.convex && corners;
+  return s;
+}
+
+namespace {
 
 }  // namespace
 
@@ -151,11 +173,13 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   const double cx = std::cos(ang), cy = -std::sin(ang);
   const double sx = ax + cx * k * low, sy = ay + cy * k * low;
   const double ex = ax + cx * k * high, ey = ay + cy * k * high;
+  const double boxAngle = std::atan2(sy - ey, ex - sx);
+  const double sn = std::sin(boxAngle), cs = std::cos(boxAngle);
   int row = 1;
   double o = units(startOffset);
   for (;;) {
     double c[8];
-    BoxCorners(sx, sy, ex, ey, mode, side, o, h, h, c);
+    CornersAt(sx, sy, ex, ey, sn, cs, mode, side, o, h, h, c);
     for (double& v : c) v = std::clamp(v, -1e17, 1e17);  // the casts below stay defined
     // Corners p1, p2, p4, p3: start-inner, start-outer, end-outer, end-inner.
     const C1Rect box = C1Rect::C1RectFromCorners(
@@ -181,50 +205,59 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
 
 bool C1Tetris::Blocked(const C1Rect& box, int row) const {
   if (row < 1 || static_cast<std::size_t>(row) > index_.size()) return false;
+  const Shape q = ShapeOf(box);
   // A degenerate box overlaps nothing.
-  if (box.IsDegenerate()) return false;
+  if (q.degenerate) return false;
   const Row& r = index_[static_cast<std::size_t>(row) - 1];
-  auto hits = [&](int i) { return box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0; };
+  auto hits = [&](const Shape& s, int i) {
+    if (q.rectangle && s.rectangle)
+      return q.xlo < s.xhi && s.xlo < q.xhi && q.ylo < s.yhi && s.ylo < q.yhi;
+    return box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0;
+  };
   for (int i : r.others)
-    if (hits(i)) return true;
-  if (!IsConvex(box)) {
+    if (box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0) return true;
+  if (!q.convex) {
     for (const auto& [left, entry] : r.byLeft)
-      if (hits(entry.second)) return true;
+      if (hits(entry.shape, entry.box)) return true;
     return false;
   }
-  std::int32_t lo = 0, hi = 0;
-  XExtent(box, lo, hi);
-  // Boxes whose bounding boxes meet [lo, hi], edges included (equal boxes
-  // of zero width overlap).
-  const std::int64_t from = std::max<std::int64_t>(std::int64_t{lo} - r.widest, std::numeric_limits<std::int32_t>::min());
-  for (auto it = r.byLeft.lower_bound(static_cast<std::int32_t>(from)); it != r.byLeft.end() && it->first <= hi; ++it)
-    if (it->second.first >= lo && hits(it->second.second)) return true;
+  // Boxes whose bounding boxes meet the new one's, edges included (equal
+  // boxes of zero width overlap).
+  const std::int64_t from =
+      std::max<std::int64_t>(std::int64_t{q.xlo} - r.widest, std::numeric_limits<std::int32_t>::min());
+  for (auto it = r.byLeft.lower_bound(static_cast<std::int32_t>(from)); it != r.byLeft.end() && it->first <= q.xhi;
+       ++it)
+    if (it->second.shape.xhi >= q.xlo && hits(it->second.shape, it->second.box)) return true;
   return false;
 }
 
 void C1Tetris::AddToIndex(int i) {
-  const C1Rect& box = boxes_[static_cast<std::size_t>(i)];
+  const Shape s = ShapeOf(boxes_[static_cast<std::size_t>(i)]);
   // A degenerate box blocks nothing.
-  if (box.IsDegenerate()) return;
+  if (s.degenerate) return;
   const int row = rows_[static_cast<std::size_t>(i)];
   if (row < 1) return;
   if (index_.size() < static_cast<std::size_t>(row)) index_.resize(static_cast<std::size_t>(row));
   Row& r = index_[static_cast<std::size_t>(row) - 1];
-  if (!IsConvex(box)) {
+  if (!s.convex) {
     r.others.push_back(i);
     return;
   }
-  std::int32_t lo = 0, hi = 0;
-  XExtent(box, lo, hi);
-  r.byLeft.emplace(lo, std::make_pair(hi, i));
-  const std::int64_t width = std::int64_t{hi} - lo;
+  r.byLeft.emplace(s.xlo, Entry{s, i});
+  const std::int64_t width = std::int64_t{s.xhi} - s.xlo;
   r.widest = static_cast<std::int32_t>(std::max<std::int64_t>(r.widest, std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max())));
 }
 
 void C1Tetris::BoxCorners(double sx, double sy, double ex, double ey, int mode, int side, double offset, double h1,
                           double h2, double out[8]) {
   const double a = std::atan2(sy - ey, ex - sx);
-  const double sn = std::sin(a), cs = std::cos(a);
+  CornersAt(sx, sy, ex, ey, std::sin(a), std::cos(a), mode, side, offset, h1, h2, out);
+}
+
+namespace {
+
+void CornersAt(double sx, double sy, double ex, double ey, double sn, double cs, int mode, int side, double offset,
+               double h1, double h2, double out[8]) {
   const double s = side < 0 ? -1.0 : 1.0;
   double p1x = sx, p1y = sy, p2x = sx, p2y = sy, p3x = sx, p3y = sy, p4x = sx, p4y = sy;
   switch (mode) {
@@ -297,6 +330,8 @@ void C1Tetris::BoxCorners(double sx, double sy, double ex, double ey, int mode, 
   out[0] = p1x, out[1] = p1y, out[2] = p2x, out[3] = p2y;
   out[4] = p3x, out[5] = p3y, out[6] = p4x, out[7] = p4y;
 }
+
+}  // namespace
 
 C1Tetris::C1Rect C1Tetris::C1Rect::FromRectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                                  std::int64_t y2) {

@@ -83,11 +83,21 @@ class C1Tetris {
   // The boxes of one row. A convex box can only overlap boxes whose bounding
   // boxes meet its own, so those are found by the left edge; the others are
   // always tested.
+  struct Shape {
+    std::int32_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool degenerate = false, convex = false, rectangle = false;
+  };
+  struct Entry {
+    Shape shape;
+    int box = 0;
+  };
   struct Row {
-    std::multimap<std::int32_t, std::pair<std::int32_t, int>> byLeft;  // left -> (right, box)
+    std::multimap<std::int32_t, Entry> byLeft;  // by the left edge of the bounding box
     std::int32_t widest = 0;
     std::vector<int> others;
   };
+
+  static Shape ShapeOf(const C1Rect& r);
 
   bool Blocked(const C1Rect& box, int row) const;
   void AddToIndex(int i);

@@ -1,0 +1,120 @@
+// The window's drawings of a big position: the strip beam of the speed goals
+// (50 fields, 100 load cases, 5 000 loads; bench/beam_positions.h). Goals: the
+// 2D and the 3D system drawing <= 50 ms each, a pick in the 2D view answered
+// <= 20 ms.
+//
+// BM_SystemDrawing2D/3D make the preview's drawing as its hooks do (clear,
+// draw, redraw) and paint it into a 900 x 600 window picture with cairo, as
+// the view does. BM_LabelPlacement places the labels of the 2D drawing alone
+// (the packer, fed the boxes the drawing asks for). BM_PickInPreview is a
+// click on a support of the shown 2D drawing: the pick, the data's answer
+// (the support highlighted, the drawing made again) and the repaint.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+
+#include "beam/data/grumdata.h"
+#include "bench/beam_positions.h"
+#include "output/draw/c1tetris.h"
+#include "output/draw/system/preview_views.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+
+namespace {
+
+constexpr int kWidth = 900, kHeight = 600;
+
+CGrumData& Strip() {
+  static CGrumData* g = [] {
+    auto* d = new CGrumData;
+    grum::bench::MakeStripBeam(*d, true);
+    return d;
+  }();
+  return *g;
+}
+
+template <class Device>
+void Paint(const Device& k) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_t* cr = cairo_create(s);
+  k.PaintWindow(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+void BM_SystemDrawing2D(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Clear();
+    DrawSystem2D(g, &k, kDrawSystemLoads);
+    k.Method21(0, 0);
+    k.Redraw();
+    Paint(k);
+  }
+  state.counters["loads"] = static_cast<double>(g.Lasten.size());
+  state.counters["primitives"] = static_cast<double>(k.Scene().prims.size());
+}
+BENCHMARK(BM_SystemDrawing2D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SystemDrawing3D(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex3D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Method23(1, 1, 1);
+    k.Method12(RGB(255, 255, 255));
+    DrawSystem3D(g, &k);
+    k.Redraw();
+    Paint(k);
+  }
+  state.counters["loads"] = static_cast<double>(g.Lasten.size());
+}
+BENCHMARK(BM_SystemDrawing3D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The drawing without painting: what the position's drawing code costs.
+void BM_SystemDrawing2DCallsOnly(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Clear();
+    DrawSystem2D(g, &k, kDrawSystemLoads);
+  }
+}
+BENCHMARK(BM_SystemDrawing2DCallsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SystemDrawing3DCallsOnly(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex3D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Method23(1, 1, 1);
+    DrawSystem3D(g, &k);
+  }
+}
+BENCHMARK(BM_SystemDrawing3DCallsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PickInPreview(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  AttachPreviewViews(g, &k, nullptr);
+  CGrumPreviewEvents events(g, k);
+  k.SetEventSink(&events);
+  g.Draw2D(0);
+  Paint(k);
+  // Support 10 (at x = 50 m on the beam's top edge): pick identifier 31.
+  const int id = 3 * 10 + 1;
+  int answered = 0;
+  for (auto _ : state) {
+    g.markiert = 0;
+    events.OnSelect(id, 50.0, 0.0, 0, 0);
+    Paint(k);
+    answered += g.markiert == id ? 1 : 0;
+  }
+  k.SetEventSink(nullptr);
+  DetachPreviewViews(g);
+  g.markiert = 0;
+  state.counters["answered"] = answered == static_cast<int>(state.iterations()) ? 1 : 0;
+}
+BENCHMARK(BM_PickInPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
