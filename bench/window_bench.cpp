@@ -1,7 +1,14 @@
-// The window's drawings of a big position: the strip beam of the speed goals
-// (50 fields, 100 load cases, 5 000 loads; bench/beam_positions.h). Goals: the
-// 2D and the 3D system drawing <= 50 ms each, a pick in the 2D view answered
-// <= 20 ms.
+// The window on a big position: the strip beam of the speed goals (50
+// fields, 100 load cases, 5 000 loads; bench/beam_positions.h). Goals: `grum
+// edit` of the calculated position shows its window in <= 1 s with a peak
+// memory <= 3x the file; the 2D and the 3D system drawing <= 50 ms each, a
+// pick in the 2D view answered <= 20 ms.
+//
+// BM_GrumEditProcess runs the real program on a fresh copy of the calculated
+// position (with design; every report chapter off, as the calculation
+// benchmark makes it), offscreen, until its window is shown and saved as a
+// picture: `grum edit POS --screenshot PNG --quit`. Wall time of the whole
+// process, its peak resident memory and the file's size.
 //
 // BM_SystemDrawing2D/3D make the preview's drawing as its hooks do (clear,
 // draw, redraw) and paint it into a 900 x 600 window picture with cairo, as
@@ -12,6 +19,13 @@
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/msg/msg.h"
 
 #include "beam/data/grumdata.h"
 #include "bench/beam_positions.h"
@@ -23,7 +37,64 @@
 
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kWidth = 900, kHeight = 600;
+
+// The calculated strip beam in a folder of its own.
+struct Calculated {
+  fs::path dir;
+  std::string position;
+  bool ok = false;
+  Calculated() {
+    dir = fs::temp_directory_path() / ("grum-bench-window-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    {
+      grum::msg::RecordingSink quiet;
+      grum::msg::ScopedSink scoped(&quiet);
+      CGrumData g;
+      grum::bench::MakeStripBeam(g, true);
+      grum::bench::SetReportChapters(g, 0);
+      position = grum::bench::SavePosition(g, dir / "streifen_bemessung.tkx");
+    }
+    ok = grum::bench::RunGrum(grum::bench::ProgramDir() + "/grum", {"calc", position}) == 0;
+  }
+  ~Calculated() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Calculated& TheCalculated() {
+  static Calculated c;
+  return c;
+}
+
+void BM_GrumEditProcess(benchmark::State& state) {
+  Calculated& c = TheCalculated();
+  if (!c.ok) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string work = (c.dir / "work.tkx").string(), shot = (c.dir / "window.png").string();
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
+  long rss = 0;
+  int code = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(c.position, work, fs::copy_options::overwrite_existing);
+    fs::remove(shot);
+    state.ResumeTiming();
+    code = grum::bench::RunGrum(grum, {"edit", work, "--screenshot", shot, "--quit"}, &rss);
+  }
+  if (code != 0 || !fs::exists(shot)) state.SkipWithError("grum edit failed");
+  const double fileMB = static_cast<double>(fs::file_size(work)) / 1.0e6;
+  state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+  state.counters["file_MB"] = fileMB;
+  state.counters["peak_per_file"] = static_cast<double>(rss) * 1024.0 / 1.0e6 / fileMB;
+}
+BENCHMARK(BM_GrumEditProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 CGrumData& Strip() {
   static CGrumData* g = [] {
