@@ -10,6 +10,10 @@
 // picture: `grum edit POS --screenshot PNG --quit`. Wall time of the whole
 // process, its peak resident memory and the file's size.
 //
+// BM_GrumReportPicturesProcess is `grum report` of the same position with
+// only the system and the load pictures switched on: their labels are placed
+// as in the window. GRUM_BENCH_KEEP=<folder> keeps both positions.
+//
 // BM_SystemDrawing2D/3D make the preview's drawing as its hooks do (clear,
 // draw, redraw) and paint it into a 900 x 600 window picture with cairo, as
 // the view does. BM_LabelPlacement places the labels of the 2D drawing alone
@@ -41,23 +45,33 @@ namespace fs = std::filesystem;
 
 constexpr int kWidth = 900, kHeight = 600;
 
-// The calculated strip beam in a folder of its own.
+// The calculated strip beam in a folder of its own: every report chapter
+// off, and a copy with the system and load pictures on.
 struct Calculated {
   fs::path dir;
-  std::string position;
+  std::string position, pictures;
   bool ok = false;
   Calculated() {
     dir = fs::temp_directory_path() / ("grum-bench-window-" + std::to_string(getpid()));
     fs::create_directories(dir);
-    {
-      grum::msg::RecordingSink quiet;
-      grum::msg::ScopedSink scoped(&quiet);
-      CGrumData g;
-      grum::bench::MakeStripBeam(g, true);
-      grum::bench::SetReportChapters(g, 0);
-      position = grum::bench::SavePosition(g, dir / "streifen_bemessung.tkx");
+    const std::string grum = grum::bench::ProgramDir() + "/grum";
+    for (bool withPictures : {false, true}) {
+      std::string file;
+      {
+        grum::msg::RecordingSink quiet;
+        grum::msg::ScopedSink scoped(&quiet);
+        CGrumData g;
+        grum::bench::MakeStripBeam(g, true);
+        grum::bench::SetReportChapters(g, 0);
+        if (withPictures) g.graf_System = g.graf_Lasten = 1;
+        file = grum::bench::SavePosition(g, dir / (withPictures ? "streifen_bilder.tkx" : "streifen_bemessung.tkx"));
+      }
+      (withPictures ? pictures : position) = file;
     }
-    ok = grum::bench::RunGrum(grum::bench::ProgramDir() + "/grum", {"calc", position}) == 0;
+    ok = grum::bench::RunGrum(grum, {"calc", position}) == 0 && grum::bench::RunGrum(grum, {"calc", pictures}) == 0;
+    if (const char* keep = std::getenv("GRUM_BENCH_KEEP"); keep != nullptr && *keep != '\0')
+      for (const std::string& f : {position, pictures})
+        fs::copy_file(f, fs::path(keep) / fs::path(f).filename(), fs::copy_options::overwrite_existing);
   }
   ~Calculated() {
     std::error_code ec;
@@ -95,6 +109,28 @@ void BM_GrumEditProcess(benchmark::State& state) {
   state.counters["peak_per_file"] = static_cast<double>(rss) * 1024.0 / 1.0e6 / fileMB;
 }
 BENCHMARK(BM_GrumEditProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_GrumReportPicturesProcess(benchmark::State& state) {
+  Calculated& c = TheCalculated();
+  if (!c.ok) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  const std::string work = (c.dir / "bilder.tkx").string();
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
+  long rss = 0;
+  int code = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(c.pictures, work, fs::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    code = grum::bench::RunGrum(grum, {"report", work}, &rss);
+  }
+  if (code != 0) state.SkipWithError("grum report failed");
+  state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+  state.counters["rtf_MB"] = static_cast<double>(fs::file_size(c.dir / "bilder.rtf")) / 1.0e6;
+}
+BENCHMARK(BM_GrumReportPicturesProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 CGrumData& Strip() {
   static CGrumData* g = [] {
@@ -172,11 +208,11 @@ void BM_PickInPreview(benchmark::State& state) {
   k.SetEventSink(&events);
   g.Draw2D(0);
   Paint(k);
-  // Support 10 (at x = 50 m on the beam's top edge): pick identifier 31.
-  const int id = 3 * 10 + 1;
-  int answered = 0;
+  // Supports 10 and 11 (x = 50 m and 55 m) in turn, so that each pick
+  // moves the highlight: pick identifiers 31 and 34.
+  int answered = 0, n = 0;
   for (auto _ : state) {
-    g.markiert = 0;
+    const int id = 3 * (10 + n++ % 2) + 1;
     events.OnSelect(id, 50.0, 0.0, 0, 0);
     Paint(k);
     answered += g.markiert == id ? 1 : 0;
