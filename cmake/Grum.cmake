@@ -22,6 +22,58 @@ function(grum_subsystem name)
   target_link_libraries(grum_${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
+# Precompiled headers for what most files of a target include and nobody
+# changes: GoogleTest in the test programs, Qt Widgets in the UI layers. The
+# test programs have the same compiler flags, so they share one header, made
+# by a small program of their kind (grum_pch_test) that needs nothing else
+# built first; a test program whose flags differed would have its compiler
+# pass the shared header over and read the headers as text, so nothing
+# breaks. The UI layers differ in their definitions (export macros, Qt
+# modules), so each has its own. GRUM_PCH=OFF turns them off.
+option(GRUM_PCH "Precompile the GoogleTest and Qt headers" ON)
+set(GRUM_PCH_STD <string> <vector> <map> <memory> <functional> <algorithm> <cmath> <cstdint>)
+set(GRUM_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+set(GRUM_PCH_QT <QWidget> <QDialog> <QString> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QCheckBox>
+    <QVBoxLayout> <QHBoxLayout> <QTabBar> <QPainter> <QApplication>)
+
+function(grum_pch_headers out kind)
+  set(headers ${GRUM_PCH_STD})
+  if(kind STREQUAL "test" OR kind STREQUAL "qttest")
+    list(APPEND headers ${GRUM_PCH_GTEST})
+  endif()
+  if(kind STREQUAL "qt" OR kind STREQUAL "qttest")
+    list(APPEND headers ${GRUM_PCH_QT})
+  endif()
+  # C++ only: a C file of the target includes none of it.
+  list(TRANSFORM headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM headers APPEND ">")
+  set(${out} ${headers} PARENT_SCOPE)
+endfunction()
+
+# grum_precompile(TARGET KIND): KIND test (GoogleTest; shared by all test
+# programs), qt (Qt Widgets) or qttest (both).
+function(grum_precompile target kind)
+  if(NOT GRUM_PCH)
+    return()
+  endif()
+  grum_pch_headers(headers ${kind})
+  if(kind STREQUAL "test")
+    if(NOT TARGET grum_pch_test)
+      # The flags of a test program: the same libraries' definitions.
+      set(src ${CMAKE_BINARY_DIR}/grum_pch_test.cpp)
+      file(WRITE ${src} "int main() { return 0; }\n")
+      add_executable(grum_pch_test ${src})
+      target_link_libraries(grum_pch_test PRIVATE grum_platform GTest::gtest GTest::gmock)
+      target_compile_definitions(grum_pch_test PRIVATE
+        GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+      target_precompile_headers(grum_pch_test PRIVATE ${headers})
+    endif()
+    target_precompile_headers(${target} REUSE_FROM grum_pch_test)
+    return()
+  endif()
+  target_precompile_headers(${target} PRIVATE ${headers})
+endfunction()
+
 # grum_test_dir(NAME [LIBS target...])
 # One test executable test_NAME from tests/NAME/*.cpp, its cases registered with ctest.
 function(grum_test_dir name)
@@ -34,6 +86,7 @@ function(grum_test_dir name)
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} grum_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  grum_precompile(test_${name} test)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 

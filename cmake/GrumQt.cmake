@@ -46,6 +46,7 @@ function(grum_ui_library name)
   grum_moc_on_new_files(grum_${name} ${srcs} ${hdrs})
   target_include_directories(grum_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(grum_${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
+  grum_precompile(grum_${name} qt)
 endfunction()
 
 # grum_ui_test_dir(NAME [LIBS target...])
@@ -65,6 +66,7 @@ function(grum_ui_test_dir name)
                         Qt6::Widgets Qt6::Test GTest::gtest GTest::gmock)
   target_compile_definitions(test_${name} PRIVATE
     GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  grum_precompile(test_${name} qttest)
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS "ui;${name}")
 endfunction()

@@ -7,6 +7,11 @@
 namespace {
 
 constexpr std::size_t kInitialSlots = 150;
+
+// BoxCorners with the sine and cosine of the baseline's angle given, so that
+// the rows of one placement share them.
+void CornersAt(double sx, double sy, double ex, double ey, double sn, double cs, int mode, int side, double offset,
+               double h1, double h2, double out[8]);
 constexpr std::size_t kGrowth = 100;
 // Coordinates are kept well inside 32 bits so that the products of the
 // overlap test cannot overflow 64 bits.
@@ -57,6 +62,47 @@ bool Separates(const IPt a[4], const IPt b[4]) {
   }
   return false;
 }
+
+// The corners run round a convex figure (collinear corners allowed). Only
+// then does the edge test of Intersects find every overlap inside the
+// bounding box.
+bool IsConvex(const IPt p[4]) {
+  bool pos = false, neg = false;
+  for (int i = 0; i < 4; ++i) {
+    const IPt& a = p[i];
+    const IPt& b = p[(i + 1) % 4];
+    const IPt& c = p[(i + 2) % 4];
+    const std::int64_t cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    pos = pos || cross > 0;
+    neg = neg || cross < 0;
+  }
+  return !(pos && neg);
+}
+
+}  // namespace
+
+// What the index keeps of a box: its bounding box and whether the box is
+// that bounding box (an axis-parallel rectangle with area, corners in
+// order). Two such boxes overlap exactly when their bounding boxes overlap
+// by area, which is what Intersects finds for them.
+C1Tetris::Shape C1Tetris::ShapeOf(const C1Rect& r) {
+  IPt p[4];
+  Corners(r, p);
+  Shape s;
+  s.xlo = std::min({r.x1, r.x2, r.x3, r.x4});
+  s.xhi = std::max({r.x1, r.x2, r.x3, r.x4});
+  s.ylo = std::min({r.y1, r.y2, r.y3, r.y4});
+  s.yhi = std::max({r.y1, r.y2, r.y3, r.y4});
+  s.degenerate = r.IsDegenerate();
+  s.convex = IsConvex(p);
+  bool corners = true;
+  for (const IPt& q : p)
+    corners = corners && (q.x == s.xlo || q.x == s.xhi) && (q.y == s.ylo || q.y == s.yhi);
+  s.rectangle = !s.degenerate && s.convex && corners;
+  return s;
+}
+
+namespace {
 
 }  // namespace
 
@@ -127,21 +173,20 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   const double cx = std::cos(ang), cy = -std::sin(ang);
   const double sx = ax + cx * k * low, sy = ay + cy * k * low;
   const double ex = ax + cx * k * high, ey = ay + cy * k * high;
+  const double boxAngle = std::atan2(sy - ey, ex - sx);
+  const double sn = std::sin(boxAngle), cs = std::cos(boxAngle);
   int row = 1;
   double o = units(startOffset);
   for (;;) {
     double c[8];
-    BoxCorners(sx, sy, ex, ey, mode, side, o, h, h, c);
+    CornersAt(sx, sy, ex, ey, sn, cs, mode, side, o, h, h, c);
     for (double& v : c) v = std::clamp(v, -1e17, 1e17);  // the casts below stay defined
     // Corners p1, p2, p4, p3: start-inner, start-outer, end-outer, end-inner.
     const C1Rect box = C1Rect::C1RectFromCorners(
         static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), static_cast<std::int64_t>(c[2]),
         static_cast<std::int64_t>(c[3]), static_cast<std::int64_t>(c[6]), static_cast<std::int64_t>(c[7]),
         static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
-    bool blocked = false;
-    for (int i = 0; i < count_ && !blocked; ++i)
-      if (rows_[static_cast<std::size_t>(i)] == row && box.Intersects(boxes_[static_cast<std::size_t>(i)])) blocked = true;
-    if (blocked) {
+    if (Blocked(box, row)) {
       ++row;
       o += h;
       continue;
@@ -152,15 +197,67 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     }
     boxes_[static_cast<std::size_t>(count_)] = box;
     rows_[static_cast<std::size_t>(count_)] = row;
+    AddToIndex(count_);
     ++count_;
     return o / 10000.0;
   }
 }
 
+bool C1Tetris::Blocked(const C1Rect& box, int row) const {
+  if (row < 1 || static_cast<std::size_t>(row) > index_.size()) return false;
+  const Shape q = ShapeOf(box);
+  // A degenerate box overlaps nothing.
+  if (q.degenerate) return false;
+  const Row& r = index_[static_cast<std::size_t>(row) - 1];
+  auto hits = [&](const Shape& s, int i) {
+    if (q.rectangle && s.rectangle)
+      return q.xlo < s.xhi && s.xlo < q.xhi && q.ylo < s.yhi && s.ylo < q.yhi;
+    return box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0;
+  };
+  for (int i : r.others)
+    if (box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0) return true;
+  if (!q.convex) {
+    for (const auto& [left, entry] : r.byLeft)
+      if (hits(entry.shape, entry.box)) return true;
+    return false;
+  }
+  // Boxes whose bounding boxes meet the new one's, edges included (equal
+  // boxes of zero width overlap).
+  const std::int64_t from =
+      std::max<std::int64_t>(std::int64_t{q.xlo} - r.widest, std::numeric_limits<std::int32_t>::min());
+  for (auto it = r.byLeft.lower_bound(static_cast<std::int32_t>(from)); it != r.byLeft.end() && it->first <= q.xhi;
+       ++it)
+    if (it->second.shape.xhi >= q.xlo && hits(it->second.shape, it->second.box)) return true;
+  return false;
+}
+
+void C1Tetris::AddToIndex(int i) {
+  const Shape s = ShapeOf(boxes_[static_cast<std::size_t>(i)]);
+  // A degenerate box blocks nothing.
+  if (s.degenerate) return;
+  const int row = rows_[static_cast<std::size_t>(i)];
+  if (row < 1) return;
+  if (index_.size() < static_cast<std::size_t>(row)) index_.resize(static_cast<std::size_t>(row));
+  Row& r = index_[static_cast<std::size_t>(row) - 1];
+  if (!s.convex) {
+    r.others.push_back(i);
+    return;
+  }
+  r.byLeft.emplace(s.xlo, Entry{s, i});
+  const std::int64_t width = std::int64_t{s.xhi} - s.xlo;
+  r.widest = static_cast<std::int32_t>(std::max<std::int64_t>(r.widest, std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max())));
+}
+
 void C1Tetris::BoxCorners(double sx, double sy, double ex, double ey, int mode, int side, double offset, double h1,
                           double h2, double out[8]) {
   const double a = std::atan2(sy - ey, ex - sx);
-  const double sn = std::sin(a), cs = std::cos(a);
+  CornersAt(sx, sy, ex, ey, std::sin(a), std::cos(a), mode, side, offset, h1, h2, out);
+}
+
+namespace {
+
+void CornersAt(double sx, double sy, double ex, double ey, double sn, double cs, int mode, int side, double offset,
+               double h1, double h2, double out[8]) {
   const double s = side < 0 ? -1.0 : 1.0;
   double p1x = sx, p1y = sy, p2x = sx, p2y = sy, p3x = sx, p3y = sy, p4x = sx, p4y = sy;
   switch (mode) {
@@ -234,6 +331,8 @@ void C1Tetris::BoxCorners(double sx, double sy, double ex, double ey, int mode, 
   out[4] = p3x, out[5] = p3y, out[6] = p4x, out[7] = p4y;
 }
 
+}  // namespace
+
 C1Tetris::C1Rect C1Tetris::C1Rect::FromRectangle(std::int64_t x1, std::int64_t y1, std::int64_t x2,
                                                  std::int64_t y2) {
   return C1RectFromCorners(x1, y1, x1, y2, x2, y2, x2, y1);
@@ -246,6 +345,7 @@ void C1Tetris::Reset() {
   count_ = 0;
   boxes_.assign(501, C1Rect{});
   rows_.assign(501, 0);
+  index_.clear();
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
@@ -258,6 +358,8 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     boxes_[0] = box;
     rows_[0] = 1;
     count_ = 1;
+    index_.clear();
+    AddToIndex(0);
     return overlaps;
   }
   for (int i = 0; i < count_; ++i)
@@ -268,6 +370,7 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   }
   boxes_[static_cast<std::size_t>(count_)] = box;
   rows_[static_cast<std::size_t>(count_)] = 1;
+  AddToIndex(count_);
   ++count_;
   return 0;
 }

@@ -8,9 +8,17 @@
 // two boxes overlap when their common area is at least that fine; boxes that
 // only touch do not overlap, and a degenerate box (two equal corners, e.g. a
 // box of zero width) overlaps nothing.
+//
+// The placed boxes of each row are indexed by the left edge of their bounding
+// box, so a new box is tested only against the boxes of a row that reach into
+// its stretch: a placement costs O(log n) per row it passes, not O(n). The
+// rows passed are the rows blocked at that stretch, so a drawing of n loads
+// costs O(n log n) while the rows stacked over any one place stay few. The
+// placements are those of testing the box against every box of the row.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 class C1Tetris {
@@ -72,7 +80,30 @@ class C1Tetris {
   std::size_t Capacity() const { return boxes_.size(); }
 
  private:
+  // The boxes of one row. A convex box can only overlap boxes whose bounding
+  // boxes meet its own, so those are found by the left edge; the others are
+  // always tested.
+  struct Shape {
+    std::int32_t xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+    bool degenerate = false, convex = false, rectangle = false;
+  };
+  struct Entry {
+    Shape shape;
+    int box = 0;
+  };
+  struct Row {
+    std::multimap<std::int32_t, Entry> byLeft;  // by the left edge of the bounding box
+    std::int32_t widest = 0;
+    std::vector<int> others;
+  };
+
+  static Shape ShapeOf(const C1Rect& r);
+
+  bool Blocked(const C1Rect& box, int row) const;
+  void AddToIndex(int i);
+
   std::vector<C1Rect> boxes_;
   std::vector<int> rows_;
   int count_ = 0;
+  std::vector<Row> index_;  // row r at r - 1
 };

@@ -3,8 +3,11 @@
 // that is not a number.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "output/draw/c1tetris.h"
 
@@ -13,6 +16,60 @@ namespace {
 constexpr double kL = 10.0;       // beam length
 constexpr double kRow = 0.9;      // row height 1.5 a with a = 0.06 L
 constexpr double kMargin = 0.01;  // as the system drawing passes it
+
+// The placement by its definition: the new box against every placed box of
+// the row, row after row, until one is free. The packer must give the same.
+class ReferencePacker {
+ public:
+  double Place(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low, double high,
+               double rowHeight, int side, double startOffset) {
+    if (low > high) std::swap(low, high);
+    if (p2x < p1x) {
+      std::swap(p1x, p2x);
+      std::swap(p1y, p2y);
+    }
+    auto units = [](double v) { return std::trunc(std::clamp(v * 10000.0, -1e15, 1e15)); };
+    const double ax = units(p1x), ay = units(p1y), bx = units(p2x), by = units(p2y);
+    const double h = units(rowHeight);
+    const double ang = std::atan2(ay - by, bx - ax);
+    const double intLen = std::hypot(bx - ax, by - ay);
+    const double k = (length > 0.0 && intLen > 0.0) ? intLen / length : 10000.0;
+    const double cx = std::cos(ang), cy = -std::sin(ang);
+    const double sx = ax + cx * k * low, sy = ay + cy * k * low;
+    const double ex = ax + cx * k * high, ey = ay + cy * k * high;
+    int row = 1;
+    double o = units(startOffset);
+    for (;;) {
+      double c[8];
+      C1Tetris::BoxCorners(sx, sy, ex, ey, mode, side, o, h, h, c);
+      for (double& v : c) v = std::clamp(v, -1e17, 1e17);
+      const auto box = C1Tetris::C1Rect::C1RectFromCorners(
+          static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), static_cast<std::int64_t>(c[2]),
+          static_cast<std::int64_t>(c[3]), static_cast<std::int64_t>(c[6]), static_cast<std::int64_t>(c[7]),
+          static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
+      bool blocked = false;
+      for (std::size_t i = 0; i < boxes.size() && !blocked; ++i)
+        blocked = rows[i] == row && box.Intersects(boxes[i]) != 0;
+      if (!blocked) {
+        boxes.push_back(box);
+        rows.push_back(row);
+        return o / 10000.0;
+      }
+      ++row;
+      o += h;
+    }
+  }
+  // A box of the free form (row 1) when it overlaps no placed box.
+  void PlaceRect(const C1Tetris::C1Rect& box) {
+    for (const auto& b : boxes)
+      if (box.Intersects(b)) return;
+    boxes.push_back(box);
+    rows.push_back(1);
+  }
+
+  std::vector<C1Tetris::C1Rect> boxes;
+  std::vector<int> rows;
+};
 
 }  // namespace
 
@@ -93,4 +150,55 @@ TEST(DrawTetris, InputThatIsNotANumberPlacesNothing) {
   EXPECT_EQ(t.PlaceLabelInRange(0, 1e7, 1e6, 2e6, 1.0, 0.0), 0.0);
   EXPECT_EQ(t.PlaceLabelInRange(0, 1e7, 1e6, 2e6, 1.0, 0.0), 1.0);
   EXPECT_TRUE(std::isfinite(t.PlaceLabelInRange(-1e300, 1e300, -1e299, 1e299, 1e300, 0.0)));
+}
+
+// Many placements of every kind against the placement by definition: labels
+// along the beam of both drawings (one row height, or one per label as the 3D
+// drawing has), inclined baselines, every box form, both sides, start
+// offsets, boxes without width and free boxes of any shape between them.
+TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
+  std::uint32_t state = 2024u;
+  auto next = [&state](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  struct Case {
+    const char* what;
+    int modes[3];
+    bool inclined, ownHeights, freeBoxes;
+  };
+  const Case cases[] = {
+      {"2D drawing: one row height", {1, 1, 1}, false, false, false},
+      {"3D drawing: a height per label", {1, 1, 1}, false, true, false},
+      {"inclined, perpendicular boxes", {1, 11, 21}, true, true, false},
+      {"boxes above the baseline points", {2, 12, 19}, true, true, false},
+      {"parallelograms and hanging boxes", {3, 4, 5}, true, true, false},
+      {"free boxes between the labels", {1, 3, 99}, true, true, true},
+  };
+  for (const Case& c : cases) {
+    C1Tetris packer;
+    ReferencePacker reference;
+    for (int i = 0; i < 1500; ++i) {
+      const int mode = c.modes[next(3)];
+      if (c.freeBoxes && next(5) == 0) {
+        std::int64_t v[8];
+        for (std::int64_t& x : v) x = next(400000);
+        packer.PlaceRect(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], false);
+        reference.PlaceRect(C1Tetris::C1Rect::C1RectFromCorners(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
+        continue;
+      }
+      const double p2y = c.inclined ? 0.1 * next(100) - 5.0 : 0.0;
+      const double length = std::hypot(kL, p2y);
+      // Short and long stretches, some without width.
+      const double a = 0.01 * next(1000), b = next(8) == 0 ? a : a + 0.01 * next(next(4) == 0 ? 600 : 120);
+      const double height = c.ownHeights ? 0.05 + 0.01 * next(100) : 0.9;
+      const int side = c.inclined && next(2) == 0 ? -1 : 1;
+      const double start = c.inclined && next(4) == 0 ? 0.1 * next(10) : 0.0;
+      const double got = packer.PlaceLabel(mode, 0.0, 0.0, kL, p2y, length, a, b, height, side, start);
+      const double want = reference.Place(mode, 0.0, 0.0, kL, p2y, length, a, b, height, side, start);
+      ASSERT_EQ(got, want) << c.what << ", label " << i;
+      ASSERT_EQ(packer.RowOf(packer.Count() - 1), reference.rows.back()) << c.what << ", label " << i;
+    }
+    EXPECT_EQ(packer.Count(), static_cast<int>(reference.boxes.size())) << c.what;
+  }
 }

@@ -1,16 +1,38 @@
 #include "output/draw/system/preview_views.h"
 
+#include <map>
+#include <string>
+
 #include "beam/data/grumdata.h"
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex3d.h"
 
 namespace {
 
+// The inputs each view's drawing was made from. Many callers ask for a
+// drawing (loading a position, every page switch, the control page's design
+// code); a view draws again only when what it shows has changed.
+std::map<const void*, std::string>& DrawnFrom() {
+  static std::map<const void*, std::string> drawn;
+  return drawn;
+}
+
+// True when `view` shows a drawing of `inputs` already; else remembers them.
+bool AlreadyShows(const void* view, std::string inputs) {
+  auto [it, added] = DrawnFrom().try_emplace(view);
+  if (!added && it->second == inputs) return true;
+  it->second = std::move(inputs);
+  return false;
+}
+
 void WireHighlighting() {
   CBaseData::ElementColorer& colorer = CBaseData::ElementColorSeam();
   if (colorer) return;
   colorer = [](CKurvex2D* view, int id, std::uint32_t colour, int flag, int mode) {
-    if (view) view->Method37(id, static_cast<int>(colour), flag, mode);
+    if (!view) return;
+    view->Method37(id, static_cast<int>(colour), flag, mode);
+    // The next drawing asked for starts afresh, as it always did.
+    DrawnFrom().erase(view);
   };
 }
 
@@ -18,8 +40,13 @@ void WireHighlighting() {
 
 void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
   WireHighlighting();
+  DrawnFrom().erase(view2D);
+  DrawnFrom().erase(view3D);
   if (view2D) {
     data.hooks.draw2D = [view2D](CGrumData& d, int) {
+      std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
+      inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
+      if (AlreadyShows(view2D, std::move(inputs))) return;
       view2D->Clear();
       DrawSystem2D(d, view2D, kDrawSystemLoads);
       view2D->Method21(0, 0);
@@ -31,6 +58,7 @@ void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
   }
   if (view3D) {
     data.hooks.draw3D = [view3D](CGrumData& d, int) {
+      if (AlreadyShows(view3D, SystemDrawingInputs3D(d))) return;
       view3D->Method23(1, 1, 1);
       view3D->Method12(RGB(255, 255, 255));
       DrawSystem3D(d, view3D);

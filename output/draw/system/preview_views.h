@@ -4,6 +4,9 @@
 //
 //   Draw2D: Clear, DrawSystem2D mode 1, Method21(0, 0), Method17(!redraw), Redraw
 //   Draw3D: Method23(1, 1, 1), Method12(white), DrawSystem3D, Redraw
+//   each only when what the view would show has changed since its last
+//   drawing (SystemDrawingInputs2D/3D): callers ask for drawings freely
+//   (loading, page switches, the control page), a view draws once per change
 //   pick (event 3)   -> OnGraphSelect(view, id); the id is remembered
 //   move (event 2)   -> OnGraphMouseMove(view, remembered id, dx, dy, raster in m, TRUE)
 //                       with the travel (dx, dy) since the previous event: the

@@ -553,3 +553,73 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   const float p[3] = {0, 0, z}, q[3] = {L, 0, z}, r[3] = {0, yAll, z};
   g->Method18(p, q, r, dx, "");
 }
+
+namespace {
+
+class InputBytes {
+ public:
+  void Add(double v) { Raw(&v, sizeof v); }
+  void Add(int v) { Raw(&v, sizeof v); }
+  void Add(const CDouble& v) { Add(v.GetValue()); }
+  void Add(const std::string& t) {
+    Add(static_cast<int>(t.size()));
+    bytes_.append(t);
+  }
+  void Add(const std::vector<double>& v) {
+    Add(static_cast<int>(v.size()));
+    Raw(v.data(), v.size() * sizeof(double));
+  }
+  std::string Take() { return std::move(bytes_); }
+
+ private:
+  void Raw(const void* p, std::size_t n) { bytes_.append(static_cast<const char*>(p), n); }
+  std::string bytes_;
+};
+
+// What both drawings read: the beam, its sections, supports, bedding and
+// loads, and the drawing colours.
+void AddBeam(InputBytes& in, const CGrumData& d) {
+  for (int i = 0; i < 13; ++i) in.Add(DrawingColor(i));
+  in.Add(static_cast<int>(d.FeldLaengen.size()));
+  for (const CDouble& l : d.FeldLaengen) in.Add(l);
+  in.Add(static_cast<int>(d.Querschnitte.size()));
+  for (const CGrumData::CQuer& q : d.Querschnitte) {
+    in.Add(q.type), in.Add(q.art), in.Add(q.lage);
+    for (const CDouble* v : {&q.breite, &q.breite1, &q.hoehe, &q.hoehe1, &q.flanschbreite, &q.flanschbreite1,
+                             &q.flanschhoehe, &q.flanschhoehe1})
+      in.Add(*v);
+  }
+  in.Add(static_cast<int>(d.Lager.size()));
+  for (const CSupport& s : d.Lager) in.Add(s.cz), in.Add(s.czTyp), in.Add(s.cmy), in.Add(s.cmyTyp);
+  in.Add(static_cast<int>(d.Bettung.Abschnitte.size()));
+  for (const auto& s : d.Bettung.Abschnitte) in.Add(s.Bettungsziffer), in.Add(s.StartPos), in.Add(s.EndPos);
+  in.Add(static_cast<int>(d.Lasten.size()));
+  for (const CLoad& l : d.Lasten) {
+    in.Add(l.lc), in.Add(l.ltype), in.Add(l.node), in.Add(l.direction), in.Add(l.bHasDirection);
+    in.Add(l.offset), in.Add(l.length);
+    for (int i = 0; i < 6; ++i) in.Add(l.Value(i));
+  }
+}
+
+}  // namespace
+
+std::string SystemDrawingInputs2D(const CGrumData& d, int mode) {
+  InputBytes in;
+  in.Add(mode);
+  AddBeam(in, d);
+  in.Add(d.markiert);
+  in.Add(d.KurveX);
+  in.Add(d.KurveWerte);
+  in.Add(static_cast<int>(d.Teil.size()));
+  for (int t : d.Teil) in.Add(t);
+  in.Add(d.KurvenLayout);
+  in.Add(d.ErgebnisText);
+  return in.Take();
+}
+
+std::string SystemDrawingInputs3D(const CGrumData& d) {
+  InputBytes in;
+  AddBeam(in, d);
+  in.Add(LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumData", "Elastisch gebetteter Balken"));
+  return in.Take();
+}

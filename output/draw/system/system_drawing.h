@@ -21,6 +21,8 @@
 // broke the one-per-field rule) leave their symbols out.
 #pragma once
 
+#include <string>
+
 #include "docbase/results/result.h"
 
 class CGrumData;
@@ -56,3 +58,9 @@ void DrawSystem3D(const CGrumData& data, CKurvex3D* graph);
 // below the beam (scale 0.25 L / range, offset -0.5 L, text L/50). False when
 // there is nothing to draw (no curve, no beam length, all values below 1e-6).
 bool PrepareResultCurve(const CGrumData& data, int mode, CResultCurve& curve);
+
+// Everything the drawings read (of the position, the drawing colours and
+// the texts), as bytes: equal bytes give the same drawing, so a view keeps
+// its drawing while they stay equal. Keep in step with the drawings.
+std::string SystemDrawingInputs2D(const CGrumData& data, int mode);
+std::string SystemDrawingInputs3D(const CGrumData& data);

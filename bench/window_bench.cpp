@@ -1,0 +1,227 @@
+// The window on a big position: the strip beam of the speed goals (50
+// fields, 100 load cases, 5 000 loads; bench/beam_positions.h). Goals: `grum
+// edit` of the calculated position shows its window in <= 1 s with a peak
+// memory <= 3x the file; the 2D and the 3D system drawing <= 50 ms each, a
+// pick in the 2D view answered <= 20 ms.
+//
+// BM_GrumEditProcess runs the real program on a fresh copy of the calculated
+// position (with design; every report chapter off, as the calculation
+// benchmark makes it), offscreen, until its window is shown and saved as a
+// picture: `grum edit POS --screenshot PNG --quit`. Wall time of the whole
+// process, its peak resident memory and the file's size.
+//
+// BM_GrumReportPicturesProcess is `grum report` of the same position with
+// only the system and the load pictures switched on: their labels are placed
+// as in the window. GRUM_BENCH_KEEP=<folder> keeps both positions.
+//
+// BM_SystemDrawing2D/3D make the preview's drawing as its hooks do (clear,
+// draw, redraw) and paint it into a 900 x 600 window picture with cairo, as
+// the view does. BM_LabelPlacement places the labels of the 2D drawing alone
+// (the packer, fed the boxes the drawing asks for). BM_PickInPreview is a
+// click on a support of the shown 2D drawing: the pick, the data's answer
+// (the support highlighted, the drawing made again) and the repaint.
+#include <benchmark/benchmark.h>
+
+#include <cairo.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/msg/msg.h"
+
+#include "beam/data/grumdata.h"
+#include "bench/beam_positions.h"
+#include "output/draw/c1tetris.h"
+#include "output/draw/system/preview_views.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kWidth = 900, kHeight = 600;
+
+// The calculated strip beam in a folder of its own: every report chapter
+// off, and a copy with the system and load pictures on.
+struct Calculated {
+  fs::path dir;
+  std::string position, pictures;
+  bool ok = false;
+  Calculated() {
+    dir = fs::temp_directory_path() / ("grum-bench-window-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    const std::string grum = grum::bench::ProgramDir() + "/grum";
+    for (bool withPictures : {false, true}) {
+      std::string file;
+      {
+        grum::msg::RecordingSink quiet;
+        grum::msg::ScopedSink scoped(&quiet);
+        CGrumData g;
+        grum::bench::MakeStripBeam(g, true);
+        grum::bench::SetReportChapters(g, 0);
+        if (withPictures) g.graf_System = g.graf_Lasten = 1;
+        file = grum::bench::SavePosition(g, dir / (withPictures ? "streifen_bilder.tkx" : "streifen_bemessung.tkx"));
+      }
+      (withPictures ? pictures : position) = file;
+    }
+    ok = grum::bench::RunGrum(grum, {"calc", position}) == 0 && grum::bench::RunGrum(grum, {"calc", pictures}) == 0;
+    if (const char* keep = std::getenv("GRUM_BENCH_KEEP"); keep != nullptr && *keep != '\0')
+      for (const std::string& f : {position, pictures})
+        fs::copy_file(f, fs::path(keep) / fs::path(f).filename(), fs::copy_options::overwrite_existing);
+  }
+  ~Calculated() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Calculated& TheCalculated() {
+  static Calculated c;
+  return c;
+}
+
+void BM_GrumEditProcess(benchmark::State& state) {
+  Calculated& c = TheCalculated();
+  if (!c.ok) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string work = (c.dir / "work.tkx").string(), shot = (c.dir / "window.png").string();
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
+  long rss = 0;
+  int code = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(c.position, work, fs::copy_options::overwrite_existing);
+    fs::remove(shot);
+    state.ResumeTiming();
+    code = grum::bench::RunGrum(grum, {"edit", work, "--screenshot", shot, "--quit"}, &rss);
+  }
+  if (code != 0 || !fs::exists(shot)) state.SkipWithError("grum edit failed");
+  const double fileMB = static_cast<double>(fs::file_size(work)) / 1.0e6;
+  state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+  state.counters["file_MB"] = fileMB;
+  state.counters["peak_per_file"] = static_cast<double>(rss) * 1024.0 / 1.0e6 / fileMB;
+}
+BENCHMARK(BM_GrumEditProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_GrumReportPicturesProcess(benchmark::State& state) {
+  Calculated& c = TheCalculated();
+  if (!c.ok) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  const std::string work = (c.dir / "bilder.tkx").string();
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
+  long rss = 0;
+  int code = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(c.pictures, work, fs::copy_options::overwrite_existing);
+    state.ResumeTiming();
+    code = grum::bench::RunGrum(grum, {"report", work}, &rss);
+  }
+  if (code != 0) state.SkipWithError("grum report failed");
+  state.counters["peak_MB"] = static_cast<double>(rss) / 1024.0;
+  state.counters["rtf_MB"] = static_cast<double>(fs::file_size(c.dir / "bilder.rtf")) / 1.0e6;
+}
+BENCHMARK(BM_GrumReportPicturesProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+CGrumData& Strip() {
+  static CGrumData* g = [] {
+    auto* d = new CGrumData;
+    grum::bench::MakeStripBeam(*d, true);
+    return d;
+  }();
+  return *g;
+}
+
+template <class Device>
+void Paint(const Device& k) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kWidth, kHeight);
+  cairo_t* cr = cairo_create(s);
+  k.PaintWindow(cr);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+}
+
+void BM_SystemDrawing2D(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Clear();
+    DrawSystem2D(g, &k, kDrawSystemLoads);
+    k.Method21(0, 0);
+    k.Redraw();
+    Paint(k);
+  }
+  state.counters["loads"] = static_cast<double>(g.Lasten.size());
+  state.counters["primitives"] = static_cast<double>(k.Scene().prims.size());
+}
+BENCHMARK(BM_SystemDrawing2D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SystemDrawing3D(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex3D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Method23(1, 1, 1);
+    k.Method12(RGB(255, 255, 255));
+    DrawSystem3D(g, &k);
+    k.Redraw();
+    Paint(k);
+  }
+  state.counters["loads"] = static_cast<double>(g.Lasten.size());
+}
+BENCHMARK(BM_SystemDrawing3D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The drawing without painting: what the position's drawing code costs.
+void BM_SystemDrawing2DCallsOnly(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Clear();
+    DrawSystem2D(g, &k, kDrawSystemLoads);
+  }
+}
+BENCHMARK(BM_SystemDrawing2DCallsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SystemDrawing3DCallsOnly(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex3D k(kWidth, kHeight);
+  for (auto _ : state) {
+    k.Method23(1, 1, 1);
+    DrawSystem3D(g, &k);
+  }
+}
+BENCHMARK(BM_SystemDrawing3DCallsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PickInPreview(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  AttachPreviewViews(g, &k, nullptr);
+  CGrumPreviewEvents events(g, k);
+  k.SetEventSink(&events);
+  g.Draw2D(0);
+  Paint(k);
+  // Supports 10 and 11 (x = 50 m and 55 m) in turn, so that each pick
+  // moves the highlight: pick identifiers 31 and 34.
+  int answered = 0, n = 0;
+  for (auto _ : state) {
+    const int id = 3 * (10 + n++ % 2) + 1;
+    events.OnSelect(id, 50.0, 0.0, 0, 0);
+    Paint(k);
+    answered += g.markiert == id ? 1 : 0;
+  }
+  k.SetEventSink(nullptr);
+  DetachPreviewViews(g);
+  g.markiert = 0;
+  state.counters["answered"] = answered == static_cast<int>(state.iterations()) ? 1 : 0;
+}
+BENCHMARK(BM_PickInPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
