@@ -618,7 +618,9 @@ std::vector<Shape> Scene2D::BuildShapes() const {
     }
     if (!covered) out.insert(out.end(), one.begin(), one.end());
   }
-  if (axisShow) AddAxisCross(out);
+  // An axis cross beside nothing would be the whole picture (an empty
+  // position's system): with nothing drawn there is no cross either.
+  if (axisShow && !out.empty()) AddAxisCross(out);
   if (highlightId != 0) {
     const int c = highlightColor & 0xFFFFFF;
     for (Shape& s : out) {

@@ -123,6 +123,20 @@ TEST(DrawPictures, ResultDiagramOfATwoSpanBeam) {
   EXPECT_EQ(pixel(4.8, (Y(0) + Y(-25)) / 2), 0xFF5A5Au) << "red";
 }
 
+// A position without fields draws an empty system, not a lone axis cross
+// blown up to the whole view; with something drawn the cross is there.
+TEST(DrawPictures, TheAxisCrossComesOnlyWithADrawing) {
+  CKurvex2D g;
+  g.Clear();
+  g.SetAxisLabels(1, 0, "X", 0, "Z");
+  EXPECT_TRUE(g.Scene().BuildShapes().empty());
+  EXPECT_TRUE(g.Scene().ContentBox().empty);
+  g.DrawLine(0.0, 0.0, 6.0, 0.0);
+  std::size_t texts = 0;
+  for (const auto& s : g.Scene().BuildShapes()) texts += s.kind == grum::kurvex::Shape::kText ? 1 : 0;
+  EXPECT_EQ(texts, 2u) << "the axis names X and Z";
+}
+
 TEST(DrawPictures, SystemDrawingWithLoadsAndSupports) {
   // Two fields 6 m and 4 m, 30/60 rectangle, bedding under both, a hinged,
   // an elastic and a clamped support, a uniform, a linear and a point load
