@@ -260,6 +260,11 @@ class CGrumData : public CBaseData {
   std::vector<int> Teil;                // parts of each bar of the solved model
   std::vector<double> Werto, Wertu;     // ductility reinforcement top / bottom, one per section point
   std::vector<double> StabLaengen;      // length of each bar part, m
+  // What the design of the last calculation said, kept with the results
+  // ("Bemessungsmeldung" below "result"), and whether it failed somewhere
+  // (a section not designable, steel above the code's maximum, no material).
+  std::vector<std::string> designMessages;
+  int designFailed = 0;
 
   // The result curve prepared for drawing and report.
   std::vector<double> KurveWerte;   // ordinates (two per position for a band)
@@ -272,6 +277,8 @@ class CGrumData : public CBaseData {
   // What the last ReadFromDoc could not take whole from the input (counts
   // beyond the model's limits, fields outside the beam), as messages.
   std::vector<std::string> inputCut;
+  // Values the last input check read with a decimal comma, as notes.
+  std::vector<std::string> inputNotes;
 
   int Norm = 0;         // design code: 0 DIN 1045-1, 1 EC2, 2 SIA 262, 3 EC2 annex not chosen, 10..12 EC2 + NA
   int maxLF = 0;        // number of load cases

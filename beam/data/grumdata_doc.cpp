@@ -215,7 +215,13 @@ void CGrumData::ReadModuleParts(RDoc d) {
 
   ErgSchnitt.clear();
   ErgLager.clear();
+  designMessages.clear();
+  designFailed = 0;
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
+    designFailed = RIDOZ_GetInt(result, "designFailed") != 0 ? 1 : 0;
+    for (RElem m = RIDOZ_FindFirstChild(result, "Bemessungsmeldung"); m != 0;
+         m = RIDOZ_FindNextChild(m, "Bemessungsmeldung"))
+      designMessages.push_back(RIDOZ_GetString(m, "text"));
     // The report's diagrams take only the section points of load case 1 from
     // the per-load-case records; with its result chapters off it needs no
     // stored result at all (a large position holds tens of megabytes).
@@ -368,6 +374,9 @@ void CGrumData::WriteResultParts(RElem root) {
   const bool giveEnvelope = std::exchange(envelopeToDocument_, false);
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
+  if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);
+  for (const std::string& m : designMessages)
+    RIDOZ_SetString(RIDOZ_AddChildElement(result, "Bemessungsmeldung"), "text", m);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
   for (double l : StabLaengen) RIDOZ_SetDouble(RIDOZ_AddChildElement(result, "StabLaengen"), "Laenge", l);
   for (std::size_t i = 0; i < Werto.size(); ++i) {
