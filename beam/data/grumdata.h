@@ -135,6 +135,9 @@ class CGrumData : public CBaseData {
   // Slot 8 / 9: the position document.
   void ReadFromDoc(RDoc doc) override;
   void SaveToDoc(RDoc doc) override;
+  // Slot 7: the curves; for the data of an open dialog also the module's
+  // results, so that what the dialog writes back are the results of the run.
+  void ReadResults(RDoc doc) override;
   // ReadFromDoc for the report: of the stored results only what its
   // switched-on chapters show (ReportShowsResults): the section points from
   // the records of load case 1, the support records with the support
@@ -171,6 +174,9 @@ class CGrumData : public CBaseData {
   // Then the geometry and loads (CheckInputValues), once every formula gives
   // a number.
   bool CheckPlausibility(std::vector<std::string>& messages, int flag) override;
+  // The stored results did not match their declared sizes when last read:
+  // they were not used, and the next run calculates anew.
+  bool StoredResultsDamaged() const override { return resultsDamaged_; }
   // Slot 23: the same check as a message list whose messages point at the
   // page, grid, row and column of their field.
   bool CheckPlausibilityV2(CPlauCtrlV2& messages, int flag) override;
@@ -307,11 +313,13 @@ class CGrumData : public CBaseData {
  private:
   // Reading and writing of the module's parts (grumdata_doc.cpp).
   void ReadModuleParts(RDoc doc);
-  void ReadResultParts(RElem result);
+  void ReadResultParts(RElem root, std::vector<std::string>& problems);
   void WriteResultParts(RElem root);
   // A field length or load offset that is a formula is never replaced by a
   // number; dragging it shows this once per drag.
   bool dragRefusedShown_ = false;
   bool readForReport_ = false;  // ReadFromDoc reads what the report shows
+  bool resultsDamaged_ = false;  // see StoredResultsDamaged
+  bool readingDoc_ = false;      // inside ReadFromDoc
   bool envelopeToDocument_ = false;  // see GiveEnvelopeToDocumentOnSave
 };
