@@ -230,7 +230,15 @@ void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const
   // variable sheet's): a take-over finds a description once, so a second
   // value of it would never be read.
   RElem v = FindByDesc(e, "value", label);
-  if (v == 0) {
+  // A value without description and name is told apart by its variable:
+  // the sheet's unnamed exports are not taken over.
+  if (label.empty()) {
+    while (v != 0 && RIDOZ_GetString(v, "varName") != varName) {
+      do v = RIDOZ_FindNextChildWithAttr(v, "desc", label);
+      while (v != 0 && RIDOZ_GetElementName(v) != "value");
+    }
+    if (v == 0) v = RIDOZ_AddChildElement(e, "value");
+  } else if (v == 0) {
     v = RIDOZ_AddChildElement(e, "value");
   } else {
     for (RElem d = RIDOZ_FindNextChildWithAttr(v, "desc", label); d != 0;) {
