@@ -3,10 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "docbase/base/docutil.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
+#include "services/files/files.h"
 #include "services/materials/lomi.h"
 #include "services/settings/regsettings.h"
 #include "services/text/text.h"
@@ -66,6 +69,45 @@ void WriteRanges(RElem parent, const char* listName, const char* itemPrefix, con
 namespace grum::rf {
 
 std::string SuiteTemplatePath() { return GlobalSettings().vorlage; }
+
+namespace {
+
+std::string LastComponent(const std::string& path) {
+  const std::size_t cut = path.find_last_of("/\\");
+  return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+bool IsFile(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+// The default template is stored as nothing, one in the program's data
+// folder by its name: a position names no path of this installation.
+std::string StoredTemplateName(const std::string& path) {
+  if (path.empty() || path == SuiteTemplatePath()) return {};
+  const std::string shared = GetCommonDataFolder();
+  const std::string name = LastComponent(path);
+  if (!shared.empty() && path == shared + "/" + name) return name;
+  return path;
+}
+
+// Nothing is the default, a name lies in the program's data folder. An
+// absolute path that does not exist here (written by another installation,
+// or by an older program with its own folder) is taken by its file name from
+// the data folder when that has one; otherwise it is kept as it was (the
+// writer says when it cannot use it), so nothing the user chose is lost.
+std::string ResolveTemplateName(const std::string& stored) {
+  if (stored.empty()) return SuiteTemplatePath();
+  const std::string shared = GetCommonDataFolder();
+  const std::string name = LastComponent(stored);
+  if (name == stored) return shared + "/" + name;
+  if (IsFile(stored)) return stored;
+  if (!name.empty() && IsFile(shared + "/" + name)) return shared + "/" + name;
+  return stored;
+}
 
 }  // namespace grum::rf
 
@@ -238,9 +280,8 @@ void CRFData::ReadXML(RElem element, int plain) {
     rebarBlacklist.SetText(RIDOZ_GetString(settings, "rebarBlacklist"));
     stirrupBlacklist.SetText(RIDOZ_GetString(settings, "stirrupBlacklist"));
     bSeparateFile = RIDOZ_GetInt(settings, "bSeparateFile");
-    sTemplate = RIDOZ_GetString(settings, "template");
+    sTemplate = grum::rf::ResolveTemplateName(RIDOZ_GetString(settings, "template"));
     tFactor = RIDOZ_GetDoubleWithDefault(settings, "tFactor", 1.0);
-    if (sTemplate.empty()) sTemplate = grum::rf::SuiteTemplatePath();
   }
 
   pathReqTopAS = RIDOZ_GetString(element, "pathReqTopAS");
@@ -285,7 +326,7 @@ void CRFData::WriteXML(RElem element) const {
   RIDOZ_SetString(settings, "rebarBlacklist", rebarBlacklist.text);
   RIDOZ_SetString(settings, "stirrupBlacklist", stirrupBlacklist.text);
   RIDOZ_SetInt(settings, "bSeparateFile", bSeparateFile);
-  RIDOZ_SetString(settings, "template", sTemplate);
+  RIDOZ_SetString(settings, "template", grum::rf::StoredTemplateName(sTemplate));
   RIDOZ_SetDouble(settings, "tFactor", tFactor);
 
   RIDOZ_SetString(element, "pathReqTopAS", pathReqTopAS);

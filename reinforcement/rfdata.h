@@ -329,5 +329,10 @@ namespace grum::rf {
 
 // The suite's RTF template path, used when a document names none.
 std::string SuiteTemplatePath();
+// "template" of the settings as stored: nothing for the default template,
+// the file name for one in the program's data folder, else the path.
+std::string StoredTemplateName(const std::string& path);
+// The template a stored "template" names on this installation (see rfdata.cpp).
+std::string ResolveTemplateName(const std::string& stored);
 
 }  // namespace grum::rf

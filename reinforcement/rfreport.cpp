@@ -180,8 +180,13 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
   CRFData data;
   data.ReadXML(rfData, 1);
   data.ReadRequiredAreas(doc);
-  data.Recompute();
-  data.WriteProvidedCurves(doc);
+  // Without combinations nothing was designed: no bars are laid out for a
+  // requirement that does not exist, and the chapter says so.
+  const bool designed = RIDOZ_GetIntByPath(doc, "input\\system", "maxLK", 1) >= 1;
+  if (designed) {
+    data.Recompute();
+    data.WriteProvidedCurves(doc);
+  }
   if (flag == 0) return true;
 
   const RElem root = RIDOZ_GetRootElement(doc);
@@ -206,11 +211,11 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
   std::array<std::string, 5> pictures;
   std::array<double, 5> widths{};
   // Pictures only when the chapter shows them.
-  if (data.bOutputGraphic != 0) data.DrawPictures(pictures, widths, work.path());
+  if (designed && data.bOutputGraphic != 0) data.DrawPictures(pictures, widths, work.path());
   std::array<CRTFGrid, 5> tables;
   int warning = 0;
   std::array<int, 5> hasRows{};
-  data.FillTables({&tables[0], &tables[1], &tables[2], &tables[3], &tables[4]}, warning, hasRows);
+  if (designed) data.FillTables({&tables[0], &tables[1], &tables[2], &tables[3], &tables[4]}, warning, hasRows);
 
   RtfWriter writer;
   std::string target;
@@ -242,6 +247,9 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
     writer.WriteParagraph(2, TrOut("Statisch erforderliche Bewehrung"));
   }
 
+  if (!designed) {
+    writer.WriteParagraph(0, TrOut("keine Lastkombinationen: keine Bemessung, keine Bewehrung"));
+  }
   if (warning) {
     writer.WriteParagraph(0, "");
     writer.WriteParagraph(0, RtfText::Rtf("\\cf6 ") +

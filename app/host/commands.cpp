@@ -214,7 +214,8 @@ void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out) {
   for (const auto& m : messages) out << "  " << grum::ReplaceInCopy(m.text, "\n", " ") << "\n";
 }
 
-void PrintSummary(RElem summary, std::ostream& out) {
+// `stored`: the results were reused, so what their design said is repeated.
+void PrintSummary(RElem summary, std::ostream& out, bool stored) {
   out << fmt::format("Felder: {}, Stabteile: {}, Lastfälle: {}, Lastkombinationen: {}\n",
                      RIDOZ_GetInt(summary, "fields"), RIDOZ_GetInt(summary, "parts"),
                      RIDOZ_GetInt(summary, "loadCases"), RIDOZ_GetInt(summary, "combinations"));
@@ -232,6 +233,10 @@ void PrintSummary(RElem summary, std::ostream& out) {
       first = false;
     }
   }
+  if (!stored || RIDOZ_FindFirstChild(summary, "designMessage") == 0) return;
+  out << "Meldungen der Bemessung (mit den Ergebnissen gespeichert):\n";
+  for (RElem m = RIDOZ_FindFirstChild(summary, "designMessage"); m != 0; m = RIDOZ_FindNextChild(m, "designMessage"))
+    out << "  " << grum::ReplaceInCopy(RIDOZ_GetString(m, "text"), "\n", " ") << "\n";
 }
 
 // Every chapter of the report on, pictures 16 cm wide when no width is set.
@@ -359,7 +364,8 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   if (ok && code == 0) {
     out << (state == "calculated" ? "Berechnet und gespeichert.\n"
                                   : "Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.\n");
-    if (const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary")) PrintSummary(summary, out);
+    const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary");
+    if (summary != 0) PrintSummary(summary, out, state == "unchanged");
     if (report != CalcReport::None) {
       // Named only when it is the report of these results: written now, or
       // the one the position's output fingerprint belongs to.
@@ -377,6 +383,14 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     code = 1;
   }
   PrintMessages(sink, out);
+  // Results whose design failed somewhere are saved, but not a success.
+  if (ok && code == 0) {
+    const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary");
+    if (summary != 0 && RIDOZ_GetInt(summary, "designFailed") != 0) {
+      out << "Die Bemessung ist nicht an jeder Stelle gelungen (siehe Meldungen).\n";
+      code = 6;
+    }
+  }
   RIDOZ_CloseDoc(cmd);
   RIDOZ_CloseDoc(doc);
   return code;

@@ -14,6 +14,7 @@
 #include "beam/model/model_from_data.h"
 #include "beam/solver/solve.h"
 #include "beam/solver/solver_kernel.h"
+#include "beam/solver/translate.h"
 
 namespace grum::beam {
 
@@ -91,6 +92,7 @@ class Driver {
       // The design runs over the combinations: without one nothing is
       // designed, and the results say so instead of showing zeros.
       ShowBuildMessage(calc_text::kNoCombination);
+      d_.designMessages = {LocTranslate("ZEP Eingabe", "pendix_i_grum", "CGrumData", calc_text::kNoCombination)};
       return CalcOutcomeKind::Done;
     }
     const auto t0 = Clock::now();
@@ -290,6 +292,8 @@ void EmptyResults(CGrumData& d) {
   d.Werto.clear();
   d.Wertu.clear();
   d.envelope.Release();
+  d.designMessages.clear();
+  d.designFailed = 0;
 }
 
 }  // namespace
@@ -319,6 +323,7 @@ CalcOutcomeKind RunCalculation(RDoc doc, CalcTimings* timings, CalcSummary* summ
       for (const std::string& m : check.Messages()) ShowPlainMessage(m);
       return CalcOutcomeKind::Stopped;
     }
+    for (const std::string& m : check.Notes()) ShowPlainMessage(m);
     const CalcOutcomeKind kind = CalculateData(data, &t);
     if (kind != CalcOutcomeKind::Done) return kind;
     if (summary) *summary = Summarize(data);

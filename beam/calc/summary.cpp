@@ -93,6 +93,8 @@ CalcSummary Summarize(const CGrumData& d) {
   s.fields = d.FieldCount();
   s.loadCases = d.maxLF;
   s.combinations = d.maxLK;
+  s.designMessages = d.designMessages;
+  s.designFailed = d.designFailed != 0;
   for (int t : d.Teil) s.parts += t;
   // Places of the section points: the records of load case 1 in part order.
   std::vector<double> x(static_cast<std::size_t>(2 * s.parts), 0.0);
@@ -118,6 +120,7 @@ void WriteSummary(RElem parent, const CalcSummary& s) {
   RIDOZ_SetInt(e, "loadCases", s.loadCases);
   RIDOZ_SetInt(e, "combinations", s.combinations);
   RIDOZ_SetInt(e, "parts", s.parts);
+  RIDOZ_SetInt(e, "designFailed", s.designFailed ? 1 : 0);
   for (const CalcExtreme& x : s.extremes) {
     const RElem c = RIDOZ_AddChildElement(e, "extreme");
     RIDOZ_SetString(c, "quantity", x.quantity);
@@ -127,6 +130,8 @@ void WriteSummary(RElem parent, const CalcSummary& s) {
     RIDOZ_SetDouble(c, "x", x.x);
     RIDOZ_SetString(c, "source", x.source);
   }
+  for (const std::string& m : s.designMessages)
+    RIDOZ_SetString(RIDOZ_AddChildElement(e, "designMessage"), "text", m);
 }
 
 }  // namespace grum::beam

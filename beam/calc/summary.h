@@ -24,6 +24,9 @@ struct CalcExtreme {
 struct CalcSummary {
   int fields = 0, loadCases = 0, combinations = 0, parts = 0;
   std::vector<CalcExtreme> extremes;  // max then min of M, V, w, p; missing when no results
+  // What the design said, and whether it failed somewhere (kept with the results).
+  std::vector<std::string> designMessages;
+  bool designFailed = false;
 };
 
 // From the data's results: the envelope's extreme rows where combinations
@@ -31,8 +34,10 @@ struct CalcSummary {
 CalcSummary Summarize(const CGrumData& data);
 
 // As element "summary" below `parent` (attributes "fields", "loadCases",
-// "combinations", "parts"; one child "extreme" per entry with "quantity",
-// "unit", "kind" (max/min), "value", "x", "source"); an existing one is replaced.
+// "combinations", "parts", "designFailed"; one child "extreme" per entry with
+// "quantity", "unit", "kind" (max/min), "value", "x", "source"; one child
+// "designMessage" with "text" per message of the design); an existing one is
+// replaced.
 void WriteSummary(RElem parent, const CalcSummary& s);
 
 }  // namespace grum::beam

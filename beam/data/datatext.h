@@ -37,8 +37,13 @@ inline constexpr const char* kInputCut =
 inline constexpr const char* kPartsClamped =
     "Stabteilung %d liegt außerhalb von 0 bis %d und wird begrenzt.";
 inline constexpr const char* kEnvelopeLength =
-    "Die gespeicherten Ergebnisdaten haben %lld Bytes statt %lld; fehlende Werte werden mit 0 gefüllt, "
-    "überzählige nicht gelesen.";
+    "Die gespeicherten Ergebnisdaten haben %lld Bytes statt %lld: sie sind beschädigt und werden nicht verwendet; "
+    "die Position wird neu berechnet.";
+inline constexpr const char* kEnvelopeMissing =
+    "Die gespeicherten Ergebnisdaten fehlen: die Ergebnisse werden nicht verwendet; die Position wird neu berechnet.";
+inline constexpr const char* kCurveLength =
+    "Die gespeicherte Ergebniskurve \"%s\" hat %lld Bytes statt %lld: die Ergebnisse sind beschädigt und werden "
+    "nicht verwendet; die Position wird neu berechnet.";
 inline constexpr const char* kEnvelopeTooLarge =
     "Die gespeicherten Ergebnisdaten (%d Punkte, %d Kombinationen) sind zu umfangreich und werden nicht gelesen.";
 

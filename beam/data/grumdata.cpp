@@ -8,6 +8,7 @@
 
 #include "beam/data/datatext.h"
 #include "docbase/base/plau_ctrl.h"
+#include "platform/msg/msg.h"
 #include "services/text/text.h"
 
 using grum::Format;
@@ -217,6 +218,9 @@ bool CGrumData::CheckPlausibility(std::vector<std::string>& messages, int flag) 
   CPlauCtrlV2 list;
   const bool ok = CheckPlausibilityV2(list, flag);
   for (std::string& text : list.Texts()) messages.push_back(std::move(text));
+  // The calculation goes on; what was read with a decimal comma is said.
+  if (ok)
+    for (const std::string& note : inputNotes) MessageBox(note, "", MB_OK | MB_ICONINFORMATION);
   return ok;
 }
 

@@ -135,6 +135,9 @@ class CGrumData : public CBaseData {
   // Slot 8 / 9: the position document.
   void ReadFromDoc(RDoc doc) override;
   void SaveToDoc(RDoc doc) override;
+  // Slot 7: the curves; for the data of an open dialog also the module's
+  // results, so that what the dialog writes back are the results of the run.
+  void ReadResults(RDoc doc) override;
   // ReadFromDoc for the report: of the stored results only what its
   // switched-on chapters show (ReportShowsResults): the section points from
   // the records of load case 1, the support records with the support
@@ -171,6 +174,9 @@ class CGrumData : public CBaseData {
   // Then the geometry and loads (CheckInputValues), once every formula gives
   // a number.
   bool CheckPlausibility(std::vector<std::string>& messages, int flag) override;
+  // The stored results did not match their declared sizes when last read:
+  // they were not used, and the next run calculates anew.
+  bool StoredResultsDamaged() const override { return resultsDamaged_; }
   // Slot 23: the same check as a message list whose messages point at the
   // page, grid, row and column of their field.
   bool CheckPlausibilityV2(CPlauCtrlV2& messages, int flag) override;
@@ -260,6 +266,11 @@ class CGrumData : public CBaseData {
   std::vector<int> Teil;                // parts of each bar of the solved model
   std::vector<double> Werto, Wertu;     // ductility reinforcement top / bottom, one per section point
   std::vector<double> StabLaengen;      // length of each bar part, m
+  // What the design of the last calculation said, kept with the results
+  // ("Bemessungsmeldung" below "result"), and whether it failed somewhere
+  // (a section not designable, steel above the code's maximum, no material).
+  std::vector<std::string> designMessages;
+  int designFailed = 0;
 
   // The result curve prepared for drawing and report.
   std::vector<double> KurveWerte;   // ordinates (two per position for a band)
@@ -272,6 +283,8 @@ class CGrumData : public CBaseData {
   // What the last ReadFromDoc could not take whole from the input (counts
   // beyond the model's limits, fields outside the beam), as messages.
   std::vector<std::string> inputCut;
+  // Values the last input check read with a decimal comma, as notes.
+  std::vector<std::string> inputNotes;
 
   int Norm = 0;         // design code: 0 DIN 1045-1, 1 EC2, 2 SIA 262, 3 EC2 annex not chosen, 10..12 EC2 + NA
   int maxLF = 0;        // number of load cases
@@ -300,11 +313,13 @@ class CGrumData : public CBaseData {
  private:
   // Reading and writing of the module's parts (grumdata_doc.cpp).
   void ReadModuleParts(RDoc doc);
-  void ReadResultParts(RElem result);
+  void ReadResultParts(RElem root, std::vector<std::string>& problems);
   void WriteResultParts(RElem root);
   // A field length or load offset that is a formula is never replaced by a
   // number; dragging it shows this once per drag.
   bool dragRefusedShown_ = false;
   bool readForReport_ = false;  // ReadFromDoc reads what the report shows
+  bool resultsDamaged_ = false;  // see StoredResultsDamaged
+  bool readingDoc_ = false;      // inside ReadFromDoc
   bool envelopeToDocument_ = false;  // see GiveEnvelopeToDocumentOnSave
 };

@@ -41,8 +41,9 @@ InputLocation At(std::string where, const char* name, int page, int grid, int ro
 
 void CheckAll(InputCheck& check, const std::vector<Named>& values, const std::string& owner, int page, int grid,
               int row) {
+  // A plain number is checked for what its stored text was.
   for (const Named& n : values)
-    if (n.value->IsFormula())
+    if (n.value->IsFormula() || n.value->m_nStored != CDouble::Stored::Number)
       check.Check(*n.value, At(owner + ", " + Tr(kSectionData, n.label), n.name, page, grid, row));
 }
 

@@ -108,9 +108,27 @@ void ShowProblems(const std::vector<std::string>& problems) {
 
 void CGrumData::ReadFromDoc(RDoc d) {
   SetDefaults();
-  CBaseData::ReadFromDoc(d);
+  {
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{readingDoc_};
+    readingDoc_ = true;
+    CBaseData::ReadFromDoc(d);  // the module's results follow with the rest
+  }
   ReadModuleParts(d);
   UpdateVariables();
+}
+
+// After a run the data of an open dialog holds the results its document now
+// holds: written back by the dialog ("GetData"), stale results would
+// otherwise stand beside the input fingerprint of the new ones.
+void CGrumData::ReadResults(RDoc d) {
+  CBaseData::ReadResults(d);
+  if (readingDoc_ || ownerDlg == nullptr) return;
+  std::vector<std::string> problems;
+  ReadResultParts(RIDOZ_GetRootElement(d), problems);
+  ShowProblems(problems);
 }
 
 void CGrumData::ReadForReport(RDoc d) {
@@ -213,9 +231,45 @@ void CGrumData::ReadModuleParts(RDoc d) {
       if (grum::fs::EqualNoCase(code, name)) Norm = value;
   }
 
+  ReadResultParts(root, problems);
+
+  const RElem rf = RIDOZ_FindFirstChild(input, "rfData");
+  rfData.ReadXML(rf, 0);
+  rfData.pathReqTopBotAS = "result\\temp\\Biegebewehrung";
+  rfData.pathReqShearAS = "result\\temp\\Schubbewehrung";
+  rfData.pathExTopAS = "result\\temp\\Biegebewehrung_oben_vorhanden";
+  rfData.pathExBotAS = "result\\temp\\Biegebewehrung_unten_vorhanden";
+  rfData.pathExShearAS = "result\\temp\\Schubbewehrung_vorhanden";
+  rfData.titleExTopAS = Tr(kSectionData, text::kTitleTopProvided);
+  rfData.titleExBotAS = Tr(kSectionData, text::kTitleBottomProvided);
+  rfData.titleExShearAS = Tr(kSectionData, text::kTitleShearProvided);
+
+  ShowProblems(problems);
+}
+
+void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) {
   ErgSchnitt.clear();
   ErgLager.clear();
+  designMessages.clear();
+  designFailed = 0;
+  resultsDamaged_ = false;
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
+    // The curves the reinforcement reads from the document hold what they declare.
+    for (RElem t = RIDOZ_FindFirstChild(result, "temp"); t != 0; t = RIDOZ_FindNextChild(t, "temp"))
+      for (RElem c = RIDOZ_GetFirstChild(t); c != 0; c = RIDOZ_GetNextChild(c)) {
+        if (!RIDOZ_HasAttr(c, "data")) continue;
+        const int type = RIDOZ_GetInt(c, "type");
+        const long long stride = type == 0 ? 2 : (type == 1 ? 7 : 3);
+        const long long want = static_cast<long long>(RIDOZ_GetInt(c, "dataLength")) * stride * 4;
+        const long long have = static_cast<long long>(RIDOZ_GetBinDataLength(c, "data"));
+        if (have == want) continue;
+        problems.push_back(TrFormat(kSectionData, text::kCurveLength, RIDOZ_GetString(c, "title").c_str(), have, want));
+        resultsDamaged_ = true;
+      }
+    designFailed = RIDOZ_GetInt(result, "designFailed") != 0 ? 1 : 0;
+    for (RElem m = RIDOZ_FindFirstChild(result, "Bemessungsmeldung"); m != 0;
+         m = RIDOZ_FindNextChild(m, "Bemessungsmeldung"))
+      designMessages.push_back(RIDOZ_GetString(m, "text"));
     // The report's diagrams take only the section points of load case 1 from
     // the per-load-case records; with its result chapters off it needs no
     // stored result at all (a large position holds tens of megabytes).
@@ -256,6 +310,12 @@ void CGrumData::ReadModuleParts(RDoc d) {
       for (int t : Teil) parts += t;
       const long long points = 2 * parts;
       envelope.Release();
+      // A calculation with combinations always stores the block: without it
+      // the results are not whole.
+      if (points > 0 && maxLK > 0 && !RIDOZ_HasAttr(ed, "Ergebnis")) {
+        problems.push_back(Tr(kSectionData, text::kEnvelopeMissing));
+        resultsDamaged_ = true;
+      }
       // No stored block means no results: a zero block would read as a calculated one.
       if (points > 0 && maxLK > 0 && RIDOZ_HasAttr(ed, "Ergebnis")) {
         const std::size_t limit = limits::EnvelopeLimit();
@@ -273,26 +333,18 @@ void CGrumData::ReadModuleParts(RDoc d) {
             RIDOZ_GetBinData(ed, "Ergebnis", bytes.data(), want);
             for (std::size_t i = 0; i < envelope.data.size(); ++i) envelope.data[i] = GetLEDouble(&bytes[8 * i]);
           }
-          if (have != want)
+          // A block of another size is not these results (cut, or written for
+          // another model): never read as zeros or cut values.
+          if (have != want) {
             problems.push_back(TrFormat(kSectionData, text::kEnvelopeLength, static_cast<long long>(have),
                                         static_cast<long long>(want)));
+            resultsDamaged_ = true;
+            envelope.Release();
+          }
         }
       }
     }
   }
-
-  const RElem rf = RIDOZ_FindFirstChild(input, "rfData");
-  rfData.ReadXML(rf, 0);
-  rfData.pathReqTopBotAS = "result\\temp\\Biegebewehrung";
-  rfData.pathReqShearAS = "result\\temp\\Schubbewehrung";
-  rfData.pathExTopAS = "result\\temp\\Biegebewehrung_oben_vorhanden";
-  rfData.pathExBotAS = "result\\temp\\Biegebewehrung_unten_vorhanden";
-  rfData.pathExShearAS = "result\\temp\\Schubbewehrung_vorhanden";
-  rfData.titleExTopAS = Tr(kSectionData, text::kTitleTopProvided);
-  rfData.titleExBotAS = Tr(kSectionData, text::kTitleBottomProvided);
-  rfData.titleExShearAS = Tr(kSectionData, text::kTitleShearProvided);
-
-  ShowProblems(problems);
 }
 
 // ---- writing ------------------------------------------------------------------------------------------------
@@ -368,6 +420,9 @@ void CGrumData::WriteResultParts(RElem root) {
   const bool giveEnvelope = std::exchange(envelopeToDocument_, false);
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
+  if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);
+  for (const std::string& m : designMessages)
+    RIDOZ_SetString(RIDOZ_AddChildElement(result, "Bemessungsmeldung"), "text", m);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
   for (double l : StabLaengen) RIDOZ_SetDouble(RIDOZ_AddChildElement(result, "StabLaengen"), "Laenge", l);
   for (std::size_t i = 0; i < Werto.size(); ++i) {
@@ -380,7 +435,9 @@ void CGrumData::WriteResultParts(RElem root) {
   AppendRecordsOf(result, "LFSchnittgroessen", ErgSchnitt);
   AppendRecordsOf(result, "LFLager", ErgLager);
   const RElem ed = RIDOZ_AddChildElement(result, "Ergebnisdaten");
-  if (envelope.empty()) {
+  // Without a combination nothing was designed: no block, no reinforcement
+  // curves (the extreme rows hold only their start values).
+  if (envelope.empty() || maxLK < 1) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");
     return;
   }

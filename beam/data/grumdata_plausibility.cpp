@@ -171,6 +171,7 @@ bool CGrumData::CheckPlausibilityV2(CPlauCtrlV2& list, int /*flag*/) {
   }
   grum::docbase::InputCheck check;
   CheckInputFormulas(check);
+  inputNotes = check.Notes();
   for (const grum::docbase::InputProblem& p : check.Problems()) {
     if (p.location.control >= 0)
       list.AddMessage(p.severity, p.message, p.location.page, p.location.control, false);

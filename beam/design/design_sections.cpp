@@ -111,7 +111,8 @@ std::string FailedRanges(const std::vector<Context::PointState>& pts, std::size_
 
 // One message naming every section whose required longitudinal steel exceeds
 // the code's maximum: field, x, face and ratio.
-void ReportAboveMaximum(Context& c) {
+// True when some section is above the maximum.
+bool ReportAboveMaximum(Context& c) {
   const design::MaxReinforcementRule rule = design::MaxReinforcement(c.data.Norm);
   const std::vector<double> areas = design::ConcreteAreas(c.data);
   const auto& env = c.data.envelope;
@@ -131,17 +132,19 @@ void ReportAboveMaximum(Context& c) {
     if (lines.size() < kLines) lines.push_back(line);
     else ++more;
   }
-  if (lines.empty()) return;
+  if (lines.empty()) return false;
   std::string text = fmt::format("{} {}:", Translate("Erforderliche Längsbewehrung über dem Höchstwert der Norm"),
                                  design::MaxReinforcementText(rule));
   // One section a line; the separators keep it readable where lines are joined.
   for (std::size_t i = 0; i < lines.size(); ++i) text += (i == 0 ? "\n  " : ";\n  ") + lines[i];
   if (more > 0) text += fmt::format(";\n  {} {}", more, Translate("weitere Stellen (siehe Bemessungstabellen)"));
   c.session.messages.Add(text);
+  return true;
 }
 
-// One message naming every point that could not be designed, per field.
-void ReportNotDesignablePoints(Context& c) {
+// One message naming every point that could not be designed, per field;
+// true when there is one.
+bool ReportNotDesignablePoints(Context& c) {
   std::string where;
   for (std::size_t i = 0; i < c.points.size();) {
     std::size_t j = i;
@@ -150,7 +153,9 @@ void ReportNotDesignablePoints(Context& c) {
     if (!ranges.empty()) where += fmt::format("{}Feld {}, {}", where.empty() ? "" : "; ", c.points[i].field + 1, ranges);
     i = j;
   }
-  if (!where.empty()) c.session.messages.Add(fmt::format("{} ({})", Translate("Querschnitt nicht bemessbar"), where));
+  if (where.empty()) return false;
+  c.session.messages.Add(fmt::format("{} ({})", Translate("Querschnitt nicht bemessbar"), where));
+  return true;
 }
 
 // Designs section point p for every combination; returns the width that the
@@ -648,8 +653,15 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   const CachedCatalog& mainCatalog = *catalogs[0];
   auto session = std::make_unique<gc::CDesignSession>(mainCatalog);
   const int code = design::LibraryCode(data.Norm);
+  // What the design says stays with the results, so that a later run that
+  // reuses them can say it again.
+  auto keep = [&](bool failed) {
+    data.designMessages = session->messages.Pending();
+    data.designFailed = failed ? 1 : 0;
+  };
   if (code < 0) {
     session->messages.Add(Translate("Für die gewählte Norm gibt es keine Materialliste: keine Bemessung."));
+    keep(true);
     return;
   }
   const gc::MaterialValue fctm = gc::GetConcreteValue(mainCatalog, code, data.BetonID, gc::kFctm, 1, 0, 1.0, 0);
@@ -657,6 +669,7 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   const gc::MaterialValue fyw = gc::GetSteelValue(mainCatalog, code, data.SchubStahlID, 1, 0);
   if (!fctm.ok() || !fyk.ok() || !fyw.ok() || fyk.value <= 0.0) {
     session->messages.Add(Translate("Materialgüte nicht in der Materialdatenbank: keine Bemessung."));
+    keep(true);
     return;
   }
   Context c{data, *session, code, fctm.value, fyk.value, {}};
@@ -748,8 +761,9 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
     c.points.push_back({tasks[i].field, tasks[i].x, outcomes[i].failed, tasks[i].point});
   }
   for (const std::string& m : written) session->messages.Add(m);
-  ReportNotDesignablePoints(c);
-  ReportAboveMaximum(c);
+  const bool notDesignable = ReportNotDesignablePoints(c);
+  const bool aboveMaximum = ReportAboveMaximum(c);
+  keep(notDesignable || aboveMaximum);
   session->FlushMessages();
 }
 

@@ -122,9 +122,12 @@ class CBaseData {
   void StoreOutputFingerprint();
   void GetInputFingerprint(CFingerPrint& out) const;
   void GetOutputFileFingerprint(CFingerPrint& out) const;
-  // True when the root has no "result" or the stored input fingerprint
-  // differs from the current one.
+  // True when the root has no "result", the stored input fingerprint
+  // differs from the current one, or the stored results are damaged.
   bool IsCalculationNeeded() const;
+  // Whether the last reading found the stored results damaged (sizes that
+  // do not match what they declare); such results are never used.
+  virtual bool StoredResultsDamaged() const { return false; }
   // True when the stored output fingerprint differs from the output file's.
   bool IsOutputChanged() const;
   // The status of the last Calculate (SilentCalc drops it; its callers read it here).

@@ -264,6 +264,7 @@ void CBaseData::GetOutputFileFingerprint(CFingerPrint& out) const {
 
 bool CBaseData::IsCalculationNeeded() const {
   if (RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "result") == 0) return true;
+  if (StoredResultsDamaged()) return true;
   CFingerPrint current;
   GetInputFingerprint(current);
   return !(StoredFingerprint(doc, kInputFingerprint) == current);

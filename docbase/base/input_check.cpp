@@ -1,6 +1,8 @@
 #include "docbase/base/input_check.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "docbase/base/docbase_text.h"
 #include "docbase/vardef/vardef.h"
@@ -22,6 +24,27 @@ bool IsGermanTwin(int kind) {
   // Every refusal of the evaluator leaves its German text and then raises the
   // same reason in English; a mathematical function raises without a twin.
   return kind != grum::formula::kWarnOverwritten && kind != grum::formula::kWarnUndefinedVariable;
+}
+
+// A text of many thousand characters is shown by its start.
+std::string Shown(const std::string& text) {
+  std::string shown = text;
+  if (shown.size() > kShownFormula) {
+    std::size_t cut = kShownFormula;
+    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+    shown = shown.substr(0, cut) + "...";
+  }
+  return shown;
+}
+
+// The shortest text that reads back as `v`.
+std::string FormatNumber(double v) {
+  char buf[64];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, v);
+    if (std::strtod(buf, nullptr) == v) break;
+  }
+  return buf;
 }
 
 }  // namespace
@@ -51,17 +74,23 @@ std::string FormulaProblem(const CDouble& value) {
 }
 
 std::string FormulaProblemMessage(const std::string& where, const std::string& formula, const std::string& reason) {
-  // A formula of many thousand characters is shown by its start.
-  std::string shown = formula;
-  if (shown.size() > kShownFormula) {
-    std::size_t cut = kShownFormula;
-    while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
-    shown = shown.substr(0, cut) + "...";
-  }
-  return Sprintf(Tr(kSection, "%s: Formel \"%s\" nicht auswertbar: %s"), where, shown, reason);
+  return Sprintf(Tr(kSection, "%s: Formel \"%s\" nicht auswertbar: %s"), where, Shown(formula), reason);
 }
 
 bool InputCheck::Check(const CDouble& value, InputLocation location) {
+  if (value.IsPlainNumber() && value.m_nStored == CDouble::Stored::DecimalComma) {
+    notes_.push_back(Sprintf(Tr(kSection, "%s: gespeicherter Wert \"%s\" mit Dezimalkomma, gelesen als %s."),
+                             location.where, value.m_sStored, FormatNumber(value.m_dValue)));
+  } else if (value.IsPlainNumber() && value.m_nStored == CDouble::Stored::NotANumber) {
+    InputProblem p;
+    p.formula = value.m_sStored;
+    p.reason = Tr(kSection, "keine Zahl");
+    p.message = Sprintf(Tr(kSection, "%s: gespeicherter Wert \"%s\" ist keine Zahl."), location.where,
+                        Shown(value.m_sStored));
+    p.location = std::move(location);
+    problems_.push_back(std::move(p));
+    return false;
+  }
   std::string reason = FormulaProblem(value);
   if (reason.empty()) return true;
   InputProblem p;
@@ -87,7 +116,7 @@ void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
       value = &f->m_Value;
       label = f->m_strDesc;
     }
-    if (value == nullptr || value->IsPlainNumber()) continue;
+    if (value == nullptr || (value->IsPlainNumber() && value->m_nStored == CDouble::Stored::Number)) continue;
     InputLocation at;
     at.where = label.empty() ? Sprintf(Tr(kSection, "%s, Zeile %d"), sheetName, i + 1)
                              : Sprintf(Tr(kSection, "%s, Zeile %d (%s)"), sheetName, i + 1, label);

@@ -7,7 +7,9 @@
 // A formula fails when the evaluator refuses it (syntax, division by zero,
 // a function outside its domain, too long, nested too deeply), when it reads
 // a name that is not defined (such a name would otherwise count as 0), or
-// when its result is not a finite number.
+// when its result is not a finite number. A plain number whose stored text
+// is not a number as a whole ("15kN") fails too; one stored with a decimal
+// comma ("6,5") is read as 6.5 and noted.
 #pragma once
 
 #include <string>
@@ -62,6 +64,8 @@ class InputCheck {
   void CheckVarDef(const CVarDef& sheet, int page);
 
   bool Passed() const { return problems_.empty(); }
+  // Values read with a decimal comma: not problems, but said once per value.
+  const std::vector<std::string>& Notes() const { return notes_; }
   const std::vector<InputProblem>& Problems() const { return problems_; }
   // One message per problem, in the order found.
   std::vector<std::string> Messages() const;
@@ -69,6 +73,7 @@ class InputCheck {
 
  private:
   std::vector<InputProblem> problems_;
+  std::vector<std::string> notes_;
 };
 
 }  // namespace grum::docbase

@@ -103,11 +103,20 @@ std::string CBaseData::GetOutputFileName() const {
   return grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc));
 }
 
+// The preview of a position that may not be saved: the report of its current
+// results is written to a private file beside the position, shown and
+// removed, so the report on disk stays that of the saved position.
 void CBaseData::ShowOutput(CRichTextCtrl* view) {
   if (view == nullptr || !view->HasWindow()) return;
+  const bool ownRequest = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "stagedOutput") == 0;
+  if (ownRequest) grum::docbase::RequestStagedReport(doc);
   Calculate(1, 1);
-  const std::string file = GetOutputFileName();
-  if (OutputExists(file) && view->LoadRtfFile(file) == 0) return;
+  std::string staged;
+  if (ownRequest) staged = grum::docbase::TakeStagedReport(doc);
+  const std::string file = staged.empty() ? GetOutputFileName() : staged;
+  const bool shown = OutputExists(file) && view->LoadRtfFile(file) == 0;
+  if (!staged.empty()) std::remove(staged.c_str());
+  if (shown) return;
   view->SetText(Tr("BaseData", "\n\nAusgabedatei nicht vorhanden!"));
 }
 

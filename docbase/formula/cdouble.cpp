@@ -36,6 +36,18 @@ bool ScanLeadingNumber(const std::string& text, double* value, std::size_t* used
   return true;
 }
 
+// A stored number read whole: white space around it, an optional sign,
+// the decimal forms "%lf" reads; anything left over makes it no number.
+bool ParseWhole(const std::string& text, double* value) {
+  double d = 0.0;
+  std::size_t used = 0;
+  if (!ScanLeadingNumber(text, &d, &used)) return false;
+  while (used < text.size() && IsSpace(text[used])) ++used;
+  if (used != text.size()) return false;
+  *value = d;
+  return true;
+}
+
 }  // namespace
 
 CDouble& CDouble::operator=(int value) {
@@ -54,6 +66,8 @@ void CDouble::Reset() {
   m_bPlainNumber = 1;
   m_sFormula.clear();
   m_dValue = 0.0;
+  m_nStored = Stored::Number;
+  m_sStored.clear();
 }
 
 CDouble& CDouble::SetText(std::string_view text) {
@@ -129,19 +143,47 @@ CDouble& CDouble::operator/=(double v) { return *this = GetValue() / v; }
 
 void CDouble::ReadXml(RElem element, std::string_view name) {
   m_dValue = RIDOZ_GetDouble(element, name);
+  m_nStored = Stored::Number;
+  m_sStored.clear();
   const RElem child = RIDOZ_FindFirstChild(element, name);
   if (!child) {
     m_bPlainNumber = 1;
     m_sFormula.clear();
+    // A plain number is read whole: "15kN" is not 15. A decimal comma, as the
+    // dialogs accept it, reads as a point; the input check says both.
+    if (RIDOZ_HasAttr(element, name)) {
+      const std::string text = RIDOZ_GetString(element, name);
+      double v = 0.0;
+      if (ParseWhole(text, &v)) {
+        m_dValue = v;
+      } else {
+        std::string pointed = text;
+        const std::size_t comma = pointed.find(',');
+        const bool oneComma = comma != std::string::npos && pointed.find(',', comma + 1) == std::string::npos &&
+                              pointed.find('.') == std::string::npos;
+        if (oneComma) pointed[comma] = '.';
+        if (oneComma && ParseWhole(pointed, &v)) {
+          m_dValue = v;
+          m_nStored = Stored::DecimalComma;
+        } else {
+          m_nStored = Stored::NotANumber;
+        }
+        m_sStored = text;
+      }
+    }
     return;
   }
+  // The attribute of a formula only caches its last result.
   m_bPlainNumber = 0;
   m_sFormula = grum::formula::ConvertStoredFormula(RIDOZ_GetString(child, "exp"));
 }
 
 void CDouble::WriteXml(RElem element, std::string_view name) {
   const double value = GetValue();
-  RIDOZ_SetDouble(element, name, value);
+  // A stored text that is no number is written back as it was, so that a
+  // save loses nothing and the next calculation refuses it again.
+  if (m_bPlainNumber && m_nStored == Stored::NotANumber) RIDOZ_SetString(element, name, m_sStored);
+  else RIDOZ_SetDouble(element, name, value);
   RIDOZ_DeleteAllElements(element, name);
   if (m_bPlainNumber) return;
   const RElem child = RIDOZ_AddChildElement(element, name);

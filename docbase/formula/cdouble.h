@@ -93,6 +93,13 @@ class CDouble {
   mutable std::string m_sFormula;   // the formula, or a plain number's last display text
   mutable double m_dValue = 0.0;    // the number, or the formula's last result
   CZEPParser* m_pParser = &theParser();  // not owned
+
+  // How the last ReadXml found a plain number's stored text: a number, one
+  // with a decimal comma (read as a point), or no number at all (the value
+  // is what the text starts with). Any assignment or SetText forgets it.
+  enum class Stored : unsigned char { Number, DecimalComma, NotANumber };
+  Stored m_nStored = Stored::Number;
+  std::string m_sStored;  // the stored text, when it was not a plain number
 };
 
 inline double operator+(double a, const CDouble& b) { return a + b.GetValue(); }

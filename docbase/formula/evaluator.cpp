@@ -139,6 +139,14 @@ void FormulaEvaluator::Fail(const std::string& german, int kind, const std::stri
   throw std::runtime_error(english);
 }
 
+// An operation of two finite numbers whose result is beyond the doubles
+// overflowed: refused like a division by zero, never carried on as "inf".
+double FormulaEvaluator::Finite(double result, double a, double b) {
+  if (std::isinf(result) && std::isfinite(a) && std::isfinite(b))
+    Fail("Zahlenüberlauf: das Ergebnis ist zu groß.", kWarnError, "Numeric overflow");
+  return result;
+}
+
 double FormulaEvaluator::Evaluate(std::string text) {
   m_strExpr = std::move(text);
   return Evaluate();
@@ -329,9 +337,15 @@ double FormulaEvaluator::Compare(bool get) {
 double FormulaEvaluator::Sum(bool get) {
   double left = Term(get);
   for (;;) {
-    if (m_nToken == '+') left += Term(true);
-    else if (m_nToken == '-') left -= Term(true);
-    else return left;
+    if (m_nToken == '+') {
+      const double right = Term(true);
+      left = Finite(left + right, left, right);
+    } else if (m_nToken == '-') {
+      const double right = Term(true);
+      left = Finite(left - right, left, right);
+    } else {
+      return left;
+    }
   }
 }
 
@@ -339,11 +353,12 @@ double FormulaEvaluator::Term(bool get) {
   double left = Power(get);
   for (;;) {
     if (m_nToken == '*') {
-      left *= Power(true);
+      const double right = Power(true);
+      left = Finite(left * right, left, right);
     } else if (m_nToken == '/') {
       const double right = Power(true);
       if (right == 0.0) Fail("Division durch Null.", kWarnDivisionByZero, "Divide by zero");
-      left /= right;
+      left = Finite(left / right, left, right);
     } else {
       return left;
     }
@@ -352,7 +367,10 @@ double FormulaEvaluator::Term(bool get) {
 
 double FormulaEvaluator::Power(bool get) {
   double left = Primary(get);
-  while (m_nToken == '^') left = std::pow(left, Primary(true));
+  while (m_nToken == '^') {
+    const double right = Primary(true);
+    left = Finite(std::pow(left, right), left, right);
+  }
   return left;
 }
 
@@ -412,12 +430,12 @@ double FormulaEvaluator::Variable(const std::string& name) {
   const double old = current ? *current : 0.0;
   double value = right;
   switch (op) {
-    case kAddAssign: value = old + right; break;
-    case kSubAssign: value = old - right; break;
-    case kMulAssign: value = old * right; break;
+    case kAddAssign: value = Finite(old + right, old, right); break;
+    case kSubAssign: value = Finite(old - right, old, right); break;
+    case kMulAssign: value = Finite(old * right, old, right); break;
     case kDivAssign:
       if (right == 0.0) Fail("Division durch Null.", kWarnDivisionByZero, "Divide by zero");
-      value = old / right;
+      value = Finite(old / right, old, right);
       break;
     default: break;
   }

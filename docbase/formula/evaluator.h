@@ -87,6 +87,8 @@ class FormulaEvaluator {
   void RejectCharacter();
   void Expect(char c);
   [[noreturn]] void Fail(const std::string& german, int kind, const std::string& english);
+  // `result` of an operation on a and b; fails when finite operands overflowed.
+  double Finite(double result, double a, double b);
   void Warn(const std::string& german, int kind);
 
   double StatementList(bool get);

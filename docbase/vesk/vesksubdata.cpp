@@ -226,15 +226,27 @@ void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const
     if (folder == 0) return;
     e = folder;
   }
-  // A value is the same value when description and variable name agree: an
-  // export of another variable with the same description (the variable
-  // sheet's, say) is not overwritten.
+  // One value per description, the later export wins (also over the
+  // variable sheet's): a take-over finds a description once, so a second
+  // value of it would never be read.
   RElem v = FindByDesc(e, "value", label);
-  while (v != 0 && RIDOZ_GetString(v, "varName") != varName) {
-    do v = RIDOZ_FindNextChildWithAttr(v, "desc", label);
-    while (v != 0 && RIDOZ_GetElementName(v) != "value");
+  // A value without description and name is told apart by its variable:
+  // the sheet's unnamed exports are not taken over.
+  if (label.empty()) {
+    while (v != 0 && RIDOZ_GetString(v, "varName") != varName) {
+      do v = RIDOZ_FindNextChildWithAttr(v, "desc", label);
+      while (v != 0 && RIDOZ_GetElementName(v) != "value");
+    }
+    if (v == 0) v = RIDOZ_AddChildElement(e, "value");
+  } else if (v == 0) {
+    v = RIDOZ_AddChildElement(e, "value");
+  } else {
+    for (RElem d = RIDOZ_FindNextChildWithAttr(v, "desc", label); d != 0;) {
+      const RElem next = RIDOZ_FindNextChildWithAttr(d, "desc", label);
+      if (RIDOZ_GetElementName(d) == "value") RIDOZ_DeleteElement(d);
+      d = next;
+    }
   }
-  if (v == 0) v = RIDOZ_AddChildElement(e, "value");
   RIDOZ_SetString(v, "desc", label);
   RIDOZ_SetString(v, "varName", varName);
   RIDOZ_SetDouble(v, "val", val);

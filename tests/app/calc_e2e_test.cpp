@@ -131,7 +131,9 @@ TEST_F(CalcE2E, CombinationRowsAreTheFactoredSumsOfTheLoadCases) {
   SetCombinations(g, rules);
   const std::string file = Save(g, "kombination.tkx");
   const GrumRun r = Grum("calc '" + file + "'");
-  ASSERT_EQ(r.code, 0) << r.out;
+  // The end supports carry no moment under the axial force: the design fails
+  // there, and the run says so with its own code; the results are saved.
+  ASSERT_EQ(r.code, 6) << r.out;
 
   CGrumData res;
   ASSERT_TRUE(ReadPosition(file, res));

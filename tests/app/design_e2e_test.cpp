@@ -149,7 +149,7 @@ TEST_F(DesignE2E, SteelAboveTheCodesMaximumIsSaidAndMarked) {
   pos.Typ = 0;
   const std::string file = Save(pos, "hoechst.tkx");
   const GrumRun r = Grum("calc --report '" + file + "'");
-  ASSERT_EQ(r.code, 0) << r.out;
+  ASSERT_EQ(r.code, 6) << "steel above the maximum is a design that failed: " << r.out;
   EXPECT_NE(r.out.find("Erforderliche Längsbewehrung über dem Höchstwert der Norm As,max = 0.04 Ac je Seite "
                        "(EN 1992-1-1 9.2.1.1(3)):"),
             std::string::npos)
@@ -159,6 +159,50 @@ TEST_F(DesignE2E, SteelAboveTheCodesMaximumIsSaidAndMarked) {
   EXPECT_NEAR(std::atof(r.out.c_str() + at + 25), 100.0 * each / 1250.0, 0.05) << r.out;
   EXPECT_NE(r.out.find("unten", at), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("Feld 1, x = 0.00 m:"), std::string::npos) << "no bending steel at the supports";
+}
+
+// A section that cannot carry its load: the results are saved, but the run
+// ends with its own exit code, and every later run that reuses those results
+// says again what their design said and ends the same way.
+TEST_F(DesignE2E, AFailedDesignIsNotASuccessNowOrLater) {
+  // 6 m, 30/25, d1 = d2 = 3 cm, C30/37, B500B, EC2; "Ed" = 1.00 · 80 kN/m:
+  // M = 80 · 6² / 8 = 360 kNm on b·d² = 0.30 · 0.22² = 0.0145 m³, a relative
+  // moment μ = 360 / (0.0145 · 20000) = 1.24, far above what any steel can
+  // give the section (μ of the compression block alone is at most ≈ 0.37).
+  CGrumData pos;
+  MakeCalcBeam(pos, {6.0}, 30.0, 25.0, 10);
+  pos.BetonID = kC3037;
+  pos.BiegeStahlID = pos.SchubStahlID = kB500B;
+  pos.Querschnitte[0].d1 = pos.Querschnitte[0].d2 = 3.0;
+  SetLoadCases(pos, {1});
+  AddLineLoad(pos, 1, 0, 80.0, 0.0, 6.0);
+  SetCombinations(pos, {{"Ed", "1.00*(1)"}});
+  const std::string file = Save(pos, "flach.tkx");
+
+  const GrumRun first = Grum("calc '" + file + "'");
+  EXPECT_EQ(first.code, 6) << first.out;
+  EXPECT_NE(first.out.find("Berechnet und gespeichert."), std::string::npos) << first.out;
+  EXPECT_NE(first.out.find("Querschnitt nicht bemessbar (Feld 1, x = "), std::string::npos) << first.out;
+
+  // The results are reused: the same message, the same code.
+  for (const char* command : {"calc", "report"}) {
+    const GrumRun again = Grum(std::string(command) + " '" + file + "'");
+    EXPECT_EQ(again.code, 6) << command << ": " << again.out;
+    EXPECT_NE(again.out.find("Eingabe unverändert seit der letzten Berechnung"), std::string::npos) << again.out;
+    EXPECT_NE(again.out.find("Meldungen der Bemessung (mit den Ergebnissen gespeichert):\n  Querschnitt nicht bemessbar "
+                             "(Feld 1, x = "),
+              std::string::npos)
+        << command << ": " << again.out;
+  }
+
+  // Deep enough, the same beam is designed everywhere: exit 0, nothing repeated.
+  pos.Querschnitte[0].hoehe = 90.0;
+  const std::string deep = Save(pos, "tief.tkx");
+  for (int run = 0; run < 2; ++run) {
+    const GrumRun r = Grum("calc '" + deep + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Meldungen der Bemessung"), std::string::npos) << r.out;
+  }
 }
 
 // The design runs on as many threads as GRUM_THREADS says; the saved position
@@ -206,7 +250,7 @@ TEST_F(DesignE2E, AnyNumberOfThreadsGivesTheSameBytes) {
     const std::string file = home_.file("threads.tkx");
     grum::test::WriteFile(file, source);
     const GrumRun r = Grum("calc '" + file + "'");
-    ASSERT_EQ(r.code, 0) << r.out;
+    ASSERT_EQ(r.code, 6) << "field 4 cannot be designed: " << r.out;
     const std::string saved = grum::test::ReadFile(file);
     if (serialFile.empty()) {
       serialFile = saved;

@@ -25,8 +25,9 @@ TEST(Docs, TheReadmeOpensWithItsTwoCommandsInShellBlocks) {
 
 TEST(Docs, TheReadmeListsEveryExitCode) {
   const std::string readme = ReadFile(SourcePath("README.md"));
-  // 0 done, 1 stopped, 2 usage or unreadable, 3 save failed, 4 report failed, 5 position locked.
-  for (int code = 0; code <= 5; ++code)
+  // 0 done, 1 stopped, 2 usage or unreadable, 3 save failed, 4 report failed, 5 position locked,
+  // 6 calculated but the design failed somewhere.
+  for (int code = 0; code <= 6; ++code)
     EXPECT_NE(readme.find("\n| " + std::to_string(code) + " | "), std::string::npos) << "exit code " << code;
 }
 

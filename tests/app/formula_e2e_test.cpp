@@ -149,3 +149,71 @@ TEST_F(FormulaE2E, APositionWithoutInfoKeepsItsVariableSheetAndUsesIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sets attribute `name` of the element the path names (a "field" path picks
+// the field of fieldNr 0) to the raw text `text`.
+void SetRawAttribute(const std::string& file, const std::string& where, const char* name, const std::string& text) {
+  const RDoc d = RIDOZ_OpenDoc(file);
+  ASSERT_NE(d, 0u);
+  RElem e = 0;
+  if (where == "field" || where == "quer") {
+    for (RElem f = RIDOZ_GetHandleByPath(d, "input\\system\\field"); f != 0; f = RIDOZ_FindNextChild(f, "field"))
+      if (RIDOZ_GetInt(f, "fieldNr") == 0) e = where == "field" ? f : RIDOZ_FindFirstChild(f, "quer");
+  } else {
+    e = RIDOZ_GetHandleByPath(d, where);
+  }
+  ASSERT_NE(e, 0u) << where;
+  RIDOZ_SetString(e, name, text);
+  ASSERT_TRUE(RIDOZ_SaveDoc(d));
+  RIDOZ_CloseDoc(d);
+}
+
+}  // namespace
+
+// A stored number is read whole: what is not a number as a whole stops the
+// calculation with a message naming the value, and the file stays as it was.
+TEST_F(FormulaE2E, AStoredNumberWithGarbageStopsTheCalculation) {
+  struct Case {
+    const char* where;
+    const char* name;
+    const char* text;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"field", "length", "6m", "Feld 1, Länge: gespeicherter Wert \"6m\" ist keine Zahl."},
+      {"input\\loads\\load_0", "val0", "15kN",
+       "Last 1 (Lastfall 1), Wert 1: gespeicherter Wert \"15kN\" ist keine Zahl."},
+      {"quer", "hoehe", "6o", "Querschnitt Feld 1, Höhe: gespeicherter Wert \"6o\" ist keine Zahl."},
+      {"field", "length", "6,5,0", "Feld 1, Länge: gespeicherter Wert \"6,5,0\" ist keine Zahl."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = OneSpan("muell.tkx");
+    SetRawAttribute(file, c.where, c.name, c.text);
+    const std::string before = grum::test::ReadFile(file);
+    const GrumRun r = Grum("calc '" + file + "'");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Berechnet"), std::string::npos) << r.out;
+    EXPECT_EQ(grum::test::ReadFile(file), before);
+  }
+}
+
+// A decimal comma, as the dialogs take it, reads as a point and is said.
+TEST_F(FormulaE2E, AStoredDecimalCommaReadsAsAPointWithANote) {
+  const std::string file = OneSpan("komma.tkx");
+  SetRawAttribute(file, "field", "length", "6,5");
+  SetRawAttribute(file, "input\\loads\\load_0", "length", "6,5");  // the line load over the whole field
+  const GrumRun r = Grum("calc '" + file + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Feld 1, Länge: gespeicherter Wert \"6,5\" mit Dezimalkomma, gelesen als 6.5."),
+            std::string::npos)
+      << r.out;
+  // Simply supported, 10 kN/m over 6.5 m: max M = 10 · 6.5² / 8 = 52.8125 kNm.
+  EXPECT_NE(r.out.find("52.813 bei x ="), std::string::npos) << r.out;
+  CGrumData saved;
+  ASSERT_TRUE(ReadPosition(file, saved));
+  EXPECT_DOUBLE_EQ(saved.FeldLaengen[0].GetValue(), 6.5);
+}

@@ -524,17 +524,28 @@ TEST_F(DocTest, EnvelopeIsSizedFromThePartsAndTheCombinations) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
-TEST_F(DocTest, StoredEnvelopeOfTheWrongLengthIsZeroFilledOrCut) {
+// A block of another length than its parts and combinations declare is not
+// the results of the position: it is not used (neither zero-filled nor cut),
+// and the position counts as not calculated.
+TEST_F(DocTest, StoredEnvelopeOfTheWrongLengthIsNotUsed) {
   const std::size_t n = 7 * 3 * 25;  // one part, one combination
-  for (const std::size_t have : {n - 10, n + 40}) {
+  for (const std::size_t have : {n - 10, n + 40, n}) {
     messages_.sink().Clear();
     std::vector<double> stored(have, 2.5);
     const RDoc d = Parse(ResultDoc(R"(<Teilung Teil="1"/>)", 1, ""));
     RIDOZ_SetBinData(RIDOZ_GetHandleByPath(d, "result\\Ergebnisdaten"), "Ergebnis", have * 8, stored.data(), 0);
     CGrumData g;
+    g.doc = d;
     g.ReadFromDoc(d);
-    ASSERT_EQ(g.envelope.data.size(), n);
-    for (std::size_t i = 0; i < n; ++i) ASSERT_EQ(g.envelope.data[i], i < have ? 2.5 : 0.0) << i;
+    if (have == n) {
+      EXPECT_EQ(g.envelope.data, stored);
+      EXPECT_FALSE(g.StoredResultsDamaged());
+      EXPECT_EQ(messages_.count(), 0u);
+      continue;
+    }
+    EXPECT_TRUE(g.envelope.empty());
+    EXPECT_TRUE(g.StoredResultsDamaged());
+    EXPECT_TRUE(g.IsCalculationNeeded());
     ASSERT_EQ(messages_.count(), 1u);
     EXPECT_NE(messages_.texts()[0].find(std::to_string(have * 8) + " Bytes statt " + std::to_string(n * 8)),
               std::string::npos)

@@ -138,23 +138,27 @@ TEST_F(PreviewTest, EverySwitchToTheReportShowsItAgain) {
   ASSERT_FALSE(rtf.empty());
   fs::remove(rtf);
 
+  // The preview shows the report of the open position's results, which are
+  // not saved: it is written to a private file beside the position, shown
+  // and removed; the report beside the position is not touched.
   ClickTab(p->Tabs(), CDlgGrumPreview::kTabOutput);
   EXPECT_TRUE(p->Output()->isVisible());
   EXPECT_FALSE(p->View2D()->isVisible());
-  ASSERT_TRUE(fs::exists(rtf));
-  EXPECT_EQ(p->Output()->LoadedFile(), rtf);
+  EXPECT_FALSE(fs::exists(rtf));
+  EXPECT_FALSE(p->Output()->LoadedFile().empty());
+  EXPECT_NE(p->Output()->LoadedFile(), rtf);
+  EXPECT_FALSE(fs::exists(p->Output()->LoadedFile()));
   EXPECT_GE(p->Output()->TableCount(), 1);
 
-  // The report file goes away behind the preview's back: the next switch to
-  // the report writes and loads it again.
+  // Every switch to the report writes and shows it again.
   ClickTab(p->Tabs(), CDlgGrumPreview::kTab2D);
   EXPECT_TRUE(p->View2D()->isVisible());
   EXPECT_FALSE(p->Output()->isVisible());
-  fs::remove(rtf);
   p->Output()->SetText("alt");
   ClickTab(p->Tabs(), CDlgGrumPreview::kTabOutput);
-  EXPECT_TRUE(fs::exists(rtf));
-  EXPECT_EQ(p->Output()->LoadedFile(), rtf);
+  EXPECT_FALSE(fs::exists(rtf));
+  EXPECT_GE(p->Output()->TableCount(), 1);
+  EXPECT_NE(p->Output()->Text(), "alt");
 
   // A position without a file has no report to show.
   const RDoc unnamed = static_cast<RDoc>(Send("CreateEmptyDoc", {{"CWnd*", dlg}}));

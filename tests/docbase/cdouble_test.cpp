@@ -295,3 +295,42 @@ TEST_F(CDoubleXml, WriteCDoubleAndDefaults) {
 }
 
 }  // namespace
+
+// A stored plain number is read whole: what is not a number as a whole is
+// marked (and written back as it was), a decimal comma reads as a point.
+TEST_F(CDoubleXml, StoredPlainNumbersAreReadWhole) {
+  using S = CDouble::Stored;
+  struct Case {
+    const char* text;
+    double value;
+    S stored;
+  };
+  const Case cases[] = {
+      {"6.5", 6.5, S::Number},        {" 7 ", 7.0, S::Number},       {"-2e3", -2000.0, S::Number},
+      {"+0.25", 0.25, S::Number},     {"6,5", 6.5, S::DecimalComma}, {"-0,75", -0.75, S::DecimalComma},
+      {"15kN", 15.0, S::NotANumber},  {"6o", 6.0, S::NotANumber},    {"6,5,0", 6.0, S::NotANumber},
+      {"1.5,0", 1.5, S::NotANumber},  {"", 0.0, S::NotANumber},      {"abc", 0.0, S::NotANumber},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    RIDOZ_SetString(elem, "v", c.text);
+    CDouble d = ReadCDouble(elem, "v");
+    EXPECT_TRUE(d.IsPlainNumber());
+    EXPECT_EQ(d.m_nStored, c.stored);
+    if (c.stored != S::NotANumber) EXPECT_DOUBLE_EQ(d.GetValue(), c.value);
+    d.WriteXml(elem, "w");
+    if (c.stored == S::NotANumber) EXPECT_EQ(RIDOZ_GetString(elem, "w"), c.text) << "kept as it was";
+    else EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(elem, "w"), c.value);
+    d = 3.0;
+    EXPECT_EQ(d.m_nStored, S::Number) << "an assignment forgets it";
+  }
+  // A missing attribute is 0, and a formula's attribute only caches its value.
+  RIDOZ_DeleteAttr(elem, "v");
+  EXPECT_EQ(ReadCDouble(elem, "v").m_nStored, S::Number);
+  RIDOZ_SetString(elem, "v", "garbage");
+  RIDOZ_SetString(RIDOZ_AddChildElement(elem, "v"), "exp", "2*3");
+  const CDouble f = ReadCDouble(elem, "v");
+  EXPECT_TRUE(f.IsFormula());
+  EXPECT_EQ(f.m_nStored, S::Number);
+  EXPECT_DOUBLE_EQ(f.GetValue(), 6.0);
+}

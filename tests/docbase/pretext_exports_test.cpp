@@ -136,3 +136,33 @@ TEST_F(PreTextValues, BroughtAlongValuesMergeByVariablePath) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two exports of one description give one value, the later one; a take-over
+// of that description reads it.
+TEST_F(PreTextValues, ExportsOfOneDescriptionGiveOneValueTheLaterWins) {
+  CTestPosition p;
+  p.veskData.rtf.AddBuffer(0);
+  p.veskData.exportValues.push_back({"Lasten\\g", "g1", "kN", 1.0});
+  p.veskData.exportValues.push_back({"Lasten\\q", "q", "kN", 5.0});
+  p.veskData.exportValues.push_back({"Lasten\\g", "g2", "kN", 2.0});
+  const RDoc d = NewDoc();
+  p.SaveToDoc(d);
+  const RElem folder = RIDOZ_GetHandleByPath(d, "exports\\folder");
+  ASSERT_NE(folder, 0u);
+  int values = 0;
+  for (RElem v = RIDOZ_FindFirstChild(folder, "value"); v != 0; v = RIDOZ_FindNextChild(v, "value")) {
+    if (RIDOZ_GetString(v, "desc") != "Lasten\\g") continue;
+    ++values;
+    EXPECT_EQ(RIDOZ_GetString(v, "varName"), "g2");
+    EXPECT_EQ(RIDOZ_GetDouble(v, "val"), 2.0);
+  }
+  EXPECT_EQ(values, 1);
+  // Written again, still one.
+  const std::string once = RIDOZ_SaveDocToString(d);
+  p.SaveToDoc(d);
+  EXPECT_EQ(RIDOZ_SaveDocToString(d), once);
+}
+
+}  // namespace

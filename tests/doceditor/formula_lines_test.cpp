@@ -185,6 +185,36 @@ TEST(FormulaDocument, OverwrittenVariableIsMarkedUnlessSwitchedOff) {
   GlobalSettings().SetInt("Vesk", "bGenErrors", 1);
 }
 
+// A line whose result overflows the doubles is marked as a division by zero
+// is, with its reason, and never shows "inf".
+TEST(FormulaDocument, AnOverflowIsMarkedLikeADivisionByZero) {
+  struct Case {
+    const char* line;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"d1 = 1/0 = 0.0", "Division durch Null."},
+      {"d3 = 1e308*10 = 0.0", "Zahlenüberlauf: das Ergebnis ist zu groß."},
+      {"d4 = -1e308-1e308 = 0.0", "Zahlenüberlauf: das Ergebnis ist zu groß."},
+      {"d5 = 10^400 = 0.0", "Zahlenüberlauf: das Ergebnis ist zu groß."},
+      {"d6 = 1e308/1e-10 = 0.0", "Zahlenüberlauf: das Ergebnis ist zu groß."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CZEPParser parser;
+    std::vector<CFormula> lines;
+    const std::string out = Compute(Doc(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser, &lines);
+    EXPECT_NE(out.find("ulwave"), std::string::npos) << out;
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].warning.strText, c.reason);
+    EXPECT_EQ(out.find("inf"), std::string::npos) << out;
+  }
+  // Large but finite stays a number.
+  CZEPParser parser;
+  const std::string out = Compute(Doc("\\cf2 d7 = 1e300*10 = 0.0\\cf0\\par\r\n"), parser);
+  EXPECT_EQ(out.find("ulwave"), std::string::npos) << out;
+}
+
 TEST(FormulaDocument, AWarningTextCannotBreakTheRtf) {
   CZEPParser parser;
   // A formula that fails with a message holding braces or backslashes would

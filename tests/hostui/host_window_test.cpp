@@ -2,11 +2,14 @@
 
 #include <sys/wait.h>
 
+#include <QAction>
 #include <QImage>
+#include <QTest>
 #include <QTabBar>
 #include <QTabWidget>
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "app/host/module.h"
@@ -95,9 +98,10 @@ TEST_F(HostWindowTest, OpensCalculatesAndShowsTheReportThroughTheCommandInterfac
   EXPECT_FALSE(w.ReportView()->toPlainText().isEmpty());
   EXPECT_EQ(w.Pages()->currentWidget(), w.ReportView());
   EXPECT_TRUE(w.StatusText().startsWith(QStringLiteral("Bericht: ")));
-  // The results are in the open position, not yet in its file.
-  EXPECT_TRUE(w.IsModified());
-  EXPECT_EQ(test::ReadFile(position_), before);
+  // The report beside the position belongs to the saved position: the
+  // results it shows were saved with it.
+  EXPECT_FALSE(w.IsModified());
+  EXPECT_NE(test::ReadFile(position_), before);
   EXPECT_EQ(w.Calculate(), "unchanged");
 
   ASSERT_TRUE(w.Save());
@@ -107,6 +111,75 @@ TEST_F(HostWindowTest, OpensCalculatesAndShowsTheReportThroughTheCommandInterfac
   ASSERT_NE(saved, 0u);
   EXPECT_EQ(RIDOZ_GetString(RIDOZ_GetRootElement(saved), "progname"), "GRUM");
   RIDOZ_CloseDoc(saved);
+}
+
+// The report preview of the module's window calculates the open position;
+// the report, the saved file and the report tab then all hold the results of
+// that input. Driven as a user does: the preview's tab, F5, Ctrl+S.
+TEST_F(HostWindowTest, AfterThePreviewTheReportAndTheSavedFileHoldTheResults) {
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  w.resize(1100, 720);
+  ASSERT_TRUE(test::ShowAndExpose(&w));
+  const std::string rtf = grum::docbase::OutputFileName(position_);
+  ASSERT_FALSE(fs::exists(rtf));
+  auto action = [&](const QKeySequence& key) {
+    for (QAction* a : w.findChildren<QAction*>())
+      if (a->shortcut() == key) return a;
+    return static_cast<QAction*>(nullptr);
+  };
+
+  // "Vorschau Ausgabe" in the module's preview.
+  QTabBar* previewTabs = nullptr;
+  for (QTabBar* t : w.Preview()->findChildren<QTabBar*>())
+    if (t->count() == 3 && t->tabText(2) == QStringLiteral("Vorschau Ausgabe")) previewTabs = t;
+  ASSERT_NE(previewTabs, nullptr);
+  QTest::mouseClick(previewTabs, Qt::LeftButton, {}, previewTabs->tabRect(2).center());
+  ASSERT_EQ(previewTabs->currentIndex(), 2);
+  // The preview shows the report of the unsaved results; none is left beside the position.
+  EXPECT_FALSE(fs::exists(rtf));
+  for (const fs::directory_entry& e : fs::directory_iterator(fs::path(position_).parent_path()))
+    EXPECT_EQ(e.path().filename().string().rfind(".grum-", 0), std::string::npos) << e.path();
+
+  // F5: the report.
+  QAction* report = action(QKeySequence(Qt::Key_F5));
+  ASSERT_NE(report, nullptr);
+  report->trigger();
+  ASSERT_TRUE(fs::exists(rtf));
+  EXPECT_EQ(w.Pages()->currentWidget(), w.ReportView());
+  EXPECT_EQ(w.ReportView()->LoadedFile(), rtf);
+  const QString shown = w.ReportView()->toPlainText();
+  // Two spans of 6 m, g = 25, q = 15 kN/m per span: support moment
+  // (1.35·25 + 1.5·15)·6²/8 = 253.1 kNm. On 30/60, d ≈ 57 cm, C20/25 with
+  // fcd = 13.33 MPa (αcc = 1.0): μ = 0.2531/(0.3·0.57²·13333) = 0.195,
+  // ω ≈ 0.22, As ≈ 0.22·30·57·13.33/434.8 ≈ 11.5 cm²: the chapter shows the
+  // program's 11.47 and covers it with 2Ø25 at the support, never the zero
+  // requirement of lost results ("0Ø6").
+  EXPECT_TRUE(shown.contains(QStringLiteral("11.47"))) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("2Ø25"))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(QStringLiteral("0Ø6"))) << shown.toStdString();
+
+  // Ctrl+S, then the file as saved: its results belong to its input.
+  QAction* save = action(QKeySequence::Save);
+  ASSERT_NE(save, nullptr);
+  save->trigger();
+  EXPECT_FALSE(w.IsModified());
+  const RDoc saved = RIDOZ_OpenDoc(position_);
+  ASSERT_NE(saved, 0u);
+  const RElem ed = RIDOZ_GetHandleByPath(saved, "result\\Ergebnisdaten");
+  ASSERT_NE(ed, 0u);
+  // 20 parts (40 points) and 16 combinations: (40 + 5)·(16 + 2)·25 doubles.
+  EXPECT_EQ(RIDOZ_GetBinDataLength(ed, "Ergebnis"), 45u * 18u * 25u * 8u);
+  unsigned char stored[16] = {}, current[16] = {};
+  RIDOZ_GetBinData(RIDOZ_GetHandleByPath(saved, "info"), "input_fingerprint", stored, sizeof stored);
+  RIDOZ_GetFingerPrint(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(saved), "input"), current);
+  EXPECT_EQ(std::memcmp(stored, current, sizeof stored), 0);
+  RIDOZ_CloseDoc(saved);
+  // The report tab shows the report on disk, also when it is looked at again.
+  w.ShowTab(0);
+  w.Pages()->setCurrentWidget(w.ReportView());
+  EXPECT_EQ(w.ReportView()->LoadedFile(), rtf);
 }
 
 TEST_F(HostWindowTest, AFileOfAnotherProgramIsRefusedAndTheOpenPositionStays) {

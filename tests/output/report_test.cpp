@@ -210,9 +210,11 @@ TEST_F(ReportTest, PreTextAndReinforcementChapterAreInsertedFromTheDocument) {
   };
   // The reinforcement chapter is made anew from "rfData" before the report: the
   // stale one stored in the document is replaced, or with a separate file the
-  // chapter goes beside the position and the report holds none.
+  // chapter goes beside the position and the report holds none. The position
+  // has no combination: the chapter says that nothing was designed.
   EXPECT_EQ(write(0), (std::vector<std::string>{"Anmerkung 0", "Vortext mit Formel", "Berechnungsart   l i n e a r",
-                                                "Statisch erforderliche Bewehrung"}));
+                                                "Statisch erforderliche Bewehrung",
+                                                "keine Lastkombinationen: keine Bemessung, keine Bewehrung"}));
   EXPECT_EQ(write(1), (std::vector<std::string>{"Anmerkung 0", "Vortext mit Formel", "Berechnungsart   l i n e a r"}));
   std::set<std::string> names;
   for (const auto& e : fs::directory_iterator(dir_.path())) names.insert(e.path().filename().string());

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "docbase/formula/parser.h"
 #include "reinforcement/rfdata.h"
+#include "services/files/files.h"
 #include "tests/reinforcement/rf_support.h"
 #include "tests/support/testsupport.h"
 
@@ -344,4 +347,60 @@ TEST_F(RfXml, ClearCurvesEmptiesCurvesAndRanges) {
   EXPECT_TRUE(data.topRanges.empty());
   EXPECT_TRUE(data.stirrupRanges.empty());
   EXPECT_EQ(data.bOutputTable, 1);  // settings are not curves
+}
+
+// The template is stored without this installation's folder: nothing for the
+// default, the name for one in the program's data folder. Old positions with
+// absolute paths of another installation find the template by its name here.
+TEST(RfTemplate, StoredByNameAndResolvedAgainstTheProgramsDataFolder) {
+  grum::test::PrivateHome home;
+  std::filesystem::create_directories(home.path() / "share");
+  const std::string shared = grum::GetCommonDataFolder();
+  ASSERT_FALSE(shared.empty());
+  std::filesystem::create_directories(shared);
+  grum::test::WriteFile(shared + "/Eigene Vorlage.rtf", "{\\rtf1 }");
+  const std::string standard = grum::rf::SuiteTemplatePath();
+
+  struct Write {
+    std::string path;
+    std::string stored;
+  };
+  const Write writes[] = {
+      {standard, ""},
+      {shared + "/Eigene Vorlage.rtf", "Eigene Vorlage.rtf"},
+      {"/home/u/Vorlage Ä.rtf", "/home/u/Vorlage Ä.rtf"},  // the user's own, elsewhere
+      {"", ""},
+  };
+  for (const Write& w : writes) {
+    SCOPED_TRACE(w.path);
+    CRFData data;
+    data.sTemplate = w.path;
+    const RDoc doc = RIDOZ_CreateDoc("rfData");
+    data.WriteXML(RIDOZ_GetRootElement(doc));
+    EXPECT_EQ(RIDOZ_GetString(RIDOZ_GetHandleByPath(doc, "settings"), "template"), w.stored);
+    RIDOZ_CloseDoc(doc);
+  }
+
+  struct Read {
+    std::string stored;
+    std::string resolved;
+  };
+  const Read reads[] = {
+      {"", standard},
+      {"Eigene Vorlage.rtf", shared + "/Eigene Vorlage.rtf"},
+      // Written by another installation, and by an older program on Windows.
+      {"/opt/anderswo/share/grum/Eigene Vorlage.rtf", shared + "/Eigene Vorlage.rtf"},
+      {"C:\\Programme\\ZEP\\Eigene Vorlage.rtf", shared + "/Eigene Vorlage.rtf"},
+      // Found nowhere here: kept, nothing chosen is lost.
+      {"/nirgends/Balken.rtf", "/nirgends/Balken.rtf"},
+  };
+  for (const Read& r : reads) {
+    SCOPED_TRACE(r.stored);
+    const RDoc doc = RIDOZ_CreateDoc("rfData");
+    RIDOZ_SetString(RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "settings"), "template", r.stored);
+    CRFData data;
+    data.ReadXML(RIDOZ_GetRootElement(doc), 0);
+    EXPECT_EQ(data.sTemplate, r.resolved);
+    RIDOZ_CloseDoc(doc);
+  }
 }

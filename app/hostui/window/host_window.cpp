@@ -10,6 +10,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <cstdio>
 #include <QVBoxLayout>
 #include <sys/stat.h>
 
@@ -85,6 +86,10 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   grum::ui::SetControlId(report_, 101);
   report_->SetText("Noch kein Bericht. \"Bericht\" im Menü \"Position\" schreibt und zeigt ihn.");
   pages_->addTab(report_, QStringLiteral("Bericht"));
+  // The tab shows the report as it is on disk when it is looked at.
+  connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+    if (pages_->currentWidget() == report_ && doc_) ShowReportOnDisk();
+  });
   auto* side = new QSplitter(Qt::Vertical, split);
   previewPanel_ = new QWidget(side);
   auto* previewLayout = new QVBoxLayout(previewPanel_);
@@ -276,9 +281,7 @@ bool HostWindow::OpenFile(const std::string& path) {
   Remember();
   RememberDisk(path);
   // A report written earlier is shown at once.
-  const std::string rtf = grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc_));
-  if (!rtf.empty() && grum::fs::Exists(rtf)) report_->LoadRtfFile(rtf);
-  else report_->SetText("Ausgabedatei nicht vorhanden!");
+  ShowReportOnDisk();
   Refresh();
   SetStatus(QStringLiteral("Geöffnet: %1").arg(Q(path)));
   return true;
@@ -399,19 +402,34 @@ bool HostWindow::Report() {
     MessageBox("Bitte die Position zuerst speichern; der Bericht wird neben ihr abgelegt.", "GRUM", MB_OK);
     return false;
   }
-  // The report is due whatever the last run wrote.
+  // The report is due whatever the last run wrote. It is written to a
+  // private file and takes the report's place only once the position with
+  // its results is saved: the report on disk always belongs to the saved
+  // position.
   if (const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "info"))
     RIDOZ_DeleteAttr(info, "output_fingerprint");
+  grum::docbase::RequestStagedReport(doc_);
   const std::string state = Calculate();
+  const std::string staged = grum::docbase::TakeStagedReport(doc_);
   const std::string rtf = grum::docbase::OutputFileName(position);
-  if ((state != "calculated" && state != "unchanged") || rtf.empty() || !grum::fs::Exists(rtf)) {
+  bool placed = false;
+  if ((state == "calculated" || state == "unchanged") && !staged.empty() && !rtf.empty() && Save())
+    placed = std::rename(staged.c_str(), rtf.c_str()) == 0;
+  if (!staged.empty() && !placed) std::remove(staged.c_str());
+  ShowReportOnDisk();
+  if (!placed) {
     SetStatus(QStringLiteral("Es wurde kein Bericht geschrieben."));
     return false;
   }
-  report_->LoadRtfFile(rtf);
   pages_->setCurrentWidget(report_);
-  SetStatus(QStringLiteral("Bericht: %1").arg(Q(rtf)));
+  SetStatus(QStringLiteral("Bericht: %1 (die Position ist gespeichert)").arg(Q(rtf)));
   return true;
+}
+
+void HostWindow::ShowReportOnDisk() {
+  const std::string rtf = doc_ ? grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc_)) : std::string();
+  if (!rtf.empty() && grum::fs::Exists(rtf) && report_->LoadRtfFile(rtf) == 0) return;
+  report_->SetText("Ausgabedatei nicht vorhanden!");
 }
 
 void HostWindow::ShowTab(int index) {

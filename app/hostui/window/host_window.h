@@ -51,7 +51,8 @@ class HostWindow : public QMainWindow {
   SaveFailure LastSaveFailure() const { return saveFailure_; }
   // "SilentCalc"; the state ("calculated", "unchanged", "noloadcase", ...).
   std::string Calculate();
-  // Calculates when due and writes and shows the report; false when none was written.
+  // Calculates when due, saves the position and puts its report beside it,
+  // then shows it; false when none was written (the report on disk stays).
   bool Report();
   // Selects page `index` of the module's input dialog (clamped), as a click on its tab does.
   void ShowTab(int index);
@@ -88,6 +89,8 @@ class HostWindow : public QMainWindow {
   // dialog holds it already.
   void GiveToDialog(bool reload);
   void ShowHelp(const std::string& file);
+  // The report tab from the report file beside the position, as it is now.
+  void ShowReportOnDisk();
   void Refresh();
   void Remember();
   void SetStatus(const QString& text);
