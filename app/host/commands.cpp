@@ -69,9 +69,10 @@ void PrintPositionInfo(RElem pi, std::ostream& out) {
       << "\n";
   const std::string results = RIDOZ_GetString(pi, "results");
   out << "Ergebnisse: "
-      << (results == "valid"   ? "vorhanden; sie gehören zur Eingabe"
-          : results == "stale" ? "veraltet; die Eingabe wurde seit der letzten Berechnung geändert"
-                               : "keine; die Position ist nicht berechnet")
+      << (results == "valid"     ? "vorhanden; sie gehören zur Eingabe"
+          : results == "stale"   ? "veraltet; die Eingabe wurde seit der letzten Berechnung geändert"
+          : results == "damaged" ? "beschädigt; sie werden nicht verwendet, die nächste Berechnung ersetzt sie"
+                                 : "keine; die Position ist nicht berechnet")
       << "\n";
 }
 }  // namespace

@@ -63,7 +63,7 @@ ReportRoutine& ReportRoutineSeam();
 
 // "PositionInfo" (document): element "positionInfo" in the command
 // document's root with "norm", "normName", "loadCases", "combinations",
-// "supports", "loads", "results" ("valid", "stale" or "none") and one child
+// "supports", "loads", "results" ("valid", "stale", "damaged" or "none") and one child
 // "field" per field ("length" m; section "b", "h" and for a T-beam "bf",
 // "hf" in cm; "tBeam", "haunch"). Nothing is calculated or changed.
 bool WritePositionInfo(RDoc doc, RDoc cmdDoc);

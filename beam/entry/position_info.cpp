@@ -56,7 +56,10 @@ bool WritePositionInfo(RDoc doc, RDoc cmdDoc) {
       }
     }
     const bool hasResults = !data->ErgSchnitt.empty();
-    RIDOZ_SetString(info, "results", !hasResults ? "none" : data->IsCalculationNeeded() ? "stale" : "valid");
+    RIDOZ_SetString(info, "results", data->StoredResultsDamaged() ? "damaged"
+                                     : !hasResults                  ? "none"
+                                     : data->IsCalculationNeeded()  ? "stale"
+                                                                    : "valid");
     return true;
   } catch (const std::exception&) {
     return false;

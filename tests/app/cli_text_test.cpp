@@ -118,6 +118,19 @@ TEST_F(CliText, InfoShowsTheBeamAndWhetherTheResultsBelongToTheInput) {
   info = Grum("info '" + pos + "'", "", 60);
   EXPECT_TRUE(Contains(info.out, "Ergebnisse: vorhanden; sie gehören zur Eingabe")) << info.out;
 
+  // The stored result block cut to a third: damaged, not valid.
+  {
+    const std::string damaged = home_.file("beschaedigt.tkx");
+    std::string text = grum::test::ReadFile(pos);
+    const std::size_t e = text.find("<Ergebnisdaten ");
+    ASSERT_NE(e, std::string::npos);
+    const std::size_t begin = text.find(" Ergebnis=\"", e) + 11, end = text.find('"', begin);
+    text.erase(begin + (end - begin) / 3 / 4 * 4, end - begin - (end - begin) / 3 / 4 * 4);
+    grum::test::WriteFile(damaged, text);
+    const GrumRun d = Grum("info '" + damaged + "'", "", 60);
+    EXPECT_TRUE(Contains(d.out, "Ergebnisse: beschädigt")) << d.out;
+  }
+
   // A field made longer by hand: the results no longer belong to the input.
   std::ifstream in(pos);
   std::string text((std::istreambuf_iterator<char>(in)), {});
