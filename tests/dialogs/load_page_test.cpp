@@ -135,5 +135,27 @@ TEST_F(LoadPageTest, TheNormalForceIsStoredOnlyWhenItIsANumberAsAWhole) {
   EXPECT_EQ(Saved()->NormalKraft, 12.5);
 }
 
+TEST_F(LoadPageTest, ANewLoadCaseBlocksTheResultsUntilTheActionsAreFormed) {
+  CGrumLastDlg* page = ShowExample();
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->LoadView();
+  // Load 4 moves to load case 4: one load case more than the actions know.
+  ClickCell(view, 4, gd::kColCase);
+  Type(view, "4");
+  Press(view, Qt::Key_Return);
+  CGrumDlg* d = Dialog(dlg_);
+  EXPECT_EQ(d->Data().maxLF, 4);
+  EXPECT_EQ(d->Data().LKErstellen, 1);
+  ClickTab(d->Tabs(), gd::kPageResults);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
+  EXPECT_EQ(d->Data().bErgebnisAnzeige, 0);  // nothing calculated
+  // Back on the load page the typed load case is still there, and in the document.
+  ClickTab(d->Tabs(), gd::kPageLoads);
+  EXPECT_EQ(page->LoadGrid().GetItemText(4, gd::kColCase), "4");
+  const std::unique_ptr<CGrumData> saved = Saved();
+  EXPECT_EQ(saved->Lasten[3].lc, 4);
+}
+
 }  // namespace
 }  // namespace grum::test
