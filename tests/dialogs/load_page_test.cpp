@@ -57,6 +57,15 @@ class LoadPageTest : public DialogTest {
     dlg_ = CreateDialog();
     Activate(host_.get());
     doc_ = OpenExample("zweifeldtraeger.tkx");
+    {
+      // As the program writes it: the example is written by hand and the
+      // program fills in a few settings of its own on the first save.
+      CGrumData d;
+      d.doc = doc_;
+      d.SetDefaults();
+      d.ReadFromDoc(doc_);
+      d.SaveToDoc(doc_);
+    }
     Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
     CGrumDlg* d = Dialog(dlg_);
     if (d == nullptr) return nullptr;
@@ -155,6 +164,20 @@ TEST_F(LoadPageTest, ANewLoadCaseBlocksTheResultsUntilTheActionsAreFormed) {
   EXPECT_EQ(page->LoadGrid().GetItemText(4, gd::kColCase), "4");
   const std::unique_ptr<CGrumData> saved = Saved();
   EXPECT_EQ(saved->Lasten[3].lc, 4);
+}
+
+TEST_F(LoadPageTest, AnUneditedVisitLeavesTheInputAsItWas) {
+  CGrumLastDlg* page = ShowExample();
+  ASSERT_NE(page, nullptr);
+  const std::string before = InputFingerprint(doc_);
+  // A click into a cell and on the normal force, nothing typed.
+  ClickCell(page->LoadView(), 2, gd::kColValue0);
+  page->NormalForceEdit()->setFocus();
+  QTest::keyClick(page->NormalForceEdit(), Qt::Key_Return);
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  EXPECT_EQ(InputFingerprint(doc_), before);
+  EXPECT_FALSE(page->LoadGrid().Modified());
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 }  // namespace
