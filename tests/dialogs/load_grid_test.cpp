@@ -162,5 +162,34 @@ TEST_F(LoadGridTest, BecomingSelfWeightLocksTheRowAndLoadCasesFollowTheLoads) {
   EXPECT_FALSE(messages_.texts().empty());
 }
 
+TEST_F(LoadGridTest, TheHeadersFollowTheSelectedLoadAndTheMenuStaysOnTheLoads) {
+  CLoad point = Uniform(1, 1, 1.0, 0.0, 30.0, 10);
+  point.direction = 1;  // along Y: the force Py, the moment Mz
+  Start({Uniform(1, 0, 0.0, 5.0, 2.5), point});
+  grid_.SelectCell(2, gd::kColText);
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColLength), "---");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0), "Py");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0 + 1), "Mz");
+  EXPECT_EQ(grid_.GetHighlightRow(), 2);
+  grid_.SelectCell(1, gd::kColText);
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColLength), "Länge");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0), "P");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0 + 1), "---");
+  EXPECT_EQ(grid_.GetHighlightRow(), 1);
+
+  // "Last löschen" and "Last kopieren" on the load rows, within the grid's columns.
+  ASSERT_EQ(grid_.MenuItems().size(), 2u);
+  for (const auto& item : grid_.MenuItems()) {
+    EXPECT_EQ(item.range, CCellRange(1, 0, 2, gd::kLoadColumns - 1)) << item.strText;
+  }
+  EXPECT_EQ(grid_.MenuItems()[0].strText, "Last löschen");
+  EXPECT_EQ(grid_.MenuItems()[1].strText, "Last kopieren");
+  // A command on the entry row or beyond does nothing.
+  grid_.OnContextMenuCommand(3, gd::kColText, CGrumLoadGrid::kCmdDeleteLoad);
+  grid_.OnContextMenuCommand(9, gd::kColText, CGrumLoadGrid::kCmdCopyLoad);
+  EXPECT_EQ(data_.Lasten.size(), 2u);
+  EXPECT_FALSE(grid_.Modified());
+}
+
 }  // namespace
 }  // namespace grum::test
