@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/loc/loc.h"
@@ -80,6 +81,14 @@ const Six kFormats[kLoadTypes][2] = {
     {{kLine, kLine, kLine, kLineMoment, kLineMoment, kLineMoment},
      {kLine, kLine, kLine, kLineMoment, kLineMoment, kLineMoment}},
 };
+
+// A translated printf pattern; the translations keep the conversions.
+template <class... A>
+std::string Printf(const std::string& pattern, A... args) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, pattern.c_str(), args...);
+  return buf;
+}
 
 bool ValidType(int type) { return type >= 0 && type < kLoadTypes; }
 
@@ -184,7 +193,7 @@ std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDoub
   for (std::size_t i = 0; i < loads.size(); ++i) {
     const CLoad& l = loads[i];
     const int row = RowOfLoad(static_cast<int>(i));
-    auto say = [row](const std::string& what) { return fmt::format(fmt::runtime(TrGrid("Zeile {}: {}")), row, what); };
+    auto say = [row](const std::string& what) { return TrGrid("Zeile") + " " + std::to_string(row) + ": " + what; };
     const bool positioned = IsEditableCell(l.ltype, l.bHasDirection != 0, kColOffset);
     if (!positioned) continue;  // a self-weight acts on the whole beam
     const double offset = l.offset.GetValue();
@@ -193,12 +202,11 @@ std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDoub
     const double length = withLength ? l.length.GetValue() : 0.0;
     if (length < 0.0) return say(TrGrid("Negative Lastlänge nicht erlaubt!"));
     if (l.node < 0 || l.node >= static_cast<int>(x.size()))
-      return say(fmt::format(fmt::runtime(TrGrid("Der Knoten {} liegt nicht auf dem Träger.")), l.node + 1));
+      return say(Printf(TrGrid("Der Knoten %d liegt nicht auf dem Träger."), l.node + 1));
     const double reach = x[l.node] + offset + length;
     if (reach > end + kBeyondEndTolerance)
       return say(TrGrid("Last ausserhalb des Trägers nicht erlaubt!") + " " +
-                 fmt::format(fmt::runtime(TrGrid("Sie reicht bis x = {:.3f} m, der Träger endet bei x = {:.3f} m.")),
-                             reach, end));
+                 Printf(TrGrid("Sie reicht bis x = %.3lf m, der Träger endet bei x = %.3lf m."), reach, end));
   }
   return {};
 }
@@ -222,8 +230,7 @@ std::optional<double> ParseNormalForce(std::string_view text) {
 std::string NormalForceText(double kN) { return fmt::format("{:.2f}", kN); }
 
 std::string NormalForceRefused(std::string_view text) {
-  return fmt::format(fmt::runtime(TrPage("„{}“ ist keine Zahl. Die konstante Normalkraft bleibt unverändert.")),
-                     text);
+  return TrPage("Keine Zahl:") + " „" + std::string(text) + "“. " + TrPage("Die konstante Normalkraft bleibt unverändert.");
 }
 
 std::optional<int> CombinationCodeIndex(int norm) {
@@ -240,7 +247,7 @@ std::optional<int> CombinationCodeIndex(int norm) {
 std::string ActionAssignmentProblem(const std::vector<int>& actionOfCase) {
   for (std::size_t i = 0; i < actionOfCase.size(); ++i)
     if (actionOfCase[i] <= 0)
-      return fmt::format(fmt::runtime(TrPage("Bitte den Lastfall {} eine Einwirkung zuordnen.")), i + 1);
+      return Printf(TrPage("Bitte den Lastfall %d eine Einwirkung zuordnen."), static_cast<int>(i + 1));
   if (actionOfCase.empty()) return TrPage("Bitte alle Lastfälle zu Einwikrungen zuordnen");
   return {};
 }
