@@ -15,6 +15,7 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_last_dlg.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/main_dlg_base.h"
 #include "dialogs/qt/plau_dlg.h"
@@ -187,8 +188,11 @@ TEST_F(MainDialogTest, TabChangesWhileACalculationRunsAreIgnored) {
   Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
   CGrumDlg* d = Dialog(dlg);
   ASSERT_EQ(d->CurrentTab(), 2);
-  auto* loads = static_cast<CPlaceholderPage*>(d->ExchangePage(4));
-  const int loadsBefore = loads->Loads();
+  // The load page shows a load added to the data only once it is loaded.
+  auto* loads = qobject_cast<CGrumLastDlg*>(d->ExchangePage(4));
+  ASSERT_NE(loads, nullptr);
+  const int rowsBefore = loads->LoadGrid().GetRowCount();
+  d->Data().Lasten.push_back(d->Data().Lasten.front());
   tips_.clear();
   d->Data().busy = 1;  // a calculation of the position is running
   ClickTab(d->Tabs(), 4);
@@ -196,12 +200,12 @@ TEST_F(MainDialogTest, TabChangesWhileACalculationRunsAreIgnored) {
   EXPECT_EQ(d->CurrentTab(), 2);
   EXPECT_TRUE(d->Page(2)->isVisible());
   EXPECT_FALSE(d->Page(4)->isVisible());
-  EXPECT_EQ(loads->Loads(), loadsBefore);
+  EXPECT_EQ(loads->LoadGrid().GetRowCount(), rowsBefore);
   EXPECT_TRUE(tips_.empty());
   d->Data().busy = 0;
   ClickTab(d->Tabs(), 4);
   EXPECT_EQ(d->CurrentTab(), 4);
-  EXPECT_EQ(loads->Loads(), loadsBefore + 1);
+  EXPECT_EQ(loads->LoadGrid().GetRowCount(), rowsBefore + 1);
 }
 
 TEST_F(MainDialogTest, SelectingTheCurrentPageByProgramShowsItAgainOnlyForTabZero) {

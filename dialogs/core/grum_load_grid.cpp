@@ -1,0 +1,259 @@
+#include "dialogs/core/grum_load_grid.h"
+
+#include <cstdlib>
+
+#include "dialogs/core/load_rules.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+
+namespace gd = grum::dialogs;
+
+namespace {
+std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LoadGrid", text); }
+std::string TrGrum(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumLoadGrid", text); }
+}  // namespace
+
+CGrumLoadGrid::CGrumLoadGrid() { m_bRowHighlight = true; }
+
+void CGrumLoadGrid::InitGrid() {
+  SetupGrid(2, gd::kLoadColumns, 1, 1);
+  static const char* const kHeaders[gd::kColValue0] = {"", "LF", "Lastfälle", "Lasttext", "Typ", "Knoten",
+                                                       "dx", "Länge", "eY", "eZ", "Richtung"};
+  const auto weights = gd::LoadColumnWeights(true);
+  for (int c = 0; c < gd::kLoadColumns; ++c) {
+    if (c < gd::kColValue0) SetCenteredText(0, c, c == 0 ? std::string() : Tr(kHeaders[c]));
+    SetColumnWeight(c, weights[static_cast<std::size_t>(c)]);
+  }
+  typeNames_.clear();
+  for (int t : gd::ModuleLoadTypes()) typeNames_.push_back(GetLoadTypeName(t));
+  for (int c = 0; c < gd::kLoadColumns; ++c)
+    if (gd::ModuleHidesColumn(c)) ShowColumn(c, false, false);
+  SetLoadTypeHeaders(0);
+  AdjustColumnWidths();
+}
+
+void CGrumLoadGrid::SetLoadTypeHeaders(int index) {
+  int type = 0, d = 1, dir = 2;
+  if (index >= 0 && index < static_cast<int>(loads_.size())) {
+    const CLoad& l = loads_[static_cast<std::size_t>(index)];
+    type = l.ltype, d = l.bHasDirection, dir = l.direction;
+  }
+  const auto h = gd::LoadTypeHeaders(type, d != 0, dir);
+  SetCenteredText(0, gd::kColLength, h[0]);
+  for (int v = 0; v < gd::kLoadValues; ++v) SetCenteredText(0, gd::kColValue0 + v, h[static_cast<std::size_t>(v + 1)]);
+  Invalidate();
+}
+
+void CGrumLoadGrid::InitRow(int row) {
+  FormatRow(row);
+  AdjustColumnWidths();
+}
+
+void CGrumLoadGrid::FormatRow(int row) {
+  const int i = gd::LoadOfRow(row);
+  const CLoad* l = i < static_cast<int>(loads_.size()) ? &loads_[static_cast<std::size_t>(i)] : nullptr;
+  const int type = l ? l->ltype : 0;
+  const bool d = l ? l->bHasDirection != 0 : true;
+  SetCellTypeAndFormat(row, gd::kColCase, typeInt, "%ld");
+  SetCellTypeAndFormat(row, gd::kColCaseGen, typeText, "");
+  SetCellTypeAndFormat(row, gd::kColText, typeText, "");
+  SetCellTypeAndFormat(row, gd::kColType, typeDropList, "");
+  SetComboOptions(row, gd::kColType, &typeNames_);
+  SetCellTypeAndFormat(row, gd::kColNode, typeDropList, "");
+  SetComboOptions(row, gd::kColNode, &nodeNames_);
+  SetCellTypeAndFormat(row, gd::kColOffset, typeCDouble, "%.2lf m");
+  SetCellTypeAndFormat(row, gd::kColLength, typeCDouble, "%.2lf m");
+  SetCellTypeAndFormat(row, gd::kColEy, typeCDouble, "%.1lf cm");
+  SetCellTypeAndFormat(row, gd::kColEz, typeCDouble, "%.1lf cm");
+  SetCellTypeAndFormat(row, gd::kColDirection, typeText, "");
+  for (int v = 0; v < gd::kLoadValues; ++v) {
+    std::string f = gd::ValueFormat(type, d, v);
+    SetCellTypeAndFormat(row, gd::kColValue0 + v, typeCDouble, f.empty() ? "%.2lf" : f);
+  }
+  for (int c = 1; c < gd::kLoadColumns; ++c) SetCellReadOnly(row, c, false);
+  SetCellReadOnly(row, gd::kColCaseGen, true);
+}
+
+void CGrumLoadGrid::FillRow(int row) {
+  const bool was = busy_;
+  busy_ = true;
+  FormatRow(row);
+  const int i = gd::LoadOfRow(row);
+  if (i < 0 || i >= static_cast<int>(loads_.size())) {
+    // The entry row starts empty.
+    for (int c = 1; c < gd::kLoadColumns; ++c) {
+      if (GetPreDefCellType(row, c) == typeCDouble) SetCDouble(row, c, CDouble());
+      SetText(row, c, "");
+    }
+    busy_ = was;
+    return;
+  }
+  const CLoad& l = loads_[static_cast<std::size_t>(i)];
+  SetInt(row, gd::kColCase, l.lc);
+  SetText(row, gd::kColCaseGen, l.LCGen.text);
+  SetText(row, gd::kColText, l.desc);
+  const int offered = gd::OfferedTypeIndex(l.ltype);
+  if (offered >= 0) SetComboIndex(row, gd::kColType, offered);
+  else SetComboText(row, gd::kColType, GetLoadTypeName(l.ltype));
+  SetComboIndex(row, gd::kColNode, l.node);
+  SetCDouble(row, gd::kColOffset, l.offset);
+  SetCDouble(row, gd::kColLength, l.length);
+  SetCDouble(row, gd::kColEy, l.ey);
+  SetCDouble(row, gd::kColEz, l.ez);
+  SetText(row, gd::kColDirection, GetLoadDirectionName(l.direction));
+  for (int v = 0; v < gd::kLoadValues; ++v) SetCDouble(row, gd::kColValue0 + v, l.Value(v));
+  // Cells the type does not use are read-only and empty.
+  for (int c = gd::kColNode; c < gd::kLoadColumns; ++c) {
+    if (gd::IsEditableCell(l.ltype, l.bHasDirection != 0, c)) continue;
+    SetCellReadOnly(row, c, true);
+    SetText(row, c, "");
+  }
+  SetCellReadOnly(row, gd::kColCaseGen, true);
+  busy_ = was;
+}
+
+void CGrumLoadGrid::BuildContextMenu() {
+  RemoveAllMenuItems();
+  const int n = static_cast<int>(loads_.size());
+  if (n < 1) return;
+  const CCellRange range{1, 0, n, gd::kLoadColumns - 1};
+  AddMenuItemForRange(range, Tr("Last löschen").c_str(), kCmdDeleteLoad, 0);
+  AddMenuItemForRange(range, Tr("Last kopieren").c_str(), kCmdCopyLoad, 0);
+}
+
+void CGrumLoadGrid::ExchangeData(bool save) {
+  if (!data_) return;
+  if (save) {
+    int row = -1, col = -1;
+    if (GetFocusCell(row, col) && gd::IsLoadRow(row, static_cast<int>(loads_.size())) && TakeOver(row, col))
+      Validate(col == gd::kColCase);
+    return;
+  }
+  loads_ = data_->Lasten;
+  for (CLoad& l : loads_) l.SetParser(&data_->m_Parser);
+  const std::vector<double> x = gd::NodePositions(data_->FeldLaengen);
+  nodeNames_.clear();
+  for (std::size_t k = 0; k < x.size(); ++k) nodeNames_.push_back(gd::NodeCaption(static_cast<int>(k), x[k]));
+  const int n = static_cast<int>(loads_.size());
+  SetRowCount(gd::LoadRowCount(n));
+  for (int r = 1; r <= n + 1; ++r) FillRow(r);
+  BuildContextMenu();
+  int row = -1, col = -1;
+  SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
+  FollowLoadCases(false);
+}
+
+bool CGrumLoadGrid::TakeOver(int row, int col) {
+  CLoad& l = loads_[static_cast<std::size_t>(gd::LoadOfRow(row))];
+  const CLoad before = l;
+  switch (col) {
+    case gd::kColCase: {
+      const int lc = GetInt(row, col);
+      if (lc < 1) {
+        MessageBox(TrGrum("Der Lastfall muss mindestens 1 sein."), "", MB_OK | MB_ICONWARNING);
+        FillRow(row);
+        return false;
+      }
+      l.lc = lc;
+      break;
+    }
+    case gd::kColText: l.desc = GetItemText(row, col); break;
+    case gd::kColType: {
+      const int type = gd::OfferedTypeAt(GetComboIndex(row, col));
+      if (type >= 0 && type != l.ltype) {
+        l.ltype = type;
+        if (type == 11) l.val0 = gd::kSelfWeightValue;
+      }
+      break;
+    }
+    case gd::kColNode: {
+      const int node = GetComboIndex(row, col);
+      if (node >= 0) l.node = node;
+      break;
+    }
+    case gd::kColOffset: l.offset = GetCDouble(row, col); break;
+    case gd::kColLength: l.length = GetCDouble(row, col); break;
+    case gd::kColEy: l.ey = GetCDouble(row, col); break;
+    case gd::kColEz: l.ez = GetCDouble(row, col); break;
+    default:
+      if (col >= gd::kColValue0 && col < gd::kLoadColumns) l.Value(col - gd::kColValue0) = GetCDouble(row, col);
+      break;
+  }
+  return !(l == before) || l.desc != before.desc;
+}
+
+void CGrumLoadGrid::Validate(bool growOnly) {
+  const std::string problem = gd::LoadProblem(loads_, data_->FeldLaengen);
+  if (!problem.empty()) {
+    MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+    ExchangeData(false);  // the data's loads again: the refused change is dropped
+    return;
+  }
+  data_->Lasten = loads_;
+  modified_ = true;
+  FollowLoadCases(growOnly);
+  data_->Draw2D(0);
+  data_->Draw3D(1);
+  ExchangeData(false);
+}
+
+void CGrumLoadGrid::FollowLoadCases(bool growOnly) {
+  if (gd::FollowLoadCaseCount(*data_, growOnly) && loadCasesChanged_) loadCasesChanged_();
+}
+
+void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
+  if (busy_ || !data_) return;
+  const int n = static_cast<int>(loads_.size());
+  if (gd::IsEntryRow(row, n)) {
+    bool holds = false;
+    switch (type) {
+      case typeDropList: holds = GetComboIndex(row, col) >= 0; break;
+      case typeInt: holds = GetInt(row, col) != 0; break;
+      default: holds = !GetItemText(row, col).empty(); break;
+    }
+    if (!holds) {
+      FillRow(row);
+      return;
+    }
+    // Keep what was typed, give the row the new load's defaults, put it back.
+    const std::string text = type == typeCDouble ? EditText(row, col) : GetItemText(row, col);
+    const CDouble value = GetCDouble(row, col);
+    CLoad added = gd::NewLoadDefaults(n > 0 ? &loads_.back() : nullptr);
+    added.SetParser(&data_->m_Parser);
+    loads_.push_back(added);
+    AddRow();
+    FillRow(row);
+    FillRow(row + 1);
+    busy_ = true;
+    if (type == typeCDouble) SetCDouble(row, col, value);
+    else if (type == typeInt) SetInt(row, col, std::atoi(text.c_str()));
+    else SetText(row, col, text);
+    busy_ = false;
+    TakeOver(row, col);
+    Validate(true);
+    return;
+  }
+  if (gd::IsLoadRow(row, n) && TakeOver(row, col)) Validate(col == gd::kColCase);
+}
+
+void CGrumLoadGrid::OnComboSelChanged(int row, int col, int) { OnCellChanged(row, col, typeDropList); }
+
+void CGrumLoadGrid::OnContextMenuCommand(int row, int, UINT id) {
+  const int i = gd::LoadOfRow(row);
+  if (!data_ || i < 0 || i >= static_cast<int>(loads_.size())) return;
+  if (id == kCmdDeleteLoad) {
+    loads_.erase(loads_.begin() + i);
+  } else if (id == kCmdCopyLoad) {
+    loads_.insert(loads_.begin() + i + 1, CLoad(loads_[static_cast<std::size_t>(i)]));
+  } else {
+    return;
+  }
+  Validate(false);
+}
+
+void CGrumLoadGrid::OnSelectingCell(int row, int col) {
+  CZEPGridCtrl::OnSelectingCell(row, col);
+  if (!gd::IsLoadRow(row, static_cast<int>(loads_.size()))) return;
+  SetLoadTypeHeaders(gd::LoadOfRow(row));
+  HighlightRow(row);
+}

@@ -1,0 +1,59 @@
+// CGrumLoadGrid: the load table of the load page. One row per load with its
+// load case, text, type, node, distance, length and values; the row after the
+// last load is the entry row, where anything typed adds a load. The grid keeps
+// its own copy of the loads; an accepted change is checked and written into
+// the main dialog's CGrumData (not owned) at once, a refused one is reported
+// naming its row and the grid shows the data's loads again.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "grid/core/zep_grid.h"
+
+class CGrumLoadGrid : public CZEPGridCtrl {
+ public:
+  enum MenuCommand : UINT { kCmdDeleteLoad = 1, kCmdCopyLoad = 2 };
+
+  CGrumLoadGrid();
+  void SetData(CGrumData* data) { data_ = data; }
+  // Called when the number of load cases changed (the load-case grid follows).
+  void SetLoadCasesChanged(std::function<void()> f) { loadCasesChanged_ = std::move(f); }
+
+  void InitGrid() override;
+  void InitRow(int row) override;
+  void OnCellChanged(int row, int col, int type) override;
+  void OnComboSelChanged(int row, int col, int index) override;
+  void OnContextMenuCommand(int row, int col, UINT id) override;
+  void OnSelectingCell(int row, int col) override;
+
+  // false: the loads from the data; true: the edit of the focus cell, checked
+  // and written into the data when it changed something.
+  void ExchangeData(bool save);
+
+  const std::vector<CLoad>& Loads() const { return loads_; }
+  bool Modified() const { return modified_; }
+  // Headers of the length and value columns for load `index` (its type).
+  void SetLoadTypeHeaders(int index);
+
+ private:
+  void FormatRow(int row);
+  void FillRow(int row);
+  void BuildContextMenu();
+  // The edit of one cell into the load; true when it changed the load.
+  bool TakeOver(int row, int col);
+  // Checks the loads: accepted ones go into the data, a refused change is
+  // reported and dropped.
+  void Validate(bool growOnly);
+  void FollowLoadCases(bool growOnly);
+
+  CGrumData* data_ = nullptr;  // not owned
+  std::vector<CLoad> loads_;
+  std::vector<std::string> typeNames_;
+  std::vector<std::string> nodeNames_;
+  std::function<void()> loadCasesChanged_;
+  bool modified_ = false;
+  bool busy_ = false;  // set while code, not the user, fills the cells
+};

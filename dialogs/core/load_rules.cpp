@@ -1,0 +1,281 @@
+#include "dialogs/core/load_rules.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/loc/loc.h"
+
+namespace grum::dialogs {
+
+namespace {
+
+std::string TrCommon(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LoadGrid", text); }
+std::string TrGrid(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumLoadGrid", text); }
+std::string TrPage(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumLastDlg", text); }
+
+constexpr const char* kNone = "---";
+
+// [type][0 with direction, 1 without]
+constexpr const char* kMasks[kLoadTypes][2] = {
+    {"01111111111100000", "01111111111111000"}, {"01111111111110000", "01111111111111111"},
+    {"01111111111110000", "01111111111111100"}, {"01111111111111000", "01111111111111110"},
+    {"01111111001110000", "01111111111110000"}, {"01111100001100000", "01111100000100000"},
+    {"01111111000100000", "01111111000111000"}, {"01111111000110000", "01111111000111111"},
+    {"01111110111100000", "01111110111111000"}, {"01111110101100000", "01111110001111000"},
+    {"01111110111110000", "01111110111111111"}, {"01111000000000000", "01111000000000000"},
+    {"01111111001100000", "01111111001100000"}, {"01111111111111111", "01111111111111111"},
+};
+
+using Six = std::array<const char*, kLoadValues>;
+struct TypeTexts {
+  const char* lengthHeader;
+  Six withDirection;
+  Six withoutDirection;
+};
+
+// Headers of the value columns; types 4 and 10 with a direction depend on it
+// and are handled apart.
+const TypeTexts kHeaders[kLoadTypes] = {
+    {"Länge", {"P"}, {"Px", "Py", "Pz"}},
+    {"Länge", {"P1", "P2"}, {"Px1", "Py1", "Pz1", "Px2", "Py2", "Pz2"}},
+    {"L(links)", {"L(rechts)", "P"}, {"L(rechts)", "Px", "Py", "Pz"}},
+    {"L(links)", {"L(mitte)", "L(rechts)", "P"}, {"L(mitte)", "L(rechts)", "Px", "Py", "Pz"}},
+    {"Länge", {}, {}},
+    {kNone, {"ds"}, {"ds"}},
+    {"Länge", {"Mx"}, {"Mx"}},
+    {"Länge", {"Mx1", "Mx2"}, {"Mx1", "Mx2"}},
+    {kNone, {"P"}, {"Px", "Py", "Pz"}},
+    {kNone, {"M"}, {"Mx", "My", "Mz"}},
+    {kNone, {}, {"Px", "Py", "Pz", "Mx", "My", "Mz"}},
+    {kNone, {}, {}},
+    {"Länge", {"F"}, {"F"}},
+    {"Länge", {"Px", "Py", "Pz", "Mx", "My", "Mz"}, {"Px", "Py", "Pz", "Mx", "My", "Mz"}},
+};
+
+constexpr const char* kLine = "%.2lf kN/m";
+constexpr const char* kM = "%.2lf m";
+constexpr const char* kT = "%.2lf °K";
+constexpr const char* kLineMoment = "%.2lf kNm/m";
+constexpr const char* kForce = "%.2lf kN";
+constexpr const char* kMoment = "%.2lf kNm";
+
+const Six kFormats[kLoadTypes][2] = {
+    {{kLine}, {kLine, kLine, kLine}},
+    {{kLine, kLine}, {kLine, kLine, kLine, kLine, kLine, kLine}},
+    {{kM, kLine}, {kM, kLine, kLine, kLine}},
+    {{kM, kM, kLine, kLine, kLine}, {kM, kM, kLine, kLine, kLine}},
+    {{kT, kT}, {kT, kT}},
+    {{"%.1lf cm"}, {"%.1lf cm"}},
+    {{kLineMoment}, {kLineMoment}},
+    {{kLineMoment, kLineMoment}, {kLineMoment, kLineMoment}},
+    {{kForce}, {kForce, kForce, kForce}},
+    {{kMoment}, {kMoment, kMoment, kMoment}},
+    {{kForce, kMoment}, {kForce, kForce, kForce, kMoment, kMoment, kMoment}},
+    {{}, {}},
+    {{"%.2lf kN/m²"}, {"%.2lf kN/m²"}},
+    {{kLine, kLine, kLine, kLineMoment, kLineMoment, kLineMoment},
+     {kLine, kLine, kLine, kLineMoment, kLineMoment, kLineMoment}},
+};
+
+// A translated printf pattern; the translations keep the conversions.
+template <class... A>
+std::string Printf(const std::string& pattern, A... args) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, pattern.c_str(), args...);
+  return buf;
+}
+
+bool ValidType(int type) { return type >= 0 && type < kLoadTypes; }
+
+// Types whose column 7 is the loaded length from the load's start.
+bool HasLength(int type) {
+  return ValidType(type) && std::string_view(kHeaders[type].lengthHeader) == "Länge";
+}
+
+}  // namespace
+
+std::array<int, kLoadColumns> LoadColumnWeights(bool numericLoadCase) {
+  return {5, numericLoadCase ? 5 : 15, 10, 15, 15, 15, 10, 10, 10, 10, 15, 10, 10, 10, 10, 10, 10};
+}
+
+const std::vector<int>& ModuleLoadTypes() {
+  static const std::vector<int> kTypes = {0, 1, 10, 11};
+  return kTypes;
+}
+
+bool ModuleHidesColumn(int col) {
+  switch (col) {
+    case kColFixed: case kColCaseGen: case kColEy: case kColEz: case kColDirection:
+    case 13: case 14: case 15: case 16:
+      return true;
+    default:
+      return false;
+  }
+}
+
+int OfferedTypeIndex(int type) {
+  const auto& t = ModuleLoadTypes();
+  const auto it = std::find(t.begin(), t.end(), type);
+  return it == t.end() ? -1 : static_cast<int>(it - t.begin());
+}
+
+int OfferedTypeAt(int index) {
+  const auto& t = ModuleLoadTypes();
+  return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : -1;
+}
+
+const char* EditableMask(int type, bool hasDirection) {
+  return ValidType(type) ? kMasks[type][hasDirection ? 0 : 1] : nullptr;
+}
+
+bool IsEditableCell(int type, bool hasDirection, int col) {
+  const char* m = EditableMask(type, hasDirection);
+  return m != nullptr && col >= 0 && col < kLoadColumns && m[col] == '1';
+}
+
+std::array<std::string, 7> LoadTypeHeaders(int type, bool hasDirection, int direction) {
+  std::array<std::string, 7> h;
+  h.fill(kNone);
+  if (!ValidType(type)) return h;
+  Six values = hasDirection ? kHeaders[type].withDirection : kHeaders[type].withoutDirection;
+  static const char* const kAxis[3][2] = {{"T(-X)", "T(+X)"}, {"T(-Y)", "T(+Y)"}, {"T(-Z)", "T(+Z)"}};
+  static const char* const kPointAxis[3][2] = {{"Px", "Mx"}, {"Py", "Mz"}, {"Pz", "My"}};
+  const int dir = std::clamp(direction, 0, 2);
+  if (type == 4) values = {kAxis[dir][0], kAxis[dir][1]};
+  if (type == 10 && hasDirection) values = {kPointAxis[dir][0], kPointAxis[dir][1]};
+  if (std::string_view(kHeaders[type].lengthHeader) != kNone) h[0] = TrCommon(kHeaders[type].lengthHeader);
+  for (int i = 0; i < kLoadValues; ++i)
+    if (values[i] != nullptr) h[i + 1] = TrCommon(values[i]);
+  return h;
+}
+
+std::string ValueFormat(int type, bool hasDirection, int index) {
+  if (!ValidType(type) || index < 0 || index >= kLoadValues) return {};
+  const char* f = kFormats[type][hasDirection ? 0 : 1][index];
+  return f ? f : "";
+}
+
+CLoad NewLoadDefaults(const CLoad* previous) {
+  CLoad l;
+  l.direction = 2;
+  l.bHasDirection = 1;
+  l.ey = 0.0;
+  l.ez = CDouble("-profH/2.0");
+  l.lc = previous ? previous->lc : 1;
+  l.length = CDouble("tl");
+  l.ltype = 0;
+  l.node = 0;
+  l.offset = 0.0;
+  // Under a uniform load the next one most often carries the same value.
+  if (previous && previous->ltype == 0)
+    l.val0 = previous->val0;
+  else
+    l.val0 = 1.0;
+  return l;
+}
+
+std::vector<double> NodePositions(const std::vector<CDouble>& fieldLengths) {
+  std::vector<double> x{0.0};
+  for (const CDouble& l : fieldLengths) x.push_back(x.back() + l.GetValue());
+  return x;
+}
+
+std::string NodeCaption(int node, double x) { return fmt::format("{} (x={:.2f} m)", node + 1, x); }
+
+std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDouble>& fieldLengths) {
+  const std::vector<double> x = NodePositions(fieldLengths);
+  const double end = x.back();
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    const CLoad& l = loads[i];
+    const int row = RowOfLoad(static_cast<int>(i));
+    auto say = [row](const std::string& what) { return TrGrid("Zeile") + " " + std::to_string(row) + ": " + what; };
+    const bool positioned = IsEditableCell(l.ltype, l.bHasDirection != 0, kColOffset);
+    if (!positioned) continue;  // a self-weight acts on the whole beam
+    const double offset = l.offset.GetValue();
+    if (offset < 0.0) return say(TrGrid("Negativer Lastabstand nicht erlaubt!"));
+    const bool withLength = HasLength(l.ltype) && IsEditableCell(l.ltype, l.bHasDirection != 0, kColLength);
+    const double length = withLength ? l.length.GetValue() : 0.0;
+    if (length < 0.0) return say(TrGrid("Negative Lastlänge nicht erlaubt!"));
+    if (l.node < 0 || l.node >= static_cast<int>(x.size()))
+      return say(Printf(TrGrid("Der Knoten %d liegt nicht auf dem Träger."), l.node + 1));
+    const double reach = x[l.node] + offset + length;
+    if (reach > end + kBeyondEndTolerance)
+      return say(TrGrid("Last ausserhalb des Trägers nicht erlaubt!") + " " +
+                 Printf(TrGrid("Sie reicht bis x = %.3lf m, der Träger endet bei x = %.3lf m."), reach, end));
+  }
+  return {};
+}
+
+std::optional<double> ParseNormalForce(std::string_view text) {
+  std::string s(text);
+  for (char& c : s)
+    if (c == ',') c = '.';
+  const std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return std::nullopt;
+  s = s.substr(b, s.find_last_not_of(" \t") - b + 1);
+  // Only decimal notation: no hexadecimal, no "inf" or "nan".
+  if (s.find_first_not_of("0123456789+-.eE") != std::string::npos) return std::nullopt;
+  errno = 0;
+  char* stop = nullptr;
+  const double v = std::strtod(s.c_str(), &stop);
+  if (stop != s.c_str() + s.size() || errno != 0 || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+std::string NormalForceText(double kN) { return fmt::format("{:.2f}", kN); }
+
+std::string NormalForceRefused(std::string_view text) {
+  return TrPage("Keine Zahl:") + " „" + std::string(text) + "“. " + TrPage("Die konstante Normalkraft bleibt unverändert.");
+}
+
+std::optional<int> CombinationCodeIndex(int norm) {
+  switch (norm) {
+    case 0: return 0;   // "DIN 1055-100"
+    case 1: return 3;   // "EC"
+    case 2: return 2;   // "SIA 260:2003"
+    case 10: return 4;  // "EC_NAD": the German annex has its own
+    case 11: case 12: return 3;
+    default: return std::nullopt;
+  }
+}
+
+std::string ActionAssignmentProblem(const std::vector<int>& actionOfCase) {
+  for (std::size_t i = 0; i < actionOfCase.size(); ++i)
+    if (actionOfCase[i] <= 0)
+      return Printf(TrPage("Bitte den Lastfall %d eine Einwirkung zuordnen."), static_cast<int>(i + 1));
+  if (actionOfCase.empty()) return TrPage("Bitte alle Lastfälle zu Einwikrungen zuordnen");
+  return {};
+}
+
+int HighestLoadCase(const std::vector<CLoad>& loads) {
+  int m = 0;
+  for (const CLoad& l : loads) m = std::max(m, l.lc);
+  return m;
+}
+
+bool FollowLoadCaseCount(CGrumData& data, bool growOnly) {
+  const int m = HighestLoadCase(data.Lasten);
+  if (m == data.maxLF || (growOnly && m < data.maxLF)) return false;
+  data.maxLF = m;
+  data.LKErstellen = 1;
+  return true;
+}
+
+void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations) {
+  if (!confirmed) return;
+  data.maxLK = combinations;
+  data.LKErstellen = 0;
+}
+
+std::string ResultsBlockedMessage(const CGrumData& data) {
+  if (data.LKErstellen == 0) return {};
+  return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumDlg",
+                       "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
+}
+
+}  // namespace grum::dialogs

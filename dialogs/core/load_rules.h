@@ -1,0 +1,113 @@
+// What the load page and its load table decide without a toolkit: the rows
+// and columns of the table, which cells a load type uses and how they are
+// headed and printed, the defaults of a load added in the entry row, the
+// node captions, the checks of the loads, the constant normal force, the
+// combination code of a design code and when the actions must be formed anew.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "beam/data/load.h"
+
+namespace grum::dialogs {
+
+// ---- rows and columns of the load table ----
+// Row 0 holds the headers, row r >= 1 load r - 1, and the row after the last
+// load is the entry row, where a value typed adds a load.
+inline int LoadOfRow(int row) { return row - 1; }
+inline int RowOfLoad(int load) { return load + 1; }
+inline int LoadRowCount(int loads) { return loads + 2; }
+inline bool IsEntryRow(int row, int loads) { return row == loads + 1; }
+inline bool IsLoadRow(int row, int loads) { return row >= 1 && row <= loads; }
+
+enum LoadColumn : int {
+  kColFixed = 0,
+  kColCase = 1,     // load case ("LF")
+  kColCaseGen = 2,  // load cases of the generator
+  kColText = 3,
+  kColType = 4,
+  kColNode = 5,
+  kColOffset = 6,
+  kColLength = 7,
+  kColEy = 8,
+  kColEz = 9,
+  kColDirection = 10,
+  kColValue0 = 11,  // val0 .. val5 in 11 .. 16
+};
+inline constexpr int kLoadColumns = 17;
+inline constexpr int kLoadTypes = 14;
+inline constexpr int kLoadValues = 6;
+
+// Column weights; the load-case column is narrow as an integer cell.
+std::array<int, kLoadColumns> LoadColumnWeights(bool numericLoadCase);
+// The module's table offers these types, in this order, and hides the columns
+// of the generator's cases, the eccentricities, the direction and val2..val5.
+const std::vector<int>& ModuleLoadTypes();
+bool ModuleHidesColumn(int col);
+// Position of a type in the offered list and back; -1 for a type not offered.
+int OfferedTypeIndex(int type);
+int OfferedTypeAt(int index);
+
+// ---- what a load type uses ----
+// 17 characters, "1" editable, "0" read-only and shown empty; nullptr for a
+// type outside 0..13.
+const char* EditableMask(int type, bool hasDirection);
+bool IsEditableCell(int type, bool hasDirection, int col);
+// Headers of column 7 and of columns 11..16 for a load: [0] column 7, [1..6]
+// the value columns; a column the type does not use is "---".
+std::array<std::string, 7> LoadTypeHeaders(int type, bool hasDirection, int direction);
+// Print format of val0..val5; "" for a value the type does not have.
+std::string ValueFormat(int type, bool hasDirection, int index);
+
+// ---- a load added in the entry row ----
+// Load case and val0 follow the load before it (val0 only under a
+// "Gleichlast", else 1.0); acting in Z along its own direction, over the
+// whole field ("tl") at the section's bottom ("-profH/2.0").
+CLoad NewLoadDefaults(const CLoad* previous);
+// The first value a load gets on becoming "Eigengewicht".
+inline constexpr double kSelfWeightValue = 12.34;
+
+// ---- nodes ----
+// Positions of the nodes along the beam: 0 and the sums of the field lengths.
+std::vector<double> NodePositions(const std::vector<CDouble>& fieldLengths);
+// "%d (x=%.2lf m)" of the node number from 1 and its position.
+std::string NodeCaption(int node, double x);
+
+// ---- checks ----
+// The first load that cannot stand, as a German message naming its row;
+// empty when all pass. Refused: a negative distance or length, a node that
+// is not on the beam, and a load whose start (its end for a load with a
+// length) lies more than 1 mm beyond the beam's end.
+inline constexpr double kBeyondEndTolerance = 0.001;  // m
+std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDouble>& fieldLengths);
+
+// The constant normal force: the text must be a number as a whole ("," is a
+// decimal point); nullopt for anything else, so the last value is kept.
+std::optional<double> ParseNormalForce(std::string_view text);
+std::string NormalForceText(double kN);  // "%.2lf"
+std::string NormalForceRefused(std::string_view text);
+
+// ---- forming the actions and combinations ----
+// The combination code handed over for a design code; nullopt where none is.
+std::optional<int> CombinationCodeIndex(int norm);
+// Checks the action number of every load case (index = load case - 1): the
+// message that stops forming the combinations, or empty to go on.
+std::string ActionAssignmentProblem(const std::vector<int>& actionOfCase);
+// Largest load case among the loads; 0 without loads.
+int HighestLoadCase(const std::vector<CLoad>& loads);
+// Makes maxLF follow the loads (only upwards when `growOnly`); a change sets
+// LKErstellen. True when maxLF changed.
+bool FollowLoadCaseCount(CGrumData& data, bool growOnly);
+// The action dialog ended: only a confirmed one takes its combinations and
+// clears LKErstellen; a cancelled one leaves both as they were.
+void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations);
+// While the actions must be formed anew the results tab calculates nothing
+// and shows this message; empty when it may calculate.
+std::string ResultsBlockedMessage(const CGrumData& data);
+
+}  // namespace grum::dialogs

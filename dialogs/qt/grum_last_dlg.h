@@ -1,0 +1,47 @@
+// The load page ("Belastung", tab 4 of the main dialog): the load table over
+// the main dialog's data, the constant normal force for the design and the
+// switch for load collectives edited by hand. The rules are the grid's and
+// the page's (dialogs/core/grum_load_grid.h, load_rules.h); this page lays
+// them out and reads its two fields.
+#pragma once
+
+#include "dialogs/core/grum_load_grid.h"
+#include "dialogs/qt/grum_page.h"
+
+class SuiteGridWidget;
+class QCheckBox;
+class QLineEdit;
+
+class CGrumLastDlg : public CGrumPage {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTemplateId = 26010;
+  static constexpr int kLoadGridId = 26008;
+  static constexpr int kNormalForceId = 26011;
+  static constexpr int kManualId = 26069;
+
+  CGrumLastDlg(CGrumData* data, QWidget* parent = nullptr);
+  ~CGrumLastDlg() override;
+
+  // Load (false) shows the position; store (true) takes over the edit in
+  // progress. An untouched page writes nothing.
+  void ExchangeData(bool save) override;
+  CZEPGridCtrl* Grid(int index) const override;
+
+  CGrumLoadGrid& LoadGrid() { return loadGrid_; }
+  SuiteGridWidget* LoadView() const { return loadView_; }
+  QLineEdit* NormalForceEdit() const { return normalForce_; }
+
+ private:
+  // The normal force as typed: a complete number is stored, anything else
+  // is refused with a message and the field shows the stored value again.
+  void OnNormalForceEdited();
+  void OnManualClicked();
+
+  mutable CGrumLoadGrid loadGrid_;  // declared before its view: the view goes first
+  SuiteGridWidget* loadView_ = nullptr;
+  QLineEdit* normalForce_ = nullptr;
+  QCheckBox* manual_ = nullptr;
+  bool loading_ = false;  // set while code, not the user, fills the fields
+};
