@@ -240,10 +240,12 @@ TEST_F(ReportE2E, TheShippedExamplesReportEveryChapter) {
     ASSERT_TRUE(doc.has_value());
     const std::string text = doc->Text();
     for (const char* heading : {"Systembeschreibung", "Querschnittsabmessungen", "Materialien", "Belastungen",
-                                "Auflagerreaktionen (charakteristisch)",
                                 "Extremum Schnittgrößen, Verformungen und Bodenpressungen", "Extremum Biegebemessung",
                                 "Extremum Schubbemessung"})
       EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    // The bedded foundation beam has no supports, so no support reactions.
+    if (std::string(name) != "fundamentbalken")
+      EXPECT_NE(text.find("Auflagerreaktionen (charakteristisch)"), std::string::npos);
     EXPECT_GE(doc->Pictures().size(), 8u);
   }
 }
