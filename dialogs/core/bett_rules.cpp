@@ -212,12 +212,12 @@ bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages) {
     return false;
   }
   row.end = *end;
-  if (!(row.width >= 0.01)) row.width = WidestBottomWidth(data, row.start, row.end);
-  if (!(row.ks >= 0.01)) {
+  if (!(row.width.GetValue() >= 0.01)) row.width = CDouble(WidestBottomWidth(data, row.start, row.end));
+  if (!(row.ks.GetValue() >= 0.01)) {
     tell(Tr(kGrid, "Bettungsziffer ks <= 0.0 nicht zulässig.\nBitte einen Wert ab 0.01 [kN/m³] eingeben."));
     return false;
   }
-  if (!(row.width >= 0.01)) {
+  if (!(row.width.GetValue() >= 0.01)) {
     tell(Tr(kGrid, "Bettungsbreite <= 0.0 nicht zulässig. Bitte ändern."));
     return false;
   }
@@ -248,8 +248,8 @@ bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages) {
     for (int i = 0; i < kMaxLayers; ++i) section.Tiefe[i] = -1.0, section.Steifeziffer[i] = -1.0, section.BodenID[i] = 0;
     section.ErsatzLaenge = -1.0, section.ErsatzBreite = -1.0, section.ErsatzFlaeche = 0.0;
   }
-  section.Bettungsziffer = CDouble(row.ks);
-  section.Bettungsbreite = CDouble(row.width);
+  section.Bettungsziffer = row.ks;
+  section.Bettungsbreite = row.width;
   if (it != b.Abschnitte.end()) {
     *it = section;
   } else {

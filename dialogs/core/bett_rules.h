@@ -87,8 +87,8 @@ struct BedRow {
   std::string name;
   int start = 0, end = 1;
   bool fromSoil = false;
-  double ks = 0.0;      // kN/m³
-  double width = 0.0;   // cm; below 0.01: the widest section
+  CDouble ks = 0.0;     // kN/m³, a formula kept
+  CDouble width = 0.0;  // cm; below 0.01: the widest section
   // The layers and rectangle of this row when the soil dialog ran for it.
   std::optional<SoilLayers> layers;
   double ersatzLaenge = -1.0, ersatzBreite = -1.0, ersatzFlaeche = 0.0;

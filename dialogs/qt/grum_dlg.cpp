@@ -11,6 +11,7 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/qt/grum_bett_dlg.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/grum_steu_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
@@ -65,6 +66,9 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
       page = steu_;
     } else if (i == kPageSystem) {
       pages_[static_cast<std::size_t>(i)] = new CGrumSysDlg(data_.get(), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
+    } else if (i == grum::dialogs::kPageBedding) {
+      pages_[static_cast<std::size_t>(i)] = new CGrumBettDlg(data_.get(), frame_);
       page = pages_[static_cast<std::size_t>(i)];
     } else {
       pages_[static_cast<std::size_t>(i)] =

@@ -1,0 +1,156 @@
+// The bedding page inside the main dialog, typed into as a person does;
+// what counts is the position after "GetData".
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "beam/data/grumdata.h"
+#include "commonui/qt/tab_control.h"
+#include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/qt/grum_bett_dlg.h"
+#include "dialogs/qt/grum_dlg.h"
+#include "grid/qt/suite_grid_widget.h"
+#include "tests/dialogs/dialog_fixture.h"
+
+namespace grum::test {
+namespace {
+
+using Grid = CGrumBettDlgGrid;
+
+void ClickCell(GridWidget* view, int row, int col) {
+  view->viewport()->repaint();
+  CRect r;
+  ASSERT_TRUE(view->Grid()->GetCellRect(row, col, &r)) << row << "," << col;
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+}
+QWidget* KeyTarget(GridWidget* view) {
+  QWidget* editor = view->EditorWidget();
+  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) return combo->lineEdit();
+  return editor ? editor : view;
+}
+void Type(GridWidget* view, const QString& text) {
+  for (QChar c : text) QTest::keyClick(KeyTarget(view), c.toLatin1());
+}
+void Press(GridWidget* view, Qt::Key key) { QTest::keyClick(KeyTarget(view), key); }
+
+class BettPageTest : public DialogTest {
+ protected:
+  CGrumBettDlg* ShowExample(const std::string& name) {
+    dlg_ = CreateDialog();
+    host_->show();
+    host_->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+    doc_ = OpenExample(name);
+    {
+      // As the program writes it on its first save.
+      CGrumData d;
+      d.doc = doc_;
+      d.SetDefaults();
+      d.ReadFromDoc(doc_);
+      d.SaveToDoc(doc_);
+    }
+    Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+    CGrumDlg* d = Dialog(dlg_);
+    if (d == nullptr) return nullptr;
+    ClickTab(d->Tabs(), grum::dialogs::kPageBedding);
+    return qobject_cast<CGrumBettDlg*>(d->ExchangePage(grum::dialogs::kPageBedding));
+  }
+  std::unique_ptr<CGrumData> Saved() {
+    Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+    auto d = std::make_unique<CGrumData>();
+    d->SetDefaults();
+    d->ReadFromDoc(doc_);
+    return d;
+  }
+  std::int32_t dlg_ = 0;
+  RDoc doc_ = 0;
+};
+
+TEST_F(BettPageTest, ASectionTypedIntoTheEntryRowBedsTheBeamAndGoesWithItsDeletion) {
+  CGrumBettDlg* page = ShowExample("zweifeldtraeger.tkx");
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  Grid& grid = page->BeddingGrid();
+  ASSERT_EQ(grid.GetRowCount(), 2);
+  EXPECT_EQ(grid.GetInt(1, Grid::kColNummer), 1);
+  EXPECT_FALSE(page->TensionCheck()->isEnabled());
+  // Nodes of the two 6 m fields.
+  EXPECT_EQ(grid.GetComboText(1, Grid::kColEnde), "K2: (x=6.00)");
+
+  // ks typed into the entry row: a section from node 1 to node 2, its width
+  // the 30 cm web of the first field.
+  ClickCell(view, 1, Grid::kColKs);
+  Type(view, "20000");
+  Press(view, Qt::Key_Return);
+  EXPECT_EQ(messages_.count(), 0u);
+  {
+    auto saved = Saved();
+    EXPECT_EQ(saved->Bettung.BettungsID, 1);
+    ASSERT_EQ(saved->Bettung.Abschnitte.size(), 1u);
+    const auto& s = saved->Bettung.Abschnitte[0];
+    EXPECT_EQ(s.Nummer, 1);
+    EXPECT_EQ(s.StartPos, 0);
+    EXPECT_EQ(s.EndPos, 1);
+    EXPECT_EQ(s.Bettungsziffer.GetValue(), 20000.0);
+    EXPECT_EQ(s.Bettungsbreite.GetValue(), 30.0);
+  }
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  EXPECT_EQ(grid.GetInt(2, Grid::kColNummer), 2);
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColBreite), "30.0 [cm]");
+
+  // A ks of 0 in the section's row is refused with a message; the section keeps 20000.
+  ClickCell(view, 1, Grid::kColKs);
+  ClickCell(view, 1, Grid::kColKs);
+  Type(view, "0");
+  Press(view, Qt::Key_Return);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("Bettungsziffer ks"), std::string::npos);
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColKs), "20000.0 [kN/m³]");
+  EXPECT_EQ(Saved()->Bettung.Abschnitte[0].Bettungsziffer.GetValue(), 20000.0);
+
+  // With bedding the tension springs can be excluded.
+  ASSERT_TRUE(page->TensionCheck()->isEnabled());
+  QTest::mouseClick(page->TensionCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(6, page->TensionCheck()->height() / 2));
+  EXPECT_EQ(Saved()->Bettung.BettungsID, 2);
+
+  // "Bettung löschen" on the only section: no bedding left.
+  grid.OnContextMenuCommand(1, 0, Grid::kCmdDelete);
+  auto saved = Saved();
+  EXPECT_TRUE(saved->Bettung.Abschnitte.empty());
+  EXPECT_EQ(saved->Bettung.BettungsID, 0);
+  EXPECT_FALSE(page->TensionCheck()->isEnabled());
+  EXPECT_FALSE(page->TensionCheck()->isChecked());
+  EXPECT_EQ(grid.GetRowCount(), 2);
+  EXPECT_EQ(grid.GetInt(1, Grid::kColNummer), 1);
+}
+
+TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  const std::string before = InputFingerprint(doc_);
+  Grid& grid = page->BeddingGrid();
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  EXPECT_EQ(grid.GetInt(1, Grid::kColNummer), 1);
+  EXPECT_EQ(grid.GetComboIndex(1, Grid::kColStart), 0);
+  EXPECT_EQ(grid.GetComboIndex(1, Grid::kColEnde), 2);
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColKs), "20000.0 [kN/m³]");
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColBreite), "80.0 [cm]");
+  EXPECT_EQ(grid.GetButtonText(1, Grid::kColBoden), "inaktiv");
+  EXPECT_TRUE(page->TensionCheck()->isEnabled());
+  EXPECT_TRUE(page->TensionCheck()->isChecked());  // BettungsID 2
+  // Leaving and coming back, then "GetData": the input is as it was.
+  CGrumDlg* d = Dialog(dlg_);
+  ClickTab(d->Tabs(), grum::dialogs::kPageSystem);
+  ClickTab(d->Tabs(), grum::dialogs::kPageBedding);
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  EXPECT_EQ(InputFingerprint(doc_), before);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+}  // namespace
+}  // namespace grum::test
