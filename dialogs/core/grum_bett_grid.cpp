@@ -141,6 +141,22 @@ void CGrumBettDlgGrid::OnCellChanged(int row, int col, int /*type*/) {
   SetFocusCell(row, col);
 }
 
+// A node list reports its choice while it is open: the section is stored
+// and the other cells of the row follow; the table is not refilled under
+// the open list.
+void CGrumBettDlgGrid::OnComboSelChanged(int row, int col, int /*index*/) {
+  if (filling_ || data_ == nullptr || (col != kColStart && col != kColEnde) || row < 1 || row >= GetRowCount()) return;
+  if (!StoreRow(row)) return;
+  const int number = row <= SectionCount() ? GetInt(row, kColNummer) : 0;
+  for (const auto& s : data_->Bettung.Abschnitte)
+    if (s.Nummer == number) {
+      if (col != kColEnde) SetComboIndex(row, kColEnde, s.EndPos);
+      SetCDouble(row, kColBreite, s.Bettungsbreite);
+    }
+  if (onChanged) onChanged();
+  data_->RefreshGraphics(0);
+}
+
 void CGrumBettDlgGrid::OnCheckChanged(int row, int col) {
   if (filling_) return;
   SetButtonText(row, kColBoden, Tr(GetCheck(row, kColEsKs) ? "Auswahl" : "inaktiv"));

@@ -44,6 +44,7 @@ class CGrumBettDlgGrid : public CZEPGridCtrl {
   void InitRow(int row) override;
   void OnCellChanged(int row, int col, int type) override;
   void OnCheckChanged(int row, int col) override;
+  void OnComboSelChanged(int row, int col, int index) override;
   void OnButtonClicked(int row, int col) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;
   // false: the rows from the data; true: nothing (every edit is stored at once).

@@ -8,6 +8,8 @@
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/grum_steife_bettung.h"
 #include "grid/qt/suite_grid_widget.h"
 
 CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
@@ -48,6 +50,15 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
     if (!loading_) Store();
   });
   grid_.onChanged = [this] { ShowTensionState(); };
+  grid_.SetSoilEditor([this](CGrumBettDlgGrid::SoilRequest& request) {
+    CGrumSteifeBettung dlg(request.length, request.width, request.layers, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    request.layers = dlg.Layers();
+    request.length = dlg.Length();
+    request.width = dlg.Width();
+    request.area = request.length * request.width;
+    return true;
+  });
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumBettDlg");
 }
 

@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/tab_control.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/grum_bett_dlg.h"
+#include "commonui/qt/modal.h"
 #include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_steife_bettung.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
 
@@ -150,6 +156,70 @@ TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {
   Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
   EXPECT_EQ(InputFingerprint(doc_), before);
   EXPECT_EQ(messages_.count(), 0u);
+}
+
+// Ticks "Es->ks" on the foundation beam's section and derives its ks from
+// two layers typed into the soil dialog.
+TEST_F(BettPageTest, KsFromSoilLayersTypedIntoTheSoilDialog) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  Grid& grid = page->BeddingGrid();
+  ClickCell(view, 1, Grid::kColEsKs);
+  EXPECT_EQ(grid.GetCheck(1, Grid::kColEsKs), 1);
+  EXPECT_EQ(grid.GetButtonText(1, Grid::kColBoden), "Auswahl");
+  {
+    ui::ScopedModalRunner soil([this](QDialog& d) {
+      auto* dlg = qobject_cast<CGrumSteifeBettung*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return int(QDialog::Rejected);
+      dlg->show();
+      dlg->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      using L = CGrumSteifeBettungGrid;
+      SuiteGridWidget* v = dlg->GridView();
+      // A new section starts with peat, 10.0 m, Es 700.0.
+      EXPECT_EQ(dlg->Grid().GetItemText(1, L::kColTiefe), "10.0 [m]");
+      EXPECT_EQ(dlg->Grid().GetComboText(1, L::kColBoden), "Torf  400-1000");
+      EXPECT_EQ(dlg->Grid().GetItemText(1, L::kColEs), "700.0 [kN/m²]");
+      // 5 m under 10 m is refused.
+      ClickCell(v, 2, L::kColTiefe);
+      Type(v, "5");
+      Press(v, Qt::Key_Return);
+      EXPECT_EQ(messages_.count(), 1u);
+      EXPECT_EQ(dlg->Layers().Count(), 1);
+      ClickCell(v, 2, L::kColTiefe);
+      Type(v, "15");
+      Press(v, Qt::Key_Return);
+      EXPECT_EQ(dlg->Layers().Count(), 2);
+      ClickCell(v, 1, L::kColEs);
+      Type(v, "60000");
+      Press(v, Qt::Key_Return);
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dlg->result();
+    });
+    ClickCell(view, 1, Grid::kColBoden);
+  }
+  auto saved = Saved();
+  ASSERT_EQ(saved->Bettung.Abschnitte.size(), 1u);
+  const auto& s = saved->Bettung.Abschnitte[0];
+  EXPECT_EQ(s.Bsteife, 1);
+  EXPECT_EQ(s.Tiefe[0], 10.0);
+  EXPECT_EQ(s.Tiefe[1], 15.0);
+  EXPECT_EQ(s.Tiefe[2], 0.0);
+  EXPECT_EQ(s.Steifeziffer[0], 60000.0);
+  EXPECT_EQ(s.Steifeziffer[1], 700.0);
+  EXPECT_EQ(s.BodenName, "Mischboden");
+  // ks from the model's conversion of the same rectangle and layers.
+  double b = 0, l = 0, a = 0, xs = 0, ys = 0;
+  ASSERT_TRUE(CBettung::ComputeEquivalentArea(0, 2, *saved, b, l, a, xs, ys));
+  char lt[32], bt[32];
+  std::snprintf(lt, sizeof lt, "%.2lf", l);
+  std::snprintf(bt, sizeof bt, "%.2lf", b);
+  const double depths[10] = {10.0, 15.0}, moduli[10] = {60000.0, 700.0};
+  EXPECT_NEAR(s.Bettungsziffer.GetValue(), CBettung::KsFromSoilLayers(std::atof(lt), std::atof(bt), depths, moduli),
+              1e-9);
+  EXPECT_GT(s.Bettungsziffer.GetValue(), 0.0);
 }
 
 }  // namespace
