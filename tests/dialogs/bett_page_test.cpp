@@ -158,6 +158,45 @@ TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// The node lists of a section's row, chosen with the keyboard in the open list.
+TEST_F(BettPageTest, NodesChosenInTheListsMoveTheSection) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  Grid& grid = page->BeddingGrid();
+  ASSERT_EQ(grid.GetComboIndex(1, Grid::kColStart), 0);
+  // Start K1 -> K2: the section now runs from node 2 to node 3.
+  ClickCell(view, 1, Grid::kColStart);
+  auto* list = qobject_cast<QComboBox*>(view->EditorWidget());
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  {
+    auto saved = Saved();
+    ASSERT_EQ(saved->Bettung.Abschnitte.size(), 1u);
+    EXPECT_EQ(saved->Bettung.Abschnitte[0].StartPos, 1);
+    EXPECT_EQ(saved->Bettung.Abschnitte[0].EndPos, 2);
+  }
+  // End K3 -> K2, the start's node: the end moves to the node after the start.
+  ClickCell(view, 1, Grid::kColEnde);
+  list = qobject_cast<QComboBox*>(view->EditorWidget());
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Up);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(Saved()->Bettung.Abschnitte[0].EndPos, 2);
+  // Start on the last node: refused with a message, the section stays.
+  ClickCell(view, 1, Grid::kColStart);
+  list = qobject_cast<QComboBox*>(view->EditorWidget());
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "Bettungslänge <= 0.0. Bitte Ändern.");
+  auto saved = Saved();
+  EXPECT_EQ(saved->Bettung.Abschnitte[0].StartPos, 1);
+  EXPECT_EQ(saved->Bettung.Abschnitte[0].EndPos, 2);
+}
+
 // Ticks "Es->ks" on the foundation beam's section and derives its ks from
 // two layers typed into the soil dialog.
 TEST_F(BettPageTest, KsFromSoilLayersTypedIntoTheSoilDialog) {
