@@ -124,8 +124,25 @@ TEST_F(BettPageTest, ASectionTypedIntoTheEntryRowBedsTheBeamAndGoesWithItsDeleti
   QTest::mouseClick(page->TensionCheck(), Qt::LeftButton, Qt::NoModifier, QPoint(6, page->TensionCheck()->height() / 2));
   EXPECT_EQ(Saved()->Bettung.BettungsID, 2);
 
-  // "Bettung löschen" on the only section: no bedding left.
-  grid.OnContextMenuCommand(1, 0, Grid::kCmdDelete);
+  // "Bettung löschen" from the row's context menu on the only section: no bedding left.
+  struct Answer : PopupMenuProvider {
+    UINT Track(const std::vector<PopupEntry>& e, CPoint) override {
+      shown = e;
+      return Grid::kCmdDelete;
+    }
+    std::vector<PopupEntry> shown;
+  } menu;
+  grid.SetPopupMenuProvider(&menu);
+  {
+    view->viewport()->repaint();
+    CRect r;
+    ASSERT_TRUE(grid.GetCellRect(1, Grid::kColName, &r));
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier,
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  }
+  grid.SetPopupMenuProvider(nullptr);
+  ASSERT_EQ(menu.shown.size(), 1u);
+  EXPECT_EQ(menu.shown[0].text, "Bettung löschen");
   auto saved = Saved();
   EXPECT_TRUE(saved->Bettung.Abschnitte.empty());
   EXPECT_EQ(saved->Bettung.BettungsID, 0);
