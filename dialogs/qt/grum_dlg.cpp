@@ -12,6 +12,7 @@
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/grum_bett_dlg.h"
+#include "dialogs/qt/grum_result_dlg.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/grum_steu_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
@@ -66,6 +67,9 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
       page = steu_;
     } else if (i == kPageSystem) {
       pages_[static_cast<std::size_t>(i)] = new CGrumSysDlg(data_.get(), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
+    } else if (i == kPageResults) {
+      pages_[static_cast<std::size_t>(i)] = new CGrumResultDlg(data_.get(), frame_);
       page = pages_[static_cast<std::size_t>(i)];
     } else if (i == grum::dialogs::kPageBedding) {
       pages_[static_cast<std::size_t>(i)] = new CGrumBettDlg(data_.get(), frame_);
