@@ -251,6 +251,17 @@ TEST_F(BettPageTest, KsFromSoilLayersTypedIntoTheSoilDialog) {
       ClickCell(v, 1, L::kColEs);
       Type(v, "60000");
       Press(v, Qt::Key_Return);
+      // A length of 0 is refused and the dialog stays open.
+      auto* length = dlg->ItemAs<QLineEdit>(CGrumSteifeBettung::kLengthId);
+      const QString typed = length->text();
+      length->clear();
+      QTest::keyClicks(length, "0");
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      EXPECT_EQ(messages_.count(), 2u);
+      EXPECT_EQ(messages_.texts().back(), "Parameter <= 0.0 nicht zulässig. Bitte ändern");
+      EXPECT_TRUE(dlg->isVisible());
+      length->clear();
+      QTest::keyClicks(length, typed);
       dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
       return dlg->result();
     });
