@@ -11,6 +11,8 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/qt/grum_bett_dlg.h"
+#include "dialogs/qt/grum_result_dlg.h"
 #include "dialogs/qt/grum_page.h"
 #include "dialogs/qt/grum_steu_dlg.h"
 #include "dialogs/qt/grum_last_dlg.h"
@@ -69,6 +71,12 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
       page = pages_[static_cast<std::size_t>(i)];
     } else if (i == grum::dialogs::kPageLoads) {
       pages_[static_cast<std::size_t>(i)] = new CGrumLastDlg(data_.get(), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
+    } else if (i == kPageResults) {
+      pages_[static_cast<std::size_t>(i)] = new CGrumResultDlg(data_.get(), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
+    } else if (i == grum::dialogs::kPageBedding) {
+      pages_[static_cast<std::size_t>(i)] = new CGrumBettDlg(data_.get(), frame_);
       page = pages_[static_cast<std::size_t>(i)];
     } else {
       pages_[static_cast<std::size_t>(i)] =

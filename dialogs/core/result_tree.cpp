@@ -1,0 +1,93 @@
+#include "dialogs/core/result_tree.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/loc/loc.h"
+
+namespace grum::dialogs {
+
+namespace {
+std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg", text); }
+
+std::string Fmt(const char* pattern, const std::string& a, const std::string& b, int n = 0,
+                const std::string& c = {}, const std::string& d = {}) {
+  char buf[1024];
+  std::snprintf(buf, sizeof buf, pattern, a.c_str(), b.c_str(), n, c.c_str(), d.c_str());
+  return buf;
+}
+
+const char* const kCaseQuantities[7] = {"Verformung", "Verdrehung", "Moment", "Querkraft",
+                                        "Bodenpressung", "Auflagerkraft Az", "Auflagermoment AMy"};
+const char* const kCombQuantities[8] = {"Verformung", "Verdrehung", "Moment", "Querkraft",
+                                        "Bodenpressung", "as unten", "as oben", "Schubbewehrung"};
+
+// Whether quantity k of a combination belongs to its situation.
+bool Relevant(int k, const std::string& situation, int norm) {
+  if (k == 1 || k == 2) return situation == "Ed,perm";
+  if (k == 5)
+    return situation == "GZ 2" || situation == "STR,GEO 1" || situation == "GZ 1B1" ||
+           (situation == "Ed,rare" && norm == 1);
+  return situation == "Ed" || situation == "Ed,A";
+}
+}  // namespace
+
+bool ExtremumHasSoilPressure(int norm) { return norm == 0 || norm == 1 || norm == 2 || (norm >= 10 && norm <= 12); }
+
+std::string SoilPressureTag(int norm, bool gz2) {
+  if (norm == 1) return gz2 ? "STR,GEO 1" : "Ed,rare";
+  if (norm >= 10 && norm <= 12) return gz2 ? "STR,GEO 1" : "GZ 2";
+  return gz2 ? "GZ 1B1" : "GZ 2";
+}
+
+ResultTree BuildResultTree(const ResultTreeInput& in) {
+  ResultTree t;
+  const std::string cases = Tr("Lastfälle"), oneCase = Tr("Lastfall");
+  for (int lf = 1; lf <= in.loadCases; ++lf) {
+    t.entries.push_back({Fmt("%s \\%s [%d] ", cases, oneCase, lf), 0});
+    for (int k = 1; k <= 7; ++k)
+      t.entries.push_back({Fmt("%s \\%s [%d] \\%s", cases, oneCase, lf, Tr(kCaseQuantities[k - 1])), 10 * lf + k});
+  }
+  const std::string combs = Tr("Lastkollektive"), oneComb = Tr("Lastkollektiv");
+  const int n = static_cast<int>(in.situations.size());
+  for (int c = 1; c <= n; ++c) {
+    const std::string& sit = in.situations[c - 1];
+    t.entries.push_back({Fmt("%s \\%s [%d],%s ", combs, oneComb, c, sit), 0});
+    for (int k = 1; k <= 8; ++k) {
+      if (in.relevantOnly && !Relevant(k, sit, in.norm)) continue;
+      std::string path = Fmt("%s \\%s [%d],%s \\%s", combs, oneComb, c, sit, Tr(kCombQuantities[k - 1]));
+      if (k == 1 && t.selectPath.empty()) t.selectPath = path;
+      t.entries.push_back({path, 10000 * c + k});
+    }
+  }
+  const std::string ext = Tr("extremum");
+  t.entries.push_back({combs + " \\" + oneComb + " " + ext + " ", 0});
+  for (int k = 1; k <= 8; ++k) {
+    std::string tag;
+    if (k == 1 || k == 2) {
+      tag = "Ed,perm";
+    } else if (k == 5) {
+      if (!ExtremumHasSoilPressure(in.norm)) continue;
+      tag = SoilPressureTag(in.norm, in.gz2);
+    } else {
+      tag = "Ed Ed,A";
+    }
+    t.entries.push_back(
+        {combs + " \\" + oneComb + " " + ext + " \\" + Tr(kCombQuantities[k - 1]) + "[" + tag + "]",
+         10000 * (n + 1) + k});
+  }
+  return t;
+}
+
+std::string ResultCaption(const std::string& caption, const std::vector<double>& values) {
+  double mx = 0.0, mn = 0.0;
+  if (!values.empty()) {
+    mx = *std::max_element(values.begin(), values.end());
+    mn = *std::min_element(values.begin(), values.end());
+  }
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "\r\nmax = %.2lf\r\nmin =  %.2lf", mx, mn);
+  return caption + buf;
+}
+
+}  // namespace grum::dialogs

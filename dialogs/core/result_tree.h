@@ -1,0 +1,40 @@
+// The entries of the results page's tree without a toolkit: their paths
+// (parts separated by "\") and the selection codes the model reads, and the
+// caption of a selected result with its extremes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace grum::dialogs {
+
+struct ResultEntry {
+  std::string path;
+  int code = 0;  // 0: a folder without a curve of its own
+};
+
+struct ResultTreeInput {
+  int loadCases = 0;                    // maxLF
+  std::vector<std::string> situations;  // design situation of each combination, in order
+  int norm = 0;                         // design code
+  bool gz2 = false;                     // the bedding's soil-pressure flag m_id_GZ2
+  bool relevantOnly = false;            // "ShowResRel"
+};
+
+struct ResultTree {
+  std::vector<ResultEntry> entries;  // in insertion order, parents before their entries
+  std::string selectPath;            // the entry selected after filling; empty for none
+};
+
+ResultTree BuildResultTree(const ResultTreeInput& in);
+
+// Whether the extremum offers the soil pressure (k = 5) for a design code,
+// and the situation it is tagged with.
+bool ExtremumHasSoilPressure(int norm);
+std::string SoilPressureTag(int norm, bool gz2);
+
+// Caption + "\r\nmax = %.2lf" + "\r\nmin =  %.2lf". The extremes run over
+// the curve's values from its first one; an empty curve shows 0 for both.
+std::string ResultCaption(const std::string& caption, const std::vector<double>& values);
+
+}  // namespace grum::dialogs

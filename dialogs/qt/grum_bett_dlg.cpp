@@ -1,0 +1,111 @@
+#include "dialogs/qt/grum_bett_dlg.h"
+
+#include <QAbstractScrollArea>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/grum_steife_bettung.h"
+#include "grid/qt/suite_grid_widget.h"
+
+CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
+  grid_.SetData(data);
+  auto* layout = new QVBoxLayout(this);
+  layout->setSpacing(4);
+  layout->setContentsMargins(0, 0, 0, 0);
+
+  view_ = new SuiteGridWidget(&grid_, this);
+  view_->SetAdjustOnResize(true);
+  RegisterControl(kGridId, view_);
+  grid_.Create(680, 300);
+  grid_.InitGrid();
+  layout->addWidget(view_->CreateTitleStrip(this));
+  layout->addWidget(view_, 1);
+
+  tension_ = new QCheckBox(QString::fromUtf8("Berechnung mit Zugfedernausschluss.\nBeachte: Diese Berechnung ist sehr "
+                                             "Zeitaufwendig, da jede Einwrkungs-\nkombination einzeln berechnet wird."),
+                           this);
+  RegisterControl(kTensionId, tension_);
+  layout->addWidget(tension_);
+  auto* rules = new QGroupBox(this);
+  auto* rulesLayout = new QVBoxLayout(rules);
+  rulesLayout->addWidget(
+      new QLabel(QString::fromUtf8("Die Bildung der Einwirkungs-\nkombinationen erfolgt gemäß:"), rules));
+  ruleGz2_ = new QRadioButton(QString::fromUtf8("GZ 2"), rules);
+  ruleStrGeo_ = new QRadioButton(QString::fromUtf8("STR,GEO 1"), rules);
+  RegisterControl(kRuleGz2Id, ruleGz2_);
+  RegisterControl(kRuleStrGeoId, ruleStrGeo_);
+  rulesLayout->addWidget(ruleGz2_);
+  rulesLayout->addWidget(ruleStrGeo_);
+  layout->addWidget(rules);
+
+  connect(tension_, &QCheckBox::toggled, this, [this] {
+    if (!loading_) Store();
+  });
+  connect(ruleGz2_, &QRadioButton::toggled, this, [this] {
+    if (!loading_) Store();
+  });
+  grid_.onChanged = [this] { ShowTensionState(); };
+  grid_.SetSoilEditor([this](CGrumBettDlgGrid::SoilRequest& request) {
+    CGrumSteifeBettung dlg(request.length, request.width, request.layers, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    request.layers = dlg.Layers();
+    request.length = dlg.Length();
+    request.width = dlg.Width();
+    request.area = request.length * request.width;
+    return true;
+  });
+  Translate("ZEP Eingabe", "pendix_i_grum", "CGrumBettDlg");
+}
+
+CGrumBettDlg::~CGrumBettDlg() {
+  grid_.onChanged = nullptr;
+  // The views and strips paint the grid, which goes with this object.
+  const QObjectList kids = children();
+  for (QObject* child : kids)
+    if (auto* view = qobject_cast<QAbstractScrollArea*>(child)) delete view;
+  view_ = nullptr;
+}
+
+void CGrumBettDlg::ShowTensionState() {
+  if (data_ == nullptr) return;
+  loading_ = true;
+  const bool bedded = data_->Bettung.BettungsID > 0 && !data_->Bettung.Abschnitte.empty();
+  tension_->setEnabled(bedded);
+  tension_->setChecked(bedded && data_->Bettung.BettungsID == 2);
+  loading_ = false;
+}
+
+void CGrumBettDlg::Load() {
+  if (data_ == nullptr) return;
+  loading_ = true;
+  grid_.FillFromData(false);
+  (data_->Bettung.m_id_GZ2 ? ruleStrGeo_ : ruleGz2_)->setChecked(true);
+  loading_ = false;
+  ShowTensionState();
+}
+
+void CGrumBettDlg::Store() {
+  if (data_ == nullptr) return;
+  CBettung& b = data_->Bettung;
+  // Only a change is written: an untouched page leaves the position as read.
+  if (!b.Abschnitte.empty() && b.BettungsID > 0) {
+    const int id = tension_->isChecked() ? 2 : 1;
+    if (b.BettungsID != id) b.BettungsID = id;
+  }
+  const int rule = ruleStrGeo_->isChecked() ? 1 : 0;
+  if (b.m_id_GZ2 != rule) b.m_id_GZ2 = rule;
+}
+
+void CGrumBettDlg::ExchangeData(bool save) {
+  if (save)
+    Store();
+  else
+    Load();
+}
+
+CZEPGridCtrl* CGrumBettDlg::Grid(int index) const { return index == 0 ? &grid_ : nullptr; }

@@ -1,0 +1,144 @@
+#include "dialogs/qt/grum_result_dlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <filesystem>
+
+#include "beam/data/grumdata.h"
+#include "dialogs/core/result_tree.h"
+
+namespace {
+constexpr int kCodeRole = Qt::UserRole;
+
+// The parts of a path; the item's own text is the last.
+std::vector<std::string> Parts(const std::string& path) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (std::size_t at; (at = path.find('\\', from)) != std::string::npos; from = at + 1)
+    out.push_back(path.substr(from, at - from));
+  out.push_back(path.substr(from));
+  return out;
+}
+}  // namespace
+
+CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  tree_ = new QTreeWidget(this);
+  tree_->setHeaderHidden(true);
+  RegisterControl(kTreeId, tree_);
+  layout->addWidget(tree_, 1);
+  text_ = new QPlainTextEdit(this);
+  text_->setReadOnly(true);
+  text_->setMaximumHeight(80);
+  RegisterControl(kTextId, text_);
+  layout->addWidget(text_);
+  relevant_ = new QCheckBox(QString::fromUtf8("Nur die zu den Nachweisen zugehörigen Ergebnisse einblenden "), this);
+  RegisterControl(kRelevantId, relevant_);
+  layout->addWidget(relevant_);
+  auto* buttons = new QHBoxLayout;
+  auto* output = new QPushButton(QStringLiteral("Ausgabe erzeugen"), this);
+  RegisterControl(kOutputId, output);
+  auto* rf = new QPushButton(QStringLiteral("Bewehrung"), this);
+  RegisterControl(kReinforcementId, rf);
+  rf->setEnabled(false);  // the reinforcement dialog is not part of this page yet
+  buttons->addWidget(output);
+  buttons->addWidget(rf);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+
+  connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
+    if (!loading_) ShowSelectedResult();
+  });
+  connect(relevant_, &QCheckBox::toggled, this, [this](bool on) {
+    if (loading_ || data_ == nullptr) return;
+    data_->ShowResRel = on ? 1 : 0;
+    FillTree();
+  });
+  OnCommand(kOutputId, [this] {
+    if (data_ == nullptr) return;
+    std::error_code ec;
+    std::filesystem::remove(data_->GetOutputFileName(), ec);
+    data_->OpenOutput();
+  });
+  Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg");
+}
+
+QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
+  QTreeWidgetItem* parent = nullptr;
+  for (const std::string& part : Parts(path)) {
+    const QString text = QString::fromStdString(part);
+    QTreeWidgetItem* found = nullptr;
+    const int n = parent ? parent->childCount() : tree_->topLevelItemCount();
+    for (int i = 0; i < n && !found; ++i) {
+      QTreeWidgetItem* c = parent ? parent->child(i) : tree_->topLevelItem(i);
+      if (c->text(0) == text) found = c;
+    }
+    if (!found) return nullptr;
+    parent = found;
+  }
+  return parent;
+}
+
+void CGrumResultDlg::FillTree() {
+  if (data_ == nullptr) return;
+  loading_ = true;
+  tree_->clear();
+  grum::dialogs::ResultTreeInput in;
+  in.loadCases = data_->maxLF;
+  for (const auto& r : data_->lkData.results) in.situations.push_back(r.art);
+  in.norm = data_->Norm;
+  in.gz2 = data_->Bettung.m_id_GZ2 != 0;
+  in.relevantOnly = data_->ShowResRel != 0;
+  const grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
+  for (const auto& e : t.entries) {
+    // Missing parents are made on the way.
+    QTreeWidgetItem* parent = nullptr;
+    for (const std::string& part : Parts(e.path)) {
+      const QString text = QString::fromStdString(part);
+      QTreeWidgetItem* found = nullptr;
+      const int n = parent ? parent->childCount() : tree_->topLevelItemCount();
+      for (int i = 0; i < n && !found; ++i) {
+        QTreeWidgetItem* c = parent ? parent->child(i) : tree_->topLevelItem(i);
+        if (c->text(0) == text) found = c;
+      }
+      if (!found) {
+        found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
+        found->setText(0, text);
+        found->setData(0, kCodeRole, 0);
+      }
+      parent = found;
+    }
+    parent->setData(0, kCodeRole, e.code);
+  }
+  if (QTreeWidgetItem* sel = t.selectPath.empty() ? nullptr : ItemByPath(t.selectPath)) {
+    tree_->setCurrentItem(sel);
+    tree_->scrollToItem(sel);
+  }
+  loading_ = false;
+  ShowSelectedResult();
+}
+
+void CGrumResultDlg::ShowSelectedResult() {
+  if (data_ == nullptr) return;
+  std::string caption;
+  if (QTreeWidgetItem* item = tree_->currentItem())
+    data_->BuildResultCurve(item->data(0, kCodeRole).toInt(), caption);
+  else
+    data_->KurveWerte.clear(), data_->KurveX.clear();
+  text_->setPlainText(QString::fromStdString(grum::dialogs::ResultCaption(caption, data_->KurveWerte)));
+  data_->CloseResultCurve();
+  data_->Draw2D(0);
+}
+
+void CGrumResultDlg::ExchangeData(bool save) {
+  if (save || data_ == nullptr) return;
+  loading_ = true;
+  relevant_->setChecked(data_->ShowResRel != 0);
+  loading_ = false;
+  FillTree();
+}

@@ -1,0 +1,42 @@
+// The results page ("Ergebnisse"): the tree of every stored result by load
+// case, combination and extremum; selecting an entry builds its curve in the
+// data, shows its caption with maximum and minimum and redraws the preview.
+// Paths and codes come from dialogs/core/result_tree.h.
+#pragma once
+
+#include "dialogs/qt/grum_page.h"
+
+class QCheckBox;
+class QPlainTextEdit;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class CGrumResultDlg : public CGrumPage {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTemplateId = 26002;
+  static constexpr int kTreeId = 26002;
+  static constexpr int kTextId = 26003;
+  static constexpr int kOutputId = 26004;
+  static constexpr int kRelevantId = 26012;
+  static constexpr int kReinforcementId = 26005;
+
+  CGrumResultDlg(CGrumData* data, QWidget* parent = nullptr);
+
+  void ExchangeData(bool save) override;
+  QTreeWidget* Tree() const { return tree_; }
+  QPlainTextEdit* Text() const { return text_; }
+  QCheckBox* RelevantOnly() const { return relevant_; }
+  // The item of a path ("\"-separated as the tree builds it); nullptr when absent.
+  QTreeWidgetItem* ItemByPath(const std::string& path) const;
+
+ private:
+  void FillTree();
+  void ShowSelectedResult();
+
+  QTreeWidget* tree_ = nullptr;
+  QPlainTextEdit* text_ = nullptr;
+  QCheckBox* relevant_ = nullptr;
+  bool loading_ = false;
+};

@@ -1,0 +1,154 @@
+// The results page's tree without a window: paths and selection codes of
+// load cases, combinations and the extremum, and the caption's extremes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dialogs/core/result_tree.h"
+
+namespace grum::dialogs {
+namespace {
+
+std::map<std::string, int> ByPath(const ResultTree& t) {
+  std::map<std::string, int> m;
+  for (const ResultEntry& e : t.entries) m[e.path] = e.code;
+  return m;
+}
+
+std::vector<int> Codes(const ResultTree& t) {
+  std::vector<int> c;
+  for (const ResultEntry& e : t.entries)
+    if (e.code != 0) c.push_back(e.code);
+  return c;
+}
+
+TEST(ResultTree, LoadCasesCombinationsAndTheExtremumCarryTheirCodes) {
+  ResultTreeInput in;
+  in.loadCases = 2;
+  in.situations = {"Ed", "Ed,perm"};
+  const ResultTree t = BuildResultTree(in);
+  const std::vector<int> expected = {11,    12,    13,    14,    15,    16,    17,    21,    22,    23,   24,
+                                     25,    26,    27,    10001, 10002, 10003, 10004, 10005, 10006, 10007, 10008,
+                                     20001, 20002, 20003, 20004, 20005, 20006, 20007, 20008, 30001, 30002, 30003,
+                                     30004, 30005, 30006, 30007, 30008};
+  EXPECT_EQ(Codes(t), expected);
+  const auto paths = ByPath(t);
+  struct Case {
+    const char* path;
+    int code;
+  };
+  const Case cases[] = {
+      {"Lastfälle \\Lastfall [1] ", 0},
+      {"Lastfälle \\Lastfall [1] \\Verformung", 11},
+      {"Lastfälle \\Lastfall [1] \\Auflagermoment AMy", 17},
+      {"Lastfälle \\Lastfall [2] \\Auflagerkraft Az", 26},
+      {"Lastkollektive \\Lastkollektiv [1],Ed ", 0},
+      {"Lastkollektive \\Lastkollektiv [1],Ed \\Schubbewehrung", 10008},
+      {"Lastkollektive \\Lastkollektiv [2],Ed,perm \\as unten", 20006},
+      {"Lastkollektive \\Lastkollektiv extremum ", 0},
+      {"Lastkollektive \\Lastkollektiv extremum \\Verformung[Ed,perm]", 30001},
+      {"Lastkollektive \\Lastkollektiv extremum \\Moment[Ed Ed,A]", 30003},
+      {"Lastkollektive \\Lastkollektiv extremum \\Bodenpressung[GZ 2]", 30005},
+      {"Lastkollektive \\Lastkollektiv extremum \\Schubbewehrung[Ed Ed,A]", 30008},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(paths.count(c.path)) << c.path;
+    EXPECT_EQ(paths.at(c.path), c.code) << c.path;
+  }
+  // All eight entries shown: the first combination's deformation is selected.
+  EXPECT_EQ(t.selectPath, "Lastkollektive \\Lastkollektiv [1],Ed \\Verformung");
+  // Every entry's parent comes before it.
+  for (size_t i = 0; i < t.entries.size(); ++i) {
+    const std::string& p = t.entries[i].path;
+    if (t.entries[i].code == 0) continue;
+    const std::string parent = p.substr(0, p.rfind('\\'));
+    bool seen = false;
+    for (size_t j = 0; j < i; ++j) seen = seen || t.entries[j].path == parent;
+    EXPECT_TRUE(seen) << p;
+  }
+}
+
+TEST(ResultTree, WithoutCombinationsTheExtremumHasCodes10001To10008AndNothingIsSelected) {
+  ResultTreeInput in;
+  in.loadCases = 1;
+  const ResultTree t = BuildResultTree(in);
+  EXPECT_EQ(Codes(t), (std::vector<int>{11, 12, 13, 14, 15, 16, 17, 10001, 10002, 10003, 10004, 10005, 10006, 10007,
+                                        10008}));
+  EXPECT_EQ(t.selectPath, "");
+}
+
+TEST(ResultTree, RelevantOnlyShowsWhatTheSituationChecks) {
+  ResultTreeInput in;
+  in.loadCases = 1;
+  in.situations = {"Ed", "Ed,perm", "GZ 2", "Ed,perm", "Ed,rare"};
+  in.relevantOnly = true;
+  in.norm = 0;
+  const ResultTree t = BuildResultTree(in);
+  std::vector<int> combos;
+  for (int code : Codes(t))
+    if (code > 10000 && code < 60000) combos.push_back(code);
+  EXPECT_EQ(combos, (std::vector<int>{10003, 10004, 10006, 10007, 10008, 20001, 20002, 30005, 40001, 40002}));
+  // The first "Ed,perm" combination's deformation is selected.
+  EXPECT_EQ(t.selectPath, "Lastkollektive \\Lastkollektiv [2],Ed,perm \\Verformung");
+  // Under EC2 "Ed,rare" is the soil-pressure situation.
+  in.norm = 1;
+  const auto ec2 = Codes(BuildResultTree(in));
+  EXPECT_NE(std::find(ec2.begin(), ec2.end(), 50005), ec2.end());
+}
+
+TEST(ResultTree, TheExtremumsSoilPressureFollowsTheDesignCode) {
+  struct Case {
+    int norm;
+    bool gz2;
+    const char* tag;  // nullptr: no soil-pressure entry
+  };
+  const Case cases[] = {
+      {0, false, "GZ 2"},       {0, true, "GZ 1B1"},     {2, false, "GZ 2"},       {2, true, "GZ 1B1"},
+      {1, false, "Ed,rare"},    {1, true, "STR,GEO 1"},  {10, false, "GZ 2"},      {10, true, "STR,GEO 1"},
+      {11, false, "GZ 2"},      {11, true, "STR,GEO 1"}, {12, false, "GZ 2"},      {12, true, "STR,GEO 1"},
+      {3, false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.norm * 10 + c.gz2);
+    ResultTreeInput in;
+    in.situations = {"Ed"};
+    in.norm = c.norm;
+    in.gz2 = c.gz2;
+    const auto paths = ByPath(BuildResultTree(in));
+    const std::string base = "Lastkollektive \\Lastkollektiv extremum \\Bodenpressung[";
+    if (c.tag) {
+      ASSERT_TRUE(paths.count(base + c.tag + "]"));
+      EXPECT_EQ(paths.at(base + c.tag + "]"), 20005);
+    } else {
+      for (const auto& [path, code] : paths) EXPECT_NE(code, 20005) << path;
+    }
+  }
+}
+
+TEST(ResultTree, TheCaptionShowsTheExtremesOfTheCurveFromItsFirstValue) {
+  struct Case {
+    std::vector<double> values;
+    const char* max;
+    const char* min;
+  };
+  const Case cases[] = {
+      {{0.0, 12.25, -3.5, 4.0}, "max = 12.25", "min =  -3.50"},
+      // All values below zero: the maximum is the largest of them, not 0.
+      {{-7.0, -2.126, -9.5}, "max = -2.13", "min =  -9.50"},
+      // All above zero: the minimum is the smallest of them.
+      {{3.0, 8.0, 5.5}, "max = 8.00", "min =  3.00"},
+      // Beyond the old start values of +-1000000.
+      {{2.5e6, 1.5e6}, "max = 2500000.00", "min =  1500000.00"},
+      {{}, "max = 0.00", "min =  0.00"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = ResultCaption("Moment LF 1", c.values);
+    EXPECT_EQ(text, std::string("Moment LF 1\r\n") + c.max + "\r\n" + c.min);
+  }
+}
+
+}  // namespace
+}  // namespace grum::dialogs
