@@ -21,28 +21,13 @@
 #include "dialogs/qt/grum_steife_bettung.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/dialogs/grid_typing.h"
 
 namespace grum::test {
 namespace {
 
 using Grid = CGrumBettDlgGrid;
 
-void ClickCell(GridWidget* view, int row, int col) {
-  view->viewport()->repaint();
-  CRect r;
-  ASSERT_TRUE(view->Grid()->GetCellRect(row, col, &r)) << row << "," << col;
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
-                    QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
-}
-QWidget* KeyTarget(GridWidget* view) {
-  QWidget* editor = view->EditorWidget();
-  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) return combo->lineEdit();
-  return editor ? editor : view;
-}
-void Type(GridWidget* view, const QString& text) {
-  for (QChar c : text) QTest::keyClick(KeyTarget(view), c.toLatin1());
-}
-void Press(GridWidget* view, Qt::Key key) { QTest::keyClick(KeyTarget(view), key); }
 
 class BettPageTest : public DialogTest {
  protected:

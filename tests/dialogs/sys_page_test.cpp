@@ -22,41 +22,11 @@
 #include "dialogs/qt/spring_dlgs.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
+#include "tests/dialogs/grid_typing.h"
 
 namespace grum::test {
 namespace {
 
-// The centre of a grid cell in the widget's viewport.
-QPoint CellCentre(GridWidget* view, int row, int col) {
-  CRect r;
-  EXPECT_TRUE(view->Grid()->GetCellRect(row, col, &r)) << row << "," << col;
-  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
-void ClickCell(GridWidget* view, int row, int col) {
-  // A person clicks what is on the screen: the grid is painted first.
-  view->viewport()->repaint();
-  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(view, row, col));
-}
-
-// The window takes the keyboard, as when a person clicks into it.
-void Activate(QWidget* w) {
-  w->show();
-  w->activateWindow();
-  EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-}
-
-// Keys typed into a grid as a person types them: the first opens the cell's
-// editor, the rest go to that editor.
-QWidget* KeyTarget(GridWidget* view) {
-  QWidget* editor = view->EditorWidget();
-  if (auto* combo = qobject_cast<QComboBox*>(editor); combo && combo->lineEdit()) return combo->lineEdit();
-  return editor ? editor : view;
-}
-void Type(GridWidget* view, const QString& text) {
-  for (QChar c : text) QTest::keyClick(KeyTarget(view), c.toLatin1());
-}
-void Press(GridWidget* view, Qt::Key key) { QTest::keyClick(KeyTarget(view), key); }
 
 class SysPageTest : public DialogTest {
  protected:
