@@ -244,8 +244,9 @@ TEST_F(ReportE2E, TheShippedExamplesReportEveryChapter) {
                                 "Extremum Schubbemessung"})
       EXPECT_NE(text.find(heading), std::string::npos) << heading;
     // The bedded foundation beam has no supports, so no support reactions.
-    if (std::string(name) != "fundamentbalken")
+    if (std::string(name) != "fundamentbalken") {
       EXPECT_NE(text.find("Auflagerreaktionen (charakteristisch)"), std::string::npos);
+    }
     EXPECT_GE(doc->Pictures().size(), 8u);
   }
 }
