@@ -6,6 +6,14 @@
 #include "platform/msg/msg.h"
 
 namespace {
+
+// Why a typed value is refused, tried on a copy of the section: "" when it is
+// taken. A section that made none before is not the new value's fault.
+std::string TrialProblem(const CGrumData::CQuer& before, const CGrumData::CQuer& trial, bool division) {
+  if (division) return grum::dialogs::DivisionProblem(trial.Teilung.GetValue());
+  if (!grum::dialogs::SectionProblem(before).empty()) return {};
+  return grum::dialogs::SectionProblem(trial);
+}
 std::string Tr(const char* section, const char* text) {
   return LOC_Translate("ZEP Eingabe", "pendix_i_grum", section, text);
 }
@@ -171,10 +179,7 @@ void CGrumQuerGrid::OnCellChanged(int row, int col, int) {
   // The value is tried on a copy: what makes no section is refused.
   CGrumData::CQuer trial = *section_;
   *ValueOfRow(trial, type, row) = GetCDouble(row, 1);
-  std::string problem = slot == &section_->Teilung ? grum::dialogs::DivisionProblem(trial.Teilung.GetValue())
-                                                   : grum::dialogs::SectionProblem(trial);
-  // A section that made none before is not the new value's fault.
-  if (slot != &section_->Teilung && !grum::dialogs::SectionProblem(*section_).empty()) problem.clear();
+  const std::string problem = TrialProblem(*section_, trial, slot == &section_->Teilung);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     SetCDouble(row, 1, *slot);
@@ -259,8 +264,7 @@ void CGrumQuerGridVoute::OnCellChanged(int row, int col, int) {
   if (!slot) return;
   CGrumData::CQuer trial = *section_;
   *ValueOfRow(trial, row) = GetCDouble(row, 1);
-  std::string problem = grum::dialogs::SectionProblem(trial);
-  if (!grum::dialogs::SectionProblem(*section_).empty()) problem.clear();
+  const std::string problem = TrialProblem(*section_, trial, false);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     SetCDouble(row, 1, *slot);
