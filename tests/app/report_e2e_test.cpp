@@ -30,6 +30,19 @@ class ReportE2E : public GrumProcessTest {
     AddLineLoad(g, 2, 1, 10.0, 0.0, 5.0);
     CBettung::CheckLoadCases(g);
   }
+  // Two spans of 6 m, 30/60, C30/37; load case 1 g = 25 kN/m on both spans,
+  // 2 and 3 q = 15 kN/m on one span each; combination 1 (of kind `first`) =
+  // 1.00 g, combination 2 (Ed) = 1.35 g + 1.5 q + 1.5 q.
+  static void SixMetreSpansUnderGAndQ(CGrumData& g, const std::string& first) {
+    MakeCalcBeam(g, {6.0, 6.0}, 30.0, 60.0, 10);
+    g.BetonID = 4;  // C30/37
+    SetLoadCases(g, {1, 2, 2});
+    AddLineLoad(g, 1, 0, 25.0, 0.0, 6.0);
+    AddLineLoad(g, 1, 1, 25.0, 0.0, 6.0);
+    AddLineLoad(g, 2, 0, 15.0, 0.0, 6.0);
+    AddLineLoad(g, 3, 1, 15.0, 0.0, 6.0);
+    SetCombinations(g, {{first, "1.00*(1)"}, {"Ed", "1.35*(1)+1.50*(2)+1.50*(3)"}});
+  }
 };
 
 TEST_F(ReportE2E, ReportCalculatesFirstAndWritesEveryChapter) {
@@ -117,16 +130,9 @@ TEST_F(ReportE2E, ShearRowsShowTheValuesOfOneCombinationAndSplitAtTheSupport) {
   // Left of the support the signed maximum of V (−93.75, combination 1) and the
   // largest stirrups (combination 2) belong to different combinations.
   CGrumData g;
-  MakeCalcBeam(g, {6.0, 6.0}, 30.0, 60.0, 10);
-  g.BetonID = 4;  // C30/37
+  SixMetreSpansUnderGAndQ(g, "Ed");
   g.BiegeStahlID = g.SchubStahlID = 0;  // B500B
   for (CGrumData::CQuer& q : g.Querschnitte) q.d1 = q.d2 = 3.0;
-  SetLoadCases(g, {1, 2, 2});
-  AddLineLoad(g, 1, 0, 25.0, 0.0, 6.0);
-  AddLineLoad(g, 1, 1, 25.0, 0.0, 6.0);
-  AddLineLoad(g, 2, 0, 15.0, 0.0, 6.0);
-  AddLineLoad(g, 3, 1, 15.0, 0.0, 6.0);
-  SetCombinations(g, {{"Ed", "1.00*(1)"}, {"Ed", "1.35*(1)+1.50*(2)+1.50*(3)"}});
   const std::string pos = Save(g, "zwei.tkx");
   const auto [code, out] = Grum("report --alle '" + pos + "'");
   ASSERT_EQ(code, 0) << out;
@@ -193,14 +199,7 @@ TEST_F(ReportE2E, OneValuePrintsOneWayAndRotationsShowTheirDigits) {
   //   = 25 · 216 / (48 · 33000e3 · 0.3 · 0.6³ / 12) = 6.31e-4 rad (Ecm of C30/37,
   //   EN 1992-1-1 Table 3.1), which three places would print as 0.001.
   CGrumData g;
-  MakeCalcBeam(g, {6.0, 6.0}, 30.0, 60.0, 10);
-  g.BetonID = 4;  // C30/37
-  SetLoadCases(g, {1, 2, 2});
-  AddLineLoad(g, 1, 0, 25.0, 0.0, 6.0);
-  AddLineLoad(g, 1, 1, 25.0, 0.0, 6.0);
-  AddLineLoad(g, 2, 0, 15.0, 0.0, 6.0);
-  AddLineLoad(g, 3, 1, 15.0, 0.0, 6.0);
-  SetCombinations(g, {{"Ed,perm", "1.00*(1)"}, {"Ed", "1.35*(1)+1.50*(2)+1.50*(3)"}});
+  SixMetreSpansUnderGAndQ(g, "Ed,perm");
   const std::string pos = Save(g, "zwei.tkx");
   const auto [code, out] = Grum("report --alle '" + pos + "'");
   ASSERT_EQ(code, 0) << out;
