@@ -27,6 +27,9 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <iterator>
+#include <optional>
+#include <vector>
 
 namespace grum::host {
 
@@ -240,16 +243,41 @@ void PrintSummary(RElem summary, std::ostream& out, bool stored) {
     out << "  " << grum::ReplaceInCopy(RIDOZ_GetString(m, "text"), "\n", " ") << "\n";
 }
 
-// Every chapter of the report on, pictures 16 cm wide when no width is set.
-void SwitchAllChapters(RDoc doc) {
+// The report's chapter switches as the position holds them.
+constexpr const char* kChapterSwitches[] = {
+    "num_System", "num_Quer",   "num_Mate",         "num_Last",    "num_VSP",    "num_BiegeBem", "num_SchubBem",
+    "num_Auflager", "graf_System", "graf_Querschnitt", "graf_Lasten", "graf_Verform", "graf_Q",     "graf_M",
+    "graf_Aso",   "graf_Asu",   "graf_Ass",         "graf_Press",  "graf_Auflager"};
+
+struct StoredChapters {
+  std::vector<int> switches;
+  double width = 0.0;
+};
+
+// Every chapter of the report on, pictures 16 cm wide when no width is set;
+// returns the switches as they were, so that they can be put back.
+StoredChapters SwitchAllChapters(RDoc doc) {
   const RElem root = RIDOZ_GetRootElement(doc);
   RElem out = RIDOZ_FindFirstChild(root, "Ausgabe");
   if (out == 0) out = RIDOZ_AddChildElement(root, "Ausgabe");
-  for (const char* name : {"num_System", "num_Quer", "num_Mate", "num_Last", "num_VSP", "num_BiegeBem", "num_SchubBem",
-                           "num_Auflager", "graf_System", "graf_Querschnitt", "graf_Lasten", "graf_Verform", "graf_Q",
-                           "graf_M", "graf_Aso", "graf_Asu", "graf_Ass", "graf_Press", "graf_Auflager"})
+  StoredChapters stored;
+  for (const char* name : kChapterSwitches) {
+    stored.switches.push_back(RIDOZ_GetInt(out, name));
     RIDOZ_SetInt(out, name, 1);
-  if (!(RIDOZ_GetDouble(out, "BildBreite") > 0.0)) RIDOZ_SetDouble(out, "BildBreite", 16.0);
+  }
+  stored.width = RIDOZ_GetDouble(out, "BildBreite");
+  if (!(stored.width > 0.0)) RIDOZ_SetDouble(out, "BildBreite", 16.0);
+  return stored;
+}
+
+// "--alle" is for this one report: the position keeps its own choice (the
+// values a run with that choice would have stored).
+void RestoreChapters(RDoc doc, const StoredChapters& stored) {
+  const RElem out = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "Ausgabe");
+  if (out == 0) return;
+  for (std::size_t i = 0; i < std::size(kChapterSwitches); ++i)
+    RIDOZ_SetInt(out, kChapterSwitches[i], stored.switches[i]);
+  RIDOZ_SetDouble(out, "BildBreite", stored.width);
 }
 
 // The report is due whatever the last run wrote: the stored fingerprint of
@@ -321,7 +349,8 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     RIDOZ_CloseDoc(doc);
     return 2;
   }
-  if (report == CalcReport::WriteAll) SwitchAllChapters(doc);
+  std::optional<StoredChapters> chapters;
+  if (report == CalcReport::WriteAll) chapters = SwitchAllChapters(doc);
   if (report == CalcReport::Write || report == CalcReport::WriteAll) ForgetOutputFingerprint(doc);
   // The run writes its report to a staged file; it replaces the old report
   // only once the position holding its results is saved.
@@ -329,6 +358,7 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc));
   m.InterfaceFunc(cmd);
+  if (chapters) RestoreChapters(doc, *chapters);
   // Files the run wrote beside the report (the separate reinforcement
   // chapter) follow it into place.
   const std::vector<std::pair<std::string, std::string>> sideFiles = grum::docbase::TakeStagedSideFiles(doc);

@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/ridoz/ridoz.h"
 #include "platform/rtf/rtf_reader.h"
 #include "tests/app/grum_process.h"
 
@@ -76,6 +77,43 @@ TEST_F(ReportE2E, ReportCalculatesFirstAndWritesEveryChapter) {
   EXPECT_EQ(code2, 0) << out2;
   EXPECT_NE(out2.find("Eingabe unverändert"), std::string::npos) << out2;
   EXPECT_TRUE(fs::exists(rtf));
+}
+
+// "--alle" is for one report: the position keeps the chapters it chose, and
+// its results still belong to it.
+TEST_F(ReportE2E, AllChaptersAreForThatReportOnly) {
+  CGrumData g;
+  TwoSpans(g);
+  g.num_System = 1;
+  g.num_Quer = g.num_Mate = g.num_Last = g.num_VSP = g.num_BiegeBem = g.num_SchubBem = g.num_Auflager = 0;
+  g.graf_System = g.graf_Querschnitt = g.graf_Lasten = g.graf_Verform = g.graf_Q = g.graf_M = 0;
+  g.graf_Aso = g.graf_Asu = g.graf_Ass = g.graf_Press = g.graf_Auflager = 0;
+  g.BildBreite = 12.0;
+  const std::string pos = Save(g, "Auswahl.tkx");
+  const std::string rtf = home_.file("Auswahl.rtf");
+  const auto [code, out] = Grum("report --alle '" + pos + "'");
+  ASSERT_EQ(code, 0) << out;
+  const auto all = grum::rtf::ReadRtfFile(rtf);
+  ASSERT_TRUE(all.has_value());
+  EXPECT_NE(all->Text().find("Extremum Schubbemessung"), std::string::npos);
+
+  const RDoc d = RIDOZ_OpenDoc(pos);
+  ASSERT_NE(d, 0);
+  const RElem chapters = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "Ausgabe");
+  EXPECT_EQ(RIDOZ_GetInt(chapters, "num_System"), 1);
+  for (const char* off : {"num_Quer", "num_BiegeBem", "num_SchubBem", "graf_System", "graf_M", "graf_Auflager"})
+    EXPECT_EQ(RIDOZ_GetInt(chapters, off), 0) << off;
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(chapters, "BildBreite"), 12.0);
+  RIDOZ_CloseDoc(d);
+
+  // The plain report follows the stored choice, on the same results.
+  const auto [code2, out2] = Grum("report '" + pos + "'");
+  ASSERT_EQ(code2, 0) << out2;
+  EXPECT_NE(out2.find("Eingabe unverändert"), std::string::npos) << out2;
+  const auto chosen = grum::rtf::ReadRtfFile(rtf);
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_NE(chosen->Text().find("Systembeschreibung"), std::string::npos);
+  EXPECT_EQ(chosen->Text().find("Extremum Schubbemessung"), std::string::npos);
 }
 
 TEST_F(ReportE2E, CalcWithReportNamesTheReport) {
