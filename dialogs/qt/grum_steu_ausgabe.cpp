@@ -2,10 +2,14 @@
 
 #include <QDialogButtonBox>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 #include "beam/data/grumdata.h"
 #include "dialogs/core/steu_rules.h"
+#include "grid/core/grid_cell.h"
 #include "grid/qt/grid_widget.h"
 #include "platform/loc/loc.h"
 
@@ -41,9 +45,34 @@ void CGrumSteuAusgabe::Build(const char* section, int labelWeight, int valueWeig
   grid_.SetColumnWeight(0, labelWeight);
   grid_.SetColumnWeight(1, valueWeight);
   grid_.AdjustColumnWidths();
+  // Every label readable in full: the label column's share of the grid holds
+  // the longest label as its cell draws it (font and margins), and every row
+  // is seen without scrolling.
+  int label = 0, rows = 0;
+  for (int i = 0; i < grid_.GetPropertyCount(); ++i) {
+    int labelRow = 0, labelCol = 0, valueRow = 0, valueCol = 0;
+    grid_.GetCellPositions(i, labelRow, labelCol, valueRow, valueCol);
+    if (CGridCellBase* cell = grid_.GetCell(labelRow, labelCol))
+      label = std::max(label, int(cell->GetTextExtent(cell->GetText()).cx + 2 * cell->GetMargin()) + 4);
+  }
+  for (int r = 0; r < grid_.GetRowCount(); ++r) rows += grid_.GetRowHeight(r);
+  const int frame = 2 * view_->frameWidth();
+  const int scrollBar = view_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int width = label * (labelWeight + valueWeight) / labelWeight + scrollBar + frame;
+  view_->setMinimumSize(std::max(width, 320), std::max(rows + frame + 2, 120));
 }
 
 bool CGrumSteuAusgabe::eventFilter(QObject* watched, QEvent* e) {
+  // The columns follow the grid's width once the grid has taken its new size.
+  if (watched == view_ && e->type() == QEvent::Resize)
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          if (view_ == nullptr) return;
+          grid_.AdjustColumnWidths();
+          view_->viewport()->update();
+        },
+        Qt::QueuedConnection);
   if (watched == view_ && e->type() == QEvent::KeyPress) {
     const auto* k = static_cast<QKeyEvent*>(e);
     if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) {
@@ -75,18 +104,14 @@ CGrumSteuNumAus::CGrumSteuNumAus(CGrumData* data, QWidget* parent)
   grid_.AddCheckRow(tr("Material"), &d.num_Mate);
   grid_.AddCheckRow(tr("Lasten"), &d.num_Last);
   grid_.AddTitleRow(tr("Ergebnisprotokoll"));
-  const int first = grid_.AddTextRow(tr("Verformungen,"), &deformations_);
-  grid_.AddCheckRow(tr("Schnittgrößen,"), &d.num_VSP);
-  const int last = grid_.AddTextRow(tr("Bodenpressungen"), &pressures_);
+  // One switch, one row: the three parts it prints on one label.
+  grid_.AddCheckRow(tr("Verformungen, Schnittgrößen, Bodenpressungen"), &d.num_VSP);
   grid_.AddCheckRow(tr("Biegebemessung"), &d.num_BiegeBem);
   grid_.AddCheckRow(tr("Schubbemesung"), &d.num_SchubBem);
   grid_.AddCheckRow(tr("Auflagerkräfte"), &d.num_Auflager);
   grid_.AddCheckRow(tr("Bewehrungsvorschlag"), &d.rfData.bOutputTable);
   grid_.AddComboListRow(tr("Ausgabeumfang"), &d.Typ, {tr("Extremal"), tr("Relevante LK"), tr("Alles")});
   Build(kSection, 60, 40);
-  // The two rows around the switch only carry its three-line label.
-  grid_.SetCellReadOnly(first, 1, true);
-  grid_.SetCellReadOnly(last, 1, true);
   ExchangeData(false);
 }
 
@@ -110,7 +135,7 @@ CGrumSteuGrafAus::CGrumSteuGrafAus(CGrumData* data, QWidget* parent)
   grid_.AddCheckRow(tr("Auflagerkräfte"), &d.graf_Auflager);
   grid_.AddCheckRow(tr("Bewehrungsvorschlag"), &d.rfData.bOutputGraphic);
   grid_.AddTitleRow(tr("Grafikeinstellungen"));
-  grid_.AddDoubleRow(tr("Bildbreite"), &d.BildBreite, "%.2lf", 1.0);
+  grid_.AddDoubleRow(tr("Bildbreite [cm]"), &d.BildBreite, "%.2lf", 1.0);
   Build(kSection, 70, 30);
   ExchangeData(false);
 }

@@ -32,7 +32,8 @@ class CGrumSteuAusgabe : public grum::ui::DialogBase {
 
   CGrumSteuAusgabe(CGrumData* data, int gridId, const char* title, QWidget* parent);
   // Translates the labels, builds the grid with the column weights and
-  // loads it.
+  // loads it; the dialog is made wide enough for every label and tall
+  // enough for every row.
   void Build(const char* section, int labelWeight, int valueWeight);
 
   CGrumData* data_;
@@ -49,9 +50,6 @@ class CGrumSteuNumAus : public CGrumSteuAusgabe {
   static constexpr int kGridId = 26036;
   CGrumSteuNumAus(CGrumData* data, QWidget* parent = nullptr);
 
- private:
-  // The two label rows beside the one switch of deformations, forces and pressures.
-  std::string deformations_, pressures_;
 };
 
 // "Steuerung der grafischen Ausgabe".

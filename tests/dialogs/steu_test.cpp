@@ -2,7 +2,9 @@
 // inside the main dialog; what counts is the position after "GetData".
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QCheckBox>
 #include <QPushButton>
@@ -11,6 +13,8 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
@@ -19,6 +23,7 @@
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_steu_ausgabe.h"
 #include "dialogs/qt/grum_steu_dlg.h"
+#include "grid/qt/grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
 
 namespace grum::test {
@@ -128,8 +133,10 @@ TEST_F(SteuPageTest, TheOutputDialogsWriteEverySwitchOnOkAndNoneOnCancel) {
     CSimpleGrid& g = out->Grid();
     for (int row = 0; row < g.GetPropertyCount(); ++row)
       if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeCheck) g.SetCheck(row, 1, 1);
-    if (dynamic_cast<CGrumSteuNumAus*>(out)) g.SetComboIndex(13, 1, 2);  // "Alles"
-    if (dynamic_cast<CGrumSteuGrafAus*>(out)) g.SetDouble(15, 1, 20.0);
+    for (int row = 0; row < g.GetPropertyCount(); ++row) {
+      if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeDropList) g.SetComboIndex(row, 1, 2);  // "Alles"
+      if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeDouble) g.SetDouble(row, 1, 20.0);     // Bildbreite
+    }
     if (ok) {
       dlg.accept();
       return 1;
@@ -163,6 +170,65 @@ TEST_F(SteuPageTest, TheOutputDialogsWriteEverySwitchOnOkAndNoneOnCancel) {
   EXPECT_EQ(s.Typ, 2);
   // A picture width of 20 cm is cut to the 16 cm a page holds.
   EXPECT_EQ(s.BildBreite, 16.0);
+}
+
+// What a person sees in the output dialogs at their opening size: every
+// label whole (no "Systembeschr…", top and bottom told apart), one row with
+// one check box per switch, the picture width with its unit, and the grid's
+// columns across the whole dialog.
+TEST_F(SteuPageTest, TheOutputDialogsShowEveryLabelInFull) {
+  CGrumDlg* d = Show(Open([](CGrumData&) {}));
+  ASSERT_NE(d, nullptr);
+  int opened = 0;
+  ui::ScopedModalRunner runner([&](QDialog& dlg) {
+    auto* out = dynamic_cast<CGrumSteuAusgabe*>(&dlg);
+    EXPECT_NE(out, nullptr);
+    if (out == nullptr) return 0;
+    ++opened;
+    dlg.show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    CSimpleGrid& g = out->Grid();
+    GridWidget* view = out->GridView();
+    // Wide enough when the text as the cell draws it, with the cell's
+    // margins, fits the column.
+    auto needs = [&](int r, int c) {
+      CGridCellBase* cell = g.GetCell(r, c);
+      return int(cell->GetTextExtent(cell->GetText()).cx + 2 * cell->GetMargin());
+    };
+    std::set<std::string> labels;
+    int checks = 0, total = 0;
+    for (int c = 0; c < g.GetColumnCount(); ++c) total += g.GetColumnWidth(c);
+    for (int row = 0; row < g.GetPropertyCount(); ++row) {
+      int lr = 0, lc = 0, vr = 0, vc = 0;
+      g.GetCellPositions(row, lr, lc, vr, vc);
+      const std::string label = g.GetItemText(lr, lc);
+      EXPECT_TRUE(labels.insert(label).second || g.GetPreDefCellType(row, 1) != CZEPGridCtrl::typeCheck)
+          << "two switches labelled " << label;
+      if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeCheck) {
+        ++checks;
+        EXPECT_LE(needs(lr, lc), g.GetColumnWidth(lc)) << label;
+        // A label of its own is a sentence, never the first line of one.
+        EXPECT_NE(label.back(), ',') << label;
+      } else {
+        EXPECT_LE(needs(lr, lc), total) << label;
+      }
+      if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeDouble) EXPECT_EQ(label, "Bildbreite [cm]");
+    }
+    // Every row is seen without scrolling, and the columns span the grid.
+    int rows = 0;
+    for (int r = 0; r < g.GetRowCount(); ++r) rows += g.GetRowHeight(r);
+    EXPECT_LE(rows, view->viewport()->height());
+    EXPECT_GE(total, view->viewport()->width() - 2);
+    // The numeric dialog has 9 switches (deformations, forces and
+    // pressures are one), the graphic one 12.
+    EXPECT_EQ(checks, dynamic_cast<CGrumSteuNumAus*>(out) ? 9 : 12);
+    dlg.reject();
+    return 0;
+  });
+  Click(d->SteuPage(), CGrumSteuDlg::kButtonNumeric);
+  Click(d->SteuPage(), CGrumSteuDlg::kButtonGraphic);
+  EXPECT_EQ(opened, 2);
 }
 
 TEST_F(SteuPageTest, TheGeneralSettingsAreWrittenAndTheHiddenLineWidthIsKept) {
