@@ -349,12 +349,12 @@ static void NormalForceSentence(const CGrumData& d, const char* pattern, int row
 static void BendingTable(const CGrumData& d, int e) {
   RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Biegebemesung", e, d)));
   NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN]", e);
-  Head({1.0, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5},
+  // No "gew." column: nothing is ever chosen into it, so it would print empty.
+  Head({1.0, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5},
        {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("M", 3)), P(TrN("h", 3)), P(TrN("d1", 3)), P(TrN("d2", 3)),
-        R("{\\f2\\u949\\'65}{\\sub 1.b}"), R("{\\f2\\u949\\'65}{\\sub 2.s}"), P(TrN("erf. Aso", 8)), P(TrN("erf. Asu", 8)),
-        P(TrN("gew.", 4))},
+        R("{\\f2\\u949\\'65}{\\sub 1.b}"), R("{\\f2\\u949\\'65}{\\sub 2.s}"), P(TrN("erf. Aso", 8)), P(TrN("erf. Asu", 8))},
        {P(" "), P("[m]"), P("[kNm]"), P("[cm]"), P("[cm]"), P("[cm]"), P("[mm/m]"), P("[mm/m]"), P("[cm²]"),
-        P("[cm²]"), P("[cm²]")});
+        P("[cm²]")});
   MaxMarks marks(d);
   for (const WalkRow& w : WalkBeam(d, [&](int l, int r) { return Differs(d, e, l, r, {kAsu, kAso, kM}); })) {
     FieldCell(w.fieldCell);
@@ -364,7 +364,6 @@ static void BendingTable(const CGrumData& d, int e) {
     const gd::MaxReinforcementCheck over = marks.Check(w.point, top, bottom);
     MarkedCell("@2", top, MaxMarks::Top(over), false);
     MarkedCell("@2", bottom, MaxMarks::Bottom(over), false);
-    RtfTextCell("");
   }
   EndTable();
   marks.Note();
@@ -390,12 +389,13 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
     RtfWriteParagraph(3, RtfText(Tr("Extremum Biegebemessung")));
     NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN] für max.", d.maxLK);
     NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN] für min.", d.maxLK + 1);
-    Head({1.0, 1.5, 1.0, 1.2, 1.2, 1.2, 1.3, 1.3, 1.0, 1.5, 1.0, 1.5, 1.3},
+    // No "gew." column, as in the tables of each combination.
+    Head({1.0, 1.5, 1.0, 1.2, 1.2, 1.2, 1.3, 1.3, 1.0, 1.5, 1.0, 1.5},
          {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("h", 3)), P(TrN("d1", 3)), P(TrN("d2", 3)),
           P(TrN("M(Aso)", 6)), P(TrN("M(Asu)", 6)), P(TrN("LK", 2)), P(TrN("erf. Aso", 8)), P(TrN("LK", 2)),
-          P(TrN("erf. Asu ", 8)), P(TrN("gew.", 4))},
+          P(TrN("erf. Asu ", 8))},
          {P(" "), P("[m]"), P("[-]"), P("[cm]"), P("[cm]"), P("[cm]"), P("[kNm]"), P("[kNm]"), P(Tr("[Nr.]")),
-          P("[cm²]"), P(Tr("[Nr.]")), P("[cm²]"), P("[cm²]")});
+          P("[cm²]"), P(Tr("[Nr.]")), P("[cm²]")});
     MaxMarks marks(d);
     const auto rows =
         WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAso, kAsu}); }, false);
@@ -418,7 +418,6 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
       MarkedCell("@2", top, MaxMarks::Top(over), true);
       GoverningCell(d, govAsu);
       MarkedCell("@2", bottom, MaxMarks::Bottom(over), true);
-      RtfTextCell("");
     }
     EndTable();
     marks.Note();

@@ -807,7 +807,11 @@ TEST_F(ReportTest, ExtremumWalkSplitsMaxAndMinRowsSeparately) {
   EXPECT_EQ(rows[0][8], "2");
   EXPECT_EQ(rows[1][8], "-");
   EXPECT_EQ(rows[3][9], "3.00");
-  for (const auto& row : rows) EXPECT_EQ(row[12], "") << "gew. stays empty";
+  // Nothing is chosen into a "gew." column, so none is printed: the table
+  // ends with "erf. Asu".
+  for (const auto& row : rows) EXPECT_EQ(row.size(), 12u);
+  for (const auto& row : t->rows)
+    for (const auto& cell : row.cells) EXPECT_NE(cell.Text(), "gew.");
 }
 
 TEST_F(ReportTest, LongitudinalReinforcementShowsBothFacesWhereSteelIsRequired) {
