@@ -47,6 +47,9 @@ void Head(const std::vector<double>& widths, const std::vector<RtfText>& row1, c
 }
 
 RtfText P(const std::string& plain) { return RtfText(plain); }
+
+// Soil pressure exists only under a bedded beam.
+bool Bedded(const CGrumData& d) { return !d.Bettung.Abschnitte.empty(); }
 RtfText R(const char* rtf) { return RtfText::Rtf(rtf); }
 
 // Rotations of a beam are thousandths of a radian: five places, so that
@@ -254,24 +257,32 @@ static void ResultsTable(CGrumData& d, int e, bool relevantHeader) {
   const int s = 10001 + 10000 * e;
   RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Schnittgrößen, Verformungen und Bodenpressungen", e, d)));
   TensionZones(d, s);
+  // A beam without bedding has no soil pressure: its column would only ever
+  // print 0.00, so it is left out.
+  const bool bedded = Bedded(d);
+  std::vector<double> widths{1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0};
+  std::vector<RtfText> heads, units{P(" "), P("[m]"), P("[cm]"), P("[rad]"), P("[kN]"), P("[kNm]"), P("[kN/m²]")};
   if (relevantHeader)
-    Head({1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0},
-         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("w", 3)), R("{\\f2\\u966\\'66}"), P(TrN("V", 3)), P(TrN("M", 3)),
-          R("{\\f2\\u963\\'73}")},
-         {P(" "), P("[m]"), P("[cm]"), P("[rad]"), P("[kN]"), P("[kNm]"), P("[kN/m²]")});
+    heads = {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("w", 3)), R("{\\f2\\u966\\'66}"), P(TrN("V", 3)), P(TrN("M", 3)),
+             R("{\\f2\\u963\\'73}")};
   else
-    Head({1.0, 1.5, 2.0, 2.0, 2.0, 2.0, 2.0},
-         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), RtfText::Rtf(TrN("w{\\sub perm}", 4)), R("{\\f2\\u966\\'66}{\\sub perm}"),
-          RtfText::Rtf(TrN("V{\\sub ed}", 4)), RtfText::Rtf(TrN("M{\\sub ed}", 4)),
-          R(d.Bettung.m_id_GZ2 != 0 ? "{\\f2\\u963\\'73}{\\sub STR,GEO 1}" : "{\\f2\\u963\\'73}{\\sub GZ2}")},
-         {P(" "), P("[m]"), P("[cm]"), P("[rad]"), P("[kN]"), P("[kNm]"), P("[kN/m²]")});
+    heads = {P(TrN("Feld", 4)), P(TrN("Ort", 4)), RtfText::Rtf(TrN("w{\\sub perm}", 4)), R("{\\f2\\u966\\'66}{\\sub perm}"),
+             RtfText::Rtf(TrN("V{\\sub ed}", 4)), RtfText::Rtf(TrN("M{\\sub ed}", 4)),
+             R(d.Bettung.m_id_GZ2 != 0 ? "{\\f2\\u963\\'73}{\\sub STR,GEO 1}" : "{\\f2\\u963\\'73}{\\sub GZ2}")};
+  if (!bedded) {
+    widths.pop_back();
+    heads.pop_back();
+    units.pop_back();
+  }
+  Head(widths, heads, units);
   for (const WalkRow& w :
        WalkBeam(d, [&](int l, int r) { return Differs(d, e, l, r, {kW, kPhi, kV, kM, kPress}); })) {
     FieldCell(w.fieldCell);
     RtfTextCell(w.pos);
     RtfDoubleCell("@3", 100.0 * d.GetEnvelopeValue(w.point, e, kW));
     RtfDoubleCell(kRotationFormat, d.GetEnvelopeValue(w.point, e, kPhi));
-    for (int c : {kV, kM, kPress}) RtfDoubleCell("@2", d.GetEnvelopeValue(w.point, e, c));
+    for (int c : {kV, kM, kPress})
+      if (c != kPress || bedded) RtfDoubleCell("@2", d.GetEnvelopeValue(w.point, e, c));
   }
   EndTable();
 }
@@ -313,12 +324,19 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
   if (d.num_VSP) {
     RtfWriteParagraph(3, RtfText(Tr("Extremum Schnittgrößen, Verformungen und Bodenpressungen")));
     TensionZones(d, s);
-    Head({1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5},
-         {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("LK", 2)), P(TrN("w", 2)), P(TrN("LK", 2)),
-          R("{\\f2\\u966\\'66}"), P(TrN("LK", 2)), P(TrN("V", 2)), P(TrN("LK", 2)), P(TrN("M", 2)), P(TrN("LK", 2)),
-          R("{\\f2\\u963\\'73}")},
-         {P(" "), P("[m]"), P("[-]"), P(TrN("[Nr.]", 5)), P("[cm]"), P(TrN("[Nr.]", 5)), P("[rad]"),
-          P(TrN("[Nr.]", 5)), P("[kN]"), P(TrN("[Nr.]", 5)), P("[kNm]"), P(TrN("[Nr.]", 5)), P("[kN/m²]")});
+    // Without bedding the soil pressure and its combination are left out.
+    const bool bedded = Bedded(d);
+    std::vector<double> widths{1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5};
+    std::vector<RtfText> heads{P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("LK", 2)), P(TrN("w", 2)),
+                               P(TrN("LK", 2)),   R("{\\f2\\u966\\'66}"), P(TrN("LK", 2)), P(TrN("V", 2)),
+                               P(TrN("LK", 2)),   P(TrN("M", 2)),   P(TrN("LK", 2)), R("{\\f2\\u963\\'73}")};
+    std::vector<RtfText> units{P(" "),          P("[m]"),  P("[-]"),  P(TrN("[Nr.]", 5)), P("[cm]"),
+                               P(TrN("[Nr.]", 5)), P("[rad]"), P(TrN("[Nr.]", 5)), P("[kN]"), P(TrN("[Nr.]", 5)),
+                               P("[kNm]"),      P(TrN("[Nr.]", 5)), P("[kN/m²]")};
+    if (!bedded)
+      for (auto* v : {&heads, &units}) v->resize(v->size() - 2);
+    if (!bedded) widths.resize(widths.size() - 2);
+    Head(widths, heads, units);
     const auto rows = WalkBeamExtremes(
         d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kW, kPhi, kV, kM, kPress}); }, false);
     for (const auto& [w, isMax] : rows) {
@@ -328,6 +346,7 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
       const std::pair<int, int> cols[5] = {{kGovW, kW}, {kGovPhi, kPhi}, {kGovV, kV}, {kGovM, kM}, {kGovPress, kPress}};
       for (const auto& [gov, c] : cols) {
+        if (c == kPress && !bedded) continue;
         GoverningCell(d, d.GetEnvelopeValue(w.point, row, gov));
         const double v = d.GetEnvelopeValue(w.point, row, c);
         if (c == kW) DoubleCellOr(!IsStartValue(v), "@3", 100.0 * v);

@@ -243,9 +243,11 @@ TEST_F(ReportE2E, OneValuePrintsOneWayAndRotationsShowTheirDigits) {
   ASSERT_EQ(code, 0) << out;
   const auto doc = grum::rtf::ReadRtfFile(home_.file("zwei.rtf"));
   ASSERT_TRUE(doc.has_value());
-  // Feld, Ort, Typ, LK, w, LK, φ, LK, V, LK, M, LK, σ.
+  // Feld, Ort, Typ, LK, w, LK, φ, LK, V, LK, M: a beam without bedding has
+  // no soil-pressure columns.
   const grum::rtf::ParsedTable* x = TableAfter(*doc, "Extremum Schnittgrößen, Verformungen und Bodenpressungen");
   ASSERT_NE(x, nullptr);
+  for (const auto& row : x->rows) EXPECT_EQ(row.cells.size(), 11u);
   for (const char* side : {"6.00L", "6.00R"}) {
     const auto rows = RowsAt(*x, side);
     ASSERT_EQ(rows.size(), 2u) << side;

@@ -760,7 +760,21 @@ TEST_F(ReportTest, AllCombinationsTableOfAFourMetreFieldInTwoParts) {
   const double w = 20.0 * 64.0 / (48.0 * 30.0e6 * 0.3 * 0.216 / 12.0) * 100.0;  // cm
   EXPECT_NEAR(std::abs(Num(rows[1][2])), w, 0.002);
   EXPECT_EQ(rows[1][2].size() - rows[1][2].find('.'), 4u) << "three decimals";
+  // No bedding, no soil pressure: the table ends with M.
+  for (const auto& row : t->rows) EXPECT_EQ(row.cells.size(), 6u);
+
+  // Bedded (ks = 20 000 kN/m³ under the whole field): the pressure column is
+  // there and reads ks · w at every point (w printed in cm).
+  BedAllFields(g, 20000.0, 30.0, false);
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  const ParsedDocument bedded = Chapter([&] { r.WriteResultsAll(nullptr); });
+  t = TableAfter(bedded, "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen");
+  ASSERT_NE(t, nullptr);
   EXPECT_EQ(t->CellText(0, 6), "σGZ2");
+  for (const auto& row : Body(*t)) {
+    ASSERT_EQ(row.size(), 7u);
+    EXPECT_NEAR(Num(row[6]), 20000.0 * Num(row[2]) / 100.0, 0.01 + 0.0005 * 20000.0 / 100.0) << row[1];
+  }
 }
 
 TEST_F(ReportTest, RelevantResultsTakeOnlyTheRelevantCombinationsThatExist) {
