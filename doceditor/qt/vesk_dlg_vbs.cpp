@@ -32,7 +32,9 @@ CVeskDlgMacroEdit::CVeskDlgMacroEdit(const std::string& title, const std::string
     : grum::ui::DialogBase(parent) {
   setWindowTitle(Q(title));
   auto* layout = new QVBoxLayout(this);
-  auto* err = new QLabel(Q(error), this);
+  // The engine's own text after a German lead.
+  const std::string shown = line > 0 ? Tr("Fehler in Zeile ") + std::to_string(line) + ": " + error : Tr("Fehler: ") + error;
+  auto* err = new QLabel(Q(shown), this);
   err->setWordWrap(true);
   err->setStyleSheet("color: #b00000");
   err->setVisible(!error.empty());
@@ -106,7 +108,6 @@ CVeskDlgVBS::CVeskDlgVBS(QWidget* parent) : grum::ui::DialogBase(parent) {
 
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(RegisterControl(kIdHelp, new QPushButton(QTr("Hilfe"), this)));
-  buttons->addWidget(RegisterControl(kIdScriptHelp, new QPushButton(QTr("Lua Hilfe"), this)));
   buttons->addStretch(1);
   auto* ok = new QPushButton(QTr("OK"), this);
   auto* cancel = new QPushButton(QTr("Abbrechen"), this);
@@ -130,7 +131,6 @@ CVeskDlgVBS::CVeskDlgVBS(QWidget* parent) : grum::ui::DialogBase(parent) {
   OnCommand(kIdEditScript, [this] { CVeskDlgMacroEdit::EditText(script, "", -1, Tr("Aktuelles Dokument"), this); });
   OnCommand(kIdChooseUser, [this] { ChooseUserFile(); });
   OnCommand(kIdHelp, [] { OpenHostFolderFile("tk-vesk.chm"); });
-  OnCommand(kIdScriptHelp, [] { OpenHostFolderFile("lua-manual.html"); });
 }
 
 void CVeskDlgVBS::Exchange(bool save) {

@@ -47,7 +47,6 @@ class CVeskDlgVBS : public grum::ui::DialogBase {
     kIdEditScript = 1013,
     kIdChooseUser = 1014,
     kIdHelp = 1015,
-    kIdScriptHelp = 1016,
     kIdOk = 1,
     kIdCancel = 2,
   };

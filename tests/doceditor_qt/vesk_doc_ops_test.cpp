@@ -16,6 +16,7 @@
 
 #include "commonui/core/file_dialogs.h"
 #include "commonui/qt/modal.h"
+#include "commonui/qt/progress_dialog.h"
 #include "doceditor/core/doc_ops.h"
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/core/script_session.h"
@@ -23,6 +24,7 @@
 #include "doceditor/qt/vesk_dlg_vbs.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
+#include "services/misc/misc.h"
 #include "services/settings/regsettings.h"
 #include "tests/docbase/position_support.h"
 #include "tests/support/qt/qt_support.h"
@@ -38,6 +40,19 @@ const char* kHeader =
     "{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
 
 std::string Text(const CVeskSubData& d) { return std::string(dc::BufferText(d.rtf)); }
+
+// The titles of the progress windows shown while it lives.
+class ProgressWatch : public QObject {
+ public:
+  ProgressWatch() { qApp->installEventFilter(this); }
+  ~ProgressWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* p = qobject_cast<grum::ui::ProgressDialog*>(o)) titles.push_back(p->windowTitle().toStdString());
+    return false;
+  }
+  std::vector<std::string> titles;
+};
 
 // A position in a folder of its own, beside the source position "Pos1.tkx"
 // that exports A1 = 42.5 kN under "Auflager"; the suite's templates in the
@@ -121,7 +136,13 @@ TEST_F(DocOpsPage, CalculationEvaluatesTheTextAndTakesTheRecordsOver) {
   c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
   Edit()->setTextCursor(c);
   Edit()->SetFormulaMark(true);
+  // The progress window's title is the string-table text 40051, whatever
+  // command carries that number.
+  ASSERT_TRUE(grum::LoadResStringTable(grum::test::SourcePath("resources/share/strings/strings.txt")));
+  ProgressWatch watch;
   page_->Calculate(-1);
+  EXPECT_EQ(watch.titles, (std::vector<std::string>{"Berechne aktuelles Dokument"}));
+  EXPECT_TRUE(page_->isEnabled()) << "the page has its input back";
   // 6 + 42.5 = 48.5 with one decimal.
   EXPECT_NE(Text(pos_.veskData).find("b = a+A1 = 48.5"), std::string::npos) << Text(pos_.veskData);
   EXPECT_EQ(pos_.varDef.GetSize(), 1) << "the same record updates its line";
