@@ -365,6 +365,24 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << Text(pos_.veskData);
   EXPECT_NE(Text(pos_.veskData).find("Anfang"), std::string::npos);
   EXPECT_EQ(Text(pos_.veskData).find("Zwischenablage"), std::string::npos);
+
+  // The page's own input values: only a template position takes them
+  // unasked, and a cancelled input dialog changes nothing.
+  pos_.veskData.inputValues = {{"Dicke", "d", "m", 0.25}};
+  page_->ReadTemplate(false);
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "no template: unchanged";
+  ASSERT_TRUE(RIDOZ_SetIntByPath(pos_.doc, "info", "bIsTemplate", 1));
+  CVeskSubDlg::InputValuesDialogSeam() = [](std::vector<CVeskSubData::CVariableDef>&) { return false; };
+  page_->ReadTemplate(false);
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "cancelled: unchanged";
+  CVeskSubDlg::InputValuesDialogSeam() = [](std::vector<CVeskSubData::CVariableDef>& v) {
+    v[0].val = 0.35;
+    return true;
+  };
+  page_->ReadTemplate(false);
+  CVeskSubDlg::InputValuesDialogSeam() = nullptr;
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.35"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_EQ(pos_.veskData.inputValues[0].val, 0.35);
 }
 
 TEST_F(DocOpsPage, BuildingBlocksAndTheTakeOverProtocol) {
