@@ -427,3 +427,19 @@ TEST_F(DocOpsPage, BuildingBlocksAndTheTakeOverProtocol) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DocOpsPage, AutoTextGoesInAtTheSelection) {
+  grum::test::WriteFile((home_.path() / "share" / "Vorlagen" / "autoText.dat").string(),
+                        R"(<root><cat sCat="Beton"><item title="Klasse" text="C30/37"/></cat></root>)");
+  Load("Beton: \\par\r\n");
+  EXPECT_EQ(page_->AutoTextMenuTexts(), (std::vector<std::string>{"Einfügen \\AutoText\\Beton\\Klasse"}));
+  Edit()->SetSelection(7, 7);
+  page_->InsertAutoText("Einfügen \\AutoText\\Beton\\Klasse");
+  page_->InsertAutoText("Einfügen \\AutoText\\Beton\\fehlt");  // nothing
+  page_->ExchangeData(true);
+  EXPECT_NE(Text(pos_.veskData).find("Beton: C30/37\\par"), std::string::npos) << Text(pos_.veskData);
+}
+
+}  // namespace
