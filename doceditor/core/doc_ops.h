@@ -124,9 +124,9 @@ struct FormulaOverviewRow {
   std::string desc, name, expression, unit;
   double result = 0.0;
   bool exported = false, input = false;
-  // A line without a name (expression with a result field) is neither an
-  // export nor an input value.
-  bool CanMark() const { return type != CFormula::kExpression; }
+  // A line without a name (an expression with a result field, a number
+  // alone, text) is neither an export nor an input value.
+  bool CanMark() const { return type == CFormula::kAssignment || type == CFormula::kAssignmentResult; }
   // Description and unit only mean something for a marked row.
   bool Describable() const { return exported || input; }
 };

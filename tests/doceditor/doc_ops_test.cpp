@@ -227,16 +227,16 @@ TEST(DocOps, OverviewRowsMarksAndWriteBack) {
   CRtfBufferList text;
   SetBufferText(text,
                 "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\pard\\cf1 a = 1,5\\par\r\n"
-                "b = a*3 = 0.00\\par\r\na*2 = 0.0\\par\r\nb = 2\\cf0\\par}");
+                "b = a*3 = 0.00\\par\r\na*2 = 0.0\\par\r\nb = 2\\par\r\n12.5\\cf0\\par}");
   std::vector<CFormula> formulas;
   CollectOverviewFormulas(doc, text, kFormulaColour, formulas);
-  ASSERT_EQ(formulas.size(), 4u);
+  ASSERT_EQ(formulas.size(), 5u);
   EXPECT_EQ(BufferText(text).find("0.00"), BufferText(text).find("b = a*3 = 0.00") + 10) << "text unchanged";
 
   std::vector<CVeskSubData::CVariableDef> exports{{"Feld", "a", "m", 0.0}, {"weg", "c", "", 1.0}};
   std::vector<CVeskSubData::CVariableDef> inputs{{"Eingabe a", "a", "cm", 0.0}};
   std::vector<FormulaOverviewRow> rows = OverviewRows(formulas, exports, inputs);
-  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].name, "a");
   EXPECT_TRUE(rows[0].exported);
   EXPECT_TRUE(rows[0].input);
@@ -247,12 +247,15 @@ TEST(DocOps, OverviewRowsMarksAndWriteBack) {
   EXPECT_EQ(rows[2].type, CFormula::kExpression);
   EXPECT_FALSE(rows[2].CanMark());
   EXPECT_EQ(rows[2].result, 3.0);
+  EXPECT_EQ(rows[4].type, CFormula::kNumber);
+  EXPECT_FALSE(rows[4].CanMark()) << "a number alone has no name either";
 
   // Both "b" lines exported, the expression line marked as input: refused.
   rows[0].exported = false;
   rows[1].exported = rows[3].exported = true;
   rows[1].desc = "Moment";
   rows[2].input = true;
+  rows[4].exported = true;
   WriteOverviewRows(rows, exports, inputs);
   ASSERT_EQ(exports.size(), 2u);
   EXPECT_EQ(exports[0], (CVeskSubData::CVariableDef{"Moment", "b", "", 4.5}));
