@@ -140,8 +140,8 @@ bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templ
   const RElem vesk = input ? RIDOZ_FindFirstChild(input, "Vesk") : RElem(0);
   bool ok = false;
   if (vesk == 0) {
-    message = "Der Vorlage \"" + templatePath +
-              "\" fehlt das Element \"input\\Vesk\"; der Baustein wurde nicht gespeichert.";
+    message =
+        "Der Vorlage \"" + templatePath + "\" fehlt das Element \"input\\Vesk\"; der Baustein wurde nicht gespeichert.";
   } else {
     RIDOZ_SetBinData(vesk, "rtfData", selectionRtf.size(), selectionRtf.data(), 1);
     RIDOZ_SetInt(vesk, "isEmpty", 0);

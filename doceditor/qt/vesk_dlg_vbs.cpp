@@ -33,7 +33,8 @@ CVeskDlgMacroEdit::CVeskDlgMacroEdit(const std::string& title, const std::string
   setWindowTitle(Q(title));
   auto* layout = new QVBoxLayout(this);
   // The engine's own text after a German lead.
-  const std::string shown = line > 0 ? Tr("Fehler in Zeile ") + std::to_string(line) + ": " + error : Tr("Fehler: ") + error;
+  const std::string shown =
+      line > 0 ? Tr("Fehler in Zeile ") + std::to_string(line) + ": " + error : Tr("Fehler: ") + error;
   auto* err = new QLabel(Q(shown), this);
   err->setWordWrap(true);
   err->setStyleSheet("color: #b00000");

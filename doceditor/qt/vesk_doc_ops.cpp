@@ -110,7 +110,8 @@ void CVeskSubDlg::Calculate(int mode) {
     doc_->rtf = before;
     doc_->exportValues = exportsBefore;
     progress.Destroy();
-    MessageBox(Tr("Das Dokument konnte nicht berechnet werden: ") + e.what(), Tr("Vortext"), MB_OK | MB_ICONEXCLAMATION);
+    MessageBox(Tr("Das Dokument konnte nicht berechnet werden: ") + e.what(), Tr("Vortext"),
+               MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   edit_->StreamInRtf(doc_->rtf, false);

@@ -208,9 +208,9 @@ TEST(DocOps, AutoTextMenuAndTexts) {
   AutoTextLibrary lib;
   EXPECT_TRUE(lib.MenuTexts().empty());
   ASSERT_TRUE(lib.Open(dir.file("autoText.dat")));
-  EXPECT_EQ(lib.MenuTexts(), (std::vector<std::string>{"Einfügen \\AutoText\\Beton\\Deckung",
-                                                        "Einfügen \\AutoText\\Beton\\Klasse",
-                                                        "Einfügen \\AutoText\\Stahl\\Güte"}));
+  EXPECT_EQ(lib.MenuTexts(),
+            (std::vector<std::string>{"Einfügen \\AutoText\\Beton\\Deckung", "Einfügen \\AutoText\\Beton\\Klasse",
+                                      "Einfügen \\AutoText\\Stahl\\Güte"}));
   EXPECT_EQ(lib.Text("Einfügen \\AutoText\\Beton\\Klasse"), "C30/37");
   EXPECT_EQ(lib.Text("Einfügen \\AutoText\\Stahl\\Güte"), "B500B");
   EXPECT_EQ(lib.Text("Einfügen \\AutoText\\Stahl\\Deckung"), "");
@@ -282,18 +282,24 @@ TEST(DocOps, MacroFilesAreEditedAndWrittenAtomically) {
   EXPECT_EQ(grum::test::ReadFile(file), "function f(x) return x end\n");
 
   // Cancel writes nothing.
-  EXPECT_FALSE(EditMacroFile(file, "Fehler", 3, [](std::string& t, const std::string&, int) {
-    t = "weg";
-    return false;
-  }, message));
+  EXPECT_FALSE(EditMacroFile(
+      file, "Fehler", 3,
+      [](std::string& t, const std::string&, int) {
+        t = "weg";
+        return false;
+      },
+      message));
   EXPECT_EQ(grum::test::ReadFile(file), "function f(x) return x end\n");
 
   // A failing write keeps the old file and says so.
   grum::atomic::SetFaultHook([](grum::atomic::Stage s) { return s == grum::atomic::Stage::Rename; });
-  EXPECT_FALSE(EditMacroFile(file, "", -1, [](std::string& t, const std::string&, int) {
-    t = "neu";
-    return true;
-  }, message));
+  EXPECT_FALSE(EditMacroFile(
+      file, "", -1,
+      [](std::string& t, const std::string&, int) {
+        t = "neu";
+        return true;
+      },
+      message));
   grum::atomic::SetFaultHook(nullptr);
   EXPECT_NE(message.find("konnte nicht geschrieben werden"), std::string::npos);
   EXPECT_EQ(grum::test::ReadFile(file), "function f(x) return x end\n");

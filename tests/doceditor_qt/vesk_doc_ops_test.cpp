@@ -229,7 +229,8 @@ TEST_F(DocOpsPage, FormulaOverviewRewritesBothListsOnOK) {
 // script dialog comes again.
 TEST_F(DocOpsPage, AMacroFileWithASyntaxErrorReopensTheScriptDialogAtItsLine) {
   const std::string userFile = dir_.file("Makros.lua");
-  grum::test::WriteFile(userFile, "function doppelt(x)\n  return 2 * x\nend\nlocal y = = 3\nfunction drei() return 3 end\n");
+  grum::test::WriteFile(userFile,
+                        "function doppelt(x)\n  return 2 * x\nend\nlocal y = = 3\nfunction drei() return 3 end\n");
   std::vector<std::string> sequence;
   int lineShown = -1;
   std::string errorShown;
@@ -313,7 +314,8 @@ TEST_F(DocOpsPage, DatabaseValuesTableRowsEvaluate) {
   Load("\\par\r\n");
   CVeskSubDlg::DatabaseDialogSeam() = [](CVeskSubData&, std::string& title, std::vector<dc::CImportItem>& items) {
     title = "Beton - DIN 1045-1 - C30/37";
-    items = {{1, "Druckfestigkeit", "fck", "30", "N/mm\xC2\xB2"}, {1, "Wichte", "gamma", "25", "kN/m\xC2\xB3"},
+    items = {{1, "Druckfestigkeit", "fck", "30", "N/mm\xC2\xB2"},
+             {1, "Wichte", "gamma", "25", "kN/m\xC2\xB3"},
              {0, "E-Modul", "Ecm", "31900", "N/mm\xC2\xB2"}};
     return true;
   };
