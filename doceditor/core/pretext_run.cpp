@@ -104,7 +104,7 @@ void GetMacroFileNames(std::string& makerFile, std::string& userFile) {
   userFile = GlobalSettings().GetString("Vesk", "userMacroFile", JoinPath(root, "ScriptUSER.lua"));
 }
 
-bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilent) {
+bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilent, MacroLoadError* error) {
   session.Clear();
   std::string files[2];
   GetMacroFileNames(files[0], files[1]);
@@ -115,9 +115,10 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
     // The default files are optional; a file the settings name is not.
     if (files[i] == defaults[i] && !FileExists(files[i])) continue;
     if (!session.LoadMacroFile(files[i])) {
+      if (ok && error) *error = MacroLoadError{files[i], session.LastError(), session.LastErrorLine()};
       ok = false;
       if (!bSilent) {
-        MessageBox(session.LastError(), "Skript", MB_OK);
+        if (!error) MessageBox(session.LastError(), "Skript", MB_OK);
         return false;
       }
     }
@@ -133,7 +134,8 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
     return ok;
   }
   if (!session.AddMacro(doc.VBScript, "Dokument")) {
-    if (!bSilent) MessageBox(session.LastError(), "Skript", MB_OK);
+    if (ok && error) *error = MacroLoadError{"", session.LastError(), session.LastErrorLine()};
+    if (!bSilent && !error) MessageBox(session.LastError(), "Skript", MB_OK);
     return false;
   }
   return ok;

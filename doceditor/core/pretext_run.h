@@ -20,12 +20,22 @@ class ScriptSession;
 // "Vesk") name others.
 void GetMacroFileNames(std::string& makerFile, std::string& userFile);
 
+// What went wrong when the macro files were loaded: the file (empty for the
+// document's own script), the engine's text and the line (0 unknown).
+struct MacroLoadError {
+  std::string file;
+  std::string text;
+  int line = 0;
+};
+
 // Fills the session: maker file, user file, the document's script. A default
 // file that does not exist is no error; a named one that does not is. A
 // document script written for another engine is kept, never run, and noted
 // once through the message sink. Returns false after an error; with bSilent
-// it goes on to the next layer, otherwise it stops there.
-bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilent);
+// it goes on to the next layer, otherwise it stops there. The first error
+// goes into `error` when one is given (the caller then shows it at its line;
+// no message), else it is shown as a message unless bSilent.
+bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilent, MacroLoadError* error = nullptr);
 
 // The document's own session, made on first use and filled (macro files and
 // the document's script, silently) when new, when `reload` asks for it or

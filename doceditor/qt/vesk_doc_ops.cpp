@@ -1,4 +1,274 @@
-#include "doceditor/qt/vesk_sub_dlg.h"
+// The editor page's document operations: data exchange, calculation with the
+// value take-over, the formula overview, the script dialog, templates and
+// building blocks, the tables of database and taken-over values, template
+// input values and text blocks. Text moves between the control and the
+// document only through buffer lists, never through the clipboard.
+#include <QComboBox>
+#include <exception>
+#include <filesystem>
 
-// Not built yet: the page exchanges nothing.
-void CVeskSubDlg::ExchangeData(bool /*save*/) {}
+#include "commonui/core/file_dialogs.h"
+#include "commonui/qt/modal.h"
+#include "commonui/qt/progress_dialog.h"
+#include "docbase/base/basedata.h"
+#include "doceditor/core/doc_ops.h"
+#include "doceditor/core/evaluate_all.h"
+#include "doceditor/core/pretext_run.h"
+#include "doceditor/core/script_session.h"
+#include "doceditor/qt/vesk_dlg_formula.h"
+#include "doceditor/qt/vesk_dlg_vbs.h"
+#include "doceditor/qt/vesk_sub_dlg.h"
+#include "doceditor/qt/vesk_text_edit.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+#include "services/files/files.h"
+#include "services/misc/misc.h"
+#include "services/settings/regsettings.h"
+
+namespace dc = grum::doceditor;
+
+namespace {
+
+std::string Tr(const std::string& text) { return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "SubDlg", text); }
+
+// The zoom list of the page's second toolbar.
+constexpr int kIdZoomCombo = 11546;
+// The string-table text the progress window shows while the text is calculated.
+constexpr unsigned kCalcCaptionString = 40051;
+
+CRtfBufferList OneBuffer(const std::string& text) {
+  CRtfBufferList list;
+  dc::SetBufferText(list, text);
+  return list;
+}
+
+}  // namespace
+
+CVeskSubDlg::DatabaseDialog& CVeskSubDlg::DatabaseDialogSeam() {
+  static DatabaseDialog dialog;
+  return dialog;
+}
+
+CVeskSubDlg::InputValuesDialog& CVeskSubDlg::InputValuesDialogSeam() {
+  static InputValuesDialog dialog;
+  return dialog;
+}
+
+void CVeskSubDlg::ExchangeData(bool save) {
+  if (doc_ == nullptr) return;
+  if (save) {
+    UpdateData(true);
+    int start = 0, end = 0;
+    edit_->GetSelection(start, end);
+    edit_->SetSelection(0, -1);
+    int allStart = 0, allEnd = 0;
+    edit_->GetSelection(allStart, allEnd);
+    // The control does not count the final paragraph mark that the rule counts.
+    doc_->isEmpty = dc::IsEmptyText(allStart, allEnd + 1);
+    edit_->SetSelection(start, end);
+    edit_->StreamOutRtf(doc_->rtf, false);
+    if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
+    return;
+  }
+  edit_->StreamInRtf(doc_->rtf, false);
+  if (doc_->rePaste) {
+    // The text the variable sheet wrote once more through the control, so
+    // that it takes the control's own form; a buffer, not the clipboard.
+    CRtfBufferList again;
+    edit_->StreamOutRtf(again, false);
+    edit_->StreamInRtf(again, false);
+    Calculate(1);
+    doc_->rePaste = 0;
+  }
+  dc::EvaluateAll(*doc_);
+  Calculate(1);
+  edit_->setEnabled(true);
+  edit_->viewport()->update();
+  UpdateData(false);
+}
+
+void CVeskSubDlg::Calculate(int mode) {
+  if (doc_ == nullptr) return;
+  int start = 0, end = 0;
+  edit_->GetSelection(start, end);
+  std::string caption = LoadResString(kCalcCaptionString);
+  if (caption.empty()) caption = "Berechne aktuelles Dokument";
+  grum::ui::ProgressDialog progress(caption);
+  progress.Create(this);
+  progress.SetRange(0, 4);
+  progress.SetStep(1);
+  progress.StepIt();
+  const CRtfBufferList before = doc_->rtf;
+  const auto exportsBefore = doc_->exportValues;
+  try {
+    edit_->StreamOutRtf(doc_->rtf, false);
+    progress.StepIt();
+    dc::Calculate(*doc_, doc_->rtf, dc::kFormulaColour, mode);
+    progress.StepIt();
+  } catch (const std::exception& e) {
+    // A failed run leaves the document and the text as they were.
+    doc_->rtf = before;
+    doc_->exportValues = exportsBefore;
+    progress.Destroy();
+    MessageBox(Tr("Das Dokument konnte nicht berechnet werden: ") + e.what(), Tr("Vortext"),
+               MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  edit_->StreamInRtf(doc_->rtf, false);
+  progress.StepIt();
+  progress.Destroy();
+  edit_->setFocus();
+  edit_->SetSelection(start, end);
+  ExchangeData(true);
+  TakeOverRecords(edit_->Commands());
+  edit_->viewport()->update();
+}
+
+void CVeskSubDlg::TakeOverRecords(const std::vector<std::string>& records) {
+  if (doc_ == nullptr || doc_->owner == nullptr) return;
+  dc::ApplyTakeOverRecords(*doc_->owner, records);
+}
+
+void CVeskSubDlg::FormulaOverview() {
+  if (doc_ == nullptr) return;
+  CRtfBufferList text;
+  edit_->StreamOutRtf(text, false);
+  std::vector<dc::CFormula> formulas;
+  dc::CollectOverviewFormulas(*doc_, text, dc::kFormulaColour, formulas);
+  CVeskDlgFormula dlg(formulas, doc_->exportValues, doc_->inputValues, this);
+  grum::ui::DoModal(dlg);
+  edit_->setFocus();
+}
+
+bool CVeskSubDlg::ScriptDialog() {
+  if (doc_ == nullptr) return false;
+  CVeskDlgVBS dlg(this);
+  dc::GetMacroFileNames(dlg.makerPath, dlg.userPath);
+  dlg.script = doc_->VBScript;
+  dc::ScriptSession& session = dc::DocumentSession(*doc_, false);
+  dlg.session = &session;
+  dlg.Exchange(false);
+  for (;;) {
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    GlobalSettings().SetString("Vesk", "zepMacroFile", dlg.makerPath);
+    GlobalSettings().SetString("Vesk", "userMacroFile", dlg.userPath);
+    doc_->VBScript = dlg.script;
+    dc::MacroLoadError error;
+    if (dc::LoadMacroFiles(*doc_, session, false, &error)) return true;
+    // The failing source opened at its line, then the dialog again.
+    if (error.file.empty()) {
+      std::string script = dlg.script;
+      if (CVeskDlgMacroEdit::EditText(script, error.text, error.line, Tr("Aktuelles Dokument"), this))
+        dlg.script = doc_->VBScript = script;
+    } else {
+      CVeskDlgVBS::EditMacroFile(error.file, error.text, error.line, this);
+    }
+    dlg.Exchange(false);
+  }
+}
+
+void CVeskSubDlg::OpenTemplate(int kind) {
+  if (doc_ == nullptr) return;
+  std::error_code ec;
+  const std::string current = std::filesystem::current_path(ec).string();
+  grum::ui::FileDialogRequest r;
+  r.caption = Tr("Dokument einfügen");
+  r.folder = dc::TemplateFolder(kind, current);
+  r.filter = Tr("TK-PENDIX Positionen (*.tkx)");
+  const std::optional<std::string> chosen = grum::ui::CurrentFileDialogs().Ask(r);
+  if (!chosen || chosen->empty()) return;
+  CVeskSubData taken;
+  if (!dc::ReadPositionText(*chosen, taken)) {
+    MessageBox(Tr("Die Datei enthält kein Textdokument: ") + *chosen, Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  ReadTemplate(true, &taken);
+  edit_->StreamInRtf(taken.rtf, true);
+  edit_->setFocus();
+}
+
+void CVeskSubDlg::SaveBuildingBlock() {
+  if (doc_ == nullptr) return;
+  int start = 0, end = 0;
+  if (!edit_->GetSelection(start, end)) {
+    MessageBox(Tr(dc::kNoSelectionMessage), Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  grum::ui::FileDialogRequest r;
+  r.save = true;
+  r.caption = Tr("Als Baustein speichern");
+  std::error_code ec;
+  r.folder = std::filesystem::current_path(ec).string();
+  r.filter = Tr("TK-PENDIX Positionen (*.tkx)");
+  r.suffix = "tkx";
+  const std::optional<std::string> chosen = grum::ui::CurrentFileDialogs().Ask(r);
+  if (!chosen || chosen->empty()) return;
+  ExchangeData(true);
+  edit_->SetSelection(start, end);
+  CRtfBufferList selection;
+  edit_->StreamOutRtf(selection, true);
+  const std::string templatePath = dc::DefaultPreTextPosition();
+  if (templatePath.empty()) return;  // reported
+  std::string message;
+  if (!dc::SaveBuildingBlock(std::string(dc::BufferText(selection)), templatePath, *chosen, message))
+    MessageBox(message, Tr("Vortext"), MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CVeskSubDlg::InsertDatabaseValues() {
+  if (doc_ == nullptr) return;
+  const DatabaseDialog& dialog = DatabaseDialogSeam();
+  if (!dialog) {
+    MessageBox(Tr("Die Datenbank ist nicht verfügbar."), Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  std::string title;
+  std::vector<dc::CImportItem> items;
+  if (!dialog(*doc_, title, items)) return;
+  const std::string table = dc::DatabaseValuesTable(title, items);
+  if (table.empty()) return;
+  edit_->StreamInRtf(OneBuffer(table), true);
+  edit_->setFocus();
+}
+
+void CVeskSubDlg::InsertLoadTakeover() {
+  if (doc_ == nullptr) return;
+  std::vector<CImportData::ImpVal> values;
+  if (doc_->owner) doc_->owner->varDef.CollectImpVals(values);
+  if (values.empty()) {
+    MessageBox(Tr(dc::kNoTakeoverMessage), Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  const bool hide = GlobalSettings().GetInt("Vesk", "ltHide", 0) != 0;
+  const bool withCommand = GlobalSettings().GetInt("Vesk", "ltCmd", 0) != 0;
+  edit_->StreamInRtf(OneBuffer(dc::LoadTakeoverTable(values, hide, withCommand)), true);
+  edit_->setFocus();
+}
+
+void CVeskSubDlg::ReadTemplate(bool bForce, CVeskSubData* doc) {
+  CVeskSubData* target = doc ? doc : doc_;
+  if (target == nullptr || target->inputValues.empty()) return;
+  if (!bForce) {
+    const CBaseData* owner = doc_ ? doc_->owner : nullptr;
+    if (owner == nullptr || owner->doc == 0 || RIDOZ_GetIntByPath(owner->doc, "info", "bIsTemplate", 0) == 0) return;
+  }
+  std::vector<CVeskSubData::CVariableDef> values = target->inputValues;
+  if (const InputValuesDialog& dialog = InputValuesDialogSeam(); dialog && !dialog(values)) return;
+  target->inputValues = values;
+  CZEPParser local;
+  CZEPParser& parser = doc_ && doc_->owner ? doc_->owner->positionParser : local;
+  dc::ApplyInputValues(*target, parser);
+}
+
+std::vector<std::string> CVeskSubDlg::AutoTextMenuTexts() {
+  if (!autoText_) {
+    autoText_ = std::make_shared<dc::AutoTextLibrary>();
+    autoText_->Open((std::filesystem::path(grum::GetSuiteRootFolder()) / "Vorlagen" / "autoText.dat").string());
+  }
+  return autoText_->MenuTexts();
+}
+
+void CVeskSubDlg::InsertAutoText(const std::string& menuPath) {
+  if (!autoText_) AutoTextMenuTexts();
+  const std::string text = autoText_->Text(menuPath);
+  if (!text.empty()) edit_->ReplaceSelection(text);
+}

@@ -1,0 +1,447 @@
+// The editor page's document operations on a real position: the text typed
+// into the control, the dialogs driven through their widgets, and the
+// position's document data checked afterwards.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTextBlock>
+#include <filesystem>
+
+#include "commonui/core/file_dialogs.h"
+#include "commonui/qt/modal.h"
+#include "commonui/qt/progress_dialog.h"
+#include "doceditor/core/doc_ops.h"
+#include "doceditor/core/pretext_run.h"
+#include "doceditor/core/script_session.h"
+#include "doceditor/qt/vesk_dlg_formula.h"
+#include "doceditor/qt/vesk_dlg_vbs.h"
+#include "doceditor/qt/vesk_sub_dlg.h"
+#include "doceditor/qt/vesk_text_edit.h"
+#include "services/misc/misc.h"
+#include "services/settings/regsettings.h"
+#include "tests/docbase/position_support.h"
+#include "tests/support/qt/qt_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace dc = grum::doceditor;
+using grum::doceditor::qt::VeskTextEdit;
+
+const char* kHeader =
+    "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\r\n"
+    "{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 ";
+
+std::string Text(const CVeskSubData& d) { return std::string(dc::BufferText(d.rtf)); }
+
+// The titles of the progress windows shown while it lives.
+class ProgressWatch : public QObject {
+ public:
+  ProgressWatch() { qApp->installEventFilter(this); }
+  ~ProgressWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show)
+      if (auto* p = qobject_cast<grum::ui::ProgressDialog*>(o)) titles.push_back(p->windowTitle().toStdString());
+    return false;
+  }
+  std::vector<std::string> titles;
+};
+
+// A position in a folder of its own, beside the source position "Pos1.tkx"
+// that exports A1 = 42.5 kN under "Auflager"; the suite's templates in the
+// private home.
+class DocOpsPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dc::InstallPreTextWriter();
+    fs::create_directories(home_.path() / "share" / "Vorlagen");
+    for (const char* name : {"Freie Textvorlage.rtf", "TK-Vesk Vorbelegung.tkx"})
+      fs::copy_file(grum::test::SourcePath(std::string("resources/share/Vorlagen/") + name),
+                    home_.path() / "share" / "Vorlagen" / name);
+    grum::test::WriteFile(dir_.file("Pos1.tkx"), R"(<root progname="GRUM" version="1.00"><input/><exports>
+<value desc="Auflager" varName="A1" val="42.5" unit="kN"/></exports></root>)");
+    grum::test::WriteFile(dir_.file("Decke.tkx"), R"(<root progname="GRUM" version="1.00"><input/></root>)");
+    pos_.doc = RIDOZ_OpenDoc(dir_.file("Decke.tkx"));
+    ASSERT_NE(pos_.doc, 0u);
+    page_ = std::make_unique<CVeskSubDlg>(&pos_.veskData);
+    page_->resize(700, 500);
+  }
+  void TearDown() override {
+    page_.reset();
+    RIDOZ_CloseDoc(pos_.doc);
+  }
+  void Load(const std::string& body) {
+    dc::SetBufferText(pos_.veskData.rtf, std::string(kHeader) + body + "}\r\n");
+    page_->ExchangeData(false);
+  }
+  VeskTextEdit* Edit() { return page_->Editor(); }
+  // The position written into its document, as the host's "GetData" does.
+  std::string Saved() {
+    pos_.SaveToDoc(pos_.doc);
+    return RIDOZ_SaveDocToString(pos_.doc);
+  }
+
+  grum::test::PrivateHome home_;
+  grum::test::TempDir dir_;
+  grum::test::RecordMessages messages_;
+  grum::test::CTestPosition pos_;
+  std::unique_ptr<CVeskSubDlg> page_;
+};
+
+TEST_F(DocOpsPage, EmptyTextRuleThroughTheControl) {
+  page_->ExchangeData(false);  // no document: the empty template
+  page_->ExchangeData(true);
+  EXPECT_EQ(pos_.veskData.isEmpty, 1) << "only the final paragraph mark";
+  Edit()->setFocus();
+  QTest::keyClicks(Edit(), "x");
+  page_->ExchangeData(true);
+  EXPECT_EQ(pos_.veskData.isEmpty, 0) << "one character more";
+  EXPECT_NE(Text(pos_.veskData).find("x\\par"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_NE(Saved().find("isEmpty=\"0\""), std::string::npos);
+  QTest::keyClick(Edit(), Qt::Key_Backspace);
+  page_->ExchangeData(true);
+  EXPECT_EQ(pos_.veskData.isEmpty, 1);
+}
+
+// F5: the formula line is evaluated in the text, the take-over record
+// "lt|Pos1\Auflager|A1" adds the value to the variable sheet, "LT|x" is
+// ignored; the clipboard is never used.
+TEST_F(DocOpsPage, CalculationEvaluatesTheTextAndTakesTheRecordsOver) {
+  QApplication::clipboard()->setText("Zwischenablage");
+  Load("\\cf2 a = 2*3 = 0\\cf0\\par\r\n$C_lt(\"Pos1\\\\Auflager\",\"A1\")\\par\r\n$C_LT(\"x\")\\par\r\n");
+  // Loading calculated already: 2 * 3 = 6, written as the field's 0 decimals.
+  EXPECT_NE(Text(pos_.veskData).find("a = 2*3 = 6\\cf0"), std::string::npos) << Text(pos_.veskData);
+  ASSERT_EQ(pos_.varDef.GetSize(), 1);
+  const auto* e = dynamic_cast<CVarDef::CVarDefImpVal*>(pos_.varDef.GetEntry(0));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->m_ImpVal.varPath, "Pos1\\Auflager");
+  EXPECT_EQ(e->m_ImpVal.varName, "A1");
+  EXPECT_EQ(e->m_ImpVal.value, 42.5);
+
+  // A new line typed after the first, marked as formula and calculated with F5's command.
+  Edit()->SetSelection(0, -1);
+  QTextCursor c = Edit()->textCursor();
+  c.setPosition(Edit()->document()->findBlockByNumber(0).position() + 11);  // behind "a = 2*3 = 6"
+  Edit()->setTextCursor(c);
+  QTest::keyClick(Edit(), Qt::Key_Return);
+  QTest::keyClicks(Edit(), "b = a+A1 = 0.0");
+  c = Edit()->textCursor();
+  c.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+  Edit()->setTextCursor(c);
+  Edit()->SetFormulaMark(true);
+  // The progress window's title is the string-table text 40051, whatever
+  // command carries that number.
+  ASSERT_TRUE(grum::LoadResStringTable(grum::test::SourcePath("resources/share/strings/strings.txt")));
+  ProgressWatch watch;
+  page_->Calculate(-1);
+  EXPECT_EQ(watch.titles, (std::vector<std::string>{"Berechne aktuelles Dokument"}));
+  EXPECT_TRUE(page_->isEnabled()) << "the page has its input back";
+  // 6 + 42.5 = 48.5 with one decimal.
+  EXPECT_NE(Text(pos_.veskData).find("b = a+A1 = 48.5"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_EQ(pos_.varDef.GetSize(), 1) << "the same record updates its line";
+  EXPECT_EQ(pos_.veskData.isEmpty, 0);
+  const std::string saved = Saved();
+  EXPECT_NE(saved.find("varPath=\"Pos1\\Auflager\""), std::string::npos);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString("Zwischenablage"));
+  EXPECT_EQ(Text(pos_.veskData).find("Zwischenablage"), std::string::npos);
+}
+
+TEST_F(DocOpsPage, RegeneratedTextIsTakenOnceWithoutTheClipboard) {
+  QApplication::clipboard()->setText("Zwischenablage");
+  pos_.veskData.rePaste = 1;
+  Load("\\cf2 h = 0.5\\cf0\\par\r\n");
+  EXPECT_EQ(pos_.veskData.rePaste, 0);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString("Zwischenablage"));
+  EXPECT_EQ(Edit()->toPlainText().count("h = 0.5"), 1) << Edit()->toPlainText().toStdString();
+}
+
+// The overview through its grid: "Export" ticked with the keyboard, a
+// description typed; the type-3 line refuses "Eingabe"; a decimal comma is
+// a decimal point.
+TEST_F(DocOpsPage, FormulaOverviewRewritesBothListsOnOK) {
+  pos_.veskData.exportValues = {{"alt", "c", "", 1.0}};
+  pos_.veskData.inputValues = {{"Höhe", "h", "m", 0.0}};
+  Load("\\cf2 h = 1,25\\par\r\nq = h*4 = 0.00\\par\r\nh*2 = 0.0\\cf0\\par\r\n");
+  const auto exportsBefore = pos_.veskData.exportValues;
+  bool shown = false;
+  {
+    grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+      auto* dlg = dynamic_cast<CVeskDlgFormula*>(&q);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      shown = true;
+      QTableWidget* g = dlg->Grid();
+      EXPECT_EQ(g->rowCount(), 3);
+      EXPECT_EQ(g->item(0, CVeskDlgFormula::kResult)->text(), QString("1.25"));
+      EXPECT_EQ(g->item(1, CVeskDlgFormula::kResult)->text(), QString("5")) << "1.25 * 4";
+      // Row 1: "Export" by the keyboard, then its description typed.
+      g->setFocus();
+      g->setCurrentCell(1, CVeskDlgFormula::kExport);
+      QTest::keyClick(g, Qt::Key_Space);
+      g->setCurrentCell(1, CVeskDlgFormula::kDesc);
+      QTest::keyClicks(g, "L");
+      auto* editor = g->viewport()->findChild<QLineEdit*>();
+      EXPECT_NE(editor, nullptr) << "typing opens the cell's editor";
+      if (editor) {
+        QTest::keyClicks(editor, "ast");
+        QTest::keyClick(editor, Qt::Key_Return);
+      }
+      grum::test::ProcessEvents();  // the grid commits the editor's text after Return
+      // Row 2 has no name: its "Eingabe" does not tick.
+      g->setCurrentCell(2, CVeskDlgFormula::kInput);
+      QTest::keyClick(g, Qt::Key_Space);
+      EXPECT_EQ(g->item(2, CVeskDlgFormula::kInput)->checkState(), Qt::Unchecked);
+      QTest::mouseClick(dlg->ItemAs<QPushButton>(CVeskDlgFormula::kIdOk), Qt::LeftButton);
+      return dlg->result();
+    });
+    page_->FormulaOverview();
+  }
+  ASSERT_TRUE(shown);
+  // "c" is no line of the text: gone; "q" exported with 1.25 * 4 = 5.
+  ASSERT_EQ(pos_.veskData.exportValues.size(), 1u);
+  EXPECT_EQ(pos_.veskData.exportValues[0], (CVeskSubData::CVariableDef{"Last", "q", "", 5.0}));
+  ASSERT_EQ(pos_.veskData.inputValues.size(), 1u);
+  EXPECT_EQ(pos_.veskData.inputValues[0], (CVeskSubData::CVariableDef{"Höhe", "h", "m", 1.25}));
+  EXPECT_NE(Saved().find("varName=\"q\""), std::string::npos);
+
+  // Cancel leaves the lists.
+  const auto exports = pos_.veskData.exportValues;
+  grum::ui::ScopedModalRunner cancel([&](QDialog& q) {
+    auto* dlg = dynamic_cast<CVeskDlgFormula*>(&q);
+    if (dlg == nullptr) return 0;
+    dlg->Grid()->item(0, CVeskDlgFormula::kExport)->setCheckState(Qt::Checked);
+    QTest::mouseClick(dlg->ItemAs<QPushButton>(CVeskDlgFormula::kIdCancel), Qt::LeftButton);
+    return dlg->result();
+  });
+  page_->FormulaOverview();
+  EXPECT_EQ(pos_.veskData.exportValues, exports);
+}
+
+// A macro file with a syntax error: after OK the file opens in our text
+// dialog at the failing line, is mended there and written back, and the
+// script dialog comes again.
+TEST_F(DocOpsPage, AMacroFileWithASyntaxErrorReopensTheScriptDialogAtItsLine) {
+  const std::string userFile = dir_.file("Makros.lua");
+  grum::test::WriteFile(userFile,
+                        "function doppelt(x)\n  return 2 * x\nend\nlocal y = = 3\nfunction drei() return 3 end\n");
+  std::vector<std::string> sequence;
+  int lineShown = -1;
+  std::string errorShown;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    if (sequence.size() > 6) return 0;  // never endless: cancel
+    if (auto* vbs = dynamic_cast<CVeskDlgVBS*>(&q)) {
+      sequence.push_back("Skripte");
+      if (sequence.size() == 1) {
+        auto* user = vbs->ItemAs<QLineEdit>(CVeskDlgVBS::kIdUserPath);
+        user->selectAll();
+        QTest::keyClicks(user, QString::fromStdString(userFile));
+      }
+      QTest::mouseClick(vbs->ItemAs<QPushButton>(CVeskDlgVBS::kIdOk), Qt::LeftButton);
+      return vbs->result();
+    }
+    auto* ed = dynamic_cast<CVeskDlgMacroEdit*>(&q);
+    EXPECT_NE(ed, nullptr);
+    if (ed == nullptr) return 0;
+    sequence.push_back("Text");
+    auto* text = ed->ItemAs<QPlainTextEdit>(CVeskDlgMacroEdit::kIdText);
+    lineShown = text->textCursor().blockNumber() + 1;
+    errorShown = ed->ItemAs<QLabel>(CVeskDlgMacroEdit::kIdError)->text().toStdString();
+    // The failing line is selected: typed over, it is mended.
+    QTest::keyClicks(text, "local y = 3");
+    QTest::mouseClick(ed->ItemAs<QPushButton>(1), Qt::LeftButton);
+    return ed->result();
+  });
+  EXPECT_TRUE(page_->ScriptDialog());
+  EXPECT_EQ(sequence, (std::vector<std::string>{"Skripte", "Text", "Skripte"}));
+  EXPECT_EQ(lineShown, 4);
+  EXPECT_NE(errorShown.find("Makros.lua:4:"), std::string::npos) << errorShown;
+  EXPECT_EQ(grum::test::ReadFile(userFile),
+            "function doppelt(x)\n  return 2 * x\nend\nlocal y = 3\nfunction drei() return 3 end\n");
+  EXPECT_EQ(GlobalSettings().GetString("Vesk", "userMacroFile", ""), userFile);
+  // The session now knows the user's functions.
+  double v = 0;
+  std::string textResult;
+  EXPECT_TRUE(dc::DocumentSession(pos_.veskData, false).Call("doppelt", {21.0}, &v, &textResult));
+  EXPECT_EQ(v, 42.0);
+}
+
+TEST_F(DocOpsPage, ScriptDialogChoosesTheUserFileAndEditsTheDocumentsScript) {
+  grum::ui::ScriptedFileDialogs files;
+  grum::ui::ScopedFileDialogs scoped(&files);
+  files.Script("");  // cancelled: the path stays
+  files.Script(dir_.file("eigene.lua"));
+  std::string pathAfterCancel;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    if (auto* ed = dynamic_cast<CVeskDlgMacroEdit*>(&q)) {
+      auto* text = ed->ItemAs<QPlainTextEdit>(CVeskDlgMacroEdit::kIdText);
+      text->selectAll();
+      QTest::keyClicks(text, "function drei() return 3 end");
+      QTest::mouseClick(ed->ItemAs<QPushButton>(1), Qt::LeftButton);
+      return ed->result();
+    }
+    auto* vbs = dynamic_cast<CVeskDlgVBS*>(&q);
+    EXPECT_NE(vbs, nullptr);
+    if (vbs == nullptr) return 0;
+    auto* user = vbs->ItemAs<QLineEdit>(CVeskDlgVBS::kIdUserPath);
+    QTest::mouseClick(vbs->ItemAs<QPushButton>(CVeskDlgVBS::kIdChooseUser), Qt::LeftButton);
+    pathAfterCancel = user->text().toStdString();
+    QTest::mouseClick(vbs->ItemAs<QPushButton>(CVeskDlgVBS::kIdChooseUser), Qt::LeftButton);
+    // The user's file does not exist yet: editing creates it.
+    QTest::mouseClick(vbs->ItemAs<QPushButton>(CVeskDlgVBS::kIdEditUser), Qt::LeftButton);
+    QTest::mouseClick(vbs->ItemAs<QPushButton>(CVeskDlgVBS::kIdEditScript), Qt::LeftButton);
+    QTest::mouseClick(vbs->ItemAs<QPushButton>(CVeskDlgVBS::kIdOk), Qt::LeftButton);
+    return vbs->result();
+  });
+  std::string maker, user;
+  dc::GetMacroFileNames(maker, user);
+  EXPECT_TRUE(page_->ScriptDialog());
+  EXPECT_EQ(pathAfterCancel, user);
+  EXPECT_EQ(GlobalSettings().GetString("Vesk", "userMacroFile", ""), dir_.file("eigene.lua"));
+  EXPECT_EQ(grum::test::ReadFile(dir_.file("eigene.lua")), "function drei() return 3 end");
+  EXPECT_EQ(pos_.veskData.VBScript, "function drei() return 3 end");
+}
+
+// Alt+M's operation: the chosen values as a table whose rows are formula
+// lines; calculated, they define the variables.
+TEST_F(DocOpsPage, DatabaseValuesTableRowsEvaluate) {
+  Load("\\par\r\n");
+  CVeskSubDlg::DatabaseDialogSeam() = [](CVeskSubData&, std::string& title, std::vector<dc::CImportItem>& items) {
+    title = "Beton - DIN 1045-1 - C30/37";
+    items = {{1, "Druckfestigkeit", "fck", "30", "N/mm\xC2\xB2"},
+             {1, "Wichte", "gamma", "25", "kN/m\xC2\xB3"},
+             {0, "E-Modul", "Ecm", "31900", "N/mm\xC2\xB2"}};
+    return true;
+  };
+  page_->InsertDatabaseValues();
+  CVeskSubDlg::DatabaseDialogSeam() = nullptr;
+  page_->Calculate(-1);
+  const CZEPParser::CVarRecord* fck = pos_.positionParser.FindVariable("fck");
+  ASSERT_NE(fck, nullptr) << Text(pos_.veskData);
+  EXPECT_EQ(fck->dValue, 30.0);
+  ASSERT_NE(pos_.positionParser.FindVariable("gamma"), nullptr);
+  EXPECT_EQ(pos_.positionParser.FindVariable("gamma")->dValue, 25.0);
+  EXPECT_EQ(pos_.positionParser.FindVariable("Ecm"), nullptr) << "not ticked";
+  std::vector<dc::CRtfTableRow> rows;
+  EXPECT_EQ(dc::ParseRtfTable(Text(pos_.veskData), rows), 3);
+}
+
+// Templates come in as buffers: a cancelled choice or a file without text
+// inserts nothing (and never what the clipboard holds); a chosen file's
+// text arrives with the template's input values.
+TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
+  Load("Anfang\\par\r\n");
+  QApplication::clipboard()->setText("Zwischenablage");
+  CVeskSubData src;
+  dc::SetBufferText(src.rtf, std::string(kHeader) + "\\cf2 d = 0.20\\cf0\\par\r\n}\r\n");
+  src.inputValues = {{"Dicke", "d", "m", 0.3}};
+  const RDoc d = RIDOZ_CreateDoc("root");
+  const RElem input = RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "input");
+  src.WriteToDoc(RIDOZ_AddChildElement(input, "Vesk"), RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "exports"));
+  ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir_.file("Platte.tkx")));
+  RIDOZ_CloseDoc(d);
+
+  grum::ui::ScriptedFileDialogs files;
+  grum::ui::ScopedFileDialogs scoped(&files);
+  files.Script("");
+  files.Script(dir_.file("Decke.tkx"));  // a position without text
+  files.Script(dir_.file("Platte.tkx"));
+  const QString before = Edit()->toPlainText();
+  page_->OpenTemplate(1);
+  EXPECT_EQ(Edit()->toPlainText(), before);
+  page_->OpenTemplate(0);
+  EXPECT_EQ(Edit()->toPlainText(), before);
+  EXPECT_EQ(messages_.count(), 1u);
+  ASSERT_EQ(files.Requests().size(), 2u);
+  EXPECT_EQ(fs::path(files.Requests()[0].folder).filename(), "Anwendervorlagen");
+  Edit()->SetSelection(0, 0);
+  page_->OpenTemplate(2);
+  page_->ExchangeData(true);
+  // The template's input value 0.3 written with the line's two decimals.
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_NE(Text(pos_.veskData).find("Anfang"), std::string::npos);
+  EXPECT_EQ(Text(pos_.veskData).find("Zwischenablage"), std::string::npos);
+
+  // The page's own input values: only a template position takes them
+  // unasked, and a cancelled input dialog changes nothing.
+  pos_.veskData.inputValues = {{"Dicke", "d", "m", 0.25}};
+  page_->ReadTemplate(false);
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "no template: unchanged";
+  ASSERT_TRUE(RIDOZ_SetIntByPath(pos_.doc, "info", "bIsTemplate", 1));
+  CVeskSubDlg::InputValuesDialogSeam() = [](std::vector<CVeskSubData::CVariableDef>&) { return false; };
+  page_->ReadTemplate(false);
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "cancelled: unchanged";
+  CVeskSubDlg::InputValuesDialogSeam() = [](std::vector<CVeskSubData::CVariableDef>& v) {
+    v[0].val = 0.35;
+    return true;
+  };
+  page_->ReadTemplate(false);
+  CVeskSubDlg::InputValuesDialogSeam() = nullptr;
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.35"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_EQ(pos_.veskData.inputValues[0].val, 0.35);
+}
+
+TEST_F(DocOpsPage, BuildingBlocksAndTheTakeOverProtocol) {
+  Load("\\cf2 e = 7\\cf0\\par\r\nRest\\par\r\n");
+  grum::ui::ScriptedFileDialogs files;
+  grum::ui::ScopedFileDialogs scoped(&files);
+  // No selection: a message and no dialog.
+  Edit()->SetSelection(0, 0);
+  page_->SaveBuildingBlock();
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{dc::kNoSelectionMessage}));
+  EXPECT_TRUE(files.Requests().empty());
+
+  files.Script(dir_.file("Baustein.tkx"));
+  Edit()->SetSelection(0, 5);  // "e = 7"
+  page_->SaveBuildingBlock();
+  CVeskSubData block;
+  ASSERT_TRUE(dc::ReadPositionText(dir_.file("Baustein.tkx"), block));
+  EXPECT_NE(Text(block).find("e = 7"), std::string::npos);
+  EXPECT_EQ(Text(block).find("Rest"), std::string::npos);
+
+  // A template without "input\Vesk": reported, nothing written.
+  grum::test::WriteFile((home_.path() / "share" / "Vorlagen" / "TK-Vesk Vorbelegung.tkx").string(),
+                        "<root><input/></root>");
+  files.Script(dir_.file("Baustein2.tkx"));
+  messages_.sink().Clear();
+  page_->SaveBuildingBlock();
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("input\\Vesk"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir_.file("Baustein2.tkx")));
+
+  // The protocol: none taken over yet, then one row per value.
+  messages_.sink().Clear();
+  page_->InsertLoadTakeover();
+  EXPECT_EQ(messages_.texts(), (std::vector<std::string>{dc::kNoTakeoverMessage}));
+  page_->TakeOverRecords({"LT|Pos1\\Auflager|A1"});
+  Edit()->SetSelection(0, 0);
+  page_->InsertLoadTakeover();
+  page_->Calculate(-1);
+  // "A1 == #.##" evaluated: 42.50.
+  EXPECT_NE(Text(pos_.veskData).find("42.50"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_NE(Edit()->toPlainText().indexOf("Pos1 - Auflager"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DocOpsPage, AutoTextGoesInAtTheSelection) {
+  grum::test::WriteFile((home_.path() / "share" / "Vorlagen" / "autoText.dat").string(),
+                        R"(<root><cat sCat="Beton"><item title="Klasse" text="C30/37"/></cat></root>)");
+  Load("Beton: \\par\r\n");
+  EXPECT_EQ(page_->AutoTextMenuTexts(), (std::vector<std::string>{"Einfügen \\AutoText\\Beton\\Klasse"}));
+  Edit()->SetSelection(7, 7);
+  page_->InsertAutoText("Einfügen \\AutoText\\Beton\\Klasse");
+  page_->InsertAutoText("Einfügen \\AutoText\\Beton\\fehlt");  // nothing
+  page_->ExchangeData(true);
+  EXPECT_NE(Text(pos_.veskData).find("Beton: C30/37\\par"), std::string::npos) << Text(pos_.veskData);
+}
+
+}  // namespace
