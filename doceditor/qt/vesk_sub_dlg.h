@@ -9,12 +9,18 @@
 // of values, take-over records and the script and formula dialogs).
 #pragma once
 
+#include <QPoint>
+#include <functional>
+#include <map>
+
 #include "commonui/qt/dialog_base.h"
+#include "doceditor/qt/vesk_text_edit.h"
 
 class CVeskSubData;
-namespace grum::doceditor::qt {
-class VeskTextEdit;
-}
+class CVeskDlgSymbol;
+class QAction;
+class QComboBox;
+class QToolBar;
 
 class CVeskSubDlg : public grum::ui::DialogBase {
   Q_OBJECT
@@ -30,10 +36,130 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   // Fills the control from the document (save false) or writes the control's
   // text back into the document (save true).
   void ExchangeData(bool save);
+  // Declared for the page's commands; bodies in vesk_doc_ops_pending.cpp
+  // until the document operations are built. Virtual so that a test can
+  // record which one a command reaches.
+  // Calculates the formula lines (-1: all) through the progress dialog.
+  virtual void Calculate(int mode);
+  // The formula overview dialog (export and input flags).
+  virtual void ShowFormulaOverview();
+  // The script dialog.
+  virtual void ShowScriptDialog();
+  // A table of database values replaces the selection.
+  virtual void InsertDatabaseValues();
+  // The take-over protocol table replaces the selection.
+  virtual void InsertLoadTakeover();
+  // A document inserted: 0 current project, 1 user template, 2 library.
+  virtual void OpenTemplate(int kind);
+  // The selection saved as a building block.
+  virtual void SaveBuildingBlock();
+  // The value take-over dialog; on OK the position's variables, then Calculate(-1).
+  virtual void ImportLoadValues();
+  // The position written into its document, the template read again, the
+  // page refilled and calculated.
+  virtual void ReloadAndCalculate();
+  // Calculates and opens the result document (only a page that is not embedded offers it).
+  virtual void CalculateAndOpenOutput();
+  // The settings dialog with the document's first page number.
+  virtual void ShowSettingsDialog();
+  // The single-value take-over: the variable's name replaces the selection.
+  virtual void TakeOverSingleValue();
 
   // --- the page (vesk_sub_dlg.cpp) ---
+  // Command ids of the toolbars, accelerators and menus.
+  enum Id {
+    kIdCut = 11529, kIdCopy = 11535, kIdPaste = 11536, kIdUndo = 11537, kIdRedo = 11538,
+    kIdFind = 11539, kIdReplace = 11540, kIdNewTable = 11541, kIdEditTable = 11542,
+    kIdSettings = 40011, kIdOverview = 11545, kIdCalculate = 11544,
+    kIdFormula = 11525, kIdBold = 11503, kIdItalic = 11504, kIdUnderline = 11505,
+    kIdSubscript = 11526, kIdSuperscript = 11527, kIdSymbolFace = 40049, kIdInsertMenu = 40050, kIdHelp = 40033,
+    kIdStyleCombo = 11522, kIdSizeCombo = 11524, kIdZoomCombo = 11546,
+    kIdLeft = 11506, kIdCentre = 11507, kIdRight = 11509, kIdJustify = 11528,
+    kIdLineSpacing = 11530, kIdNumbering = 11531, kIdBullets = 11532, kIdIndent = 11533, kIdOutdent = 11534,
+    kIdScript = 40003, kIdImportValues = 11547, kIdCalcAndOpen = 40044,
+    kIdPageBreak = 40001, kIdF9 = 40034, kIdFindNext = 40035, kIdReplaceNext = 40042,
+    kIdStyle0 = 40036, kIdStyle6 = 40045, kIdDatabase = 40043, kIdSymbolDialog = 40051, kIdReload = 40052,
+    kIdButton1000 = 1000, kIdEditor = 4677,
+  };
+  // The text sizes of the size combo and the context menu, in points.
+  static constexpr int kSizes[13] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 36};
+  // The page-width zoom for a formatting rectangle `widthPx` wide.
+  static int PageWidthZoom(int widthPx) { return static_cast<int>(widthPx / 650.0 * 100.0); }
+
+  QToolBar* FirstToolBar() const { return bar1_; }
+  QToolBar* SecondToolBar() const { return bar2_; }
+  // The toolbar button of a command id, nullptr for none.
+  QAction* Button(int id) const;
+  QComboBox* StyleCombo() const { return styleCombo_; }
+  QComboBox* SizeCombo() const { return sizeCombo_; }
+  QComboBox* ZoomCombo() const { return zoomCombo_; }
+
+  // The text-height entry i (0 … 12) for the selection; other indexes change nothing.
+  void SelectTextHeight(int index);
+  // The zoom combo's text applied ("Seitenbreite" or a number in 11 … 249).
+  void ApplyZoomCombo();
+  // Reads the control's formats into the buttons, combos and state members.
+  void UpdateFormatState();
+  // The context menu at a screen point (through the menu chooser).
+  void OnContextMenu(const QPoint& globalPos);
+  // The special-character dialog, created on first use.
+  void ShowSymbolDialog();
+  CVeskDlgSymbol* SymbolDialog() const { return symbolDlg_; }
+  // The palette was closed by the user: not shown again with the page.
+  void SymbolDialogClosed() { symbolShown_ = 0; }
+
+  // The find and replace dialogs: fill the request, false for Cancel. A
+  // page without them does nothing on these commands.
+  using SearchDialog = std::function<bool(grum::doceditor::qt::VeskTextEdit::SearchRequest&, bool replace)>;
+  void SetSearchDialog(SearchDialog d) { searchDialog_ = std::move(d); }
+
+  // Format state, as the last UpdateFormatState read it.
+  int m_nStartIndent = 0, m_nIndentOffset = 0;  // twips
+  int m_nLineSpacing = 0;                       // 0 … 2, 255 undetermined
+  int m_bBold = 0, m_bItalic = 0, m_bUnderline = 0, m_bSubscript = 0, m_bSuperscript = 0, m_bSymbol = 0,
+      m_bFormula = 0;
+  int m_nStyle = 0;      // 0 … 9, -1 undetermined
+  int m_nAlign = 0;      // 0 left, 1 centre, 2 right, 3 justified, -1 undetermined
+  int m_nNumbering = 0;  // 0 … 6
+  int m_bEmbedded = 1;   // the page always sits in the variable page
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  CVeskSubData* doc_;
+  void BuildToolBars();
+  void BuildCommands();
+  void BuildAccelerators();
+  QAction* AddButton(QToolBar* bar, int id, bool checkable);
+  void SetChecked(int id, bool on);
+  bool IsChecked(int id) const;
+  void CharButton(int id);
+  void Align(int align);
+  void SetStyle(int index);
+  void Indent(int deltaTwips);
+  void LineSpacingMenu();
+  void NumberingMenu();
+  void Bullets();
+  void InsertMenu();
+  void DeleteAll();
+  void InsertVariableName(const std::string& name);
+  std::string Tr(const char* text) const;
+  QPoint MenuPoint(QWidget* anchor) const;
+
+  CVeskSubData* doc_;  // not owned
   grum::doceditor::qt::VeskTextEdit* edit_ = nullptr;
+  QToolBar* bar1_ = nullptr;
+  QToolBar* bar2_ = nullptr;
+  QComboBox* styleCombo_ = nullptr;
+  QComboBox* sizeCombo_ = nullptr;
+  QComboBox* zoomCombo_ = nullptr;
+  std::map<int, QAction*> buttons_;
+  CVeskDlgSymbol* symbolDlg_ = nullptr;  // child of the page
+  int symbolShown_ = 0;
+  bool loading_ = false;  // the page sets its controls: the handlers do nothing
+  std::vector<std::string> variableNames_;
+  SearchDialog searchDialog_;
 };

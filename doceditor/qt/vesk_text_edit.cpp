@@ -8,9 +8,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextTable>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/pretext_run.h"
@@ -291,6 +293,16 @@ void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
   MergeFormat(f, bDefault, true);
 }
 
+void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
+  QTextCharFormat f;
+  f.setFontFamilies(QStringList{face});
+  f.setProperty(kFontNumber, -1);
+  f.setProperty(kSizeHalfPoints, twips / 10);
+  f.setFontPointSize(twips / 10 / 2.0 * zoom_ / 100.0);
+  mergeCurrentCharFormat(f);
+  Refocus();
+}
+
 void VeskTextEdit::SetTextColor(const QColor& colour, bool bDefault) {
   QTextCharFormat f;
   f.setForeground(colour);
@@ -347,6 +359,135 @@ void VeskTextEdit::SetParagraphStyle(int style) {
   setTextCursor(before);
   if (!before.hasSelection()) mergeCurrentCharFormat(f);
   Refocus();
+}
+
+void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  const QTextBlock first = document()->findBlock(c.selectionStart());
+  const QTextBlock last = document()->findBlock(c.selectionEnd());
+  if (kind <= 0 || kind > 6) {
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+      if (QTextList* l = b.textList()) l->remove(b);
+      QTextCursor bc(b);
+      QTextBlockFormat f = bc.blockFormat();
+      f.setIndent(0);
+      bc.setBlockFormat(f);
+      if (b == last) break;
+    }
+  } else {
+    static const QTextListFormat::Style kStyles[] = {QTextListFormat::ListDisc,       QTextListFormat::ListDecimal,
+                                                     QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+                                                     QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+    QTextListFormat lf;
+    lf.setStyle(kStyles[kind - 1]);
+    lf.setIndent(0);
+    lf.setNumberSuffix(QStringLiteral("."));
+    if (QTextList* l = first.textList()) {
+      l->setFormat(lf);
+      for (QTextBlock b = first.next(); b.isValid() && first != last; b = b.next()) {
+        if (b.textList() != l) l->add(b);
+        if (b == last) break;
+      }
+    } else {
+      c.createList(lf);
+    }
+  }
+  c.endEditBlock();
+  Refocus();
+}
+
+VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
+  CharFormat r;
+  GetCharEffects(r.mask, r.effects);
+  const QTextCursor c = textCursor();
+  auto sizeOf = [this](const QTextCharFormat& f) {
+    if (f.hasProperty(kSizeHalfPoints) && f.intProperty(kSizeHalfPoints) > 0) return f.intProperty(kSizeHalfPoints) * 10;
+    return static_cast<int>(std::lround(f.fontPointSize() * 100.0 / zoom_ * 20.0));
+  };
+  auto faceOf = [](const QTextCharFormat& f) {
+    const QStringList fam = f.fontFamilies().toStringList();
+    return fam.isEmpty() ? QString() : fam.front();
+  };
+  auto colourOf = [](const QTextCharFormat& f) {
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
+  };
+  std::vector<QTextCharFormat> formats;
+  if (!c.hasSelection()) {
+    formats.push_back(currentCharFormat());
+  } else {
+    for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
+      const QChar ch = document()->characterAt(pos);
+      if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
+      QTextCursor one(document());
+      one.setPosition(pos + 1);
+      formats.push_back(one.charFormat());
+    }
+    if (formats.empty()) formats.push_back(c.charFormat());
+  }
+  r.faceValid = r.sizeValid = r.colourValid = true;
+  r.face = faceOf(formats.front());
+  r.twips = sizeOf(formats.front());
+  r.colour = colourOf(formats.front());
+  for (const QTextCharFormat& f : formats) {
+    if (faceOf(f) != r.face) r.faceValid = false;
+    if (sizeOf(f) != r.twips) r.sizeValid = false;
+    if (colourOf(f) != r.colour) r.colourValid = false;
+  }
+  return r;
+}
+
+VeskTextEdit::ParaFormat VeskTextEdit::GetParaFormat() const {
+  ParaFormat r;
+  const QTextCursor c = textCursor();
+  auto numberingOf = [](const QTextBlock& b) {
+    const QTextList* l = b.textList();
+    if (!l) return 0;
+    switch (l->format().style()) {
+      case QTextListFormat::ListDecimal: return 2;
+      case QTextListFormat::ListLowerAlpha: return 3;
+      case QTextListFormat::ListUpperAlpha: return 4;
+      case QTextListFormat::ListLowerRoman: return 5;
+      case QTextListFormat::ListUpperRoman: return 6;
+      default: return 1;
+    }
+  };
+  auto alignOf = [](const QTextBlockFormat& f) {
+    const Qt::Alignment a = f.alignment();
+    if (a & Qt::AlignHCenter) return 3;
+    if (a & Qt::AlignRight) return 2;
+    if (a & Qt::AlignJustify) return 4;
+    return 1;
+  };
+  auto twips = [](double px) { return static_cast<int>(std::lround(px * 15.0)); };
+  auto spacingOf = [](const QTextBlockFormat& f) {
+    if (f.lineHeightType() != QTextBlockFormat::ProportionalHeight) return 0;
+    const int h = static_cast<int>(std::lround(f.lineHeight()));
+    return h >= 200 ? 40 : h >= 150 ? 30 : 20;
+  };
+  bool first = true;
+  const QTextBlock end = document()->findBlock(c.selectionEnd());
+  for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    const int numbering = numberingOf(b), align = alignOf(f), style = -(f.headingLevel() + 1);
+    const int start = twips(f.leftMargin() + f.textIndent());
+    const int offset = -twips(f.textIndent());
+    const int spacing = spacingOf(f);
+    if (first) {
+      r.numbering = numbering, r.alignment = align, r.style = style, r.startIndent = start, r.offset = offset,
+      r.lineSpacing = spacing;
+      r.numberingValid = r.alignValid = r.styleValid = r.indentValid = r.spacingValid = true;
+      first = false;
+    } else {
+      r.numberingValid = r.numberingValid && numbering == r.numbering;
+      r.alignValid = r.alignValid && align == r.alignment;
+      r.styleValid = r.styleValid && style == r.style;
+      r.indentValid = r.indentValid && start == r.startIndent && offset == r.offset;
+      r.spacingValid = r.spacingValid && spacing == r.lineSpacing;
+    }
+    if (b == end) break;
+  }
+  return r;
 }
 
 void VeskTextEdit::SetTabStops(const std::vector<int>& twips) {

@@ -1,0 +1,479 @@
+// The editor page over a position's pre-text document, stand-alone: its
+// toolbars, accelerators, menus, combos and the special-character palette,
+// checked on the RTF the control writes back.
+#include "doceditor/qt/vesk_sub_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include "commonui/core/menu_chooser_slot.h"
+#include "docbase/vesk/vesksubdata.h"
+#include "doceditor/core/formula_lines.h"
+#include "doceditor/core/rtf_model.h"
+#include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/vesk_symbol_dlg.h"
+#include "services/misc/misc.h"
+#include "tests/support/qt/qt_support.h"
+#include "tests/support/testsupport.h"
+
+namespace grum::doceditor::qt {
+namespace {
+
+// Two paragraphs in Arial 10 pt.
+const char* const kText =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 Erste Zeile eins\\par\r\n"
+    "Zweite Zeile zwei\\par\r\n}";
+
+CRtfBufferList List(const std::string& text) {
+  CRtfBufferList l;
+  char* b = l.AddBuffer(text.size());
+  std::copy(text.begin(), text.end(), b);
+  return l;
+}
+
+// The page whose document operations only say that they were called.
+class RecordingPage : public CVeskSubDlg {
+ public:
+  using CVeskSubDlg::CVeskSubDlg;
+  std::vector<std::string> calls;
+  void Calculate(int mode) override { calls.push_back("Calculate(" + std::to_string(mode) + ")"); }
+  void ShowFormulaOverview() override { calls.push_back("ShowFormulaOverview"); }
+  void ShowScriptDialog() override { calls.push_back("ShowScriptDialog"); }
+  void InsertDatabaseValues() override { calls.push_back("InsertDatabaseValues"); }
+  void InsertLoadTakeover() override { calls.push_back("InsertLoadTakeover"); }
+  void OpenTemplate(int kind) override { calls.push_back("OpenTemplate(" + std::to_string(kind) + ")"); }
+  void SaveBuildingBlock() override { calls.push_back("SaveBuildingBlock"); }
+  void ImportLoadValues() override { calls.push_back("ImportLoadValues"); }
+  void ReloadAndCalculate() override { calls.push_back("ReloadAndCalculate"); }
+  void CalculateAndOpenOutput() override { calls.push_back("CalculateAndOpenOutput"); }
+  void ShowSettingsDialog() override { calls.push_back("ShowSettingsDialog"); }
+  void TakeOverSingleValue() override { calls.push_back("TakeOverSingleValue"); }
+};
+
+class VeskPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grum::LoadResStringTable(grum::test::SourcePath("resources/share/strings/strings.txt"));
+    page_.resize(900, 500);
+    ASSERT_TRUE(grum::test::ShowAndExpose(&page_));
+    page_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
+    Load(kText);
+  }
+  void Load(const std::string& rtf) {
+    Edit().StreamInRtf(List(rtf), false);
+    Edit().setFocus();
+    page_.calls.clear();
+  }
+  VeskTextEdit& Edit() { return *page_.Editor(); }
+  std::string Out() {
+    CRtfBufferList l;
+    Edit().StreamOutRtf(l, false);
+    return std::string(l.GetBuffer(0), l.GetBufferSize(0));
+  }
+  RtfDocument Model() {
+    RtfDocument m;
+    EXPECT_TRUE(m.Read(Out()));
+    return m;
+  }
+  void Select(const QString& text) {
+    const QTextCursor c = Edit().document()->find(text, 0, QTextDocument::FindCaseSensitively);
+    ASSERT_FALSE(c.isNull()) << text.toStdString();
+    Edit().setTextCursor(c);
+  }
+  void Click(int id) {
+    QWidget* w = page_.Item(id);
+    ASSERT_NE(w, nullptr) << id;
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Edit().setFocus();
+    QTest::keyClick(&Edit(), static_cast<Qt::Key>(key), mods);
+  }
+
+  grum::test::PrivateHome home_;
+  grum::test::EnvVar share_{"GRUM_SHARE", grum::test::SourcePath("resources/share").c_str()};
+  grum::test::RecordMessages messages_;
+  grum::ui::ScriptedMenuChooser menus_;
+  grum::ui::ScopedMenuChooser scopedMenus_{&menus_};
+  CVeskSubData doc_;
+  RecordingPage page_{&doc_};
+};
+
+// The run holding `text`.
+const RtfItem* RunOf(const RtfDocument& m, const std::string& text) {
+  for (const RtfBlock& b : m.blocks)
+    for (const RtfItem& it : b.paragraph.items)
+      if (it.kind == RtfItem::kText && it.text.find(text) != std::string::npos) return &it;
+  return nullptr;
+}
+
+std::string FontOf(const RtfDocument& m, const RtfItem* it) {
+  const RtfFont* f = it ? m.FontByNumber(it->format.font) : nullptr;
+  return f ? f->name : std::string();
+}
+
+std::string PlainText(const RtfDocument& m) {
+  std::string s;
+  for (const RtfBlock& b : m.blocks) s += ParagraphText(b.paragraph) + "\n";
+  return s;
+}
+
+// Every toolbar button and accelerator reaches its call; the result is read
+// from the RTF the control writes (or, for a document operation, from the
+// record of calls).
+TEST_F(VeskPage, EveryButtonAndKeyReachesItsCall) {
+  enum How { kButton, kKey };
+  struct Case {
+    const char* name;
+    How how;
+    int idOrKey;
+    Qt::KeyboardModifiers mods;
+    std::function<void()> setup;
+    std::function<void(const RtfDocument&)> check;
+  };
+  const auto selectEins = [this] { Select("eins"); };
+  auto call = [this](const char* expected) {
+    return [this, expected](const RtfDocument&) { EXPECT_EQ(page_.calls, std::vector<std::string>{expected}); };
+  };
+  auto para = [](int align, int style) {
+    return [align, style](const RtfDocument& m) {
+      EXPECT_EQ(m.blocks[0].paragraph.format.align, align);
+      EXPECT_EQ(m.blocks[0].paragraph.format.style, style);
+      EXPECT_EQ(m.blocks[1].paragraph.format.align, RtfParaFormat::kLeft) << "the second paragraph is left alone";
+    };
+  };
+  const std::uint32_t formula = kFormulaColour;
+  const auto formulaMarked = [formula](const RtfDocument& m) {
+    const RtfItem* it = RunOf(m, "eins");
+    ASSERT_TRUE(it);
+    ASSERT_GT(it->format.colour, 0);
+    EXPECT_EQ(m.Colours()[static_cast<std::size_t>(it->format.colour)], formula);
+    EXPECT_EQ(RunOf(m, "Erste")->format.colour, 0);
+  };
+  const Case cases[] = {
+      {"bold", kButton, 11503, {}, selectEins, [](const RtfDocument& m) { EXPECT_TRUE(RunOf(m, "eins")->format.bold); EXPECT_FALSE(RunOf(m, "Erste")->format.bold); }},
+      {"italic", kButton, 11504, {}, selectEins, [](const RtfDocument& m) { EXPECT_TRUE(RunOf(m, "eins")->format.italic); }},
+      {"underline", kButton, 11505, {}, selectEins, [](const RtfDocument& m) { EXPECT_EQ(RunOf(m, "eins")->format.underline, RtfCharFormat::kUlSingle); }},
+      {"subscript", kButton, 11526, {}, selectEins, [](const RtfDocument& m) { EXPECT_EQ(RunOf(m, "eins")->format.script, RtfCharFormat::kSub); }},
+      {"superscript", kButton, 11527, {}, selectEins, [](const RtfDocument& m) { EXPECT_EQ(RunOf(m, "eins")->format.script, RtfCharFormat::kSuper); }},
+      {"Symbol face", kButton, 40049, {}, [this] { Select("Zeile"); }, [](const RtfDocument& m) { EXPECT_EQ(FontOf(m, RunOf(m, "Zeile")), "Symbol"); EXPECT_EQ(FontOf(m, RunOf(m, "eins")), "Arial"); }},
+      {"formula button", kButton, 11525, {}, selectEins, formulaMarked},
+      {"F9", kKey, Qt::Key_F9, {}, selectEins, formulaMarked},
+      {"centre", kButton, 11507, {}, selectEins, para(RtfParaFormat::kCentre, 0)},
+      {"right", kButton, 11509, {}, selectEins, para(RtfParaFormat::kRight, 0)},
+      {"justified", kButton, 11528, {}, selectEins, para(RtfParaFormat::kJustify, 0)},
+      {"left", kButton, 11506, {}, [this] { Select("eins"); Edit().SetAlignment(2); }, para(RtfParaFormat::kLeft, 0)},
+      {"Ctrl+E", kKey, Qt::Key_E, Qt::ControlModifier, selectEins, para(RtfParaFormat::kCentre, 0)},
+      {"Alt+0", kKey, Qt::Key_0, Qt::AltModifier, [this] { Select("eins"); Edit().SetParagraphStyle(4); }, para(RtfParaFormat::kLeft, 0)},
+      {"Alt+2", kKey, Qt::Key_2, Qt::AltModifier, selectEins, [&](const RtfDocument& m) { para(RtfParaFormat::kLeft, 2)(m); EXPECT_TRUE(RunOf(m, "Erste")->format.bold); }},
+      {"Alt+9", kKey, Qt::Key_9, Qt::AltModifier, selectEins, para(RtfParaFormat::kLeft, 9)},
+      {"Ctrl+Enter", kKey, Qt::Key_Return, Qt::ControlModifier, selectEins, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile [Seitenumbruch]\nZweite Zeile zwei\n"); }},
+      {"cut", kButton, 11529, {}, selectEins, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile \nZweite Zeile zwei\n"); }},
+      {"copy and paste", kButton, 11535, {}, selectEins, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile eins\nZweite Zeile zwei\n"); }},
+      {"paste", kButton, 11536, {}, [this] { Select("eins"); Edit().copy(); Select("zwei"); }, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile eins\nZweite Zeile eins\n"); }},
+      {"undo", kButton, 11537, {}, [this] { Select("eins"); Edit().textCursor().insertText("drei"); }, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile eins\nZweite Zeile zwei\n"); }},
+      {"redo", kButton, 11538, {}, [this] { Select("eins"); Edit().textCursor().insertText("drei"); Edit().undo(); }, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile drei\nZweite Zeile zwei\n"); }},
+      {"indent", kButton, 11533, {}, selectEins, [](const RtfDocument& m) { EXPECT_EQ(m.blocks[0].paragraph.format.leftIndent, 567); EXPECT_EQ(m.blocks[1].paragraph.format.leftIndent, 0); }},
+      {"new table", kButton, 11541, {}, [this] {
+         Edit().SetTableDialog([](std::vector<CRtfTableRow>&, int&, int&) { return true; });
+         Select("eins");
+       }, [](const RtfDocument& m) { EXPECT_TRUE(std::any_of(m.blocks.begin(), m.blocks.end(), [](const RtfBlock& b) { return b.isRow; })); }},
+      {"F3", kKey, Qt::Key_F3, {}, [this] {
+         doc_.searchStr = "zwei";
+         doc_.bCase = 1;
+         Edit().SetSelection(0, 0);
+       }, [this](const RtfDocument&) { EXPECT_EQ(Edit().textCursor().selectedText(), QString("zwei")); }},
+      {"Alt+F3", kKey, Qt::Key_F3, Qt::AltModifier, [this] {
+         doc_.searchStr = "zwei";
+         doc_.replaceStr = "2";
+         doc_.bCase = 1;
+         Edit().SetSelection(0, 0);
+         messages_.sink().Script(IDYES);
+       }, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile eins\nZweite Zeile 2\n"); }},
+      {"Alt+S", kKey, Qt::Key_S, Qt::AltModifier, {}, [this](const RtfDocument&) { ASSERT_TRUE(page_.SymbolDialog()); EXPECT_TRUE(page_.SymbolDialog()->isVisible()); }},
+      {"F5", kKey, Qt::Key_F5, {}, {}, call("Calculate(-1)")},
+      {"calculate button", kButton, 11544, {}, {}, call("Calculate(-1)")},
+      {"Shift+F5", kKey, Qt::Key_F5, Qt::ShiftModifier, {}, call("ReloadAndCalculate")},
+      {"Alt+M", kKey, Qt::Key_M, Qt::AltModifier, {}, call("InsertDatabaseValues")},
+      {"overview", kButton, 11545, {}, {}, call("ShowFormulaOverview")},
+      {"script", kButton, 40003, {}, {}, call("ShowScriptDialog")},
+      {"settings", kButton, 40011, {}, {}, call("ShowSettingsDialog")},
+      {"take-over", kButton, 11547, {}, {}, call("ImportLoadValues")},
+      {"calculate and open: disabled on this page", kButton, 40044, {}, {}, [this](const RtfDocument&) { EXPECT_TRUE(page_.calls.empty()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(kText);
+    if (c.setup) c.setup();
+    page_.calls.clear();
+    if (c.how == kButton) Click(c.idOrKey);
+    else Key(c.idOrKey, c.mods);
+    if (std::string(c.name) == "copy and paste") {
+      Select("eins");
+      Click(11536);  // pasted over itself: the text is as before
+    }
+    const RtfDocument m = Model();
+    c.check(m);
+    if (page_.SymbolDialog()) page_.SymbolDialog()->hide();
+  }
+  // The tooltips are the string table's texts of the ids.
+  const std::pair<int, const char*> tips[] = {{11529, "[Strg-X] Ausschneiden"}, {11525, "[F9] Markierung Formel"},
+                                              {40033, "Öffnet die Onlinehilfe"}, {11546, "Ansicht zoomen"},
+                                              {11534, "Ausrücken"}, {11524, "Texthöhe"}};
+  for (auto [id, tip] : tips) EXPECT_EQ(page_.Item(id)->toolTip().toStdString(), tip) << id;
+  for (QToolBar* bar : {page_.FirstToolBar(), page_.SecondToolBar()})
+    for (QAction* a : bar->actions())
+      if (!a->isSeparator() && a->data().isValid()) EXPECT_FALSE(a->toolTip().isEmpty()) << a->data().toInt();
+}
+
+// Menus from the toolbar: insert, line spacing, numbering, bullets.
+TEST_F(VeskPage, ToolbarMenus) {
+  Select("eins");
+  menus_.Script(6);  // "Seitenumbruch"
+  Click(40050);
+  EXPECT_EQ(PlainText(Model()), "Erste Zeile [Seitenumbruch]\nZweite Zeile zwei\n");
+  menus_.Script(331);
+  Click(40050);
+  EXPECT_EQ(page_.calls, std::vector<std::string>{"OpenTemplate(1)"});
+
+  Load(kText);
+  Select("eins");
+  menus_.Script(3);  // double
+  Click(11530);
+  RtfDocument m = Model();
+  EXPECT_EQ(m.blocks[0].paragraph.format.lineSpacing, 480);
+  EXPECT_EQ(m.blocks[0].paragraph.format.lineMult, 1);
+  EXPECT_EQ(page_.m_nLineSpacing, 2);
+  menus_.Script(0);
+  Click(11530);  // dismissed; the menu showed the double spacing ticked
+  EXPECT_NE(menus_.Shown().back().find("[3] checked"), std::string::npos) << menus_.Shown().back();
+
+  menus_.Script(2);  // 1, 2, 3
+  Click(11531);
+  EXPECT_EQ(Edit().GetParaFormat().numbering, 2);
+  EXPECT_EQ(page_.m_nNumbering, 2);
+  Click(11532);  // bullets instead
+  EXPECT_EQ(page_.m_nNumbering, 1);
+  EXPECT_TRUE(page_.Button(11532)->isChecked());
+  Click(11532);  // and off again, without a hanging offset
+  EXPECT_EQ(page_.m_nNumbering, 0);
+  EXPECT_FALSE(page_.Button(11532)->isChecked());
+  m = Model();
+  EXPECT_EQ(m.blocks[0].paragraph.format.leftIndent, 0);
+  EXPECT_EQ(m.blocks[0].paragraph.format.firstIndent, 0);
+}
+
+// The context menu ticks the entries 200–222 and 300–308 by the selection's state.
+TEST_F(VeskPage, ContextMenuTicksByState) {
+  auto ticked = [this](int from, int to) {
+    std::vector<int> ids;
+    const std::string& menu = menus_.Shown().back();
+    for (int id = from; id <= to; ++id)
+      if (menu.find("[" + std::to_string(id) + "] checked") != std::string::npos) ids.push_back(id);
+    return ids;
+  };
+  auto rightClick = [this] {
+    const QPoint p(40, 10);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, p, Edit().viewport()->mapToGlobal(p));
+    QApplication::sendEvent(Edit().viewport(), &e);
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> setup;
+    std::vector<int> ticks;
+  };
+  const Case cases[] = {
+      {"plain", [this] { Select("eins"); }, {200, 214, 300}},
+      {"heading 2, 14 pt, right, italic, underlined, subscript",
+       [this] {
+         Select("eins");
+         Key(Qt::Key_2, Qt::AltModifier);  // heading 2: bold
+         page_.SelectTextHeight(7);        // 14 pt
+         Click(11509);
+         Click(11504);
+         Click(11505);
+         Click(11526);
+       },
+       {202, 217, 302, 304, 305, 306, 308}},
+      {"superscript, justified", [this] { Select("eins"); Click(11527); Click(11528); }, {200, 214, 303, 307}},
+      {"a mixed selection ticks no format", [this] {
+         Select("eins");
+         Click(11503);                // bold
+         page_.SelectTextHeight(7);  // 14 pt
+         Select("zwei");
+         Click(11509);                          // right
+         Key(Qt::Key_1, Qt::AltModifier);  // heading 1
+         Edit().SetSelection(0, 30);  // both paragraphs
+       }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Load(kText);
+    c.setup();
+    menus_.Script(0);
+    rightClick();
+    ASSERT_FALSE(menus_.Shown().empty());
+    std::vector<int> got = ticked(200, 222);
+    const std::vector<int> more = ticked(300, 308);
+    got.insert(got.end(), more.begin(), more.end());
+    EXPECT_EQ(got, c.ticks) << menus_.Shown().back();
+  }
+  // A mixed selection shows "not valid": no size, no style, no alignment.
+  EXPECT_EQ(page_.SizeCombo()->currentText(), QString());
+  EXPECT_EQ(page_.StyleCombo()->currentIndex(), -1);
+  EXPECT_EQ(page_.m_nAlign, -1);
+  EXPECT_FALSE(page_.Button(11503)->isChecked());
+
+  // Choosing entries acts on the text: 222 is 36 pt, 305 flips italic, 201 heading 1.
+  Load(kText);
+  Select("eins");
+  for (int id : {222, 305, 201}) {
+    menus_.Script(id);
+    rightClick();
+  }
+  const RtfDocument m = Model();
+  EXPECT_EQ(RunOf(m, "eins")->format.size, 72);
+  EXPECT_TRUE(RunOf(m, "eins")->format.italic);
+  EXPECT_EQ(m.blocks[0].paragraph.format.style, 1);
+  EXPECT_EQ(RunOf(m, "Erste")->format.size, 20);
+  // The page's menu replaces the control's own: a right click on the toolbar opens it too.
+  const std::size_t shown = menus_.Shown().size();
+  QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), page_.FirstToolBar()->mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(page_.FirstToolBar(), &e);
+  EXPECT_EQ(menus_.Shown().size(), shown + 1);
+}
+
+// Text heights, zoom and indents: the spoken-of edges.
+TEST_F(VeskPage, TextHeightZoomAndIndentEdges) {
+  // The 13th entry of the size combo is 36 pt = 720 twips; a 14th does not exist.
+  Select("eins");
+  page_.SizeCombo()->setCurrentIndex(12);
+  emit page_.SizeCombo()->activated(12);
+  RtfDocument m = Model();
+  EXPECT_EQ(RunOf(m, "eins")->format.size, 720 / 10);
+  const std::string before = Out();
+  page_.SelectTextHeight(13);
+  EXPECT_EQ(Out(), before);
+  // A typed size.
+  Select("Zweite");
+  QLineEdit* sizeText = page_.SizeCombo()->lineEdit();
+  sizeText->setFocus();
+  sizeText->selectAll();
+  QTest::keyClicks(sizeText, "9");
+  QTest::keyClick(sizeText, Qt::Key_Return);
+  EXPECT_EQ(RunOf(Model(), "Zweite")->format.size, 18);
+
+  // "Seitenbreite" with a formatting rectangle 650 pixels wide is 100 %.
+  page_.resize(page_.width() + 650 - Edit().viewport()->width(), page_.height());
+  grum::test::ProcessEvents();
+  ASSERT_EQ(Edit().viewport()->width(), 650);
+  Edit().SetZoom(80);
+  page_.ZoomCombo()->setCurrentIndex(0);  // as a choice in the list does
+  emit page_.ZoomCombo()->activated(0);
+  EXPECT_EQ(Edit().GetZoom(), 100);
+  page_.resize(page_.width() + 325, page_.height());  // 975 px follow the page width
+  grum::test::ProcessEvents();
+  EXPECT_EQ(Edit().GetZoom(), 150);
+  // A typed 250 changes nothing, 120 applies; the stored sizes never change.
+  const std::string stored = Out();
+  QLineEdit* zoomText = page_.ZoomCombo()->lineEdit();
+  for (const char* typed : {"250", "120 %", "abc"}) {
+    zoomText->setFocus();
+    zoomText->selectAll();
+    QTest::keyClicks(zoomText, typed);
+    QTest::keyClick(zoomText, Qt::Key_Return);
+  }
+  EXPECT_EQ(Edit().GetZoom(), 120);
+  EXPECT_EQ(Out(), stored);
+
+  // Indent twice, outdent three times: 0, never below.
+  Load(kText);
+  Select("eins");
+  Click(11533);
+  Click(11533);
+  m = Model();
+  EXPECT_EQ(m.blocks[0].paragraph.format.leftIndent, 2 * 567);
+  for (int i = 0; i < 3; ++i) Click(11534);
+  m = Model();
+  EXPECT_EQ(m.blocks[0].paragraph.format.leftIndent, 0);
+  EXPECT_EQ(m.blocks[0].paragraph.format.firstIndent, 0);
+  EXPECT_EQ(page_.m_nStartIndent, 0);
+}
+
+// The special-character palette: place and height from the settings, the
+// captions, and a symbol 2 pt larger than the text with Arial after it.
+TEST_F(VeskPage, SymbolPaletteInsertsLargerSymbolsAndRemembersItsPlace) {
+  Click(40050);  // dismissed insert menu: nothing
+  page_.ShowSymbolDialog();
+  CVeskDlgSymbol* dlg = page_.SymbolDialog();
+  ASSERT_TRUE(dlg);
+  EXPECT_EQ(dlg->pos(), QPoint(300, 200));
+  EXPECT_EQ(dlg->findChild<QSpinBox*>()->value(), 2);
+  EXPECT_EQ(dlg->findChildren<CBtnInsertSymbol*>().size(), 145);
+  EXPECT_EQ(dlg->SymbolButton(11622)->SymbolCode(), 161u);
+  EXPECT_EQ(dlg->SymbolButton(11713)->SymbolCode(), 252u);
+  EXPECT_EQ(dlg->SymbolButton(11714)->SymbolCode(), static_cast<char32_t>('^'));
+  EXPECT_EQ(dlg->SymbolButton(11571)->text(), QString::fromUtf8("\xCE\xB2"));  // b: beta
+
+  // Into 10 pt text after "eins": a 12 pt Symbol "b", and typing goes on in Arial 10 pt.
+  Edit().SetSelection(16, 16);
+  QTest::mouseClick(dlg->SymbolButton(11571), Qt::LeftButton);
+  QTest::keyClicks(&Edit(), "x");
+  RtfDocument m = Model();
+  const RtfItem* sym = RunOf(m, "b");
+  ASSERT_TRUE(sym);
+  EXPECT_EQ(sym->text, "b");
+  EXPECT_EQ(FontOf(m, sym), "Symbol");
+  EXPECT_EQ(sym->format.size, 24);
+  const RtfItem* after = RunOf(m, "x");
+  ASSERT_TRUE(after);
+  EXPECT_EQ(FontOf(m, after), "Arial");
+  EXPECT_EQ(after->format.size, 20);
+  EXPECT_EQ(PlainText(m), "Erste Zeile einsbx\nZweite Zeile zwei\n");
+
+  // A larger height setting; Esc hides the palette and the page does not bring it back.
+  dlg->findChild<QSpinBox*>()->setValue(4);
+  Edit().SetSelection(0, 0);
+  QTest::mouseClick(dlg->SymbolButton(11596), Qt::LeftButton);  // A: Alpha
+  EXPECT_EQ(RunOf(Model(), "A")->format.size, 28);
+  QTest::keyClick(dlg, Qt::Key_Escape);
+  EXPECT_FALSE(dlg->isVisible());
+  page_.hide();
+  page_.show();
+  EXPECT_FALSE(dlg->isVisible());
+  page_.ShowSymbolDialog();
+  page_.hide();
+  EXPECT_FALSE(dlg->isVisible());
+  page_.show();
+  EXPECT_TRUE(dlg->isVisible());
+
+  // Place and height stay for the next page's palette.
+  {
+    auto first = std::make_unique<RecordingPage>(&doc_);
+    first->ShowSymbolDialog();
+    first->SymbolDialog()->move(420, 310);
+    first->SymbolDialog()->findChild<QSpinBox*>()->setValue(5);
+  }
+  RecordingPage next(&doc_);
+  next.ShowSymbolDialog();
+  EXPECT_EQ(next.SymbolDialog()->pos(), QPoint(420, 310));
+  EXPECT_EQ(next.SymbolDialog()->findChild<QSpinBox*>()->value(), 5);
+
+  // A button without an editor does nothing.
+  CBtnInsertSymbol loose;
+  loose.SetSymbolCode('a');
+  loose.Insert();
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
