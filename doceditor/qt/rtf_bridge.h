@@ -51,6 +51,8 @@ void DocumentToModel(const QTextDocument& doc, RtfDocument& model, int zoom);
 // Symbol-font glyph codes shown as Unicode (a → α) and back.
 char32_t SymbolToUnicode(char32_t c);
 char32_t UnicodeToSymbol(char32_t c);
+// The sign a Symbol-font code shows, for a caption.
+QString SymbolCaption(char32_t code);
 
 // The label of a kept group's placeholder ("Bild", "Objekt", "Feld", "RTF").
 QString OpaqueLabel(const std::string& bytes);

@@ -22,7 +22,7 @@ CBtnInsertSymbol::CBtnInsertSymbol(QWidget* parent) : QPushButton(parent) {
 
 void CBtnInsertSymbol::SetSymbolCode(char32_t code) {
   code_ = code;
-  setText(QString::fromStdU32String(std::u32string(1, grum::doceditor::qt::SymbolToUnicode(code))));
+  setText(grum::doceditor::qt::SymbolCaption(code));
 }
 
 void CBtnInsertSymbol::Insert() {
@@ -35,7 +35,8 @@ void CBtnInsertSymbol::Insert() {
   }
   int s = 0, e = 0;
   edit_->GetSelection(s, e);
-  edit_->ReplaceSelection(text().toStdString());
+  const std::u32string sign(1, grum::doceditor::qt::SymbolToUnicode(code_));
+  edit_->ReplaceSelection(QString::fromStdU32String(sign).toStdString());
   edit_->SetSelection(s, s + 1);
   edit_->SetFontName("Symbol");
   edit_->SetFontSize(old + extra * 20);

@@ -424,6 +424,17 @@ TEST_F(VeskPage, SymbolPaletteInsertsLargerSymbolsAndRemembersItsPlace) {
   EXPECT_EQ(dlg->SymbolButton(11713)->SymbolCode(), 252u);
   EXPECT_EQ(dlg->SymbolButton(11714)->SymbolCode(), static_cast<char32_t>('^'));
   EXPECT_EQ(dlg->SymbolButton(11571)->text(), QString::fromUtf8("\xCE\xB2"));  // b: beta
+  // The signs of the Symbol font's upper half (as its code chart shows them).
+  const std::pair<int, const char*> signs[] = {{11622, "\xCF\x92"},       // 161 upsilon with hook
+                                               {11640, "\xE2\x89\xA5"},  // 179 greater-or-equal
+                                               {11659, "\xE2\x88\x85"},  // 198 empty set
+                                               {11675, "\xE2\x88\x9A"},  // 214 square root
+                                               {11690, "\xE2\x88\x91"},  // 229 n-ary sum
+                                               {11703, "\xE2\x88\xAB"},  // 242 integral
+                                               {11714, "\xE2\x8A\xA5"}};  // ^ up tack
+  for (auto [id, utf8] : signs) EXPECT_EQ(dlg->SymbolButton(id)->text(), QString::fromUtf8(utf8)) << id;
+  // Every code reads back as itself, so Symbol text survives the editor.
+  for (char32_t c = 0x20; c < 0x100; ++c) EXPECT_EQ(UnicodeToSymbol(SymbolToUnicode(c)), c) << static_cast<unsigned>(c);
 
   // Into 10 pt text after "eins": a 12 pt Symbol "b", and typing goes on in Arial 10 pt.
   Edit().SetSelection(16, 16);
@@ -473,6 +484,34 @@ TEST_F(VeskPage, SymbolPaletteInsertsLargerSymbolsAndRemembersItsPlace) {
   CBtnInsertSymbol loose;
   loose.SetSymbolCode('a');
   loose.Insert();
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// The page with a real pre-text, as the user sees it (a picture is written
+// when GRUM_SCREENSHOT_DIR names a folder).
+TEST_F(VeskPage, RealPreTextOnThePage) {
+  Load(grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")));
+  Select("Winkel");
+  page_.UpdateFormatState();
+  grum::test::ProcessEvents();
+  const QImage img = page_.grab().toImage();
+  EXPECT_TRUE(grum::test::HasContent(img));
+  // Both toolbars above the text, the text below them.
+  EXPECT_LT(page_.FirstToolBar()->geometry().bottom(), page_.SecondToolBar()->geometry().top() + 1);
+  EXPECT_LT(page_.SecondToolBar()->geometry().bottom(), Edit().geometry().top());
+  EXPECT_TRUE(page_.Button(11503)->icon().pixmap(16, 15).toImage().pixelColor(8, 7).alpha() > 0 ||
+              grum::test::HasContent(page_.Button(11503)->icon().pixmap(16, 15).toImage()));
+  if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) {
+    img.save(QString(shot) + "/vesk_sub_dlg.png");
+    page_.ShowSymbolDialog();
+    grum::test::ProcessEvents();
+    page_.SymbolDialog()->grab().save(QString(shot) + "/vesk_symbol_dlg.png");
+  }
 }
 
 }  // namespace
