@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QVariantList>
 #include <cmath>
@@ -238,12 +239,96 @@ void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, in
   }
 }
 
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+bool HasWord(const std::string& s, std::string_view word) {
+  for (std::size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if (end >= s.size() || !std::isalpha(static_cast<unsigned char>(s[end]))) return true;
+  }
+  return false;
+}
+
+// The numbering of a paragraph from its leading "{\pntext …}" and
+// "{\*\pn …}" groups: the kind (0 when there is none) and how many items
+// they are.
+int NumberingOf(const RtfParagraph& p, std::size_t& leading) {
+  leading = 0;
+  int kind = 0;
+  for (std::size_t i = 0; i < p.items.size() && i < 2; ++i) {
+    const RtfItem& it = p.items[i];
+    if (it.kind != RtfItem::kOpaque) break;
+    if (StartsWith(it.text, "{\\pntext")) {
+      leading = i + 1;
+    } else if (StartsWith(it.text, "{\\*\\pn") && !StartsWith(it.text, "{\\*\\pnseclvl")) {
+      const std::string& t = it.text;
+      kind = HasWord(t, "\\pnlvlblt") ? 1
+             : HasWord(t, "\\pndec")  ? 2
+             : HasWord(t, "\\pnlcltr") ? 3
+             : HasWord(t, "\\pnucltr") ? 4
+             : HasWord(t, "\\pnlcrm")  ? 5
+             : HasWord(t, "\\pnucrm")  ? 6
+                                        : 0;
+      if (kind == 0) return 0;
+      leading = i + 1;
+    } else {
+      break;
+    }
+  }
+  if (kind == 0) leading = 0;
+  return kind;
+}
+
+QTextListFormat::Style ListStyle(int kind) {
+  switch (kind) {
+    case 2: return QTextListFormat::ListDecimal;
+    case 3: return QTextListFormat::ListLowerAlpha;
+    case 4: return QTextListFormat::ListUpperAlpha;
+    case 5: return QTextListFormat::ListLowerRoman;
+    case 6: return QTextListFormat::ListUpperRoman;
+    default: return QTextListFormat::ListDisc;
+  }
+}
+
 void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop) {
   QTextBlockFormat bf = ToQt(p.format);
   if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
+  std::size_t leading = 0;
+  const int kind = NumberingOf(p, leading);
+  if (kind > 0) {
+    // Qt draws the number left of the first line: the line starts at the hanging indent.
+    QVariantList groups;
+    for (std::size_t i = 0; i < leading; ++i) groups.append(Bytes(p.items[i].text));
+    bf.setProperty(kListBytes, groups);
+    bf.setProperty(kListFirstIndent, p.format.firstIndent);
+    bf.setTextIndent(0);
+  }
   c.setBlockFormat(bf);
   c.setBlockCharFormat(ToQt(m, p.markFormat, zoom));
   c.setCharFormat(ToQt(m, p.markFormat, zoom));
+  if (kind > 0) {
+    const QTextBlock prev = c.block().previous();
+    QTextList* list = prev.isValid() ? prev.textList() : nullptr;
+    if (list && ListKind(prev) == kind) {
+      list->add(c.block());
+    } else {
+      QTextListFormat lf;
+      lf.setStyle(ListStyle(kind));
+      lf.setIndent(0);
+      lf.setNumberSuffix(QStringLiteral("."));
+      c.createList(lf);
+      // createList sets the indent of the block: the stored one stays.
+      QTextBlockFormat keep = c.blockFormat();
+      keep.setIndent(0);
+      keep.setLeftMargin(bf.leftMargin());
+      keep.setTextIndent(0);
+      c.setBlockFormat(keep);
+    }
+    RtfParagraph rest = p;
+    rest.items.erase(rest.items.begin(), rest.items.begin() + static_cast<std::ptrdiff_t>(leading));
+    InsertItems(m, rest, c, zoom);
+    return;
+  }
   InsertItems(m, p, c, zoom);
 }
 
@@ -324,6 +409,54 @@ void Insert(const RtfDocument& m, QTextCursor& c, int zoom, bool freeBlock) {
   }
 }
 
+// The numbering groups of a paragraph in a list, as read when its number is
+// still the same, else written anew.
+void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
+  const int kind = ListKind(block);
+  if (kind == 0) return;
+  const QTextBlockFormat bf = block.blockFormat();
+  if (bf.hasProperty(kListFirstIndent)) p.format.firstIndent = bf.intProperty(kListFirstIndent);
+  int font = p.markFormat.font;
+  for (const RtfItem& it : p.items)
+    if (it.kind == RtfItem::kText) {
+      font = it.format.font;
+      break;
+    }
+  const std::string label = " " + ListLabel(block).toStdString() + "\\tab}";
+  // Unchanged groups are written as they were read.
+  RtfParagraph was;
+  for (const QVariant& v : bf.property(kListBytes).toList()) {
+    RtfItem g;
+    g.kind = RtfItem::kOpaque;
+    g.text = Str(v.toByteArray());
+    was.items.push_back(std::move(g));
+  }
+  std::size_t leading = 0;
+  if (!was.items.empty() && NumberingOf(was, leading) == kind && leading == was.items.size()) {
+    bool sameNumber = kind == 1;
+    for (const RtfItem& g : was.items)
+      if (StartsWith(g.text, "{\\pntext"))
+        sameNumber = sameNumber || g.text == "{\\pntext\\f" + std::to_string(font) + label;
+    if (sameNumber) {
+      p.items.insert(p.items.begin(), was.items.begin(), was.items.end());
+      return;
+    }
+  }
+  std::vector<RtfItem> groups(2);
+  for (RtfItem& g : groups) g.kind = RtfItem::kOpaque;
+  if (kind == 1) {
+    const std::string f = std::to_string(m.FontNumber("Symbol"));
+    groups[0].text = "{\\pntext\\f" + f + "\\'b7\\tab}";
+    groups[1].text = "{\\*\\pn\\pnlvlblt\\pnf" + f + "\\pnindent0{\\pntxtb\\'b7}}";
+  } else {
+    static const char* const kWords[] = {"", "", "\\pndec", "\\pnlcltr", "\\pnucltr", "\\pnlcrm", "\\pnucrm"};
+    const std::string f = std::to_string(font);
+    groups[0].text = "{\\pntext\\f" + f + label;
+    groups[1].text = "{\\*\\pn\\pnlvlbody\\pnf" + f + "\\pnindent0\\pnstart1" + kWords[kind] + "{\\pntxta .}}";
+  }
+  p.items.insert(p.items.begin(), groups.begin(), groups.end());
+}
+
 void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom) {
   p.format = FromQt(block.blockFormat());
   p.markFormat = FromQt(m, block.charFormat(), zoom);
@@ -351,7 +484,7 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       p.items.back().text += t.text;
     else
       p.items.push_back(std::move(t));
-  }
+  }  ListGroups(m, block, p);
 }
 
 void TableToRows(RtfDocument& m, QTextTable* t, int zoom) {
@@ -457,6 +590,47 @@ QString SymbolCaption(char32_t code) {
   // The sans-serif signs look like the serif ones.
   if (u >= 0xF0E2 && u <= 0xF0E4) u = SymbolToUnicode(code - 0x10);
   return QString::fromStdU32String(std::u32string(1, u));
+}
+
+int ListKind(const QTextBlock& block) {
+  const QTextList* l = block.textList();
+  if (!l) return 0;
+  switch (l->format().style()) {
+    case QTextListFormat::ListDecimal: return 2;
+    case QTextListFormat::ListLowerAlpha: return 3;
+    case QTextListFormat::ListUpperAlpha: return 4;
+    case QTextListFormat::ListLowerRoman: return 5;
+    case QTextListFormat::ListUpperRoman: return 6;
+    default: return 1;
+  }
+}
+
+QString ListLabel(const QTextBlock& block) {
+  const QTextList* l = block.textList();
+  if (!l) return QString();
+  const int n = l->itemNumber(block) + 1;
+  auto roman = [](int v) {
+    static const std::pair<int, const char*> kParts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    QString r;
+    for (auto [value, text] : kParts)
+      for (; v >= value; v -= value) r += QLatin1String(text);
+    return r;
+  };
+  auto letters = [](int v) {
+    QString r;
+    for (; v > 0; v = (v - 1) / 26) r.prepend(QChar('a' + (v - 1) % 26));
+    return r;
+  };
+  switch (ListKind(block)) {
+    case 2: return QString::number(n) + '.';
+    case 3: return letters(n) + '.';
+    case 4: return letters(n).toUpper() + '.';
+    case 5: return roman(n) + '.';
+    case 6: return roman(n).toUpper() + '.';
+    default: return QString(QChar(0x2022));
+  }
 }
 
 QString OpaqueLabel(const std::string& bytes) {

@@ -13,6 +13,7 @@
 
 #include "doceditor/core/rtf_model.h"
 
+class QTextBlock;
 class QTextDocument;
 class QTextCursor;
 
@@ -34,7 +35,15 @@ enum BridgeProperty {
   kCellDefs,
   kCellRights,
   kRowEndFormat,
+  kListBytes,        // a numbered paragraph's numbering groups as read
+  kListFirstIndent,  // a numbered paragraph's first-line indent (twips); Qt shows its number there
 };
+
+// The numbering kind of a paragraph in a list: 0 none, 1 bullet, 2 arabic,
+// 3 a b c, 4 A B C, 5 i ii iii, 6 I II III.
+int ListKind(const QTextBlock& block);
+// The text a paragraph's number shows ("3.", "c.", "iv.", a bullet).
+QString ListLabel(const QTextBlock& block);
 
 // The object type of a kept group or word.
 inline constexpr int kOpaqueObjectType = QTextFormat::UserObject + 1;

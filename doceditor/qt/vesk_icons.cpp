@@ -121,10 +121,20 @@ void Draw(QPainter& p, int id) {
     case 11539:  // find
       Magnifier(p);
       break;
-    case 11540:  // find and replace
+    case 11540: {  // find and replace: a smaller glass and a turning arrow
+      p.save();
+      p.scale(0.7, 0.7);
       Magnifier(p);
-      Letter(p, QStringLiteral("b"), true, false, false, kBlue, 8);
+      p.restore();
+      QPainterPath path;
+      path.moveTo(9, 14);
+      path.cubicTo(15, 14, 15, 7, 11, 6.5);
+      p.setPen(QPen(QColor(0, 140, 0), 1.5));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(path);
+      Arrow(p, QPointF(12, 6.6), QPointF(8.5, 6.5), QColor(0, 140, 0));
       break;
+    }
     case 11541:  // new table
       Grid(p, QRect(1, 2, 13, 10));
       p.setPen(QPen(QColor(0, 140, 0), 2));

@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QShortcut>
 #include <QToolBar>
@@ -66,6 +67,11 @@ CVeskSubDlg::CVeskSubDlg(CVeskSubData* doc, QWidget* parent) : grum::ui::DialogB
   layout->addWidget(bar2_);
   layout->addSpacing(2);
   edit_ = new VeskTextEdit(this);
+  // The margin left of the text is paper, as the text area.
+  QPalette paper = edit_->palette();
+  paper.setColor(QPalette::Window, paper.color(QPalette::Base));
+  edit_->setPalette(paper);
+  edit_->setAutoFillBackground(true);
   RegisterControl(kIdEditor, edit_);
   edit_->SetSearchDocument(doc_);
   layout->addWidget(edit_, 1);

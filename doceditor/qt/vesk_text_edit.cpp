@@ -323,11 +323,24 @@ void VeskTextEdit::SetAlignment(int a) {
 }
 
 void VeskTextEdit::SetIndent(int startTwips, int offsetTwips) {
-  QTextBlockFormat b;
-  // The first line starts at the start indent, the others at start + offset.
-  b.setLeftMargin((startTwips + offsetTwips) / 15.0);
-  b.setTextIndent(-offsetTwips / 15.0);
-  textCursor().mergeBlockFormat(b);
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  const QTextBlock last = document()->findBlock(c.selectionEnd());
+  for (QTextBlock blk = document()->findBlock(c.selectionStart()); blk.isValid(); blk = blk.next()) {
+    QTextBlockFormat b;
+    // The first line starts at the start indent, the others at start + offset;
+    // in a list Qt draws the number left of the first line, so that starts at start + offset.
+    b.setLeftMargin((startTwips + offsetTwips) / 15.0);
+    if (blk.textList()) {
+      b.setTextIndent(0);
+      b.setProperty(kListFirstIndent, -offsetTwips);
+    } else {
+      b.setTextIndent(-offsetTwips / 15.0);
+    }
+    QTextCursor(blk).mergeBlockFormat(b);
+    if (blk == last) break;
+  }
+  c.endEditBlock();
   Refocus();
 }
 
@@ -372,6 +385,10 @@ void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
       QTextCursor bc(b);
       QTextBlockFormat f = bc.blockFormat();
       f.setIndent(0);
+      // The first line starts at its own indent again.
+      if (f.hasProperty(kListFirstIndent)) f.setTextIndent(f.intProperty(kListFirstIndent) / 15.0);
+      f.clearProperty(kListFirstIndent);
+      f.clearProperty(kListBytes);
       bc.setBlockFormat(f);
       if (b == last) break;
     }
@@ -391,6 +408,18 @@ void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
       }
     } else {
       c.createList(lf);
+    }
+    // Qt draws the number left of the first line: the line starts at the hanging indent.
+    for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+      QTextCursor bc(b);
+      QTextBlockFormat f = bc.blockFormat();
+      if (!f.hasProperty(kListFirstIndent)) {
+        f.setProperty(kListFirstIndent, static_cast<int>(std::lround(f.textIndent() * 15.0)));
+        f.setTextIndent(0);
+      }
+      f.setIndent(0);
+      bc.setBlockFormat(f);
+      if (b == document()->findBlock(c.selectionEnd())) break;
     }
   }
   c.endEditBlock();
@@ -470,8 +499,10 @@ VeskTextEdit::ParaFormat VeskTextEdit::GetParaFormat() const {
   for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
     const QTextBlockFormat f = b.blockFormat();
     const int numbering = numberingOf(b), align = alignOf(f), style = -(f.headingLevel() + 1);
-    const int start = twips(f.leftMargin() + f.textIndent());
-    const int offset = -twips(f.textIndent());
+    const int firstLine = b.textList() && f.hasProperty(kListFirstIndent) ? f.intProperty(kListFirstIndent)
+                                                                          : twips(f.textIndent());
+    const int start = twips(f.leftMargin()) + firstLine;
+    const int offset = -firstLine;
     const int spacing = spacingOf(f);
     if (first) {
       r.numbering = numbering, r.alignment = align, r.style = style, r.startIndent = start, r.offset = offset,

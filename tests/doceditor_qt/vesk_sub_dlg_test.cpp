@@ -496,6 +496,10 @@ namespace {
 // when GRUM_SCREENSHOT_DIR names a folder).
 TEST_F(VeskPage, RealPreTextOnThePage) {
   Load(grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")));
+  // The load lines numbered.
+  Edit().SetSelection(Edit().document()->find("g = ").selectionStart(), Edit().document()->find("q = ").selectionEnd());
+  menus_.Script(2);
+  Click(11531);
   Select("Winkel");
   page_.UpdateFormatState();
   grum::test::ProcessEvents();
