@@ -61,7 +61,7 @@ void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
 void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
   const std::string rtf = selection ? SelectionRtf() : [&] {
     RtfDocument m = base_;
-    DocumentToModel(*document(), m, zoom_);
+    DocumentToModel(*document(), m, 100);
     return m.Write();
   }();
   list.Clear();
@@ -76,7 +76,7 @@ std::string VeskTextEdit::SelectionRtf() const {
   QTextCursor t(&tmp);
   t.insertFragment(c.selection());
   RtfDocument m = base_;
-  DocumentToModel(tmp, m, zoom_);
+  DocumentToModel(tmp, m, 100);
   // The selection's last paragraph is closed only when its mark was selected.
   // Behind a selected mark the copy holds an empty paragraph that is no part of the selection.
   if (!m.blocks.empty() && !m.blocks.back().isRow) {
@@ -108,11 +108,13 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
     } else {
       base_ = m;
       base_.blocks.clear();
-      ModelToDocument(m, *document(), zoom_);
+      ModelToDocument(m, *document(), 100);
       document()->setModified(false);
     }
   }
   OnAfterStreamIn();
+  // A loaded text is where undo stops: it never undoes the text away.
+  if (!selection) document()->clearUndoRedoStacks();
 }
 
 void VeskTextEdit::InsertRtf(const std::string& rtf) {
@@ -124,7 +126,7 @@ void VeskTextEdit::InsertRtf(const std::string& rtf) {
     return;
   }
   // Fonts and colours are taken by name and value; the document's tables receive new ones.
-  InsertModel(m, c, zoom_);
+  InsertModel(m, c, 100);
   setTextCursor(c);
 }
 
@@ -134,7 +136,7 @@ void VeskTextEdit::LoadDefaultTemplate() {
   if (!m.Read(text)) m.Read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20\\par}");
   base_ = m;
   base_.blocks.clear();
-  ModelToDocument(m, *document(), zoom_);
+  ModelToDocument(m, *document(), 100);
   QTextCursor c(document());
   setTextCursor(c);
   // Default character format: no effects, Arial, 10 pt; paragraph style "Standard".
@@ -144,6 +146,7 @@ void VeskTextEdit::LoadDefaultTemplate() {
   SetParagraphStyle(1);
   document()->setModified(false);
   OnAfterStreamIn();
+  document()->clearUndoRedoStacks();
 }
 
 bool VeskTextEdit::GetSelection(int& start, int& end) const {
@@ -180,32 +183,24 @@ void VeskTextEdit::SetZoom(int percent) {
     Refocus();
     return;
   }
-  // Only the shown sizes change; the model's sizes stay in the formats.
-  const bool modified = document()->isModified();
-  const int old = zoom_;
   zoom_ = percent;
-  QTextCursor c(document());
-  c.beginEditBlock();
-  auto scaled = [&](const QTextCharFormat& f) {
-    QTextCharFormat s;
-    const int hp = f.hasProperty(kSizeHalfPoints) ? f.intProperty(kSizeHalfPoints) : 0;
-    const double pt = hp > 0 ? hp / 2.0 : f.fontPointSize() * 100.0 / old;
-    if (pt > 0) s.setFontPointSize(pt * percent / 100.0);
-    return s;
-  };
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fr = it.fragment();
-      QTextCursor fc(document());
-      fc.setPosition(fr.position());
-      fc.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
-      fc.mergeCharFormat(scaled(fr.charFormat()));
-    }
-    QTextCursor bc(b);
-    bc.mergeBlockCharFormat(scaled(b.charFormat()));
+  // The layout is made for a device of zoom_ % of the screen's resolution:
+  // fonts, indents, tables and the page's line width grow alike, so lines
+  // wrap at the same words at every zoom, and the text's formats stay as
+  // they are (nothing is written into the document).
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (zoom_ == 100) {
+    layout->setPaintDevice(nullptr);
+  } else {
+    const double dpi = logicalDpiY() * zoom_ / 100.0;
+    zoomDevice_ = QImage(1, 1, QImage::Format_ARGB32);
+    zoomDevice_.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() * zoom_ / 100.0 / 0.0254)));
+    zoomDevice_.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    layout->setPaintDevice(&zoomDevice_);
   }
-  c.endEditBlock();
-  document()->setModified(modified);
+  setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
+  document()->markContentsDirty(0, document()->characterCount());
+  viewport()->update();
   Refocus();
 }
 
@@ -289,7 +284,7 @@ void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
   QTextCharFormat f;
   const int hp = twips / 10;
   f.setProperty(kSizeHalfPoints, hp);
-  f.setFontPointSize(hp / 2.0 * zoom_ / 100.0);
+  f.setFontPointSize(hp / 2.0);
   MergeFormat(f, bDefault, true);
 }
 
@@ -298,7 +293,7 @@ void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
   f.setFontFamilies(QStringList{face});
   f.setProperty(kFontNumber, -1);
   f.setProperty(kSizeHalfPoints, twips / 10);
-  f.setFontPointSize(twips / 10 / 2.0 * zoom_ / 100.0);
+  f.setFontPointSize(twips / 10 / 2.0);
   mergeCurrentCharFormat(f);
   Refocus();
 }
@@ -432,7 +427,7 @@ VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
   const QTextCursor c = textCursor();
   auto sizeOf = [this](const QTextCharFormat& f) {
     if (f.hasProperty(kSizeHalfPoints) && f.intProperty(kSizeHalfPoints) > 0) return f.intProperty(kSizeHalfPoints) * 10;
-    return static_cast<int>(std::lround(f.fontPointSize() * 100.0 / zoom_ * 20.0));
+    return static_cast<int>(std::lround(f.fontPointSize() * 20.0));
   };
   auto faceOf = [](const QTextCharFormat& f) {
     const QStringList fam = f.fontFamilies().toStringList();

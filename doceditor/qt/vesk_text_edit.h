@@ -8,6 +8,7 @@
 // in as a function, so no test blocks in a nested event loop.
 #pragma once
 
+#include <QImage>
 #include <QTextEdit>
 #include <functional>
 #include <string>
@@ -172,6 +173,7 @@ class VeskTextEdit : public QTextEdit {
 
   RtfDocument base_;  // header and trailer of the loaded text
   int zoom_ = 100;
+  QImage zoomDevice_;  // the layout's device while zoomed
   std::vector<std::string> commands_;
   TableDialog tableDialog_;
   CVeskSubData* searchDoc_ = nullptr;  // not owned

@@ -12,6 +12,9 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QToolBar>
 
@@ -396,6 +399,29 @@ TEST_F(VeskPage, TextHeightZoomAndIndentEdges) {
   EXPECT_EQ(Edit().GetZoom(), 120);
   EXPECT_EQ(Out(), stored);
 
+  // Zoom scales the layout as a whole: lines twice as high and twice as
+  // long, so a long paragraph breaks as at 100 % (fonts come in whole
+  // pixels, so a line may hold one word less); the text's sizes stay.
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "Wort" + std::to_string(i) + " ";
+  Load("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 " + words + "\\par}");
+  auto lines = [this] {
+    Edit().document()->documentLayout()->documentSize();  // laid out
+    const QTextLayout* l = Edit().document()->firstBlock().layout();
+    std::vector<int> starts;
+    for (int i = 0; i < l->lineCount(); ++i) starts.push_back(l->lineAt(i).textStart());
+    return std::make_pair(starts, l->lineAt(0).height());
+  };
+  Edit().SetZoom(100);
+  const auto at100 = lines();
+  Edit().SetZoom(200);
+  const auto at200 = lines();
+  ASSERT_GT(at100.first.size(), 2u);
+  EXPECT_EQ(at200.first[1], at100.first[1]);
+  EXPECT_LE(at200.first.size(), at100.first.size() + 1);
+  EXPECT_NEAR(at200.second / at100.second, 2.0, 0.15);
+  EXPECT_EQ(Out().find("\\fs40"), std::string::npos);
+
   // Indent twice, outdent three times: 0, never below.
   Load(kText);
   Select("eins");
@@ -512,6 +538,10 @@ TEST_F(VeskPage, RealPreTextOnThePage) {
               grum::test::HasContent(page_.Button(11503)->icon().pixmap(16, 15).toImage()));
   if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) {
     img.save(QString(shot) + "/vesk_sub_dlg.png");
+    Edit().SetZoom(150);
+    grum::test::ProcessEvents();
+    page_.grab().save(QString(shot) + "/vesk_sub_dlg_150.png");
+    Edit().SetZoom(100);
     page_.ShowSymbolDialog();
     grum::test::ProcessEvents();
     page_.SymbolDialog()->grab().save(QString(shot) + "/vesk_symbol_dlg.png");
