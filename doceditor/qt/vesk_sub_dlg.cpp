@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QCursor>
 #include <QLineEdit>
 #include <QPalette>
@@ -292,22 +293,25 @@ void CVeskSubDlg::BuildCommands() {
 }
 
 void CVeskSubDlg::BuildAccelerators() {
-  for (int i = 0; i <= 5; ++i) AddAccelerator(QKeySequence(Qt::ALT | (Qt::Key_0 + i)), kIdStyle0 + i);
-  for (int i = 0; i <= 3; ++i) AddAccelerator(QKeySequence(Qt::ALT | (Qt::Key_6 + i)), kIdStyle6 + i);
-  AddAccelerator(QKeySequence(Qt::ALT | Qt::Key_M), kIdDatabase);
-  AddAccelerator(QKeySequence(Qt::ALT | Qt::Key_S), kIdSymbolDialog);
-  AddAccelerator(QKeySequence(Qt::Key_F1), kIdHelp);
-  AddAccelerator(QKeySequence(Qt::Key_F3), kIdFindNext);
-  AddAccelerator(QKeySequence(Qt::ALT | Qt::Key_F3), kIdReplaceNext);
-  AddAccelerator(QKeySequence(Qt::Key_F5), kIdCalculate);
-  AddAccelerator(QKeySequence(Qt::SHIFT | Qt::Key_F5), kIdReload);
-  AddAccelerator(QKeySequence(Qt::Key_F9), kIdF9);
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Return), kIdPageBreak);
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Enter), kIdPageBreak);
+  auto add = [this](QKeyCombination keys, int id) { accelerators_[keys.toCombined()] = id; };
+  for (int i = 0; i <= 5; ++i) add(Qt::ALT | Qt::Key(Qt::Key_0 + i), kIdStyle0 + i);
+  for (int i = 0; i <= 3; ++i) add(Qt::ALT | Qt::Key(Qt::Key_6 + i), kIdStyle6 + i);
+  add(Qt::ALT | Qt::Key_M, kIdDatabase);
+  add(Qt::ALT | Qt::Key_S, kIdSymbolDialog);
+  add(QKeyCombination(Qt::Key_F1), kIdHelp);
+  add(QKeyCombination(Qt::Key_F3), kIdFindNext);
+  add(Qt::ALT | Qt::Key_F3, kIdReplaceNext);
+  add(QKeyCombination(Qt::Key_F5), kIdCalculate);
+  add(Qt::SHIFT | Qt::Key_F5, kIdReload);
+  add(QKeyCombination(Qt::Key_F9), kIdF9);
+  add(Qt::CTRL | Qt::Key_Return, kIdPageBreak);
+  add(Qt::CTRL | Qt::Key_Enter, kIdPageBreak);
   // The keys the tooltips name for alignment and sub-/superscript.
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_L), kIdLeft);
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_E), kIdCentre);
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_R), kIdRight);
+  add(Qt::CTRL | Qt::Key_L, kIdLeft);
+  add(Qt::CTRL | Qt::Key_E, kIdCentre);
+  add(Qt::CTRL | Qt::Key_R, kIdRight);
+  add(Qt::CTRL | Qt::Key_Plus, -kIdSubscript);
+  add(Qt::CTRL | Qt::Key_Asterisk, -kIdSuperscript);
   OnCommand(-kIdSubscript, [this] {
     SetChecked(kIdSubscript, !IsChecked(kIdSubscript));
     RunCommand(kIdSubscript);
@@ -316,8 +320,14 @@ void CVeskSubDlg::BuildAccelerators() {
     SetChecked(kIdSuperscript, !IsChecked(kIdSuperscript));
     RunCommand(kIdSuperscript);
   });
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Plus), -kIdSubscript);
-  AddAccelerator(QKeySequence(Qt::CTRL | Qt::Key_Asterisk), -kIdSuperscript);
+}
+
+int CVeskSubDlg::AcceleratorOf(const QKeyEvent* e) const {
+  Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  // "+" and "*" need Shift on some keyboards.
+  if (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Asterisk) mods &= ~Qt::ShiftModifier;
+  const auto it = accelerators_.find(QKeyCombination(mods, Qt::Key(e->key())).toCombined());
+  return it == accelerators_.end() ? 0 : it->second;
 }
 
 QAction* CVeskSubDlg::Button(int id) const {
@@ -622,6 +632,15 @@ void CVeskSubDlg::hideEvent(QHideEvent* e) {
 void CVeskSubDlg::resizeEvent(QResizeEvent* e) { DialogBase::resizeEvent(e); }
 
 bool CVeskSubDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The page's keys come first while the focus is on the page: the control
+  // and the host's shortcuts do not see them (the host keeps its keys elsewhere).
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    if (const int id = AcceleratorOf(static_cast<QKeyEvent*>(event))) {
+      event->accept();
+      if (event->type() == QEvent::KeyPress) RunCommand(id);
+      return true;
+    }
+  }
   if (event->type() == QEvent::ContextMenu) {
     OnContextMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
     return true;

@@ -20,6 +20,7 @@ class CVeskSubData;
 class CVeskDlgSymbol;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QToolBar;
 
 class CVeskSubDlg : public grum::ui::DialogBase {
@@ -133,6 +134,8 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   void BuildToolBars();
   void BuildCommands();
   void BuildAccelerators();
+  // The command of a key of the page's accelerator table, 0 for none.
+  int AcceleratorOf(const QKeyEvent* e) const;
   QAction* AddButton(QToolBar* bar, int id, bool checkable);
   void SetChecked(int id, bool on);
   bool IsChecked(int id) const;
@@ -157,6 +160,7 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   QComboBox* sizeCombo_ = nullptr;
   QComboBox* zoomCombo_ = nullptr;
   std::map<int, QAction*> buttons_;
+  std::map<int, int> accelerators_;  // key combination → command id
   CVeskDlgSymbol* symbolDlg_ = nullptr;  // child of the page
   int symbolShown_ = 0;
   bool loading_ = false;  // the page sets its controls: the handlers do nothing

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QVBoxLayout>
 
 #include "commonui/core/menu_chooser_slot.h"
 #include "docbase/vesk/vesksubdata.h"
@@ -546,6 +547,53 @@ TEST_F(VeskPage, RealPreTextOnThePage) {
     grum::test::ProcessEvents();
     page_.SymbolDialog()->grab().save(QString(shot) + "/vesk_symbol_dlg.png");
   }
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// The page's keys act while the focus is on the page, before the host's
+// shortcuts; elsewhere in the host window the host's shortcuts keep them.
+TEST(VeskPageInHost, AcceleratorsAreScopedToThePage) {
+  grum::test::PrivateHome home;
+  grum::test::RecordMessages messages;
+  QWidget host;
+  auto* layout = new QVBoxLayout(&host);
+  auto* hostEdit = new QLineEdit(&host);
+  layout->addWidget(hostEdit);
+  CVeskSubData doc;
+  auto* page = new RecordingPage(&doc, &host);
+  layout->addWidget(page);
+  int hostF5 = 0;
+  auto* calc = new QAction(&host);
+  calc->setShortcut(QKeySequence(Qt::Key_F5));
+  calc->setShortcutContext(Qt::WindowShortcut);
+  host.addAction(calc);
+  QObject::connect(calc, &QAction::triggered, [&] { ++hostF5; });
+  host.resize(900, 500);
+  ASSERT_TRUE(grum::test::ShowAndExpose(&host));
+  host.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+  EXPECT_FALSE(page->isWindow());
+
+  page->Editor()->setFocus();
+  QTest::keyClick(page->Editor(), Qt::Key_F5);
+  EXPECT_EQ(page->calls, std::vector<std::string>{"Calculate(-1)"});
+  EXPECT_EQ(hostF5, 0);
+
+  hostEdit->setFocus();
+  QTest::keyClick(hostEdit, Qt::Key_F5);
+  QTest::keyClick(hostEdit, Qt::Key_M, Qt::AltModifier);
+  EXPECT_EQ(hostF5, 1);
+  EXPECT_EQ(page->calls, std::vector<std::string>{"Calculate(-1)"});
+
+  // A combo of the page is on the page too.
+  page->SizeCombo()->lineEdit()->setFocus();
+  QTest::keyClick(page->SizeCombo()->lineEdit(), Qt::Key_M, Qt::AltModifier);
+  EXPECT_EQ(page->calls, (std::vector<std::string>{"Calculate(-1)", "InsertDatabaseValues"}));
 }
 
 }  // namespace
