@@ -111,6 +111,7 @@ class VeskPage : public ::testing::Test {
   grum::ui::ScopedMenuChooser scopedMenus_{&menus_};
   CVeskSubData doc_;
   RecordingPage page_{&doc_};
+  int tableDialogs_ = 0;
 };
 
 // The run holding `text`.
@@ -204,6 +205,43 @@ TEST_F(VeskPage, EveryButtonAndKeyReachesItsCall) {
          Edit().SetSelection(0, 0);
          messages_.sink().Script(IDYES);
        }, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Zeile eins\nZweite Zeile 2\n"); }},
+      {"find", kButton, 11539, {}, [this] {
+         Edit().SetSelection(0, 0);
+         page_.SetSearchDialog([](VeskTextEdit::SearchRequest& r, bool replace) {
+           EXPECT_FALSE(replace);
+           r.searchStr = "Zeile";
+           r.bCase = true;
+           return true;
+         });
+       }, [this](const RtfDocument&) {
+         EXPECT_EQ(Edit().textCursor().selectionStart(), 6);
+         EXPECT_EQ(doc_.searchStr, "Zeile");
+       }},
+      {"replace", kButton, 11540, {}, [this] {
+         Edit().SetSelection(0, 0);
+         page_.SetSearchDialog([](VeskTextEdit::SearchRequest& r, bool replace) {
+           EXPECT_TRUE(replace);
+           r.searchStr = "Zeile";
+           r.replaceStr = "Reihe";
+           r.bConfirm = false;
+           r.bAll = true;
+           return true;
+         });
+       }, [](const RtfDocument& m) { EXPECT_EQ(PlainText(m), "Erste Reihe eins\nZweite Reihe zwei\n"); }},
+      {"edit table", kButton, 11542, {}, [this] {
+         Load("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\trowd\\cellx1000\\cellx3000\\pard\\intbl\\f0\\fs20 a\\cell b\\cell\\row\\pard\\par}");
+         Edit().SetSelection(0, -1);
+         Edit().SetTableDialog([this](std::vector<CRtfTableRow>& rows, int&, int& nRow) {
+           ++tableDialogs_;
+           nRow = static_cast<int>(rows.size());
+           return true;
+         });
+         messages_.sink().Clear();
+       }, [this](const RtfDocument& m) {
+         EXPECT_EQ(tableDialogs_, 1);
+         EXPECT_TRUE(messages_.texts().empty());
+         EXPECT_TRUE(std::any_of(m.blocks.begin(), m.blocks.end(), [](const RtfBlock& b) { return b.isRow; }));
+       }},
       {"Alt+S", kKey, Qt::Key_S, Qt::AltModifier, {}, [this](const RtfDocument&) { ASSERT_TRUE(page_.SymbolDialog()); EXPECT_TRUE(page_.SymbolDialog()->isVisible()); }},
       {"F5", kKey, Qt::Key_F5, {}, {}, call("Calculate(-1)")},
       {"calculate button", kButton, 11544, {}, {}, call("Calculate(-1)")},
