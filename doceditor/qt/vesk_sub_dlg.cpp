@@ -629,8 +629,6 @@ void CVeskSubDlg::hideEvent(QHideEvent* e) {
   if (symbolDlg_) symbolDlg_->hide();
 }
 
-void CVeskSubDlg::resizeEvent(QResizeEvent* e) { DialogBase::resizeEvent(e); }
-
 bool CVeskSubDlg::eventFilter(QObject* watched, QEvent* event) {
   // The page's keys come first while the focus is on the page: the control
   // and the host's shortcuts do not see them (the host keeps its keys elsewhere).

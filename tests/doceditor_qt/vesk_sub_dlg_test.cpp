@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QTextDocument>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 
 #include "commonui/core/menu_chooser_slot.h"
@@ -436,6 +437,13 @@ TEST_F(VeskPage, TextHeightZoomAndIndentEdges) {
     QTest::keyClick(zoomText, Qt::Key_Return);
   }
   EXPECT_EQ(Edit().GetZoom(), 120);
+  EXPECT_EQ(Out(), stored);
+  // Ctrl + wheel zooms the control; the combo shows the new zoom.
+  QWheelEvent wheel(QPointF(10, 10), Edit().viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                    Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Edit().viewport(), &wheel);
+  EXPECT_EQ(Edit().GetZoom(), 130);
+  EXPECT_EQ(page_.ZoomCombo()->currentText(), QString("130 %"));
   EXPECT_EQ(Out(), stored);
 
   // Zoom scales the layout as a whole: lines twice as high and twice as
