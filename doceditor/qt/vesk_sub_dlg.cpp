@@ -533,16 +533,9 @@ void CVeskSubDlg::OnContextMenu(const QPoint& globalPos) {
     if (!texts.empty()) {
       m.AddItem(Path{Tr("Wertübernahme"), "----"}, 409, {false, false, false});
       for (std::size_t i = 0; i < texts.size(); ++i) {
-        Path p{Tr("Wertübernahme")};
-        // The first "/" of a display text opens a further level.
-        const std::size_t slash = texts[i].find('/');
-        if (slash == std::string::npos) {
-          p.push_back(texts[i]);
-        } else {
-          p.push_back(texts[i].substr(0, slash));
-          p.push_back(texts[i].substr(slash + 1));
-        }
-        m.AddItem(p, 410 + static_cast<int>(i));
+        // The display text's folders ("\\") are menu levels; a "/" stays, it is
+        // part of a unit ("kN/m") as often as not.
+        m.AddItem(Tr("Wertübernahme") + "\\" + texts[i], 410 + static_cast<int>(i));
       }
     }
   }

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "commonui/core/menu_chooser_slot.h"
+#include "docbase/base/basedata.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/rtf_model.h"
@@ -389,6 +390,26 @@ TEST_F(VeskPage, ContextMenuTicksByState) {
   EXPECT_TRUE(RunOf(m, "eins")->format.italic);
   EXPECT_EQ(m.blocks[0].paragraph.format.style, 1);
   EXPECT_EQ(RunOf(m, "Erste")->format.size, 20);
+  // The position's variables: one entry each under "Wertübernahme"; a choice inserts the name.
+  struct Position : CBaseData {
+    bool CheckPlausibility(std::vector<std::string>&, int) override { return true; }
+  } owner;
+  owner.positionParser.SetVariable("Lasten\\gk", "Eigenlast", "kN/m", 12.5);
+  owner.positionParser.SetVariable("qk", "Nutzlast", "kN/m", 7.5);
+  doc_.owner = &owner;
+  Select("eins");
+  menus_.Script(411);
+  rightClick();
+  doc_.owner = nullptr;
+  const std::string& shownMenu = menus_.Shown().back();
+  EXPECT_NE(shownMenu.find("----"), std::string::npos) << shownMenu;
+  EXPECT_NE(shownMenu.find("  Lasten >\n    Eigenlast\t(gk=12.5 kN/m) [410]\n"), std::string::npos) << shownMenu;
+  EXPECT_NE(shownMenu.find("  Nutzlast\t(qk=7.5 kN/m) [411]\n"), std::string::npos) << shownMenu;
+  EXPECT_NE(shownMenu.find("[410]"), std::string::npos) << shownMenu;
+  EXPECT_NE(shownMenu.find("[411]"), std::string::npos) << shownMenu;
+  EXPECT_EQ(shownMenu.find("[412]"), std::string::npos) << shownMenu;
+  EXPECT_EQ(PlainText(Model()), "Erste Zeile qk\nZweite Zeile zwei\n");
+
   // The page's menu replaces the control's own: a right click on the toolbar opens it too.
   const std::size_t shown = menus_.Shown().size();
   QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), page_.FirstToolBar()->mapToGlobal(QPoint(2, 2)));
