@@ -226,8 +226,10 @@ bool IsSymbolFont(const RtfDocument& m, int font) {
   return f && f->IsSymbol();
 }
 
-void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom) {
-  for (const RtfItem& it : p.items) {
+// The paragraph's items from `first` on.
+void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, std::size_t first = 0) {
+  for (std::size_t i = first; i < p.items.size(); ++i) {
+    const RtfItem& it = p.items[i];
     if (it.kind == RtfItem::kText) {
       c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ToQt(m, it.format, zoom));
     } else {
@@ -290,46 +292,48 @@ QTextListFormat::Style ListStyle(int kind) {
   }
 }
 
+// Makes the cursor's block a list item when the paragraph begins with
+// numbering groups (joining the list of the block before it when that is of
+// the same kind); returns how many items the groups are.
+std::size_t MakeListItem(const RtfParagraph& p, QTextCursor& c) {
+  std::size_t leading = 0;
+  const int kind = NumberingOf(p, leading);
+  if (kind == 0) return 0;
+  // Qt draws the number left of the first line: the line starts at the hanging indent.
+  QTextBlockFormat bf = c.blockFormat();
+  QVariantList groups;
+  for (std::size_t i = 0; i < leading; ++i) groups.append(Bytes(p.items[i].text));
+  bf.setProperty(kListBytes, groups);
+  bf.setProperty(kListFirstIndent, p.format.firstIndent);
+  bf.setTextIndent(0);
+  c.setBlockFormat(bf);
+  const QTextBlock prev = c.block().previous();
+  QTextList* list = prev.isValid() ? prev.textList() : nullptr;
+  if (list && ListKind(prev) == kind) {
+    list->add(c.block());
+  } else {
+    QTextListFormat lf;
+    lf.setStyle(ListStyle(kind));
+    lf.setIndent(0);
+    lf.setNumberSuffix(QStringLiteral("."));
+    c.createList(lf);
+    // createList sets the block's indent: the stored margins stay.
+    QTextBlockFormat keep = c.blockFormat();
+    keep.setIndent(0);
+    keep.setLeftMargin(bf.leftMargin());
+    keep.setTextIndent(0);
+    c.setBlockFormat(keep);
+  }
+  return leading;
+}
+
 void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop) {
   QTextBlockFormat bf = ToQt(p.format);
   if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
-  std::size_t leading = 0;
-  const int kind = NumberingOf(p, leading);
-  if (kind > 0) {
-    // Qt draws the number left of the first line: the line starts at the hanging indent.
-    QVariantList groups;
-    for (std::size_t i = 0; i < leading; ++i) groups.append(Bytes(p.items[i].text));
-    bf.setProperty(kListBytes, groups);
-    bf.setProperty(kListFirstIndent, p.format.firstIndent);
-    bf.setTextIndent(0);
-  }
   c.setBlockFormat(bf);
   c.setBlockCharFormat(ToQt(m, p.markFormat, zoom));
   c.setCharFormat(ToQt(m, p.markFormat, zoom));
-  if (kind > 0) {
-    const QTextBlock prev = c.block().previous();
-    QTextList* list = prev.isValid() ? prev.textList() : nullptr;
-    if (list && ListKind(prev) == kind) {
-      list->add(c.block());
-    } else {
-      QTextListFormat lf;
-      lf.setStyle(ListStyle(kind));
-      lf.setIndent(0);
-      lf.setNumberSuffix(QStringLiteral("."));
-      c.createList(lf);
-      // createList sets the indent of the block: the stored one stays.
-      QTextBlockFormat keep = c.blockFormat();
-      keep.setIndent(0);
-      keep.setLeftMargin(bf.leftMargin());
-      keep.setTextIndent(0);
-      c.setBlockFormat(keep);
-    }
-    RtfParagraph rest = p;
-    rest.items.erase(rest.items.begin(), rest.items.begin() + static_cast<std::ptrdiff_t>(leading));
-    InsertItems(m, rest, c, zoom);
-    return;
-  }
-  InsertItems(m, p, c, zoom);
+  InsertItems(m, p, c, zoom, MakeListItem(p, c));
 }
 
 QByteArray SaveChar(const RtfCharFormat& f) {
@@ -674,11 +678,16 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     }
     const RtfParagraph& p = b.paragraph;
     if (i > 0 && !afterRow) c.insertBlock();
+    std::size_t numbering = 0;
     if (i > 0) {
       c.setBlockFormat(ToQt(p.format));
       c.setBlockCharFormat(ToQt(model, p.markFormat, zoom));
+      numbering = MakeListItem(p, c);
+    } else if (std::size_t groups = 0; NumberingOf(p, groups) > 0) {
+      // Joining a paragraph: numbered only at its start, the groups never shown as text.
+      numbering = c.atBlockStart() ? MakeListItem(p, c) : groups;
     }
-    InsertItems(model, p, c, zoom);
+    InsertItems(model, p, c, zoom, numbering);
     afterRow = false;
     // A closed last paragraph ends here, unless the document ends here anyway.
     if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();

@@ -107,6 +107,27 @@ TEST(VeskNumbering, NumberedParagraphsAreWrittenAsListGroupsAndStillCalculate) {
   EXPECT_EQ(m.blocks[1].paragraph.items[0].text, "{\\pntext\\f0 2.\\tab}");
   EXPECT_EQ(m.blocks[2].paragraph.items[0].text, "{\\pntext\\f0 3.\\tab}");
 
+  // Copied and pasted at the end of the text: numbered there too, no placeholders.
+  {
+    VeskTextEdit copy;
+    copy.StreamInRtf(List(out), false);
+    copy.SetSelection(0, 20);
+    copy.copy();
+    QTextCursor end(copy.document());
+    end.movePosition(QTextCursor::End);
+    end.insertBlock();
+    copy.setTextCursor(end);
+    copy.paste();
+    EXPECT_FALSE(copy.document()->toPlainText().contains(QChar::ObjectReplacementCharacter))
+        << copy.document()->toPlainText().toStdString();
+    RtfDocument pasted;
+    ASSERT_TRUE(pasted.Read(Out(copy)));
+    ASSERT_GE(pasted.blocks.size(), 5u);
+    EXPECT_EQ(pasted.blocks[3].paragraph.items[0].text, "{\\pntext\\f0 1.\\tab}");
+    EXPECT_EQ(pasted.blocks[4].paragraph.items[0].text, "{\\pntext\\f0 2.\\tab}");
+    EXPECT_EQ(Evaluate(Out(copy)).size(), 4u);
+  }
+
   // Numbering off: the groups go, the paragraph is as before.
   e.SetSelection(0, 20);
   e.SetNumbering(0, 0x200, 567);
