@@ -410,6 +410,30 @@ TEST_F(VeskPage, ContextMenuTicksByState) {
   EXPECT_EQ(shownMenu.find("[412]"), std::string::npos) << shownMenu;
   EXPECT_EQ(PlainText(Model()), "Erste Zeile qk\nZweite Zeile zwei\n");
 
+  // Hide, sum range, delete; "Alles Löschen" asks and empties on Yes only.
+  Load(kText);
+  Select("eins");
+  menus_.Script(106);
+  rightClick();
+  Select("zwei");
+  menus_.Script(108);
+  rightClick();
+  EXPECT_EQ(PlainText(Model()), "Erste Zeile /*eins*/\nZweite Zeile /*S+*/zwei/*S-*/\n");
+  Select("Erste ");
+  menus_.Script(104);
+  rightClick();
+  EXPECT_EQ(PlainText(Model()), "Zeile /*eins*/\nZweite Zeile /*S+*/zwei/*S-*/\n");
+  messages_.sink().Clear();
+  messages_.sink().Script(IDNO);
+  menus_.Script(105);
+  rightClick();
+  EXPECT_EQ(messages_.texts(), std::vector<std::string>{"Soll der gesamte Text wirklich gelöscht werden?"});
+  EXPECT_EQ(PlainText(Model()), "Zeile /*eins*/\nZweite Zeile /*S+*/zwei/*S-*/\n");
+  messages_.sink().Script(IDYES);
+  menus_.Script(105);
+  rightClick();
+  EXPECT_EQ(PlainText(Model()), "\n");
+
   // The page's menu replaces the control's own: a right click on the toolbar opens it too.
   const std::size_t shown = menus_.Shown().size();
   QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(2, 2), page_.FirstToolBar()->mapToGlobal(QPoint(2, 2)));
