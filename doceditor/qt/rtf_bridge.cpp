@@ -7,6 +7,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 #include <QVariantList>
 #include <cmath>
@@ -225,8 +226,10 @@ bool IsSymbolFont(const RtfDocument& m, int font) {
   return f && f->IsSymbol();
 }
 
-void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom) {
-  for (const RtfItem& it : p.items) {
+// The paragraph's items from `first` on.
+void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, std::size_t first = 0) {
+  for (std::size_t i = first; i < p.items.size(); ++i) {
+    const RtfItem& it = p.items[i];
     if (it.kind == RtfItem::kText) {
       c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ToQt(m, it.format, zoom));
     } else {
@@ -238,13 +241,99 @@ void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, in
   }
 }
 
+bool StartsWith(const std::string& s, std::string_view prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+
+bool HasWord(const std::string& s, std::string_view word) {
+  for (std::size_t at = s.find(word); at != std::string::npos; at = s.find(word, at + 1)) {
+    const std::size_t end = at + word.size();
+    if (end >= s.size() || !std::isalpha(static_cast<unsigned char>(s[end]))) return true;
+  }
+  return false;
+}
+
+// The numbering of a paragraph from its leading "{\pntext …}" and
+// "{\*\pn …}" groups: the kind (0 when there is none) and how many items
+// they are.
+int NumberingOf(const RtfParagraph& p, std::size_t& leading) {
+  leading = 0;
+  int kind = 0;
+  for (std::size_t i = 0; i < p.items.size() && i < 2; ++i) {
+    const RtfItem& it = p.items[i];
+    if (it.kind != RtfItem::kOpaque) break;
+    if (StartsWith(it.text, "{\\pntext")) {
+      leading = i + 1;
+    } else if (StartsWith(it.text, "{\\*\\pn") && !StartsWith(it.text, "{\\*\\pnseclvl")) {
+      const std::string& t = it.text;
+      kind = HasWord(t, "\\pnlvlblt") ? 1
+             : HasWord(t, "\\pndec")  ? 2
+             : HasWord(t, "\\pnlcltr") ? 3
+             : HasWord(t, "\\pnucltr") ? 4
+             : HasWord(t, "\\pnlcrm")  ? 5
+             : HasWord(t, "\\pnucrm")  ? 6
+                                        : 0;
+      if (kind == 0) return 0;
+      leading = i + 1;
+    } else {
+      break;
+    }
+  }
+  if (kind == 0) leading = 0;
+  return kind;
+}
+
+QTextListFormat::Style ListStyle(int kind) {
+  switch (kind) {
+    case 2: return QTextListFormat::ListDecimal;
+    case 3: return QTextListFormat::ListLowerAlpha;
+    case 4: return QTextListFormat::ListUpperAlpha;
+    case 5: return QTextListFormat::ListLowerRoman;
+    case 6: return QTextListFormat::ListUpperRoman;
+    default: return QTextListFormat::ListDisc;
+  }
+}
+
+// Makes the cursor's block a list item when the paragraph begins with
+// numbering groups (joining the list of the block before it when that is of
+// the same kind); returns how many items the groups are.
+std::size_t MakeListItem(const RtfParagraph& p, QTextCursor& c) {
+  std::size_t leading = 0;
+  const int kind = NumberingOf(p, leading);
+  if (kind == 0) return 0;
+  // Qt draws the number left of the first line: the line starts at the hanging indent.
+  QTextBlockFormat bf = c.blockFormat();
+  QVariantList groups;
+  for (std::size_t i = 0; i < leading; ++i) groups.append(Bytes(p.items[i].text));
+  bf.setProperty(kListBytes, groups);
+  bf.setProperty(kListFirstIndent, p.format.firstIndent);
+  bf.setTextIndent(0);
+  c.setBlockFormat(bf);
+  const QTextBlock prev = c.block().previous();
+  QTextList* list = prev.isValid() ? prev.textList() : nullptr;
+  if (list && ListKind(prev) == kind) {
+    list->add(c.block());
+  } else {
+    QTextListFormat lf;
+    lf.setStyle(ListStyle(kind));
+    lf.setIndent(0);
+    lf.setNumberSuffix(QStringLiteral("."));
+    c.createList(lf);
+    // createList sets the block's indent: the stored margins stay.
+    QTextBlockFormat keep = c.blockFormat();
+    keep.setIndent(0);
+    keep.setLeftMargin(bf.leftMargin());
+    keep.setTextIndent(0);
+    c.setBlockFormat(keep);
+  }
+  return leading;
+}
+
 void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop) {
   QTextBlockFormat bf = ToQt(p.format);
   if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
   c.setBlockFormat(bf);
   c.setBlockCharFormat(ToQt(m, p.markFormat, zoom));
   c.setCharFormat(ToQt(m, p.markFormat, zoom));
-  InsertItems(m, p, c, zoom);
+  InsertItems(m, p, c, zoom, MakeListItem(p, c));
 }
 
 QByteArray SaveChar(const RtfCharFormat& f) {
@@ -324,6 +413,54 @@ void Insert(const RtfDocument& m, QTextCursor& c, int zoom, bool freeBlock) {
   }
 }
 
+// The numbering groups of a paragraph in a list, as read when its number is
+// still the same, else written anew.
+void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
+  const int kind = ListKind(block);
+  if (kind == 0) return;
+  const QTextBlockFormat bf = block.blockFormat();
+  if (bf.hasProperty(kListFirstIndent)) p.format.firstIndent = bf.intProperty(kListFirstIndent);
+  int font = p.markFormat.font;
+  for (const RtfItem& it : p.items)
+    if (it.kind == RtfItem::kText) {
+      font = it.format.font;
+      break;
+    }
+  const std::string label = " " + ListLabel(block).toStdString() + "\\tab}";
+  // Unchanged groups are written as they were read.
+  RtfParagraph was;
+  for (const QVariant& v : bf.property(kListBytes).toList()) {
+    RtfItem g;
+    g.kind = RtfItem::kOpaque;
+    g.text = Str(v.toByteArray());
+    was.items.push_back(std::move(g));
+  }
+  std::size_t leading = 0;
+  if (!was.items.empty() && NumberingOf(was, leading) == kind && leading == was.items.size()) {
+    bool sameNumber = kind == 1;
+    for (const RtfItem& g : was.items)
+      if (StartsWith(g.text, "{\\pntext"))
+        sameNumber = sameNumber || g.text == "{\\pntext\\f" + std::to_string(font) + label;
+    if (sameNumber) {
+      p.items.insert(p.items.begin(), was.items.begin(), was.items.end());
+      return;
+    }
+  }
+  std::vector<RtfItem> groups(2);
+  for (RtfItem& g : groups) g.kind = RtfItem::kOpaque;
+  if (kind == 1) {
+    const std::string f = std::to_string(m.FontNumber("Symbol"));
+    groups[0].text = "{\\pntext\\f" + f + "\\'b7\\tab}";
+    groups[1].text = "{\\*\\pn\\pnlvlblt\\pnf" + f + "\\pnindent0{\\pntxtb\\'b7}}";
+  } else {
+    static const char* const kWords[] = {"", "", "\\pndec", "\\pnlcltr", "\\pnucltr", "\\pnlcrm", "\\pnucrm"};
+    const std::string f = std::to_string(font);
+    groups[0].text = "{\\pntext\\f" + f + label;
+    groups[1].text = "{\\*\\pn\\pnlvlbody\\pnf" + f + "\\pnindent0\\pnstart1" + kWords[kind] + "{\\pntxta .}}";
+  }
+  p.items.insert(p.items.begin(), groups.begin(), groups.end());
+}
+
 void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom) {
   p.format = FromQt(block.blockFormat());
   p.markFormat = FromQt(m, block.charFormat(), zoom);
@@ -351,7 +488,7 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       p.items.back().text += t.text;
     else
       p.items.push_back(std::move(t));
-  }
+  }  ListGroups(m, block, p);
 }
 
 void TableToRows(RtfDocument& m, QTextTable* t, int zoom) {
@@ -399,26 +536,105 @@ void TableToRows(RtfDocument& m, QTextTable* t, int zoom) {
 
 }  // namespace
 
+namespace {
+
+// The signs of the Symbol font by code (0 = the code stands for itself).
+struct SymbolTable {
+  char32_t to[256] = {};
+  SymbolTable() {
+    static const char32_t kUpper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
+                                        0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
+                                        0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
+    static const char32_t kLower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
+                                        0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
+                                        0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
+    for (int i = 0; i < 26; ++i) {
+      to['A' + i] = kUpper[i];
+      to['a' + i] = kLower[i];
+    }
+    const std::pair<int, char32_t> ascii[] = {{0x22, 0x2200}, {0x24, 0x2203}, {0x27, 0x220B}, {0x2A, 0x2217},
+                                              {0x2D, 0x2212}, {0x40, 0x2245}, {0x5C, 0x2234}, {0x5E, 0x22A5},
+                                              {0x60, 0x203E}, {0x7E, 0x223C}};
+    for (auto [code, u] : ascii) to[code] = u;
+    // 0xA1 … 0xFE; 0xF0 has no sign. The sans-serif ® © ™ (0xE2 … 0xE4) keep
+    // codes of their own, so that every code reads back as itself.
+    static const char32_t kHigh[94] = {
+        0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191,
+        0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261,
+        0x2248, 0x2026, 0x2502, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229,
+        0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122,
+        0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329,
+        0xF0E2, 0xF0E3, 0xF0E4, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9,
+        0x23AA, 0,      0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6,
+        0x23AB, 0x23AC, 0x23AD};
+    for (int i = 0; i < 94; ++i) to[0xA1 + i] = kHigh[i];
+  }
+};
+
+const SymbolTable& Symbols() {
+  static const SymbolTable t;
+  return t;
+}
+
+}  // namespace
+
 char32_t SymbolToUnicode(char32_t c) {
-  static const char32_t kUpper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
-                                      0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
-                                      0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
-  static const char32_t kLower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
-                                      0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
-                                      0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
-  if (c >= U'A' && c <= U'Z') return kUpper[c - U'A'];
-  if (c >= U'a' && c <= U'z') return kLower[c - U'a'];
-  if (c == 0xC6) return 0x2205;  // diameter
+  if (c < 256 && Symbols().to[c] != 0) return Symbols().to[c];
   return c;
 }
 
 char32_t UnicodeToSymbol(char32_t c) {
-  if (c == 0x2205) return 0xC6;
-  for (char32_t s = U'A'; s <= U'z'; ++s) {
-    if (s > U'Z' && s < U'a') continue;
-    if (SymbolToUnicode(s) == c) return s;
-  }
+  for (char32_t s = 0x20; s < 256; ++s)
+    if (Symbols().to[s] == c) return s;
   return c;
+}
+
+QString SymbolCaption(char32_t code) {
+  char32_t u = SymbolToUnicode(code);
+  // The sans-serif signs look like the serif ones.
+  if (u >= 0xF0E2 && u <= 0xF0E4) u = SymbolToUnicode(code - 0x10);
+  return QString::fromStdU32String(std::u32string(1, u));
+}
+
+int ListKind(const QTextBlock& block) {
+  const QTextList* l = block.textList();
+  if (!l) return 0;
+  switch (l->format().style()) {
+    case QTextListFormat::ListDecimal: return 2;
+    case QTextListFormat::ListLowerAlpha: return 3;
+    case QTextListFormat::ListUpperAlpha: return 4;
+    case QTextListFormat::ListLowerRoman: return 5;
+    case QTextListFormat::ListUpperRoman: return 6;
+    default: return 1;
+  }
+}
+
+QString ListLabel(const QTextBlock& block) {
+  const QTextList* l = block.textList();
+  if (!l) return QString();
+  const int n = l->itemNumber(block) + 1;
+  auto roman = [](int v) {
+    static const std::pair<int, const char*> kParts[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"},
+                                                         {100, "c"},  {90, "xc"},  {50, "l"},  {40, "xl"},
+                                                         {10, "x"},   {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    QString r;
+    for (auto [value, text] : kParts)
+      for (; v >= value; v -= value) r += QLatin1String(text);
+    return r;
+  };
+  auto letters = [](int v) {
+    QString r;
+    for (; v > 0; v = (v - 1) / 26) r.prepend(QChar('a' + (v - 1) % 26));
+    return r;
+  };
+  switch (ListKind(block)) {
+    case 2: return QString::number(n) + '.';
+    case 3: return letters(n) + '.';
+    case 4: return letters(n).toUpper() + '.';
+    case 5: return roman(n) + '.';
+    case 6: return roman(n).toUpper() + '.';
+    default: return QString(QChar(0x2022));
+  }
 }
 
 QString OpaqueLabel(const std::string& bytes) {
@@ -462,11 +678,16 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     }
     const RtfParagraph& p = b.paragraph;
     if (i > 0 && !afterRow) c.insertBlock();
+    std::size_t numbering = 0;
     if (i > 0) {
       c.setBlockFormat(ToQt(p.format));
       c.setBlockCharFormat(ToQt(model, p.markFormat, zoom));
+      numbering = MakeListItem(p, c);
+    } else if (std::size_t groups = 0; NumberingOf(p, groups) > 0) {
+      // Joining a paragraph: numbered only at its start, the groups never shown as text.
+      numbering = c.atBlockStart() ? MakeListItem(p, c) : groups;
     }
-    InsertItems(model, p, c, zoom);
+    InsertItems(model, p, c, zoom, numbering);
     afterRow = false;
     // A closed last paragraph ends here, unless the document ends here anyway.
     if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();

@@ -13,6 +13,7 @@
 
 #include "doceditor/core/rtf_model.h"
 
+class QTextBlock;
 class QTextDocument;
 class QTextCursor;
 
@@ -34,7 +35,15 @@ enum BridgeProperty {
   kCellDefs,
   kCellRights,
   kRowEndFormat,
+  kListBytes,        // a numbered paragraph's numbering groups as read
+  kListFirstIndent,  // a numbered paragraph's first-line indent (twips); Qt shows its number there
 };
+
+// The numbering kind of a paragraph in a list: 0 none, 1 bullet, 2 arabic,
+// 3 a b c, 4 A B C, 5 i ii iii, 6 I II III.
+int ListKind(const QTextBlock& block);
+// The text a paragraph's number shows ("3.", "c.", "iv.", a bullet).
+QString ListLabel(const QTextBlock& block);
 
 // The object type of a kept group or word.
 inline constexpr int kOpaqueObjectType = QTextFormat::UserObject + 1;
@@ -51,6 +60,8 @@ void DocumentToModel(const QTextDocument& doc, RtfDocument& model, int zoom);
 // Symbol-font glyph codes shown as Unicode (a → α) and back.
 char32_t SymbolToUnicode(char32_t c);
 char32_t UnicodeToSymbol(char32_t c);
+// The sign a Symbol-font code shows, for a caption.
+QString SymbolCaption(char32_t code);
 
 // The label of a kept group's placeholder ("Bild", "Objekt", "Feld", "RTF").
 QString OpaqueLabel(const std::string& bytes);

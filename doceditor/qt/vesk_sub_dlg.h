@@ -9,21 +9,27 @@
 // of values, take-over records and the script and formula dialogs).
 #pragma once
 
+#include <QPoint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commonui/qt/dialog_base.h"
+#include "doceditor/qt/vesk_text_edit.h"
 #include "docbase/vesk/vesksubdata.h"
 
 namespace grum::doceditor {
 struct CImportItem;
 class AutoTextLibrary;
 }  // namespace grum::doceditor
-namespace grum::doceditor::qt {
-class VeskTextEdit;
-}
+
+class CVeskDlgSymbol;
+class QAction;
+class QComboBox;
+class QKeyEvent;
+class QToolBar;
 
 class CVeskSubDlg : public grum::ui::DialogBase {
   Q_OBJECT
@@ -40,30 +46,49 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   // text back into the document (save true); the text counts as empty when it
   // is only the final paragraph mark.
   void ExchangeData(bool save);
+  // The operations the page's commands call are virtual, so that a test page
+  // can record which one a command reaches.
   // Evaluates the formula lines of the text behind a progress window, then
   // takes the values of the text's "LT" records into the variable sheet.
   // -1 (F5 and the other commands) runs as 1.
-  void Calculate(int mode);
+  virtual void Calculate(int mode);
   // The take-over records ("LT|source path|variable") of `records` into the
   // position's variable sheet.
   void TakeOverRecords(const std::vector<std::string>& records);
   // "Übersicht aller Formeln": OK rewrites the export and input value lists.
   void FormulaOverview();
+  virtual void ShowFormulaOverview();
   // The script dialog; shown again at the failing line while the macro
   // files do not load. False when the user cancelled.
   bool ScriptDialog();
+  virtual void ShowScriptDialog();
   // Another position's text at the selection: 0 current project, 1 user
   // templates, 2 libraries. Nothing is inserted when nothing was read.
-  void OpenTemplate(int kind);
-  void SaveBuildingBlock();
-  void InsertDatabaseValues();
-  void InsertLoadTakeover();
+  virtual void OpenTemplate(int kind);
+  // The selection saved as a building block.
+  virtual void SaveBuildingBlock();
+  // A table of database values replaces the selection.
+  virtual void InsertDatabaseValues();
+  // The take-over protocol table replaces the selection.
+  virtual void InsertLoadTakeover();
   // The input values of `doc` (the page's document when null) edited and
   // written into their formula lines; unless bForce only for a template.
   void ReadTemplate(bool bForce, CVeskSubData* doc = nullptr);
   // Text blocks: the menu texts and the insertion of one.
   std::vector<std::string> AutoTextMenuTexts();
   void InsertAutoText(const std::string& menuPath);
+  // Not built yet (vesk_doc_ops_pending.cpp): each does nothing.
+  // The value take-over dialog; on OK the position's variables, then Calculate(-1).
+  virtual void ImportLoadValues();
+  // The position written into its document, the template read again, the
+  // page refilled and calculated.
+  virtual void ReloadAndCalculate();
+  // Calculates and opens the result document (only a page that is not embedded offers it).
+  virtual void CalculateAndOpenOutput();
+  // The settings dialog with the document's first page number.
+  virtual void ShowSettingsDialog();
+  // The single-value take-over: the variable's name replaces the selection.
+  virtual void TakeOverSingleValue();
 
   // The database import dialog: fills the title and items; false for Cancel.
   using DatabaseDialog =
@@ -75,10 +100,104 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   static InputValuesDialog& InputValuesDialogSeam();
 
   // --- the page (vesk_sub_dlg.cpp) ---
+  // Command ids of the toolbars, accelerators and menus.
+  enum Id {
+    kIdCut = 11529, kIdCopy = 11535, kIdPaste = 11536, kIdUndo = 11537, kIdRedo = 11538,
+    kIdFind = 11539, kIdReplace = 11540, kIdNewTable = 11541, kIdEditTable = 11542,
+    kIdSettings = 40011, kIdOverview = 11545, kIdCalculate = 11544,
+    kIdFormula = 11525, kIdBold = 11503, kIdItalic = 11504, kIdUnderline = 11505,
+    kIdSubscript = 11526, kIdSuperscript = 11527, kIdSymbolFace = 40049, kIdInsertMenu = 40050, kIdHelp = 40033,
+    kIdStyleCombo = 11522, kIdSizeCombo = 11524, kIdZoomCombo = 11546,
+    kIdLeft = 11506, kIdCentre = 11507, kIdRight = 11509, kIdJustify = 11528,
+    kIdLineSpacing = 11530, kIdNumbering = 11531, kIdBullets = 11532, kIdIndent = 11533, kIdOutdent = 11534,
+    kIdScript = 40003, kIdImportValues = 11547, kIdCalcAndOpen = 40044,
+    kIdPageBreak = 40001, kIdF9 = 40034, kIdFindNext = 40035, kIdReplaceNext = 40042,
+    kIdStyle0 = 40036, kIdStyle6 = 40045, kIdDatabase = 40043, kIdSymbolDialog = 40051, kIdReload = 40052,
+    kIdButton1000 = 1000, kIdEditor = 4677,
+  };
+  // The text sizes of the size combo and the context menu, in points.
+  static constexpr int kSizes[13] = {6, 7, 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 36};
+  // The page-width zoom for a formatting rectangle `widthPx` wide.
+  static int PageWidthZoom(int widthPx) { return static_cast<int>(widthPx / 650.0 * 100.0); }
+
+  QToolBar* FirstToolBar() const { return bar1_; }
+  QToolBar* SecondToolBar() const { return bar2_; }
+  // The toolbar button of a command id, nullptr for none.
+  QAction* Button(int id) const;
+  QComboBox* StyleCombo() const { return styleCombo_; }
+  QComboBox* SizeCombo() const { return sizeCombo_; }
+  QComboBox* ZoomCombo() const { return zoomCombo_; }
+
+  // The text-height entry i (0 … 12) for the selection; other indexes change nothing.
+  void SelectTextHeight(int index);
+  // The zoom combo's text applied ("Seitenbreite" or a number in 11 … 249).
+  void ApplyZoomCombo();
+  // Reads the control's formats into the buttons, combos and state members.
+  void UpdateFormatState();
+  // The context menu at a screen point (through the menu chooser).
+  void OnContextMenu(const QPoint& globalPos);
+  // The special-character dialog, created on first use.
+  void ShowSymbolDialog();
+  CVeskDlgSymbol* SymbolDialog() const { return symbolDlg_; }
+  // The palette was closed by the user: not shown again with the page.
+  void SymbolDialogClosed() { symbolShown_ = 0; }
+
+  // The find and replace dialogs: fill the request, false for Cancel. A
+  // page without them does nothing on these commands.
+  using SearchDialog = std::function<bool(grum::doceditor::qt::VeskTextEdit::SearchRequest&, bool replace)>;
+  void SetSearchDialog(SearchDialog d) { searchDialog_ = std::move(d); }
+
+  // Format state, as the last UpdateFormatState read it.
+  int m_nStartIndent = 0, m_nIndentOffset = 0;  // twips
+  int m_nLineSpacing = 0;                       // 0 … 2, 255 undetermined
+  int m_bBold = 0, m_bItalic = 0, m_bUnderline = 0, m_bSubscript = 0, m_bSuperscript = 0, m_bSymbol = 0,
+      m_bFormula = 0;
+  int m_nStyle = 0;      // 0 … 9, -1 undetermined
+  int m_nAlign = 0;      // 0 left, 1 centre, 2 right, 3 justified, -1 undetermined
+  int m_nNumbering = 0;  // 0 … 6
+  int m_bEmbedded = 1;   // the page always sits in the variable page
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  CVeskSubData* doc_;
+  void BuildToolBars();
+  void BuildCommands();
+  void BuildAccelerators();
+  // The command of a key of the page's accelerator table, 0 for none.
+  int AcceleratorOf(const QKeyEvent* e) const;
+  QAction* AddButton(QToolBar* bar, int id, bool checkable);
+  void SetChecked(int id, bool on);
+  bool IsChecked(int id) const;
+  void CharButton(int id);
+  void Align(int align);
+  void SetStyle(int index);
+  void Indent(int deltaTwips);
+  void LineSpacingMenu();
+  void NumberingMenu();
+  void Bullets();
+  void InsertMenu();
+  void DeleteAll();
+  void InsertVariableName(const std::string& name);
+  std::string Tr(const char* text) const;
+  QPoint MenuPoint(QWidget* anchor) const;
+
+  CVeskSubData* doc_;  // not owned
   grum::doceditor::qt::VeskTextEdit* edit_ = nullptr;
+  QToolBar* bar1_ = nullptr;
+  QToolBar* bar2_ = nullptr;
+  QComboBox* styleCombo_ = nullptr;
+  QComboBox* sizeCombo_ = nullptr;
+  QComboBox* zoomCombo_ = nullptr;
+  std::map<int, QAction*> buttons_;
+  std::map<int, int> accelerators_;  // key combination → command id
+  CVeskDlgSymbol* symbolDlg_ = nullptr;  // child of the page
+  int symbolShown_ = 0;
+  bool loading_ = false;  // the page sets its controls: the handlers do nothing
+  std::vector<std::string> variableNames_;
+  SearchDialog searchDialog_;
   // Document operations: the text blocks, opened on first use.
   std::shared_ptr<grum::doceditor::AutoTextLibrary> autoText_;
 };

@@ -8,9 +8,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QTextList>
 #include <QTextTable>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/pretext_run.h"
@@ -59,7 +61,7 @@ void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
 void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
   const std::string rtf = selection ? SelectionRtf() : [&] {
     RtfDocument m = base_;
-    DocumentToModel(*document(), m, zoom_);
+    DocumentToModel(*document(), m, 100);
     return m.Write();
   }();
   list.Clear();
@@ -74,7 +76,7 @@ std::string VeskTextEdit::SelectionRtf() const {
   QTextCursor t(&tmp);
   t.insertFragment(c.selection());
   RtfDocument m = base_;
-  DocumentToModel(tmp, m, zoom_);
+  DocumentToModel(tmp, m, 100);
   // The selection's last paragraph is closed only when its mark was selected.
   // Behind a selected mark the copy holds an empty paragraph that is no part of the selection.
   if (!m.blocks.empty() && !m.blocks.back().isRow) {
@@ -106,11 +108,13 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
     } else {
       base_ = m;
       base_.blocks.clear();
-      ModelToDocument(m, *document(), zoom_);
+      ModelToDocument(m, *document(), 100);
       document()->setModified(false);
     }
   }
   OnAfterStreamIn();
+  // A loaded text is where undo stops: it never undoes the text away.
+  if (!selection) document()->clearUndoRedoStacks();
 }
 
 void VeskTextEdit::InsertRtf(const std::string& rtf) {
@@ -122,7 +126,7 @@ void VeskTextEdit::InsertRtf(const std::string& rtf) {
     return;
   }
   // Fonts and colours are taken by name and value; the document's tables receive new ones.
-  InsertModel(m, c, zoom_);
+  InsertModel(m, c, 100);
   setTextCursor(c);
 }
 
@@ -132,7 +136,7 @@ void VeskTextEdit::LoadDefaultTemplate() {
   if (!m.Read(text)) m.Read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20\\par}");
   base_ = m;
   base_.blocks.clear();
-  ModelToDocument(m, *document(), zoom_);
+  ModelToDocument(m, *document(), 100);
   QTextCursor c(document());
   setTextCursor(c);
   // Default character format: no effects, Arial, 10 pt; paragraph style "Standard".
@@ -142,6 +146,7 @@ void VeskTextEdit::LoadDefaultTemplate() {
   SetParagraphStyle(1);
   document()->setModified(false);
   OnAfterStreamIn();
+  document()->clearUndoRedoStacks();
 }
 
 bool VeskTextEdit::GetSelection(int& start, int& end) const {
@@ -178,32 +183,24 @@ void VeskTextEdit::SetZoom(int percent) {
     Refocus();
     return;
   }
-  // Only the shown sizes change; the model's sizes stay in the formats.
-  const bool modified = document()->isModified();
-  const int old = zoom_;
   zoom_ = percent;
-  QTextCursor c(document());
-  c.beginEditBlock();
-  auto scaled = [&](const QTextCharFormat& f) {
-    QTextCharFormat s;
-    const int hp = f.hasProperty(kSizeHalfPoints) ? f.intProperty(kSizeHalfPoints) : 0;
-    const double pt = hp > 0 ? hp / 2.0 : f.fontPointSize() * 100.0 / old;
-    if (pt > 0) s.setFontPointSize(pt * percent / 100.0);
-    return s;
-  };
-  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next()) {
-    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fr = it.fragment();
-      QTextCursor fc(document());
-      fc.setPosition(fr.position());
-      fc.setPosition(fr.position() + fr.length(), QTextCursor::KeepAnchor);
-      fc.mergeCharFormat(scaled(fr.charFormat()));
-    }
-    QTextCursor bc(b);
-    bc.mergeBlockCharFormat(scaled(b.charFormat()));
+  // The layout is made for a device of zoom_ % of the screen's resolution:
+  // fonts, indents, tables and the page's line width grow alike, so lines
+  // wrap at the same words at every zoom, and the text's formats stay as
+  // they are (nothing is written into the document).
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  if (zoom_ == 100) {
+    layout->setPaintDevice(nullptr);
+  } else {
+    const double dpi = logicalDpiY() * zoom_ / 100.0;
+    zoomDevice_ = QImage(1, 1, QImage::Format_ARGB32);
+    zoomDevice_.setDotsPerMeterX(static_cast<int>(std::lround(logicalDpiX() * zoom_ / 100.0 / 0.0254)));
+    zoomDevice_.setDotsPerMeterY(static_cast<int>(std::lround(dpi / 0.0254)));
+    layout->setPaintDevice(&zoomDevice_);
   }
-  c.endEditBlock();
-  document()->setModified(modified);
+  setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
+  document()->markContentsDirty(0, document()->characterCount());
+  viewport()->update();
   Refocus();
 }
 
@@ -287,8 +284,18 @@ void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
   QTextCharFormat f;
   const int hp = twips / 10;
   f.setProperty(kSizeHalfPoints, hp);
-  f.setFontPointSize(hp / 2.0 * zoom_ / 100.0);
+  f.setFontPointSize(hp / 2.0);
   MergeFormat(f, bDefault, true);
+}
+
+void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
+  QTextCharFormat f;
+  f.setFontFamilies(QStringList{face});
+  f.setProperty(kFontNumber, -1);
+  f.setProperty(kSizeHalfPoints, twips / 10);
+  f.setFontPointSize(twips / 10 / 2.0);
+  mergeCurrentCharFormat(f);
+  Refocus();
 }
 
 void VeskTextEdit::SetTextColor(const QColor& colour, bool bDefault) {
@@ -311,11 +318,24 @@ void VeskTextEdit::SetAlignment(int a) {
 }
 
 void VeskTextEdit::SetIndent(int startTwips, int offsetTwips) {
-  QTextBlockFormat b;
-  // The first line starts at the start indent, the others at start + offset.
-  b.setLeftMargin((startTwips + offsetTwips) / 15.0);
-  b.setTextIndent(-offsetTwips / 15.0);
-  textCursor().mergeBlockFormat(b);
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  const QTextBlock last = document()->findBlock(c.selectionEnd());
+  for (QTextBlock blk = document()->findBlock(c.selectionStart()); blk.isValid(); blk = blk.next()) {
+    QTextBlockFormat b;
+    // The first line starts at the start indent, the others at start + offset;
+    // in a list Qt draws the number left of the first line, so that starts at start + offset.
+    b.setLeftMargin((startTwips + offsetTwips) / 15.0);
+    if (blk.textList()) {
+      b.setTextIndent(0);
+      b.setProperty(kListFirstIndent, -offsetTwips);
+    } else {
+      b.setTextIndent(-offsetTwips / 15.0);
+    }
+    QTextCursor(blk).mergeBlockFormat(b);
+    if (blk == last) break;
+  }
+  c.endEditBlock();
   Refocus();
 }
 
@@ -347,6 +367,153 @@ void VeskTextEdit::SetParagraphStyle(int style) {
   setTextCursor(before);
   if (!before.hasSelection()) mergeCurrentCharFormat(f);
   Refocus();
+}
+
+void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
+  QTextCursor c = textCursor();
+  c.beginEditBlock();
+  const QTextBlock first = document()->findBlock(c.selectionStart());
+  const QTextBlock last = document()->findBlock(c.selectionEnd());
+  if (kind <= 0 || kind > 6) {
+    for (QTextBlock b = first; b.isValid(); b = b.next()) {
+      if (QTextList* l = b.textList()) l->remove(b);
+      QTextCursor bc(b);
+      QTextBlockFormat f = bc.blockFormat();
+      f.setIndent(0);
+      // The first line starts at its own indent again.
+      if (f.hasProperty(kListFirstIndent)) f.setTextIndent(f.intProperty(kListFirstIndent) / 15.0);
+      f.clearProperty(kListFirstIndent);
+      f.clearProperty(kListBytes);
+      bc.setBlockFormat(f);
+      if (b == last) break;
+    }
+  } else {
+    static const QTextListFormat::Style kStyles[] = {QTextListFormat::ListDisc,       QTextListFormat::ListDecimal,
+                                                     QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+                                                     QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+    QTextListFormat lf;
+    lf.setStyle(kStyles[kind - 1]);
+    lf.setIndent(0);
+    lf.setNumberSuffix(QStringLiteral("."));
+    if (QTextList* l = first.textList()) {
+      l->setFormat(lf);
+      for (QTextBlock b = first.next(); b.isValid() && first != last; b = b.next()) {
+        if (b.textList() != l) l->add(b);
+        if (b == last) break;
+      }
+    } else {
+      c.createList(lf);
+    }
+    // Qt draws the number left of the first line: the line starts at the hanging indent.
+    for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+      QTextCursor bc(b);
+      QTextBlockFormat f = bc.blockFormat();
+      if (!f.hasProperty(kListFirstIndent)) {
+        f.setProperty(kListFirstIndent, static_cast<int>(std::lround(f.textIndent() * 15.0)));
+        f.setTextIndent(0);
+      }
+      f.setIndent(0);
+      bc.setBlockFormat(f);
+      if (b == document()->findBlock(c.selectionEnd())) break;
+    }
+  }
+  c.endEditBlock();
+  Refocus();
+}
+
+VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
+  CharFormat r;
+  GetCharEffects(r.mask, r.effects);
+  const QTextCursor c = textCursor();
+  auto sizeOf = [this](const QTextCharFormat& f) {
+    if (f.hasProperty(kSizeHalfPoints) && f.intProperty(kSizeHalfPoints) > 0) return f.intProperty(kSizeHalfPoints) * 10;
+    return static_cast<int>(std::lround(f.fontPointSize() * 20.0));
+  };
+  auto faceOf = [](const QTextCharFormat& f) {
+    const QStringList fam = f.fontFamilies().toStringList();
+    return fam.isEmpty() ? QString() : fam.front();
+  };
+  auto colourOf = [](const QTextCharFormat& f) {
+    return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
+  };
+  std::vector<QTextCharFormat> formats;
+  if (!c.hasSelection()) {
+    formats.push_back(currentCharFormat());
+  } else {
+    for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
+      const QChar ch = document()->characterAt(pos);
+      if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
+      QTextCursor one(document());
+      one.setPosition(pos + 1);
+      formats.push_back(one.charFormat());
+    }
+    if (formats.empty()) formats.push_back(c.charFormat());
+  }
+  r.faceValid = r.sizeValid = r.colourValid = true;
+  r.face = faceOf(formats.front());
+  r.twips = sizeOf(formats.front());
+  r.colour = colourOf(formats.front());
+  for (const QTextCharFormat& f : formats) {
+    if (faceOf(f) != r.face) r.faceValid = false;
+    if (sizeOf(f) != r.twips) r.sizeValid = false;
+    if (colourOf(f) != r.colour) r.colourValid = false;
+  }
+  return r;
+}
+
+VeskTextEdit::ParaFormat VeskTextEdit::GetParaFormat() const {
+  ParaFormat r;
+  const QTextCursor c = textCursor();
+  auto numberingOf = [](const QTextBlock& b) {
+    const QTextList* l = b.textList();
+    if (!l) return 0;
+    switch (l->format().style()) {
+      case QTextListFormat::ListDecimal: return 2;
+      case QTextListFormat::ListLowerAlpha: return 3;
+      case QTextListFormat::ListUpperAlpha: return 4;
+      case QTextListFormat::ListLowerRoman: return 5;
+      case QTextListFormat::ListUpperRoman: return 6;
+      default: return 1;
+    }
+  };
+  auto alignOf = [](const QTextBlockFormat& f) {
+    const Qt::Alignment a = f.alignment();
+    if (a & Qt::AlignHCenter) return 3;
+    if (a & Qt::AlignRight) return 2;
+    if (a & Qt::AlignJustify) return 4;
+    return 1;
+  };
+  auto twips = [](double px) { return static_cast<int>(std::lround(px * 15.0)); };
+  auto spacingOf = [](const QTextBlockFormat& f) {
+    if (f.lineHeightType() != QTextBlockFormat::ProportionalHeight) return 0;
+    const int h = static_cast<int>(std::lround(f.lineHeight()));
+    return h >= 200 ? 40 : h >= 150 ? 30 : 20;
+  };
+  bool first = true;
+  const QTextBlock end = document()->findBlock(c.selectionEnd());
+  for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+    const QTextBlockFormat f = b.blockFormat();
+    const int numbering = numberingOf(b), align = alignOf(f), style = -(f.headingLevel() + 1);
+    const int firstLine = b.textList() && f.hasProperty(kListFirstIndent) ? f.intProperty(kListFirstIndent)
+                                                                          : twips(f.textIndent());
+    const int start = twips(f.leftMargin()) + firstLine;
+    const int offset = -firstLine;
+    const int spacing = spacingOf(f);
+    if (first) {
+      r.numbering = numbering, r.alignment = align, r.style = style, r.startIndent = start, r.offset = offset,
+      r.lineSpacing = spacing;
+      r.numberingValid = r.alignValid = r.styleValid = r.indentValid = r.spacingValid = true;
+      first = false;
+    } else {
+      r.numberingValid = r.numberingValid && numbering == r.numbering;
+      r.alignValid = r.alignValid && align == r.alignment;
+      r.styleValid = r.styleValid && style == r.style;
+      r.indentValid = r.indentValid && start == r.startIndent && offset == r.offset;
+      r.spacingValid = r.spacingValid && spacing == r.lineSpacing;
+    }
+    if (b == end) break;
+  }
+  return r;
 }
 
 void VeskTextEdit::SetTabStops(const std::vector<int>& twips) {

@@ -8,6 +8,7 @@
 // in as a function, so no test blocks in a nested event loop.
 #pragma once
 
+#include <QImage>
 #include <QTextEdit>
 #include <functional>
 #include <string>
@@ -62,6 +63,8 @@ class VeskTextEdit : public QTextEdit {
   void SetFontName(const QString& face, bool bDefault = false);
   // Height in twips; with no selection the word at the caret.
   void SetFontSize(int twips, bool bDefault = false);
+  // Typing at the caret goes on in this face and size (twips); the text is left as it is.
+  void SetTypingFont(const QString& face, int twips);
   void SetTextColor(const QColor& colour, bool bDefault = false);
   void SetBackColor(const QColor& colour, bool bDefault = false);
   // 1 left, 2 right, 3 centre, 4 justified.
@@ -71,6 +74,37 @@ class VeskTextEdit : public QTextEdit {
   void SetLineSpacing(int choice);
   // 1 "Standard", 2 to 10 heading 1 to 9 (bold).
   void SetParagraphStyle(int style);
+  // List numbering of the selection's paragraphs, first number 1: kind 0
+  // none, 1 bullet, 2 arabic, 3 a b c, 4 A B C, 5 i ii iii, 6 I II III.
+  // `style` and `tabTwips` are the rich-edit values (kept for the caller).
+  void SetNumbering(int kind, int style, int tabTwips);
+
+  // The selection's character format; a field is valid when it is the same
+  // throughout the selection (with no selection: the format typing uses).
+  struct CharFormat {
+    unsigned mask = 0, effects = 0;  // as GetCharEffects
+    bool faceValid = false;
+    QString face;
+    bool sizeValid = false;
+    int twips = 0;
+    bool colourValid = false;
+    QColor colour;  // invalid: automatic
+  };
+  CharFormat GetCharFormat() const;
+  // The paragraph format of the selection's paragraphs, valid fields alike in all.
+  struct ParaFormat {
+    bool numberingValid = false;
+    int numbering = 0;  // kind as SetNumbering
+    bool alignValid = false;
+    int alignment = 1;  // 1 left, 2 right, 3 centre, 4 justified
+    bool styleValid = false;
+    int style = -1;  // -1 "Standard", -2 … -10 heading 1 … 9
+    bool indentValid = false;
+    int startIndent = 0, offset = 0;  // twips
+    bool spacingValid = false;
+    int lineSpacing = 0;  // (choice + 2) × 10, 0 when none is set
+  };
+  ParaFormat GetParaFormat() const;
   void SetTabStops(const std::vector<int>& twips);
 
   // Formula lines.
@@ -139,6 +173,7 @@ class VeskTextEdit : public QTextEdit {
 
   RtfDocument base_;  // header and trailer of the loaded text
   int zoom_ = 100;
+  QImage zoomDevice_;  // the layout's device while zoomed
   std::vector<std::string> commands_;
   TableDialog tableDialog_;
   CVeskSubData* searchDoc_ = nullptr;  // not owned

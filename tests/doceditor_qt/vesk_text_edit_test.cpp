@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
@@ -210,9 +211,12 @@ TEST_F(VeskEditor, ControlWheelZoomsAndTellsTheParent) {
   EXPECT_EQ(e.GetZoom(), 110);
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.at(0).at(0).toInt(), 110);
-  // The shown size grows; the stored sizes do not.
+  // The layout's device grows (fonts and the page's line width alike); the text's sizes do not.
   const QTextCharFormat f = e.document()->begin().begin().fragment().charFormat();
-  EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.0 * 1.1);
+  EXPECT_DOUBLE_EQ(f.fontPointSize(), 10.0);
+  ASSERT_NE(e.document()->documentLayout()->paintDevice(), nullptr);
+  EXPECT_NEAR(e.document()->documentLayout()->paintDevice()->logicalDpiY(), e.logicalDpiY() * 1.1, 1.0);
+  EXPECT_EQ(e.lineWrapColumnOrWidth(), 666);  // 9086 twips = 605.7 px, at 110 %
   EXPECT_EQ(Out(e), Golden());
   EXPECT_FALSE(e.document()->isModified());
   // Undoing the zoom's format change leaves the stored sizes alone too.
