@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "beam/data/grumdata.h"
@@ -47,6 +48,12 @@ bool Locked(GridWidget* view, int row, int col) {
   const bool locked = view->EditorWidget() == nullptr;
   if (!locked) QTest::keyClick(KeyTarget(view), Qt::Key_Escape);
   return locked;
+}
+
+// With GRUM_SHOTS set to a folder, a picture of the dialog as it is, to be
+// looked at by a person.
+void Shot(QWidget* w, const char* name) {
+  if (const char* dir = std::getenv("GRUM_SHOTS")) w->grab().save(QString::fromUtf8(dir) + "/" + name);
 }
 
 void ClickOk(QDialog* dlg) { dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click(); }
@@ -164,6 +171,8 @@ TEST_F(LKDlgTest, TheActionDialogEditsGroupsAndCategoriesAndFormsTheCombinations
           auto* result = qobject_cast<CLKResultDlg*>(&r);
           EXPECT_NE(result, nullptr);
           if (result == nullptr) return 0;
+          Activate(result);
+          Shot(result, "erzeugte_lastkollektive.png");
           CLKResultGrid& g = result->Grid();
           shownRows = g.GetRowCount();
           for (int row = 1; row + 1 < g.GetRowCount(); ++row)
@@ -174,6 +183,7 @@ TEST_F(LKDlgTest, TheActionDialogEditsGroupsAndCategoriesAndFormsTheCombinations
         });
         dlg->ItemAs<QPushButton>(CLKDlg::kShowCombinationsId)->click();
       }
+      Shot(dlg, "einwirkungen_definieren.png");
       ClickOk(dlg);
       return dlg->result();
     });
@@ -263,6 +273,7 @@ TEST_F(LKDlgTest, AHeightThatIsNotANumberIsRefused) {
       EXPECT_NE(dlg, nullptr);
       if (dlg == nullptr) return 0;
       Activate(dlg);
+      Shot(dlg, "einwirkungen_definieren_sia.png");
       auto* height = dlg->ItemAs<QLineEdit>(CLKDlg::kHeightId);
       EXPECT_TRUE(height->isVisible());
       height->selectAll();

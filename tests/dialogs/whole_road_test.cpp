@@ -219,5 +219,20 @@ TEST_F(WholeRoadTest, FromAnEmptyPositionToTheResultsOfTheTwoSpanExample) {
   }
 }
 
+// A load added in the entry row sits at the bottom of the section: its
+// eccentricity "-profH/2.0" is half the depth of 60 cm below the axis.
+TEST(NewLoad, ItsEccentricityIsTheBottomOfTheSection) {
+  CGrumData g;
+  g.SetDefaults();
+  g.FeldLaengen = {CDouble(6.0), CDouble(6.0)};
+  g.Querschnitte.assign(2, CGrumData::CQuer());
+  for (CGrumData::CQuer& q : g.Querschnitte) q.hoehe = 60.0;
+  g.Lasten = {gd::NewLoadDefaults(nullptr)};
+  g.UpdateVariables();
+  EXPECT_EQ(g.Lasten[0].ez.GetText(), "-profH/2.0");
+  EXPECT_DOUBLE_EQ(g.Lasten[0].ez.GetValue(), -30.0);
+  EXPECT_DOUBLE_EQ(g.Lasten[0].length.GetValue(), 12.0);  // "tl"
+}
+
 }  // namespace
 }  // namespace grum::test
