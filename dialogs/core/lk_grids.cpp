@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "dialogs/core/column_fit.h"
 #include "dialogs/core/load_rules.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -35,6 +36,11 @@ void CLKLastfallGrid::InitGrid() {
 }
 
 void CLKLastfallGrid::InitRow(int row) { FormatRow(row); }
+
+void CLKLastfallGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  grum::dialogs::FitColumnsToText(*this);
+}
 
 void CLKLastfallGrid::FormatRow(int row) {
   if (row < 1) return;
@@ -169,6 +175,11 @@ void CLKEinwGrid::InitGrid() {
   for (int c = 1; c < kColumns; ++c)
     if (!show[c]) ShowColumn(c, false, false);
   AdjustColumnWidths();
+}
+
+void CLKEinwGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  grum::dialogs::FitColumnsToText(*this);
 }
 
 void CLKEinwGrid::InitRow(int row) {
@@ -327,6 +338,11 @@ void CLKResultGrid::InitGrid() {
     SetColumnWeight(c, kWeights[c]);
   }
   AdjustColumnWidths();
+}
+
+void CLKResultGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  grum::dialogs::FitColumnsToText(*this);
 }
 
 void CLKResultGrid::InitRow(int row) {

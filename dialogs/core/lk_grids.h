@@ -25,6 +25,7 @@ class CLKLastfallGrid : public CZEPGridCtrl {
 
   void InitGrid() override;
   void InitRow(int row) override;
+  void AdjustColumnWidths() override;
   // An assignment typed is written into the data at once.
   void OnCellChanged(int row, int col, int type) override;
   void OnComboSelChanged(int row, int col, int index) override;
@@ -66,6 +67,8 @@ class CLKEinwGrid : public CZEPGridCtrl {
 
   void InitGrid() override;
   void InitRow(int row) override;
+  // By weight, then wide enough for the long category names.
+  void AdjustColumnWidths() override;
   void OnCellChanged(int row, int col, int type) override;
   void OnComboSelChanged(int row, int col, int index) override;
   void OnCheckChanged(int row, int col) override;
@@ -105,6 +108,7 @@ class CLKResultGrid : public CZEPGridCtrl {
 
   void InitGrid() override;
   void InitRow(int row) override;
+  void AdjustColumnWidths() override;
   void OnCellChanged(int row, int col, int type) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;
   virtual void TransferValues(bool save);

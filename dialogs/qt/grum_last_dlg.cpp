@@ -47,11 +47,14 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
 
   auto* right = new QVBoxLayout();
   auto* row = new QHBoxLayout();
-  row->addWidget(new QLabel(QString::fromUtf8("Konstante Normalkraft nur für die Bemesung im LF 1 [kN]:"), this));
+  auto* label = new QLabel(QString::fromUtf8("Konstante Normalkraft nur für die Bemesung im LF 1 [kN]:"), this);
+  // A narrow page wraps the label rather than squeezing the field.
+  label->setWordWrap(true);
+  row->addWidget(label, 1);
   normalForce_ = new QLineEdit(this);
+  normalForce_->setMinimumWidth(90);
   RegisterControl(kNormalForceId, normalForce_);
   row->addWidget(normalForce_);
-  row->addStretch(1);
   right->addLayout(row);
   manual_ = new QCheckBox(QString::fromUtf8("Lastkollektive manuell ändern"), this);
   RegisterControl(kManualId, manual_);

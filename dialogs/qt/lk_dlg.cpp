@@ -53,10 +53,11 @@ CLKDlg::CLKDlg(CLKData* data, bool showGenerateButton, QWidget* parent)
   // The actions named by the load cases, once on opening: an action typed
   // in later stays while the dialog is open.
   if (data_->actionsFromLoadCases) data_->UpdateActionsFromLoadCases();
-  grid_.Create(640, 260);
+  grid_.Create(760, 260);
   grid_.InitGrid();
   grid_.TransferValues(false);
-  view_->setMinimumSize(640, 260);
+  // Wide enough for the long category names beside the groups.
+  view_->setMinimumSize(760, 260);
   layout->addWidget(view_, 1);
 
   gammaInf_ = new QCheckBox(QStringLiteral("Ständige Einwirkungen auch mit gamma_G,inf berechnen"), this);
