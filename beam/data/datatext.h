@@ -78,6 +78,7 @@ inline constexpr const char* kTitleShearProvided = "Schubbewehrung (Vorhanden)";
 inline constexpr const char* kSystem = "System";
 inline constexpr const char* kFieldLength = "Länge Feld ";
 inline constexpr const char* kTotalLength = "Gesamtlänge";
+inline constexpr const char* kSectionDepth = "Querschnittshöhe Feld 1";
 
 // CSupport (shown untranslated)
 inline constexpr const char* kGetValueByIdx = "CSupport::GetValueByIdx: Wrong idx!";

@@ -202,6 +202,9 @@ void CGrumData::UpdateVariables() {
                          Format("%s%ld", lengthDesc.c_str(), static_cast<long>(i + 1)), "m", l);
   }
   m_Parser.SetVariable(system + "\\tl", Tr(kSectionData, text::kTotalLength), "m", total);
+  // A new load's eccentricity is "-profH/2.0" (cm): the bottom of the section.
+  const double depth = Querschnitte.empty() ? 0.0 : Querschnitte.front().hoehe.GetValue();
+  m_Parser.SetVariable(system + "\\profH", Tr(kSectionData, text::kSectionDepth), "cm", depth);
   m_Parser.m_pParent = &positionParser;
 
   for (CQuer& q : Querschnitte) q.SetParser(&positionParser);

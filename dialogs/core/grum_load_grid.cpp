@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/core/column_fit.h"
 #include "dialogs/core/load_rules.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -42,6 +43,11 @@ void CGrumLoadGrid::SetLoadTypeHeaders(int index) {
   SetCenteredText(0, gd::kColLength, h[0]);
   for (int v = 0; v < gd::kLoadValues; ++v) SetCenteredText(0, gd::kColValue0 + v, h[static_cast<std::size_t>(v + 1)]);
   Invalidate();
+}
+
+void CGrumLoadGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  gd::FitColumnsToText(*this);
 }
 
 void CGrumLoadGrid::InitRow(int row) {
@@ -140,6 +146,7 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   BuildContextMenu();
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
+  AdjustColumnWidths();
   FollowLoadCases(false);
 }
 

@@ -24,6 +24,8 @@ class CGrumLoadGrid : public CZEPGridCtrl {
 
   void InitGrid() override;
   void InitRow(int row) override;
+  // By weight, then wide enough for the node captions and the values.
+  void AdjustColumnWidths() override;
   void OnCellChanged(int row, int col, int type) override;
   void OnComboSelChanged(int row, int col, int index) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;

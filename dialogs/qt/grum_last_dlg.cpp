@@ -4,10 +4,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
 #include "dialogs/core/load_rules.h"
+#include "dialogs/qt/lk_dlg.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/msg/msg.h"
 
@@ -26,16 +29,46 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   loadGrid_.InitGrid();
   layout->addWidget(loadView_, 1);
 
+  // Below the loads: the load cases with their actions on the left, the
+  // fields and commands on the right.
+  auto* lower = new QHBoxLayout();
+  caseView_ = new SuiteGridWidget(&caseGrid_, this);
+  caseView_->SetAdjustOnResize(true);
+  RegisterControl(kCaseGridId, caseView_);
+  caseGrid_.SetData(data ? &data->lkData : nullptr);
+  caseGrid_.Create(220, 150);
+  caseGrid_.InitGrid();
+  caseView_->setFixedWidth(220);
+  caseView_->setMinimumHeight(150);
+  lower->addWidget(caseView_);
+  loadGrid_.SetLoadCasesChanged([this] {
+    if (data_) caseGrid_.SetNumOfLastfaelle(data_->maxLF);
+  });
+
+  auto* right = new QVBoxLayout();
   auto* row = new QHBoxLayout();
-  row->addWidget(new QLabel(QString::fromUtf8("Konstante Normalkraft nur für die Bemesung im LF 1 [kN]:"), this));
+  auto* label = new QLabel(QString::fromUtf8("Konstante Normalkraft nur für die Bemesung im LF 1 [kN]:"), this);
+  // A narrow page wraps the label rather than squeezing the field.
+  label->setWordWrap(true);
+  row->addWidget(label, 1);
   normalForce_ = new QLineEdit(this);
+  normalForce_->setMinimumWidth(90);
   RegisterControl(kNormalForceId, normalForce_);
   row->addWidget(normalForce_);
-  row->addStretch(1);
-  layout->addLayout(row);
+  right->addLayout(row);
   manual_ = new QCheckBox(QString::fromUtf8("Lastkollektive manuell ändern"), this);
   RegisterControl(kManualId, manual_);
-  layout->addWidget(manual_);
+  right->addWidget(manual_);
+  commands_ = new QHBoxLayout();
+  auto* form = new QPushButton(QString::fromUtf8("Einwirkungskombinationen bilden"), this);
+  RegisterControl(kFormCombinationsId, form);
+  OnCommand(kFormCombinationsId, [this] { OnFormCombinations(); });
+  commands_->addWidget(form);
+  commands_->addStretch(1);
+  right->addLayout(commands_);
+  right->addStretch(1);
+  lower->addLayout(right, 1);
+  layout->addLayout(lower);
 
   connect(normalForce_, &QLineEdit::editingFinished, this, [this] { OnNormalForceEdited(); });
   connect(manual_, &QCheckBox::clicked, this, [this] { OnManualClicked(); });
@@ -43,18 +76,25 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
 }
 
 CGrumLastDlg::~CGrumLastDlg() {
-  // The view paints the grid, which goes with this object.
+  // The views paint the grids, which go with this object.
   delete loadView_;
   loadView_ = nullptr;
+  delete caseView_;
+  caseView_ = nullptr;
 }
 
 void CGrumLastDlg::ExchangeData(bool save) {
   loadGrid_.ExchangeData(save);
   if (!data_) return;
   if (save) {
+    caseGrid_.EndEditing();
+    caseGrid_.TransferValues(true);
     OnNormalForceEdited();
     return;
   }
+  // One row per load case: the assignments follow the number of load cases.
+  if (!grum::dialogs::CasesAreOneToN(data_->lkData.lastfaelle, data_->maxLF)) caseGrid_.SetNumOfLastfaelle(data_->maxLF);
+  else caseGrid_.TransferValues(false);
   loading_ = true;
   normalForce_->setText(QString::fromStdString(grum::dialogs::NormalForceText(data_->NormalKraft)));
   manual_->setChecked(data_->LKManuell != 0);
@@ -81,4 +121,35 @@ void CGrumLastDlg::OnManualClicked() {
   data_->LKManuell = manual_->isChecked() ? 1 : 0;
 }
 
-CZEPGridCtrl* CGrumLastDlg::Grid(int index) const { return index == 0 ? &loadGrid_ : nullptr; }
+void CGrumLastDlg::OnFormCombinations() {
+  if (!data_) return;
+  ExchangeData(true);
+  CLKData& lk = data_->lkData;
+  if (const auto code = grum::dialogs::CombinationCodeIndex(data_->Norm)) data_->MapLoadCasesToActions(*code);
+  caseGrid_.TransferValues(true);
+  std::vector<int> actions;
+  for (const CLKData::LK_LastfallType& c : lk.lastfaelle) actions.push_back(c.einw);
+  if (const std::string problem = grum::dialogs::ActionAssignmentProblem(actions); !problem.empty()) {
+    MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  // Cancel puts back what the opening changed as well (the simplified actions).
+  CLKData before;
+  grum::dialogs::BackUpCombinationData(before, lk);
+  const bool manual = data_->LKManuell != 0;
+  lk.passStoredCombinations = manual;
+  lk.CreateSimplifiedActions();
+  bool confirmed = false;
+  {
+    CLKDlg dlg(&lk, manual, this);
+    confirmed = grum::ui::DoModal(dlg) == QDialog::Accepted;
+  }
+  if (!confirmed) grum::dialogs::RestoreCombinationData(lk, before);
+  grum::dialogs::ActionDialogEnded(*data_, confirmed, static_cast<int>(lk.results.size()));
+}
+
+CZEPGridCtrl* CGrumLastDlg::Grid(int index) const {
+  if (index == 0) return &loadGrid_;
+  if (index == 1) return &caseGrid_;
+  return nullptr;
+}

@@ -152,7 +152,7 @@ class CZEPGridCtrl : public CGridCtrl {
   void SetGroupTitle(int col, const char* title);
   void SetGroupHeaderText(int group, const char* text);
   CGridCtrl& HeaderGrid() { return m_headerGrid; }
-  void AdjustColumnWidths();
+  virtual void AdjustColumnWidths();
   int GetTotalRowHeight() const;
 
   // ---- typed values ----

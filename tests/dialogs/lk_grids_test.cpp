@@ -1,0 +1,153 @@
+// The load-combination grids without a window: the grid core's fakes, edits
+// through the one commit path, and what counts is the CLKData afterwards.
+#include <gtest/gtest.h>
+
+#include "dialogs/core/lk_grids.h"
+#include "tests/grid/grid_fixture.h"
+#include "tests/support/testsupport.h"
+
+namespace grum::test {
+namespace {
+
+namespace gd = grum::dialogs;
+
+template <class Grid>
+void Attach(Grid& grid, gridtest::FixedMetrics& m, gridtest::FakeEditorHost& host, gridtest::FakeFocus& focus) {
+  grid.SetTextMetrics(&m);
+  grid.SetEditorHost(&host);
+  grid.SetFocusChain(&focus);
+  host.focus = &focus;
+  focus.grid = &grid;
+  grid.Create(600, 300);
+}
+
+class LKGridTest : public ::testing::Test {
+ protected:
+  gridtest::FixedMetrics metrics_;
+  gridtest::FakeEditorHost host_;
+  gridtest::FakeFocus focus_;
+  RecordMessages messages_;
+};
+
+// Load cases 1..3 with actions 1, 2, 2; the number of load cases changes on
+// the load page, the assignments of the cases that stay are kept.
+TEST_F(LKGridTest, TheLoadCaseGridFollowsTheNumberOfLoadCasesAndKeepsTheAssignments) {
+  CLKData lk;
+  lk.SetNorm(3);
+  lk.lastfaelle = {{1, 1}, {2, 2}, {3, 2}};
+  CLKLastfallGrid grid;
+  Attach(grid, metrics_, host_, focus_);
+  grid.SetData(&lk);
+  grid.InitGrid();
+  grid.TransferValues(false);
+  ASSERT_EQ(grid.GetRowCount(), 4);
+  EXPECT_TRUE(grid.IsCellReadOnly(2, CLKLastfallGrid::kColCase));
+  EXPECT_EQ(grid.GetInt(3, CLKLastfallGrid::kColAction), 2);
+
+  // Case 3 goes to action 3, typed.
+  ASSERT_TRUE(grid.CommitCellText(3, CLKLastfallGrid::kColAction, "3"));
+  EXPECT_EQ(lk.lastfaelle[2].einw, 3);
+  // A negative action is refused; the case keeps its action.
+  grid.CommitCellText(3, CLKLastfallGrid::kColAction, "-2");
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(lk.lastfaelle[2].einw, 3);
+  EXPECT_EQ(grid.GetInt(3, CLKLastfallGrid::kColAction), 3);
+
+  grid.SetNumOfLastfaelle(5);
+  ASSERT_EQ(lk.lastfaelle.size(), 5u);
+  const int expected[5][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 0}, {5, 0}};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(lk.lastfaelle[i].lf, expected[i][0]) << i;
+    EXPECT_EQ(lk.lastfaelle[i].einw, expected[i][1]) << i;
+  }
+  EXPECT_EQ(grid.GetRowCount(), 6);
+  grid.SetNumOfLastfaelle(2);
+  ASSERT_EQ(lk.lastfaelle.size(), 2u);
+  EXPECT_EQ(lk.lastfaelle[1].einw, 2);
+  EXPECT_EQ(grid.GetRowCount(), 3);
+
+  // As stored: a case without an action is left out. Matched by number,
+  // case 3 keeps action 2 and case 2 has none.
+  lk.lastfaelle = {{1, 1}, {3, 2}};
+  EXPECT_FALSE(gd::CasesAreOneToN(lk.lastfaelle, 3));
+  grid.SetNumOfLastfaelle(3);
+  ASSERT_EQ(lk.lastfaelle.size(), 3u);
+  EXPECT_EQ(lk.lastfaelle[1].lf, 2);
+  EXPECT_EQ(lk.lastfaelle[1].einw, 0);
+  EXPECT_EQ(lk.lastfaelle[2].einw, 2);
+  EXPECT_EQ(grid.GetInt(3, CLKLastfallGrid::kColAction), 2);
+  EXPECT_TRUE(gd::CasesAreOneToN(lk.lastfaelle, 3));
+}
+
+// Without any group to offer (a generator session with no code chosen) the
+// lists are empty and the grid opens all the same.
+TEST_F(LKGridTest, WithoutAnOfferedGroupTheActionGridStillOpens) {
+  CLKData lk;
+  lk.einwirkungen.resize(1);
+  lk.einwirkungen[0].einw = 1;
+  CLKEinwGrid grid;
+  Attach(grid, metrics_, host_, focus_);
+  grid.SetData(&lk);
+  grid.InitGrid();
+  grid.TransferValues(false);
+  EXPECT_FALSE(grid.HasGroups());
+  EXPECT_EQ(grid.GetRowCount(), 3);
+  std::vector<std::string> options{"x"};
+  grid.GetComboOptions(1, CLKEinwGrid::kColGroup, options);
+  EXPECT_TRUE(options.empty());
+  grid.GetComboOptions(1, CLKEinwGrid::kColCategory, options);
+  EXPECT_TRUE(options.empty());
+  EXPECT_EQ(grid.GetInt(1, CLKEinwGrid::kColNumber), 1);
+}
+
+TEST(LKRules, TheHeightAboveSeaLevelMustBeANumberAsAWhole) {
+  struct Case {
+    const char* text;
+    bool ok;
+    double value;
+  } cases[] = {{"1200", true, 1200.0}, {"  850,5 ", true, 850.5}, {"-3", true, -3.0},
+               {"abc", false, 0},      {"12m", false, 0},         {"", false, 0}};
+  for (const Case& c : cases) {
+    const auto h = gd::ParseHeightAboveSea(c.text);
+    EXPECT_EQ(h.has_value(), c.ok) << c.text;
+    if (h) EXPECT_DOUBLE_EQ(*h, c.value) << c.text;
+  }
+  EXPECT_EQ(gd::HeightText(1200.0), "    1200");
+}
+
+// A run of the generator and edits, then the backup put back: the actions,
+// the combinations and the settings of the dialog are those of before.
+TEST(LKRules, TheBackupPutsBackWhatTheActionDialogChanges) {
+  CLKData lk;
+  lk.SetNorm(3);
+  lk.SetModus(3);
+  lk.lastfaelle = {{1, 1}, {2, 2}};
+  lk.UpdateActionsFromLoadCases();
+  lk.einwirkungen[1].indexGruppe = lk.einwirkungen[1].indexGruppeHHHH = 1;
+  std::vector<std::string> groups;
+  lk.BuildGroupList(groups);
+  ASSERT_TRUE(lk.Calc());
+  const std::size_t combinations = lk.results.size();
+  ASSERT_GT(combinations, 0u);
+
+  CLKData backup;
+  gd::BackUpCombinationData(backup, lk);
+  lk.einwirkungen[1].indexGruppe = lk.einwirkungen[1].indexGruppeHHHH = 0;
+  lk.einwirkungen.push_back({});
+  lk.einwirkungen.back().einw = 7;
+  lk.GInfFactor = 1.111111111111111;
+  lk.schneeHoehe = 900.0;
+  lk.nachweisMitGammaInf = false;
+  ASSERT_TRUE(lk.Calc());
+  gd::RestoreCombinationData(lk, backup);
+
+  ASSERT_EQ(lk.einwirkungen.size(), 2u);
+  EXPECT_EQ(lk.einwirkungen[1].indexGruppeHHHH, 1);
+  EXPECT_EQ(lk.results.size(), combinations);
+  EXPECT_EQ(lk.GInfFactor, 1.0);
+  EXPECT_EQ(lk.schneeHoehe, 0.0);
+  EXPECT_TRUE(lk.nachweisMitGammaInf);
+}
+
+}  // namespace
+}  // namespace grum::test
