@@ -4,10 +4,12 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
 #include "dialogs/core/load_rules.h"
+#include "dialogs/qt/dlg_import_val.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/msg/msg.h"
 
@@ -36,6 +38,10 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   manual_ = new QCheckBox(QString::fromUtf8("Lastkollektive manuell ändern"), this);
   RegisterControl(kManualId, manual_);
   layout->addWidget(manual_);
+  auto* takeOver = new QPushButton(QString::fromUtf8("Lastübernahme"), this);
+  RegisterControl(kTakeOverId, takeOver);
+  connect(takeOver, &QPushButton::clicked, this, [this] { ExchangeData(true), RunValueTakeOver(data_, this); });
+  layout->addWidget(takeOver, 0, Qt::AlignLeft);
 
   connect(normalForce_, &QLineEdit::editingFinished, this, [this] { OnNormalForceEdited(); });
   connect(manual_, &QCheckBox::clicked, this, [this] { OnManualClicked(); });
