@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "dialogs/core/column_fit.h"
 #include "dialogs/core/load_rules.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -138,6 +139,7 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   SetRowCount(gd::LoadRowCount(n));
   for (int r = 1; r <= n + 1; ++r) FillRow(r);
   BuildContextMenu();
+  gd::FitColumnsToText(*this);
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   FollowLoadCases(false);
