@@ -10,7 +10,10 @@
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
+#include "commonui/core/menu_chooser_slot.h"
 #include "commonui/qt/modal.h"
+#include "docbase/vardef/vardef.h"
+#include "platform/msg/msg.h"
 #include "dialogs/qt/grum_dlg.h"
 #include "grid/qt/qt_tree_access.h"
 #include "grid/qt/suite_grid_widget.h"
@@ -194,4 +197,80 @@ void RunValueTakeOver(CGrumData* data, QWidget* parent) {
   if (main != nullptr) main->ExchangePages(false);
   data->Draw2D(0);
   data->Draw3D(1);
+}
+
+CDlgImpValWarning::CDlgImpValWarning(std::vector<std::string> lines, QWidget* parent)
+    : DialogBase(parent), lines_(std::move(lines)) {
+  setWindowTitle(QString::fromUtf8("Wertübernahme"));
+  auto* layout = new QVBoxLayout(this);
+  auto* text = new QLabel(
+      QString::fromUtf8("Die folgenden übernommenen Werte sind nicht mehr verfügbar. Durch die Auswahl von \"Alle "
+                        "entfernen\", bzw. \"Rechte Maustaste->Entfernen\" können Sie diese Verweise aufheben."),
+      this);
+  text->setWordWrap(true);
+  layout->addWidget(text);
+  tree_ = new QTreeWidget(this);
+  tree_->setHeaderHidden(true);
+  tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+  RegisterControl(kTreeId, tree_);
+  layout->addWidget(tree_, 1);
+  auto* note = new QLabel(QString::fromUtf8("HINWEIS: Falls Sie diese Verweise entfernen, erhalten die Variablen den "
+                                            "Wert 0. Andernfalls wird mit den zuletzt gültigen Werten gerechnet."),
+                          this);
+  note->setWordWrap(true);
+  layout->addWidget(note);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+  auto* removeAll = box->addButton(QStringLiteral("Alle entfernen"), QDialogButtonBox::ActionRole);
+  RegisterControl(kRemoveAllId, removeAll);
+  connect(box, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(removeAll, &QPushButton::clicked, this, [this] {
+    for (std::string& l : lines_) l.clear();
+    accept();
+  });
+  connect(tree_, &QTreeWidget::customContextMenuRequested, this, [this](const QPoint& at) { OnContextMenu(at); });
+  layout->addWidget(box);
+  FillTree();
+  resize(520, 380);
+}
+
+void CDlgImpValWarning::FillTree() {
+  tree_->clear();
+  QtTreeAccess access(tree_);
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    TreeItem leaf = 0;
+    if (lines_[i].empty() || !InsertTreeItemByPath(leaf, lines_[i], access, 0, false)) continue;
+    if (QTreeWidgetItem* it = access.Item(leaf)) it->setData(0, kDataRole, static_cast<int>(i) + 1);
+  }
+  tree_->expandAll();
+  if (tree_->topLevelItemCount() > 0) tree_->setCurrentItem(tree_->topLevelItem(0));
+}
+
+void CDlgImpValWarning::OnContextMenu(const QPoint& at) {
+  QTreeWidgetItem* chosen = tree_->itemAt(at);
+  if (chosen == nullptr) return;
+  tree_->setCurrentItem(chosen);
+  grum::ui::MenuTree menu;
+  menu.AddItem(std::vector<std::string>{"Übernahme entfernen"}, kCmdRemove);
+  const QPoint global = tree_->viewport()->mapToGlobal(at);
+  if (grum::ui::CurrentMenuChooser().Choose(menu, global.x(), global.y()) != kCmdRemove) return;
+  // The item and every item below it.
+  std::vector<QTreeWidgetItem*> items{chosen};
+  for (std::size_t k = 0; k < items.size(); ++k)
+    for (int c = 0; c < items[k]->childCount(); ++c) items.push_back(items[k]->child(c));
+  for (QTreeWidgetItem* it : items) {
+    const int data = it->data(0, kDataRole).toInt();
+    if (data > 0 && static_cast<std::size_t>(data) <= lines_.size()) lines_[static_cast<std::size_t>(data) - 1].clear();
+  }
+  FillTree();
+}
+
+void InstallImpValWarningDialog() {
+  CVarDef::ImpValWarningSeam() = [](std::vector<std::string>& lines) {
+    CDlgImpValWarning dlg(lines);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return static_cast<int>(IDCANCEL);
+    lines = dlg.Lines();
+    return static_cast<int>(IDOK);
+  };
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "commonui/qt/dialog_base.h"
 #include "dialogs/core/import_val.h"
@@ -54,6 +56,35 @@ class CDlgImportVal : public grum::ui::DialogBase {
   std::unique_ptr<grum::dialogs::ImportValChooser> chooser_;
   bool filling_ = false;
 };
+
+// "Wertübernahme" when taken-over values can no longer be read: one line per
+// value ("varPath [unit] = value") as a tree by its path. "Alle entfernen"
+// and "Übernahme entfernen" (right mouse button) empty the lines of the
+// values to be removed; OK hands them back, "Abbrechen" keeps them all.
+class CDlgImpValWarning : public grum::ui::DialogBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTemplateId = 562;
+  static constexpr int kTreeId = 11159;
+  static constexpr int kRemoveAllId = 11160;
+  enum Command : int { kCmdRemove = 1 };
+
+  CDlgImpValWarning(std::vector<std::string> lines, QWidget* parent = nullptr);
+  const std::vector<std::string>& Lines() const { return lines_; }
+  QTreeWidget* Tree() const { return tree_; }
+
+ private:
+  void FillTree();
+  void OnContextMenu(const QPoint& at);
+
+  std::vector<std::string> lines_;
+  QTreeWidget* tree_ = nullptr;
+};
+
+// Shows the warning for the variable sheet's evaluation (while a main dialog
+// exists): IDOK with the lines of the values to remove emptied, else IDCANCEL.
+void InstallImpValWarningDialog();
 
 // The load page's "Lastübernahme": stores the pages, runs the dialog and,
 // after OK, shows every page and the preview again with the values taken

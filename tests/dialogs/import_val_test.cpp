@@ -3,6 +3,8 @@
 // variable sheet of the position after "GetData".
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -322,6 +324,67 @@ TEST_F(ImportValTest, DoubleClickTogglesAndAFirstTakeOverGetsAHeader) {
                                         "imp:12 Decke\\Spannweite=P_12_Decke_L",
                                     }));
   EXPECT_EQ(messages_.count(), 0u);
+}
+
+
+// A value whose source is gone: reading the position asks once; removing its
+// reference through the tree's menu leaves a plain variable of value 0 under
+// the same name, as the dialog says, and keeps the other value taken over.
+TEST_F(ImportValTest, ARemovedReferenceLeavesAPlainVariableOfValueZero) {
+  int asked = 0;
+  ui::ScopedModalRunner runner([&](QDialog& q) {
+    ++asked;
+    auto* dlg = qobject_cast<CDlgImpValWarning*>(&q);
+    EXPECT_NE(dlg, nullptr);
+    if (dlg == nullptr) return int(QDialog::Rejected);
+    dlg->show();
+    QTreeWidget* tree = dlg->Tree();
+    // The lost value by its path: position, folder, value with its last value.
+    EXPECT_EQ(tree->topLevelItemCount(), 1);
+    QTreeWidgetItem* position = tree->topLevelItem(0);
+    EXPECT_EQ(position->text(0), "Weg");
+    EXPECT_EQ(position->child(0)->text(0), "Lasten");
+    EXPECT_EQ(position->child(0)->child(0)->text(0), "g [kN] = 4.00");
+    // Right mouse button on the position: "Übernahme entfernen".
+    ui::ScriptedMenuChooser chooser;
+    chooser.Script(CDlgImpValWarning::kCmdRemove);
+    ui::ScopedMenuChooser scope(&chooser);
+    const QPoint at = tree->visualItemRect(position).center();
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &menu);
+    EXPECT_EQ(chooser.Shown(), std::vector<std::string>{"Übernahme entfernen [1]\n"});
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    return dlg->result();
+  });
+  CGrumLastDlg* page = ShowExample([](CVarDef& sheet) {
+    sheet.AppendEntry(Variable("a", 1.0));
+    auto gone = std::make_unique<CVarDef::CVarDefImpVal>();
+    gone->m_ImpVal.varPath = "Weg\\Lasten\\g";
+    gone->m_ImpVal.varName = "g_alt";
+    gone->m_ImpVal.value = 4.0;
+    gone->m_ImpVal.unit = "kN";
+    sheet.AppendEntry(std::move(gone));
+    auto kept = std::make_unique<CVarDef::CVarDefImpVal>();
+    kept->m_ImpVal.varPath = "12 Decke\\Spannweite";
+    kept->m_ImpVal.varName = "L";
+    sheet.AppendEntry(std::move(kept));
+  });
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(asked, 1);
+  const std::unique_ptr<CGrumData> saved = Saved();
+  EXPECT_EQ(Entries(saved->varDef), (std::vector<std::string>{"var:a", "var:g_alt", "imp:12 Decke\\Spannweite=L"}));
+  const auto* plain = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(1));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->m_Value.GetValue(), 0.0);
+  // Formulas see 0 under the old name, in the open dialog and read again.
+  double r = -1.0;
+  Dialog(dlg_)->Data().positionParser.Evaluate("g_alt + L", &r);
+  EXPECT_EQ(r, 6.5);  // 0 + 6.5
+  r = -1.0;
+  saved->positionParser.Evaluate("g_alt + L", &r);
+  EXPECT_EQ(r, 6.5);
+  EXPECT_EQ(asked, 1);
 }
 
 }  // namespace
