@@ -72,8 +72,9 @@ TEST_F(ColumnWidthTest, TheLoadTableShowsItsHeadingsValuesAndNodeCaptionsWhole) 
     // Columns wider than the page together: the table scrolls sideways.
     int sum = 0;
     for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
-    if (sum > page->LoadView()->viewport()->width())
+    if (sum > page->LoadView()->viewport()->width()) {
       EXPECT_TRUE(page->LoadView()->horizontalScrollBar()->isVisible()) << example;
+    }
   }
 }
 
