@@ -1,62 +1,53 @@
 #include "dialogs/core/column_fit.h"
 
 #include <algorithm>
-#include <vector>
 
-#include "grid/core/zep_grid.h"
+#include "grid/core/grid_cell.h"
 
 namespace grum::dialogs {
 
-void FitColumnsToText(CZEPGridCtrl& grid) {
-  const TextMetrics* tm = grid.GetTextMetrics();
-  if (tm == nullptr) return;
+int NeededColumnWidth(CZEPGridCtrl& grid, int col, int rows) {
+  if (grid.GetTextMetrics() == nullptr || col < 0 || col >= grid.GetColumnCount()) return 0;
+  int need = 0;
+  const int last = std::min(grid.GetRowCount(), rows + 1);
+  for (int r = 0; r < last; ++r) {
+    CGridCellBase* cell = grid.GetCell(r, col);
+    // What the cell shows; an empty cell needs nothing.
+    const std::string shown = grid.GetItemText(r, col);
+    if (cell == nullptr || shown.empty()) continue;
+    // The extent holds two margins each side; the cell draws the text
+    // inside one margin each side and its grid lines.
+    int width = int(cell->GetTextExtent(shown).cx) - 2 * int(cell->GetMargin()) + 2;
+    // A list's arrow, a check box or a button's frame beside the text.
+    const std::string own = cell->GetText();
+    if (!own.empty()) width += std::max(0, int(cell->GetCellExtent().cx - cell->GetTextExtent(own).cx));
+    need = std::max(need, width);
+  }
+  return need;
+}
+
+int FitColumnsToText(CZEPGridCtrl& grid, int rows, const std::vector<ColumnGroupTitle>& groups) {
+  if (grid.GetTextMetrics() == nullptr) return 0;
   const int cols = grid.GetColumnCount();
-  const int rows = grid.GetRowCount();
-  std::vector<int> have(static_cast<std::size_t>(std::max(cols, 0)), 0);
-  std::vector<int> need = have;
-  // The cell's margins on both sides and the width of the grid line.
-  constexpr int kPadding = 2 * 4 + 2;
+  std::vector<int> need(static_cast<std::size_t>(cols), 0);
+  for (int c = 0; c < cols; ++c)
+    if (grid.IsColumnVisible(c)) need[static_cast<std::size_t>(c)] = NeededColumnWidth(grid, c, rows);
+  for (const ColumnGroupTitle& g : groups) {
+    if (g.first < 0 || g.last >= cols || g.first > g.last || grid.GetRowCount() == 0) continue;
+    int sum = 0, lastVisible = -1;
+    for (int c = g.first; c <= g.last; ++c)
+      if (grid.IsColumnVisible(c)) sum += need[static_cast<std::size_t>(c)], lastVisible = c;
+    const int title = int(grid.GetTextExtent(0, g.first, g.title).cx);
+    if (lastVisible >= 0 && title > sum) need[static_cast<std::size_t>(lastVisible)] += title - sum;
+  }
+  int total = 0;
   for (int c = 0; c < cols; ++c) {
-    const int w = grid.GetColumnWidth(c);
-    if (w <= 0 || !grid.IsColumnVisible(c)) continue;
-    have[c] = w;
-    int widest = 0;
-    for (int r = 0; r < rows; ++r) {
-      int extent = tm->TextExtent(grid.GetFont(), grid.GetItemText(r, c)).cx;
-      const int type = grid.GetPreDefCellType(r, c);
-      if (r >= grid.GetFixedRowCount() && (type == CZEPGridCtrl::typeDropList || type == CZEPGridCtrl::typeCombo))
-        extent += grid.Metrics().cxVScroll;
-      widest = std::max(widest, extent);
-    }
-    need[c] = widest + kPadding;
+    grid.SetColumnMinWidth(c, need[static_cast<std::size_t>(c)]);
+    total += need[static_cast<std::size_t>(c)];
   }
-  long deficit = 0, slack = 0;
-  for (int c = 0; c < cols; ++c) {
-    if (have[c] == 0) continue;
-    deficit += std::max(0, need[c] - have[c]);
-    slack += std::max(0, have[c] - need[c]);
-  }
-  if (deficit == 0) return;
-  const long take = std::min(deficit, slack);
-  long taken = 0;
-  int lastGiver = -1;
-  for (int c = 0; c < cols; ++c) {
-    if (have[c] == 0) continue;
-    if (need[c] > have[c]) {
-      grid.SetColumnWidth(c, need[c]);
-    } else if (slack > 0 && have[c] > need[c]) {
-      const long part = (have[c] - need[c]) * take / slack;
-      grid.SetColumnWidth(c, have[c] - static_cast<int>(part));
-      taken += part;
-      lastGiver = c;
-    }
-  }
-  // What the rounding left goes from the last column that gave.
-  if (lastGiver >= 0 && taken < take) {
-    const int w = grid.GetColumnWidth(lastGiver);
-    grid.SetColumnWidth(lastGiver, std::max(need[lastGiver], w - static_cast<int>(take - taken)));
-  }
-  grid.Invalidate();
+  // The grid's own layout, not a derived one that may fit its columns again.
+  grid.CZEPGridCtrl::AdjustColumnWidths();
+  return total;
 }
 
 }  // namespace grum::dialogs

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dialogs/core/column_fit.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -83,6 +84,11 @@ void CGrumBettDlgGrid::FillFromData(bool save) {
   SetText(n + 1, kColKs, "");
   SetText(n + 1, kColBreite, "");
   BuildContextMenu();
+  leastWidth_ = grum::dialogs::FitColumnsToText(*this, 60,
+                                    {{kColNummer, kColName, Tr("Struktur")},
+                                     {kColStart, kColEnde, Tr("Geometrie")},
+                                     {kColEsKs, kColEsKs, Tr("Umrechnung")},
+                                     {kColBoden, kColBreite, Tr("Bettung")}});
   filling_ = false;
   Invalidate();
 }

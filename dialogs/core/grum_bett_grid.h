@@ -49,10 +49,14 @@ class CGrumBettDlgGrid : public CZEPGridCtrl {
   void OnContextMenuCommand(int row, int col, UINT id) override;
   // false: the rows from the data; true: nothing (every edit is stored at once).
   void FillFromData(bool save);
+  // The width the visible columns need to show their headings and values
+  // whole (0 before the grid has a window).
+  int LeastWidth() const { return leastWidth_; }
   // Called after the data changed (the page enables its check).
   std::function<void()> onChanged;
 
  private:
+  int leastWidth_ = 0;
   bool StoreRow(int row);
   void BuildContextMenu();
   int SectionCount() const;

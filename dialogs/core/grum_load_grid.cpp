@@ -144,6 +144,7 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   SetRowCount(gd::LoadRowCount(n));
   for (int r = 1; r <= n + 1; ++r) FillRow(r);
   BuildContextMenu();
+  gd::FitColumnsToText(*this);
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   AdjustColumnWidths();
@@ -196,12 +197,27 @@ void CGrumLoadGrid::Validate(bool growOnly) {
     ExchangeData(false);  // the data's loads again: the refused change is dropped
     return;
   }
+  // With as many loads as before only the rows of changed loads are filled
+  // again: a position of thousands of loads would refill them all per cell.
+  std::vector<int> changed;
+  const bool sameCount = data_->Lasten.size() == loads_.size();
+  if (sameCount)
+    for (std::size_t i = 0; i < loads_.size(); ++i)
+      if (!(loads_[i] == data_->Lasten[i]) || loads_[i].desc != data_->Lasten[i].desc)
+        changed.push_back(static_cast<int>(i));
   data_->Lasten = loads_;
   modified_ = true;
   FollowLoadCases(growOnly);
   data_->Draw2D(0);
   data_->Draw3D(1);
-  ExchangeData(false);
+  if (!sameCount) {
+    ExchangeData(false);
+    return;
+  }
+  for (int i : changed) FillRow(gd::RowOfLoad(i));
+  int row = -1, col = -1;
+  SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
+  FollowLoadCases(false);
 }
 
 void CGrumLoadGrid::FollowLoadCases(bool growOnly) {

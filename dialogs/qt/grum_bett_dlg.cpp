@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
@@ -23,8 +25,20 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   RegisterControl(kGridId, view_);
   grid_.Create(680, 300);
   grid_.InitGrid();
-  layout->addWidget(view_->CreateTitleStrip(this));
-  layout->addWidget(view_, 1);
+  // The table with its title strip scrolls sideways as one when the page is
+  // narrower than its headings and values need (Load sets that width).
+  auto* scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* table = new QWidget(scroll);
+  auto* tableLayout = new QVBoxLayout(table);
+  tableLayout->setSpacing(layout->spacing());
+  tableLayout->setContentsMargins(0, 0, 0, 0);
+  tableLayout->addWidget(view_->CreateTitleStrip(table));
+  tableLayout->addWidget(view_, 1);
+  scroll->setWidget(table);
+  layout->addWidget(scroll, 1);
 
   tension_ = new QCheckBox(QString::fromUtf8("Berechnung mit Zugfedernausschluss.\nBeachte: Diese Berechnung ist sehr "
                                              "Zeitaufwendig, da jede Einwrkungs-\nkombination einzeln berechnet wird."),
@@ -84,6 +98,9 @@ void CGrumBettDlg::Load() {
   if (data_ == nullptr) return;
   loading_ = true;
   grid_.FillFromData(false);
+  if (grid_.LeastWidth() > 0)
+    view_->setMinimumWidth(grid_.LeastWidth() + 2 * view_->frameWidth() +
+                           view_->verticalScrollBar()->sizeHint().width());
   (data_->Bettung.m_id_GZ2 ? ruleStrGeo_ : ruleGz2_)->setChecked(true);
   loading_ = false;
   ShowTensionState();

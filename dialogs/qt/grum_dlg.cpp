@@ -11,6 +11,7 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/qt/dlg_import_val.h"
 #include "dialogs/qt/grum_bett_dlg.h"
 #include "dialogs/qt/grum_result_dlg.h"
 #include "dialogs/qt/grum_page.h"
@@ -44,6 +45,7 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
   data_->Anmerkungen.assign(grum::dialogs::kMainPageCount, std::string());
   data_->ownerDlg = this;
   data_->mainDialog = this;
+  InstallImpValWarningDialog();
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -297,6 +299,7 @@ void CGrumDlg::SetData(RDoc doc) {
     }
   }
   EvaluateVarDef(d.varDef);
+  d.UpdateVariables();  // references removed by the evaluation read 0 from now on
   if (CGrumPage* p = ExchangePage(kPageVarDef)) p->ExchangeData(false);
   ShowPage();
 }

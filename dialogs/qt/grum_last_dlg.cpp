@@ -10,6 +10,7 @@
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
 #include "dialogs/core/load_rules.h"
+#include "dialogs/qt/dlg_import_val.h"
 #include "dialogs/qt/lk_dlg.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/msg/msg.h"
@@ -64,6 +65,10 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   RegisterControl(kFormCombinationsId, form);
   OnCommand(kFormCombinationsId, [this] { OnFormCombinations(); });
   commands_->addWidget(form);
+  auto* takeOver = new QPushButton(QString::fromUtf8("Lastübernahme"), this);
+  RegisterControl(kTakeOverId, takeOver);
+  connect(takeOver, &QPushButton::clicked, this, [this] { ExchangeData(true), RunValueTakeOver(data_, this); });
+  commands_->addWidget(takeOver);
   commands_->addStretch(1);
   right->addLayout(commands_);
   right->addStretch(1);

@@ -26,6 +26,7 @@ class CGrumLastDlg : public CGrumPage {
   static constexpr int kFormCombinationsId = 26063;
   static constexpr int kNormalForceId = 26011;
   static constexpr int kManualId = 26069;
+  static constexpr int kTakeOverId = 26066;
 
   CGrumLastDlg(CGrumData* data, QWidget* parent = nullptr);
   ~CGrumLastDlg() override;

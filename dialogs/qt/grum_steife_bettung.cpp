@@ -1,6 +1,7 @@
 #include "dialogs/qt/grum_steife_bettung.h"
 
 #include <QAbstractScrollArea>
+#include <QCursor>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -9,6 +10,7 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
+#include "commonui/core/menu_chooser_slot.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/msg/msg.h"
 
@@ -68,4 +70,15 @@ void CGrumSteifeBettung::accept() {
   width_ = r->b;
   layers_.NameOnOk();
   QDialog::accept();
+}
+
+double ShowSoilPopup(QWidget* parent) {
+  grum::ui::MenuTree menu;
+  for (int i = 0; i < grum::dialogs::kSoilCount; ++i)
+    menu.AddItem(std::vector<std::string>{grum::dialogs::SoilAt(i).popup}, i + 1);
+  // At the mouse; without a mouse over the program, at the parent's middle.
+  QPoint at = QCursor::pos();
+  if (parent != nullptr && !parent->rect().contains(parent->mapFromGlobal(at)))
+    at = parent->mapToGlobal(parent->rect().center());
+  return grum::dialogs::PopupMiddleMN(grum::ui::CurrentMenuChooser().Choose(menu, at.x(), at.y()));
 }

@@ -44,3 +44,8 @@ class CGrumSteifeBettung : public grum::ui::DialogBase {
   QLineEdit* lengthEdit_ = nullptr;
   QLineEdit* widthEdit_ = nullptr;
 };
+
+// The stand-alone soil popup: the catalogue with the Es ranges in MN/m² as a
+// popup menu at the mouse, a window of its own beside `parent`; answers the
+// middle of the chosen range in MN/m², 0.0 when nothing is chosen.
+double ShowSoilPopup(QWidget* parent);

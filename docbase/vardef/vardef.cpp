@@ -575,8 +575,21 @@ void EvaluateVarDef(CVarDef& sheet) {
                  "", MB_OK | MB_ICONWARNING);
     }
     if (answer == IDOK && lines.size() == indices.size()) {
-      for (std::size_t k = lines.size(); k-- > 0;)
-        if (lines[k].empty()) sheet.m_aEntries.erase(sheet.m_aEntries.begin() + indices[k]);
+      // A reference removed leaves a plain variable of value 0 under the same
+      // name, as the warning says, so formulas using it still read.
+      for (std::size_t k = 0; k < lines.size(); ++k) {
+        if (!lines[k].empty()) continue;
+        const auto* imp = static_cast<CVarDef::CVarDefImpVal*>(sheet.GetEntry(indices[k]));
+        auto plain = std::make_unique<CVarDef::CVarDefVariable>();
+        plain->m_strVarName = imp->m_ImpVal.varName;
+        plain->m_strDesc = imp->m_ImpVal.desc;
+        plain->m_strUnit = imp->m_ImpVal.unit;
+        plain->m_Value = CDouble(0.0);
+        plain->m_nFormat = imp->m_nFormat;
+        plain->m_nDigits = imp->m_nDigits;
+        plain->m_nTextHeight = imp->m_nTextHeight;
+        sheet.m_aEntries[static_cast<std::size_t>(indices[k])] = std::move(plain);
+      }
     }
   }
   sheet.Recalculate();

@@ -176,6 +176,49 @@ std::vector<int> WeightedWidths(const std::vector<int>& weights, const std::vect
   return out;
 }
 
+std::vector<int> WeightedWidths(const std::vector<int>& weights, const std::vector<int>& visible,
+                                const std::vector<int>& least, int clientWidth) {
+  const std::size_t n = weights.size();
+  auto shown = [&](std::size_t c) { return c < visible.size() && visible[c] != 0; };
+  auto min = [&](std::size_t c) { return c < least.size() ? std::max(least[c], 0) : 0; };
+  bool any = false;
+  for (std::size_t c = 0; c < n; ++c) any = any || (shown(c) && min(c) > 0);
+  if (!any) return WeightedWidths(weights, visible, clientWidth);
+  // Columns held at their least width, found until the shares of the
+  // others all reach theirs.
+  std::vector<bool> held(n, false);
+  for (;;) {
+    long long rest = clientWidth, sum = 0;
+    int free = 0;
+    for (std::size_t c = 0; c < n; ++c) {
+      if (!shown(c)) continue;
+      if (held[c]) rest -= min(c);
+      else sum += std::max(weights[c], 0), ++free;
+    }
+    bool more = false;
+    for (std::size_t c = 0; c < n; ++c) {
+      if (!shown(c) || held[c]) continue;
+      const double share = rest <= 0 ? 0.0 : sum > 0 ? double(std::max(weights[c], 0)) * double(rest) / double(sum)
+                                                      : double(rest) / free;
+      if (share < min(c)) held[c] = more = true;
+    }
+    if (more) continue;
+    std::vector<int> out(n, 0);
+    int last = -1;
+    for (std::size_t c = 0; c < n; ++c) {
+      if (!shown(c)) continue;
+      last = int(c);
+      // Shares rounded down, so that the last column's rest is no less than its share.
+      out[c] = held[c] ? min(c)
+                       : int(sum > 0 ? double(std::max(weights[c], 0)) * double(rest) / double(sum)
+                                     : double(rest) / free);
+    }
+    // The last column takes what is left (ExpandLastColumn), as without least widths.
+    if (last >= 0 && !held[std::size_t(last)]) out[std::size_t(last)] = std::max(1, min(std::size_t(last)));
+    return out;
+  }
+}
+
 // ---- construction ----
 
 CZEPGridCtrl::CZEPGridCtrl() {
@@ -260,6 +303,7 @@ void CZEPGridCtrl::SetupGrid(int rows, int cols, int fixedRows, int fixedCols) {
   m_nRows = rows, m_nCols = cols, m_nFixedRows = fixedRows, m_nFixedCols = fixedCols;
   m_colWeights.assign(std::size_t(std::max(cols, 0)), 0);
   m_colVisible.assign(std::size_t(std::max(cols, 0)), 1);
+  m_colMinWidths.assign(std::size_t(std::max(cols, 0)), 0);
   m_rowHeights.assign(std::size_t(std::max(rows, 0)), 0);
   CGridCtrl::SetRowCount(rows);
   SetColumnCount(cols);
@@ -354,6 +398,9 @@ bool CZEPGridCtrl::SortTextItems(int col, bool ascending, LPARAM data) {
 void CZEPGridCtrl::SetColumnWeight(int col, int weight) {
   if (col >= 0 && col < m_nCols && col < int(m_colWeights.size())) m_colWeights[std::size_t(col)] = weight;
 }
+void CZEPGridCtrl::SetColumnMinWidth(int col, int width) {
+  if (col >= 0 && col < m_nCols && col < int(m_colMinWidths.size())) m_colMinWidths[std::size_t(col)] = width;
+}
 void CZEPGridCtrl::ShowColumn(int col, bool show, bool adjust) {
   if (col < 0 || col >= m_nCols || col >= int(m_colVisible.size())) return;
   const int v = show ? 1 : 0;
@@ -387,7 +434,7 @@ int CZEPGridCtrl::GetTotalRowHeight() const {
 
 void CZEPGridCtrl::AdjustColumnWidths() {
   if (!m_bSetUp || m_nRows == 0) return;
-  const std::vector<int> widths = WeightedWidths(m_colWeights, m_colVisible, GetClientRect().Width());
+  const std::vector<int> widths = WeightedWidths(m_colWeights, m_colVisible, m_colMinWidths, GetClientRect().Width());
   for (int c = 0; c < GetColumnCount() && c < int(widths.size()); ++c) SetColumnWidth(c, widths[std::size_t(c)]);
   ExpandLastColumn();
   Invalidate();

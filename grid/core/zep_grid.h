@@ -70,6 +70,12 @@ std::vector<ColumnGroup> GroupColumns(const std::vector<std::string>& titles, co
 // weight × width / sum + 0.5 (truncated), hidden ones 0, the last visible one
 // 1 (the caller widens it to fill). All-zero weights share equally.
 std::vector<int> WeightedWidths(const std::vector<int>& weights, const std::vector<int>& visible, int clientWidth);
+// The same with a least width per column: a column whose share falls below
+// its least width gets that width and the others share the rest by weight.
+// When the least widths need more than the client width, every column has
+// its least width and the grid scrolls; no least width gives WeightedWidths.
+std::vector<int> WeightedWidths(const std::vector<int>& weights, const std::vector<int>& visible,
+                                const std::vector<int>& least, int clientWidth);
 
 // Complete number texts as users type them: optional blanks around, a comma
 // or a point as decimal separator. False when anything is left over.
@@ -145,6 +151,8 @@ class CZEPGridCtrl : public CGridCtrl {
   void SetCellTypeAndFormat(int row, int col, int type, const std::string& printFormat);
 
   void SetColumnWeight(int col, int weight);
+  // The least width of a column in pixels (0: none), kept on every layout.
+  void SetColumnMinWidth(int col, int width);
   void ShowColumn(int col, bool show, bool adjust);
   bool IsColumnVisible(int col) const;
   void ShowRow(int row, bool show);
@@ -299,6 +307,7 @@ class CZEPGridCtrl : public CGridCtrl {
   std::vector<menuItem> m_menuItems;
   int m_nHighlightRow = -1;
   std::vector<int> m_colWeights, m_colVisible, m_rowHeights;
+  std::vector<int> m_colMinWidths;
   CGridCtrl m_headerGrid;
   std::vector<std::string> m_groupTitles;
   bool m_bSetUp = false, m_bInEndEdit = false, m_bActive = false, m_bEnterBackwards = false,

@@ -177,6 +177,11 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   const double sn = std::sin(boxAngle), cs = std::cos(boxAngle);
   int row = 1;
   double o = units(startOffset);
+  const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o};
+  if (const auto same = lastRow_.find(key); same != lastRow_.end()) {
+    row = same->second + 1;
+    o += h * same->second;
+  }
   for (;;) {
     double c[8];
     CornersAt(sx, sy, ex, ey, sn, cs, mode, side, o, h, h, c);
@@ -199,6 +204,8 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     rows_[static_cast<std::size_t>(count_)] = row;
     AddToIndex(count_);
     ++count_;
+    // A box that overlaps nothing does not block its equal.
+    if (!ShapeOf(box).degenerate) lastRow_[key] = row;
     return o / 10000.0;
   }
 }
@@ -346,6 +353,7 @@ void C1Tetris::Reset() {
   boxes_.assign(501, C1Rect{});
   rows_.assign(501, 0);
   index_.clear();
+  lastRow_.clear();
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
@@ -359,6 +367,7 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     rows_[0] = 1;
     count_ = 1;
     index_.clear();
+    lastRow_.clear();
     AddToIndex(0);
     return overlaps;
   }

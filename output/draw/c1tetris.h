@@ -15,8 +15,12 @@
 // rows passed are the rows blocked at that stretch, so a drawing of n loads
 // costs O(n log n) while the rows stacked over any one place stay few. The
 // placements are those of testing the box against every box of the row.
+// Many equal boxes (one load per load case at the same place) would each
+// climb the whole stack again: every row below the last equal box blocked
+// it and that box blocks its own row, so the next equal box starts above it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -101,6 +105,11 @@ class C1Tetris {
 
   bool Blocked(const C1Rect& box, int row) const;
   void AddToIndex(int i);
+
+  // The row of the last box placed by PlaceLabel with the same corners in
+  // every row: mode, side, baseline start and end, row height, first offset.
+  using Placement = std::array<double, 8>;
+  std::map<Placement, int> lastRow_;
 
   std::vector<C1Rect> boxes_;
   std::vector<int> rows_;

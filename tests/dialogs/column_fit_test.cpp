@@ -1,5 +1,6 @@
 // Column widths that show the cells' texts, with the grid core's fixed
-// metrics: 7 px per character, 10 px of margins and grid line per cell.
+// metrics: 7 px per character, a margin of one blank (7 px) each side and
+// 2 px of grid line per cell.
 #include <gtest/gtest.h>
 
 #include "dialogs/core/column_fit.h"
@@ -37,26 +38,26 @@ class ColumnFitTest : public ::testing::Test {
 };
 
 TEST_F(ColumnFitTest, ALongTextTakesItsRoomFromColumnsWithRoomToSpare) {
-  Start("Schnee- und Eislasten", "ab", "cd");  // 21 chars: 147 + 10 = 157 px
+  Start("Schnee- und Eislasten", "ab", "cd");  // 21 chars: 147 + 14 + 2 = 163 px
   const int total = Total();
   const int before2 = Width(2), before3 = Width(3);
-  ASSERT_LT(Width(1), 157);
+  ASSERT_LT(Width(1), 163);
   grum::dialogs::FitColumnsToText(grid_);
-  EXPECT_EQ(Width(1), 157);
+  EXPECT_EQ(Width(1), 163);
   // The other two give the difference in equal parts and stay wide enough
-  // for their own texts (2 chars: 24 px).
+  // for their own texts (2 chars: 30 px).
   EXPECT_EQ(Total(), total);
   EXPECT_NEAR(before2 - Width(2), before3 - Width(3), 1);
-  EXPECT_GE(Width(2), 24);
-  EXPECT_GE(Width(3), 24);
+  EXPECT_GE(Width(2), 30);
+  EXPECT_GE(Width(3), 30);
 }
 
 TEST_F(ColumnFitTest, WhatCannotBeFoundMakesTheGridWiderInsteadOfCuttingText) {
-  // 35 chars each: 255 px, three times more than 300 px hold.
+  // 35 chars each: 245 + 16 = 261 px, three times more than 300 px hold.
   Start("Nutzlasten Kat. A, B: Wohnräume, xx", "Nutzlasten Kat. C, D: Versammlungen",
         "Verkehrslasten Kat. F: Fahrzeuge xx");
   grum::dialogs::FitColumnsToText(grid_);
-  for (int col = 1; col <= 3; ++col) EXPECT_EQ(Width(col), 7 * 35 + 10) << col;
+  for (int col = 1; col <= 3; ++col) EXPECT_EQ(Width(col), 7 * 35 + 16) << col;
   // Texts that fit change nothing.
   Start("a", "b", "c");
   const int w = Width(2);

@@ -463,9 +463,14 @@ TEST_F(ImpValTest, MissingSourcesAreOfferedForRemovalOnce) {
   EvaluateVarDef(p.varDef);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0], (std::vector<std::string>{"Weg\\Lasten\\Eigengewicht [kN/m] = 4.00", "AuchWeg\\x [kN/m] = 5.00"}));
-  ASSERT_EQ(p.varDef.GetSize(), 2);
+  // The removed reference leaves a plain variable of value 0 under its name.
+  ASSERT_EQ(p.varDef.GetSize(), 3);
   EXPECT_EQ(dynamic_cast<CVarDef::CVarDefImpVal*>(p.varDef.GetEntry(0))->m_ImpVal.value, 2.0);
-  EXPECT_EQ(dynamic_cast<CVarDef::CVarDefImpVal*>(p.varDef.GetEntry(1))->m_ImpVal.varName, "k");
+  const auto* plain = dynamic_cast<CVarDef::CVarDefVariable*>(p.varDef.GetEntry(1));
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->m_strVarName, "h");
+  EXPECT_EQ(plain->m_Value.GetValue(), 0.0);
+  EXPECT_EQ(dynamic_cast<CVarDef::CVarDefImpVal*>(p.varDef.GetEntry(2))->m_ImpVal.varName, "k");
 
   EvaluateVarDef(p.varDef);
   EXPECT_EQ(asked.size(), 1u) << "once per sheet";

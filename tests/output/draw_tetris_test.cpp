@@ -166,6 +166,9 @@ TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
     const char* what;
     int modes[3];
     bool inclined, ownHeights, freeBoxes;
+    // Labels from a few stretches only, each placed again and again (one
+    // load per load case at the same place), some of them without width.
+    bool fewStretches = false;
   };
   const Case cases[] = {
       {"2D drawing: one row height", {1, 1, 1}, false, false, false},
@@ -174,6 +177,8 @@ TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
       {"boxes above the baseline points", {2, 12, 19}, true, true, false},
       {"parallelograms and hanging boxes", {3, 4, 5}, true, true, false},
       {"free boxes between the labels", {1, 3, 99}, true, true, true},
+      {"equal labels stacked, 2D", {1, 1, 1}, false, false, false, true},
+      {"equal labels stacked, inclined, free boxes", {1, 3, 21}, true, false, true, true},
   };
   for (const Case& c : cases) {
     C1Tetris packer;
@@ -187,10 +192,15 @@ TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
         reference.PlaceRect(C1Tetris::C1Rect::C1RectFromCorners(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
         continue;
       }
-      const double p2y = c.inclined ? 0.1 * next(100) - 5.0 : 0.0;
+      const double p2y = c.fewStretches ? (c.inclined ? 2.0 * next(2) : 0.0) : c.inclined ? 0.1 * next(100) - 5.0 : 0.0;
       const double length = std::hypot(kL, p2y);
       // Short and long stretches, some without width.
-      const double a = 0.01 * next(1000), b = next(8) == 0 ? a : a + 0.01 * next(next(4) == 0 ? 600 : 120);
+      double a = 0.01 * next(1000), b = next(8) == 0 ? a : a + 0.01 * next(next(4) == 0 ? 600 : 120);
+      if (c.fewStretches) {
+        const int k = next(6);
+        a = 1.5 * k;
+        b = k == 5 ? a : a + 0.5 + 0.25 * k;
+      }
       const double height = c.ownHeights ? 0.05 + 0.01 * next(100) : 0.9;
       const int side = c.inclined && next(2) == 0 ? -1 : 1;
       const double start = c.inclined && next(4) == 0 ? 0.1 * next(10) : 0.0;

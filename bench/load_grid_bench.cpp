@@ -1,0 +1,221 @@
+// Typing into the load table of the calculated strip beam of the speed goals
+// (50 fields, 100 load cases, 5 000 loads; bench/beam_positions.h), in the
+// main dialog with its preview, in-process and offscreen, driven through the
+// command interface as the host drives it. Goal: <= 5 ms per committed cell.
+//
+// BM_LoadGridCommit types a value into a value cell of the load table and
+// presses Return, then lets the window paint what changed (the table and
+// the preview's drawings), as a person would see it; one iteration is one
+// committed cell.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/module_layers.h"
+#include "beam/data/grumdata.h"
+#include "beam/entry/dialog_commands.h"
+#include "beam/entry/exports.h"
+#include "bench/beam_positions.h"
+#include "commonui/qt/modal.h"
+#include "commonui/qt/tab_control.h"
+#include "dialogs/qt/dialog_commands.h"
+#include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/core/load_rules.h"
+#include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_last_dlg.h"
+#include "grid/qt/suite_grid_widget.h"
+#include "platform/msg/msg.h"
+#include "platform/objects/objects.h"
+#include "services/calldoc/calldoc.h"
+
+// The start-up of libgrum_ui.so: the module's layers and the dialog commands.
+namespace grum::entry {
+void ModuleStartup() {
+  InstallModuleLayers();
+  DialogCommandSeam() = &grum::dialogs::RunDialogCommand;
+}
+}  // namespace grum::entry
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Send(const char* name, std::initializer_list<std::pair<const char*, std::int32_t>> params) {
+  const RDoc cmd = CreateCallDoc(name, true);
+  for (const auto& [type, value] : params) CallDocAddParam(cmd, type, value);
+  const int r = interfaceFunc(cmd);
+  RIDOZ_CloseDoc(cmd);
+  return r;
+}
+
+// The calculated strip beam (with design, report chapters off), in a folder
+// of its own.
+struct Position {
+  fs::path dir;
+  std::string file;
+  bool ok = false;
+  Position() {
+    dir = fs::temp_directory_path() / ("grum-bench-loadgrid-" + std::to_string(getpid()));
+    fs::create_directories(dir);
+    grum::msg::RecordingSink quiet;
+    grum::msg::ScopedSink scoped(&quiet);
+    CGrumData g;
+    grum::bench::MakeStripBeam(g, true);
+    grum::bench::SetReportChapters(g, 0);
+    file = grum::bench::SavePosition(g, dir / "streifen_bemessung.tkx");
+    ok = grum::bench::RunGrum(grum::bench::ProgramDir() + "/grum", {"calc", file}) == 0;
+  }
+  ~Position() {
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+  }
+};
+
+Position& ThePosition() {
+  static Position p;
+  return p;
+}
+
+// A host window with the input and the preview panel, the dialog and its
+// preview made through the command interface, the position loaded.
+struct Host {
+  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+  grum::objects::ObjectId inputId = 0, previewId = 0;
+  std::int32_t dlg = 0, preview = 0;
+  RDoc doc = 0;
+  grum::msg::RecordingSink quiet;
+  grum::msg::ScopedSink scoped{&quiet};
+  // Nothing waits for a person.
+  grum::ui::ScopedModalRunner modal{[](QDialog&) { return 2; }};
+
+  explicit Host(bool load) {
+    auto* layout = new QHBoxLayout(window.get());
+    auto* input = new QWidget(window.get());
+    new QVBoxLayout(input);
+    auto* previewPanel = new QWidget(window.get());
+    new QVBoxLayout(previewPanel);
+    layout->addWidget(input, 3);
+    layout->addWidget(previewPanel, 2);
+    window->resize(1400, 800);
+    inputId = grum::objects::Register(input, "CWnd*");
+    previewId = grum::objects::Register(previewPanel, "CWnd*");
+    dlg = Send("CreateInputDlg", {{"CWnd*", static_cast<std::int32_t>(inputId)}});
+    preview = Send("CreatePreviewDlg", {{"CWnd*", static_cast<std::int32_t>(previewId)}, {"CWnd*", dlg}, {"BOOL", 1}});
+    window->show();
+    QApplication::processEvents();
+    if (load) Load();
+  }
+  void Load() {
+    doc = RIDOZ_OpenDoc(ThePosition().file);
+    Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+    QApplication::processEvents();
+  }
+  ~Host() {
+    window.reset();
+    grum::objects::Unregister(inputId);
+    grum::objects::Unregister(previewId);
+    if (doc != 0) RIDOZ_CloseDoc(doc);
+  }
+};
+
+// The centre of a cell in the view's viewport.
+QPoint CellCentre(CZEPGridCtrl& grid, int row, int col) {
+  CRect r;
+  grid.GetCellRect(row, col, &r);
+  return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+void BM_LoadGridCommit(benchmark::State& state) {
+  if (!ThePosition().ok) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  Host host(true);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  if (d == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+  QApplication::processEvents();
+  auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(grum::dialogs::kPageLoads));
+  if (page == nullptr) {
+    state.SkipWithError("no load page");
+    return;
+  }
+  SuiteGridWidget* view = page->LoadView();
+  CGrumLoadGrid& grid = page->LoadGrid();
+  const int col = grum::dialogs::kColValue0;
+  int n = 0;
+  for (auto _ : state) {
+    // A visible row near the top, a new value each time.
+    const int row = 1 + n % 8;
+    view->viewport()->repaint();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(grid, row, col));
+    QWidget* target = view->EditorWidget() ? view->EditorWidget() : view;
+    QTest::keyClick(target, static_cast<char>('1' + n % 9));
+    target = view->EditorWidget() ? view->EditorWidget() : view;
+    QTest::keyClick(target, Qt::Key_Return);
+    QApplication::processEvents();
+    ++n;
+  }
+  state.counters["loads"] = static_cast<double>(d->Data().Lasten.size());
+  state.counters["messages"] = static_cast<double>(host.quiet.Messages().size());
+}
+BENCHMARK(BM_LoadGridCommit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+
+// The preview's drawings a committed cell asks for, alone: one load's value
+// changed, then the 2D (arg 0) or the 3D (arg 1) drawing of the load page.
+void BM_LoadPageDrawing(benchmark::State& state) {
+  if (!ThePosition().ok) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  Host host(true);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  if (d == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+  QApplication::processEvents();
+  CGrumData& data = d->Data();
+  int n = 0;
+  for (auto _ : state) {
+    data.Lasten[0].val0 = CDouble(10.0 + n++ % 9);
+    if (state.range(0) == 0)
+      data.Draw2D(0);
+    else
+      data.Draw3D(1);
+  }
+}
+BENCHMARK(BM_LoadPageDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Offscreen unless told otherwise; Qt's runtime folder a private one.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  const fs::path runtime = fs::temp_directory_path() / ("grum-bench-xdg-" + std::to_string(getpid()));
+  fs::create_directories(runtime);
+  fs::permissions(runtime, fs::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  fs::remove_all(runtime, ec);
+  return 0;
+}

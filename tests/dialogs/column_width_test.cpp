@@ -1,0 +1,99 @@
+// The tables of the pages at the window's default size: every heading, every
+// group title and every value shows whole in its column. A text fits when
+// it, one margin on each side and the grid line fit the column's width.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <string>
+
+#include "commonui/qt/tab_control.h"
+#include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/qt/grum_bett_dlg.h"
+#include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_last_dlg.h"
+#include "grid/core/grid_cell.h"
+#include "grid/qt/suite_grid_widget.h"
+#include "tests/dialogs/dialog_fixture.h"
+#include "tests/dialogs/grid_typing.h"
+
+namespace grum::test {
+namespace {
+
+namespace gd = grum::dialogs;
+
+// The texts of a grid that do not fit their columns, as "row,col: text
+// (needs n, has w)". Lists, check boxes and buttons draw more than their
+// text; their headings count all the same.
+std::string ClippedTexts(CGridCtrl& grid, int rows) {
+  std::string out;
+  for (int r = 0; r < grid.GetRowCount() && r <= rows; ++r)
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+      const int width = grid.GetColumnWidth(c);
+      const std::string text = grid.GetItemText(r, c);
+      CGridCellBase* cell = grid.GetCell(r, c);
+      if (width <= 0 || text.empty() || cell == nullptr) continue;
+      if (r > 0 && cell->GetCellExtent().cx != cell->GetTextExtent(cell->GetText()).cx) continue;
+      // The extent holds the text and two margins on each side.
+      const int margin = static_cast<int>(cell->GetMargin());
+      const int needs = static_cast<int>(cell->GetTextExtent(text).cx) - 4 * margin + 2 * margin + 2;
+      if (needs > width)
+        out += std::to_string(r) + "," + std::to_string(c) + ": " + text + " (needs " + std::to_string(needs) +
+               ", has " + std::to_string(width) + ")\n";
+    }
+  return out;
+}
+
+class ColumnWidthTest : public DialogTest {
+ protected:
+  CGrumDlg* Show(const std::string& example, int tab) {
+    dlg_ = CreateDialog();
+    Activate(host_.get());
+    const RDoc doc = OpenExample(example);
+    Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc)}});
+    CGrumDlg* d = Dialog(dlg_);
+    if (d == nullptr) return nullptr;
+    ClickTab(d->Tabs(), tab);
+    QApplication::processEvents();
+    return d;
+  }
+  std::int32_t dlg_ = 0;
+};
+
+TEST_F(ColumnWidthTest, TheLoadTableShowsItsHeadingsValuesAndNodeCaptionsWhole) {
+  for (const char* example : {"zweifeldtraeger.tkx", "fundamentbalken.tkx", "plattenbalken_voute.tkx"}) {
+    CGrumDlg* d = Show(example, gd::kPageLoads);
+    ASSERT_NE(d, nullptr);
+    auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(gd::kPageLoads));
+    ASSERT_NE(page, nullptr);
+    CGrumLoadGrid& grid = page->LoadGrid();
+    ASSERT_GT(grid.GetRowCount(), 2) << example;
+    EXPECT_EQ(ClippedTexts(grid, 100), "") << example;
+    // Columns wider than the page together: the table scrolls sideways.
+    int sum = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
+    if (sum > page->LoadView()->viewport()->width()) {
+      EXPECT_TRUE(page->LoadView()->horizontalScrollBar()->isVisible()) << example;
+    }
+  }
+}
+
+TEST_F(ColumnWidthTest, TheBeddingTableShowsItsHeadingsGroupTitlesAndValuesWhole) {
+  for (const char* example : {"fundamentbalken.tkx", "zweifeldtraeger.tkx"}) {
+    CGrumDlg* d = Show(example, gd::kPageBedding);
+    ASSERT_NE(d, nullptr);
+    auto* page = qobject_cast<CGrumBettDlg*>(d->ExchangePage(gd::kPageBedding));
+    ASSERT_NE(page, nullptr);
+    CGrumBettDlgGrid& grid = page->BeddingGrid();
+    EXPECT_EQ(ClippedTexts(grid, 100), "") << example;
+    EXPECT_EQ(ClippedTexts(grid.HeaderGrid(), 0), "") << example;
+    // The table's columns fill its window; the page scrolls the table with
+    // its titles when it is narrower than that.
+    int sum = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
+    EXPECT_LE(sum, page->GridView()->viewport()->width()) << example;
+  }
+}
+
+}  // namespace
+}  // namespace grum::test
