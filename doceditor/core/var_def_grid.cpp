@@ -57,6 +57,18 @@ CVarDefGrid::CVarDefGrid() {
 
 CVarDefGrid::~CVarDefGrid() = default;
 
+// The unit is an editable choice list: its text, chosen or typed.
+std::string CVarDefGrid::GetUnit(int row) {
+  return GetPreDefCellType(row, kColUnit) == typeCombo ? GetComboText(row, kColUnit) : GetString(row, kColUnit);
+}
+
+void CVarDefGrid::SetUnit(int row, const std::string& unit) {
+  if (GetPreDefCellType(row, kColUnit) == typeCombo)
+    SetComboText(row, kColUnit, unit);
+  else
+    SetText(row, kColUnit, unit);
+}
+
 int CVarDefGrid::EntryCount() const { return m_pData ? m_pData->varDef.GetSize() : 0; }
 
 int CVarDefGrid::RowType(int row) const {
@@ -316,7 +328,7 @@ void CVarDefGrid::OnCellChanged(int row, int col, int) {
                 (col == kColName && GetString(row, col) != v->m_strVarName) ||
                 (col == kColValue && GetCDouble(row, col) != v->m_Value.GetValue()) ||
                 (col == kColValue && GetCDouble(row, col).GetText() != v->m_Value.GetText()) ||
-                (col == kColUnit && GetString(row, col) != v->m_strUnit);
+                (col == kColUnit && GetUnit(row) != v->m_strUnit);
       break;
     }
     case CVarDef::kHeader:
@@ -327,7 +339,7 @@ void CVarDefGrid::OnCellChanged(int row, int col, int) {
       changed = changed || (col == kColText && GetString(row, col) != f->m_strDesc) ||
                 (col == kColValue && GetCDouble(row, col) != f->m_Value.GetValue()) ||
                 (col == kColValue && GetCDouble(row, col).GetText() != f->m_Value.GetText()) ||
-                (col == kColUnit && GetString(row, col) != f->m_strUnit);
+                (col == kColUnit && GetUnit(row) != f->m_strUnit);
       break;
     }
     case CVarDef::kText:
@@ -349,7 +361,7 @@ void CVarDefGrid::OnCellChanged(int row, int col, int) {
       const auto* t = static_cast<const CVarDef::CVarDefTableSum*>(e);
       changed = changed || (col == kColText && GetString(row, col) != t->m_strDesc) ||
                 (col == kColName && GetString(row, col) != t->m_strVarName) ||
-                (col == kColUnit && GetString(row, col) != t->m_strUnit);
+                (col == kColUnit && GetUnit(row) != t->m_strUnit);
       break;
     }
     default:
@@ -522,7 +534,7 @@ int CVarDefGrid::ExchangeData(bool save) {
             v->m_Value = GetCDouble(r, kColValue);
             v->m_Value.m_pParser = parser;
           }
-          v->m_strUnit = GetString(r, kColUnit);
+          v->m_strUnit = GetUnit(r);
           v->m_bExported = GetPreDefCellType(r, kColExport) == typeCheck ? GetCheck(r, kColExport) : 0;
           break;
         }
@@ -537,7 +549,7 @@ int CVarDefGrid::ExchangeData(bool save) {
             f->m_Value = GetCDouble(r, kColValue);
             f->m_Value.m_pParser = parser;
           }
-          f->m_strUnit = GetString(r, kColUnit);
+          f->m_strUnit = GetUnit(r);
           break;
         }
         case CVarDef::kText:
@@ -560,7 +572,7 @@ int CVarDefGrid::ExchangeData(bool save) {
           auto* t = static_cast<CVarDef::CVarDefTableSum*>(e);
           t->m_strDesc = GetString(r, kColText);
           t->m_strVarName = GetString(r, kColName);
-          t->m_strUnit = GetString(r, kColUnit);
+          t->m_strUnit = GetUnit(r);
           t->m_bExported = GetPreDefCellType(r, kColExport) == typeCheck ? GetCheck(r, kColExport) : 0;
           break;
         }
@@ -588,7 +600,7 @@ int CVarDefGrid::ExchangeData(bool save) {
         SetText(r, kColText, v->m_strDesc);
         SetText(r, kColName, v->m_strVarName);
         SetCDouble(r, kColValue, v->m_Value);
-        SetText(r, kColUnit, v->m_strUnit);
+        SetUnit(r, v->m_strUnit);
         SetCheck(r, kColExport, v->m_bExported);
         break;
       }
@@ -599,7 +611,7 @@ int CVarDefGrid::ExchangeData(bool save) {
         const auto* f = static_cast<const CVarDef::CVarDefFormula*>(e);
         SetText(r, kColText, f->m_strDesc);
         SetCDouble(r, kColValue, f->m_Value);
-        SetText(r, kColUnit, f->m_strUnit);
+        SetUnit(r, f->m_strUnit);
         break;
       }
       case CVarDef::kText:
@@ -631,7 +643,7 @@ int CVarDefGrid::ExchangeData(bool save) {
         SetText(r, kColText, t->m_strDesc);
         SetText(r, kColName, t->m_strVarName);
         SetDouble(r, kColValue, t->m_dValue);
-        SetText(r, kColUnit, t->m_strUnit);
+        SetUnit(r, t->m_strUnit);
         SetCheck(r, kColExport, t->m_bExported);
         break;
       }

@@ -87,6 +87,8 @@ class CVarDefGrid : public CZEPGridCtrl {
 
  private:
   int EntryCount() const;
+  std::string GetUnit(int row);
+  void SetUnit(int row, const std::string& unit);
   void RebuildAfterTypeChoice();
   bool TypeListOpen(int row) const;
 

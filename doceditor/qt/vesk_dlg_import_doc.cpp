@@ -36,8 +36,13 @@ RElem DocumentElement(RDoc doc) {
   const RElem root = doc ? RIDOZ_GetRootElement(doc) : 0;
   const RElem input = root ? RIDOZ_FindFirstChild(root, "input") : 0;
   if (input == 0) return 0;
-  if (RIDOZ_GetString(root, "progname") == "Vesk" && RIDOZ_GetDouble(root, "version") < 2.099) return input;
-  return RIDOZ_FindFirstChild(input, "Vesk");
+  const RElem vesk = RIDOZ_FindFirstChild(input, "Vesk");
+  // An old file keeps its text in "input" itself; one that has it in "Vesk"
+  // all the same (the program's own presets do) is read from there.
+  if (RIDOZ_GetString(root, "progname") == "Vesk" && RIDOZ_GetDouble(root, "version") < 2.099 &&
+      (vesk == 0 || RIDOZ_HasAttr(input, "rtfData")))
+    return input;
+  return vesk;
 }
 
 // A file that cannot be read is simply not shown: its message goes nowhere.

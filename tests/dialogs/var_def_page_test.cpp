@@ -143,7 +143,7 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
 TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
     s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) {
-      v.m_strDesc = "eins", v.m_strVarName = "b", v.m_Value = 1.25;
+      v.m_strDesc = "eins", v.m_strVarName = "b", v.m_Value = 1.25, v.m_strUnit = "kN";
     }));
     s.AppendEntry(Make<CVarDef::CVarDefHeader>([](auto& h) { h.m_strTitle = "zwei"; }));
     s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "drei"; }));
@@ -200,6 +200,7 @@ TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {
   EXPECT_NE(menu.Shown().back().find("22 [35] checked"), std::string::npos) << menu.Shown().back();
   EXPECT_NE(menu.Shown().back().find("Fett [7] checked"), std::string::npos) << menu.Shown().back();
   EXPECT_EQ(page->Grid().GetItemText(1, G::kColValue), "1.250");
+  EXPECT_EQ(page->Grid().GetItemText(1, G::kColUnit), "kN");
 
   // "Zeile kopieren" puts the copy right behind; "Zeile löschen" on the original.
   menu.Script(G::kCmdCopy);

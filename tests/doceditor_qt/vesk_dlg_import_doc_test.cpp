@@ -123,4 +123,14 @@ TEST_F(ImportDocTest, AnOldFileIsReadFromInputAndAMarkedParagraphIsAllThatComes)
   EXPECT_EQ(events_, 0);
 }
 
+TEST_F(ImportDocTest, TheShippedPresetOfAnOldVersionShowsItsTextFromTheVeskChild) {
+  // Version 1 of the old editor, but its text in "Vesk" as newer files keep it.
+  grum::test::WriteFile(dir_.file("vorbelegung.tkx"),
+                        grum::test::ReadFile(grum::test::SourcePath("resources/share/Vorlagen/TK-Vesk Vorbelegung.tkx")));
+  CVeskDlgImportDoc d(0, dir_.path().string());
+  d.show();
+  ClickFile(d, "vorbelegung.tkx");
+  EXPECT_TRUE(d.Preview()->toPlainText().startsWith("Vorbemerkungen")) << d.Preview()->toPlainText().toStdString();
+}
+
 }  // namespace
