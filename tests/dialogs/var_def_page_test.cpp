@@ -129,6 +129,8 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
   // 2 * 3 = 6 m, shown in the table of the fields.
   EXPECT_DOUBLE_EQ(sys->SystemGrid().GetCDouble(2, CStabSysGrid::kColLaenge).GetValue(), 6.0);
 
+  // The export box is stored with the next exchange.
+  ClickCell(view, 1, G::kColExport);
   auto saved = Saved();
   ASSERT_EQ(saved->varDef.GetSize(), 1);
   const auto* a = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(0));
@@ -136,6 +138,7 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
   EXPECT_EQ(a->m_strDesc, "Faktor");
   EXPECT_EQ(a->m_strVarName, "a");
   EXPECT_DOUBLE_EQ(a->m_Value.GetValue(), 2.0);
+  EXPECT_EQ(a->m_bExported, 1);
   EXPECT_EQ(saved->FeldLaengen[0].GetText(), "a*3");
   EXPECT_DOUBLE_EQ(saved->FeldLaengen[0].GetValue(), 6.0);
 }
@@ -324,6 +327,34 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
   const auto* s = dynamic_cast<const CVarDef::CVarDefZizuri*>(saved->varDef.GetEntry(0));
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(std::string(s->m_Buffer.begin(), s->m_Buffer.end()), "SKZ1");
+}
+
+TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefImpVal>([](auto& v) {
+      v.m_ImpVal.varPath = "Pos 2\\Lasten\\Eigengewicht";
+      v.m_ImpVal.varName = "g";
+      v.m_ImpVal.value = 4.5;
+      v.m_ImpVal.unit = "kN/m";
+    }));
+  });
+  ASSERT_NE(page, nullptr);
+  G& grid = page->Grid();
+  EXPECT_EQ(grid.GetItemText(1, G::kColText), "Pos 2 - Lasten - Eigengewicht");
+  EXPECT_EQ(grid.GetItemText(1, G::kColName), "g");
+  EXPECT_EQ(grid.GetItemText(1, G::kColValue), "4.50");
+  for (int col : {G::kColText, G::kColName, G::kColValue, G::kColUnit}) EXPECT_TRUE(grid.IsCellReadOnly(1, col)) << col;
+  // "Auswahl": the take-over dialog is not part of this window; it says so and changes nothing.
+  // (The missing source was reported once when the position was loaded.)
+  const std::size_t before = messages_.count();
+  ClickCell(page->GridView(), 1, G::kColExport);
+  ASSERT_EQ(messages_.count(), before + 1);
+  EXPECT_EQ(messages_.texts().back(), "Die Wertübernahme aus anderen Positionen ist hier nicht verfügbar.");
+  auto saved = Saved();
+  const auto* v = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(0));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->m_ImpVal.varName, "g");
+  EXPECT_DOUBLE_EQ(v->m_ImpVal.value, 4.5);
 }
 
 TEST_F(VarDefPageTest, WithVeskTheEditorIsShownAndTheSheetIsLeftAlone) {
