@@ -18,6 +18,7 @@
 #include "dialogs/qt/grum_steu_dlg.h"
 #include "dialogs/qt/grum_last_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
+#include "dialogs/qt/grum_var_def_page.h"
 #include "dialogs/qt/plau_dlg.h"
 #include "docbase/base/plau_ctrl.h"
 #include "grid/core/zep_grid.h"
@@ -76,6 +77,10 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
       page = pages_[static_cast<std::size_t>(i)];
     } else if (i == kPageResults) {
       pages_[static_cast<std::size_t>(i)] = new CGrumResultDlg(data_.get(), frame_);
+      page = pages_[static_cast<std::size_t>(i)];
+    } else if (i == kPageVarDef) {
+      pages_[static_cast<std::size_t>(i)] =
+          new CGrumVarDefPage(data_.get(), info[static_cast<std::size_t>(i)].templateId, frame_);
       page = pages_[static_cast<std::size_t>(i)];
     } else if (i == grum::dialogs::kPageBedding) {
       pages_[static_cast<std::size_t>(i)] = new CGrumBettDlg(data_.get(), frame_);

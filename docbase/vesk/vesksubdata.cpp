@@ -151,8 +151,14 @@ void CVeskSubData::ReadFromDoc(RElem vesk) {
   if (const RElem m = RIDOZ_FindFirstChild(vesk, "matImportSettings")) {
     lastPath = RIDOZ_GetString(m, "lastPath");
     lastObj = RIDOZ_GetString(m, "lastObj");
-    for (RElem p = RIDOZ_FindFirstChild(m, "pathCheck"); p != 0; p = RIDOZ_FindNextChild(p, "pathCheck"))
-      pathChecks[RIDOZ_GetString(p, "path")] = RIDOZ_GetInt(p, "check");
+    for (RElem p = RIDOZ_FindFirstChild(m, "pathCheck"); p != 0; p = RIDOZ_FindNextChild(p, "pathCheck")) {
+      const std::string path = RIDOZ_GetString(p, "path");
+      pathChecks[path] = RIDOZ_GetInt(p, "check");
+      std::vector<int> more;
+      for (int k = 1; k <= 1024 && RIDOZ_HasAttr(p, "check" + std::to_string(k)); ++k)
+        more.push_back(RIDOZ_GetInt(p, "check" + std::to_string(k)));
+      if (!more.empty()) pathChecksMore[path] = std::move(more);
+    }
   }
   if (const RElem x = RIDOZ_FindFirstChild(vesk, "exportValues")) ReadValues(x, "exportValue", exportValues);
   if (const RElem x = RIDOZ_FindFirstChild(vesk, "inputValues")) ReadValues(x, "inputValue", inputValues);
@@ -191,6 +197,9 @@ void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
     const RElem p = RIDOZ_AddChildElement(m, "pathCheck");
     RIDOZ_SetString(p, "path", path);
     RIDOZ_SetInt(p, "check", check);
+    if (const auto more = pathChecksMore.find(path); more != pathChecksMore.end())
+      for (std::size_t k = 0; k < more->second.size(); ++k)
+        RIDOZ_SetInt(p, "check" + std::to_string(k + 1), more->second[k]);
   }
   WriteValues(ReplaceChild(vesk, "exportValues"), "exportValue", exportValues);
   WriteValues(ReplaceChild(vesk, "inputValues"), "inputValue", inputValues);
@@ -270,4 +279,36 @@ CVeskSubData::FormulaEvaluator& CVeskSubData::FormulaEvaluatorSeam() {
 CVeskSubData::DocumentEventHandler& CVeskSubData::DocumentEventSeam() {
   static DocumentEventHandler handler;
   return handler;
+}
+
+std::vector<bool> CVeskSubData::GetPathTicks(const std::string& path, int count) const {
+  std::vector<bool> ticks(static_cast<std::size_t>(count < 0 ? 0 : count), false);
+  const auto first = pathChecks.find(path);
+  const auto more = pathChecksMore.find(path);
+  for (std::size_t i = 0; i < ticks.size(); ++i) {
+    const std::size_t word = i / 32;
+    const unsigned bit = 1u << (i % 32);
+    unsigned mask = 0;
+    if (word == 0 && first != pathChecks.end())
+      mask = static_cast<unsigned>(first->second);
+    else if (word > 0 && more != pathChecksMore.end() && word - 1 < more->second.size())
+      mask = static_cast<unsigned>(more->second[word - 1]);
+    ticks[i] = (mask & bit) != 0;
+  }
+  return ticks;
+}
+
+void CVeskSubData::SetPathTicks(const std::string& path, const std::vector<bool>& ticks) {
+  std::vector<unsigned> words((ticks.size() + 31) / 32 + (ticks.empty() ? 1 : 0), 0u);
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    if (ticks[i]) words[i / 32] |= 1u << (i % 32);
+  pathChecks[path] = static_cast<int>(words[0]);
+  std::vector<int> more;
+  for (std::size_t w = 1; w < words.size(); ++w) more.push_back(static_cast<int>(words[w]));
+  // Trailing empty words need not be written.
+  while (!more.empty() && more.back() == 0) more.pop_back();
+  if (more.empty())
+    pathChecksMore.erase(path);
+  else
+    pathChecksMore[path] = std::move(more);
 }

@@ -112,7 +112,13 @@ class CVeskSubData {
   std::string searchStr, replaceStr;
   int bWord = 0, bCase = 0, bDirection = 1;
   std::string lastPath, lastObj;
-  std::map<std::string, int> pathChecks;
+  std::map<std::string, int> pathChecks;  // ticks 0 … 31 of a path ("check")
+  // Ticks from 32 on, 32 a word ("check1", "check2", …), so that readers
+  // that know only "check" still read the first 32.
+  std::map<std::string, std::vector<int>> pathChecksMore;
+  // The remembered ticks of a path, `count` of them (unticked when none).
+  std::vector<bool> GetPathTicks(const std::string& path, int count) const;
+  void SetPathTicks(const std::string& path, const std::vector<bool>& ticks);
   int iPage = 1;
   std::vector<CVariableDef> exportValues;
   std::vector<CVariableDef> inputValues;

@@ -1,0 +1,155 @@
+#include "doceditor/qt/vesk_dlg_import_doc.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cctype>
+
+#include "docbase/vesk/vesksubdata.h"
+#include "doceditor/qt/vesk_text_edit.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
+#include "platform/ridoz/ridoz.h"
+
+namespace {
+
+QString Tr(const char* text) {
+  return QString::fromStdString(LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "DlgImportDoc", text));
+}
+
+bool IsPositionFile(const std::string& path) {
+  if (path.size() < 4) return false;
+  std::string ext = path.substr(path.size() - 4);
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+  return ext == ".tkx";
+}
+
+// The element holding the text document: "input" itself in an old file
+// (progname "Vesk" below version 2.099), else its child "Vesk"; 0 when none.
+RElem DocumentElement(RDoc doc) {
+  const RElem root = doc ? RIDOZ_GetRootElement(doc) : 0;
+  const RElem input = root ? RIDOZ_FindFirstChild(root, "input") : 0;
+  if (input == 0) return 0;
+  const RElem vesk = RIDOZ_FindFirstChild(input, "Vesk");
+  // An old file keeps its text in "input" itself; one that has it in "Vesk"
+  // all the same (the program's own presets do) is read from there.
+  if (RIDOZ_GetString(root, "progname") == "Vesk" && RIDOZ_GetDouble(root, "version") < 2.099 &&
+      (vesk == 0 || RIDOZ_HasAttr(input, "rtfData")))
+    return input;
+  return vesk;
+}
+
+// A file that cannot be read is simply not shown: its message goes nowhere.
+RDoc OpenQuietly(const std::string& path) {
+  grum::msg::RecordingSink quiet;
+  grum::msg::ScopedSink scoped(&quiet);
+  return RIDOZ_OpenDoc(path);
+}
+
+}  // namespace
+
+CVeskDlgImportDoc::CVeskDlgImportDoc(int mode, const std::string& folder, QWidget* parent)
+    : grum::ui::DialogBase(parent), mode_(mode) {
+  setWindowTitle(mode_ == 0 ? Tr("Dokument importieren") : Tr("Dokument auswählen"));
+  auto* layout = new QVBoxLayout(this);
+  auto* row = new QHBoxLayout();
+  row->addWidget(new QLabel(Tr("Ordner:"), this));
+  folder_ = new QLineEdit(QString::fromStdString(folder), this);
+  RegisterControl(kFolderId, folder_);
+  row->addWidget(folder_, 1);
+  layout->addLayout(row);
+  files_ = new QListWidget(this);
+  RegisterControl(kFilesId, files_);
+  layout->addWidget(files_, 1);
+  preview_ = new grum::doceditor::qt::VeskTextEdit(this);
+  preview_->setReadOnly(true);
+  preview_->setMinimumHeight(260);
+  RegisterControl(kPreviewId, preview_);
+  preview_->LoadDefaultTemplate();
+  preview_->setEnabled(false);
+  layout->addWidget(preview_, 2);
+  auto* buttons = new QDialogButtonBox(this);
+  ok_ = buttons->addButton(mode_ == 0 ? Tr("Importieren") : Tr("Auswählen"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(Tr("Abbrechen"), QDialogButtonBox::RejectRole);
+  ok_->setEnabled(false);
+  layout->addWidget(buttons);
+  connect(folder_, &QLineEdit::returnPressed, this, [this] { ListFolder(); });
+  connect(files_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
+    ok_->setEnabled(!name.isEmpty());
+    ShowSelectedDocument(name.isEmpty() ? std::string() : QDir(folder_->text()).filePath(name).toStdString());
+  });
+  connect(files_, &QListWidget::itemDoubleClicked, ok_, &QPushButton::click);
+  connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+    QListWidgetItem* item = files_->currentItem();
+    if (item == nullptr) return;
+    // A file without a text document keeps the dialog open for another choice.
+    if (AcceptSelectedDocument(QDir(folder_->text()).filePath(item->text()).toStdString())) accept();
+  });
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  ListFolder();
+  resize(760, 720);
+}
+
+void CVeskDlgImportDoc::ListFolder() {
+  files_->clear();
+  const QDir dir(folder_->text());
+  if (folder_->text().isEmpty() || !dir.exists()) return;
+  // Positions first, then the other files (they show no text).
+  QStringList names = dir.entryList({"*.tkx", "*.TKX"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  names.removeDuplicates();
+  for (const QString& other : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+    if (!names.contains(other)) names.append(other);
+  files_->addItems(names);
+}
+
+CVeskDlgImportDoc::~CVeskDlgImportDoc() = default;
+
+void CVeskDlgImportDoc::ShowSelectedDocument(const std::string& path) {
+  preview_->LoadDefaultTemplate();
+  preview_->setEnabled(false);
+  if (!IsPositionFile(path)) return;
+  const RDoc doc = OpenQuietly(path);
+  if (doc == 0) return;
+  if (const RElem element = DocumentElement(doc)) {
+    CVeskSubData temp;  // no owner: nothing reaches a position, no script runs
+    temp.ReadFromDoc(element);
+    if (temp.HasDocument()) {
+      preview_->StreamInRtf(temp.rtf, false);
+      const int width = preview_->viewport()->width();
+      if (width > 0) preview_->SetZoom(std::clamp(width * 100 / 650, 10, 500));
+      preview_->setEnabled(true);
+    }
+  }
+  RIDOZ_CloseDoc(doc);
+}
+
+bool CVeskDlgImportDoc::AcceptSelectedDocument(const std::string& path) {
+  path_ = path;
+  rtf_.clear();
+  if (mode_ != 0) return true;
+  const RDoc doc = IsPositionFile(path) ? OpenQuietly(path) : 0;
+  if (doc == 0) return false;
+  bool found = false;
+  if (const RElem element = DocumentElement(doc)) {
+    int start = 0, end = 0;
+    if (!preview_->GetSelection(start, end) || start == end) {
+      CVeskSubData temp;  // no owner, as in the preview
+      temp.ReadFromDoc(element);
+      if (onTemplate) onTemplate(temp);
+      preview_->StreamInRtf(temp.rtf, false);
+      preview_->SetSelection(0, -1);
+    }
+    CRtfBufferList out;
+    preview_->StreamOutRtf(out, true);
+    if (out.GetCount() == 1) rtf_.assign(out.GetBuffer(0), out.GetBufferSize(0));
+    found = !rtf_.empty();
+  }
+  RIDOZ_CloseDoc(doc);
+  return found;
+}

@@ -1,0 +1,376 @@
+// The pre-text page (tab 0) inside the main dialog, driven with mouse, keys
+// and the row menu as a person does; what counts is the position after
+// "GetData".
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "beam/data/grumdata.h"
+#include "commonui/core/file_dialogs.h"
+#include "commonui/core/menu_chooser_slot.h"
+#include "commonui/qt/tab_control.h"
+#include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/core/stab_sys_grid.h"
+#include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_sys_dlg.h"
+#include "dialogs/qt/grum_var_def_page.h"
+#include "doceditor/qt/dlg_var_def.h"
+#include "doceditor/qt/vesk_sub_dlg.h"
+#include "grid/qt/suite_grid_widget.h"
+#include "services/settings/regsettings.h"
+#include "tests/dialogs/dialog_fixture.h"
+#include "tests/dialogs/grid_typing.h"
+
+namespace grum::test {
+namespace {
+
+using G = CVarDefGrid;
+
+class VarDefPageTest : public DialogTest {
+ protected:
+  // The example with a sheet of its own written into it first (empty: none).
+  CDlgVarDef* ShowExample(const std::function<void(CVarDef&)>& sheet = {}) {
+    dlg_ = CreateDialog();
+    Activate(host_.get());
+    doc_ = OpenExample("zweifeldtraeger.tkx");
+    {
+      CGrumData d;
+      d.doc = doc_;
+      d.SetDefaults();
+      d.ReadFromDoc(doc_);
+      if (sheet) sheet(d.varDef);
+      d.SaveToDoc(doc_);
+    }
+    Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+    CGrumDlg* d = Dialog(dlg_);
+    if (d == nullptr) return nullptr;
+    ClickTab(d->Tabs(), grum::dialogs::kPageVarDef);
+    auto* page = qobject_cast<CGrumVarDefPage*>(d->ExchangePage(grum::dialogs::kPageVarDef));
+    return page ? page->VarDef() : nullptr;
+  }
+  std::unique_ptr<CGrumData> Saved() {
+    Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+    auto d = std::make_unique<CGrumData>();
+    d->SetDefaults();
+    d->ReadFromDoc(doc_);
+    return d;
+  }
+  // Opens the type list of a row and walks it to `type` with the arrow keys.
+  static void ChooseType(GridWidget* view, int row, int type) {
+    ClickCell(view, row, G::kColType);
+    auto* list = qobject_cast<QComboBox*>(view->EditorWidget());
+    ASSERT_NE(list, nullptr);
+    // The list opens dropped down: arrows walk its items, Return chooses.
+    QAbstractItemView* items = list->view();
+    ASSERT_TRUE(items->isVisible());
+    for (int i = 0; i < 10 && items->currentIndex().row() < type; ++i) QTest::keyClick(items, Qt::Key_Down);
+    for (int i = 0; i < 10 && items->currentIndex().row() > type; ++i) QTest::keyClick(items, Qt::Key_Up);
+    ASSERT_EQ(items->currentIndex().row(), type);
+    QTest::keyClick(items, Qt::Key_Return);
+  }
+  static void RightClick(GridWidget* view, int row, int col) {
+    view->viewport()->repaint();
+    QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, CellCentre(view, row, col));
+  }
+  static void TypeInto(GridWidget* view, int row, int col, const QString& text) {
+    ClickCell(view, row, col);
+    Type(view, text);
+    Press(view, Qt::Key_Return);
+  }
+  std::int32_t dlg_ = 0;
+  RDoc doc_ = 0;
+};
+
+template <class T>
+std::unique_ptr<CVarDef::CVarDefEntry> Make(const std::function<void(T&)>& fill) {
+  auto e = std::make_unique<T>();
+  fill(*e);
+  return e;
+}
+
+std::string Title(const CVarDef& sheet, int i) {
+  const auto* e = sheet.GetEntry(i);
+  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(e)) return v->m_strDesc;
+  if (const auto* h = dynamic_cast<const CVarDef::CVarDefHeader*>(e)) return h->m_strTitle;
+  if (const auto* t = dynamic_cast<const CVarDef::CVarDefText*>(e)) return t->m_strText;
+  return "?";
+}
+
+TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPage) {
+  CDlgVarDef* page = ShowExample();
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  G& grid = page->Grid();
+  EXPECT_TRUE(view->isVisibleTo(page));
+  // A new sheet: the heading row and one empty entry row.
+  ASSERT_EQ(grid.GetRowCount(), 2);
+
+  ChooseType(view, 1, CVarDef::kVariable);
+  // The row became entry 1 and a new empty row follows.
+  ASSERT_EQ(grid.GetRowCount(), 3);
+  TypeInto(view, 1, G::kColText, "Faktor");
+  TypeInto(view, 1, G::kColName, "a");
+  TypeInto(view, 1, G::kColValue, "2");
+
+  CGrumDlg* d = Dialog(dlg_);
+  ClickTab(d->Tabs(), grum::dialogs::kPageSystem);
+  auto* sys = qobject_cast<CGrumSysDlg*>(d->ExchangePage(grum::dialogs::kPageSystem));
+  ASSERT_NE(sys, nullptr);
+  TypeInto(sys->SystemView(), 2, CStabSysGrid::kColLaenge, "a*3");
+  // 2 * 3 = 6 m, shown in the table of the fields.
+  EXPECT_DOUBLE_EQ(sys->SystemGrid().GetCDouble(2, CStabSysGrid::kColLaenge).GetValue(), 6.0);
+
+  // The export box is stored with the next exchange.
+  ClickCell(view, 1, G::kColExport);
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 1);
+  const auto* a = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(0));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->m_strDesc, "Faktor");
+  EXPECT_EQ(a->m_strVarName, "a");
+  EXPECT_DOUBLE_EQ(a->m_Value.GetValue(), 2.0);
+  EXPECT_EQ(a->m_bExported, 1);
+  EXPECT_EQ(saved->FeldLaengen[0].GetText(), "a*3");
+  EXPECT_DOUBLE_EQ(saved->FeldLaengen[0].GetValue(), 6.0);
+}
+
+TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) {
+      v.m_strDesc = "eins", v.m_strVarName = "b", v.m_Value = 1.25, v.m_strUnit = "kN";
+    }));
+    s.AppendEntry(Make<CVarDef::CVarDefHeader>([](auto& h) { h.m_strTitle = "zwei"; }));
+    s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "drei"; }));
+  });
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  ASSERT_EQ(page->Grid().GetRowCount(), 5);
+  grum::ui::ScriptedMenuChooser menu;
+  grum::ui::ScopedMenuChooser scoped(&menu);
+
+  // The third entry to the start: 3, 1, 2.
+  menu.Script(G::kCmdToStart);
+  RightClick(view, 3, G::kColText);
+  {
+    auto saved = Saved();
+    ASSERT_EQ(saved->varDef.GetSize(), 3);
+    EXPECT_EQ(Title(saved->varDef, 0), "drei");
+    EXPECT_EQ(Title(saved->varDef, 1), "eins");
+    EXPECT_EQ(Title(saved->varDef, 2), "zwei");
+  }
+  // The first to the end: 1, 2, 3 again.
+  menu.Script(G::kCmdToEnd);
+  RightClick(view, 1, G::kColText);
+  {
+    auto saved = Saved();
+    EXPECT_EQ(Title(saved->varDef, 0), "eins");
+    EXPECT_EQ(Title(saved->varDef, 1), "zwei");
+    EXPECT_EQ(Title(saved->varDef, 2), "drei");
+  }
+  // The last row offers no move down, the first no move up.
+  ASSERT_EQ(menu.Shown().size(), 2u);
+  EXPECT_NE(menu.Shown()[0].find("Zeile an den Anfang schieben"), std::string::npos);
+  EXPECT_EQ(menu.Shown()[0].find("Zeile ans Ende schieben"), std::string::npos);
+  EXPECT_EQ(menu.Shown()[1].find("Zeile an den Anfang schieben"), std::string::npos);
+
+  // Text height 22 (id 35), bold, then digits 3 (id 53) on the variable.
+  menu.Script(35);
+  RightClick(view, 1, G::kColText);
+  menu.Script(G::kCmdFormatFirst);
+  RightClick(view, 1, G::kColText);
+  menu.Script(53);
+  RightClick(view, 1, G::kColValue);
+  {
+    auto saved = Saved();
+    const auto* b = saved->varDef.GetEntry(0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->m_nTextHeight, 22);
+    EXPECT_EQ(b->m_nFormat, 1);
+    EXPECT_EQ(b->m_nDigits, 3);
+  }
+  // The menu shows what is set: 22 and bold ticked; 1.25 printed with 3 decimals.
+  menu.Script(0);
+  RightClick(view, 1, G::kColText);
+  EXPECT_NE(menu.Shown().back().find("22 [35] checked"), std::string::npos) << menu.Shown().back();
+  EXPECT_NE(menu.Shown().back().find("Fett [7] checked"), std::string::npos) << menu.Shown().back();
+  EXPECT_EQ(page->Grid().GetItemText(1, G::kColValue), "1.250");
+  EXPECT_EQ(page->Grid().GetItemText(1, G::kColUnit), "kN");
+
+  // "Zeile kopieren" puts the copy right behind; "Zeile löschen" on the original.
+  menu.Script(G::kCmdCopy);
+  RightClick(view, 2, G::kColText);
+  menu.Script(G::kCmdDelete);
+  RightClick(view, 1, G::kColText);
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 3);
+  EXPECT_EQ(Title(saved->varDef, 0), "zwei");
+  EXPECT_EQ(Title(saved->varDef, 1), "zwei");
+  EXPECT_EQ(saved->varDef.GetEntry(1)->m_nType, CVarDef::kHeader);
+  EXPECT_EQ(Title(saved->varDef, 2), "drei");
+}
+
+TEST_F(VarDefPageTest, ATypeChangeToHeadingKeepsTheText) {
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) {
+      v.m_strDesc = "Länge des Trägers", v.m_strVarName = "L", v.m_Value = 6.0;
+    }));
+  });
+  ASSERT_NE(page, nullptr);
+  ChooseType(page->GridView(), 1, CVarDef::kHeader);
+  // The heading row follows the row with the focus.
+  EXPECT_EQ(page->Grid().GetItemText(0, G::kColText), "Überschrift (Rechte Maustaste für Formatierungen)");
+  EXPECT_EQ(page->Grid().GetItemText(0, G::kColName), "-");
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 1);
+  const auto* h = dynamic_cast<const CVarDef::CVarDefHeader*>(saved->varDef.GetEntry(0));
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->m_strTitle, "Länge des Trägers");
+}
+
+std::vector<unsigned char> Bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST_F(VarDefPageTest, PicturesKeepTheirBytesAndAnUnreadableOneShowsAPlaceholder) {
+  const std::string png = dir_.file("balken.png");
+  {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(qRgb(200, 10, 10));
+    ASSERT_TRUE(image.save(QString::fromStdString(png), "PNG"));
+  }
+  // A picture Qt cannot read: an EMF header and nothing it could draw.
+  const std::string emf = dir_.file("skizze.emf");
+  std::vector<unsigned char> emfBytes(88, 0);
+  emfBytes[0] = 1;
+  emfBytes[40] = ' ', emfBytes[41] = 'E', emfBytes[42] = 'M', emfBytes[43] = 'F';
+  {
+    std::ofstream out(emf, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(emfBytes.data()), std::streamsize(emfBytes.size()));
+  }
+  CDlgVarDef* page = ShowExample();
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  grum::ui::ScriptedFileDialogs files;
+  grum::ui::ScopedFileDialogs scopedFiles(&files);
+  files.Script(png);
+  files.Script(emf);
+
+  ChooseType(view, 1, CVarDef::kPicture);
+  ASSERT_EQ(page->Grid().GetPreDefCellType(1, G::kColName), G::typeButton);
+  ClickCell(view, 1, G::kColName);  // "Datei wählen"
+  TypeInto(view, 1, G::kColValue, "8,5");
+  ChooseType(view, 2, CVarDef::kPicture);
+  ClickCell(view, 2, G::kColName);
+  ASSERT_EQ(files.Requests().size(), 2u);
+
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 2);
+  const auto* p = dynamic_cast<const CVarDef::CVarDefPicture*>(saved->varDef.GetEntry(0));
+  const auto* q = dynamic_cast<const CVarDef::CVarDefPicture*>(saved->varDef.GetEntry(1));
+  ASSERT_NE(p, nullptr);
+  ASSERT_NE(q, nullptr);
+  EXPECT_EQ(p->m_Buffer, Bytes(png));
+  EXPECT_EQ(p->m_sFileName, png);
+  EXPECT_DOUBLE_EQ(p->m_dWidth, 8.5);
+  EXPECT_EQ(q->m_Buffer, emfBytes);
+
+  // The preview: the PNG as picture, the EMF as a placeholder naming it.
+  ClickCell(view, 1, G::kColText);
+  ASSERT_TRUE(page->Preview()->isVisible());
+  EXPECT_FALSE(page->Preview()->pixmap().isNull());
+  ClickCell(view, 2, G::kColText);
+  ASSERT_TRUE(page->Preview()->isVisible());
+  EXPECT_TRUE(page->Preview()->pixmap().isNull());
+  EXPECT_EQ(page->Preview()->text(), QString::fromUtf8("Abbildung (EMF, 88 Bytes): keine Vorschau möglich"));
+}
+
+TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) {
+  CDlgVarDef* page = ShowExample([](CVarDef& s) { s.AppendEntry(std::make_unique<CVarDef::CVarDefZizuri>()); });
+  ASSERT_NE(page, nullptr);
+  G& grid = page->Grid();
+  // Without a program the button is greyed, does nothing and its tip says why.
+  EXPECT_NE(grid.GetItemFgColour(1, G::kColName), COLORREF(0));
+  EXPECT_NE(grid.GetTitleTipText(1, G::kColName).find("Kein Skizzenprogramm"), std::string::npos);
+  ClickCell(page->GridView(), 1, G::kColName);
+  EXPECT_EQ(messages_.count(), 0u);
+  EXPECT_TRUE(Saved()->varDef.GetEntry(0) != nullptr);
+
+  // A program that writes four bytes into the file named last; an ".rtf" of
+  // the working folder stays.
+  const std::string script = dir_.file("skizze.sh");
+  {
+    std::ofstream out(script);
+    out << "printf 'SKZ1' > \"$1\"\n";
+  }
+  const std::filesystem::path cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir_.path());
+  { std::ofstream(dir_.file(".rtf")) << "{\\rtf1 bleibt}"; }
+  ASSERT_TRUE(GlobalSettings().SetString("", "sketchProgram", "/bin/sh " + script));
+  grid.ExchangeData(false);
+  EXPECT_EQ(grid.GetItemFgColour(1, G::kColName), COLORREF(0));
+  EXPECT_EQ(grid.GetTitleTipText(1, G::kColName), "");
+  ClickCell(page->GridView(), 1, G::kColName);  // "Erstellen"
+  std::filesystem::current_path(cwd);
+  EXPECT_TRUE(std::filesystem::exists(dir_.file(".rtf")));
+
+  auto saved = Saved();
+  const auto* s = dynamic_cast<const CVarDef::CVarDefZizuri*>(saved->varDef.GetEntry(0));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(std::string(s->m_Buffer.begin(), s->m_Buffer.end()), "SKZ1");
+}
+
+TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefImpVal>([](auto& v) {
+      v.m_ImpVal.varPath = "Pos 2\\Lasten\\Eigengewicht";
+      v.m_ImpVal.varName = "g";
+      v.m_ImpVal.value = 4.5;
+      v.m_ImpVal.unit = "kN/m";
+    }));
+  });
+  ASSERT_NE(page, nullptr);
+  G& grid = page->Grid();
+  EXPECT_EQ(grid.GetItemText(1, G::kColText), "Pos 2 - Lasten - Eigengewicht");
+  EXPECT_EQ(grid.GetItemText(1, G::kColName), "g");
+  EXPECT_EQ(grid.GetItemText(1, G::kColValue), "4.50");
+  for (int col : {G::kColText, G::kColName, G::kColValue, G::kColUnit}) EXPECT_TRUE(grid.IsCellReadOnly(1, col)) << col;
+  // "Auswahl": the take-over dialog is not part of this window; it says so and changes nothing.
+  // (The missing source was reported once when the position was loaded.)
+  const std::size_t before = messages_.count();
+  ClickCell(page->GridView(), 1, G::kColExport);
+  ASSERT_EQ(messages_.count(), before + 1);
+  EXPECT_EQ(messages_.texts().back(), "Die Wertübernahme aus anderen Positionen ist hier nicht verfügbar.");
+  auto saved = Saved();
+  const auto* v = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(0));
+  ASSERT_NE(v, nullptr);
+  EXPECT_EQ(v->m_ImpVal.varName, "g");
+  EXPECT_DOUBLE_EQ(v->m_ImpVal.value, 4.5);
+}
+
+TEST_F(VarDefPageTest, WithVeskTheEditorIsShownAndTheSheetIsLeftAlone) {
+  ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "bleibt"; }));
+  });
+  ASSERT_NE(page, nullptr);
+  ASSERT_NE(page->Editor(), nullptr);
+  EXPECT_TRUE(page->Editor()->isVisible());
+  EXPECT_FALSE(page->GridView()->isVisible());
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 1);
+  EXPECT_EQ(Title(saved->varDef, 0), "bleibt");
+  GlobalSettings().SetInt("", "bVesk", 0);
+}
+
+}  // namespace
+}  // namespace grum::test

@@ -1,0 +1,136 @@
+// Taking over another position's pre-text: the file chosen in the dialog's
+// file list, its text in the preview, the RTF handed back; the clipboard and
+// the other file's script and taken-over values stay out of it.
+#include "doceditor/qt/vesk_dlg_import_doc.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "docbase/vesk/vesksubdata.h"
+#include "doceditor/qt/vesk_text_edit.h"
+#include "platform/ridoz/ridoz.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+const char kRtf[] =
+    "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\plain\\f0\\fs20 Erster Absatz der anderen Position\\par "
+    "Zweiter Absatz\\par }";
+
+// A position file with its text document, a script and a taken-over value;
+// `old` writes the form of the old editor files ("input" itself).
+void WritePosition(const std::string& path, bool old) {
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem root = RIDOZ_GetRootElement(doc);
+  RIDOZ_SetString(root, "progname", old ? "Vesk" : "GRUM");
+  RIDOZ_SetString(root, "version", old ? "2.0" : "3.0");
+  const RElem input = RIDOZ_AddChildElement(root, "input");
+  const RElem vesk = old ? input : RIDOZ_AddChildElement(input, "Vesk");
+  RIDOZ_SetBinData(vesk, "rtfData", sizeof kRtf - 1, kRtf, 1);
+  const std::string script = "function OnInitDocument() end";
+  RIDOZ_SetBinData(vesk, "VBScript", script.size(), script.data(), 1);
+  const RElem values = RIDOZ_AddChildElement(vesk, "importValues");
+  const RElem v = RIDOZ_AddChildElement(values, "importValue");
+  RIDOZ_SetString(v, "varPath", "Pos 9\\Lasten\\g");
+  RIDOZ_SetString(v, "varName", "g");
+  ASSERT_TRUE(RIDOZ_SaveDocAs(doc, path));
+  RIDOZ_CloseDoc(doc);
+}
+
+// Clicks the file's line in the dialog's list.
+void ClickFile(CVeskDlgImportDoc& d, const QString& name) {
+  const auto found = d.Files()->findItems(name, Qt::MatchExactly);
+  ASSERT_EQ(found.size(), 1) << name.toStdString();
+  d.Files()->scrollToItem(found[0]);
+  QTest::mouseClick(d.Files()->viewport(), Qt::LeftButton, Qt::NoModifier, d.Files()->visualItemRect(found[0]).center());
+  ASSERT_EQ(d.Files()->currentItem(), found[0]);
+}
+
+QPushButton* Button(QDialog& d, const QString& text) {
+  for (auto* b : d.findChildren<QPushButton*>())
+    if (b->text() == text) return b;
+  return nullptr;
+}
+
+class ImportDocTest : public ::testing::Test {
+ protected:
+  grum::test::PrivateHome home_;
+  ImportDocTest() {
+    previous_ = CVeskSubData::DocumentEventSeam();
+    CVeskSubData::DocumentEventSeam() = [this](CVeskSubData&, CVeskSubData::DocumentEvent, const std::string&) {
+      ++events_;
+    };
+    QApplication::clipboard()->setText("bleibt");
+  }
+  ~ImportDocTest() override { CVeskSubData::DocumentEventSeam() = previous_; }
+  grum::test::TempDir dir_;
+  CVeskSubData::DocumentEventHandler previous_;
+  int events_ = 0;
+};
+
+TEST_F(ImportDocTest, TheChosenPositionIsPreviewedAndItsTextHandedBackAsRtf) {
+  WritePosition(dir_.file("andere.tkx"), false);
+  grum::test::WriteFile(dir_.file("notiz.txt"), "kein Dokument");
+  CVeskDlgImportDoc d(0, dir_.path().string());
+  int templates = 0;
+  d.onTemplate = [&](CVeskSubData& doc) {
+    ++templates;
+    EXPECT_EQ(doc.owner, nullptr);
+  };
+  d.show();
+  QPushButton* import = Button(d, "Importieren");
+  ASSERT_NE(import, nullptr);
+
+  // Another kind of file: the empty template.
+  ClickFile(d, "notiz.txt");
+  EXPECT_EQ(d.Preview()->toPlainText().trimmed(), QString());
+  ClickFile(d, "andere.tkx");
+  EXPECT_TRUE(d.Preview()->toPlainText().contains("Erster Absatz der anderen Position"));
+  EXPECT_TRUE(d.Preview()->isReadOnly());
+
+  QTest::mouseClick(import, Qt::LeftButton);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Path(), dir_.file("andere.tkx"));
+  EXPECT_EQ(d.Rtf().rfind("{\\rtf", 0), 0u) << d.Rtf();
+  EXPECT_NE(d.Rtf().find("Erster Absatz der anderen Position"), std::string::npos);
+  EXPECT_NE(d.Rtf().find("Zweiter Absatz"), std::string::npos);
+  EXPECT_EQ(templates, 1);
+  // Nothing on the clipboard, no script of the other file ran.
+  EXPECT_EQ(QApplication::clipboard()->text(), QString("bleibt"));
+  EXPECT_EQ(events_, 0);
+}
+
+TEST_F(ImportDocTest, AnOldFileIsReadFromInputAndAMarkedParagraphIsAllThatComes) {
+  WritePosition(dir_.file("alt.tkx"), true);
+  CVeskDlgImportDoc d(0, dir_.path().string());
+  d.show();
+  ClickFile(d, "alt.tkx");
+  const QString shown = d.Preview()->toPlainText();
+  const int at = shown.indexOf("Zweiter Absatz");
+  ASSERT_GE(at, 0) << shown.toStdString();
+  // The second paragraph marked, as with the mouse.
+  d.Preview()->SetSelection(at, at + 14);
+  QTest::mouseClick(Button(d, "Importieren"), Qt::LeftButton);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_NE(d.Rtf().find("Zweiter Absatz"), std::string::npos);
+  EXPECT_EQ(d.Rtf().find("Erster Absatz"), std::string::npos);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString("bleibt"));
+  EXPECT_EQ(events_, 0);
+}
+
+TEST_F(ImportDocTest, TheShippedPresetOfAnOldVersionShowsItsTextFromTheVeskChild) {
+  // Version 1 of the old editor, but its text in "Vesk" as newer files keep it.
+  grum::test::WriteFile(dir_.file("vorbelegung.tkx"),
+                        grum::test::ReadFile(grum::test::SourcePath("resources/share/Vorlagen/TK-Vesk Vorbelegung.tkx")));
+  CVeskDlgImportDoc d(0, dir_.path().string());
+  d.show();
+  ClickFile(d, "vorbelegung.tkx");
+  EXPECT_TRUE(d.Preview()->toPlainText().startsWith("Vorbemerkungen")) << d.Preview()->toPlainText().toStdString();
+}
+
+}  // namespace

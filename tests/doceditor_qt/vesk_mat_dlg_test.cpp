@@ -1,0 +1,170 @@
+// "Datenbank Import" over a small material database and profile library:
+// the tree clicked, ticks set in the grid, what the dialog hands back and
+// what the document remembers.
+#include "doceditor/qt/vesk_mat_dlg.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "docbase/vesk/vesksubdata.h"
+#include "grid/qt/suite_grid_widget.h"
+#include "reinforcement/profiles/stdprofile.h"
+#include "services/materials/lomi.h"
+#include "services/materials/tklomi.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using G = CVeskMatGrid;
+
+// One design code with two concrete grades; the first has 40 properties.
+std::string Database() {
+  std::string props;
+  for (int i = 1; i <= 40; ++i) {
+    const std::string n = (i < 10 ? "p0" : "p") + std::to_string(i);
+    props += "<Eigenschaft Name=\"Wert " + std::to_string(i) + "\" Kurzname=\"" + n + "\" Wert01=\"" +
+             std::to_string(i * 10) + "\" Formel=\"\" Einheit=\"kN/m\\super 2\\nosupersub \"/>";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Materialdatenbank><Kategorie Name=\"Beton\">"
+         "<Unterkategorie Name=\"Normalbeton\"><Norm Name=\"EC2\">"
+         "<Objekt Name=\"C30/37\" Prioritaet=\"1\">" + props + "</Objekt>"
+         "<Objekt Name=\"C35/45\" Prioritaet=\"2\">" + props + "</Objekt>"
+         "</Norm></Unterkategorie></Kategorie></Materialdatenbank>";
+}
+
+class VeskMatDlgTest : public ::testing::Test {
+ protected:
+  VeskMatDlgTest() {
+    grum::test::WriteFile(home_.file("standard.xml"), Database());
+    grum::lomi::SetStandardDatabasePath(home_.file("standard.xml"));
+    grum::lomi::SetUserDatabasePath(home_.file("user.xml"));
+    grum::test::WriteFile(home_.file("profil.qzw"),
+                          "<profildb><folder name='HEA'>"
+                          "<profile name='HEA 200' typ='0' h='190' b='200' tw='6.5' tf='10' r='18'/>"
+                          "</folder></profildb>");
+    lomi_ = std::make_unique<CLomiHandler>();
+    profiles_ = std::make_unique<CStdProfile>(home_.file("profil.qzw"), home_.file("user.qzw"));
+    grum::profiles::InstallStdProfileLibrary();
+  }
+  ~VeskMatDlgTest() override {
+    grum::lomi::SetStandardDatabasePath("");
+    grum::lomi::SetUserDatabasePath("");
+  }
+  static QTreeWidgetItem* Find(QTreeWidget* tree, const QString& path) {
+    QTreeWidgetItem* item = nullptr;
+    for (const QString& part : path.split('\\')) {
+      QTreeWidgetItem* next = nullptr;
+      const int n = item ? item->childCount() : tree->topLevelItemCount();
+      for (int i = 0; i < n && !next; ++i) {
+        QTreeWidgetItem* c = item ? item->child(i) : tree->topLevelItem(i);
+        if (c->text(0) == part) next = c;
+      }
+      if (!next) return nullptr;
+      item = next;
+    }
+    return item;
+  }
+  static void ClickItem(QTreeWidget* tree, const QString& path) {
+    tree->expandAll();
+    QTreeWidgetItem* item = Find(tree, path);
+    ASSERT_NE(item, nullptr) << path.toStdString();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(item).center());
+    ASSERT_EQ(tree->currentItem(), item);
+  }
+  static void ClickCheck(CVeskMatDlg& d, int row) {
+    SuiteGridWidget* view = d.GridView();
+    // The window takes the mouse as when a person works in it.
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Grid().EnsureVisible(row, G::kColActive);
+    view->viewport()->repaint();
+    CRect r;
+    ASSERT_TRUE(d.Grid().GetCellRect(row, G::kColActive, &r));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  }
+  static void ClickButton(QDialog& d, const QString& text) {
+    for (auto* b : d.findChildren<QPushButton*>())
+      if (b->text() == text) return QTest::mouseClick(b, Qt::LeftButton);
+    ADD_FAILURE() << text.toStdString();
+  }
+
+  grum::test::PrivateHome home_;
+  grum::test::RecordMessages messages_;
+  std::unique_ptr<CLomiHandler> lomi_;
+  std::unique_ptr<CStdProfile> profiles_;
+};
+
+TEST_F(VeskMatDlgTest, FortyPropertiesKeepTicksBeyondTheThirtySecondAndANormSharesThem) {
+  CVeskSubData doc;
+  {
+    CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+    d.show();
+    ClickItem(d.Tree(), "Beton\\Normalbeton\\EC2\\C30/37");
+    CVeskMatGrid& g = d.Grid();
+    ASSERT_EQ(g.GetRowCount(), 41);
+    EXPECT_EQ(g.GetItemText(40, G::kColName), "Wert 40");
+    EXPECT_EQ(g.GetItemText(40, G::kColVariable), "p40");
+    EXPECT_EQ(g.GetItemText(40, G::kColValue), "400");
+    EXPECT_EQ(g.GetItemText(40, G::kColUnit), "kN/m²");
+    for (int row : {1, 33, 40}) ClickCheck(d, row);
+    ClickButton(d, "OK");
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    ASSERT_EQ(d.Items().size(), 40u);
+    EXPECT_EQ(d.Items()[32].active, 1);
+    EXPECT_EQ(d.Items()[39].active, 1);
+    EXPECT_EQ(d.Items()[1].active, 0);
+    EXPECT_EQ(d.Title(), "Normalbeton - EC2 - C30/37");
+  }
+  EXPECT_EQ(doc.lastPath, "Beton\\Normalbeton\\EC2");
+  EXPECT_EQ(doc.lastObj, "C30/37");
+  // Items 1, 33 and 40: bit 0 of the first word, bits 0 and 7 of the second.
+  EXPECT_EQ(doc.pathChecks.at("Beton\\Normalbeton\\EC2"), 1);
+  ASSERT_EQ(doc.pathChecksMore.count("Beton\\Normalbeton\\EC2"), 1u);
+  EXPECT_EQ(doc.pathChecksMore.at("Beton\\Normalbeton\\EC2"), std::vector<int>{1 + 128});
+
+  // Opened again: the grade chosen last with its ticks; the other grade of
+  // the design code shows the same ticks. A category shows nothing and
+  // forgets nothing.
+  CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+  d.show();
+  ASSERT_NE(d.Tree()->currentItem(), nullptr);
+  EXPECT_EQ(d.Tree()->currentItem()->text(0), QString("C30/37"));
+  EXPECT_EQ(d.Grid().GetCheck(33, G::kColActive), 1);
+  ClickItem(d.Tree(), "Beton\\Normalbeton");
+  EXPECT_EQ(d.Grid().GetRowCount(), 1);
+  ClickItem(d.Tree(), "Beton\\Normalbeton\\EC2\\C35/45");
+  ASSERT_EQ(d.Grid().GetRowCount(), 41);
+  for (int row = 1; row <= 40; ++row)
+    EXPECT_EQ(d.Grid().GetCheck(row, G::kColActive), row == 1 || row == 33 || row == 40 ? 1 : 0) << row;
+  // Cancel stores nothing: the tick taken away here stays.
+  ClickCheck(d, 40);
+  ClickButton(d, "Abbrechen");
+  EXPECT_EQ(doc.GetPathTicks("Beton\\Normalbeton\\EC2", 40)[39], true);
+}
+
+TEST_F(VeskMatDlgTest, AProfileListsItsSectionValues) {
+  CVeskSubData doc;
+  CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+  d.show();
+  ClickItem(d.Tree(), "Profile\\HEA\\HEA 200");
+  CVeskMatGrid& g = d.Grid();
+  ASSERT_GT(g.GetRowCount(), 8);
+  // A = 2·b·tf + (h − 2·tf)·tw + (4 − π)·r² = 4000 + 1105 + 278.1 = 5383.1 mm² = 53.83 cm²
+  // (the published 53.83 cm²), two decimals; heights in mm with one.
+  EXPECT_EQ(g.GetItemText(1, G::kColName), "Querschnittsfläche");
+  EXPECT_EQ(g.GetItemText(1, G::kColVariable), "A");
+  EXPECT_EQ(g.GetItemText(1, G::kColValue), "53.83");
+  EXPECT_EQ(g.GetItemText(1, G::kColUnit), "cm²");
+  EXPECT_EQ(g.GetItemText(2, G::kColVariable), "Iy");
+  EXPECT_EQ(g.GetItemText(8, G::kColName), "Höhe");
+  EXPECT_EQ(g.GetItemText(8, G::kColValue), "190.0");
+  EXPECT_EQ(d.Title(), "Querschnittswerte für HEA - HEA 200");
+  EXPECT_EQ(doc.lastPath, "Profile\\HEA");
+  EXPECT_EQ(doc.lastObj, "HEA 200");
+}
+
+}  // namespace
