@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 
@@ -45,14 +46,11 @@ std::vector<double> ResultGridValues(double minValue, double maxValue, int count
   }
   const double range = maxValue - minValue;
   if (std::abs(range) < 1e-8) return {minValue};
-  double step = std::pow(10.0, std::trunc(std::log10(range)));
-  for (int guard = 0; guard < 400 && std::trunc(range / step) < count; ++guard) step /= 2.0;
-  if (!(step > 0.0) || !Finite(step)) return out;
-  const double k0 = std::trunc(minValue / step - 0.5), k1 = std::trunc(maxValue / step + 0.5);
-  if (!Finite(k0) || !Finite(k1) || k1 - k0 > kMaxGridValues) return out;
-  const int n = static_cast<int>(k1 - k0);
-  for (int i = 0; i <= n; ++i) out.push_back((k0 + i) * step);
-  return out;
+  // A round step (1, 2, 2.5, 5 x 10^k) of which `count` fit, the lines from
+  // the multiple at or below min to the one at or above max.
+  const double step = grum::kurvex::RoundAxisStep(range, count);
+  if (!(step > 0.0)) return out;
+  return grum::kurvex::AxisTicks(minValue, maxValue, step);
 }
 
 void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
@@ -163,9 +161,12 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
   g->Method55();
 
   // 6. Horizontal grid lines with their values.
+  // The grid values with the decimals their step needs.
+  int gridDecimals = digits < 1 ? 0 : Digits(digits);
+  if (gridValues.size() >= 2) gridDecimals = grum::kurvex::StepDecimals(gridValues[1] - gridValues[0]);
   for (double v : gridValues) {
     g->SetColor(0, 2, 0, 0);
-    const std::string text = Fmt(absolute ? std::abs(v) : v, digits);
+    const std::string text = grum::kurvex::FormatTick(absolute ? std::abs(v) : v, gridDecimals);
     if (c.labelSide == 0) g->DrawText(a == 0.0 ? -4.0 * h : -h, Y(v) - h / 2.0, a, h, text);
     else g->DrawText(-4.0 * h, Y(v) + h / 2.0, a, h, text);
     g->SetColor(kDiagramGrey, 2, 0, 0);
@@ -244,8 +245,10 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
     if (std::any_of(written.begin(), written.end(), [&](double w) { return std::abs(w - x) < 1.2 * h; })) continue;
     written.push_back(x);
     g->SetColor(0, 0, 0, 0);
-    if (c.labelSide == 0) g->DrawText(x + h / 2.0, offset - 4.0 * h, a + 90.0, h, Fmt(x, digits));
-    else g->DrawText(x - h / 2.0, Y(minV) + 4.0 * h, a + 90.0, h, Fmt(x, digits));
+    // Positions along the beam to the centimetre, whatever the values need.
+    const std::string at = grum::kurvex::FormatTick(x, std::min(Digits(digits), 2));
+    if (c.labelSide == 0) g->DrawText(x + h / 2.0, offset - 4.0 * h, a + 90.0, h, at);
+    else g->DrawText(x - h / 2.0, Y(minV) + 4.0 * h, a + 90.0, h, at);
   }
 }
 

@@ -67,8 +67,9 @@ CResultCurve ZeroCrossingCurve() {
 
 TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
   CResultCurve c = ZeroCrossingCurve();
-  // Grid values with one wanted line: range 10, step 10 (10 / 10 = 1 step
-  // fits), k from trunc(-5/10 - 0.5) = -1 to trunc(5/10 + 0.5) = 1.
+  // Grid values with one wanted line: range 10, the round step 10 (10 / 10 =
+  // 1 step fits), from the multiple at or below -5 (-10) to the one at or
+  // above 5 (10); a step of 10 needs no decimals.
   const std::vector<std::string> expected = {
       // Areas down to the zero line Y(0) = -0.375: blue over the positive
       // half, red under the negative one; the curve in black.
@@ -87,15 +88,15 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
       "Method55()",
       // Grid values -10, 0, 10 at (-4h, Y(v) - h/2), lines from -h to xe.
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, 0.8125, 0, 0.125, \"-10.00\")",
+      "DrawText(-0.5, 0.8125, 0, 0.125, \"-10\")",
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, 0.875, 2, 0.875)",
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, -0.4375, 0, 0.125, \"0.00\")",
+      "DrawText(-0.5, -0.4375, 0, 0.125, \"0\")",
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, -0.375, 2, -0.375)",
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, -1.6875, 0, 0.125, \"10.00\")",
+      "DrawText(-0.5, -1.6875, 0, 0.125, \"10\")",
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, -1.625, 2, -1.625)",
       // Zero line from xs - h.
@@ -117,13 +118,15 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
 }
 
 TEST(DrawDiagram, GridValuesForMinus3_2To7_9) {
-  // Count 5, digits 2: range 11.1, step 10 -> 5 -> 2.5 -> 1.25 (11.1 / 1.25
-  // = 8.9 >= 5); k from trunc(-3.2/1.25 - 0.5) = -3 to trunc(7.9/1.25 + 0.5) = 6.
+  // Count 5, digits 2: range 11.1; of the round steps 5 (2.2 fit), 2.5 (4.4)
+  // and 2 (5.55) the first of which 5 fit is 2; the values run from the
+  // multiple of 2 at or below -3.2 (-4) to the one at or above 7.9 (8).
   const std::vector<double> v = ResultGridValues(-3.2, 7.9, 5, 2);
-  ASSERT_EQ(v.size(), 10u);
-  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_DOUBLE_EQ(v[i], -3.75 + 1.25 * static_cast<double>(i));
+  ASSERT_EQ(v.size(), 7u);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_DOUBLE_EQ(v[i], -4.0 + 2.0 * static_cast<double>(i));
   // The same through a drawing: the grid labels it writes, each at
-  // Y(v) - h/2 = (7.9 - v) - 0.5 with scale 1, offset 0 and h 1.
+  // Y(v) - h/2 = (7.9 - v) - 0.5 with scale 1, offset 0 and h 1, without
+  // decimals, as a step of 2 needs none.
   CResultCurve c;
   c.type = 0;
   c.values = {0, -3.2f, 4, 7.9f};
@@ -138,14 +141,13 @@ TEST(DrawDiagram, GridValuesForMinus3_2To7_9) {
   CKurvex2D g;
   g.StartRecording();
   DrawResultDiagram(c, &g);
-  const std::vector<std::string> texts = {"-3.75", "-2.50", "-1.25", "0.00", "1.25",
-                                          "2.50",  "3.75",  "5.00",  "6.25", "7.50"};
+  const std::vector<std::string> texts = {"-4", "-2", "0", "2", "4", "6", "8"};
   std::size_t k = 0;
   for (const auto& call : g.Calls()) {
     if (call.name != "DrawText" || call.Num(0) != -4.0 || call.Num(2) != 0.0) continue;
     ASSERT_LT(k, texts.size());
     EXPECT_EQ(call.Text(4), texts[k]);
-    EXPECT_NEAR(call.Num(1), 7.9 - (-3.75 + 1.25 * static_cast<double>(k)) - 0.5, 1e-5);
+    EXPECT_NEAR(call.Num(1), 7.9 - (-4.0 + 2.0 * static_cast<double>(k)) - 0.5, 1e-5);
     ++k;
   }
   EXPECT_EQ(k, texts.size());

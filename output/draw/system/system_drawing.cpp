@@ -9,6 +9,7 @@
 #include "output/draw/c1tetris.h"
 #include "output/draw/drawcolors.h"
 #include "output/draw/result_diagram.h"
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/text.h"
@@ -183,20 +184,13 @@ void SplitCaption(const std::string& caption, std::string& title, std::string& u
   while (!title.empty() && (title.back() == ':' || title.back() == ' ')) title.pop_back();
 }
 
-// Decimals of the labels: two, or as many as the grid step needs (a
-// deflection of 0.06 cm has its grid lines 0.0125 apart, a rotation finer
+// Decimals of the value labels: two, or as many as the grid step needs (a
+// deflection of 0.06 cm has its grid lines 0.01 apart, a rotation finer
 // still), at most six.
 int LabelDigits(double minV, double maxV, int gridLines) {
   const std::vector<double> grid = ResultGridValues(minV, maxV, gridLines, 2);
-  int digits = 2;
-  if (grid.size() < 2) return digits;
-  const double step = std::abs(grid[1] - grid[0]);
-  while (digits < 6) {
-    const double scaled = step * std::pow(10.0, digits);
-    if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) break;
-    ++digits;
-  }
-  return digits;
+  if (grid.size() < 2) return 2;
+  return std::clamp(grum::kurvex::StepDecimals(grid[1] - grid[0]), 2, 6);
 }
 
 }  // namespace

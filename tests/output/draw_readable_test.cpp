@@ -1,0 +1,169 @@
+// Drawings an engineer can read: round axis steps written with the decimals
+// the step needs, support symbols that show what a support holds, uplift
+// drawn pointing up with its sign. Numbers worked out by hand in each case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "output/draw/drawcolors.h"
+#include "output/draw/result_diagram.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/axis_ticks.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/shapes.h"
+#include "tests/beam/data_test_util.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using grum::kurvex::KurvexCall;
+
+CGrumData::CQuer Rectangle(double b, double h) {
+  CGrumData::CQuer q;
+  q.type = 0;
+  q.breite = b;
+  q.hoehe = h;
+  return q;
+}
+
+CSupport Support(double cz, double cmy) {
+  CSupport s;
+  s.cz = cz;
+  s.cmy = cmy;
+  return s;
+}
+
+void MakeBeam(CGrumData& g, const std::vector<double>& lengths, const std::vector<CSupport>& supports) {
+  g.FeldLaengen.clear();
+  g.Querschnitte.clear();
+  g.Lager = supports;
+  for (double l : lengths) {
+    g.FeldLaengen.emplace_back(l);
+    g.Querschnitte.push_back(Rectangle(30.0, 50.0));
+  }
+}
+
+CLoad Load(int ltype, int field, double offset, double length, double v0, double v1 = 0.0) {
+  CLoad l;
+  l.lc = 1;
+  l.ltype = ltype;
+  l.node = field;
+  l.offset = offset;
+  l.length = length;
+  l.val0 = v0;
+  l.val1 = v1;
+  return l;
+}
+
+std::vector<KurvexCall> Named(const CKurvex2D& k, const char* name) {
+  std::vector<KurvexCall> out;
+  for (const auto& c : k.Calls())
+    if (c.name == name) out.push_back(c);
+  return out;
+}
+
+class Readable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grum::beam::testing::EnsureTestHome();
+    ApplyDrawingColors(DefaultDrawingColors());
+  }
+};
+
+}  // namespace
+
+TEST(AxisTicks, RoundStepsAndTheirDecimals) {
+  using namespace grum::kurvex;
+  struct Case {
+    double range;
+    int count;
+    double step;
+    int decimals;
+  } cases[] = {
+      // 11.1 / 5 = 2.2, / 2.5 = 4.4, / 2 = 5.55: 2 is the largest of which 5 fit.
+      {11.1, 5, 2.0, 0},
+      // 10 / 2.5 = 4 exactly.
+      {10.0, 4, 2.5, 1},
+      // 1 / 0.2 = 5 exactly (not 4.999...).
+      {1.0, 5, 0.2, 1},
+      // 0.09: 0.05 (1.8), 0.025 (3.6), 0.02 (4.5), 0.01 (9); the old halving gave 0.0125.
+      {0.09, 5, 0.01, 2},
+      // A rotation of 0.0006 rad: 0.0005 (1.2), 0.00025 (2.4), 0.0002 (3), 0.0001 (6).
+      {0.0006, 5, 0.0001, 4},
+      // 253.125 kNm: 100 (2.5), 50 (5.06).
+      {253.125, 5, 50.0, 0},
+      // 3.3 m with 5 wanted: 0.5 (6.6); 1 (3.3) and 2.5 too coarse.
+      {3.3, 5, 0.5, 1},
+      // 0.6 cm² with 3 wanted: 0.2 (3).
+      {0.6, 3, 0.2, 1},
+      // No count: the largest round step not above the range.
+      {7.0, 0, 5.0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.range << " / " << c.count);
+    const double step = RoundAxisStep(c.range, c.count);
+    EXPECT_NEAR(step, c.step, 1e-12 * c.step);
+    EXPECT_EQ(StepDecimals(step), c.decimals);
+  }
+  EXPECT_EQ(RoundAxisStep(0.0, 5), 0.0);
+  EXPECT_EQ(RoundAxisStep(-1.0, 5), 0.0);
+  EXPECT_EQ(RoundAxisStep(std::numeric_limits<double>::quiet_NaN(), 5), 0.0);
+  EXPECT_EQ(StepDecimals(0.25), 2);
+  EXPECT_EQ(StepDecimals(0.02), 2);
+
+  // Ticks from the multiple at or below lo to the one at or above hi; bounds
+  // that are 32-bit floats near a multiple count as on it.
+  EXPECT_EQ(AxisTicks(0.0, 0.6, 0.2).size(), 4u);
+  const std::vector<double> t = AxisTicks(static_cast<float>(-0.01), static_cast<float>(0.05), 0.01);
+  ASSERT_EQ(t.size(), 7u);
+  EXPECT_NEAR(t.front(), -0.01, 1e-12);
+  EXPECT_NEAR(t.back(), 0.05, 1e-12);
+  EXPECT_TRUE(AxisTicks(0.0, 1.0, 0.0).empty());
+  EXPECT_LE(AxisTicks(1e17, 1e17 + 100, 1.0).size(), 501u) << "far from zero the walk still ends";
+
+  EXPECT_EQ(FormatTick(2.4, 2), "2.40");
+  EXPECT_EQ(FormatTick(-2.5, 1), "-2.5");
+  EXPECT_EQ(FormatTick(-0.0001, 2), "0.00") << "no minus zero";
+  EXPECT_EQ(FormatTick(50.0, 0), "50");
+}
+
+TEST_F(Readable, ResultDiagramTicksPositionsAndValues) {
+  // One field of 4 m in four parts (two positions each, as the results give
+  // them); a rotation-like curve -0.01 .. 0.05.
+  // Range 0.06 with 5 grid lines: round step 0.01 (6 fit, 0.02 gives 3), grid
+  // values -0.01 .. 0.05 written with two decimals; positions with two
+  // decimals (not the six a finer step once asked for); the extremes 0.05 at
+  // 2 m and -0.01 at 4 m labelled with two decimals.
+  CGrumData g;
+  MakeBeam(g, {4.0}, {Support(-1.0, 0.0), Support(-1.0, 0.0)});
+  g.KurveX = {0.0, 1.0, 1.0, 2.0, 2.0, 3.0, 3.0, 4.0};
+  g.KurveWerte = {0.0, 0.03, 0.03, 0.05, 0.05, 0.02, 0.02, -0.01};
+  g.Teil = {4};
+  g.KurvenLayout = 0;
+  g.ErgebnisText = "Verdrehung [rad]:";
+  CKurvex2D k;
+  k.StartRecording();
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  std::vector<std::string> grid, positions, leaders;
+  for (const auto& c : Named(k, "DrawText")) {
+    if (c.Num(2) == 90.0) positions.push_back(c.Text(4));
+    else if (c.Text(4).find('(') == std::string::npos) grid.push_back(c.Text(4));
+  }
+  for (const auto& c : Named(k, "DrawLeaderText")) leaders.push_back(c.Text(6));
+  EXPECT_EQ(grid, (std::vector<std::string>{"-0.01", "0.00", "0.01", "0.02", "0.03", "0.04", "0.05"}));
+  for (const std::string& p : positions) {
+    SCOPED_TRACE(p);
+    ASSERT_NE(p.find('.'), std::string::npos);
+    EXPECT_EQ(p.size() - p.find('.'), 3u) << "two decimals";
+  }
+  EXPECT_NE(std::find(positions.begin(), positions.end(), "2.00"), positions.end());
+  EXPECT_NE(std::find(positions.begin(), positions.end(), "4.00"), positions.end());
+  EXPECT_NE(std::find(leaders.begin(), leaders.end(), "0.05 rad"), leaders.end());
+  EXPECT_NE(std::find(leaders.begin(), leaders.end(), "-0.01 rad"), leaders.end());
+}
