@@ -167,3 +167,33 @@ TEST_F(Readable, ResultDiagramTicksPositionsAndValues) {
   EXPECT_NE(std::find(leaders.begin(), leaders.end(), "0.05 rad"), leaders.end());
   EXPECT_NE(std::find(leaders.begin(), leaders.end(), "-0.01 rad"), leaders.end());
 }
+
+TEST_F(Readable, SupportSymbolsFollowTheRestraints) {
+  // Four fields of 2 m, L = 8; supports: free end, hinge, rotation held only,
+  // spring 5000 kN/m with rigid rotation, free end. The symbol's arguments
+  // are (along, across, rotation): a free node gets no symbol at all, the
+  // bearing across only comes with a support that holds the beam up.
+  CGrumData g;
+  MakeBeam(g, {2.0, 2.0, 2.0, 2.0},
+           {Support(0.0, 0.0), Support(-1.0, 0.0), Support(0.0, -1.0), Support(5000.0, -1.0), Support(0.0, 0.0)});
+  CKurvex2D k;
+  k.StartRecording();
+  DrawSystem2D(g, &k, kDrawSystem);
+  const std::vector<KurvexCall> symbols = Named(k, "Method45");
+  ASSERT_EQ(symbols.size(), 3u);
+  struct Want {
+    double x, along, across, rotation;
+  } want[] = {{2.0, -1.0, -1.0, 0.0}, {4.0, 0.0, 0.0, -1.0}, {6.0, 5000.0, -1.0, -1.0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(symbols[i].ToString());
+    EXPECT_DOUBLE_EQ(symbols[i].Num(0), want[i].x);
+    EXPECT_DOUBLE_EQ(symbols[i].Num(4), want[i].along);
+    EXPECT_DOUBLE_EQ(symbols[i].Num(5), want[i].across);
+    EXPECT_DOUBLE_EQ(symbols[i].Num(6), want[i].rotation);
+  }
+  // Nothing drawn carries the identifiers of the free ends (1 and 13).
+  for (const auto& c : Named(k, "Method21")) {
+    EXPECT_NE(c.Num(0), 1.0);
+    EXPECT_NE(c.Num(0), 13.0);
+  }
+}

@@ -347,6 +347,11 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         if (static_cast<std::size_t>(k) >= d.Lager.size()) continue;
         const CSupport& s = d.Lager[static_cast<std::size_t>(k)];
         const int id = 3 * k + 1;
+        // The symbol shows what the support holds: a node held neither
+        // vertically nor in rotation (a free end) gets none, and the bearing
+        // along the beam belongs only to a support that holds the beam up.
+        const double holdZ = Restraint(s.cz, s.czTyp), holdRot = Restraint(s.cmy, s.cmyTyp);
+        if (holdZ == 0.0 && holdRot == 0.0) continue;
         // The symbol is a few times its size wide: on a beam of many short
         // fields it keeps to its fields instead of covering its neighbours.
         double size = L / 50.0;
@@ -356,8 +361,7 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         if (!(size > 0.0)) size = L / 50.0;
         g->Method21(id, 3);
         g->SetColor(d.markiert > 0 && d.markiert == id ? kHighlightColor : 0, 0, 3, 0);
-        g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, Restraint(s.cz, s.czTyp), -1.0,
-                    Restraint(s.cmy, s.cmyTyp), 1);
+        g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, holdZ, holdZ == 0.0 ? 0.0 : -1.0, holdRot, 1);
       }
     }
   }
