@@ -197,3 +197,72 @@ TEST_F(Readable, SupportSymbolsFollowTheRestraints) {
     EXPECT_NE(c.Num(0), 13.0);
   }
 }
+
+TEST_F(Readable, UpliftPointsUpWithItsSign) {
+  // One field of 10 m (L = 10, arrow a = 0.6, labels a / 3 = 0.2 high, a
+  // label's room 1.35 x 0.2 = 0.27); a uniform load of -5 kN/m over 2 m and
+  // a point load of -20 kN at 7 m, each alone in its row (lift 0), pmax 20.
+  // Line load: ordinate 0.75 a x 5/20 + 0.25 a = 0.2625, negative; base line
+  // at 0.27 + 0.2625 = 0.5325, the band hanging from it down to 0.27.
+  // Point load: tip at 0.27 + 0.6 = 0.87, head vector up (0, 0.15).
+  CGrumData g;
+  MakeBeam(g, {10.0}, {Support(-1.0, 0.0), Support(-1.0, 0.0)});
+  g.Lasten = {Load(0, 0, 1.0, 2.0, -5.0), Load(10, 0, 7.0, 0.0, -20.0)};
+  CKurvex2D k;
+  k.StartRecording();
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  const std::vector<KurvexCall> lines = Named(k, "DrawLineLoad");
+  ASSERT_EQ(lines.size(), 2u);
+  const KurvexCall& l = lines[1];
+  SCOPED_TRACE(l.ToString());
+  EXPECT_NEAR(l.Num(1), 0.5325, 1e-5);
+  EXPECT_NEAR(l.Num(3), 0.5325, 1e-5);
+  EXPECT_NEAR(l.Num(6), -0.2625, 1e-5);
+  EXPECT_NEAR(l.Num(7), -0.2625, 1e-5);
+  EXPECT_EQ(l.Text(8), "-5.0 kN/m (1)");
+  const std::vector<KurvexCall> points = Named(k, "DrawPointLoad");
+  ASSERT_EQ(points.size(), 2u);
+  SCOPED_TRACE(points[1].ToString());
+  EXPECT_NEAR(points[1].Num(1), 0.87, 1e-5);
+  EXPECT_NEAR(points[1].Num(3), 0.15, 1e-5);
+  EXPECT_EQ(points[1].Text(5), "-20.0 kN (1)");
+
+  // What the device makes of it: every line and figure of both loads at or
+  // above the beam's top (y = 0), the texts between the beam and the symbol, and the arrow
+  // heads at the top of each symbol: the highest filled triangle of a load
+  // lies above the middle of that load's own extent.
+  const std::vector<grum::kurvex::Shape> shapes = k.Scene().BuildShapes();
+  for (int id : {2, 5}) {
+    SCOPED_TRACE(id);
+    double lo = 1e9, hi = -1e9, headTop = -1e9;
+    for (const auto& s : shapes) {
+      if (s.pickId != id) continue;
+      const grum::kurvex::Box b = grum::kurvex::ShapeBox(s);
+      if (s.kind == grum::kurvex::Shape::kText) {
+        // Between the beam and the symbol; only the descenders of "(1)" may
+        // dip a little under the row's foot.
+        EXPECT_LT(b.y1, 0.3) << s.text;
+        EXPECT_GT(b.y0, -0.1) << s.text;
+        continue;
+      }
+      lo = std::min(lo, b.y0);
+      hi = std::max(hi, b.y1);
+      if (s.kind == grum::kurvex::Shape::kPolygon && s.fill && s.pts.size() == 3) headTop = std::max(headTop, b.y1);
+    }
+    EXPECT_GE(lo, -1e-9);
+    EXPECT_GT(headTop, 0.5 * (lo + hi));
+  }
+
+  // 3D: the point load's arrow goes up from its point (z points down): the
+  // device gets a negative length.
+  CKurvex3D k3;
+  k3.StartRecording();
+  DrawSystem3D(g, &k3);
+  bool found = false;
+  for (const auto& c : k3.Calls()) {
+    if (c.name != "Method13") continue;
+    found = true;
+    EXPECT_LT(c.Num(3), 0.0) << c.ToString();
+  }
+  EXPECT_TRUE(found);
+}

@@ -221,8 +221,11 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
   EXPECT_EQ(loads[0].ToString(), R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "", ""))~");
   EXPECT_EQ(loads[1].ToString(),
             R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "10.0 kN/m (1)", "10.0 kN/m (1)"))~");
+  // The uplift in row 1 (foot 0.45) points up: ordinates with their sign,
+  // the base line over a label's room (1.35 x a / 3 = 0.135) and the larger
+  // ordinate: 0.45 + 0.135 + 0.1875 = 0.7725.
   EXPECT_EQ(loads[3].ToString(),
-            R"~(DrawLineLoad(2, 0.45, 5, 0.45, 0, -0.075, 0.13125, 0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
+            R"~(DrawLineLoad(2, 0.7725, 5, 0.7725, 0, -0.075, -0.13125, -0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
   EXPECT_NEAR(loads[5].Num(1), 0.9, 1e-6) << "row 2";
   const auto points = Calls2D(g, kDrawSystemLoads, "DrawPointLoad");
   ASSERT_EQ(points.size(), 4u);

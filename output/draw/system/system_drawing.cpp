@@ -102,8 +102,10 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   const double pmax = LoadScale(d);
   const double a = 0.06 * L;
   const double rowHeight = 1.5 * a;
-  // The device writes the labels of symbols of this size a / 3 high.
+  // The device writes the labels of symbols of this size a / 3 high, 0.35
+  // of their height off the symbol.
   const double labelHeight = a / 3.0;
+  constexpr double kLabelRoom = 1.35;
   const int loadColor = DrawingColor(10);
   auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
   // One packer for all loads: a point load standing in a distributed load,
@@ -137,10 +139,20 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       }
       const float lift = static_cast<float>(packer.PlaceLabelInRange(0.0, L, lo, hi, rowHeight, 0.01));
       const float hy = static_cast<float>(-0.25 * a);
+      // An uplift (both values negative) points up: the ordinates keep their
+      // sign, so the band hangs under its base line with the arrows pointing
+      // at it; the base line goes up by the band and the labels under it, so
+      // the symbol stays in its row.
+      float base = lift, o1 = h1, o2 = h2;
+      if (e0 <= 0.0 && e1 <= 0.0) {
+        o1 = -h1;
+        o2 = -h2;
+        base = static_cast<float>(lift + kLabelRoom * labelHeight + std::max(h1, h2));
+      }
       g->SetColor(loadColor, 0, 0, 1);
-      g->DrawLineLoad(static_cast<float>(x1), lift, static_cast<float>(x2), lift, 0.0f, hy, h1, h2, "", "");
+      g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, "", "");
       g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
-      g->DrawLineLoad(static_cast<float>(x1), lift, static_cast<float>(x2), lift, 0.0f, hy, h1, h2, t1, t2);
+      g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, t1, t2);
     } else if (l.ltype == kLoadPoint) {
       const double x = start + offset;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
@@ -158,10 +170,17 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
       const float lift = static_cast<float>(packer.PlaceLabelInRange(0.0, L, lo, hi, rowHeight, 0.01));
       if (v0 != 0.0) {
+        // An uplift points up, its tip a label's room and an arrow above the
+        // row's foot, its label under the tail.
+        float tip = lift, hy = vy;
+        if (v0 < 0.0) {
+          tip = static_cast<float>(lift + kLabelRoom * labelHeight + a);
+          hy = -vy;
+        }
         g->SetColor(loadColor, 0, 0, 1);
-        g->DrawPointLoad(static_cast<float>(x), lift, vx, vy, static_cast<float>(a), "");
+        g->DrawPointLoad(static_cast<float>(x), tip, vx, hy, static_cast<float>(a), "");
         g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
-        g->DrawPointLoad(static_cast<float>(x), lift, vx, vy, static_cast<float>(a), force);
+        g->DrawPointLoad(static_cast<float>(x), tip, vx, hy, static_cast<float>(a), force);
       }
       if (moment) {
         if (vx == 0.0f && vy == 0.0f) vy = static_cast<float>(-0.25 * a);
