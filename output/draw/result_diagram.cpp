@@ -193,29 +193,33 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
       label(c.xAtMin, minV);
       label(c.xAtMax, maxV);
     } else {
-      // One label per position: the value of larger magnitude wins (on a
-      // tie the later one); positions in the order they first occur.
-      std::vector<double> xsOrder;
-      std::map<double, double> best;
+      // One label per position and sign: of a triple the value its mark
+      // names (2 the first, 3 the second), else the one of larger magnitude;
+      // of two marked points at one position the larger magnitude wins (on a
+      // tie the later one). The largest are written first, so that where
+      // labels crowd the device keeps those.
+      struct Label {
+        double x, v;
+      };
+      std::vector<Label> labels;
       const std::size_t marks = std::min(c.poi.size(), n);
       for (std::size_t j = 0; j < marks; ++j) {
         if (c.poi[j] == 0) continue;
         double v = V(j, 1);
         if (c.type == 2) {
           const double b = V(j, 2);
-          if (std::abs(b) > std::abs(v)) v = b;
+          if (c.poi[j] == 3 || (c.poi[j] != 2 && std::abs(b) > std::abs(v))) v = b;
         }
         const double x = X(j);
         if (!Finite(x) || !Finite(v)) continue;
-        auto it = best.find(x);
-        if (it == best.end()) {
-          best[x] = v;
-          xsOrder.push_back(x);
-        } else if (std::abs(v) >= std::abs(it->second)) {
-          it->second = v;
-        }
+        auto same = std::find_if(labels.begin(), labels.end(),
+                                 [&](const Label& l) { return l.x == x && (l.v < 0.0) == (v < 0.0); });
+        if (same == labels.end()) labels.push_back({x, v});
+        else if (std::abs(v) >= std::abs(same->v)) same->v = v;
       }
-      for (double x : xsOrder) label(x, best[x]);
+      std::stable_sort(labels.begin(), labels.end(),
+                       [](const Label& a, const Label& b) { return std::abs(a.v) > std::abs(b.v); });
+      for (const Label& l : labels) label(l.x, l.v);
     }
   }
 

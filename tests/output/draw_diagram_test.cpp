@@ -237,8 +237,9 @@ TEST(DrawDiagram, PositiveCurveFillsDownToMinAndDrawsNoZeroLine) {
 TEST(DrawDiagram, MarkedPointsGetGridLinesAndLabels) {
   CResultCurve c;
   c.type = 0;
-  // Two marked points share x = 2 (left and right of a joint): the larger
-  // magnitude (-4) is written.
+  // Two marked points share x = 2 (left and right of a joint), 3 and -4:
+  // both are written, as values of either sign are extremes of their own,
+  // the larger magnitude first.
   c.values = {0, 1, 2, 3, 2, -4, 4, 0};
   c.poi = {0, 1, 1, 1};
   c.minValue = -4;
@@ -255,6 +256,7 @@ TEST(DrawDiagram, MarkedPointsGetGridLinesAndLabels) {
   EXPECT_EQ(c.extremePositions, (std::vector<float>{2, 2, 4}));
   EXPECT_EQ(Only(calls, "DrawLeaderText"),
             (std::vector<std::string>{"DrawLeaderText(2, 7, 3.5, 7.5, 0, 0.5, \"4.0 kN\")",
+                                      "DrawLeaderText(2, 0, 3.5, 0.5, 0, 0.5, \"3.0 kN\")",
                                       "DrawLeaderText(4, 3, 5.5, 3.5, 0, 0.5, \"0.0 kN\")"}));
 }
 

@@ -168,6 +168,50 @@ TEST_F(Readable, ResultDiagramTicksPositionsAndValues) {
   EXPECT_NE(std::find(leaders.begin(), leaders.end(), "-0.01 rad"), leaders.end());
 }
 
+TEST_F(Readable, TheExtremesAreLabelled) {
+  // A stirrup band (lower, upper value per position) of two fields of 2 m in
+  // two parts each, shaped as the T-beam example's: upper values 12.22 at 0,
+  // 9.05 at 1, 14.22 left and 12.50 right of the middle support, 5.39 at 3,
+  // 10.30 at 4. The peaks of the magnitude are 12.22 (the start), 14.22 (the
+  // support) and 10.30 (the end); 9.05 and 5.39 lie on the slopes between
+  // them and are no extremes, whatever the lower values do there.
+  CGrumData g;
+  MakeBeam(g, {2.0, 2.0}, {Support(-1.0, 0.0), Support(-1.0, 0.0), Support(-1.0, 0.0)});
+  g.Teil = {2, 2};
+  g.KurveX = {0.0, 1.0, 1.0, 2.0, 2.0, 3.0, 3.0, 4.0};
+  g.KurveWerte = {3.61, 12.22, 2.15, 9.05, 2.15, 9.05, 5.15, 14.22,
+                  5.15, 12.50, 2.15, 5.39, 2.15, 5.39, 3.07, 10.30};
+  g.KurvenLayout = 2;
+  g.ErgebnisText = "Schubbewehrung [cm²/m]";
+  CKurvex2D k;
+  k.StartRecording();
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  std::vector<std::string> leaders;
+  for (const auto& c : Named(k, "DrawLeaderText")) leaders.push_back(c.Text(6));
+  // The largest first, so that where labels crowd it is the one kept.
+  EXPECT_EQ(leaders, (std::vector<std::string>{"14.22 cm²/m", "12.22 cm²/m", "10.30 cm²/m"}));
+  std::vector<std::string> positions;
+  for (const auto& c : Named(k, "DrawText"))
+    if (c.Num(2) == 90.0) positions.push_back(c.Text(4));
+  EXPECT_EQ(positions, (std::vector<std::string>{"0.00", "2.00", "4.00"}));
+
+  // A moment line of one field with a field moment of 40 and support moments
+  // of -60 and -30: three extremes of two signs, each labelled with its sign.
+  CGrumData m;
+  MakeBeam(m, {4.0}, {Support(-1.0, -1.0), Support(-1.0, -1.0)});
+  m.Teil = {4};
+  m.KurveX = {0.0, 1.0, 1.0, 2.0, 2.0, 3.0, 3.0, 4.0};
+  m.KurveWerte = {-60.0, 10.0, 10.0, 40.0, 40.0, 15.0, 15.0, -30.0};
+  m.KurvenLayout = 0;
+  m.ErgebnisText = "Moment [kNm]";
+  CKurvex2D km;
+  km.StartRecording();
+  DrawSystem2D(m, &km, kDrawSystemLoads);
+  leaders.clear();
+  for (const auto& c : Named(km, "DrawLeaderText")) leaders.push_back(c.Text(6));
+  EXPECT_EQ(leaders, (std::vector<std::string>{"-60.00 kNm", "40.00 kNm", "-30.00 kNm"}));
+}
+
 TEST_F(Readable, SupportSymbolsFollowTheRestraints) {
   // Four fields of 2 m, L = 8; supports: free end, hinge, rotation held only,
   // spring 5000 kN/m with rigid rotation, free end. The symbol's arguments

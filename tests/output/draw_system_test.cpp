@@ -348,8 +348,8 @@ TEST_F(DrawSystem, ResultCurveLayouts) {
   ASSERT_EQ(leaders.size(), 3u);
   EXPECT_EQ(leaders[1].Text(6), "75.00 kN");
 
-  // A band of two fields with two parts each: the extremes of each field
-  // are marked, so each field gets its own labels.
+  // A band of two fields with two parts each: the peaks of the positive and
+  // of the negative values are marked, each with the value it labels.
   g.Teil = {2, 2};
   g.KurveX = {0, 1.5, 1.5, 3, 3, 4.5, 4.5, 6};
   g.KurveWerte = {-1, 1, -2, 2, -3, 3, -1, 1, -1, 4, -2, 2, -1, 1, -1, 1};
@@ -357,9 +357,11 @@ TEST_F(DrawSystem, ResultCurveLayouts) {
   g.ErgebnisText = "Längsbewehrung As [cm²]";
   ASSERT_TRUE(PrepareResultCurve(g, kDrawResultAbs, c));
   EXPECT_EQ(c.type, 2);
-  // Field 0 (points 0-3): -3 and 3 both at point 2; field 1 (points 4-7):
-  // 4 at point 4, -2 at point 5.
-  EXPECT_EQ(c.poi, (std::vector<std::int32_t>{0, 0, 1, 0, 1, 1, 0, 0}));
+  // Positions 0, 1.5, 3, 4.5, 6. Positive values per position 1, 3, 4, 2,
+  // 1: one peak, 4 at 3 (point 4, second value: mark 3). Negative magnitudes
+  // 1, 3, 1, 2, 1: peaks 3 at 1.5 (point 2) and 2 at 4.5 (point 5), both
+  // first values (mark 2).
+  EXPECT_EQ(c.poi, (std::vector<std::int32_t>{0, 0, 2, 0, 3, 2, 0, 0}));
   EXPECT_EQ(c.bAbsolut, 1);
   EXPECT_TRUE(c.title.empty());
   EXPECT_EQ(c.unit, "cm²");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -212,6 +213,58 @@ int LabelDigits(double minV, double maxV, int gridLines) {
   return std::clamp(grum::kurvex::StepDecimals(grid[1] - grid[0]), 2, 6);
 }
 
+// Marks the peaks of a curve of `n` points of `stride` floats (x, then one
+// or two values). Points at one x form a position; the positive profile of a
+// position is its largest positive value, the negative one its most negative
+// value. A run of positions of one profile value is a peak when the
+// positions either side of it are lower (or there are none); its first point
+// with that value is marked 1 for a curve of pairs, 2 or 3 for the first or
+// second value of a triple, so the label shows that very value. Peaks below
+// a thousandth of the curve's largest magnitude (a zero at a hinge, noise)
+// are no extremes.
+void MarkPeaks(const std::vector<float>& values, std::size_t stride, std::size_t n, std::vector<std::int32_t>& poi) {
+  struct Position {
+    double profile[2] = {0.0, 0.0};  // largest positive value, largest magnitude of a negative one
+    std::size_t point[2] = {0, 0};
+    int which[2] = {0, 0};
+  };
+  std::vector<Position> positions;
+  double largest = 0.0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const float x = values[j * stride];
+    if (!Finite(x)) continue;
+    if (positions.empty() || values[positions.back().point[0] * stride] != x) {
+      positions.emplace_back();
+      positions.back().point[0] = positions.back().point[1] = j;
+    }
+    Position& p = positions.back();
+    for (std::size_t m = 1; m < stride; ++m) {
+      const double v = values[j * stride + m];
+      if (!Finite(v)) continue;
+      largest = std::max(largest, std::abs(v));
+      const int side = v < 0.0 ? 1 : 0;
+      if (std::abs(v) > p.profile[side]) {
+        p.profile[side] = std::abs(v);
+        p.point[side] = j;
+        p.which[side] = stride == 2 ? 1 : static_cast<int>(m) + 1;
+      }
+    }
+  }
+  const double negligible = 1e-3 * largest;
+  for (int side = 0; side < 2; ++side) {
+    std::size_t a = 0;
+    while (a < positions.size()) {
+      const double v = positions[a].profile[side];
+      std::size_t b = a;
+      while (b + 1 < positions.size() && positions[b + 1].profile[side] == v) ++b;
+      const bool leftLower = a == 0 || positions[a - 1].profile[side] < v;
+      const bool rightLower = b + 1 == positions.size() || positions[b + 1].profile[side] < v;
+      if (leftLower && rightLower && v > negligible && v > 0.0) poi[positions[a].point[side]] = positions[a].which[side];
+      a = b + 1;
+    }
+  }
+}
+
 }  // namespace
 
 bool PrepareResultCurve(const CGrumData& d, int mode, CResultCurve& c) {
@@ -243,43 +296,16 @@ bool PrepareResultCurve(const CGrumData& d, int mode, CResultCurve& c) {
   }
   if (n == 0) return false;
   const std::size_t stride = c.type == 0 ? 2 : 3;
-  // Points of interest: the extremes of each field (two positions per part),
-  // so every field gets its own labels; every support of a support curve.
+  // Points of interest: every support of a support curve; on a curve along
+  // the beam the peaks of its magnitude, the positive and the negative
+  // values each on their own, so the largest value of the diagram and every
+  // local extreme (a support, the middle of a field) is labelled, and a
+  // value that only happens to be smallest in some stretch is not.
   c.poi.assign(n, 0);
   if (c.type == 3) {
     std::fill(c.poi.begin(), c.poi.end(), 1);
   } else {
-    std::vector<std::size_t> counts;
-    std::size_t total = 0;
-    for (int parts : d.Teil) {
-      const std::size_t k = parts > 0 ? 2 * static_cast<std::size_t>(parts) : 0;
-      counts.push_back(k);
-      total += k;
-    }
-    if (counts.empty() || total > n) counts = {n};  // part counts that do not fit the curve: one range
-    // An extreme that is nothing beside the curve's largest value (the zero
-    // at a hinge) gets no label.
-    double largest = 0.0;
-    for (std::size_t j = 0; j < n; ++j)
-      for (std::size_t m = 1; m < stride; ++m)
-        if (Finite(c.values[j * stride + m])) largest = std::max(largest, std::abs(double(c.values[j * stride + m])));
-    const double negligible = 1e-3 * largest;
-    std::size_t p = 0;
-    for (std::size_t k : counts) {
-      std::size_t hi = n, lo = n;
-      double vmax = 0.0, vmin = 0.0;
-      for (std::size_t j = p; j < p + k && j < n; ++j) {
-        for (std::size_t m = 1; m < stride; ++m) {
-          const double v = c.values[j * stride + m];
-          if (!Finite(v)) continue;
-          if (hi == n || v > vmax) vmax = v, hi = j;
-          if (lo == n || v < vmin) vmin = v, lo = j;
-        }
-      }
-      if (hi < n && std::abs(vmax) > negligible) c.poi[hi] = 1;
-      if (lo < n && std::abs(vmin) > negligible) c.poi[lo] = 1;
-      p += k;
-    }
+    MarkPeaks(c.values, stride, n, c.poi);
   }
   SplitCaption(d.ErgebnisText, c.title, c.unit);
   if (mode >= kDrawResult) c.title.clear();
