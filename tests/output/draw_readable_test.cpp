@@ -16,6 +16,7 @@
 #include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/render.h"
 #include "platform/kurvex/shapes.h"
 #include "tests/beam/data_test_util.h"
 #include "tests/support/testsupport.h"
@@ -309,4 +310,30 @@ TEST_F(Readable, UpliftPointsUpWithItsSign) {
     EXPECT_LT(c.Num(3), 0.0) << c.ToString();
   }
   EXPECT_TRUE(found);
+}
+
+TEST(WindowText, AMinimumHeightInPixels) {
+  // A 20 m beam line with a label 0.1 m high in a window 300 pixels wide:
+  // the world is fitted at about 13 pixels a metre, so the label would be
+  // 1.3 pixels high; the window writes it kMinWindowTextPx (8) high, its
+  // anchor kept. A picture keeps the height given, and a text that is high
+  // enough already keeps its own.
+  CKurvex2D k(300, 120);
+  k.DrawLine(0.0, 0.0, 20.0, 0.0);
+  k.DrawText(1.0, 0.5, 0.0, 0.1, "12.22");
+  k.DrawText(5.0, 0.5, 0.0, 2.0, "groß");
+  const grum::kurvex::Frame f = k.WindowFrame();
+  ASSERT_GT(f.s, 0.0);
+  ASSERT_LT(0.1 * f.s, 2.0);
+  std::vector<double> heights;
+  for (const auto& s : k.WindowShapes())
+    if (s.kind == grum::kurvex::Shape::kText) {
+      heights.push_back(s.height * f.s);
+      EXPECT_DOUBLE_EQ(s.pts[0].y, 0.5) << s.text;
+    }
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_NEAR(heights[0], grum::kurvex::kMinWindowTextPx, 1e-9);
+  EXPECT_NEAR(heights[1], 2.0 * f.s, 1e-9);
+  for (const auto& s : k.Scene().BuildShapes())
+    if (s.kind == grum::kurvex::Shape::kText && s.text == "12.22") EXPECT_DOUBLE_EQ(s.height, 0.1);
 }
