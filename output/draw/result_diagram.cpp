@@ -163,12 +163,33 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
   // 6. Horizontal grid lines with their values.
   // The grid values with the decimals their step needs.
   int gridDecimals = digits < 1 ? 0 : Digits(digits);
-  if (gridValues.size() >= 2) gridDecimals = grum::kurvex::StepDecimals(gridValues[1] - gridValues[0]);
+  double gridStep = 0.0;
+  if (gridValues.size() >= 2) {
+    gridStep = gridValues[1] - gridValues[0];
+    gridDecimals = grum::kurvex::StepDecimals(gridStep);
+  }
+  // Every line is labelled where the labels have room (1.6 text heights
+  // apart), else every 2nd, 5th, 10th ... line, so that no label overprints
+  // its neighbour.
+  long every = 1;
+  if (gridStep > 0.0 && h > 0.0) {
+    const double apart = std::abs(gridStep * scale);
+    for (long k : {1L, 2L, 5L, 10L, 20L, 50L, 100L, 200L, 500L, 1000L}) {
+      every = k;
+      if (k * apart >= 1.6 * h) break;
+    }
+  }
   for (double v : gridValues) {
-    g->SetColor(0, 2, 0, 0);
-    const std::string text = grum::kurvex::FormatTick(absolute ? std::abs(v) : v, gridDecimals);
-    if (c.labelSide == 0) g->DrawText(a == 0.0 ? -4.0 * h : -h, Y(v) - h / 2.0, a, h, text);
-    else g->DrawText(-4.0 * h, Y(v) + h / 2.0, a, h, text);
+    const bool labelled = every == 1 || std::llround(v / gridStep) % every == 0;
+    if (labelled) {
+      g->SetColor(0, 2, 0, 0);
+      const std::string text = grum::kurvex::FormatTick(absolute ? std::abs(v) : v, gridDecimals);
+      // Ending 1.5 text heights left of the axis: clear of the grid line,
+      // which starts one text height left of it, however long the number.
+      const double x = a == 0.0 ? -1.5 * h - g->GetTextWidth(h, text) : -h;
+      if (c.labelSide == 0) g->DrawText(x, Y(v) - h / 2.0, a, h, text);
+      else g->DrawText(a == 0.0 ? x : -4.0 * h, Y(v) + h / 2.0, a, h, text);
+    }
     g->SetColor(kDiagramGrey, 2, 0, 0);
     g->DrawLine(-h, Y(v), xe, Y(v));
   }
@@ -234,8 +255,10 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
       tx = a == 0.0 ? xs - 2.0 * h : xe - 2.0 * h;
       ty = Y(minV) + 2.0 * h;
     } else {
+      // Above the labels of the values at the diagram's top edge, which
+      // reach 1.5 h and a little above it.
       tx = a != 0.0 ? xe : xs;
-      ty = Y(minV) + 2.0 * h;
+      ty = Y(minV) + (c.labelSide == 0 ? 3.0 : 2.0) * h;
     }
     g->DrawText(tx, ty, a, 1.5 * h, title);
   }
@@ -249,9 +272,11 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
     if (std::any_of(written.begin(), written.end(), [&](double w) { return std::abs(w - x) < 1.2 * h; })) continue;
     written.push_back(x);
     g->SetColor(0, 0, 0, 0);
-    // Positions along the beam to the centimetre, whatever the values need.
+    // Positions along the beam to the centimetre, whatever the values need;
+    // written upwards, ending half a text height below the grid line's end.
     const std::string at = grum::kurvex::FormatTick(x, std::min(Digits(digits), 2));
-    if (c.labelSide == 0) g->DrawText(x + h / 2.0, offset - 4.0 * h, a + 90.0, h, at);
+    const double below = a == 0.0 ? offset - 2.5 * h - g->GetTextWidth(h, at) : offset - 4.0 * h;
+    if (c.labelSide == 0) g->DrawText(x + h / 2.0, below, a + 90.0, h, at);
     else g->DrawText(x - h / 2.0, Y(minV) + 4.0 * h, a + 90.0, h, at);
   }
 }

@@ -449,7 +449,11 @@ void ExpandDimension(const Prim2D& p, Builder& b) {
   } else {
     at = Lerp(l1, l2, 0.5);
   }
-  at = Add(at, Mul(up, onUp ? gap : -gap));
+  // The gap is kept by the text's whole box: below the baseline the
+  // descenders, above the capitals the accents.
+  const TextExtent e = MeasureText(text);
+  const double clear = gap + (onUp ? e.descent * h : std::max(0.0, e.ascent - 1.0) * h);
+  at = Add(at, Mul(up, onUp ? clear : -clear));
   b.Text(at, ang, h, text, hAlign, onUp ? 0 : 2);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,6 +20,24 @@ namespace {
 constexpr long long kBlue = 181 + 218 * 256 + 255 * 65536;  // RGB(181,218,255)
 constexpr long long kRed = 255 + 90 * 256 + 90 * 65536;     // RGB(255,90,90)
 constexpr long long kGrey = 192 + 192 * 256 + 192 * 65536;  // RGB(192,192,192)
+
+// A number as the recorder writes it (six significant digits).
+std::string G6(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+// Width of a text of height h, as the device measures it.
+double Width(double h, const std::string& text) {
+  CKurvex2D m;
+  return m.GetTextWidth(h, text);
+}
+
+// A grid label of height h: it ends 1.5 h left of the axis.
+std::string GridLabel(double h, double y, const std::string& text) {
+  return "DrawText(" + G6(-1.5 * h - Width(h, text)) + ", " + G6(y) + ", 0, " + G6(h) + ", \"" + text + "\")";
+}
 
 std::string B() { return std::to_string(kBlue); }
 std::string R() { return std::to_string(kRed); }
@@ -86,17 +105,21 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
       "DrawLine(2, -1.25, 2, 0.25)",
       "DrawLine(0, -1.25, 0, 0.25)",
       "Method55()",
-      // Grid values -10, 0, 10 at (-4h, Y(v) - h/2), lines from -h to xe.
+      // Grid values -10, 0, 10 (1.25 apart, room for every label), each
+      // ending 1.5 h left of the axis at Y(v) - h/2, lines from -h to xe.
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, 0.8125, 0, 0.125, \"-10\")",
+      "GetTextWidth(0.125, \"-10\")",
+      GridLabel(0.125, 0.8125, "-10"),
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, 0.875, 2, 0.875)",
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, -0.4375, 0, 0.125, \"0\")",
+      "GetTextWidth(0.125, \"0\")",
+      GridLabel(0.125, -0.4375, "0"),
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, -0.375, 2, -0.375)",
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, -1.6875, 0, 0.125, \"10\")",
+      "GetTextWidth(0.125, \"10\")",
+      GridLabel(0.125, -1.6875, "10"),
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, -1.625, 2, -1.625)",
       // Zero line from xs - h.
@@ -106,13 +129,16 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
       "SetColor(0, 0, 0, 0)",
       "DrawLeaderText(2, 0.25, 2.375, 0.375, 0, 0.125, \"-5.00 kNm\")",
       "DrawLeaderText(0, -1, 0.375, -0.875, 0, 0.125, \"5.00 kNm\")",
-      // Title at (xs, Y(min) + 2h), 1.5 h high.
-      "DrawText(0, 0.5, 0, 0.1875, \"M (kNm)\")",
-      // Positions at the grid lines, turned by 90 degrees.
+      // Title at (xs, Y(min) + 3h), 1.5 h high, above the labels of the top edge.
+      "DrawText(0, 0.625, 0, 0.1875, \"M (kNm)\")",
+      // Positions at the grid lines, turned by 90 degrees, ending half a
+      // text height below the grid lines' start at offset - 2h = -1.25.
       "SetColor(0, 0, 0, 0)",
-      "DrawText(2.0625, -1.5, 90, 0.125, \"2.00\")",
+      "GetTextWidth(0.125, \"2.00\")",
+      "DrawText(2.0625, " + G6(-1.0 - 2.5 * 0.125 - Width(0.125, "2.00")) + ", 90, 0.125, \"2.00\")",
       "SetColor(0, 0, 0, 0)",
-      "DrawText(0.0625, -1.5, 90, 0.125, \"0.00\")",
+      "GetTextWidth(0.125, \"0.00\")",
+      "DrawText(0.0625, " + G6(-1.0 - 2.5 * 0.125 - Width(0.125, "0.00")) + ", 90, 0.125, \"0.00\")",
   };
   EXPECT_EQ(Record(c), expected);
 }
@@ -124,9 +150,10 @@ TEST(DrawDiagram, GridValuesForMinus3_2To7_9) {
   const std::vector<double> v = ResultGridValues(-3.2, 7.9, 5, 2);
   ASSERT_EQ(v.size(), 7u);
   for (std::size_t i = 0; i < v.size(); ++i) EXPECT_DOUBLE_EQ(v[i], -4.0 + 2.0 * static_cast<double>(i));
-  // The same through a drawing: the grid labels it writes, each at
-  // Y(v) - h/2 = (7.9 - v) - 0.5 with scale 1, offset 0 and h 1, without
-  // decimals, as a step of 2 needs none.
+  // The same through a drawing: the grid labels it writes, each ending at
+  // -1.5 h at Y(v) - h/2 = (7.9 - v) - 0.5 with scale 1, offset 0 and h 1,
+  // without decimals, as a step of 2 needs none; 2 apart, every line has
+  // room for its label.
   CResultCurve c;
   c.type = 0;
   c.values = {0, -3.2f, 4, 7.9f};
@@ -144,9 +171,10 @@ TEST(DrawDiagram, GridValuesForMinus3_2To7_9) {
   const std::vector<std::string> texts = {"-4", "-2", "0", "2", "4", "6", "8"};
   std::size_t k = 0;
   for (const auto& call : g.Calls()) {
-    if (call.name != "DrawText" || call.Num(0) != -4.0 || call.Num(2) != 0.0) continue;
+    if (call.name != "DrawText" || call.Num(0) >= 0.0 || call.Num(2) != 0.0) continue;
     ASSERT_LT(k, texts.size());
     EXPECT_EQ(call.Text(4), texts[k]);
+    EXPECT_NEAR(call.Num(0), -1.5 - Width(1.0, texts[k]), 1e-5);
     EXPECT_NEAR(call.Num(1), 7.9 - (-4.0 + 2.0 * static_cast<double>(k)) - 0.5, 1e-5);
     ++k;
   }
@@ -292,7 +320,8 @@ TEST(DrawDiagram, TextHeightIsComputedUnlessGiven) {
 TEST(DrawDiagram, EmptyTitleIsDrawnWithoutUnit) {
   CResultCurve c = ZeroCrossingCurve();
   c.title.clear();
-  EXPECT_EQ(Only(Record(c), "DrawText(0, 0.5,"), (std::vector<std::string>{"DrawText(0, 0.5, 0, 0.1875, \"\")"}));
+  // At (xs, Y(min) + 3h) = (0, 0.625).
+  EXPECT_EQ(Only(Record(c), "DrawText(0, 0.625,"), (std::vector<std::string>{"DrawText(0, 0.625, 0, 0.1875, \"\")"}));
 }
 
 TEST(DrawDiagram, BadCurvesDrawNothingOrSkipWhatIsNotANumber) {

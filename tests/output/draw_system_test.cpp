@@ -102,7 +102,8 @@ class DrawSystem : public ::testing::Test {
 TEST_F(DrawSystem, OneFieldSystemCallByCall) {
   // One field 5 m, rectangle 30/50 cm, hinges at both ends; L = 5:
   // text L/50 = 0.1; ymin = -0.5 (beam), lowered by L/30 to -0.666667;
-  // field line at ymin - L/15 = -1, overall line L/30 lower at -1.16667.
+  // field line at ymin - L/15 = -1, overall line L/30 lower at -1.16667,
+  // its figure under the line (negative height).
   CGrumData g;
   MakeBeam(g, {5.0});
   const std::vector<std::string> expected = {
@@ -125,7 +126,7 @@ TEST_F(DrawSystem, OneFieldSystemCallByCall) {
       "SetColor(0, 0, 3, 0)",
       R"~(DrawDimension(0, 0, 5, 0, 0, -1, 15, 0.1, "", 2, 0, 0))~",
       "SetColor(0, 0, 3, 0)",
-      R"~(DrawDimension(0, 0, 5, 0, 0, -1.16667, 15, 0.1, "", 2, 0, 0))~",
+      R"~(DrawDimension(0, 0, 5, 0, 0, -1.16667, 15, -0.1, "", 2, 0, 0))~",
   };
   EXPECT_EQ(Record2D(g, kDrawSystem), expected);
 }

@@ -95,8 +95,10 @@ void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, d
     g->SetColor(0, 0, 3, 0);
     g->DrawDimension(x[i], 0.0, x[i + 1], 0.0, 0.0, ymin - L / 15.0, 15, L / 50.0, "", 2, 0, 0);
   }
+  // The overall length is written under its line: above it the field
+  // dimensions' extension lines end.
   g->SetColor(0, 0, 3, 0);
-  g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - L / 30.0, 15, L / 50.0, "", 2, 0, 0);
+  g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - L / 30.0, 15, -L / 50.0, "", 2, 0, 0);
 }
 
 void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
@@ -421,7 +423,18 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
     CResultCurve curve;
     // The curve is no support: picking on it selects nothing.
     g->Method21(0, 0);
-    if (PrepareResultCurve(d, mode, curve)) DrawResultDiagram(curve, g);
+    if (PrepareResultCurve(d, mode, curve)) {
+      // Under the system (a deep or bedded beam reaches far down): the
+      // diagram's top edge with its labels and title (about 5 text heights)
+      // a text height below the lowest thing drawn.
+      const grum::kurvex::Box drawn = g->Scene().ContentBox();
+      if (mode == kDrawSystemLoads && !drawn.empty) {
+        const double h = curve.textHeight, depth = (curve.maxValue - curve.minValue) * curve.scale;
+        const double room = drawn.y0 - 6.0 * h - depth;
+        if (room < curve.offset) curve.offset = static_cast<float>(room);
+      }
+      DrawResultDiagram(curve, g);
+    }
   }
 }
 
