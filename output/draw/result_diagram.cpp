@@ -205,10 +205,15 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
   const double s = c.leaderSide == 0.0 ? 1.0 : -1.0;
   g->SetColor(0, 0, 0, 0);
   if (c.type == 0 || c.type == 2) {
+    // The leader leaves the curve on the side away from the zero line (a
+    // value below it downwards, one above it upwards), so that the label
+    // lies outside the diagram's area instead of across the curve.
     auto label = [&](double x, double v) {
       if (!Finite(x) || !Finite(v)) return;
       const double y = Y(v);
-      g->DrawLeaderText(x, y, x + 3.0 * h, y + s * h, c.leaderSide, h, FmtUnit(absolute ? std::abs(v) : v, digits, c.unit));
+      const double away = y < Y(0.0) ? -1.0 : 1.0;
+      g->DrawLeaderText(x, y, x + 3.0 * h, y + away * s * h, c.leaderSide, h,
+                        FmtUnit(absolute ? std::abs(v) : v, digits, c.unit));
     };
     if (c.poi.empty()) {
       label(c.xAtMin, minV);

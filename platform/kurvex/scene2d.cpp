@@ -308,8 +308,17 @@ void ExpandBedding(const Prim2D& p, double sth, Builder& b) {
   b.Spring(top, foot, 0.3 * size);
   b.Ground(foot, Mul(u, -1.0), 0.5 * size, 0.7 * size, true);
   const Pt mid = Lerp(top, foot, 0.5);
-  if (std::abs(u.y) >= std::abs(u.x)) b.Text({mid.x + 0.6 * size, mid.y}, 0.0, h, p.text, 0, 1);
-  else b.Text({mid.x, mid.y + 0.6 * size}, 0.0, h, p.text, 1, 0);
+  if (std::abs(u.y) >= std::abs(u.x)) {
+    // Beside the spring's middle, its box (accents and descenders included)
+    // clear of the band's edge when the label is higher than the spring.
+    const TextExtent e = MeasureText(p.text);
+    double y = mid.y;
+    if (u.y < 0.0) y = std::min(y, top.y - (e.ascent - 0.5) * h - 0.2 * h);
+    else y = std::max(y, top.y + (e.descent + 0.5) * h + 0.2 * h);
+    b.Text({mid.x + 0.6 * size, y}, 0.0, h, p.text, 0, 1);
+  } else {
+    b.Text({mid.x, mid.y + 0.6 * size}, 0.0, h, p.text, 1, 0);
+  }
 }
 
 // Support symbols as on structural drawings: a triangle for a hinged support

@@ -125,10 +125,12 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
       // Zero line from xs - h.
       "SetColor(0, 1, 3, 0)",
       "DrawLine(-0.125, -0.375, 2, -0.375)",
-      // Extremes: leaders to (x + 3h, y + h), the minimum first.
+      // Extremes: leaders to (x + 3h, y +- h), away from the zero line
+      // Y(0) = -0.375 (the minimum above it, up; the maximum below, down),
+      // the minimum first.
       "SetColor(0, 0, 0, 0)",
       "DrawLeaderText(2, 0.25, 2.375, 0.375, 0, 0.125, \"-5.00 kNm\")",
-      "DrawLeaderText(0, -1, 0.375, -0.875, 0, 0.125, \"5.00 kNm\")",
+      "DrawLeaderText(0, -1, 0.375, -1.125, 0, 0.125, \"5.00 kNm\")",
       // Title at (xs, Y(min) + 3h), 1.5 h high, above the labels of the top edge.
       "DrawText(0, 0.625, 0, 0.1875, \"M (kNm)\")",
       // Positions at the grid lines, turned by 90 degrees, ending half a
@@ -267,7 +269,8 @@ TEST(DrawDiagram, MarkedPointsGetGridLinesAndLabels) {
   c.type = 0;
   // Two marked points share x = 2 (left and right of a joint), 3 and -4:
   // both are written, as values of either sign are extremes of their own,
-  // the larger magnitude first.
+  // the larger magnitude first; each leader points away from the zero line
+  // Y(0) = 3 (-4 at y 7 up, 3 at y 0 down, 0 on it up).
   c.values = {0, 1, 2, 3, 2, -4, 4, 0};
   c.poi = {0, 1, 1, 1};
   c.minValue = -4;
@@ -284,7 +287,7 @@ TEST(DrawDiagram, MarkedPointsGetGridLinesAndLabels) {
   EXPECT_EQ(c.extremePositions, (std::vector<float>{2, 2, 4}));
   EXPECT_EQ(Only(calls, "DrawLeaderText"),
             (std::vector<std::string>{"DrawLeaderText(2, 7, 3.5, 7.5, 0, 0.5, \"4.0 kN\")",
-                                      "DrawLeaderText(2, 0, 3.5, 0.5, 0, 0.5, \"3.0 kN\")",
+                                      "DrawLeaderText(2, 0, 3.5, -0.5, 0, 0.5, \"3.0 kN\")",
                                       "DrawLeaderText(4, 3, 5.5, 3.5, 0, 0.5, \"0.0 kN\")"}));
 }
 
