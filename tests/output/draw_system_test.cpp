@@ -205,7 +205,7 @@ TEST_F(DrawSystem, SupportSymbolsKeepToTheirFields) {
 }
 
 TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
-  // One field 5 m (a = 0.06 L = 0.3, rows 1.5 a = 0.45). All loads share one
+  // One field 5 m (a = 0.06 L = 0.3, rows 1.6 a = 0.48). All loads share one
   // packer, whatever their direction, so no symbol covers another: two
   // uniform loads that overlap go into rows 0 and 1, a load along z over
   // both into row 2, two point loads standing in all three into rows 3 and 4.
@@ -222,20 +222,20 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
   EXPECT_EQ(loads[0].ToString(), R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "", ""))~");
   EXPECT_EQ(loads[1].ToString(),
             R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "10.0 kN/m (1)", "10.0 kN/m (1)"))~");
-  // The uplift in row 1 (foot 0.45) points up: ordinates with their sign,
+  // The uplift in row 1 (foot 0.48) points up: ordinates with their sign,
   // the base line over a label's room (1.35 x a / 3 = 0.135) and the larger
-  // ordinate: 0.45 + 0.135 + 0.1875 = 0.7725.
+  // ordinate: 0.48 + 0.135 + 0.1875 = 0.8025.
   EXPECT_EQ(loads[3].ToString(),
-            R"~(DrawLineLoad(2, 0.7725, 5, 0.7725, 0, -0.075, -0.13125, -0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
-  EXPECT_NEAR(loads[5].Num(1), 0.9, 1e-6) << "row 2";
+            R"~(DrawLineLoad(2, 0.8025, 5, 0.8025, 0, -0.075, -0.13125, -0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
+  EXPECT_NEAR(loads[5].Num(1), 0.96, 1e-6) << "row 2";
   const auto points = Calls2D(g, kDrawSystemLoads, "DrawPointLoad");
   ASSERT_EQ(points.size(), 4u);
-  EXPECT_EQ(points[1].ToString(), R"~(DrawPointLoad(2.5, 1.35, 0, -0.075, 0.3, "20.0 kN (4)"))~");
-  EXPECT_NEAR(points[3].Num(1), 1.8, 1e-6);
+  EXPECT_EQ(points[1].ToString(), R"~(DrawPointLoad(2.5, 1.44, 0, -0.075, 0.3, "20.0 kN (4)"))~");
+  EXPECT_NEAR(points[3].Num(1), 1.92, 1e-6);
   g.Lasten.push_back(LineLoad(6, 0, 0.0, 1.5, 1.0));  // [0.1, 1.4]: row 0 taken, row 1 free there
   const auto withSixth = Calls2D(g, kDrawSystemLoads, "DrawLineLoad");
   ASSERT_EQ(withSixth.size(), 8u);
-  EXPECT_NEAR(withSixth[7].Num(1), 0.45, 1e-6);
+  EXPECT_NEAR(withSixth[7].Num(1), 0.48, 1e-6);
   g.Lasten.pop_back();
   // Colours and identifiers: load k carries 3k + 2; a negative start value is red.
   const std::vector<std::string> calls = Record2D(g, kDrawSystemLoads);

@@ -104,11 +104,14 @@ void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, d
 void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   const double pmax = LoadScale(d);
   const double a = 0.06 * L;
-  const double rowHeight = 1.5 * a;
   // The device writes the labels of symbols of this size a / 3 high, 0.35
   // of their height off the symbol.
   const double labelHeight = a / 3.0;
   constexpr double kLabelRoom = 1.35;
+  // A row holds a symbol (at most a high) and its labels with their accents
+  // (a + 0.35 a/3 + 1.3 a/3 = 1.55 a): 1.6 a, so that no label reaches
+  // into the symbol of the row above.
+  const double rowHeight = 1.6 * a;
   const int loadColor = DrawingColor(10);
   auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
   // One packer for all loads: a point load standing in a distributed load,
