@@ -28,6 +28,25 @@ std::string FmtUnit(double v, int digits, const std::string& unit) { return Fmt(
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// Whether the segment (ax, ay)-(bx, by) meets the box [x0, x1] x [y0, y1].
+bool SegmentMeetsBox(double ax, double ay, double bx, double by, double x0, double y0, double x1, double y1) {
+  if (!Finite(ax) || !Finite(ay) || !Finite(bx) || !Finite(by)) return false;
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy}, q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<double> ResultGridValues(double minValue, double maxValue, int count, int digits) {
@@ -208,12 +227,30 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
     // The leader leaves the curve on the side away from the zero line (a
     // value below it downwards, one above it upwards), so that the label
     // lies outside the diagram's area instead of across the curve.
+    // A label that would lie across the curve (a jump of the values beside
+    // its point) goes to the other side of its point.
+    auto acrossCurve = [&](double bx0, double by0, double bx1, double by1) {
+      auto hits = [&](double ax, double ay, double bx, double by) {
+        return SegmentMeetsBox(ax, ay, bx, by, bx0, by0, bx1, by1);
+      };
+      for (std::size_t j = 0; j + 1 < n; ++j)
+        for (int k = 1; k < static_cast<int>(stride); ++k)
+          if (hits(X(j), Y(V(j, k)), X(j + 1), Y(V(j + 1, k)))) return true;
+      return minV < 0.0001 && maxV > -0.0001 && hits(xs - h, Y(0.0), xe, Y(0.0));
+    };
     auto label = [&](double x, double v) {
       if (!Finite(x) || !Finite(v)) return;
       const double y = Y(v);
       const double away = y < Y(0.0) ? -1.0 : 1.0;
-      g->DrawLeaderText(x, y, x + 3.0 * h, y + away * s * h, c.leaderSide, h,
-                        FmtUnit(absolute ? std::abs(v) : v, digits, c.unit));
+      const std::string text = FmtUnit(absolute ? std::abs(v) : v, digits, c.unit);
+      const double ey = y + away * s * h, w = g->GetTextWidth(h, text);
+      const double right0 = x + 3.3 * h, left1 = x - 3.3 * h;
+      if (c.leaderSide == 0.0 && acrossCurve(right0, ey - 0.8 * h, right0 + w, ey + 0.8 * h) &&
+          !acrossCurve(left1 - w, ey - 0.8 * h, left1, ey + 0.8 * h)) {
+        g->DrawLeaderText(x, y, x - 3.0 * h, ey, 180.0, h, text);
+        return;
+      }
+      g->DrawLeaderText(x, y, x + 3.0 * h, ey, c.leaderSide, h, text);
     };
     if (c.poi.empty()) {
       label(c.xAtMin, minV);

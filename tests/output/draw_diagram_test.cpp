@@ -128,8 +128,12 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
       // Extremes: leaders to (x + 3h, y +- h), away from the zero line
       // Y(0) = -0.375 (the minimum above it, up; the maximum below, down),
       // the minimum first.
+      // Each label measured first: one that would lie across the curve
+      // would go to the left of its point; these lie clear of it.
       "SetColor(0, 0, 0, 0)",
+      "GetTextWidth(0.125, \"-5.00 kNm\")",
       "DrawLeaderText(2, 0.25, 2.375, 0.375, 0, 0.125, \"-5.00 kNm\")",
+      "GetTextWidth(0.125, \"5.00 kNm\")",
       "DrawLeaderText(0, -1, 0.375, -1.125, 0, 0.125, \"5.00 kNm\")",
       // Title at (xs, Y(min) + 3h), 1.5 h high, above the labels of the top edge.
       "DrawText(0, 0.625, 0, 0.1875, \"M (kNm)\")",

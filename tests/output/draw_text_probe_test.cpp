@@ -2,9 +2,11 @@
 // examples (system, loads, and the diagrams of deflection, rotation, moment,
 // shear, soil pressure and reinforcement of the envelope), probed on the
 // device's shapes. The box of every text (its measured extent, descenders
-// and accents included) must not overlap another text's box, and the boxes of
-// the numbers of axes and dimensions (grid values, positions along the beam,
-// dimension figures) must not be crossed by any drawn line.
+// and accents included) must not overlap another text's box nor be crossed
+// by a drawn line: the numbers of axes and dimensions (grid values,
+// positions along the beam, dimension figures) by no line at all, the other
+// texts (value, load, bedding labels, titles) by no line but the fine grey
+// grid lines that run through a diagram.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -104,9 +106,9 @@ std::vector<std::string> Probe(const std::string& picture, const CKurvex2D& k) {
     for (std::size_t j = i + 1; j < texts.size(); ++j)
       if (QuadsOverlap(texts[i].box, texts[j].box))
         faults.push_back(picture + ": \"" + texts[i].text + "\" over \"" + texts[j].text + "\"");
-    if (!texts[i].number) continue;
     for (const Shape& s : shapes) {
       if ((s.kind != Shape::kPolyline && s.kind != Shape::kPolygon) || !s.stroke) continue;
+      if (!texts[i].number && s.lineStyle == grum::kurvex::kDashedFine) continue;
       const std::size_t n = s.pts.size(), edges = s.kind == Shape::kPolygon ? n : n - 1;
       bool hit = false;
       for (std::size_t e = 0; e < edges && !hit; ++e) hit = SegmentHitsQuad(texts[i].box, s.pts[e], s.pts[(e + 1) % n]);
