@@ -40,7 +40,11 @@ inline constexpr int kDiagramGrey = 0xC0C0C0;  // RGB(192,192,192), grid lines
 // count <= 0 or values that are not numbers; at most a few hundred values.
 std::vector<double> ResultGridValues(double minValue, double maxValue, int count, int digits);
 
-// Draws the prepared curve into `graph` (nothing when it is null).
+// Draws the prepared curve into `graph` (nothing when it is null). A point
+// mark of 2 or 3 on a band (type 2) labels its first or second value; any
+// other non-zero mark the one of larger magnitude. One label per position
+// and sign, the largest written first; a leader leaves the curve away from
+// the zero line, to the left where the right would lie across the curve.
 void DrawResultDiagram(CResultCurve& curve, CKurvex2D* graph);
 
 // The curve's pairs (x, v) as a 3D diagram in the plane z = 0: blue and red
