@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "docbase/base/output_display.h"
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "reinforcement/rfdata.h"
 #include "reinforcement/rftext.h"
@@ -113,10 +114,14 @@ void CRFData::DrawAxes(double x0, double y0, double xl, double xs, double yl, do
   const double a = yl * ys;
   const double h = std::fabs(a / 12.0) * tFactor;
 
-  std::vector<double> yTicks;
-  ComputeScaleTicks(0.0, std::fabs(yl), 3, yTicks);
-  ComputeScaleTicks(0.0, std::fabs(xl), 5, ticks);
+  // Round steps, labelled with the decimals the step needs; no tick beyond
+  // the axis' end.
+  const double yStep = grum::kurvex::RoundAxisStep(std::fabs(yl), 3);
+  const double xStep = grum::kurvex::RoundAxisStep(std::fabs(xl), 5);
+  std::vector<double> yTicks = grum::kurvex::AxisTicks(0.0, std::fabs(yl), yStep);
+  ticks = grum::kurvex::AxisTicks(0.0, std::fabs(xl), xStep);
   while (!ticks.empty() && ticks.back() > std::fabs(xl)) ticks.pop_back();
+  const int yDecimals = grum::kurvex::StepDecimals(yStep), xDecimals = grum::kurvex::StepDecimals(xStep);
 
   k.SetColor(0, 1, 3, 0);
   const double xe = x0 + xl * xs;
@@ -137,13 +142,13 @@ void CRFData::DrawAxes(double x0, double y0, double xl, double xs, double yl, do
     const double p = v * sign * ys;
     if (!(std::fabs(p) < std::fabs(a))) continue;
     k.DrawLine(0.0, p, -h, p);
-    k.DrawText(-3.0 * h, p - h / 2.0, 0.0, h, fmt::format("{:.2f}", v));
+    k.DrawText(-3.0 * h, p - h / 2.0, 0.0, h, grum::kurvex::FormatTick(v, yDecimals));
   }
   const double labelY = sign < 0.0 ? 1.5 * h : -3.5 * h;
   for (double t : ticks) {
     if (!xLabels) break;
     k.DrawLine(t, 0.0, t, -sign * h);
-    k.DrawText(t + h / 2.0, labelY, 90.0, h, fmt::format("{:.2f}", t));
+    k.DrawText(t + h / 2.0, labelY, 90.0, h, grum::kurvex::FormatTick(t, xDecimals));
   }
 }
 

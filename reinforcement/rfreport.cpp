@@ -260,8 +260,7 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
 
   static const std::array<const char*, 5> titles = {nullptr, "Obere Biegebewehrung", "Untere Biegebewehrung",
                                                     "Biegebewehrung oben und unten (symmetrisch)", "Schubbewehrung"};
-  int printed = 0;
-  const double factor = ScaleFactor(data.iScale, &printed);
+  const double factor = ScaleFactor(data.iScale, nullptr);
   for (std::size_t k = 1; k < 5; ++k) {
     // A face with ranges gets its section, with its table also when no
     // picture could be drawn (no curve to give the beam a length).
@@ -269,9 +268,9 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
     writer.WriteParagraph(3, TrOut(titles[k]));
     if (data.bOutputGraphic != 0 && !pictures[k].empty()) {
       if (factor > 0.0) {
-        // Kept with its picture, so a heading never ends a page on its own.
-        writer.WriteParagraph(0, RtfText::Rtf("\\keepn ") +
-                                     RtfText(Sprintf(TrOut("Zeichnungsmaßstab: 1 : %ld"), static_cast<long>(printed))));
+        // The chosen scale sets the length of the beam's axis; the picture is
+        // a diagram of areas along it, not a drawing of the beam, so no
+        // drawing scale is written under it.
         writer.InsertPicture(pictures[k], 0, factor * widths[k], 0.0);
       } else {
         writer.InsertPicture(pictures[k], 0, OwnWidthWithinPage(pictures[k]), 0.0);

@@ -50,13 +50,15 @@ void DrawLineLoad2D(SketchPainter& p, CKurvex2D* k, double x1, double y1, double
   if (!k) return;
   const double pct = headPercent < 0.0 ? 10.0 : headPercent;
   const double head = height * pct / 100.0;
-  q1 = std::max(q1, 0.0);
-  q2 = std::max(q2, 0.0);
   if (q1 == 0.0 && q2 == 0.0) return;
   if (EqualRounded(x1, x2, 4) && EqualRounded(y1, y2, 4)) return;
-  double o1 = Ordinate(q1, refValue, height), o2 = Ordinate(q2, refValue, height);
-  o1 = std::max(1.5 * head, o1);
-  o2 = std::max(1.5 * head, o2);
+  // Each ordinate at least 1.5 heads long with the sign of its value (a zero
+  // takes the other's): an uplift hangs on the far side of the member with
+  // its arrows pointing the other way.
+  const double s1 = q1 != 0.0 ? (q1 < 0.0 ? -1.0 : 1.0) : (q2 < 0.0 ? -1.0 : 1.0);
+  const double s2 = q2 != 0.0 ? (q2 < 0.0 ? -1.0 : 1.0) : s1;
+  const double o1 = s1 * std::max(1.5 * head, Ordinate(std::fabs(q1), refValue, height));
+  const double o2 = s2 * std::max(1.5 * head, Ordinate(std::fabs(q2), refValue, height));
   if (angle == -1.0) angle = RadToDeg(AtanGuarded(x2 - x1, y2 - y1));
   const double phi = DegToRad(angle);
   double hx = std::sin(phi) * head, hy = -std::cos(phi) * head;
@@ -157,20 +159,30 @@ void DrawPointLoadSymbol2D(SketchPainter& p, CKurvex2D* k, XY pt, double refValu
   if (!k) return;
   const double pct = headPercent < 0.0 ? 10.0 : headPercent;
   const double head = height * pct / 100.0;
-  if (!(value > 0.0)) return;
-  const double len = std::max(1.5 * head, Ordinate(value, refValue, height));
+  if (value == 0.0 || !std::isfinite(value)) return;
+  const double len = std::max(1.5 * head, Ordinate(std::fabs(value), refValue, height));
   if (angle == -1.0) angle = 0.0;
   const double phi = DegToRad(angle);
-  const double hx = std::sin(phi) * head, hy = -std::cos(phi) * head;
+  double hx = std::sin(phi) * head, hy = -std::cos(phi) * head;
   const double d = len + (doubleHead ? head : 0.0);
+  // A negative value points the other way: the arrow starts at the point and
+  // its tip lies where the tail of a positive one would; the label keeps its
+  // place beyond the far end.
+  XY tip = pt;
+  if (value < 0.0 && head != 0.0) {
+    tip = XY(pt.x - hx / head * d, pt.y - hy / head * d);
+    hx = -hx;
+    hy = -hy;
+  }
   const double w = k->GetTextWidth(p.style.textHeight, text), t = p.style.textHeight;
   XY Q = pt;
   if (angle == 0.0) Q = XY(pt.x, pt.y + d);
   else if (angle == 90.0) Q = XY(pt.x - w - d, pt.y - t / 2);
   else if (angle == 180.0) Q = XY(pt.x - w / 2, pt.y - t - d);
   else if (angle == 270.0) Q = XY(pt.x + d, pt.y - t / 2);
-  const XY p2 = PolarPoint(pt.x, pt.y, DegToRad(angle + 90.0), head);
-  const std::vector<float> f = {float(pt.x), float(pt.y), float(hx), float(hy), float(d), float(p2.x), float(p2.y)};
+  // The second head one head length behind the first, towards the tail.
+  const XY p2 = value > 0.0 ? PolarPoint(pt.x, pt.y, DegToRad(angle + 90.0), head) : XY(tip.x - hx, tip.y - hy);
+  const std::vector<float> f = {float(tip.x), float(tip.y), float(hx), float(hy), float(d), float(p2.x), float(p2.y)};
   if (!AllFinite(f) || !Finite(Q)) return;
   KeptStyle keep(p);
   OpenMark(p, k, id);

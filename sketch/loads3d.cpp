@@ -21,8 +21,12 @@ void DrawLineLoad3D(CKurvex3D* k, XYZ p1, XYZ p2, double refValue, double height
   const double head = height * pct / 100.0;
   double o1 = refValue > 0.0 ? q1 / refValue * height : q1;
   double o2 = refValue > 0.0 ? q2 / refValue * height : q2;
-  o1 = std::max(1.5 * head, o1);
-  o2 = std::max(1.5 * head, o2);
+  // At least 1.5 heads long, with the value's sign: an uplift points the
+  // other way (a zero takes the sign of the other end).
+  const double s1 = q1 != 0.0 ? (q1 < 0.0 ? -1.0 : 1.0) : (q2 < 0.0 ? -1.0 : 1.0);
+  const double s2 = q2 != 0.0 ? (q2 < 0.0 ? -1.0 : 1.0) : s1;
+  o1 = s1 * std::max(1.5 * head, std::fabs(o1));
+  o2 = s2 * std::max(1.5 * head, std::fabs(o2));
   const auto a = Triple(p1), b = Triple(p2), d = Triple(direction);
   const float h = static_cast<float>(head), f1 = static_cast<float>(o1), f2 = static_cast<float>(o2);
   if (!a.finite() || !b.finite() || !d.finite() || !std::isfinite(h) || !std::isfinite(f1) || !std::isfinite(f2))
@@ -34,7 +38,10 @@ void DrawPointLoad3D(CKurvex3D* k, XYZ p, double /*refValue*/, double length, do
                      std::string text, double headPercent) {
   if (!k || value == 0.0) return;
   const double pct = headPercent < 0.0 ? 20.0 : headPercent;
-  const float head = static_cast<float>(length * pct / 100.0), len = static_cast<float>(length);
+  // A negative value points the other way: the device draws a negative
+  // length from the point against the direction.
+  const float head = static_cast<float>(length * pct / 100.0);
+  const float len = static_cast<float>(value < 0.0 ? -length : length);
   const auto a = Triple(p), d = Triple(direction);
   if (!a.finite() || !d.finite() || !std::isfinite(head) || !std::isfinite(len)) return;
   k->Method13(a.data(), d.data(), head, len, text);

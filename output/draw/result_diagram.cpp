@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 
@@ -27,6 +28,25 @@ std::string FmtUnit(double v, int digits, const std::string& unit) { return Fmt(
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// Whether the segment (ax, ay)-(bx, by) meets the box [x0, x1] x [y0, y1].
+bool SegmentMeetsBox(double ax, double ay, double bx, double by, double x0, double y0, double x1, double y1) {
+  if (!Finite(ax) || !Finite(ay) || !Finite(bx) || !Finite(by)) return false;
+  double t0 = 0.0, t1 = 1.0;
+  const double dx = bx - ax, dy = by - ay;
+  const double p[4] = {-dx, dx, -dy, dy}, q[4] = {ax - x0, x1 - ax, ay - y0, y1 - ay};
+  for (int i = 0; i < 4; ++i) {
+    if (p[i] == 0.0) {
+      if (q[i] < 0.0) return false;
+      continue;
+    }
+    const double r = q[i] / p[i];
+    if (p[i] < 0.0) t0 = std::max(t0, r);
+    else t1 = std::min(t1, r);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<double> ResultGridValues(double minValue, double maxValue, int count, int digits) {
@@ -45,14 +65,11 @@ std::vector<double> ResultGridValues(double minValue, double maxValue, int count
   }
   const double range = maxValue - minValue;
   if (std::abs(range) < 1e-8) return {minValue};
-  double step = std::pow(10.0, std::trunc(std::log10(range)));
-  for (int guard = 0; guard < 400 && std::trunc(range / step) < count; ++guard) step /= 2.0;
-  if (!(step > 0.0) || !Finite(step)) return out;
-  const double k0 = std::trunc(minValue / step - 0.5), k1 = std::trunc(maxValue / step + 0.5);
-  if (!Finite(k0) || !Finite(k1) || k1 - k0 > kMaxGridValues) return out;
-  const int n = static_cast<int>(k1 - k0);
-  for (int i = 0; i <= n; ++i) out.push_back((k0 + i) * step);
-  return out;
+  // A round step (1, 2, 2.5, 5 x 10^k) of which `count` fit, the lines from
+  // the multiple at or below min to the one at or above max.
+  const double step = grum::kurvex::RoundAxisStep(range, count);
+  if (!(step > 0.0)) return out;
+  return grum::kurvex::AxisTicks(minValue, maxValue, step);
 }
 
 void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
@@ -163,11 +180,35 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
   g->Method55();
 
   // 6. Horizontal grid lines with their values.
+  // The grid values with the decimals their step needs.
+  int gridDecimals = digits < 1 ? 0 : Digits(digits);
+  double gridStep = 0.0;
+  if (gridValues.size() >= 2) {
+    gridStep = gridValues[1] - gridValues[0];
+    gridDecimals = grum::kurvex::StepDecimals(gridStep);
+  }
+  // Every line is labelled where the labels have room (1.6 text heights
+  // apart), else every 2nd, 5th, 10th ... line, so that no label overprints
+  // its neighbour.
+  long every = 1;
+  if (gridStep > 0.0 && h > 0.0) {
+    const double apart = std::abs(gridStep * scale);
+    for (long k : {1L, 2L, 5L, 10L, 20L, 50L, 100L, 200L, 500L, 1000L}) {
+      every = k;
+      if (k * apart >= 1.6 * h) break;
+    }
+  }
   for (double v : gridValues) {
-    g->SetColor(0, 2, 0, 0);
-    const std::string text = Fmt(absolute ? std::abs(v) : v, digits);
-    if (c.labelSide == 0) g->DrawText(a == 0.0 ? -4.0 * h : -h, Y(v) - h / 2.0, a, h, text);
-    else g->DrawText(-4.0 * h, Y(v) + h / 2.0, a, h, text);
+    const bool labelled = every == 1 || std::llround(v / gridStep) % every == 0;
+    if (labelled) {
+      g->SetColor(0, 2, 0, 0);
+      const std::string text = grum::kurvex::FormatTick(absolute ? std::abs(v) : v, gridDecimals);
+      // Ending 1.5 text heights left of the axis: clear of the grid line,
+      // which starts one text height left of it, however long the number.
+      const double x = a == 0.0 ? -1.5 * h - g->GetTextWidth(h, text) : -h;
+      if (c.labelSide == 0) g->DrawText(x, Y(v) - h / 2.0, a, h, text);
+      else g->DrawText(a == 0.0 ? x : -4.0 * h, Y(v) + h / 2.0, a, h, text);
+    }
     g->SetColor(kDiagramGrey, 2, 0, 0);
     g->DrawLine(-h, Y(v), xe, Y(v));
   }
@@ -183,38 +224,65 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
   const double s = c.leaderSide == 0.0 ? 1.0 : -1.0;
   g->SetColor(0, 0, 0, 0);
   if (c.type == 0 || c.type == 2) {
+    // The leader leaves the curve on the side away from the zero line (a
+    // value below it downwards, one above it upwards), so that the label
+    // lies outside the diagram's area instead of across the curve.
+    // A label that would lie across the curve (a jump of the values beside
+    // its point) goes to the other side of its point.
+    auto acrossCurve = [&](double bx0, double by0, double bx1, double by1) {
+      auto hits = [&](double ax, double ay, double bx, double by) {
+        return SegmentMeetsBox(ax, ay, bx, by, bx0, by0, bx1, by1);
+      };
+      for (std::size_t j = 0; j + 1 < n; ++j)
+        for (int k = 1; k < static_cast<int>(stride); ++k)
+          if (hits(X(j), Y(V(j, k)), X(j + 1), Y(V(j + 1, k)))) return true;
+      return minV < 0.0001 && maxV > -0.0001 && hits(xs - h, Y(0.0), xe, Y(0.0));
+    };
     auto label = [&](double x, double v) {
       if (!Finite(x) || !Finite(v)) return;
       const double y = Y(v);
-      g->DrawLeaderText(x, y, x + 3.0 * h, y + s * h, c.leaderSide, h, FmtUnit(absolute ? std::abs(v) : v, digits, c.unit));
+      const double away = y < Y(0.0) ? -1.0 : 1.0;
+      const std::string text = FmtUnit(absolute ? std::abs(v) : v, digits, c.unit);
+      const double ey = y + away * s * h, w = g->GetTextWidth(h, text);
+      const double right0 = x + 3.3 * h, left1 = x - 3.3 * h;
+      if (c.leaderSide == 0.0 && acrossCurve(right0, ey - 0.8 * h, right0 + w, ey + 0.8 * h) &&
+          !acrossCurve(left1 - w, ey - 0.8 * h, left1, ey + 0.8 * h)) {
+        g->DrawLeaderText(x, y, x - 3.0 * h, ey, 180.0, h, text);
+        return;
+      }
+      g->DrawLeaderText(x, y, x + 3.0 * h, ey, c.leaderSide, h, text);
     };
     if (c.poi.empty()) {
       label(c.xAtMin, minV);
       label(c.xAtMax, maxV);
     } else {
-      // One label per position: the value of larger magnitude wins (on a
-      // tie the later one); positions in the order they first occur.
-      std::vector<double> xsOrder;
-      std::map<double, double> best;
+      // One label per position and sign: of a triple the value its mark
+      // names (2 the first, 3 the second), else the one of larger magnitude;
+      // of two marked points at one position the larger magnitude wins (on a
+      // tie the later one). The largest are written first, so that where
+      // labels crowd the device keeps those.
+      struct Label {
+        double x, v;
+      };
+      std::vector<Label> labels;
       const std::size_t marks = std::min(c.poi.size(), n);
       for (std::size_t j = 0; j < marks; ++j) {
         if (c.poi[j] == 0) continue;
         double v = V(j, 1);
         if (c.type == 2) {
           const double b = V(j, 2);
-          if (std::abs(b) > std::abs(v)) v = b;
+          if (c.poi[j] == 3 || (c.poi[j] != 2 && std::abs(b) > std::abs(v))) v = b;
         }
         const double x = X(j);
         if (!Finite(x) || !Finite(v)) continue;
-        auto it = best.find(x);
-        if (it == best.end()) {
-          best[x] = v;
-          xsOrder.push_back(x);
-        } else if (std::abs(v) >= std::abs(it->second)) {
-          it->second = v;
-        }
+        auto same = std::find_if(labels.begin(), labels.end(),
+                                 [&](const Label& l) { return l.x == x && (l.v < 0.0) == (v < 0.0); });
+        if (same == labels.end()) labels.push_back({x, v});
+        else if (std::abs(v) >= std::abs(same->v)) same->v = v;
       }
-      for (double x : xsOrder) label(x, best[x]);
+      std::stable_sort(labels.begin(), labels.end(),
+                       [](const Label& a, const Label& b) { return std::abs(a.v) > std::abs(b.v); });
+      for (const Label& l : labels) label(l.x, l.v);
     }
   }
 
@@ -229,8 +297,10 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
       tx = a == 0.0 ? xs - 2.0 * h : xe - 2.0 * h;
       ty = Y(minV) + 2.0 * h;
     } else {
+      // Above the labels of the values at the diagram's top edge, which
+      // reach 1.5 h and a little above it.
       tx = a != 0.0 ? xe : xs;
-      ty = Y(minV) + 2.0 * h;
+      ty = Y(minV) + (c.labelSide == 0 ? 3.0 : 2.0) * h;
     }
     g->DrawText(tx, ty, a, 1.5 * h, title);
   }
@@ -244,8 +314,12 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
     if (std::any_of(written.begin(), written.end(), [&](double w) { return std::abs(w - x) < 1.2 * h; })) continue;
     written.push_back(x);
     g->SetColor(0, 0, 0, 0);
-    if (c.labelSide == 0) g->DrawText(x + h / 2.0, offset - 4.0 * h, a + 90.0, h, Fmt(x, digits));
-    else g->DrawText(x - h / 2.0, Y(minV) + 4.0 * h, a + 90.0, h, Fmt(x, digits));
+    // Positions along the beam to the centimetre, whatever the values need;
+    // written upwards, ending half a text height below the grid line's end.
+    const std::string at = grum::kurvex::FormatTick(x, std::min(Digits(digits), 2));
+    const double below = a == 0.0 ? offset - 2.5 * h - g->GetTextWidth(h, at) : offset - 4.0 * h;
+    if (c.labelSide == 0) g->DrawText(x + h / 2.0, below, a + 90.0, h, at);
+    else g->DrawText(x - h / 2.0, Y(minV) + 4.0 * h, a + 90.0, h, at);
   }
 }
 

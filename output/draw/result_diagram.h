@@ -34,12 +34,17 @@ inline constexpr int kDiagramGrey = 0xC0C0C0;  // RGB(192,192,192), grid lines
 // Values of the horizontal grid lines for a curve from `minValue` to
 // `maxValue` with `count` wanted lines and `digits` decimals: with digits < 1
 // every whole number from trunc(min + 0.5) to trunc(max); otherwise the
-// multiples k step of a step that starts at 10^trunc(log10(max - min)) and is
-// halved while fewer than `count` steps fit. Empty for count <= 0 or values
-// that are not numbers; at most a few hundred values.
+// multiples of the largest round step (1, 2, 2.5, 5 x 10^k) of which `count`
+// fit into max - min, from the one at or below min to the one at or above
+// max. The grid labels carry the decimals that step needs. Empty for
+// count <= 0 or values that are not numbers; at most a few hundred values.
 std::vector<double> ResultGridValues(double minValue, double maxValue, int count, int digits);
 
-// Draws the prepared curve into `graph` (nothing when it is null).
+// Draws the prepared curve into `graph` (nothing when it is null). A point
+// mark of 2 or 3 on a band (type 2) labels its first or second value; any
+// other non-zero mark the one of larger magnitude. One label per position
+// and sign, the largest written first; a leader leaves the curve away from
+// the zero line, to the left where the right would lie across the curve.
 void DrawResultDiagram(CResultCurve& curve, CKurvex2D* graph);
 
 // The curve's pairs (x, v) as a 3D diagram in the plane z = 0: blue and red

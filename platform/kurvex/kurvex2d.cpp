@@ -355,9 +355,15 @@ grum::kurvex::Frame CKurvex2D::PictureFrame() const {
   return grum::kurvex::FitFrame(scene_.WorldRect(true), width_, height_, true);
 }
 
+std::vector<grum::kurvex::Shape> CKurvex2D::WindowShapes() const {
+  std::vector<grum::kurvex::Shape> shapes = scene_.BuildShapes();
+  grum::kurvex::RaiseTextHeights(shapes, WindowFrame(), grum::kurvex::kMinWindowTextPx);
+  return shapes;
+}
+
 void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
-  grum::kurvex::Paint(cr, scene_.BuildShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, MakeOverlay());
+  grum::kurvex::Paint(cr, WindowShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, MakeOverlay());
 }
 
 std::string CKurvex2D::RenderPng(double dpi) const {

@@ -164,6 +164,9 @@ class CKurvex2D {
   // Height(), not cropped) onto a cairo context of that many pixels times
   // pxScale; a window of the dialogs shows the drawing through this.
   void PaintWindow(cairo_t* cr, double pxScale = 1.0) const;
+  // The shapes the window paints: texts at least kMinWindowTextPx high,
+  // whatever the window's size.
+  std::vector<grum::kurvex::Shape> WindowShapes() const;
   // The window's mapping: the shown rectangle fitted into Width() x Height().
   grum::kurvex::Frame WindowFrame() const;
   grum::kurvex::Frame PictureFrame() const;

@@ -336,12 +336,13 @@ grum::kurvex::Frame CKurvex3D::WindowFrame() const {
 
 void CKurvex3D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
-  const auto shapes = scene_.Project();
+  auto shapes = scene_.Project();
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
   ov.textsInOrder = true;
-  grum::kurvex::Paint(cr, shapes, grum::kurvex::FitFrame(ShownBox(shapes), width_, height_, false),
-                      pxScale > 0.0 ? pxScale : 1.0, ov);
+  const grum::kurvex::Frame f = grum::kurvex::FitFrame(ShownBox(shapes), width_, height_, false);
+  grum::kurvex::RaiseTextHeights(shapes, f, grum::kurvex::kMinWindowTextPx);
+  grum::kurvex::Paint(cr, shapes, f, pxScale > 0.0 ? pxScale : 1.0, ov);
 }
 
 std::string CKurvex3D::RenderPng(double dpi) const {

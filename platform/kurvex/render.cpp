@@ -14,6 +14,13 @@
 #include "platform/kurvex/text.h"
 
 namespace grum::kurvex {
+
+void RaiseTextHeights(std::vector<Shape>& shapes, const Frame& f, double minPx) {
+  if (!(f.s > 0.0) || !std::isfinite(f.s) || !(minPx > 0.0)) return;
+  const double least = minPx / f.s;
+  for (Shape& s : shapes)
+    if (s.kind == Shape::kText && !s.text.empty() && s.height < least) s.height = least;
+}
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

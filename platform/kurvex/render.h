@@ -35,6 +35,14 @@ inline constexpr double kBorderPx = 6.0;
 // proportions, no empty bands, and its width is the rectangle's width.
 Frame FitFrame(const Box& world, int width, int height, bool crop);
 
+// Smallest capital height of a text in a window, in pixels: a drawing fitted
+// into a small view would otherwise write digits a few pixels high.
+inline constexpr double kMinWindowTextPx = 8.0;
+
+// Raises every text lower than `minPx` device pixels on `f` to that height,
+// its anchor kept.
+void RaiseTextHeights(std::vector<Shape>& shapes, const Frame& f, double minPx);
+
 // What is drawn over the drawing in device pixels.
 struct Overlay {
   int background = 0xFFFFFF;

@@ -308,8 +308,17 @@ void ExpandBedding(const Prim2D& p, double sth, Builder& b) {
   b.Spring(top, foot, 0.3 * size);
   b.Ground(foot, Mul(u, -1.0), 0.5 * size, 0.7 * size, true);
   const Pt mid = Lerp(top, foot, 0.5);
-  if (std::abs(u.y) >= std::abs(u.x)) b.Text({mid.x + 0.6 * size, mid.y}, 0.0, h, p.text, 0, 1);
-  else b.Text({mid.x, mid.y + 0.6 * size}, 0.0, h, p.text, 1, 0);
+  if (std::abs(u.y) >= std::abs(u.x)) {
+    // Beside the spring's middle, its box (accents and descenders included)
+    // clear of the band's edge when the label is higher than the spring.
+    const TextExtent e = MeasureText(p.text);
+    double y = mid.y;
+    if (u.y < 0.0) y = std::min(y, top.y - (e.ascent - 0.5) * h - 0.2 * h);
+    else y = std::max(y, top.y + (e.descent + 0.5) * h + 0.2 * h);
+    b.Text({mid.x + 0.6 * size, y}, 0.0, h, p.text, 0, 1);
+  } else {
+    b.Text({mid.x, mid.y + 0.6 * size}, 0.0, h, p.text, 1, 0);
+  }
 }
 
 // Support symbols as on structural drawings: a triangle for a hinged support
@@ -449,7 +458,11 @@ void ExpandDimension(const Prim2D& p, Builder& b) {
   } else {
     at = Lerp(l1, l2, 0.5);
   }
-  at = Add(at, Mul(up, onUp ? gap : -gap));
+  // The gap is kept by the text's whole box: below the baseline the
+  // descenders, above the capitals the accents.
+  const TextExtent e = MeasureText(text);
+  const double clear = gap + (onUp ? e.descent * h : std::max(0.0, e.ascent - 1.0) * h);
+  at = Add(at, Mul(up, onUp ? clear : -clear));
   b.Text(at, ang, h, text, hAlign, onUp ? 0 : 2);
 }
 

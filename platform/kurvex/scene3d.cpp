@@ -252,8 +252,10 @@ class Expander {
       tail = Sub(at, Mul(d, len));
       tip = at;
     } else {
+      // A negative force acts the other way: the arrow starts at the point
+      // and points against the direction.
       tail = at;
-      tip = Sub(at, Mul(d, len));
+      tip = Add(at, Mul(d, len));
     }
     Arrow(p, tail, tip, head, p.style.color & 0xFFFFFF);
     Text(p, Sub(len > 0.0 ? tail : tip, Mul(d, 0.3 * DefaultText(p.style))), p.t1, DefaultText(p.style), 1, 0);

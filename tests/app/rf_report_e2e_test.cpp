@@ -155,10 +155,10 @@ TEST_F(RfReportE2E, CalcReportOfTheTwoSpanExampleHoldsTheReinforcementChapter) {
   for (std::size_t k = 1; k < 4; ++k) {
     const Section& s = chapter[k].second;
     SCOPED_TRACE(chapter[k].first);
-    EXPECT_EQ(s.lines, (std::vector<std::string>{"Zeichnungsmaßstab: 1 : 100"}));
-    // Heading and scale line stay on the page of their picture.
+    // A diagram of areas: no drawing scale under it; the heading stays on
+    // the page of its picture.
+    EXPECT_TRUE(s.lines.empty()) << s.lines.front();
     EXPECT_TRUE(s.headingKeptWithNext);
-    EXPECT_EQ(s.keptWithNext, (std::vector<bool>{true}));
     ASSERT_EQ(s.pictures.size(), 1u);
     EXPECT_EQ(s.pictures[0].type, "png");
     EXPECT_GT(s.pictures[0].pixelWidth, 0);

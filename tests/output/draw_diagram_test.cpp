@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -19,6 +20,24 @@ namespace {
 constexpr long long kBlue = 181 + 218 * 256 + 255 * 65536;  // RGB(181,218,255)
 constexpr long long kRed = 255 + 90 * 256 + 90 * 65536;     // RGB(255,90,90)
 constexpr long long kGrey = 192 + 192 * 256 + 192 * 65536;  // RGB(192,192,192)
+
+// A number as the recorder writes it (six significant digits).
+std::string G6(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  return buf;
+}
+
+// Width of a text of height h, as the device measures it.
+double Width(double h, const std::string& text) {
+  CKurvex2D m;
+  return m.GetTextWidth(h, text);
+}
+
+// A grid label of height h: it ends 1.5 h left of the axis.
+std::string GridLabel(double h, double y, const std::string& text) {
+  return "DrawText(" + G6(-1.5 * h - Width(h, text)) + ", " + G6(y) + ", 0, " + G6(h) + ", \"" + text + "\")";
+}
 
 std::string B() { return std::to_string(kBlue); }
 std::string R() { return std::to_string(kRed); }
@@ -67,8 +86,9 @@ CResultCurve ZeroCrossingCurve() {
 
 TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
   CResultCurve c = ZeroCrossingCurve();
-  // Grid values with one wanted line: range 10, step 10 (10 / 10 = 1 step
-  // fits), k from trunc(-5/10 - 0.5) = -1 to trunc(5/10 + 0.5) = 1.
+  // Grid values with one wanted line: range 10, the round step 10 (10 / 10 =
+  // 1 step fits), from the multiple at or below -5 (-10) to the one at or
+  // above 5 (10); a step of 10 needs no decimals.
   const std::vector<std::string> expected = {
       // Areas down to the zero line Y(0) = -0.375: blue over the positive
       // half, red under the negative one; the curve in black.
@@ -85,45 +105,61 @@ TEST(DrawDiagram, ZeroCrossingCurveCallByCall) {
       "DrawLine(2, -1.25, 2, 0.25)",
       "DrawLine(0, -1.25, 0, 0.25)",
       "Method55()",
-      // Grid values -10, 0, 10 at (-4h, Y(v) - h/2), lines from -h to xe.
+      // Grid values -10, 0, 10 (1.25 apart, room for every label), each
+      // ending 1.5 h left of the axis at Y(v) - h/2, lines from -h to xe.
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, 0.8125, 0, 0.125, \"-10.00\")",
+      "GetTextWidth(0.125, \"-10\")",
+      GridLabel(0.125, 0.8125, "-10"),
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, 0.875, 2, 0.875)",
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, -0.4375, 0, 0.125, \"0.00\")",
+      "GetTextWidth(0.125, \"0\")",
+      GridLabel(0.125, -0.4375, "0"),
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, -0.375, 2, -0.375)",
       "SetColor(0, 2, 0, 0)",
-      "DrawText(-0.5, -1.6875, 0, 0.125, \"10.00\")",
+      "GetTextWidth(0.125, \"10\")",
+      GridLabel(0.125, -1.6875, "10"),
       "SetColor(" + G() + ", 2, 0, 0)",
       "DrawLine(-0.125, -1.625, 2, -1.625)",
       // Zero line from xs - h.
       "SetColor(0, 1, 3, 0)",
       "DrawLine(-0.125, -0.375, 2, -0.375)",
-      // Extremes: leaders to (x + 3h, y + h), the minimum first.
+      // Extremes: leaders to (x + 3h, y +- h), away from the zero line
+      // Y(0) = -0.375 (the minimum above it, up; the maximum below, down),
+      // the minimum first.
+      // Each label measured first: one that would lie across the curve
+      // would go to the left of its point; these lie clear of it.
       "SetColor(0, 0, 0, 0)",
+      "GetTextWidth(0.125, \"-5.00 kNm\")",
       "DrawLeaderText(2, 0.25, 2.375, 0.375, 0, 0.125, \"-5.00 kNm\")",
-      "DrawLeaderText(0, -1, 0.375, -0.875, 0, 0.125, \"5.00 kNm\")",
-      // Title at (xs, Y(min) + 2h), 1.5 h high.
-      "DrawText(0, 0.5, 0, 0.1875, \"M (kNm)\")",
-      // Positions at the grid lines, turned by 90 degrees.
+      "GetTextWidth(0.125, \"5.00 kNm\")",
+      "DrawLeaderText(0, -1, 0.375, -1.125, 0, 0.125, \"5.00 kNm\")",
+      // Title at (xs, Y(min) + 3h), 1.5 h high, above the labels of the top edge.
+      "DrawText(0, 0.625, 0, 0.1875, \"M (kNm)\")",
+      // Positions at the grid lines, turned by 90 degrees, ending half a
+      // text height below the grid lines' start at offset - 2h = -1.25.
       "SetColor(0, 0, 0, 0)",
-      "DrawText(2.0625, -1.5, 90, 0.125, \"2.00\")",
+      "GetTextWidth(0.125, \"2.00\")",
+      "DrawText(2.0625, " + G6(-1.0 - 2.5 * 0.125 - Width(0.125, "2.00")) + ", 90, 0.125, \"2.00\")",
       "SetColor(0, 0, 0, 0)",
-      "DrawText(0.0625, -1.5, 90, 0.125, \"0.00\")",
+      "GetTextWidth(0.125, \"0.00\")",
+      "DrawText(0.0625, " + G6(-1.0 - 2.5 * 0.125 - Width(0.125, "0.00")) + ", 90, 0.125, \"0.00\")",
   };
   EXPECT_EQ(Record(c), expected);
 }
 
 TEST(DrawDiagram, GridValuesForMinus3_2To7_9) {
-  // Count 5, digits 2: range 11.1, step 10 -> 5 -> 2.5 -> 1.25 (11.1 / 1.25
-  // = 8.9 >= 5); k from trunc(-3.2/1.25 - 0.5) = -3 to trunc(7.9/1.25 + 0.5) = 6.
+  // Count 5, digits 2: range 11.1; of the round steps 5 (2.2 fit), 2.5 (4.4)
+  // and 2 (5.55) the first of which 5 fit is 2; the values run from the
+  // multiple of 2 at or below -3.2 (-4) to the one at or above 7.9 (8).
   const std::vector<double> v = ResultGridValues(-3.2, 7.9, 5, 2);
-  ASSERT_EQ(v.size(), 10u);
-  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_DOUBLE_EQ(v[i], -3.75 + 1.25 * static_cast<double>(i));
-  // The same through a drawing: the grid labels it writes, each at
-  // Y(v) - h/2 = (7.9 - v) - 0.5 with scale 1, offset 0 and h 1.
+  ASSERT_EQ(v.size(), 7u);
+  for (std::size_t i = 0; i < v.size(); ++i) EXPECT_DOUBLE_EQ(v[i], -4.0 + 2.0 * static_cast<double>(i));
+  // The same through a drawing: the grid labels it writes, each ending at
+  // -1.5 h at Y(v) - h/2 = (7.9 - v) - 0.5 with scale 1, offset 0 and h 1,
+  // without decimals, as a step of 2 needs none; 2 apart, every line has
+  // room for its label.
   CResultCurve c;
   c.type = 0;
   c.values = {0, -3.2f, 4, 7.9f};
@@ -138,14 +174,14 @@ TEST(DrawDiagram, GridValuesForMinus3_2To7_9) {
   CKurvex2D g;
   g.StartRecording();
   DrawResultDiagram(c, &g);
-  const std::vector<std::string> texts = {"-3.75", "-2.50", "-1.25", "0.00", "1.25",
-                                          "2.50",  "3.75",  "5.00",  "6.25", "7.50"};
+  const std::vector<std::string> texts = {"-4", "-2", "0", "2", "4", "6", "8"};
   std::size_t k = 0;
   for (const auto& call : g.Calls()) {
-    if (call.name != "DrawText" || call.Num(0) != -4.0 || call.Num(2) != 0.0) continue;
+    if (call.name != "DrawText" || call.Num(0) >= 0.0 || call.Num(2) != 0.0) continue;
     ASSERT_LT(k, texts.size());
     EXPECT_EQ(call.Text(4), texts[k]);
-    EXPECT_NEAR(call.Num(1), 7.9 - (-3.75 + 1.25 * static_cast<double>(k)) - 0.5, 1e-5);
+    EXPECT_NEAR(call.Num(0), -1.5 - Width(1.0, texts[k]), 1e-5);
+    EXPECT_NEAR(call.Num(1), 7.9 - (-4.0 + 2.0 * static_cast<double>(k)) - 0.5, 1e-5);
     ++k;
   }
   EXPECT_EQ(k, texts.size());
@@ -235,8 +271,10 @@ TEST(DrawDiagram, PositiveCurveFillsDownToMinAndDrawsNoZeroLine) {
 TEST(DrawDiagram, MarkedPointsGetGridLinesAndLabels) {
   CResultCurve c;
   c.type = 0;
-  // Two marked points share x = 2 (left and right of a joint): the larger
-  // magnitude (-4) is written.
+  // Two marked points share x = 2 (left and right of a joint), 3 and -4:
+  // both are written, as values of either sign are extremes of their own,
+  // the larger magnitude first; each leader points away from the zero line
+  // Y(0) = 3 (-4 at y 7 up, 3 at y 0 down, 0 on it up).
   c.values = {0, 1, 2, 3, 2, -4, 4, 0};
   c.poi = {0, 1, 1, 1};
   c.minValue = -4;
@@ -253,6 +291,7 @@ TEST(DrawDiagram, MarkedPointsGetGridLinesAndLabels) {
   EXPECT_EQ(c.extremePositions, (std::vector<float>{2, 2, 4}));
   EXPECT_EQ(Only(calls, "DrawLeaderText"),
             (std::vector<std::string>{"DrawLeaderText(2, 7, 3.5, 7.5, 0, 0.5, \"4.0 kN\")",
+                                      "DrawLeaderText(2, 0, 3.5, -0.5, 0, 0.5, \"3.0 kN\")",
                                       "DrawLeaderText(4, 3, 5.5, 3.5, 0, 0.5, \"0.0 kN\")"}));
 }
 
@@ -288,7 +327,8 @@ TEST(DrawDiagram, TextHeightIsComputedUnlessGiven) {
 TEST(DrawDiagram, EmptyTitleIsDrawnWithoutUnit) {
   CResultCurve c = ZeroCrossingCurve();
   c.title.clear();
-  EXPECT_EQ(Only(Record(c), "DrawText(0, 0.5,"), (std::vector<std::string>{"DrawText(0, 0.5, 0, 0.1875, \"\")"}));
+  // At (xs, Y(min) + 3h) = (0, 0.625).
+  EXPECT_EQ(Only(Record(c), "DrawText(0, 0.625,"), (std::vector<std::string>{"DrawText(0, 0.625, 0, 0.1875, \"\")"}));
 }
 
 TEST(DrawDiagram, BadCurvesDrawNothingOrSkipWhatIsNotANumber) {

@@ -102,7 +102,8 @@ class DrawSystem : public ::testing::Test {
 TEST_F(DrawSystem, OneFieldSystemCallByCall) {
   // One field 5 m, rectangle 30/50 cm, hinges at both ends; L = 5:
   // text L/50 = 0.1; ymin = -0.5 (beam), lowered by L/30 to -0.666667;
-  // field line at ymin - L/15 = -1, overall line L/30 lower at -1.16667.
+  // field line at ymin - L/15 = -1, overall line L/30 lower at -1.16667,
+  // its figure under the line (negative height).
   CGrumData g;
   MakeBeam(g, {5.0});
   const std::vector<std::string> expected = {
@@ -125,7 +126,7 @@ TEST_F(DrawSystem, OneFieldSystemCallByCall) {
       "SetColor(0, 0, 3, 0)",
       R"~(DrawDimension(0, 0, 5, 0, 0, -1, 15, 0.1, "", 2, 0, 0))~",
       "SetColor(0, 0, 3, 0)",
-      R"~(DrawDimension(0, 0, 5, 0, 0, -1.16667, 15, 0.1, "", 2, 0, 0))~",
+      R"~(DrawDimension(0, 0, 5, 0, 0, -1.16667, 15, -0.1, "", 2, 0, 0))~",
   };
   EXPECT_EQ(Record2D(g, kDrawSystem), expected);
 }
@@ -204,7 +205,7 @@ TEST_F(DrawSystem, SupportSymbolsKeepToTheirFields) {
 }
 
 TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
-  // One field 5 m (a = 0.06 L = 0.3, rows 1.5 a = 0.45). All loads share one
+  // One field 5 m (a = 0.06 L = 0.3, rows 1.6 a = 0.48). All loads share one
   // packer, whatever their direction, so no symbol covers another: two
   // uniform loads that overlap go into rows 0 and 1, a load along z over
   // both into row 2, two point loads standing in all three into rows 3 and 4.
@@ -221,17 +222,20 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
   EXPECT_EQ(loads[0].ToString(), R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "", ""))~");
   EXPECT_EQ(loads[1].ToString(),
             R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "10.0 kN/m (1)", "10.0 kN/m (1)"))~");
+  // The uplift in row 1 (foot 0.48) points up: ordinates with their sign,
+  // the base line over a label's room (1.35 x a / 3 = 0.135) and the larger
+  // ordinate: 0.48 + 0.135 + 0.1875 = 0.8025.
   EXPECT_EQ(loads[3].ToString(),
-            R"~(DrawLineLoad(2, 0.45, 5, 0.45, 0, -0.075, 0.13125, 0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
-  EXPECT_NEAR(loads[5].Num(1), 0.9, 1e-6) << "row 2";
+            R"~(DrawLineLoad(2, 0.8025, 5, 0.8025, 0, -0.075, -0.13125, -0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
+  EXPECT_NEAR(loads[5].Num(1), 0.96, 1e-6) << "row 2";
   const auto points = Calls2D(g, kDrawSystemLoads, "DrawPointLoad");
   ASSERT_EQ(points.size(), 4u);
-  EXPECT_EQ(points[1].ToString(), R"~(DrawPointLoad(2.5, 1.35, 0, -0.075, 0.3, "20.0 kN (4)"))~");
-  EXPECT_NEAR(points[3].Num(1), 1.8, 1e-6);
+  EXPECT_EQ(points[1].ToString(), R"~(DrawPointLoad(2.5, 1.44, 0, -0.075, 0.3, "20.0 kN (4)"))~");
+  EXPECT_NEAR(points[3].Num(1), 1.92, 1e-6);
   g.Lasten.push_back(LineLoad(6, 0, 0.0, 1.5, 1.0));  // [0.1, 1.4]: row 0 taken, row 1 free there
   const auto withSixth = Calls2D(g, kDrawSystemLoads, "DrawLineLoad");
   ASSERT_EQ(withSixth.size(), 8u);
-  EXPECT_NEAR(withSixth[7].Num(1), 0.45, 1e-6);
+  EXPECT_NEAR(withSixth[7].Num(1), 0.48, 1e-6);
   g.Lasten.pop_back();
   // Colours and identifiers: load k carries 3k + 2; a negative start value is red.
   const std::vector<std::string> calls = Record2D(g, kDrawSystemLoads);
@@ -345,8 +349,8 @@ TEST_F(DrawSystem, ResultCurveLayouts) {
   ASSERT_EQ(leaders.size(), 3u);
   EXPECT_EQ(leaders[1].Text(6), "75.00 kN");
 
-  // A band of two fields with two parts each: the extremes of each field
-  // are marked, so each field gets its own labels.
+  // A band of two fields with two parts each: the peaks of the positive and
+  // of the negative values are marked, each with the value it labels.
   g.Teil = {2, 2};
   g.KurveX = {0, 1.5, 1.5, 3, 3, 4.5, 4.5, 6};
   g.KurveWerte = {-1, 1, -2, 2, -3, 3, -1, 1, -1, 4, -2, 2, -1, 1, -1, 1};
@@ -354,9 +358,11 @@ TEST_F(DrawSystem, ResultCurveLayouts) {
   g.ErgebnisText = "Längsbewehrung As [cm²]";
   ASSERT_TRUE(PrepareResultCurve(g, kDrawResultAbs, c));
   EXPECT_EQ(c.type, 2);
-  // Field 0 (points 0-3): -3 and 3 both at point 2; field 1 (points 4-7):
-  // 4 at point 4, -2 at point 5.
-  EXPECT_EQ(c.poi, (std::vector<std::int32_t>{0, 0, 1, 0, 1, 1, 0, 0}));
+  // Positions 0, 1.5, 3, 4.5, 6. Positive values per position 1, 3, 4, 2,
+  // 1: one peak, 4 at 3 (point 4, second value: mark 3). Negative magnitudes
+  // 1, 3, 1, 2, 1: peaks 3 at 1.5 (point 2) and 2 at 4.5 (point 5), both
+  // first values (mark 2).
+  EXPECT_EQ(c.poi, (std::vector<std::int32_t>{0, 0, 2, 0, 3, 2, 0, 0}));
   EXPECT_EQ(c.bAbsolut, 1);
   EXPECT_TRUE(c.title.empty());
   EXPECT_EQ(c.unit, "cm²");

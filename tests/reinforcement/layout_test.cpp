@@ -108,9 +108,11 @@ TEST_F(Layout, BottomViewCallByCall) {
   ExpectNums(lines[4], {0, -3.6, -0.1, -3.45});  // tip minus sign * h/2
   ExpectNums(lines[5], {0, -3.6, 0.1, -3.45});
 
-  // Y ticks of 0..4.8 with at least 3 steps: step 1, values 0..5; p = -0.75 v
-  // must stay within |a| = 3.6, so 0..4. X ticks of 0..11 with at least 5:
-  // 10 -> 5 -> 2.5 -> 1.25 (8 steps), 0..11.25, the last one beyond 11 dropped.
+  // Y ticks of 0..4.8 with at least 3 steps: of the round steps 5, 2.5, 2
+  // and 1 the first of which 3 fit is 1 (4.8), values 0..5; p = -0.75 v must
+  // stay within |a| = 3.6, so 0..4, written without decimals. X ticks of
+  // 0..11 with at least 5: 5 (2.2), 2.5 (4.4), 2 (5.5): step 2, 0..12, the
+  // last one beyond 11 dropped.
   std::vector<KurvexCall> yTicks, xTicks, labels;
   for (const KurvexCall& t : Named(calls, "DrawText")) {
     if (t.Text(4) == "m" || t.Text(4) == "cm²") continue;
@@ -119,10 +121,10 @@ TEST_F(Layout, BottomViewCallByCall) {
     else labels.push_back(t);
   }
   ASSERT_EQ(yTicks.size(), 5u);
-  for (int v = 0; v < 5; ++v) ExpectText(yTicks[v], -0.9, -0.75 * v - 0.15, 0, 0.3, std::to_string(v) + ".00");
-  ASSERT_EQ(xTicks.size(), 9u);
-  const char* xs[] = {"0.00", "1.25", "2.50", "3.75", "5.00", "6.25", "7.50", "8.75", "10.00"};
-  for (int i = 0; i < 9; ++i) ExpectText(xTicks[i], 1.25 * i + 0.15, 0.45, 90, 0.3, xs[i]);
+  for (int v = 0; v < 5; ++v) ExpectText(yTicks[v], -0.9, -0.75 * v - 0.15, 0, 0.3, std::to_string(v));
+  ASSERT_EQ(xTicks.size(), 6u);
+  const char* xs[] = {"0", "2", "4", "6", "8", "10"};
+  for (int i = 0; i < 6; ++i) ExpectText(xTicks[i], 2.0 * i + 0.15, 0.45, 90, 0.3, xs[i]);
 
   // Fill pass, outline pass: 0..10 from 0 to -3; 4..6 from -3 to (4 + 2) * -0.75 = -4.5.
   const auto rects = Named(calls, "DrawRectangle");

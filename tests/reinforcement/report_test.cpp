@@ -156,7 +156,8 @@ TEST_F(Chapter, StoredChapterWithWarningPicturesAndTables) {
   for (const char* title : {"Obere Biegebewehrung", "Untere Biegebewehrung", "Schubbewehrung"})
     EXPECT_TRUE(Has(p, title)) << title;
   EXPECT_FALSE(Has(p, "Biegebewehrung oben und unten (symmetrisch)"));
-  EXPECT_EQ(std::count(p.begin(), p.end(), "Zeichnungsmaßstab: 1 : 50"), 3);
+  // The pictures are diagrams of areas: no drawing scale under them.
+  for (const std::string& t : p) EXPECT_EQ(t.rfind("Zeichnungsmaßstab", 0), std::string::npos);
   EXPECT_EQ(d.Pictures().size(), 3u);
   for (const auto& pic : d.Pictures()) EXPECT_EQ(pic.type, "png");
 
@@ -190,19 +191,15 @@ TEST_F(Chapter, StoredChapterWithWarningPicturesAndTables) {
   EXPECT_EQ(messages_.count(), 0u) << (messages_.count() ? messages_.texts()[0] : "");
 }
 
-TEST_F(Chapter, ScaleIndexGivesLabelAndWidthAlike) {
-  // Picture width = f x drawn width; 1 : 100 / f. Relative to 1 : 100 (f = 1).
+TEST_F(Chapter, ScaleIndexGivesTheWidth) {
+  // Picture width = f x drawn width, relative to 1 : 100 (f = 1). The
+  // pictures are diagrams of areas along the beam: the scale sets the length
+  // of the beam's axis, and no drawing scale is written under them.
   struct Case {
     int index;
-    const char* line;  // nullptr: no scale line
-    double relative;   // width relative to 1 : 100; 0: the picture's own size
+    double relative;  // width relative to 1 : 100; 0: the picture's own size
   };
-  std::vector<double> widths;
-  const Case cases[] = {{5, "Zeichnungsmaßstab: 1 : 100", 1.0}, {1, "Zeichnungsmaßstab: 1 : 10", 10.0},
-                        {3, "Zeichnungsmaßstab: 1 : 25", 4.0},  {4, "Zeichnungsmaßstab: 1 : 50", 2.0},
-                        {7, "Zeichnungsmaßstab: 1 : 400", 0.25}, {8, "Zeichnungsmaßstab: 1 : 500", 0.2},
-                        {0, nullptr, 0.0},                       {9, nullptr, 0.0},
-                        {-1, nullptr, 0.0}};
+  const Case cases[] = {{5, 1.0}, {1, 10.0}, {3, 4.0}, {4, 2.0}, {7, 0.25}, {8, 0.2}, {0, 0.0}, {9, 0.0}, {-1, 0.0}};
   double base = 0.0;
   for (const Case& c : cases) {
     data_.iScale = c.index;
@@ -211,12 +208,11 @@ TEST_F(Chapter, ScaleIndexGivesLabelAndWidthAlike) {
     const auto p = Texts(d);
     ASSERT_EQ(d.Pictures().size(), 3u) << c.index;
     const double width = d.Pictures()[0].WidthCm();
-    if (c.line) {
-      EXPECT_TRUE(Has(p, c.line)) << c.index;
+    for (const std::string& t : p) EXPECT_EQ(t.rfind("Zeichnungsmaßstab", 0), std::string::npos) << c.index;
+    if (c.relative > 0.0) {
       if (base == 0.0) base = width;
       EXPECT_NEAR(width / base, c.relative, 0.002 * c.relative) << c.index;
     } else {
-      for (const std::string& t : p) EXPECT_EQ(t.rfind("Zeichnungsmaßstab", 0), std::string::npos) << c.index;
       // Its own size, at most the text width of the page (21 - 2.5 - 2 cm).
       EXPECT_GT(width, 10.0) << c.index;
       EXPECT_LE(width, 16.5 + 0.01) << c.index;

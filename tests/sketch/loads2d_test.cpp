@@ -71,10 +71,23 @@ TEST(SketchLoads2D, LineLoadOrdinatesAndHead) {
   const auto l = CallsNamed(k, "DrawLineLoad").at(0);
   EXPECT_NEAR(l.Num(4) * std::cos(M_PI / 6) + l.Num(5) * std::sin(M_PI / 6), 0.0, 1e-6) << l.ToString();
   EXPECT_NEAR(std::hypot(l.Num(4), l.Num(5)), 0.15, 1e-6);
-  // Uplift only (-5 .. 0), a zero load and a zero-length member draw nothing.
+  // An uplift (-5 .. 0) is drawn the other way: ref 10, height 2, head 0.2;
+  // o1 = -max(0.3, 5 / 10 * 2) = -1, o2 takes the sign of q1: -max(0.3, 0)
+  // = -0.3, so the band lies on the far side with its arrows pointing at
+  // the member from there.
+  {
+    CKurvex2D u(100, 100);
+    u.StartRecording();
+    DrawLineLoad2D(p, &u, 0, 0, 6, 0, 10, 2, -5, 0, -1, 0, "-5", "", -1);
+    const auto up = CallsNamed(u, "DrawLineLoad");
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_NEAR(up[0].Num(6), -1.0, 1e-6) << up[0].ToString();
+    EXPECT_NEAR(up[0].Num(7), -0.3, 1e-6);
+    EXPECT_LT(up[0].Num(5), 0.0) << "the head vector as for a downward load: the sign is in the ordinates";
+  }
+  // A zero load and a zero-length member draw nothing.
   CKurvex2D z(100, 100);
   z.StartRecording();
-  DrawLineLoad2D(p, &z, 0, 0, 6, 0, 10, 2, -5, 0, -1, 0, "", "", -1);
   DrawLineLoad2D(p, &z, 0, 0, 6, 0, 10, 2, 0, 0, -1, 0, "", "", -1);
   DrawLineLoad2D(p, &z, 1, 1, 1.00001, 1, 10, 2, 5, 5, -1, 0, "", "", -1);
   EXPECT_TRUE(z.Calls().empty());
@@ -165,8 +178,13 @@ TEST(SketchLoads2D, PointLoadSymbols) {
     SketchPainter p = Painter(0.3f);
     CKurvex2D k(300, 200);
     k.StartRecording();
-    DrawPointLoadSymbol2D(p, &k, XY(1, 1), 10, 2, -3, -1, 0, "F", -1, false, 0);  // uplift: not shown
-    EXPECT_TRUE(k.Calls().empty());
+    // Uplift -3: len = max(0.3, 3 / 10 * 2) = 0.6; the arrow starts at the
+    // point and its tip lies 0.6 above it, the head vector turned up.
+    DrawPointLoadSymbol2D(p, &k, XY(1, 1), 10, 2, -3, -1, 0, "F", -1, false, 0);
+    const auto up = CallsNamed(k, "DrawPointLoad");
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_EQ(up[0].ToString(), "DrawPointLoad(1, 1.6, 0, 0.2, 0.6, \"\")");
+    k.ClearCalls();
     DrawPointLoadSymbol2D(p, &k, XY(1, 1), 0, 2, 3, 45, 0, "F", -1, false, 0);
     const auto loads = CallsNamed(k, "DrawPointLoad");
     ASSERT_EQ(loads.size(), 1u);

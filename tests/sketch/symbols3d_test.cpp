@@ -46,21 +46,23 @@ void Scene(CKurvex3D& k) {
 TEST(SketchLoads3D, LineAndPointLoads) {
   CKurvex3D k(200, 200);
   k.StartRecording();
-  // q1 = -2, ref 4, height 1, pct -1: head 0.2, o1 = max(0.3, -0.5) = 0.3, o2 = 1.
+  // q1 = -2, ref 4, height 1, pct -1: head 0.2, o1 = -max(0.3, 0.5) = -0.5
+  // (the uplift end points the other way), o2 = 1.
   DrawLineLoad3D(&k, XYZ(0, 0, 0), XYZ(4, 0, 0), 4, 1, -2, 4, XYZ(0, -1, 0), "a", "b", -1);
   // Along z alone: drawn (only a load without length is skipped).
   DrawLineLoad3D(&k, XYZ(1, 1, 0), XYZ(1, 1, 3), 0, 1, 2, 2, XYZ(0, -1, 0), "", "", 10);
   // Skipped: two zero values; a load without length.
   DrawLineLoad3D(&k, XYZ(0, 0, 0), XYZ(4, 0, 0), 4, 1, 0, 0, XYZ(0, -1, 0), "", "", -1);
   DrawLineLoad3D(&k, XYZ(1, 1, 1), XYZ(1.00001, 1, 1), 4, 1, 2, 2, XYZ(0, -1, 0), "", "", -1);
-  // Point load: value 0 nothing; -7 with length 2: head 0.4.
+  // Point load: value 0 nothing; -7 with length 2: head 0.4, the length
+  // negative so that the arrow points the other way.
   DrawPointLoad3D(&k, XYZ(0, 0, 0), 1, 2, 0, XYZ(0, -1, 0), "F", -1);
   DrawPointLoad3D(&k, XYZ(1, 2, 3), 1, 2, -7, XYZ(0, -1, 0), "F", -1);
   const auto s = k.CallStrings();
   ASSERT_EQ(s.size(), 3u);
-  EXPECT_EQ(s[0], "Method14([0, 0, 0], [4, 0, 0], [0, -1, 0], 0.2, 0.3, 1, 2, \"a\", \"b\")");
+  EXPECT_EQ(s[0], "Method14([0, 0, 0], [4, 0, 0], [0, -1, 0], 0.2, -0.5, 1, 2, \"a\", \"b\")");
   EXPECT_EQ(s[1], "Method14([1, 1, 0], [1, 1, 3], [0, -1, 0], 0.1, 2, 2, 2, \"\", \"\")");
-  EXPECT_EQ(s[2], "Method13([1, 2, 3], [0, -1, 0], 0.4, 2, \"F\")");
+  EXPECT_EQ(s[2], "Method13([1, 2, 3], [0, -1, 0], 0.4, -2, \"F\")");
   DrawLineLoad3D(nullptr, XYZ(0, 0, 0), XYZ(4, 0, 0), 4, 1, 2, 2, XYZ(0, -1, 0), "", "", -1);
   DrawPointLoad3D(nullptr, XYZ(0, 0, 0), 1, 2, 1, XYZ(0, -1, 0), "F", -1);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "output/draw/c1tetris.h"
 #include "output/draw/drawcolors.h"
 #include "output/draw/result_diagram.h"
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/text.h"
@@ -93,16 +95,23 @@ void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, d
     g->SetColor(0, 0, 3, 0);
     g->DrawDimension(x[i], 0.0, x[i + 1], 0.0, 0.0, ymin - L / 15.0, 15, L / 50.0, "", 2, 0, 0);
   }
+  // The overall length is written under its line: above it the field
+  // dimensions' extension lines end.
   g->SetColor(0, 0, 3, 0);
-  g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - L / 30.0, 15, L / 50.0, "", 2, 0, 0);
+  g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - L / 30.0, 15, -L / 50.0, "", 2, 0, 0);
 }
 
 void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   const double pmax = LoadScale(d);
   const double a = 0.06 * L;
-  const double rowHeight = 1.5 * a;
-  // The device writes the labels of symbols of this size a / 3 high.
+  // The device writes the labels of symbols of this size a / 3 high, 0.35
+  // of their height off the symbol.
   const double labelHeight = a / 3.0;
+  constexpr double kLabelRoom = 1.35;
+  // A row holds a symbol (at most a high) and its labels with their accents
+  // (a + 0.35 a/3 + 1.3 a/3 = 1.55 a): 1.6 a, so that no label reaches
+  // into the symbol of the row above.
+  const double rowHeight = 1.6 * a;
   const int loadColor = DrawingColor(10);
   auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
   // One packer for all loads: a point load standing in a distributed load,
@@ -136,10 +145,20 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       }
       const float lift = static_cast<float>(packer.PlaceLabelInRange(0.0, L, lo, hi, rowHeight, 0.01));
       const float hy = static_cast<float>(-0.25 * a);
+      // An uplift (both values negative) points up: the ordinates keep their
+      // sign, so the band hangs under its base line with the arrows pointing
+      // at it; the base line goes up by the band and the labels under it, so
+      // the symbol stays in its row.
+      float base = lift, o1 = h1, o2 = h2;
+      if (e0 <= 0.0 && e1 <= 0.0) {
+        o1 = -h1;
+        o2 = -h2;
+        base = static_cast<float>(lift + kLabelRoom * labelHeight + std::max(h1, h2));
+      }
       g->SetColor(loadColor, 0, 0, 1);
-      g->DrawLineLoad(static_cast<float>(x1), lift, static_cast<float>(x2), lift, 0.0f, hy, h1, h2, "", "");
+      g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, "", "");
       g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
-      g->DrawLineLoad(static_cast<float>(x1), lift, static_cast<float>(x2), lift, 0.0f, hy, h1, h2, t1, t2);
+      g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, t1, t2);
     } else if (l.ltype == kLoadPoint) {
       const double x = start + offset;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
@@ -157,10 +176,17 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
       const float lift = static_cast<float>(packer.PlaceLabelInRange(0.0, L, lo, hi, rowHeight, 0.01));
       if (v0 != 0.0) {
+        // An uplift points up, its tip a label's room and an arrow above the
+        // row's foot, its label under the tail.
+        float tip = lift, hy = vy;
+        if (v0 < 0.0) {
+          tip = static_cast<float>(lift + kLabelRoom * labelHeight + a);
+          hy = -vy;
+        }
         g->SetColor(loadColor, 0, 0, 1);
-        g->DrawPointLoad(static_cast<float>(x), lift, vx, vy, static_cast<float>(a), "");
+        g->DrawPointLoad(static_cast<float>(x), tip, vx, hy, static_cast<float>(a), "");
         g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
-        g->DrawPointLoad(static_cast<float>(x), lift, vx, vy, static_cast<float>(a), force);
+        g->DrawPointLoad(static_cast<float>(x), tip, vx, hy, static_cast<float>(a), force);
       }
       if (moment) {
         if (vx == 0.0f && vy == 0.0f) vy = static_cast<float>(-0.25 * a);
@@ -183,20 +209,65 @@ void SplitCaption(const std::string& caption, std::string& title, std::string& u
   while (!title.empty() && (title.back() == ':' || title.back() == ' ')) title.pop_back();
 }
 
-// Decimals of the labels: two, or as many as the grid step needs (a
-// deflection of 0.06 cm has its grid lines 0.0125 apart, a rotation finer
+// Decimals of the value labels: two, or as many as the grid step needs (a
+// deflection of 0.06 cm has its grid lines 0.01 apart, a rotation finer
 // still), at most six.
 int LabelDigits(double minV, double maxV, int gridLines) {
   const std::vector<double> grid = ResultGridValues(minV, maxV, gridLines, 2);
-  int digits = 2;
-  if (grid.size() < 2) return digits;
-  const double step = std::abs(grid[1] - grid[0]);
-  while (digits < 6) {
-    const double scaled = step * std::pow(10.0, digits);
-    if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled)) break;
-    ++digits;
+  if (grid.size() < 2) return 2;
+  return std::clamp(grum::kurvex::StepDecimals(grid[1] - grid[0]), 2, 6);
+}
+
+// Marks the peaks of a curve of `n` points of `stride` floats (x, then one
+// or two values). Points at one x form a position; the positive profile of a
+// position is its largest positive value, the negative one its most negative
+// value. A run of positions of one profile value is a peak when the
+// positions either side of it are lower (or there are none); its first point
+// with that value is marked 1 for a curve of pairs, 2 or 3 for the first or
+// second value of a triple, so the label shows that very value. Peaks below
+// a thousandth of the curve's largest magnitude (a zero at a hinge, noise)
+// are no extremes.
+void MarkPeaks(const std::vector<float>& values, std::size_t stride, std::size_t n, std::vector<std::int32_t>& poi) {
+  struct Position {
+    double profile[2] = {0.0, 0.0};  // largest positive value, largest magnitude of a negative one
+    std::size_t point[2] = {0, 0};
+    int which[2] = {0, 0};
+  };
+  std::vector<Position> positions;
+  double largest = 0.0;
+  for (std::size_t j = 0; j < n; ++j) {
+    const float x = values[j * stride];
+    if (!Finite(x)) continue;
+    if (positions.empty() || values[positions.back().point[0] * stride] != x) {
+      positions.emplace_back();
+      positions.back().point[0] = positions.back().point[1] = j;
+    }
+    Position& p = positions.back();
+    for (std::size_t m = 1; m < stride; ++m) {
+      const double v = values[j * stride + m];
+      if (!Finite(v)) continue;
+      largest = std::max(largest, std::abs(v));
+      const int side = v < 0.0 ? 1 : 0;
+      if (std::abs(v) > p.profile[side]) {
+        p.profile[side] = std::abs(v);
+        p.point[side] = j;
+        p.which[side] = stride == 2 ? 1 : static_cast<int>(m) + 1;
+      }
+    }
   }
-  return digits;
+  const double negligible = 1e-3 * largest;
+  for (int side = 0; side < 2; ++side) {
+    std::size_t a = 0;
+    while (a < positions.size()) {
+      const double v = positions[a].profile[side];
+      std::size_t b = a;
+      while (b + 1 < positions.size() && positions[b + 1].profile[side] == v) ++b;
+      const bool leftLower = a == 0 || positions[a - 1].profile[side] < v;
+      const bool rightLower = b + 1 == positions.size() || positions[b + 1].profile[side] < v;
+      if (leftLower && rightLower && v > negligible && v > 0.0) poi[positions[a].point[side]] = positions[a].which[side];
+      a = b + 1;
+    }
+  }
 }
 
 }  // namespace
@@ -230,43 +301,16 @@ bool PrepareResultCurve(const CGrumData& d, int mode, CResultCurve& c) {
   }
   if (n == 0) return false;
   const std::size_t stride = c.type == 0 ? 2 : 3;
-  // Points of interest: the extremes of each field (two positions per part),
-  // so every field gets its own labels; every support of a support curve.
+  // Points of interest: every support of a support curve; on a curve along
+  // the beam the peaks of its magnitude, the positive and the negative
+  // values each on their own, so the largest value of the diagram and every
+  // local extreme (a support, the middle of a field) is labelled, and a
+  // value that only happens to be smallest in some stretch is not.
   c.poi.assign(n, 0);
   if (c.type == 3) {
     std::fill(c.poi.begin(), c.poi.end(), 1);
   } else {
-    std::vector<std::size_t> counts;
-    std::size_t total = 0;
-    for (int parts : d.Teil) {
-      const std::size_t k = parts > 0 ? 2 * static_cast<std::size_t>(parts) : 0;
-      counts.push_back(k);
-      total += k;
-    }
-    if (counts.empty() || total > n) counts = {n};  // part counts that do not fit the curve: one range
-    // An extreme that is nothing beside the curve's largest value (the zero
-    // at a hinge) gets no label.
-    double largest = 0.0;
-    for (std::size_t j = 0; j < n; ++j)
-      for (std::size_t m = 1; m < stride; ++m)
-        if (Finite(c.values[j * stride + m])) largest = std::max(largest, std::abs(double(c.values[j * stride + m])));
-    const double negligible = 1e-3 * largest;
-    std::size_t p = 0;
-    for (std::size_t k : counts) {
-      std::size_t hi = n, lo = n;
-      double vmax = 0.0, vmin = 0.0;
-      for (std::size_t j = p; j < p + k && j < n; ++j) {
-        for (std::size_t m = 1; m < stride; ++m) {
-          const double v = c.values[j * stride + m];
-          if (!Finite(v)) continue;
-          if (hi == n || v > vmax) vmax = v, hi = j;
-          if (lo == n || v < vmin) vmin = v, lo = j;
-        }
-      }
-      if (hi < n && std::abs(vmax) > negligible) c.poi[hi] = 1;
-      if (lo < n && std::abs(vmin) > negligible) c.poi[lo] = 1;
-      p += k;
-    }
+    MarkPeaks(c.values, stride, n, c.poi);
   }
   SplitCaption(d.ErgebnisText, c.title, c.unit);
   if (mode >= kDrawResult) c.title.clear();
@@ -353,6 +397,11 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         if (static_cast<std::size_t>(k) >= d.Lager.size()) continue;
         const CSupport& s = d.Lager[static_cast<std::size_t>(k)];
         const int id = 3 * k + 1;
+        // The symbol shows what the support holds: a node held neither
+        // vertically nor in rotation (a free end) gets none, and the bearing
+        // along the beam belongs only to a support that holds the beam up.
+        const double holdZ = Restraint(s.cz, s.czTyp), holdRot = Restraint(s.cmy, s.cmyTyp);
+        if (holdZ == 0.0 && holdRot == 0.0) continue;
         // The symbol is a few times its size wide: on a beam of many short
         // fields it keeps to its fields instead of covering its neighbours.
         double size = L / 50.0;
@@ -362,8 +411,7 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         if (!(size > 0.0)) size = L / 50.0;
         g->Method21(id, 3);
         g->SetColor(d.markiert > 0 && d.markiert == id ? kHighlightColor : 0, 0, 3, 0);
-        g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, Restraint(s.cz, s.czTyp), -1.0,
-                    Restraint(s.cmy, s.cmyTyp), 1);
+        g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, holdZ, holdZ == 0.0 ? 0.0 : -1.0, holdRot, 1);
       }
     }
   }
@@ -378,7 +426,18 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
     CResultCurve curve;
     // The curve is no support: picking on it selects nothing.
     g->Method21(0, 0);
-    if (PrepareResultCurve(d, mode, curve)) DrawResultDiagram(curve, g);
+    if (PrepareResultCurve(d, mode, curve)) {
+      // Under the system (a deep or bedded beam reaches far down): the
+      // diagram's top edge with its labels and title (about 5 text heights)
+      // a text height below the lowest thing drawn.
+      const grum::kurvex::Box drawn = g->Scene().ContentBox();
+      if (mode == kDrawSystemLoads && !drawn.empty) {
+        const double h = curve.textHeight, depth = (curve.maxValue - curve.minValue) * curve.scale;
+        const double room = drawn.y0 - 6.0 * h - depth;
+        if (room < curve.offset) curve.offset = static_cast<float>(room);
+      }
+      DrawResultDiagram(curve, g);
+    }
   }
 }
 
