@@ -357,7 +357,10 @@ grum::kurvex::Frame CKurvex2D::PictureFrame() const {
 
 void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
-  grum::kurvex::Paint(cr, scene_.BuildShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, MakeOverlay());
+  grum::kurvex::Overlay ov = MakeOverlay();
+  ov.minTextPx = grum::kurvex::kMinReadableTextPx;
+  ov.cullOutside = true;
+  grum::kurvex::Paint(cr, scene_.BuildShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, ov);
 }
 
 std::string CKurvex2D::RenderPng(double dpi) const {

@@ -340,6 +340,8 @@ void CKurvex3D::PaintWindow(cairo_t* cr, double pxScale) const {
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
   ov.textsInOrder = true;
+  ov.minTextPx = grum::kurvex::kMinReadableTextPx;
+  ov.cullOutside = true;
   grum::kurvex::Paint(cr, shapes, grum::kurvex::FitFrame(ShownBox(shapes), width_, height_, false),
                       pxScale > 0.0 ? pxScale : 1.0, ov);
 }

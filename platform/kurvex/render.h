@@ -43,7 +43,16 @@ struct Overlay {
   // Texts in their place in the list instead of over everything: a 3D
   // drawing's list is in visibility order, and a face in front hides a text.
   bool textsInOrder = false;
+  // A window leaves out what nobody can see there (pictures keep all): texts
+  // whose capital height is below `minTextPx` device pixels, and, with
+  // `cullOutside`, shapes wholly outside the area being painted.
+  double minTextPx = 0.0;
+  bool cullOutside = false;
 };
+
+// The smallest capital height in device pixels a window paints a text at:
+// below it a label is a smudge, and thousands of them cost most of the paint.
+inline constexpr double kMinReadableTextPx = 3.0;
 
 // Paints the background, the shapes (in order, texts after all others unless
 // the overlay says otherwise) and the overlay. `pxScale`
