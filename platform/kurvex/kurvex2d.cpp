@@ -296,6 +296,18 @@ void CKurvex2D::Method45(double x, double y, double dx, double dy, double along,
   Add(std::move(p));
 }
 
+int CKurvex2D::RecolorSupport(int id, int color) {
+  Record("RecolorSupport", {I(id), I(color)});
+  int n = 0;
+  if (id == 0) return n;
+  for (Prim2D& p : scene_.prims)
+    if (p.op == Op::kSupport && p.attr.pickId == id) {
+      p.attr.color = color;
+      ++n;
+    }
+  return n;
+}
+
 void CKurvex2D::GetWorldRect(double& x1, double& y1, double& x2, double& y2) {
   const grum::kurvex::Box b = scene_.WorldRect();
   x1 = b.empty ? 0.0 : b.x0;

@@ -131,6 +131,10 @@ class CKurvex2D {
   // zigzags, clamps hatched plates, rotational springs curls; `hatch`
   // hatches the ground.
   void Method45(double x, double y, double dx, double dy, double along, double across, double rotation, int hatch);
+  // The support symbols drawn for element `id` (Method21) take the pen
+  // colour `color`: a selection that moves, shown without drawing anew.
+  // The number of symbols changed.
+  int RecolorSupport(int id, int color);
   void GetWorldRect(double& x1, double& y1, double& x2, double& y2);  // [51] shown world rectangle
   void AddMenuItem(std::string_view caption, int id, int enabled, int checked);  // [53]
   // [54] Axis cross in the lower left corner (at the world origin with
