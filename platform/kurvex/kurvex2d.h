@@ -37,6 +37,7 @@
 //   drawing belongs to one thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -213,7 +214,15 @@ class CKurvex2D {
   grum::kurvex::Overlay MakeOverlay() const;
   bool WriteOut(std::string_view path, const std::string& bytes, const char* what) const;
 
+  // The window's shapes and shown world rectangle, built once per change of
+  // the drawing for its paints and picks (a big drawing takes tens of ms).
+  const std::vector<grum::kurvex::Shape>& WindowShapes() const;
+
   grum::kurvex::Scene2D scene_;
+  std::uint64_t changes_ = 0;  // counts the changes of scene_
+  mutable std::uint64_t shapesOf_ = ~std::uint64_t{0};
+  mutable std::vector<grum::kurvex::Shape> shapes_;
+  mutable grum::kurvex::Box windowRect_;
   int width_ = 640;
   int height_ = 480;
   bool recording_ = false;

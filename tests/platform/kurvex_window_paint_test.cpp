@@ -1,6 +1,8 @@
 // What a window leaves out when it paints a drawing: texts too small to be
 // read there, and shapes wholly outside the area painted. Leaving them out
 // must not change one pixel of what is seen, and pictures keep every text.
+// The window builds its shapes once per change: every change is seen by
+// the next paint and pick.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -123,6 +125,69 @@ TEST(KurvexWindowPaint, CullingOutsideThePaintedAreaChangesNoPixel) {
     }
     EXPECT_TRUE(pixels[0] == pixels[1]);
   }
+}
+
+// The window's frame, picks and paint against a device that was given the
+// same calls at once.
+void ExpectAsFresh(const CKurvex2D& k, void (*calls)(CKurvex2D&), double x, double y, int id) {
+  CKurvex2D fresh(400, 200);
+  calls(fresh);
+  const grum::kurvex::Frame f = k.WindowFrame(), g = fresh.WindowFrame();
+  EXPECT_DOUBLE_EQ(f.s, g.s);
+  EXPECT_DOUBLE_EQ(f.x0, g.x0);
+  EXPECT_DOUBLE_EQ(f.y1, g.y1);
+  EXPECT_EQ(k.PickAt(f.DevX(x), f.DevY(y)), id);
+  EXPECT_EQ(fresh.PickAt(g.DevX(x), g.DevY(y)), id);
+  Image a(400, 200), b(400, 200);
+  k.PaintWindow(a.cr);
+  fresh.PaintWindow(b.cr);
+  EXPECT_TRUE(a.Pixels() == b.Pixels());
+}
+
+TEST(KurvexWindowPaint, PicksAndPaintsFollowEveryChangeOfTheDrawing) {
+  CKurvex2D k(400, 200);
+  auto first = [](CKurvex2D& d) {
+    d.Method21(5, 1);
+    d.DrawLine(0, 0, 10, 0);
+  };
+  first(k);
+  ExpectAsFresh(k, first, 5.0, 0.0, 5);
+  // Longer: fitted anew.
+  k.DrawLine(0, 0, 100, 0);
+  ExpectAsFresh(k, [](CKurvex2D& d) {
+    d.Method21(5, 1);
+    d.DrawLine(0, 0, 10, 0);
+    d.DrawLine(0, 0, 100, 0);
+  }, 50.0, 0.0, 5);
+  // Cleared and drawn elsewhere: the old place picks nothing.
+  k.Clear();
+  k.Method21(7, 1);
+  k.Method45(20, 0, 0, 2, -1, -1, 0, 1);
+  k.DrawLine(0, 0, 40, 0);
+  auto support = [](CKurvex2D& d) {
+    d.Method21(7, 1);
+    d.Method45(20, 0, 0, 2, -1, -1, 0, 1);
+    d.DrawLine(0, 0, 40, 0);
+  };
+  ExpectAsFresh(k, support, 30.0, 0.0, 7);
+  ExpectAsFresh(k, support, 30.0, 15.0, 0);
+  // A highlight and a recoloured support are painted.
+  Image before(400, 200), after(400, 200);
+  k.PaintWindow(before.cr);
+  k.RecolorSupport(7, 0x0000FF);
+  ExpectAsFresh(k, [](CKurvex2D& d) {
+    d.Method21(7, 1);
+    d.SetColor(0x0000FF, 0, 0, 0);
+    d.Method45(20, 0, 0, 2, -1, -1, 0, 1);
+    d.SetColor(0, 0, 0, 0);
+    d.DrawLine(0, 0, 40, 0);
+  }, 30.0, 0.0, 7);
+  k.PaintWindow(after.cr);
+  EXPECT_FALSE(before.Pixels() == after.Pixels());
+  k.Method37(7, 0x00FF00, 1, 0);
+  Image lit(400, 200);
+  k.PaintWindow(lit.cr);
+  EXPECT_FALSE(lit.Pixels() == after.Pixels());
 }
 
 }  // namespace
