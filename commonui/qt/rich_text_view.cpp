@@ -1,5 +1,7 @@
 #include "commonui/qt/rich_text_view.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTextBlockFormat>
 #include <QTextCharFormat>
@@ -10,6 +12,7 @@
 #include <QTextTableFormat>
 #include <QUrl>
 
+#include "platform/rtf/png_info.h"
 #include "platform/rtf/rtf_reader.h"
 
 namespace grum::ui {
@@ -19,6 +22,10 @@ namespace {
 struct Builder {
   const grum::rtf::ParsedDocument& rtf;
   QTextDocument* doc;
+  // Sound PNGs go here undecoded, to be decoded when first painted (null:
+  // every picture is decoded at once).
+  std::vector<QByteArray>* deferred = nullptr;
+  QString prefix = QStringLiteral("rtfpicture:");
   int pictures = 0;
   int tables = 0;
 
@@ -40,19 +47,34 @@ struct Builder {
   }
 
   void Picture(QTextCursor& cur, const grum::rtf::ParsedPicture& p) {
-    QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(p.data.data()), static_cast<int>(p.data.size()))) {
-      cur.insertText(QStringLiteral("[Bild]"));
-      return;
+    // A report's pictures are large; decoding them all before the first page
+    // shows costs more than the rest of the report. The PNG header gives the
+    // size the layout needs.
+    grum::rtf::PngInfo png;
+    int width = 0, height = 0;
+    QString name;
+    if (deferred != nullptr && grum::rtf::ReadPngInfo(p.data, &png)) {
+      name = prefix + QString::number(++pictures);
+      deferred->emplace_back(p.data.data(), static_cast<qsizetype>(p.data.size()));
+      width = png.width;
+      height = png.height;
+    } else {
+      QImage img;
+      if (!img.loadFromData(reinterpret_cast<const uchar*>(p.data.data()), static_cast<int>(p.data.size()))) {
+        cur.insertText(QStringLiteral("[Bild]"));
+        return;
+      }
+      name = prefix + QString::number(++pictures);
+      doc->addResource(QTextDocument::ImageResource, QUrl(name), img);
+      width = img.width();
+      height = img.height();
     }
-    const QString name = QStringLiteral("rtfpicture:%1").arg(++pictures);
-    doc->addResource(QTextDocument::ImageResource, QUrl(name), img);
     QTextImageFormat f;
     f.setName(name);
     // The set size in cm at 96 pixels per inch; the picture's own size without one.
     const double wcm = p.WidthCm(), hcm = p.HeightCm();
-    f.setWidth(wcm > 0 ? wcm / 2.54 * 96.0 : img.width());
-    f.setHeight(hcm > 0 ? hcm / 2.54 * 96.0 : img.height());
+    f.setWidth(wcm > 0 ? wcm / 2.54 * 96.0 : width);
+    f.setHeight(hcm > 0 ? hcm / 2.54 * 96.0 : height);
     cur.insertImage(f);
   }
 
@@ -105,7 +127,12 @@ struct Builder {
 
   void Build() {
     doc->clear();
+    // Without an undo history, and laid out once at the end: a view's
+    // document is laid out again after every insertion otherwise, table
+    // cells included, which grows with the square of the report's length.
+    doc->setUndoRedoEnabled(false);
     QTextCursor cur(doc);
+    cur.beginEditBlock();
     bool first = true;
     for (const auto& b : rtf.blocks) {
       switch (b.kind) {
@@ -121,6 +148,7 @@ struct Builder {
       }
       first = false;
     }
+    cur.endEditBlock();
   }
 };
 
@@ -131,15 +159,41 @@ void BuildTextDocument(const grum::rtf::ParsedDocument& rtf, QTextDocument* doc)
   b.Build();
 }
 
+QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat& format) {
+  const QTextImageFormat f = format.toImageFormat();
+  QSize size(qRound(f.width()), qRound(f.height()));
+  // At the device's resolution, as the standard handler scales.
+  if (const QPaintDevice* device = doc->documentLayout()->paintDevice())
+    size *= qreal(device->logicalDpiY()) / 96.0;
+  return size;
+}
+
+void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
+                                const QTextFormat& format) {
+  const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+  if (v.typeId() == QMetaType::QPixmap) {
+    const QPixmap pm = v.value<QPixmap>();
+    painter->drawPixmap(rect, pm, pm.rect());
+  } else {
+    const QImage img = v.value<QImage>();
+    if (!img.isNull()) painter->drawImage(rect, img, img.rect());
+  }
+}
+
 RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent) {
   setReadOnly(true);
   setOpenLinks(false);
+  pictureHandler_ = new PictureHandler(this);
 }
 
 int RichTextView::LoadRtfFile(std::string_view path) {
-  if (CRichTextCtrl::LoadRtfFile(path) != 0) return -1;
-  const grum::rtf::ParsedDocument parsed = grum::rtf::ReadRtf(Rtf());
-  Builder b{parsed, document()};
+  grum::rtf::ParsedDocument parsed;
+  if (CRichTextCtrl::LoadRtfFile(path, &parsed) != 0) return -1;
+  // Names new to the document: no picture of an earlier load is taken for one of this.
+  ++loads_;
+  deferred_.clear();
+  document()->documentLayout()->registerHandler(QTextFormat::ImageObject, pictureHandler_);
+  Builder b{parsed, document(), &deferred_, QStringLiteral("rtfpicture:%1/").arg(loads_)};
   b.Build();
   pictures_ = b.pictures;
   tables_ = b.tables;
@@ -150,10 +204,30 @@ int RichTextView::LoadRtfFile(std::string_view path) {
   return 0;
 }
 
+QVariant RichTextView::loadResource(int type, const QUrl& name) {
+  // A picture of the report, decoded when it is first shown; the document
+  // keeps the image from then on.
+  const QString prefix = QStringLiteral("rtfpicture:%1/").arg(loads_);
+  const QString text = name.toString();
+  if (type == QTextDocument::ImageResource && text.startsWith(prefix)) {
+    bool ok = false;
+    const int n = text.mid(prefix.size()).toInt(&ok);
+    if (ok && n >= 1 && n <= static_cast<int>(deferred_.size())) {
+      QByteArray& bytes = deferred_[static_cast<std::size_t>(n - 1)];
+      QImage img;
+      img.loadFromData(bytes);
+      bytes = QByteArray();
+      return img;
+    }
+  }
+  return QTextBrowser::loadResource(type, name);
+}
+
 void RichTextView::SetText(std::string_view text) {
   CRichTextCtrl::SetText(text);
   setPlainText(QString::fromStdString(std::string(text)));
   pictures_ = tables_ = 0;
+  deferred_.clear();
   moveCursor(QTextCursor::Start);
 }
 

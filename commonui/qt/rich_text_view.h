@@ -5,7 +5,10 @@
 // shown from its start without a selection.
 #pragma once
 
+#include <QByteArray>
 #include <QTextBrowser>
+#include <QTextObjectInterface>
+#include <vector>
 
 #include "platform/rtf/rich_text_ctrl.h"
 
@@ -18,6 +21,20 @@ namespace grum::ui {
 // Fills `doc` with what the parsed RTF says.
 void BuildTextDocument(const grum::rtf::ParsedDocument& rtf, QTextDocument* doc);
 
+// Draws a picture of the shown document at the size its format sets, taking
+// the image from the document only when it is painted: the standard handler
+// takes every image already to lay the document out.
+class PictureHandler : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  using QObject::QObject;
+  QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
+                  const QTextFormat& format) override;
+};
+
 class RichTextView : public QTextBrowser, public CRichTextCtrl {
   Q_OBJECT
 
@@ -28,10 +45,15 @@ class RichTextView : public QTextBrowser, public CRichTextCtrl {
   // Number of pictures and tables in what is shown (tests).
   int PictureCount() const { return pictures_; }
   int TableCount() const { return tables_; }
+  // The report's pictures are decoded here, when first shown.
+  QVariant loadResource(int type, const QUrl& name) override;
 
  private:
   int pictures_ = 0;
   int tables_ = 0;
+  int loads_ = 0;
+  PictureHandler* pictureHandler_ = nullptr;
+  std::vector<QByteArray> deferred_;  // the pictures of this load not yet decoded, by number
 };
 
 }  // namespace grum::ui

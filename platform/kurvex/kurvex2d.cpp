@@ -50,12 +50,15 @@ void CKurvex2D::SetSize(int width, int height) {
 }
 
 void CKurvex2D::SetSymbolTextHeight(double h) {
+  ++changes_;
   scene_.symbolTextHeight = (std::isfinite(h) && h > 0.0) ? h : 0.0;
 }
 
 void CKurvex2D::StartRecording() { recording_ = true; }
 
 void CKurvex2D::Record(const char* name, std::vector<CallArg> args) {
+  // Every operation passes here first: any may change what is shown.
+  ++changes_;
   if (!recording_) return;
   calls_.push_back({name, std::move(args)});
 }
@@ -69,6 +72,7 @@ std::vector<std::string> CKurvex2D::CallStrings() const {
 
 void CKurvex2D::Add(Prim2D p) {
   p.attr = scene_.attr;
+  ++changes_;
   scene_.prims.push_back(std::move(p));
 }
 
@@ -296,6 +300,18 @@ void CKurvex2D::Method45(double x, double y, double dx, double dy, double along,
   Add(std::move(p));
 }
 
+int CKurvex2D::RecolorSupport(int id, int color) {
+  Record("RecolorSupport", {I(id), I(color)});
+  int n = 0;
+  if (id == 0) return n;
+  for (Prim2D& p : scene_.prims)
+    if (p.op == Op::kSupport && p.attr.pickId == id) {
+      p.attr.color = color;
+      ++n;
+    }
+  return n;
+}
+
 void CKurvex2D::GetWorldRect(double& x1, double& y1, double& x2, double& y2) {
   const grum::kurvex::Box b = scene_.WorldRect();
   x1 = b.empty ? 0.0 : b.x0;
@@ -347,23 +363,36 @@ grum::kurvex::Overlay OverlayOf(const grum::kurvex::Scene2D& scene) {
 
 grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_); }
 
+const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
+  if (shapesOf_ != changes_ || shapesWidth_ != width_ || shapesHeight_ != height_) {
+    shapes_ = scene_.BuildShapes();
+    // The shown rectangle of the drawing as made; the raised texts then
+    // follow the window's size.
+    windowRect_ = scene_.WorldRect(true, shapes_);
+    shapesOf_ = changes_;
+    shapesWidth_ = width_;
+    shapesHeight_ = height_;
+    grum::kurvex::RaiseTextHeights(shapes_, grum::kurvex::FitFrame(windowRect_, width_, height_, false),
+                                   grum::kurvex::kMinWindowTextPx, grum::kurvex::kLeastRaisedTextPx);
+  }
+  return shapes_;
+}
+
 grum::kurvex::Frame CKurvex2D::WindowFrame() const {
-  return grum::kurvex::FitFrame(scene_.WorldRect(true), width_, height_, false);
+  WindowShapes();
+  return grum::kurvex::FitFrame(windowRect_, width_, height_, false);
 }
 
 grum::kurvex::Frame CKurvex2D::PictureFrame() const {
   return grum::kurvex::FitFrame(scene_.WorldRect(true), width_, height_, true);
 }
 
-std::vector<grum::kurvex::Shape> CKurvex2D::WindowShapes() const {
-  std::vector<grum::kurvex::Shape> shapes = scene_.BuildShapes();
-  grum::kurvex::RaiseTextHeights(shapes, WindowFrame(), grum::kurvex::kMinWindowTextPx);
-  return shapes;
-}
-
 void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
-  grum::kurvex::Paint(cr, WindowShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, MakeOverlay());
+  grum::kurvex::Overlay ov = MakeOverlay();
+  ov.minTextPx = grum::kurvex::kMinReadableTextPx;
+  ov.cullOutside = true;
+  grum::kurvex::Paint(cr, WindowShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, ov);
 }
 
 std::string CKurvex2D::RenderPng(double dpi) const {
@@ -372,6 +401,7 @@ std::string CKurvex2D::RenderPng(double dpi) const {
 
 std::function<std::string()> CKurvex2D::TakePngLater(double dpi) {
   std::vector<grum::kurvex::Prim2D> prims;
+  ++changes_;
   prims.swap(scene_.prims);
   grum::kurvex::Scene2D scene = scene_;
   scene.prims = std::move(prims);
@@ -410,7 +440,7 @@ bool CKurvex2D::SaveAsPdf(std::string_view path) const { return WriteOut(path, R
 // ---- Picking and input -------------------------------------------------------------
 
 int CKurvex2D::Pick(double x, double y, double tol) const {
-  return scene_.HitTest(x, y, std::isfinite(tol) && tol > 0.0 ? tol : 0.0);
+  return grum::kurvex::Scene2D::HitTest(WindowShapes(), x, y, std::isfinite(tol) && tol > 0.0 ? tol : 0.0);
 }
 
 int CKurvex2D::PickAt(double px, double py) const {

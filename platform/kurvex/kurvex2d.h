@@ -37,6 +37,7 @@
 //   drawing belongs to one thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -131,6 +132,10 @@ class CKurvex2D {
   // zigzags, clamps hatched plates, rotational springs curls; `hatch`
   // hatches the ground.
   void Method45(double x, double y, double dx, double dy, double along, double across, double rotation, int hatch);
+  // The support symbols drawn for element `id` (Method21) take the pen
+  // colour `color`: a selection that moves, shown without drawing anew.
+  // The number of symbols changed.
+  int RecolorSupport(int id, int color);
   void GetWorldRect(double& x1, double& y1, double& x2, double& y2);  // [51] shown world rectangle
   void AddMenuItem(std::string_view caption, int id, int enabled, int checked);  // [53]
   // [54] Axis cross in the lower left corner (at the world origin with
@@ -165,8 +170,10 @@ class CKurvex2D {
   // pxScale; a window of the dialogs shows the drawing through this.
   void PaintWindow(cairo_t* cr, double pxScale = 1.0) const;
   // The shapes the window paints: texts at least kMinWindowTextPx high,
-  // whatever the window's size.
-  std::vector<grum::kurvex::Shape> WindowShapes() const;
+  // whatever the window's size (all but smudges far below a pixel, which the
+  // window leaves out). Built once per change of the drawing or the size,
+  // for its paints and picks (a big drawing takes tens of ms).
+  const std::vector<grum::kurvex::Shape>& WindowShapes() const;
   // The window's mapping: the shown rectangle fitted into Width() x Height().
   grum::kurvex::Frame WindowFrame() const;
   grum::kurvex::Frame PictureFrame() const;
@@ -212,7 +219,13 @@ class CKurvex2D {
   grum::kurvex::Overlay MakeOverlay() const;
   bool WriteOut(std::string_view path, const std::string& bytes, const char* what) const;
 
+
   grum::kurvex::Scene2D scene_;
+  std::uint64_t changes_ = 0;  // counts the changes of scene_
+  mutable std::uint64_t shapesOf_ = ~std::uint64_t{0};
+  mutable int shapesWidth_ = -1, shapesHeight_ = -1;
+  mutable std::vector<grum::kurvex::Shape> shapes_;
+  mutable grum::kurvex::Box windowRect_;
   int width_ = 640;
   int height_ = 480;
   bool recording_ = false;

@@ -15,11 +15,11 @@
 
 namespace grum::kurvex {
 
-void RaiseTextHeights(std::vector<Shape>& shapes, const Frame& f, double minPx) {
+void RaiseTextHeights(std::vector<Shape>& shapes, const Frame& f, double minPx, double fromPx) {
   if (!(f.s > 0.0) || !std::isfinite(f.s) || !(minPx > 0.0)) return;
-  const double least = minPx / f.s;
+  const double least = minPx / f.s, from = fromPx / f.s;
   for (Shape& s : shapes)
-    if (s.kind == Shape::kText && !s.text.empty() && s.height < least) s.height = least;
+    if (s.kind == Shape::kText && !s.text.empty() && s.height < least && s.height >= from) s.height = least;
 }
 namespace {
 
@@ -141,6 +141,35 @@ void PaintShape(cairo_t* cr, const Shape& s, const Frame& f, double px) {
   }
 }
 
+// The device rectangle being painted.
+struct PaintedArea {
+  double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+};
+
+// False only when the shape lies wholly outside `a`: its device box, with
+// room for pens, joins and a text's extent whichever way it turns.
+bool MayShow(const Shape& s, const Frame& f, const PaintedArea& a) {
+  if (s.pts.empty()) return true;
+  double x0 = f.DevX(s.pts[0].x), x1 = x0, y0 = f.DevY(s.pts[0].y), y1 = y0;
+  double margin = 2.0 + 10.0 * std::max(s.penPx, 1.0);
+  if (s.kind == Shape::kText) {
+    const double hpx = s.height * f.s;
+    margin += (MeasureText(s.text).width + 3.0) * hpx;
+  } else if (s.kind == Shape::kArc) {
+    margin += s.radius * f.s;
+  } else {
+    for (const Pt& p : s.pts) {
+      const double x = f.DevX(p.x), y = f.DevY(p.y);
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  // NaN coordinates are left to cairo, as before.
+  return !(x1 + margin < a.x0 || x0 - margin > a.x1 || y1 + margin < a.y0 || y0 - margin > a.y1);
+}
+
 void PaintOverlay(cairo_t* cr, double px, const Overlay& ov) {
   std::string msg = ov.message;
   const bool blank = msg.find_first_not_of(' ') == std::string::npos;
@@ -215,12 +244,20 @@ void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double
   cairo_restore(cr);
   cairo_save(cr);
   cairo_scale(cr, pxScale, pxScale);
+  PaintedArea area;
+  cairo_clip_extents(cr, &area.x0, &area.y0, &area.x1, &area.y1);
+  const double minText = pxScale > 0.0 ? ov.minTextPx / pxScale : 0.0;
+  auto paint = [&](const Shape& s) {
+    if (s.kind == Shape::kText && s.height * f.s < minText) return;
+    if (ov.cullOutside && !MayShow(s, f, area)) return;
+    PaintShape(cr, s, f, 1.0);
+  };
   // Texts go over everything else so that lines and areas never hide a label.
   for (const Shape& s : shapes)
-    if (ov.textsInOrder || s.kind != Shape::kText) PaintShape(cr, s, f, 1.0);
+    if (ov.textsInOrder || s.kind != Shape::kText) paint(s);
   if (!ov.textsInOrder)
     for (const Shape& s : shapes)
-      if (s.kind == Shape::kText) PaintShape(cr, s, f, 1.0);
+      if (s.kind == Shape::kText) paint(s);
   PaintOverlay(cr, 1.0, ov);
   cairo_restore(cr);
 }

@@ -39,9 +39,14 @@ Frame FitFrame(const Box& world, int width, int height, bool crop);
 // into a small view would otherwise write digits a few pixels high.
 inline constexpr double kMinWindowTextPx = 8.0;
 
+// A text below this many device pixels is a label of a drawing far too big
+// for the window (thousands of them on a long beam): it is not raised, and
+// the window leaves it out.
+inline constexpr double kLeastRaisedTextPx = 1.0;
+
 // Raises every text lower than `minPx` device pixels on `f` to that height,
-// its anchor kept.
-void RaiseTextHeights(std::vector<Shape>& shapes, const Frame& f, double minPx);
+// its anchor kept; texts lower than `fromPx` stay as they are.
+void RaiseTextHeights(std::vector<Shape>& shapes, const Frame& f, double minPx, double fromPx = 0.0);
 
 // What is drawn over the drawing in device pixels.
 struct Overlay {
@@ -51,7 +56,16 @@ struct Overlay {
   // Texts in their place in the list instead of over everything: a 3D
   // drawing's list is in visibility order, and a face in front hides a text.
   bool textsInOrder = false;
+  // A window leaves out what nobody can see there (pictures keep all): texts
+  // whose capital height is below `minTextPx` device pixels, and, with
+  // `cullOutside`, shapes wholly outside the area being painted.
+  double minTextPx = 0.0;
+  bool cullOutside = false;
 };
+
+// The smallest capital height in device pixels a window paints a text at:
+// below it a label is a smudge, and thousands of them cost most of the paint.
+inline constexpr double kMinReadableTextPx = 3.0;
 
 // Paints the background, the shapes (in order, texts after all others unless
 // the overlay says otherwise) and the overlay. `pxScale`

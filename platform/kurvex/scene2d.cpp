@@ -658,7 +658,13 @@ Box Scene2D::WorldRect() const { return WorldRect(marginsInWorldRect); }
 
 Box Scene2D::WorldRect(bool withMargins) const {
   if (viewSet) return view;
-  Box b = ContentBox();
+  return WorldRect(withMargins, BuildShapes());
+}
+
+Box Scene2D::WorldRect(bool withMargins, const std::vector<Shape>& built) const {
+  if (viewSet) return view;
+  Box b;
+  for (const Shape& s : built) b.Add(ShapeBox(s));
   if (b.empty || !withMargins) return b;
   double m = 0.04 * std::max(b.Width(), b.Height());
   if (!(m > 0.0)) m = 0.5;
@@ -671,7 +677,11 @@ Box Scene2D::WorldRect(bool withMargins) const {
 
 int Scene2D::HitTest(double x, double y, double tol) const {
   if (!std::isfinite(x) || !std::isfinite(y)) return 0;
-  const std::vector<Shape> shapes = BuildShapes();
+  return HitTest(BuildShapes(), x, y, tol);
+}
+
+int Scene2D::HitTest(const std::vector<Shape>& shapes, double x, double y, double tol) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
   for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
     if (it->pickId == 0) continue;
     if (ShapeDistance(*it, x, y) <= tol) return it->pickId;

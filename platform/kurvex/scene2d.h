@@ -90,8 +90,11 @@ struct Scene2D {
   // Method2(FALSE)).
   Box WorldRect() const;
   Box WorldRect(bool withMargins) const;
+  // The same of shapes built already (BuildShapes of this scene).
+  Box WorldRect(bool withMargins, const std::vector<Shape>& built) const;
   // Identifier of the topmost picked element within `tol` of (x, y); 0 for none.
   int HitTest(double x, double y, double tol) const;
+  static int HitTest(const std::vector<Shape>& built, double x, double y, double tol);
 
  private:
   void AddAxisCross(std::vector<Shape>& out) const;

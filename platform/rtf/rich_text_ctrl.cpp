@@ -8,15 +8,19 @@
 #include "platform/rtf/rtf_reader.h"
 #include "platform/rtf/rtf_text.h"
 
-int CRichTextCtrl::LoadRtfFile(std::string_view path) {
+int CRichTextCtrl::LoadRtfFile(std::string_view path) { return LoadRtfFile(path, nullptr); }
+
+int CRichTextCtrl::LoadRtfFile(std::string_view path, grum::rtf::ParsedDocument* parsed) {
   const std::string file = grum::fs::Absolute(path);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return -1;
   std::string bytes;
   if (!grum::fs::ReadWholeFile(file, &bytes)) return -1;
   file_.assign(path);
-  text_ = grum::rtf::ReadRtf(bytes).Text();
+  grum::rtf::ParsedDocument doc = grum::rtf::ReadRtf(bytes);
+  text_ = doc.Text();
   rtf_ = std::move(bytes);
+  if (parsed != nullptr) *parsed = std::move(doc);
   return 0;
 }
 

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+namespace grum::rtf {
+struct ParsedDocument;
+}
+
 class CRichTextCtrl {
  public:
   explicit CRichTextCtrl(bool withWindow = true) : window_(withWindow) {}
@@ -33,6 +37,11 @@ class CRichTextCtrl {
   const std::string& LoadedFile() const { return file_; }
   const std::string& Rtf() const { return rtf_; }
   const std::string& Text() const { return text_; }
+
+ protected:
+  // LoadRtfFile that also hands the parsed document to a view that shows it,
+  // so the file is read and parsed once.
+  int LoadRtfFile(std::string_view path, grum::rtf::ParsedDocument* parsed);
 
  private:
   bool window_;

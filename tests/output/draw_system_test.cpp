@@ -453,8 +453,16 @@ TEST_F(DrawSystem, PickAtASupportGivesItsIdentifierAndTheViewHighlightsIt) {
   view.MouseDown(f.DevX(6.0), f.DevY(-0.6));
   EXPECT_EQ(events.RememberedId(), 4);
   EXPECT_EQ(g.markiert, 4);
-  const std::vector<std::string> redrawn = view.CallStrings();
-  EXPECT_NE(std::find(redrawn.begin(), redrawn.end(), "SetColor(4210880, 0, 3, 0)"), redrawn.end());
+  // The support now stands out, as in the drawing made afresh with it selected.
+  {
+    CKurvex2D fresh(800, 400), unselected(800, 400);
+    DrawSystem2D(g, &fresh, kDrawSystemLoads);
+    g.markiert = 0;
+    DrawSystem2D(g, &unselected, kDrawSystemLoads);
+    g.markiert = 4;
+    EXPECT_EQ(view.RenderPng(96.0), fresh.RenderPng(96.0));
+    EXPECT_NE(view.RenderPng(96.0), unselected.RenderPng(96.0));
+  }
   view.ClearCalls();
   view.MouseMove(f.DevX(6.0), f.DevY(-0.6));
   const std::vector<std::string> moved = view.CallStrings();

@@ -233,12 +233,27 @@ QString HostWindow::StatusText() const { return status_->text(); }
 
 void HostWindow::SetStatus(const QString& text) { status_->setText(text); }
 
-void HostWindow::Remember() { savedBytes_ = doc_ ? RIDOZ_SaveDocToString(doc_) : std::string(); }
+namespace {
+
+// The digest of the document's content (what a save writes, without its
+// layout): a big position is not written out to compare it.
+std::array<unsigned char, 16> DocumentPrint(RDoc doc) {
+  std::array<unsigned char, 16> print{};
+  RIDOZ_GetFingerPrint(RIDOZ_GetRootElement(doc), print.data());
+  return print;
+}
+
+}  // namespace
+
+void HostWindow::Remember() {
+  savedPrint_.reset();
+  if (doc_) savedPrint_ = DocumentPrint(doc_);
+}
 
 bool HostWindow::IsModified() const {
   if (!doc_) return false;
   const_cast<HostWindow*>(this)->TakeFromDialog();
-  return RIDOZ_SaveDocToString(doc_) != savedBytes_;
+  return !savedPrint_ || DocumentPrint(doc_) != *savedPrint_;
 }
 
 void HostWindow::Refresh() {
@@ -298,7 +313,7 @@ bool HostWindow::NewPosition(const std::string& path) {
   doc_ = doc;
   pendingPath_ = path;
   // Nothing on disk yet: any content counts as a change until it is saved.
-  savedBytes_.clear();
+  savedPrint_.reset();
   disk_ = DiskState{};
   report_->SetText("Ausgabedatei nicht vorhanden!");
   Refresh();

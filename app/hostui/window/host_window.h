@@ -7,10 +7,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/host/module.h"
@@ -103,7 +105,8 @@ class HostWindow : public QMainWindow {
   grum::host::Module* module_;
   RDoc doc_ = 0;
   std::string pendingPath_;  // a new position's name until it is first saved
-  std::string savedBytes_;
+  // The document's fingerprint as last read or saved (none: a new position).
+  std::optional<std::array<unsigned char, 16>> savedPrint_;
   SaveFailure saveFailure_ = SaveFailure::None;
   // The file as last read or saved: its path, identity and fingerprint.
   struct DiskState {

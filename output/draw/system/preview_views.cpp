@@ -17,6 +17,12 @@ std::map<const void*, std::string>& DrawnFrom() {
   return drawn;
 }
 
+// The selection each 2D view's drawing shows.
+std::map<const void*, int>& MarkedWhenDrawn() {
+  static std::map<const void*, int> marked;
+  return marked;
+}
+
 // True when `view` shows a drawing of `inputs` already; else remembers them.
 bool AlreadyShows(const void* view, std::string inputs) {
   auto [it, added] = DrawnFrom().try_emplace(view);
@@ -44,9 +50,32 @@ void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
   DrawnFrom().erase(view3D);
   if (view2D) {
     data.hooks.draw2D = [view2D](CGrumData& d, int) {
-      std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
-      inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
-      if (AlreadyShows(view2D, std::move(inputs))) return;
+      auto inputsOf = [&d] {
+        std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
+        inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
+        return inputs;
+      };
+      std::string inputs = inputsOf();
+      const auto drawn = DrawnFrom().find(view2D);
+      const auto marked = MarkedWhenDrawn().find(view2D);
+      if (drawn != DrawnFrom().end() && drawn->second == inputs) return;
+      // A pick that only moves the selection recolours two supports: the
+      // drawing of a big position takes far longer than a click may.
+      if (drawn != DrawnFrom().end() && marked != MarkedWhenDrawn().end() && marked->second != d.markiert) {
+        const int now = d.markiert;
+        d.markiert = marked->second;
+        const bool onlySelection = inputsOf() == drawn->second;
+        d.markiert = now;
+        if (onlySelection) {
+          MoveSelection2D(d, view2D, marked->second);
+          drawn->second = std::move(inputs);
+          marked->second = now;
+          view2D->Redraw();
+          return;
+        }
+      }
+      AlreadyShows(view2D, std::move(inputs));
+      MarkedWhenDrawn()[view2D] = d.markiert;
       view2D->Clear();
       DrawSystem2D(d, view2D, kDrawSystemLoads);
       view2D->Method21(0, 0);

@@ -333,6 +333,19 @@ bool PrepareResultCurve(const CGrumData& d, int mode, CResultCurve& c) {
   return true;
 }
 
+namespace {
+
+// A support symbol's pen: the selected one stands out.
+int SupportColor(const CGrumData& d, int id) { return d.markiert > 0 && d.markiert == id ? kHighlightColor : 0; }
+
+}  // namespace
+
+void MoveSelection2D(const CGrumData& d, CKurvex2D* g, int previousMarked) {
+  if (g == nullptr) return;
+  for (int id : {previousMarked, d.markiert})
+    if (id > 0 && id % 3 == 1) g->RecolorSupport(id, SupportColor(d, id));
+}
+
 void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
   if (!g) return;
   g->SetAxisLabels(1, 0, "X", 0, "Z");
@@ -410,7 +423,7 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
             size = std::min(size, 0.15 * (x[static_cast<std::size_t>(f) + 1] - x[static_cast<std::size_t>(f)]));
         if (!(size > 0.0)) size = L / 50.0;
         g->Method21(id, 3);
-        g->SetColor(d.markiert > 0 && d.markiert == id ? kHighlightColor : 0, 0, 3, 0);
+        g->SetColor(SupportColor(d, id), 0, 3, 0);
         g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, holdZ, holdZ == 0.0 ? 0.0 : -1.0, holdRot, 1);
       }
     }

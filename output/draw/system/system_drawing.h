@@ -47,6 +47,10 @@ inline constexpr int kTitle3DColor = 0x808080;     // RGB(128,128,128)
 // Draws the position into `graph` (nothing when it is null). The caller
 // clears before and redraws after.
 void DrawSystem2D(const CGrumData& data, CKurvex2D* graph, int mode);
+// Brings a 2D drawing made while `previousMarked` was selected to what
+// DrawSystem2D draws for `data.markiert`, when nothing else has changed:
+// only the colours of the two supports concerned change.
+void MoveSelection2D(const CGrumData& data, CKurvex2D* graph, int previousMarked);
 
 // Draws the position as a 3D scene into `graph` (nothing when it is null).
 // The caller starts the scene (Method23, Method12) and redraws after.
