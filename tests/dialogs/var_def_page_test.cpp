@@ -23,10 +23,14 @@
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
 #include "dialogs/qt/grum_var_def_page.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/dlg_import_val.h"
 #include "doceditor/qt/dlg_var_def.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "services/settings/regsettings.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/dlg_import_val.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/dialogs/grid_typing.h"
 
@@ -330,6 +334,15 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
 }
 
 TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
+  // The source cannot be read here: the window's warning about it comes up
+  // when the position is loaded, and "Abbrechen" keeps the value.
+  int warnings = 0;
+  ui::ScopedModalRunner runner([&](QDialog& dlg) {
+    EXPECT_NE(dynamic_cast<CDlgImpValWarning*>(&dlg), nullptr);
+    ++warnings;
+    dlg.reject();
+    return 0;
+  });
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
     s.AppendEntry(Make<CVarDef::CVarDefImpVal>([](auto& v) {
       v.m_ImpVal.varPath = "Pos 2\\Lasten\\Eigengewicht";
@@ -344,8 +357,8 @@ TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
   EXPECT_EQ(grid.GetItemText(1, G::kColName), "g");
   EXPECT_EQ(grid.GetItemText(1, G::kColValue), "4.50");
   for (int col : {G::kColText, G::kColName, G::kColValue, G::kColUnit}) EXPECT_TRUE(grid.IsCellReadOnly(1, col)) << col;
-  // "Auswahl": the take-over dialog is not part of this window; it says so and changes nothing.
-  // (The missing source was reported once when the position was loaded.)
+  EXPECT_GE(warnings, 1);
+  // "Auswahl": the take-over dialog is not reached from this page; it says so and changes nothing.
   const std::size_t before = messages_.count();
   ClickCell(page->GridView(), 1, G::kColExport);
   ASSERT_EQ(messages_.count(), before + 1);

@@ -35,7 +35,9 @@ struct Image {
 };
 
 // A 100 m line drawn across a 900 px window: 1 m is about 8.9 px, so a text
-// 0.2 m high has a capital height of under 2 px and one 2 m high of 18 px.
+// 0.05 m high has a capital height of under half a pixel and one 2 m high of
+// 18 px. (A text of one to a few pixels is raised to a readable height
+// instead; see the window-text test of the drawings.)
 std::string WindowPixels(const std::vector<std::pair<double, const char*>>& texts) {
   CKurvex2D k(900, 300);
   k.DrawLine(0, 0, 100, 0);
@@ -48,7 +50,7 @@ std::string WindowPixels(const std::vector<std::pair<double, const char*>>& text
 
 TEST(KurvexWindowPaint, TextsBelowAReadableHeightAreLeftOutOfTheWindowOnly) {
   const std::string bare = WindowPixels({});
-  EXPECT_EQ(WindowPixels({{0.2, "Fk = 60,0 kN"}}), bare);
+  EXPECT_EQ(WindowPixels({{0.05, "Fk = 60,0 kN"}}), bare);
   EXPECT_NE(WindowPixels({{2.0, "Fk = 60,0 kN"}}), bare);
 
   // The picture of the same drawing keeps the small text.
