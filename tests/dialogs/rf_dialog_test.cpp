@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -484,6 +485,81 @@ TEST_F(RFDialogTest, SettingsAreCheckedABlacklistRerunsTheChoiceAndEscChangesNot
   EXPECT_EQ(RIDOZ_GetInt(settings, "iScale"), 8);
   EXPECT_EQ(RIDOZ_GetInt(settings, "bSeparateFile"), 1);
   EXPECT_EQ(RIDOZ_GetInt(Range("stirrups", 0), "bDia"), 1);
+}
+
+// The chapter file from the dialog: the edits are written back first (and
+// the dialog says so), the file lands beside the position and shows the
+// areas the grid showed.
+TEST_F(RFDialogTest, TheRtfButtonWritesTheChapterFileWithTheAreasTheGridShows) {
+  CGrumResultDlg* page = ShowResults("zweifeldtraeger.tkx");
+  ASSERT_NE(page, nullptr);
+  const std::string position = RIDOZ_GetCompleteFileName(doc_);
+  const std::filesystem::path chapter =
+      std::filesystem::path(position).parent_path() / "zweifeldtraeger.bew.rtf";
+  ASSERT_FALSE(std::filesystem::exists(chapter));
+  std::vector<std::string> shown;
+  OpenReinforcement(page, [&](CDlgHRF& d) {
+    ui::ScopedModalRunner set([](QDialog& s) {
+      auto* dlg = qobject_cast<CDlgRFSettings*>(&s);
+      if (dlg == nullptr) return ADD_FAILURE(), 0;
+      dlg->ItemAs<QCheckBox>(CDlgRFSettings::kSeparateFileId)->click();
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dlg->result();
+    });
+    ClickButton(d.Item(CDlgHRF::kSettingsId));
+    // A remark typed just before: part of what is written.
+    ClickCell(d.RebarView(), 1, Rebar::kColDesc);
+    Type(d.RebarView(), "Grundbewehrung");
+    Press(d.RebarView(), Qt::Key_Return);
+    for (int r = 1; r < d.RebarGrid().GetRowCount() - 1; ++r)
+      shown.push_back(d.RebarGrid().GetItemText(r, Rebar::kColProvided));
+    ClickButton(d.Item(CDlgHRF::kRtfId));
+    // Cancelled afterwards: what was written stays written.
+    return Finish(d, false);
+  });
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("übernommen"), std::string::npos) << messages_.texts()[0];
+  ASSERT_TRUE(std::filesystem::exists(chapter));
+  const std::string rtf = ReadFile(chapter.string());
+  EXPECT_NE(rtf.find("Grundbewehrung"), std::string::npos);
+  // 2 Ø16 throughout: 2·π·1.6²/4 = 4.02 cm², in the grid and in the file.
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown[0], "4.02 cm²");
+  EXPECT_NEAR(Bars(2, 16), 4.02, 0.005);
+  for (const std::string& text : shown) {
+    const std::string number = text.substr(0, text.find(' '));
+    std::string comma = number;
+    std::replace(comma.begin(), comma.end(), '.', ',');
+    EXPECT_TRUE(rtf.find(number) != std::string::npos || rtf.find(comma) != std::string::npos) << number;
+  }
+  // The position holds the written data: the dialog's Abbrechen came after it.
+  const RElem settings = RIDOZ_GetHandleByPath(doc_, "input\\rfData\\settings");
+  EXPECT_EQ(RIDOZ_GetInt(settings, "bSeparateFile"), 1);
+  EXPECT_EQ(RIDOZ_GetString(Range("rebarBot", 0), "desc"), "Grundbewehrung");
+}
+
+// Both reinforcement outputs off: OK gives the hint to the control values.
+TEST_F(RFDialogTest, OkWithBothOutputsOffGivesTheHint) {
+  const RDoc example = OpenExample("zweifeldtraeger.tkx");
+  const RElem settings = RIDOZ_GetHandleByPath(example, "input\\rfData\\settings");
+  RIDOZ_SetInt(settings, "bOutputGraphic", 0);
+  RIDOZ_SetInt(settings, "bOutputTable", 0);
+  dlg_ = CreateDialog();
+  Activate(host_.get());
+  doc_ = example;
+  Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  CGrumDlg* d = Dialog(dlg_);
+  ASSERT_NE(d, nullptr);
+  ClickTab(d->Tabs(), grum::dialogs::kPageResults);
+  auto* page = qobject_cast<CGrumResultDlg*>(d->ExchangePage(grum::dialogs::kPageResults));
+  ASSERT_NE(page, nullptr);
+  OpenReinforcement(page, [](CDlgHRF& h) { return Finish(h, false); });
+  EXPECT_EQ(messages_.count(), 0u);  // cancelled: no hint
+  OpenReinforcement(page, [](CDlgHRF& h) { return Finish(h, true); });
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0],
+            "Hinweis: In der Ausgabesteuerung im Kapitel Steuerwerte\nist die Ausgabe der Bewehrung momentan "
+            "ausgeschaltet");
 }
 
 }  // namespace
