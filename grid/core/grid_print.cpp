@@ -1,8 +1,10 @@
 #include "grid/core/grid_print.h"
 
+#include <cstdio>
 #include <string>
 
 #include "grid/core/grid_transfer.h"
+#include "platform/clock/clock.h"
 
 namespace gridprint {
 
@@ -62,15 +64,24 @@ std::vector<ColumnBand> ColumnBands(const CGridCtrl& grid, int bandWidth) {
   return bands;
 }
 
-PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int footerHeight) {
+std::string PrintedAt() {
+  const grum::LocalTime t = grum::CurrentClock().Now();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", t.day, t.month, t.year, t.hour, t.minute);
+  return buf;
+}
+
+PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int footerHeight, int headerHeight) {
   PageLayout l;
-  l.pageWidth = pageWidth, l.pageHeight = pageHeight, l.footerHeight = footerHeight;
-  l.rowStarts = gridtransfer::RowPageStarts(grid, pageHeight - footerHeight - grid.GetFixedRowHeight());
+  l.pageWidth = pageWidth, l.pageHeight = pageHeight, l.footerHeight = footerHeight, l.headerHeight = headerHeight;
+  l.rowStarts =
+      gridtransfer::RowPageStarts(grid, pageHeight - headerHeight - footerHeight - grid.GetFixedRowHeight());
   l.bands = ColumnBands(grid, pageWidth - grid.GetFixedColumnWidth());
   return l;
 }
 
-void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome) {
+void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome,
+               const PageDecor& decor) {
   if (index < 0 || index >= layout.PageCount()) return;
   PrintPainter dc(out, monochrome);
   const std::size_t bandCount = layout.bands.size();
@@ -79,6 +90,7 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
   const int firstRow = layout.rowStarts[rowPage];
   const int lastRow =
       rowPage + 1 < layout.rowStarts.size() ? layout.rowStarts[rowPage + 1] - 1 : grid.GetRowCount() - 1;
+  const int top = layout.headerHeight;
   const int bodyBottom = layout.pageHeight - layout.footerHeight;
 
   // The rows and columns of this page, each with its place on the page.
@@ -98,8 +110,9 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
       }
     return out;
   };
-  const auto rows = spans(0, grid.GetFixedRowCount() - 1, firstRow, lastRow,
-                          [&](int r) { return grid.GetRowHeight(r); }, bodyBottom);
+  auto rows = spans(0, grid.GetFixedRowCount() - 1, firstRow, lastRow, [&](int r) { return grid.GetRowHeight(r); },
+                    bodyBottom - top);
+  for (Span& r : rows) r.from += top, r.to += top;
   const auto cols = spans(0, grid.GetFixedColumnCount() - 1, band.firstCol, band.lastCol,
                           [&](int c) { return grid.GetColumnWidth(c); }, layout.pageWidth);
 
@@ -118,13 +131,27 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
     const int right = cols.back().to, bottom = rows.back().to;
     const COLORREF line = grid.GetGridLineColor();
     if (grid.GetGridLines() & 2)
-      for (const Span& c : cols) dc.Line({c.to - 1, 0}, {c.to - 1, bottom}, line);
+      for (const Span& c : cols) dc.Line({c.to - 1, top}, {c.to - 1, bottom}, line);
     if (grid.GetGridLines() & 1)
       for (const Span& r : rows) dc.Line({0, r.to - 1}, {right, r.to - 1}, line);
   }
-  dc.DrawText({0, bodyBottom, layout.pageWidth, layout.pageHeight},
-              gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-              0x000000, 0);
+  constexpr UINT kLine = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (top > 0 && (!decor.title.empty() || !decor.program.empty())) {
+    // The header strip is the top of the header height; the rest is the gap.
+    const int strip = top * 2 / 3;
+    const CRect header{0, 0, layout.pageWidth, strip};
+    dc.DrawText(header, decor.title, DT_CENTER | kLine, 0x000000, 0);
+    dc.DrawText(header, decor.program, DT_RIGHT | kLine, 0x000000, 0);
+    dc.Line({0, strip - 1}, {layout.pageWidth, strip - 1}, 0x000000);
+  }
+  const CRect footer{0, bodyBottom, layout.pageWidth, layout.pageHeight};
+  if (decor.printed.empty()) {
+    dc.DrawText(footer, gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_CENTER | kLine, 0x000000, 0);
+  } else {
+    dc.Line({0, bodyBottom}, {layout.pageWidth, bodyBottom}, 0x000000);
+    dc.DrawText(footer, gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_LEFT | kLine, 0x000000, 0);
+    dc.DrawText(footer, decor.printed, DT_RIGHT | kLine, 0x000000, 0);
+  }
 }
 
 }  // namespace gridprint
