@@ -83,7 +83,8 @@ CDlgHRF::CDlgHRF(CRFData* data, double beamLength, QWidget* parent)
   drawing_.Clear();
   UpdateRtfButton();
   ShowTab(kTabBottom);
-  resize(820, 640);
+  // Wide enough for the type names and the remarks at the columns' weights.
+  resize(1000, 660);
 }
 
 CDlgHRF::~CDlgHRF() {
