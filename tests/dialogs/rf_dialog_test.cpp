@@ -383,11 +383,19 @@ TEST_F(RFDialogTest, EditsOfEveryTabReachThePositionAfterOk) {
   EXPECT_EQ(RIDOZ_GetInt(Range("stirrups", 0), "multiplicity"), 2);
 }
 
-TEST_F(RFDialogTest, CancelAndEscLeaveThePositionAsItWas) {
+TEST_F(RFDialogTest, AnUneditedOkAndACancelLeaveThePositionAsItWas) {
   CGrumResultDlg* page = ShowResults("zweifeldtraeger.tkx");
   ASSERT_NE(page, nullptr);
   Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
   const std::string before = InputFingerprint(doc_);
+  // Every tab visited, nothing changed, OK.
+  OpenReinforcement(page, [&](CDlgHRF& d) {
+    ClickTab(d.Tabs(), CDlgHRF::kTabTop);
+    ClickTab(d.Tabs(), CDlgHRF::kTabShear);
+    return Finish(d, true);
+  });
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  EXPECT_EQ(InputFingerprint(doc_), before);
   OpenReinforcement(page, [&](CDlgHRF& d) {
     Toggle(d.RebarView(), 2, Rebar::kColAutoDia);
     d.RebarGrid().OnContextMenuCommand(1, Rebar::kColFrom, Rebar::kCmdDeleteRow);

@@ -1,17 +1,23 @@
 // A grid printed into a PDF file and read back as text (pdftotext): every
 // page carries the header, its page number and the time of printing, and the
-// cells' texts stand on the pages.
+// cells' texts stand on the pages. And the start of a drag as the owner and
+// the pointer see it.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDrag>
+#include <QMouseEvent>
+#include <QTest>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "grid/core/grid_ctrl.h"
 #include "grid/qt/grid_printer.h"
+#include "grid/qt/grid_widget.h"
 #include "platform/clock/clock.h"
 
 namespace {
@@ -88,6 +94,58 @@ TEST(GridPrintPdf, EveryPageHasTheHeaderItsNumberAndTheDateAndTheCellsStandOnThe
   }
   // Every row stands on exactly one page.
   EXPECT_EQ(seen, kRows - 1);
+}
+
+}  // namespace
+
+namespace {
+
+struct RecordingOwner : GridOwner {
+  long Notify(const GridNotification& n) override {
+    seen.push_back(n);
+    return 0;
+  }
+  std::vector<GridNotification> seen;
+};
+
+// A drag tells the owner its top-left cell first and shows the dragged cells.
+TEST(GridDrag, TheOwnerHearsOfTheDragAndThePointerCarriesTheCells) {
+  CGridCtrl grid(4, 4, 1, 1);
+  grid.SetDragAndDrop(true);
+  grid.SetItemText(2, 2, "a"), grid.SetItemText(2, 3, "b");
+  RecordingOwner owner;
+  grid.SetOwner(&owner);
+  GridWidget w(&grid);
+  w.resize(800, 200);  // every column in view
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  grid.SetSelectedRange(2, 2, 2, 3);
+  CRect r;
+  ASSERT_TRUE(grid.GetCellRect(2, 2, &r));
+  const QPoint from((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  int drags = 0;
+  QSize image;
+  w.SetDragRunner([&](QDrag& drag) {
+    ++drags;
+    image = drag.pixmap().size() / drag.pixmap().devicePixelRatio();
+    return Qt::IgnoreAction;
+  });
+  owner.seen.clear();
+  QTest::mousePress(w.viewport(), Qt::LeftButton, {}, from);
+  const QPoint to = from + QPoint(QApplication::startDragDistance() + 5, 0);
+  QMouseEvent move(QEvent::MouseMove, QPointF(to), w.viewport()->mapToGlobal(QPointF(to)), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(w.viewport(), &move);
+  ASSERT_EQ(drags, 1);
+  bool told = false;
+  for (const GridNotification& n : owner.seen)
+    if (n.code == GVN_BEGINDRAG) told = told || (n.row == 2 && n.col == 2);
+  EXPECT_TRUE(told);
+  // Two cells wide, one high (give or take the grid line).
+  EXPECT_NEAR(image.width(), grid.GetColumnWidth(2) + grid.GetColumnWidth(3), 1);
+  EXPECT_NEAR(image.height(), grid.GetRowHeight(2), 1);
+  QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, to);
+  grid.SetOwner(nullptr);
 }
 
 }  // namespace
