@@ -151,6 +151,9 @@ class CGridCtrl {
   // instead of the grid's width fitted to the paper.
   void SetWysiwygPrinting(bool on) { wysiwygPrinting_ = on; }
   bool GetWysiwygPrinting() const { return wysiwygPrinting_; }
+  // Cells print with their colours (on) or black on white (off).
+  void SetShadedPrintOut(bool on) { shadedPrintOut_ = on; }
+  bool GetShadedPrintOut() const { return shadedPrintOut_; }
   // The text of a cell formatted printf-style; false when the cell is not there.
   template <class... Args>
   bool SetItemTextFmt(int row, int col, const char* format, Args... args) {
@@ -381,6 +384,7 @@ class CGridCtrl {
   COLORREF titleTipBackColour_ = CLR_DEFAULT, titleTipTextColour_ = CLR_DEFAULT;
   PrintMargins printMargins_;
   bool wysiwygPrinting_ = false;
+  bool shadedPrintOut_ = true;
   bool virtualMode_ = false;
   LPARAM callbackParam_ = 0;
   GridCallback callback_ = nullptr;

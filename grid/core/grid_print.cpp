@@ -14,14 +14,17 @@ namespace {
 // and says it is printing, so cells draw with the printer's font.
 class PrintPainter : public GridPainter {
  public:
-  PrintPainter(GridPainter& to, bool monochrome) : to_(to), mono_(monochrome) {}
+  PrintPainter(GridPainter& to, bool monochrome, bool shaded) : to_(to), mono_(monochrome), shaded_(shaded) {}
   CRect ClipBox() const override { return to_.ClipBox(); }
   bool IsPrinting() const override { return true; }
-  void FillRect(const CRect& r, COLORREF c) override { to_.FillRect(r, C(c)); }
+  // Without shading the cells print black on the paper's white.
+  void FillRect(const CRect& r, COLORREF c) override {
+    if (shaded_) to_.FillRect(r, C(c));
+  }
   void FrameRect(const CRect& r, COLORREF c) override { to_.FrameRect(r, C(c)); }
   void Line(CPoint a, CPoint b, COLORREF c) override { to_.Line(a, b, C(c)); }
   void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) override {
-    to_.DrawText(r, text, format, C(c), font);
+    to_.DrawText(r, text, format, shaded_ ? C(c) : 0x000000, font);
   }
   void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override {
     to_.DrawFrameControl(r, kind, state);
@@ -30,14 +33,14 @@ class PrintPainter : public GridPainter {
   void DrawImage(int index, CPoint at) override { to_.DrawImage(index, at); }
   void DrawRun(const PaintRun& run) override {
     PaintRun grey = run;
-    grey.colour = C(run.colour);
+    grey.colour = shaded_ ? C(run.colour) : 0x000000;
     to_.DrawRun(grey);
   }
 
  private:
   COLORREF C(COLORREF c) const { return gridtransfer::PrintColour(c, mono_); }
   GridPainter& to_;
-  bool mono_;
+  bool mono_, shaded_;
 };
 
 constexpr DWORD kScreenOnly = GVIS_SELECTED | GVIS_FOCUSED | GVIS_DROPHILITED;
@@ -83,7 +86,7 @@ PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int
 void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome,
                const PageDecor& decor) {
   if (index < 0 || index >= layout.PageCount()) return;
-  PrintPainter dc(out, monochrome);
+  PrintPainter dc(out, monochrome, grid.GetShadedPrintOut());
   const std::size_t bandCount = layout.bands.size();
   const std::size_t rowPage = std::size_t(index) / bandCount;
   const ColumnBand band = layout.bands[std::size_t(index) % bandCount];
@@ -116,7 +119,7 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
   const auto cols = spans(0, grid.GetFixedColumnCount() - 1, band.firstCol, band.lastCol,
                           [&](int c) { return grid.GetColumnWidth(c); }, layout.pageWidth);
 
-  dc.FillRect({0, 0, layout.pageWidth, layout.pageHeight}, 0xFFFFFF);
+  out.FillRect({0, 0, layout.pageWidth, layout.pageHeight}, 0xFFFFFF);
   for (const Span& r : rows)
     for (const Span& c : cols) {
       CGridCellBase* cell = grid.GetCell(r.index, c.index);
