@@ -445,7 +445,8 @@ void GridWidget::StartDrag() {
   CRect first, last;
   if (grid_->GetCellRect(dragSource_.minRow, dragSource_.minCol, &first) &&
       grid_->GetCellRect(dragSource_.maxRow, dragSource_.maxCol, &last)) {
-    const QRect area = QRect(QPoint(first.left, first.top), QPoint(last.right, last.bottom)).intersected(viewport()->rect());
+    const QRect area =
+        QRect(QPoint(first.left, first.top), QPoint(last.right, last.bottom)).intersected(viewport()->rect());
     if (!area.isEmpty()) {
       drag->setPixmap(viewport()->grab(area));
       drag->setHotSpot(QPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2) - area.topLeft());
