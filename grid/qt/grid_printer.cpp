@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <algorithm>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 
 #include "grid/core/grid_ctrl.h"
@@ -42,9 +43,11 @@ int PrintGrid(CGridCtrl& grid, QPrinter& printer, const QFont& font, const GridP
   const QRect paper = printer.pageLayout().paintRectPixels(printer.resolution());
   long long gridWidth = 0;
   for (int c = 0; c < grid.GetColumnCount(); ++c) gridWidth += grid.GetColumnWidth(c);
-  // Device pixels per grid pixel: the screen's size, or the grid's width on the paper.
+  // Device pixels per grid pixel: the screen's size, or a grid wider than the
+  // paper shrunk to its width (a narrow one is never blown up).
   double scale = printer.resolution() / 96.0;
-  if (!grid.GetWysiwygPrinting() && gridWidth > 0) scale = paper.width() / double(gridWidth + left + right);
+  if (!grid.GetWysiwygPrinting() && gridWidth > 0)
+    scale = std::min(scale, paper.width() / double(gridWidth + left + right));
   const int pageWidth = int(paper.width() / scale) - left - right;
   const int pageHeight = int(paper.height() / scale) - top - bottom;
   const gridprint::PageLayout layout =
@@ -64,4 +67,16 @@ int PrintGrid(CGridCtrl& grid, QPrinter& printer, const QFont& font, const GridP
   }
   p.end();
   return layout.PageCount();
+}
+
+int PrintGridWithDialog(CGridCtrl& grid, QWidget* parent, const QFont& font, const GridPrintOptions& options,
+                        const std::function<int(QDialog&)>& run) {
+  QPrinter printer(QPrinter::HighResolution);
+  QPrintDialog dialog(&printer, parent);
+  dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+  dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+  dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+  const int result = run ? run(dialog) : dialog.exec();
+  if (result != QDialog::Accepted) return 0;
+  return PrintGrid(grid, printer, font, options);
 }

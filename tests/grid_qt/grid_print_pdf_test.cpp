@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QPageLayout>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -146,6 +147,74 @@ TEST(GridDrag, TheOwnerHearsOfTheDragAndThePointerCarriesTheCells) {
   EXPECT_NEAR(image.height(), grid.GetRowHeight(2), 1);
   QTest::mouseRelease(w.viewport(), Qt::LeftButton, {}, to);
   grid.SetOwner(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Print() asks first: cancelled, nothing is printed; OK prints on the printer
+// chosen in the dialog.
+TEST(GridPrintPdf, ThePrintDialogComesFirst) {
+  if (!HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  CGridCtrl grid(3, 2, 1, 1);
+  grid.SetColumnWidth(0, 30);
+  grid.SetColumnWidth(1, 150);
+  for (int r = 0; r < 3; ++r) grid.SetRowHeight(r, 20);
+  grid.SetItemText(0, 1, "Stelle");
+  grid.SetItemText(1, 1, "x = 2.50 m");
+  grid.SetItemText(2, 1, "x = 5.00 m");
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string path = dir.filePath("druck.pdf").toStdString();
+  GridPrintOptions options;
+  options.title = "Stellen";
+  int asked = 0;
+  EXPECT_EQ(PrintGridWithDialog(grid, nullptr, QApplication::font(), options,
+                                [&](QDialog&) { return ++asked, int(QDialog::Rejected); }),
+            0);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(PrintGridWithDialog(grid, nullptr, QApplication::font(), options, [&](QDialog& d) {
+              auto* print = qobject_cast<QPrintDialog*>(&d);
+              if (print == nullptr) return ADD_FAILURE(), int(QDialog::Rejected);
+              print->printer()->setOutputFormat(QPrinter::PdfFormat);
+              print->printer()->setOutputFileName(QString::fromStdString(path));
+              return int(QDialog::Accepted);
+            }),
+            1);
+  const std::string text = PdfText(path, 1);
+  EXPECT_NE(text.find("Stellen"), std::string::npos);
+  EXPECT_NE(text.find("x = 5.00 m"), std::string::npos);
+  EXPECT_NE(text.find("Seite 1 von 1"), std::string::npos) << text;
+}
+
+// A grid wider than the paper is shrunk to its width: one page; at screen
+// size its columns go on pages of their own.
+TEST(GridPrintPdf, AWideGridFitsThePaperUnlessPrintedAtScreenSize) {
+  if (!HavePdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+  CGridCtrl grid(3, 4, 1, 1);
+  grid.SetColumnWidth(0, 30);
+  for (int c = 1; c < 4; ++c) {
+    grid.SetColumnWidth(c, 600);
+    grid.SetItemTextFmt(1, c, "Spalte %d", c);
+  }
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const bool screen : {false, true}) {
+    grid.SetWysiwygPrinting(screen);
+    const std::string path = dir.filePath(screen ? "breit_bildschirm.pdf" : "breit.pdf").toStdString();
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    const int pages = PrintGrid(grid, printer, QApplication::font(), GridPrintOptions{});
+    if (!screen) {
+      ASSERT_EQ(pages, 1);
+      const std::string text = PdfText(path, 1);
+      for (int c = 1; c < 4; ++c) EXPECT_NE(text.find("Spalte " + std::to_string(c)), std::string::npos) << c;
+    } else {
+      EXPECT_EQ(pages, 3);  // one 600 px column per A4 page
+    }
+  }
 }
 
 }  // namespace
