@@ -9,7 +9,11 @@
 #include <filesystem>
 
 #include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
 #include "dialogs/core/result_tree.h"
+#include "dialogs/qt/dlg_hrf.h"
+#include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
 
 namespace {
 constexpr int kCodeRole = Qt::UserRole;
@@ -45,7 +49,6 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   RegisterControl(kOutputId, output);
   auto* rf = new QPushButton(QStringLiteral("Bewehrung"), this);
   RegisterControl(kReinforcementId, rf);
-  rf->setEnabled(false);  // the reinforcement dialog is not part of this page yet
   buttons->addWidget(output);
   buttons->addWidget(rf);
   buttons->addStretch(1);
@@ -65,6 +68,7 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
     std::filesystem::remove(data_->GetOutputFileName(), ec);
     data_->OpenOutput();
   });
+  OnCommand(kReinforcementId, [this] { OpenReinforcement(); });
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg");
 }
 
@@ -141,4 +145,18 @@ void CGrumResultDlg::ExchangeData(bool save) {
   relevant_->setChecked(data_->ShowResRel != 0);
   loading_ = false;
   FillTree();
+}
+
+void CGrumResultDlg::OpenReinforcement() {
+  if (data_ == nullptr) return;
+  data_->rfData.ReadRequiredAreas(data_->doc);
+  double length = 0.0;
+  for (const CDouble& l : data_->FeldLaengen) length += l.GetValue();
+  CDlgHRF dlg(&data_->rfData, length, this);
+  if (grum::ui::DoModal(dlg) != QDialog::Accepted) return;
+  if (data_->rfData.bOutputGraphic == 0 && data_->rfData.bOutputTable == 0)
+    MessageBox(LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg",
+                             "Hinweis: In der Ausgabesteuerung im Kapitel Steuerwerte\nist die Ausgabe der Bewehrung "
+                             "momentan ausgeschaltet"),
+               "", MB_OK | MB_ICONINFORMATION);
 }

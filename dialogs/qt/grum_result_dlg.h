@@ -34,6 +34,8 @@ class CGrumResultDlg : public CGrumPage {
  private:
   void FillTree();
   void ShowSelectedResult();
+  // "Bewehrung": the reinforcement dialog over the required areas of the results.
+  void OpenReinforcement();
 
   QTreeWidget* tree_ = nullptr;
   QPlainTextEdit* text_ = nullptr;

@@ -5,10 +5,12 @@
 // on abstract events. A widget feeds it events and paints what it says.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "grid/core/grid_cell.h"
@@ -133,6 +135,34 @@ class CGridCtrl {
   void SetHandleTabKey(bool on) { handleTabKey_ = on; }
   void SetTabOut(bool on) { tabOut_ = on; }
   void EnableTitleTips(bool on) { titleTips_ = on; }
+  // Printing: the header and footer in lines of the print font, the margins
+  // in its characters; a negative argument leaves that value as it is.
+  struct PrintMargins {
+    int header = 2, footer = 2, left = 4, right = 4, top = 1, bottom = 1, gap = 1;
+  };
+  void SetPrintMarginInfo(int header, int footer, int left, int right, int top, int bottom, int gap) {
+    for (auto [v, to] : {std::pair{header, &printMargins_.header}, {footer, &printMargins_.footer},
+                         {left, &printMargins_.left}, {right, &printMargins_.right}, {top, &printMargins_.top},
+                         {bottom, &printMargins_.bottom}, {gap, &printMargins_.gap}})
+      if (v >= 0) *to = v;
+  }
+  const PrintMargins& GetPrintMarginInfo() const { return printMargins_; }
+  // At the screen's size (columns beyond the paper on pages of their own)
+  // instead of the grid's width fitted to the paper.
+  void SetWysiwygPrinting(bool on) { wysiwygPrinting_ = on; }
+  bool GetWysiwygPrinting() const { return wysiwygPrinting_; }
+  // Cells print with their colours (on) or black on white (off).
+  void SetShadedPrintOut(bool on) { shadedPrintOut_ = on; }
+  bool GetShadedPrintOut() const { return shadedPrintOut_; }
+  // The text of a cell formatted printf-style; false when the cell is not there.
+  template <class... Args>
+  bool SetItemTextFmt(int row, int col, const char* format, Args... args) {
+    const int n = std::snprintf(nullptr, 0, format, args...);
+    if (n < 0) return false;
+    std::string text(static_cast<std::size_t>(n), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, args...);
+    return SetItemText(row, col, text);
+  }
   void SetColumnResize(bool on) { allowColumnResize_ = on; }
   void SetRowResize(bool on) { allowRowResize_ = on; }
   void SetAllowColHide(bool on) { allowColHide_ = on; }
@@ -352,6 +382,9 @@ class CGridCtrl {
   // settings, as the constructor sets them
   COLORREF gridBkColour_ = 0, gridLineColour_ = 0xC0C0C0;
   COLORREF titleTipBackColour_ = CLR_DEFAULT, titleTipTextColour_ = CLR_DEFAULT;
+  PrintMargins printMargins_;
+  bool wysiwygPrinting_ = false;
+  bool shadedPrintOut_ = true;
   bool virtualMode_ = false;
   LPARAM callbackParam_ = 0;
   GridCallback callback_ = nullptr;

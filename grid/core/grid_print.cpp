@@ -1,8 +1,10 @@
 #include "grid/core/grid_print.h"
 
+#include <cstdio>
 #include <string>
 
 #include "grid/core/grid_transfer.h"
+#include "platform/clock/clock.h"
 
 namespace gridprint {
 
@@ -12,14 +14,17 @@ namespace {
 // and says it is printing, so cells draw with the printer's font.
 class PrintPainter : public GridPainter {
  public:
-  PrintPainter(GridPainter& to, bool monochrome) : to_(to), mono_(monochrome) {}
+  PrintPainter(GridPainter& to, bool monochrome, bool shaded) : to_(to), mono_(monochrome), shaded_(shaded) {}
   CRect ClipBox() const override { return to_.ClipBox(); }
   bool IsPrinting() const override { return true; }
-  void FillRect(const CRect& r, COLORREF c) override { to_.FillRect(r, C(c)); }
+  // Without shading the cells print black on the paper's white.
+  void FillRect(const CRect& r, COLORREF c) override {
+    if (shaded_) to_.FillRect(r, C(c));
+  }
   void FrameRect(const CRect& r, COLORREF c) override { to_.FrameRect(r, C(c)); }
   void Line(CPoint a, CPoint b, COLORREF c) override { to_.Line(a, b, C(c)); }
   void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) override {
-    to_.DrawText(r, text, format, C(c), font);
+    to_.DrawText(r, text, format, shaded_ ? C(c) : 0x000000, font);
   }
   void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override {
     to_.DrawFrameControl(r, kind, state);
@@ -28,14 +33,14 @@ class PrintPainter : public GridPainter {
   void DrawImage(int index, CPoint at) override { to_.DrawImage(index, at); }
   void DrawRun(const PaintRun& run) override {
     PaintRun grey = run;
-    grey.colour = C(run.colour);
+    grey.colour = shaded_ ? C(run.colour) : 0x000000;
     to_.DrawRun(grey);
   }
 
  private:
   COLORREF C(COLORREF c) const { return gridtransfer::PrintColour(c, mono_); }
   GridPainter& to_;
-  bool mono_;
+  bool mono_, shaded_;
 };
 
 constexpr DWORD kScreenOnly = GVIS_SELECTED | GVIS_FOCUSED | GVIS_DROPHILITED;
@@ -62,23 +67,33 @@ std::vector<ColumnBand> ColumnBands(const CGridCtrl& grid, int bandWidth) {
   return bands;
 }
 
-PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int footerHeight) {
+std::string PrintedAt() {
+  const grum::LocalTime t = grum::CurrentClock().Now();
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", t.day, t.month, t.year, t.hour, t.minute);
+  return buf;
+}
+
+PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int footerHeight, int headerHeight) {
   PageLayout l;
-  l.pageWidth = pageWidth, l.pageHeight = pageHeight, l.footerHeight = footerHeight;
-  l.rowStarts = gridtransfer::RowPageStarts(grid, pageHeight - footerHeight - grid.GetFixedRowHeight());
+  l.pageWidth = pageWidth, l.pageHeight = pageHeight, l.footerHeight = footerHeight, l.headerHeight = headerHeight;
+  l.rowStarts =
+      gridtransfer::RowPageStarts(grid, pageHeight - headerHeight - footerHeight - grid.GetFixedRowHeight());
   l.bands = ColumnBands(grid, pageWidth - grid.GetFixedColumnWidth());
   return l;
 }
 
-void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome) {
+void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome,
+               const PageDecor& decor) {
   if (index < 0 || index >= layout.PageCount()) return;
-  PrintPainter dc(out, monochrome);
+  PrintPainter dc(out, monochrome, grid.GetShadedPrintOut());
   const std::size_t bandCount = layout.bands.size();
   const std::size_t rowPage = std::size_t(index) / bandCount;
   const ColumnBand band = layout.bands[std::size_t(index) % bandCount];
   const int firstRow = layout.rowStarts[rowPage];
   const int lastRow =
       rowPage + 1 < layout.rowStarts.size() ? layout.rowStarts[rowPage + 1] - 1 : grid.GetRowCount() - 1;
+  const int top = layout.headerHeight;
   const int bodyBottom = layout.pageHeight - layout.footerHeight;
 
   // The rows and columns of this page, each with its place on the page.
@@ -98,12 +113,13 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
       }
     return out;
   };
-  const auto rows = spans(0, grid.GetFixedRowCount() - 1, firstRow, lastRow,
-                          [&](int r) { return grid.GetRowHeight(r); }, bodyBottom);
+  auto rows = spans(0, grid.GetFixedRowCount() - 1, firstRow, lastRow, [&](int r) { return grid.GetRowHeight(r); },
+                    bodyBottom - top);
+  for (Span& r : rows) r.from += top, r.to += top;
   const auto cols = spans(0, grid.GetFixedColumnCount() - 1, band.firstCol, band.lastCol,
                           [&](int c) { return grid.GetColumnWidth(c); }, layout.pageWidth);
 
-  dc.FillRect({0, 0, layout.pageWidth, layout.pageHeight}, 0xFFFFFF);
+  out.FillRect({0, 0, layout.pageWidth, layout.pageHeight}, 0xFFFFFF);
   for (const Span& r : rows)
     for (const Span& c : cols) {
       CGridCellBase* cell = grid.GetCell(r.index, c.index);
@@ -118,13 +134,27 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
     const int right = cols.back().to, bottom = rows.back().to;
     const COLORREF line = grid.GetGridLineColor();
     if (grid.GetGridLines() & 2)
-      for (const Span& c : cols) dc.Line({c.to - 1, 0}, {c.to - 1, bottom}, line);
+      for (const Span& c : cols) dc.Line({c.to - 1, top}, {c.to - 1, bottom}, line);
     if (grid.GetGridLines() & 1)
       for (const Span& r : rows) dc.Line({0, r.to - 1}, {right, r.to - 1}, line);
   }
-  dc.DrawText({0, bodyBottom, layout.pageWidth, layout.pageHeight},
-              gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_CENTER | DT_VCENTER | DT_SINGLELINE,
-              0x000000, 0);
+  constexpr UINT kLine = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
+  if (top > 0 && (!decor.title.empty() || !decor.program.empty())) {
+    // The header strip is the top of the header height; the rest is the gap.
+    const int strip = top * 2 / 3;
+    const CRect header{0, 0, layout.pageWidth, strip};
+    dc.DrawText(header, decor.title, DT_CENTER | kLine, 0x000000, 0);
+    dc.DrawText(header, decor.program, DT_RIGHT | kLine, 0x000000, 0);
+    dc.Line({0, strip - 1}, {layout.pageWidth, strip - 1}, 0x000000);
+  }
+  const CRect footer{0, bodyBottom, layout.pageWidth, layout.pageHeight};
+  if (decor.printed.empty()) {
+    dc.DrawText(footer, gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_CENTER | kLine, 0x000000, 0);
+  } else {
+    dc.Line({0, bodyBottom}, {layout.pageWidth, bodyBottom}, 0x000000);
+    dc.DrawText(footer, gridtransfer::PageFooterText(index + 1, layout.PageCount()), DT_LEFT | kLine, 0x000000, 0);
+    dc.DrawText(footer, decor.printed, DT_RIGHT | kLine, 0x000000, 0);
+  }
 }
 
 }  // namespace gridprint

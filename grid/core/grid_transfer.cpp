@@ -228,7 +228,7 @@ COLORREF PrintColour(COLORREF colour, bool monochrome) {
 }
 
 std::string PageFooterText(int page, int pages) {
-  return "Page " + std::to_string(page) + " of " + std::to_string(pages);
+  return "Seite " + std::to_string(page) + " von " + std::to_string(pages);
 }
 
 }  // namespace gridtransfer

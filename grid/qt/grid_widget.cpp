@@ -439,6 +439,19 @@ void GridWidget::StartDrag() {
   auto* drag = new QDrag(this);
   drag->setMimeData(mime);
   dragSource_ = grid_->GetSelectedCellRange();
+  // The owner hears of the drag with the selection's top-left cell.
+  grid_->SendMessageToParent(dragSource_.minRow, dragSource_.minCol, GVN_BEGINDRAG);
+  // The dragged cells as they are painted follow the pointer.
+  CRect first, last;
+  if (grid_->GetCellRect(dragSource_.minRow, dragSource_.minCol, &first) &&
+      grid_->GetCellRect(dragSource_.maxRow, dragSource_.maxCol, &last)) {
+    const QRect area =
+        QRect(QPoint(first.left, first.top), QPoint(last.right, last.bottom)).intersected(viewport()->rect());
+    if (!area.isEmpty()) {
+      drag->setPixmap(viewport()->grab(area));
+      drag->setHotSpot(QPoint((first.left + first.right) / 2, (first.top + first.bottom) / 2) - area.topLeft());
+    }
+  }
   dragging_ = true, droppedOnSelf_ = false;
   const Qt::DropAction action =
       dragRunner_ ? dragRunner_(*drag) : drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::MoveAction);

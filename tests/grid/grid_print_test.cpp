@@ -63,7 +63,7 @@ TEST(GridPrint, LongGridGivesThreePagesWithHeaderAndFooterOnEach) {
     PrintPage(g, p, l, page, false);
     const auto texts = Texts(p);
     EXPECT_TRUE(Has(texts, "Kopf")) << page;
-    EXPECT_TRUE(Has(texts, "Page " + std::to_string(page + 1) + " of 3")) << page;
+    EXPECT_TRUE(Has(texts, "Seite " + std::to_string(page + 1) + " von 3")) << page;
     for (int r = 1; r < 31; ++r) {
       const bool on = r >= rowsOfPage[page].first && r <= rowsOfPage[page].second;
       EXPECT_EQ(Has(texts, "r" + std::to_string(r)), on) << "page " << page << " row " << r;
@@ -109,7 +109,7 @@ TEST(GridPrint, WideGridPrintsColumnBandsAcrossThenDown) {
         EXPECT_EQ(Has(texts, "c" + std::to_string(r) + std::to_string(c)), rowOn && colOn)
             << "page " << page << " cell " << r << "," << c;
       }
-    EXPECT_TRUE(Has(texts, "Page " + std::to_string(page + 1) + " of 4"));
+    EXPECT_TRUE(Has(texts, "Seite " + std::to_string(page + 1) + " von 4"));
   }
   // On page 2 the band's first column sits right of the fixed column: x 40..99.
   CanvasPainter p(160, 140);

@@ -161,7 +161,7 @@ TEST(GridTransfer, LongGridPrintsOnThreePages) {
   // 30 data rows of 20 pixels on pages of 250: 12 + 12 + 6 rows.
   const std::vector<int> starts = RowPageStarts(g, 250);
   EXPECT_EQ(starts, (std::vector<int>{1, 13, 25}));
-  EXPECT_EQ(PageFooterText(1, int(starts.size())), "Page 1 of 3");
+  EXPECT_EQ(PageFooterText(1, int(starts.size())), "Seite 1 von 3");
 }
 
 TEST(GridTransfer, MonochromePrintingUsesLuminance) {
