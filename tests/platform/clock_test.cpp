@@ -77,11 +77,13 @@ TEST(ClockTest, SystemClockAgreesWithTheRuntime) {
   std::time_t t = clock.Time();
   LocalTime utc = clock.UtcNow();
   std::time_t after = std::time(nullptr);
+  // std::time reads the kernel's coarse clock, which may lag the precise one
+  // by a tick: across a second's boundary the clock is a second ahead of it.
   EXPECT_GE(t, before);
-  EXPECT_LE(t, after);
+  EXPECT_LE(t, after + 1);
   std::time_t back = grum::MakeUtcTime(utc.year, utc.month, utc.day, utc.hour, utc.minute, utc.second);
   EXPECT_GE(back, before);
-  EXPECT_LE(back, after);
+  EXPECT_LE(back, after + 1);
   EXPECT_GE(utc.millisecond, 0);
   EXPECT_LE(utc.millisecond, 999);
 }
