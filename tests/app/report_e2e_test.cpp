@@ -265,3 +265,27 @@ TEST_F(ReportE2E, OneValuePrintsOneWayAndRotationsShowTheirDigits) {
     EXPECT_NEAR(std::fabs(Num(r[6])), theta1, 0.02 * theta1) << all;
   }
 }
+
+// The shipped examples are meant to be looked at: a plain `grum report` of
+// each gives the full report with its pictures.
+TEST_F(ReportE2E, TheShippedExamplesReportEveryChapter) {
+  for (const char* name : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
+    SCOPED_TRACE(name);
+    const std::string pos = home_.file(std::string(name) + ".tkx");
+    fs::copy_file(grum::test::SourcePath(std::string("examples/") + name + ".tkx"), pos);
+    const auto [code, out] = Grum("report '" + pos + "'");
+    ASSERT_EQ(code, 0) << out;
+    const auto doc = grum::rtf::ReadRtfFile(home_.file(std::string(name) + ".rtf"));
+    ASSERT_TRUE(doc.has_value());
+    const std::string text = doc->Text();
+    for (const char* heading : {"Systembeschreibung", "Querschnittsabmessungen", "Materialien", "Belastungen",
+                                "Extremum Schnittgrößen, Verformungen und Bodenpressungen", "Extremum Biegebemessung",
+                                "Extremum Schubbemessung"})
+      EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    // The bedded foundation beam has no supports, so no support reactions.
+    if (std::string(name) != "fundamentbalken") {
+      EXPECT_NE(text.find("Auflagerreaktionen (charakteristisch)"), std::string::npos);
+    }
+    EXPECT_GE(doc->Pictures().size(), 8u);
+  }
+}
