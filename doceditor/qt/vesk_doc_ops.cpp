@@ -17,6 +17,7 @@
 #include "doceditor/core/script_session.h"
 #include "doceditor/qt/vesk_dlg_formula.h"
 #include "doceditor/qt/vesk_dlg_vbs.h"
+#include "doceditor/qt/vesk_mat_dlg.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
 #include "platform/loc/loc.h"
@@ -45,7 +46,16 @@ CRtfBufferList OneBuffer(const std::string& text) {
 }  // namespace
 
 CVeskSubDlg::DatabaseDialog& CVeskSubDlg::DatabaseDialogSeam() {
-  static DatabaseDialog dialog;
+  // The material database and the standard profiles of the program.
+  static DatabaseDialog dialog = [](CVeskSubData& doc, std::string& title, std::vector<dc::CImportItem>& items) {
+    CVeskMatDlg dlg(&doc);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    title = dlg.Title();
+    items.clear();
+    for (const CVeskMatGrid::CImportItem& i : dlg.Items())
+      items.push_back({i.active, i.name, i.variable, i.value, i.unit});
+    return true;
+  };
   return dialog;
 }
 

@@ -312,6 +312,7 @@ TEST_F(DocOpsPage, ScriptDialogChoosesTheUserFileAndEditsTheDocumentsScript) {
 // lines; calculated, they define the variables.
 TEST_F(DocOpsPage, DatabaseValuesTableRowsEvaluate) {
   Load("\\par\r\n");
+  const CVeskSubDlg::DatabaseDialog program = CVeskSubDlg::DatabaseDialogSeam();
   CVeskSubDlg::DatabaseDialogSeam() = [](CVeskSubData&, std::string& title, std::vector<dc::CImportItem>& items) {
     title = "Beton - DIN 1045-1 - C30/37";
     items = {{1, "Druckfestigkeit", "fck", "30", "N/mm\xC2\xB2"},
@@ -320,7 +321,7 @@ TEST_F(DocOpsPage, DatabaseValuesTableRowsEvaluate) {
     return true;
   };
   page_->InsertDatabaseValues();
-  CVeskSubDlg::DatabaseDialogSeam() = nullptr;
+  CVeskSubDlg::DatabaseDialogSeam() = program;
   page_->Calculate(-1);
   const CZEPParser::CVarRecord* fck = pos_.positionParser.FindVariable("fck");
   ASSERT_NE(fck, nullptr) << Text(pos_.veskData);
