@@ -12,7 +12,10 @@
 #include "beam/data/grumdata.h"
 #include "commonui/core/menu_chooser_slot.h"
 #include "commonui/qt/modal.h"
+#include "docbase/base/ludata.h"
 #include "docbase/vardef/vardef.h"
+#include "loads/svdata/svdata.h"
+#include "platform/ridoz/ridoz.h"
 #include "platform/msg/msg.h"
 #include "dialogs/qt/grum_dlg.h"
 #include "grid/qt/qt_tree_access.h"
@@ -22,6 +25,18 @@
 
 namespace {
 constexpr int kDataRole = Qt::UserRole + 30;
+// What the single-value take-over offers again at its next opening.
+std::string& LastPosition() {
+  static std::string name;
+  return name;
+}
+bool SameNoCase(const std::string& a, const std::string& b) {
+  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+std::string& LastValuePath() {
+  static std::string path;
+  return path;
+}
 }  // namespace
 
 // The chooser's tree on the dialog's tree widget: item data in a role of
@@ -273,4 +288,147 @@ void InstallImpValWarningDialog() {
     lines = dlg.Lines();
     return static_cast<int>(IDOK);
   };
+}
+
+CDlgSimpleImportVal::CDlgSimpleImportVal(CBaseData* position, QWidget* parent) : DialogBase(parent) {
+  setWindowTitle(QString::fromUtf8("Wertübernahme"));
+  auto* layout = new QGridLayout(this);
+  layout->addWidget(new QLabel(QString::fromUtf8("Bitte wählen Sie eine Position"), this), 0, 0);
+  layout->addWidget(new QLabel(QString::fromUtf8("Bitte wählen Sie den gewünschten Wert"), this), 0, 1);
+  list_ = new QTreeWidget(this);
+  list_->setColumnCount(2);
+  list_->setHeaderLabels({QStringLiteral("Position"), QStringLiteral("Programm")});
+  list_->setRootIsDecorated(false);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  RegisterControl(kListId, list_);
+  layout->addWidget(list_, 1, 0);
+  tree_ = new QTreeWidget(this);
+  tree_->setHeaderHidden(true);
+  tree_->setExpandsOnDoubleClick(true);
+  RegisterControl(kTreeId, tree_);
+  layout->addWidget(tree_, 1, 1);
+  layout->setColumnStretch(0, 2);
+  layout->setColumnStretch(1, 3);
+  auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Help, this);
+  box->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
+  box->button(QDialogButtonBox::Help)->setText(QStringLiteral("Hilfe"));
+  connect(box, &QDialogButtonBox::accepted, this, [this] { accept(); });
+  connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(box, &QDialogButtonBox::helpRequested, this, [] { OpenHostFolderFile("Grundlagen.chm"); });
+  layout->addWidget(box, 2, 0, 1, 2);
+  Translate("ZEP Eingabe", "pendix_i_common", "DlgSimpleImportVal");
+
+  access_ = std::make_unique<QtImportTree>(tree_);
+  // The chooser's own list of values stays empty: no value shows bold.
+  chooser_ = std::make_unique<grum::dialogs::ImportValChooser>(position, access_.get(), &unused_);
+  std::vector<grum::dialogs::ImportPosition> positions;
+  if (position != nullptr && position->doc != 0)
+    positions = grum::dialogs::ListImportPositions(RIDOZ_GetCompleteFileName(position->doc));
+  filling_ = true;
+  QTreeWidgetItem* remembered = nullptr;
+  for (const grum::dialogs::ImportPosition& p : positions) {
+    auto* item = new QTreeWidgetItem(QStringList{QString::fromStdString(p.name), QString::fromStdString(p.program)});
+    list_->addTopLevelItem(item);
+    if (remembered == nullptr && QString::fromStdString(p.name).compare(QString::fromStdString(LastPosition()),
+                                                                        Qt::CaseInsensitive) == 0)
+      remembered = item;
+  }
+  if (remembered != nullptr) {
+    list_->setCurrentItem(remembered);
+    list_->scrollToItem(remembered);
+    LastPosition() = remembered->text(0).toStdString();
+    ShowPosition(LastPosition());
+    // The value chosen last, when this position still offers it.
+    const std::vector<CImportData::ImpVal>& offered = chooser_->Offered();
+    std::vector<QTreeWidgetItem*> items;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) items.push_back(tree_->topLevelItem(i));
+    for (std::size_t k = 0; k < items.size(); ++k) {
+      for (int c = 0; c < items[k]->childCount(); ++c) items.push_back(items[k]->child(c));
+      const int index = items[k]->data(0, kDataRole).toInt() - 1;
+      if (index >= 0 && index < static_cast<int>(offered.size()) &&
+          SameNoCase(offered[static_cast<std::size_t>(index)].varPath, LastValuePath())) {
+        tree_->setCurrentItem(items[k]);
+        tree_->scrollToItem(items[k]);
+        break;
+      }
+    }
+  }
+  filling_ = false;
+
+  connect(list_, &QTreeWidget::itemSelectionChanged, this, [this] { OnPositionChanged(); });
+  connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+    if (Choose(item)) QDialog::accept();
+  });
+  resize(640, 420);
+}
+
+CDlgSimpleImportVal::~CDlgSimpleImportVal() = default;
+
+void CDlgSimpleImportVal::OnPositionChanged() {
+  if (filling_) return;
+  const QList<QTreeWidgetItem*> sel = list_->selectedItems();
+  if (sel.size() != 1) return;
+  LastPosition() = sel.front()->text(0).toStdString();
+  ShowPosition(LastPosition());
+}
+
+void CDlgSimpleImportVal::ShowPosition(const std::string& name) {
+  chooser_->LoadPosition(name);
+  tree_->expandAll();
+}
+
+QTreeWidgetItem* CDlgSimpleImportVal::FindTreeItem(const QString& text, QTreeWidgetItem* parent) const {
+  const int n = parent ? parent->childCount() : tree_->topLevelItemCount();
+  for (int i = 0; i < n; ++i) {
+    QTreeWidgetItem* it = parent ? parent->child(i) : tree_->topLevelItem(i);
+    if (it->text(0).startsWith(text)) return it;
+  }
+  return nullptr;
+}
+
+bool CDlgSimpleImportVal::Choose(QTreeWidgetItem* item) {
+  if (item == nullptr) return false;
+  const std::vector<CImportData::ImpVal>& offered = chooser_->Offered();
+  const int index = item->data(0, kDataRole).toInt() - 1;
+  if (index < 0 || index >= static_cast<int>(offered.size())) return false;  // a folder
+  chosen_ = offered[static_cast<std::size_t>(index)];
+  chosen_.varName = grum::loads::MakeImportVarName(chooser_->ShownPosition() + ".tkx", chosen_.varName);
+  LastValuePath() = chosen_.varPath;
+  return true;
+}
+
+void CDlgSimpleImportVal::accept() {
+  // OK without a value would report a take-over that did not happen.
+  if (!Choose(tree_->currentItem())) {
+    MessageBox(LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgSimpleImportVal",
+                             "Bitte wählen Sie den gewünschten Wert"),
+               "", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  QDialog::accept();
+}
+
+void CDlgSimpleImportVal::TakeOverInto(CBaseData& position) {
+  if (chosen_.varPath.empty()) return;
+  // A value already taken over keeps its name: formulas may use it.
+  for (int i = 0; i < position.varDef.GetSize(); ++i)
+    if (auto* e = dynamic_cast<const CVarDef::CVarDefImpVal*>(position.varDef.GetEntry(i));
+        e != nullptr && SameNoCase(e->m_ImpVal.varPath, chosen_.varPath) && !e->m_ImpVal.varName.empty()) {
+      chosen_.varName = e->m_ImpVal.varName;
+      break;
+    }
+  InsertImpValIntoVarDef(position, chosen_);
+  position.UpdateVariables();
+}
+
+std::string RunSimpleValueTakeOver(CGrumData* data, QWidget* parent) {
+  if (data == nullptr) return {};
+  CDlgSimpleImportVal dlg(data, parent);
+  if (grum::ui::DoModal(dlg) != QDialog::Accepted) return {};
+  dlg.TakeOverInto(*data);
+  return dlg.Chosen().varName;
 }

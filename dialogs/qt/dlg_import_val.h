@@ -90,3 +90,51 @@ void InstallImpValWarningDialog();
 // after OK, shows every page and the preview again with the values taken
 // over.
 void RunValueTakeOver(CGrumData* data, QWidget* parent);
+
+// "Wertübernahme" for exactly one value: the positions beside the open one
+// and the exported values of the position chosen. A double-click on a value
+// (or OK with a value selected) ends the dialog; the caller then puts the
+// value into a position's sheet with TakeOverInto. The last position and
+// value chosen are offered again at the next opening.
+class CDlgSimpleImportVal : public grum::ui::DialogBase {
+  Q_OBJECT
+
+ public:
+  static constexpr int kTemplateId = 536;
+  static constexpr int kTreeId = 11077;
+  static constexpr int kListId = 11076;
+
+  explicit CDlgSimpleImportVal(CBaseData* position, QWidget* parent = nullptr);
+  ~CDlgSimpleImportVal() override;
+
+  QTreeWidget* PositionList() const { return list_; }
+  QTreeWidget* ValueTree() const { return tree_; }
+  QTreeWidgetItem* FindTreeItem(const QString& text, QTreeWidgetItem* parent = nullptr) const;
+  // The value chosen, its variable name already made ("P_" before a digit).
+  const CImportData::ImpVal& Chosen() const { return chosen_; }
+
+  // After OK: the value into the sheet of `position` (a value of the same
+  // source keeps the name the sheet gives it) and the formulas see it.
+  void TakeOverInto(CBaseData& position);
+
+  void accept() override;
+
+ private:
+  void OnPositionChanged();
+  void ShowPosition(const std::string& name);
+  // True when `item` is a value (not a folder); then it is the chosen one.
+  bool Choose(QTreeWidgetItem* item);
+
+  CImportValGrid unused_;  // the chooser's grid: this dialog takes no list
+  QTreeWidget* list_ = nullptr;
+  QTreeWidget* tree_ = nullptr;
+  std::unique_ptr<QtImportTree> access_;
+  std::unique_ptr<grum::dialogs::ImportValChooser> chooser_;
+  CImportData::ImpVal chosen_;
+  bool filling_ = false;
+};
+
+// The load grid's "Lastübernahme": runs the dialog over the position of
+// `data`; after OK the value is in the sheet and its name is returned, ""
+// after "Abbrechen".
+std::string RunSimpleValueTakeOver(CGrumData* data, QWidget* parent);
