@@ -125,6 +125,12 @@ void CGrumLoadGrid::BuildContextMenu() {
   const CCellRange range{1, 0, n, gd::kLoadColumns - 1};
   AddMenuItemForRange(range, Tr("Last löschen").c_str(), kCmdDeleteLoad, 0);
   AddMenuItemForRange(range, Tr("Last kopieren").c_str(), kCmdCopyLoad, 0);
+  if (!takeOver_) return;
+  for (const CCellRange& cells : {CCellRange{1, gd::kColOffset, n, gd::kColEz},
+                                  CCellRange{1, gd::kColValue0, n, gd::kLoadColumns - 1}}) {
+    AddMenuItemForRange(cells, "Separator", 0, 0);
+    AddMenuItemForRange(cells, Tr("Lastübernahme").c_str(), kCmdTakeOver, 0);
+  }
 }
 
 void CGrumLoadGrid::ExchangeData(bool save) {
@@ -261,9 +267,13 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
 
 void CGrumLoadGrid::OnComboSelChanged(int row, int col, int) { OnCellChanged(row, col, typeDropList); }
 
-void CGrumLoadGrid::OnContextMenuCommand(int row, int, UINT id) {
+void CGrumLoadGrid::OnContextMenuCommand(int row, int col, UINT id) {
   const int i = gd::LoadOfRow(row);
   if (!data_ || i < 0 || i >= static_cast<int>(loads_.size())) return;
+  if (id == kCmdTakeOver) {
+    TakeOverValue(row, col);
+    return;
+  }
   if (id == kCmdDeleteLoad) {
     loads_.erase(loads_.begin() + i);
   } else if (id == kCmdCopyLoad) {
@@ -279,4 +289,18 @@ void CGrumLoadGrid::OnSelectingCell(int row, int col) {
   if (!gd::IsLoadRow(row, static_cast<int>(loads_.size()))) return;
   SetLoadTypeHeaders(gd::LoadOfRow(row));
   HighlightRow(row);
+}
+
+void CGrumLoadGrid::TakeOverValue(int row, int col) {
+  const bool offered = (col >= gd::kColOffset && col <= gd::kColEz) || (col >= gd::kColValue0 && col < gd::kLoadColumns);
+  if (!takeOver_ || !offered) return;
+  ExchangeData(true);  // the edit in progress first
+  // A cell the load's type does not use takes no value: nothing is offered.
+  if (!gd::IsLoadRow(row, static_cast<int>(loads_.size())) || !IsCellEditable(row, col)) return;
+  const std::string name = takeOver_();
+  if (name.empty()) return;
+  // The name as the cell's formula, through the same path as typed text.
+  CommitCellText(row, col, name);
+  SelectCell(row, col);
+  if (takeOverRefresh_) takeOverRefresh_();
 }

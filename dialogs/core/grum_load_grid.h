@@ -15,12 +15,20 @@
 
 class CGrumLoadGrid : public CZEPGridCtrl {
  public:
-  enum MenuCommand : UINT { kCmdDeleteLoad = 1, kCmdCopyLoad = 2 };
+  enum MenuCommand : UINT { kCmdDeleteLoad = 1, kCmdCopyLoad = 2, kCmdTakeOver = 3 };
 
   CGrumLoadGrid();
   void SetData(CGrumData* data) { data_ = data; }
   // Called when the number of load cases changed (the load-case grid follows).
   void SetLoadCasesChanged(std::function<void()> f) { loadCasesChanged_ = std::move(f); }
+  // "Lastübernahme" on the distance, length and value cells: `choose` puts a
+  // value of another position into the sheet and returns its variable name
+  // ("" when nothing was chosen), which becomes the cell's formula; `refresh`
+  // then shows the sheet again. Without `choose` the menu has no such entry.
+  void SetTakeOver(std::function<std::string()> choose, std::function<void()> refresh) {
+    takeOver_ = std::move(choose);
+    takeOverRefresh_ = std::move(refresh);
+  }
 
   void InitGrid() override;
   void InitRow(int row) override;
@@ -50,12 +58,16 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   // reported and dropped.
   void Validate(bool growOnly);
   void FollowLoadCases(bool growOnly);
+  // "Lastübernahme" on a cell: the chosen value's name becomes its formula.
+  void TakeOverValue(int row, int col);
 
   CGrumData* data_ = nullptr;  // not owned
   std::vector<CLoad> loads_;
   std::vector<std::string> typeNames_;
   std::vector<std::string> nodeNames_;
   std::function<void()> loadCasesChanged_;
+  std::function<std::string()> takeOver_;
+  std::function<void()> takeOverRefresh_;
   bool modified_ = false;
   bool busy_ = false;  // set while code, not the user, fills the cells
 };

@@ -11,6 +11,7 @@
 #include "commonui/qt/modal.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/qt/dlg_import_val.h"
+#include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/lk_dlg.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/msg/msg.h"
@@ -42,6 +43,12 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   caseView_->setFixedWidth(220);
   caseView_->setMinimumHeight(150);
   lower->addWidget(caseView_);
+  if (data != nullptr)
+    loadGrid_.SetTakeOver([this] { return RunSimpleValueTakeOver(data_, this); },
+                          [this] {
+                            // The sheet page shows the value taken over.
+                            if (auto* main = dynamic_cast<CGrumDlg*>(data_->mainDialog)) main->ExchangePages(false);
+                          });
   loadGrid_.SetLoadCasesChanged([this] {
     if (data_) caseGrid_.SetNumOfLastfaelle(data_->maxLF);
   });
