@@ -126,10 +126,26 @@ void CGrumLoadGrid::BuildContextMenu() {
   AddMenuItemForRange(range, Tr("Last löschen").c_str(), kCmdDeleteLoad, 0);
   AddMenuItemForRange(range, Tr("Last kopieren").c_str(), kCmdCopyLoad, 0);
   if (!takeOver_) return;
-  for (const CCellRange& cells : {CCellRange{1, gd::kColOffset, n, gd::kColEz},
-                                  CCellRange{1, gd::kColValue0, n, gd::kLoadColumns - 1}}) {
-    AddMenuItemForRange(cells, "Separator", 0, 0);
-    AddMenuItemForRange(cells, Tr("Lastübernahme").c_str(), kCmdTakeOver, 0);
+  // Offered on the distance, length and value cells the load's type uses.
+  const std::string text = Tr("Lastübernahme");
+  for (int i = 0; i < n; ++i) {
+    const CLoad& l = loads_[static_cast<std::size_t>(i)];
+    const int row = gd::RowOfLoad(i);
+    for (const auto& [first, last] : {std::pair<int, int>{gd::kColOffset, gd::kColEz},
+                                      std::pair<int, int>{gd::kColValue0, gd::kLoadColumns - 1}}) {
+      for (int c = first; c <= last;) {
+        if (!gd::IsEditableCell(l.ltype, l.bHasDirection != 0, c)) {
+          ++c;
+          continue;
+        }
+        int end = c;
+        while (end + 1 <= last && gd::IsEditableCell(l.ltype, l.bHasDirection != 0, end + 1)) ++end;
+        const CCellRange cells{row, c, row, end};
+        AddMenuItemForRange(cells, "Separator", 0, 0);
+        AddMenuItemForRange(cells, text.c_str(), kCmdTakeOver, 0);
+        c = end + 1;
+      }
+    }
   }
 }
 
@@ -221,6 +237,7 @@ void CGrumLoadGrid::Validate(bool growOnly) {
     return;
   }
   for (int i : changed) FillRow(gd::RowOfLoad(i));
+  if (takeOver_ && !changed.empty()) BuildContextMenu();  // a new type offers other cells
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   FollowLoadCases(false);

@@ -47,11 +47,19 @@ constexpr const char* kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 class SimpleImportValTest : public DialogTest {
  protected:
-  CGrumLastDlg* ShowExample() {
+  CGrumLastDlg* ShowExample(const std::function<void(CVarDef&)>& sheet = {}) {
     WriteFile(dir_.file("12 Decke.tkx"), kSource);
     dlg_ = CreateDialog();
     Activate(host_.get());
     doc_ = OpenExample("zweifeldtraeger.tkx");
+    if (sheet) {
+      CGrumData d;
+      d.doc = doc_;
+      d.SetDefaults();
+      d.ReadFromDoc(doc_);
+      sheet(d.varDef);
+      d.SaveToDoc(doc_);
+    }
     Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
     CGrumDlg* d = Dialog(dlg_);
     if (d == nullptr) return nullptr;
@@ -90,6 +98,14 @@ class SimpleImportValTest : public DialogTest {
     page->LoadView()->viewport()->repaint();
     QTest::mouseClick(page->LoadView()->viewport(), Qt::RightButton, {}, CellCentre(page->LoadView(), row, col));
     EXPECT_EQ(runs, 1);
+    return chooser.Shown().empty() ? std::string() : chooser.Shown().front();
+  }
+  // The menu of a cell of the load table, dismissed.
+  std::string MenuAt(CGrumLastDlg* page, int row, int col) {
+    ui::ScriptedMenuChooser chooser;
+    ui::ScopedMenuChooser scope(&chooser);
+    page->LoadView()->viewport()->repaint();
+    QTest::mouseClick(page->LoadView()->viewport(), Qt::RightButton, {}, CellCentre(page->LoadView(), row, col));
     return chooser.Shown().empty() ? std::string() : chooser.Shown().front();
   }
   static void ClickPosition(CDlgSimpleImportVal& dlg, const QString& name) {
@@ -175,6 +191,42 @@ TEST_F(SimpleImportValTest, ChosenValueBecomesTheCellsFormulaAndIsRemembered) {
   saved = Saved();
   EXPECT_EQ(TakenOver(saved->varDef), std::vector<std::string>{"12 Decke\\Auflager\\A max=P_12_Decke_A_max"});
   EXPECT_EQ(saved->Lasten[0].val0.GetText(), "P_12_Decke_A_max");
+}
+
+// "Lastübernahme" is offered on the distance and on the value cells the
+// load's type uses (a uniform load without direction: val0 .. val2), not on
+// its text; the value of a source the sheet already takes over keeps the
+// user's name there and in the cell.
+TEST_F(SimpleImportValTest, OfferedOnUsedCellsAndKeepsTheSheetsName) {
+  CGrumLastDlg* page = ShowExample([](CVarDef& sheet) {
+    auto imp = std::make_unique<CVarDef::CVarDefImpVal>();
+    imp->m_ImpVal.varPath = "12 Decke\\Auflager\\A max";
+    imp->m_ImpVal.varName = "Amax";
+    imp->m_ImpVal.value = 10.0;
+    imp->m_ImpVal.unit = "kN";
+    sheet.AppendEntry(std::move(imp));
+  });
+  ASSERT_NE(page, nullptr);
+  const int row = gd::RowOfLoad(0);
+  const struct {
+    int col;
+    bool offered;
+  } cases[] = {{gd::kColText, false}, {gd::kColOffset, true}, {gd::kColLength, true},
+               {gd::kColValue0, true}, {gd::kColValue0 + 1, true}};
+  for (const auto& c : cases) {
+    const std::string menu = MenuAt(page, row, c.col);
+    EXPECT_NE(menu.find("Last löschen [1]"), std::string::npos) << c.col << ": " << menu;
+    EXPECT_EQ(menu.find("Lastübernahme [3]") != std::string::npos, c.offered) << c.col << ": " << menu;
+  }
+
+  TakeOverAt(page, row, gd::kColValue0 + 1, [](CDlgSimpleImportVal& dlg) {
+    ClickPosition(dlg, "12 Decke");
+    DoubleClick(dlg, dlg.FindTreeItem("A max [kN] =  12.25", dlg.FindTreeItem("Auflager")));
+  });
+  const std::unique_ptr<CGrumData> saved = Saved();
+  EXPECT_EQ(TakenOver(saved->varDef), std::vector<std::string>{"12 Decke\\Auflager\\A max=Amax"});
+  EXPECT_EQ(saved->Lasten[0].val1.GetText(), "Amax");
+  EXPECT_DOUBLE_EQ(saved->Lasten[0].val1.GetValue(), 12.25);  // the source's value, read again
 }
 
 }  // namespace
