@@ -191,6 +191,7 @@ TEST_F(SimpleImportValTest, ChosenValueBecomesTheCellsFormulaAndIsRemembered) {
   saved = Saved();
   EXPECT_EQ(TakenOver(saved->varDef), std::vector<std::string>{"12 Decke\\Auflager\\A max=P_12_Decke_A_max"});
   EXPECT_EQ(saved->Lasten[0].val0.GetText(), "P_12_Decke_A_max");
+  EXPECT_EQ(messages_.count(), 0u);
 }
 
 // "Lastübernahme" is offered on the distance and on the value cells the
@@ -227,6 +228,28 @@ TEST_F(SimpleImportValTest, OfferedOnUsedCellsAndKeepsTheSheetsName) {
   EXPECT_EQ(TakenOver(saved->varDef), std::vector<std::string>{"12 Decke\\Auflager\\A max=Amax"});
   EXPECT_EQ(saved->Lasten[0].val1.GetText(), "Amax");
   EXPECT_DOUBLE_EQ(saved->Lasten[0].val1.GetValue(), 12.25);  // the source's value, read again
+}
+
+// OK with a folder (no value) selected takes nothing over: a message asks
+// for a value and the dialog stays; leaving it then changes nothing.
+TEST_F(SimpleImportValTest, OkWithoutValueAsksForOne) {
+  CGrumLastDlg* page = ShowExample();
+  ASSERT_NE(page, nullptr);
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  const std::string before = InputFingerprint(doc_);
+  TakeOverAt(page, gd::RowOfLoad(1), gd::kColValue0, [this](CDlgSimpleImportVal& dlg) {
+    ClickPosition(dlg, "12 Decke");
+    QTreeWidgetItem* folder = dlg.FindTreeItem("Auflager");
+    ASSERT_NE(folder, nullptr);
+    dlg.ValueTree()->setCurrentItem(folder);
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_TRUE(dlg.isVisible());
+    ASSERT_EQ(messages_.count(), 1u);
+    EXPECT_EQ(messages_.texts()[0], "Bitte wählen Sie den gewünschten Wert");
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+  });
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  EXPECT_EQ(InputFingerprint(doc_), before);
 }
 
 }  // namespace
