@@ -29,7 +29,7 @@
 #include "app/module_layers.h"
 #include "beam/entry/dialog_commands.h"
 #include "beam/entry/exports.h"
-#include "bench/beam_positions.h"
+#include "bench/dialog_host.h"
 #include "commonui/qt/modal.h"
 #include "commonui/qt/rich_text_view.h"
 #include "dialogs/qt/dialog_commands.h"
@@ -39,27 +39,12 @@
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
 
-// The start-up of libgrum_ui.so: the module's layers and the dialog commands.
-namespace grum::entry {
-void ModuleStartup() {
-  InstallModuleLayers();
-  DialogCommandSeam() = &grum::dialogs::RunDialogCommand;
-}
-}  // namespace grum::entry
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const char* const kExamples[] = {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"};
-
-int Send(const char* name, std::initializer_list<std::pair<const char*, std::int32_t>> params) {
-  const RDoc cmd = CreateCallDoc(name, true);
-  for (const auto& [type, value] : params) CallDocAddParam(cmd, type, value);
-  const int r = interfaceFunc(cmd);
-  RIDOZ_CloseDoc(cmd);
-  return r;
-}
 
 // The examples with every chapter on, and their reports.
 struct Examples {
@@ -124,50 +109,12 @@ void BM_ReportViewLoad(benchmark::State& state) {
 }
 BENCHMARK(BM_ReportViewLoad)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// A host window with the input and the preview panel, the dialog and its
-// preview made through the command interface, the example loaded.
-struct Host {
-  std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-  grum::objects::ObjectId inputId = 0, previewId = 0;
-  std::int32_t dlg = 0, preview = 0;
-  RDoc doc = 0;
-  grum::msg::RecordingSink quiet;
-  grum::msg::ScopedSink scoped{&quiet};
-  grum::ui::ScopedModalRunner modal{[](QDialog&) { return 2; }};
-
-  explicit Host(const std::string& position) {
-    auto* layout = new QHBoxLayout(window.get());
-    auto* input = new QWidget(window.get());
-    new QVBoxLayout(input);
-    auto* previewPanel = new QWidget(window.get());
-    new QVBoxLayout(previewPanel);
-    layout->addWidget(input, 3);
-    layout->addWidget(previewPanel, 2);
-    window->resize(1400, 800);
-    inputId = grum::objects::Register(input, "CWnd*");
-    previewId = grum::objects::Register(previewPanel, "CWnd*");
-    dlg = Send("CreateInputDlg", {{"CWnd*", static_cast<std::int32_t>(inputId)}});
-    preview = Send("CreatePreviewDlg", {{"CWnd*", static_cast<std::int32_t>(previewId)}, {"CWnd*", dlg}, {"BOOL", 1}});
-    window->show();
-    QApplication::processEvents();
-    doc = RIDOZ_OpenDoc(position);
-    Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
-    QApplication::processEvents();
-  }
-  ~Host() {
-    window.reset();
-    grum::objects::Unregister(inputId);
-    grum::objects::Unregister(previewId);
-    if (doc != 0) RIDOZ_CloseDoc(doc);
-  }
-};
-
 void BM_ReportPreview(benchmark::State& state) {
   if (!TheExamples().ok) {
     state.SkipWithError("grum report of the examples failed");
     return;
   }
-  Host host(TheExamples().positions[state.range(0)]);
+  grum::bench::DialogHost host(TheExamples().positions[state.range(0)]);
   CDlgGrumPreview* p = CDlgGrumPreview::FromId(host.preview);
   if (p == nullptr) {
     state.SkipWithError("no preview");
@@ -187,18 +134,4 @@ BENCHMARK(BM_ReportPreview)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Us
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // Offscreen unless told otherwise; Qt's runtime folder a private one.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  const fs::path runtime = fs::temp_directory_path() / ("grum-bench-xdg-" + std::to_string(getpid()));
-  fs::create_directories(runtime);
-  fs::permissions(runtime, fs::perms::owner_all);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 0);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  std::error_code ec;
-  fs::remove_all(runtime, ec);
-  return 0;
-}
+int main(int argc, char** argv) { return grum::bench::RunQtBenchmarks(argc, argv); }
