@@ -415,6 +415,10 @@ void CVarDefGrid::OnButtonClicked(int row, int col) {
     if (lastRow) {
       AddRow();
       Recalculate();
+    } else {
+      // The dialog works on the sheet and the table is reloaded after it:
+      // edits not yet stored (an export tick) go into the sheet first.
+      ExchangeData(true);
     }
     if (!importValue) {
       MessageBox(Tr("Die Wertübernahme aus anderen Positionen ist hier nicht verfügbar."));
