@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <cstdio>
@@ -39,6 +40,23 @@ namespace grum::test {
 namespace {
 
 using G = CVarDefGrid;
+
+// The table is wider than the page: a person scrolls a cell into view
+// before clicking it.
+void Reveal(GridWidget* view, int row, int col) {
+  QScrollBar* bar = view->horizontalScrollBar();
+  CRect r;
+  if (!view->Grid()->GetCellRect(row, col, &r)) bar->setValue(0);  // left of the window
+  for (int i = 0; i < 100 && view->Grid()->GetCellRect(row, col, &r) && r.right >= view->viewport()->width() &&
+                  bar->value() < bar->maximum();
+       ++i)
+    bar->setValue(std::min(bar->maximum(), bar->value() + std::max(1, r.right - view->viewport()->width() + 1)));
+}
+
+void Click(GridWidget* view, int row, int col) {
+  Reveal(view, row, col);
+  ClickCell(view, row, col);
+}
 
 class VarDefPageTest : public DialogTest {
  protected:
@@ -71,7 +89,7 @@ class VarDefPageTest : public DialogTest {
   }
   // Opens the type list of a row and walks it to `type` with the arrow keys.
   static void ChooseType(GridWidget* view, int row, int type) {
-    ClickCell(view, row, G::kColType);
+    Click(view, row, G::kColType);
     auto* list = qobject_cast<QComboBox*>(view->EditorWidget());
     ASSERT_NE(list, nullptr);
     // The list opens dropped down: arrows walk its items, Return chooses.
@@ -83,11 +101,12 @@ class VarDefPageTest : public DialogTest {
     QTest::keyClick(items, Qt::Key_Return);
   }
   static void RightClick(GridWidget* view, int row, int col) {
+    Reveal(view, row, col);
     view->viewport()->repaint();
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, CellCentre(view, row, col));
   }
   static void TypeInto(GridWidget* view, int row, int col, const QString& text) {
-    ClickCell(view, row, col);
+    Click(view, row, col);
     Type(view, text);
     Press(view, Qt::Key_Return);
   }
@@ -135,7 +154,7 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
   EXPECT_DOUBLE_EQ(sys->SystemGrid().GetCDouble(2, CStabSysGrid::kColLaenge).GetValue(), 6.0);
 
   // The export box is stored with the next exchange.
-  ClickCell(view, 1, G::kColExport);
+  Click(view, 1, G::kColExport);
   auto saved = Saved();
   ASSERT_EQ(saved->varDef.GetSize(), 1);
   const auto* a = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(0));
@@ -272,10 +291,10 @@ TEST_F(VarDefPageTest, PicturesKeepTheirBytesAndAnUnreadableOneShowsAPlaceholder
 
   ChooseType(view, 1, CVarDef::kPicture);
   ASSERT_EQ(page->Grid().GetPreDefCellType(1, G::kColName), G::typeButton);
-  ClickCell(view, 1, G::kColName);  // "Datei wählen"
+  Click(view, 1, G::kColName);  // "Datei wählen"
   TypeInto(view, 1, G::kColValue, "8,5");
   ChooseType(view, 2, CVarDef::kPicture);
-  ClickCell(view, 2, G::kColName);
+  Click(view, 2, G::kColName);
   ASSERT_EQ(files.Requests().size(), 2u);
 
   auto saved = Saved();
@@ -290,10 +309,10 @@ TEST_F(VarDefPageTest, PicturesKeepTheirBytesAndAnUnreadableOneShowsAPlaceholder
   EXPECT_EQ(q->m_Buffer, emfBytes);
 
   // The preview: the PNG as picture, the EMF as a placeholder naming it.
-  ClickCell(view, 1, G::kColText);
+  Click(view, 1, G::kColText);
   ASSERT_TRUE(page->Preview()->isVisible());
   EXPECT_FALSE(page->Preview()->pixmap().isNull());
-  ClickCell(view, 2, G::kColText);
+  Click(view, 2, G::kColText);
   ASSERT_TRUE(page->Preview()->isVisible());
   EXPECT_TRUE(page->Preview()->pixmap().isNull());
   EXPECT_EQ(page->Preview()->text(), QString::fromUtf8("Abbildung (EMF, 88 Bytes): keine Vorschau möglich"));
@@ -306,7 +325,7 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
   // Without a program the button is greyed, does nothing and its tip says why.
   EXPECT_NE(grid.GetItemFgColour(1, G::kColName), COLORREF(0));
   EXPECT_NE(grid.GetTitleTipText(1, G::kColName).find("Kein Skizzenprogramm"), std::string::npos);
-  ClickCell(page->GridView(), 1, G::kColName);
+  Click(page->GridView(), 1, G::kColName);
   EXPECT_EQ(messages_.count(), 0u);
   EXPECT_TRUE(Saved()->varDef.GetEntry(0) != nullptr);
 
@@ -324,7 +343,7 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
   grid.ExchangeData(false);
   EXPECT_EQ(grid.GetItemFgColour(1, G::kColName), COLORREF(0));
   EXPECT_EQ(grid.GetTitleTipText(1, G::kColName), "");
-  ClickCell(page->GridView(), 1, G::kColName);  // "Erstellen"
+  Click(page->GridView(), 1, G::kColName);  // "Erstellen"
   std::filesystem::current_path(cwd);
   EXPECT_TRUE(std::filesystem::exists(dir_.file(".rtf")));
 
@@ -364,7 +383,7 @@ TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
   EXPECT_GE(warnings, 1);
   // "Auswahl" opens the take-over dialog; "Abbrechen" there changes nothing.
   const std::size_t before = messages_.count();
-  ClickCell(page->GridView(), 1, G::kColExport);
+  Click(page->GridView(), 1, G::kColExport);
   EXPECT_EQ(takeOvers, 1);
   EXPECT_EQ(messages_.count(), before);
   auto saved = Saved();
@@ -448,7 +467,7 @@ TEST_F(VarDefPageTest, AuswahlTakesAValueOfAnotherPositionOverOnOkAndNothingOnCa
       return dlg->result();
     });
     ASSERT_EQ(grid.GetPreDefCellType(2, G::kColExport), G::typeButton);
-    ClickCell(view, 2, G::kColExport);
+    Click(view, 2, G::kColExport);
     EXPECT_EQ(runs, 1);
   };
   const auto clickPosition = [](CDlgImportVal& dlg, const QString& name) {
@@ -482,7 +501,7 @@ TEST_F(VarDefPageTest, AuswahlTakesAValueOfAnotherPositionOverOnOkAndNothingOnCa
   EXPECT_EQ(InputFingerprint(doc_), before);
 
   // The export tick of "a" is not stored yet when the dialog opens.
-  ClickCell(view, 1, G::kColExport);
+  Click(view, 1, G::kColExport);
   auswahl([&](CDlgImportVal& dlg) {
     clickPosition(dlg, "Stuetze");
     doubleClick(dlg, dlg.FindTreeItem("Knicklänge"));
