@@ -91,6 +91,12 @@ void CVeskMatGrid::UpdateGrid(bool save) {
 
 CVeskMatDlg::CVeskMatDlg(CVeskSubData* settings, QWidget* parent, CLomiHandler* lomi, CStdProfile* profiles)
     : grum::ui::DialogBase(parent), settings_(settings), lomi_(lomi), profiles_(profiles) {
+  if (settings_ != nullptr) {
+    savedLastPath_ = settings_->lastPath;
+    savedLastObj_ = settings_->lastObj;
+    savedChecks_ = settings_->pathChecks;
+    savedChecksMore_ = settings_->pathChecksMore;
+  }
   setWindowTitle(QString::fromUtf8("Datenbank Import"));
   auto* layout = new QVBoxLayout(this);
   auto* split = new QSplitter(this);
@@ -155,6 +161,17 @@ int CVeskMatDlg::ExchangeData(bool save) {
 void CVeskMatDlg::accept() {
   ExchangeData(true);
   grum::ui::DialogBase::accept();
+}
+
+void CVeskMatDlg::reject() {
+  grid_.EndEditing();
+  if (settings_ != nullptr) {
+    settings_->lastPath = savedLastPath_;
+    settings_->lastObj = savedLastObj_;
+    settings_->pathChecks = savedChecks_;
+    settings_->pathChecksMore = savedChecksMore_;
+  }
+  grum::ui::DialogBase::reject();
 }
 
 void CVeskMatDlg::FillTree() {

@@ -2,9 +2,11 @@
 // steel profile picked from a tree, its values listed with a tick each. The
 // ticks are remembered per branch of the tree (the parent path of the object)
 // in the document's import settings, every one of them, so two objects of one
-// design code share one set.
+// design code share one set. "Abbrechen" puts the settings back as they were
+// when the dialog opened.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,7 @@ class CVeskMatDlg : public grum::ui::DialogBase {
 
  protected:
   void accept() override;
+  void reject() override;
 
  private:
   void FillTree();
@@ -79,4 +82,9 @@ class CVeskMatDlg : public grum::ui::DialogBase {
   QTreeWidgetItem* shown_ = nullptr;
   CLomiHandler* lomi_;
   CStdProfile* profiles_;
+  // The settings as they were at the opening: the choice of an entry and
+  // the change to another store into them at once.
+  std::string savedLastPath_, savedLastObj_;
+  std::map<std::string, int> savedChecks_;
+  std::map<std::string, std::vector<int>> savedChecksMore_;
 };
