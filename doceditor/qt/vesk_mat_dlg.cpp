@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "docbase/vesk/vesksubdata.h"
+#include "grid/core/column_fit.h"
 #include "grid/core/tree_helpers.h"
 #include "grid/qt/qt_tree_access.h"
 #include "grid/qt/suite_grid_widget.h"
@@ -55,6 +56,11 @@ void CVeskMatGrid::InitGrid() {
     SetColumnWeight(c, kWeights[c]);
   }
   AdjustColumnWidths();
+}
+
+void CVeskMatGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  gridfit::FitColumnsToText(*this, GetRowCount());
 }
 
 void CVeskMatGrid::InitRow(int row) {

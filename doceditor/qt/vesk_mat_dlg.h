@@ -33,6 +33,8 @@ class CVeskMatGrid : public CZEPGridCtrl {
 
   void InitGrid() override;
   void InitRow(int row) override;
+  // No heading or value is cut: a column is at least as wide as its texts.
+  void AdjustColumnWidths() override;
   // true: the ticks into the items; false: one row per item.
   void UpdateGrid(bool save);
 

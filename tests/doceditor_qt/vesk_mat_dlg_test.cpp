@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "docbase/vesk/vesksubdata.h"
+#include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "reinforcement/profiles/stdprofile.h"
 #include "services/materials/lomi.h"
@@ -144,6 +146,29 @@ TEST_F(VeskMatDlgTest, FortyPropertiesKeepTicksBeyondTheThirtySecondAndANormShar
   ClickCheck(d, 40);
   ClickButton(d, "Abbrechen");
   EXPECT_EQ(doc.GetPathTicks("Beton\\Normalbeton\\EC2", 40)[39], true);
+}
+
+// Every heading and value shows whole: it, one margin on each side and the
+// grid line fit its column (a check box's heading counts all the same).
+TEST_F(VeskMatDlgTest, HeadingsAndValuesAreNotCut) {
+  CVeskSubData doc;
+  CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+  d.show();
+  for (const char* path : {"Beton\\Normalbeton\\EC2\\C30/37", "Profile\\HEA\\HEA 200"}) {
+    ClickItem(d.Tree(), path);
+    QApplication::processEvents();
+    CVeskMatGrid& g = d.Grid();
+    ASSERT_GT(g.GetRowCount(), 1) << path;
+    for (int r = 0; r < g.GetRowCount(); ++r)
+      for (int c = 0; c < g.GetColumnCount(); ++c) {
+        const std::string text = g.GetItemText(r, c);
+        CGridCellBase* cell = g.GetCell(r, c);
+        if (text.empty() || cell == nullptr) continue;
+        const int margin = static_cast<int>(cell->GetMargin());
+        const int needs = static_cast<int>(cell->GetTextExtent(text).cx) - 4 * margin + 2 * margin + 2;
+        EXPECT_LE(needs, g.GetColumnWidth(c)) << path << " " << r << "," << c << ": " << text;
+      }
+  }
 }
 
 TEST_F(VeskMatDlgTest, AProfileListsItsSectionValues) {
