@@ -141,7 +141,8 @@ TEST_F(VarDefColumnTest, EveryHeadingTypeNameAndValueShowsWholeAndANarrowPageScr
   EXPECT_GE(sum, view->viewport()->width() - 1);
   EXPECT_EQ(view->horizontalScrollBar()->isVisible(), sum > view->viewport()->width());
 
-  // A narrow window keeps the widths and scrolls the heading with the rows.
+  // A window narrower than the columns keeps their widths and scrolls the
+  // heading with the rows.
   host_->resize(520, 700);
   QApplication::processEvents();
   EXPECT_EQ(ClippedTexts(grid), "");

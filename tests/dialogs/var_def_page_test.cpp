@@ -537,5 +537,57 @@ TEST_F(VarDefPageTest, AuswahlTakesAValueOfAnotherPositionOverOnOkAndNothingOnCa
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// A new row: "Wert Übernahme" chosen in the empty last row, then its
+// "Auswahl"; the value chosen takes the row's place behind a new heading.
+TEST_F(VarDefPageTest, AuswahlInANewRowTakesTheChosenValueOver) {
+  WriteFile(dir_.file("Decke.tkx"), kDecke);
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
+  });
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  G& grid = page->Grid();
+  ChooseType(view, 2, CVarDef::kImpVal);
+  ASSERT_EQ(grid.GetPreDefCellType(2, G::kColExport), G::typeButton);
+  int runs = 0;
+  {
+    ui::ScopedModalRunner runner([&](QDialog& q) {
+      ++runs;
+      auto* dlg = qobject_cast<CDlgImportVal*>(&q);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return int(QDialog::Rejected);
+      dlg->show();
+      dlg->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      QTreeWidget* list = dlg->PositionList();
+      const auto found = list->findItems("Decke", Qt::MatchExactly);
+      EXPECT_EQ(found.size(), 1);
+      if (found.size() != 1) return int(QDialog::Rejected);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+      QTreeWidgetItem* span = dlg->FindTreeItem("Spannweite");
+      EXPECT_NE(span, nullptr);
+      if (span == nullptr) return int(QDialog::Rejected);
+      const QPoint at = dlg->ValueTree()->visualItemRect(span).center();
+      QTest::mouseClick(dlg->ValueTree()->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(dlg->ValueTree()->viewport(), Qt::LeftButton, {}, at);
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dlg->result();
+    });
+    Click(view, 2, G::kColExport);
+  }
+  EXPECT_EQ(runs, 1);
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 3);
+  const auto* h = dynamic_cast<const CVarDef::CVarDefHeader*>(saved->varDef.GetEntry(1));
+  const auto* v = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(2));
+  ASSERT_TRUE(h && v);
+  EXPECT_EQ(h->m_strTitle, "Lastübernahmen");
+  EXPECT_EQ(v->m_ImpVal.varPath, "Decke\\Spannweite");
+  EXPECT_EQ(v->m_ImpVal.varName, "Decke_L");
+  EXPECT_EQ(v->m_ImpVal.value, 6.5);
+  EXPECT_EQ(grid.GetItemText(3, G::kColText), "Decke - Spannweite");
+  EXPECT_EQ(grid.GetItemText(3, G::kColValue), "6.50");
+}
+
 }  // namespace
 }  // namespace grum::test
