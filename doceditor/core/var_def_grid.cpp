@@ -104,8 +104,14 @@ void CVarDefGrid::AdjustColumnWidths() {
   for (int c = 0; c < kColCount; ++c) {
     int need = gridfit::NeededColumnWidth(*this, c, GetRowCount());
     // Headings of every type, so that the columns stay put as the focus moves.
+    int heading = 0;
     if (CGridCellBase* head = GetCell(0, c))
-      for (int t = 0; t < int(typeNames_.size()); ++t) need = std::max(need, needs(head, HeaderText(t, c)));
+      for (int t = 0; t < int(typeNames_.size()); ++t) heading = std::max(heading, needs(head, HeaderText(t, c)));
+    // A long free text or path would push the values out of sight: the text
+    // column grows to half as much again as its heading, the rest of such a
+    // text shows in its tip.
+    if (c == kColText) need = std::min(need, heading * 3 / 2);
+    need = std::max(need, heading);
     // Any type the list may be given.
     if (c == kColType && GetRowCount() > 1)
       if (CGridCellBase* list = GetCell(1, c))

@@ -28,6 +28,13 @@ namespace {
 
 using G = CVarDefGrid;
 
+// A paragraph far wider than the window.
+std::string LongText() {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += "Die Lasten des Daches werden über die Pfetten eingeleitet. ";
+  return text;
+}
+
 // What a cell needs for `text`: the extent holds the text and two margins
 // on each side; the cell draws it inside one margin each side and a grid
 // line. A cell drawing more than its text (a list's arrow, a button's frame,
@@ -38,14 +45,15 @@ int Needs(CGridCellBase* cell, const std::string& text) {
   return static_cast<int>(cell->GetTextExtent(text).cx) - 4 * margin + 2 * margin + 2 + std::max(0, own);
 }
 
-// The texts of the grid's rows that do not fit, as "row,col: text (needs n, has w)".
+// The texts of the grid's rows that do not fit, as "row,col: text (needs n,
+// has w)"; the long paragraph is left to its own check.
 std::string ClippedTexts(CGridCtrl& grid) {
   std::string out;
   for (int r = 0; r < grid.GetRowCount(); ++r)
     for (int c = 0; c < grid.GetColumnCount(); ++c) {
       const std::string text = grid.GetItemText(r, c);
       CGridCellBase* cell = grid.GetCell(r, c);
-      if (text.empty() || cell == nullptr) continue;
+      if (text.empty() || cell == nullptr || text == LongText()) continue;
       const int needs = Needs(cell, text), width = grid.GetColumnWidth(c);
       if (needs > width)
         out += std::to_string(r) + "," + std::to_string(c) + ": " + text + " (needs " + std::to_string(needs) +
@@ -82,6 +90,7 @@ class VarDefColumnTest : public DialogTest {
         f.m_strDesc = "Moment", f.m_Value = CDouble("l_end*1000000"), f.m_strUnit = "kNm";
       }));
       s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "Die Werte gelten für den Bauzustand."; }));
+      s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = LongText(); }));
       s.AppendEntry(Make<CVarDef::CVarDefPicture>([](auto& p) {
         p.m_sFileName = "/daten/projekte/abbildungen/schnitt.png", p.m_dWidth = 12.5, p.m_dHeight = 8.0;
       }));
@@ -119,16 +128,29 @@ TEST_F(VarDefColumnTest, EveryHeadingTypeNameAndValueShowsWholeAndANarrowPageScr
   ASSERT_NE(page, nullptr);
   G& grid = page->Grid();
   SuiteGridWidget* view = page->GridView();
-  ASSERT_EQ(grid.GetRowCount(), 10);
+  ASSERT_EQ(grid.GetRowCount(), 11);
   EXPECT_EQ(grid.GetItemText(0, G::kColText), "Beschreibung (Rechte Maustaste für Formatierungen)");
   EXPECT_EQ(ClippedTexts(grid), "");
 
   // The heading row follows the row with the focus: each type's headings fit.
-  for (int row = 1; row <= 8; ++row) {
+  for (int row = 1; row <= 9; ++row) {
     ClickCell(view, row, G::kColText);
     EXPECT_EQ(ClippedTexts(grid), "") << "row " << row;
   }
   EXPECT_EQ(grid.GetItemText(0, G::kColExport), "Auswahl");
+  // The paragraph does not push the values out of sight: its column grows
+  // to half as much again as the widest heading; the tip shows it whole.
+  {
+    int heading = 0;
+    CGridCellBase* head = grid.GetCell(0, G::kColText);
+    ASSERT_NE(head, nullptr);
+    for (int type = 0; type < 8; ++type) heading = std::max(heading, Needs(head, grid.HeaderText(type, G::kColText)));
+    EXPECT_GE(grid.GetColumnWidth(G::kColText), heading);
+    EXPECT_LE(grid.GetColumnWidth(G::kColText), heading * 3 / 2);
+    CGridCellBase* paragraph = grid.GetCell(5, G::kColText);
+    ASSERT_NE(paragraph, nullptr);
+    EXPECT_EQ(paragraph->GetTipText(), LongText());
+  }
   // Each type name fits the type column with its arrow.
   CGridCellBase* list = grid.GetCell(1, G::kColType);
   ASSERT_NE(list, nullptr);
