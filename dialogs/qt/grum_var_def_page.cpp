@@ -3,6 +3,8 @@
 #include <QVBoxLayout>
 
 #include "beam/data/grumdata.h"
+#include "commonui/qt/modal.h"
+#include "dialogs/qt/dlg_import_val.h"
 #include "doceditor/qt/dlg_var_def.h"
 
 CGrumVarDefPage::CGrumVarDefPage(CGrumData* data, int templateId, QWidget* parent)
@@ -13,6 +15,12 @@ CGrumVarDefPage::CGrumVarDefPage(CGrumData* data, int templateId, QWidget* paren
   page_->setWindowFlags(Qt::Widget);
   layout->addWidget(page_);
   page_->SetData(data);
+  // "Auswahl" of a taken-over value: the take-over dialog over the position;
+  // its OK brings the sheet into line, the table reloads itself afterwards.
+  page_->Grid().importValue = [this](CBaseData& position) {
+    CDlgImportVal dlg(&position, this);
+    return grum::ui::DoModal(dlg) == QDialog::Accepted;
+  };
 }
 
 CGrumVarDefPage::~CGrumVarDefPage() {

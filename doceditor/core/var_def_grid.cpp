@@ -7,6 +7,8 @@
 #include "commonui/core/file_dialogs.h"
 #include "docbase/base/basedata.h"
 #include "docbase/vardef/vardef.h"
+#include "grid/core/column_fit.h"
+#include "grid/core/grid_cell.h"
 #include "platform/fs/fs.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -90,12 +92,41 @@ void CVarDefGrid::InitGrid() {
   AdjustColumnWidths();
 }
 
+void CVarDefGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  if (GetTextMetrics() == nullptr || GetRowCount() < 1) return;
+  // What a text needs in a cell: the cell's own drawing (a list's arrow, a
+  // button's frame) beside it, one margin each side and the grid line.
+  const auto needs = [](CGridCellBase* cell, const std::string& text) {
+    const int own = int(cell->GetCellExtent().cx - cell->GetTextExtent(cell->GetText()).cx);
+    return int(cell->GetTextExtent(text).cx) - 2 * int(cell->GetMargin()) + 2 + std::max(0, own);
+  };
+  for (int c = 0; c < kColCount; ++c) {
+    int need = gridfit::NeededColumnWidth(*this, c, GetRowCount());
+    // Headings of every type, so that the columns stay put as the focus moves.
+    int heading = 0;
+    if (CGridCellBase* head = GetCell(0, c))
+      for (int t = 0; t < int(typeNames_.size()); ++t) heading = std::max(heading, needs(head, HeaderText(t, c)));
+    // A long free text or path would push the values out of sight: the text
+    // column grows to half as much again as its heading, the rest of such a
+    // text shows in its tip.
+    if (c == kColText) need = std::min(need, heading * 3 / 2);
+    need = std::max(need, heading);
+    // Any type the list may be given.
+    if (c == kColType && GetRowCount() > 1)
+      if (CGridCellBase* list = GetCell(1, c))
+        for (const std::string& name : typeNames_) need = std::max(need, needs(list, name));
+    SetColumnMinWidth(c, need);
+  }
+  CZEPGridCtrl::AdjustColumnWidths();
+}
+
 void CVarDefGrid::InitRow(int row) {
   SetupRow(row);
   BuildContextMenu();
 }
 
-void CVarDefGrid::SetHeaderForType(int type) {
+std::string CVarDefGrid::HeaderText(int type, int col) const {
   static const char* const kHeads[8][kColCount] = {
       {"Typ", "Beschreibung (Rechte Maustaste für Formatierungen)", "Variable", "Wert/Formel", "Einheit", "Export"},
       {"Typ", "Überschrift (Rechte Maustaste für Formatierungen)", "-", "-", "-", "-"},
@@ -106,12 +137,15 @@ void CVarDefGrid::SetHeaderForType(int type) {
       {"Typ", "Beschreibung (Rechte Maustaste für Formatierungen)", "Variable", "Wert", "Einheit", "Auswahl"},
       {"Typ", "Beschreibung (Rechte Maustaste für Formatierungen)", "Variable", "Wert", "Einheit", "Auswahl"},
   };
+  if (type < 0 || type > 7 || col < 0 || col >= kColCount) return {};
+  const std::string text = kHeads[type][col];
+  return text == "-" ? text : Tr(kHeads[type][col]);
+}
+
+void CVarDefGrid::SetHeaderForType(int type) {
   if (type < 0 || type > 7 || GetRowCount() < 1) return;
   headerType_ = type;
-  for (int c = 0; c < kColCount; ++c) {
-    const std::string text = kHeads[type][c];
-    SetCenteredText(0, c, text == "-" ? text : Tr(kHeads[type][c]));
-  }
+  for (int c = 0; c < kColCount; ++c) SetCenteredText(0, c, HeaderText(type, c));
 }
 
 void CVarDefGrid::SetupRow(int row) {
@@ -415,6 +449,10 @@ void CVarDefGrid::OnButtonClicked(int row, int col) {
     if (lastRow) {
       AddRow();
       Recalculate();
+    } else {
+      // The dialog works on the sheet and the table is reloaded after it:
+      // edits not yet stored (an export tick) go into the sheet first.
+      ExchangeData(true);
     }
     if (!importValue) {
       MessageBox(Tr("Die Wertübernahme aus anderen Positionen ist hier nicht verfügbar."));
@@ -651,6 +689,7 @@ int CVarDefGrid::ExchangeData(bool save) {
         break;
     }
   }
+  AdjustColumnWidths();
   BuildContextMenu();
   busy_ = false;
   return 1;
@@ -669,6 +708,7 @@ void CVarDefGrid::RefreshValues() {
     else if (e->m_nType == CVarDef::kFormula)
       SetCDouble(i + 1, kColValue, static_cast<const CVarDef::CVarDefFormula*>(e)->m_Value);
   }
+  AdjustColumnWidths();
 }
 
 void CVarDefGrid::Recalculate() {

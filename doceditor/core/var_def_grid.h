@@ -48,6 +48,10 @@ class CVarDefGrid : public CZEPGridCtrl {
   void OnCellChanged(int row, int col, int type) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;
   std::string GetTitleTipText(int row, int col) override;
+  // The weights share the width, but no column gets less than its texts
+  // need (every heading the row may show, the type names, the cells); a
+  // page narrower than that scrolls the table sideways.
+  void AdjustColumnWidths() override;
   void OnEndEditCell(int row, int col, std::string_view text) override;
 
   // true: the table into the sheet, then the sheet evaluated; false: the
@@ -60,6 +64,8 @@ class CVarDefGrid : public CZEPGridCtrl {
 
   void SetupRow(int row);
   void SetHeaderForType(int type);
+  // The heading of column `col` for an entry of `type` (translated, "-" as it is).
+  std::string HeaderText(int type, int col) const;
   void BuildContextMenu();
   // The type a row stands for: its entry's, else the type list's choice,
   // else a variable.

@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "docbase/vesk/vesksubdata.h"
+#include "grid/core/column_fit.h"
 #include "grid/core/tree_helpers.h"
 #include "grid/qt/qt_tree_access.h"
 #include "grid/qt/suite_grid_widget.h"
@@ -57,6 +58,11 @@ void CVeskMatGrid::InitGrid() {
   AdjustColumnWidths();
 }
 
+void CVeskMatGrid::AdjustColumnWidths() {
+  CZEPGridCtrl::AdjustColumnWidths();
+  gridfit::FitColumnsToText(*this, GetRowCount());
+}
+
 void CVeskMatGrid::InitRow(int row) {
   if (row < 1) return;
   SetCellTypeAndFormat(row, kColActive, typeCheck, "");
@@ -91,6 +97,12 @@ void CVeskMatGrid::UpdateGrid(bool save) {
 
 CVeskMatDlg::CVeskMatDlg(CVeskSubData* settings, QWidget* parent, CLomiHandler* lomi, CStdProfile* profiles)
     : grum::ui::DialogBase(parent), settings_(settings), lomi_(lomi), profiles_(profiles) {
+  if (settings_ != nullptr) {
+    savedLastPath_ = settings_->lastPath;
+    savedLastObj_ = settings_->lastObj;
+    savedChecks_ = settings_->pathChecks;
+    savedChecksMore_ = settings_->pathChecksMore;
+  }
   setWindowTitle(QString::fromUtf8("Datenbank Import"));
   auto* layout = new QVBoxLayout(this);
   auto* split = new QSplitter(this);
@@ -155,6 +167,17 @@ int CVeskMatDlg::ExchangeData(bool save) {
 void CVeskMatDlg::accept() {
   ExchangeData(true);
   grum::ui::DialogBase::accept();
+}
+
+void CVeskMatDlg::reject() {
+  grid_.EndEditing();
+  if (settings_ != nullptr) {
+    settings_->lastPath = savedLastPath_;
+    settings_->lastObj = savedLastObj_;
+    settings_->pathChecks = savedChecks_;
+    settings_->pathChecksMore = savedChecksMore_;
+  }
+  grum::ui::DialogBase::reject();
 }
 
 void CVeskMatDlg::FillTree() {

@@ -2,9 +2,11 @@
 // steel profile picked from a tree, its values listed with a tick each. The
 // ticks are remembered per branch of the tree (the parent path of the object)
 // in the document's import settings, every one of them, so two objects of one
-// design code share one set.
+// design code share one set. "Abbrechen" puts the settings back as they were
+// when the dialog opened.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ class CVeskMatGrid : public CZEPGridCtrl {
 
   void InitGrid() override;
   void InitRow(int row) override;
+  // No heading or value is cut: a column is at least as wide as its texts.
+  void AdjustColumnWidths() override;
   // true: the ticks into the items; false: one row per item.
   void UpdateGrid(bool save);
 
@@ -66,6 +70,7 @@ class CVeskMatDlg : public grum::ui::DialogBase {
 
  protected:
   void accept() override;
+  void reject() override;
 
  private:
   void FillTree();
@@ -79,4 +84,9 @@ class CVeskMatDlg : public grum::ui::DialogBase {
   QTreeWidgetItem* shown_ = nullptr;
   CLomiHandler* lomi_;
   CStdProfile* profiles_;
+  // The settings as they were at the opening: the choice of an entry and
+  // the change to another store into them at once.
+  std::string savedLastPath_, savedLastObj_;
+  std::map<std::string, int> savedChecks_;
+  std::map<std::string, std::vector<int>> savedChecksMore_;
 };

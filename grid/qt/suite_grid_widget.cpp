@@ -151,8 +151,10 @@ void SuiteGridWidget::FocusChanged(QWidget* old, QWidget* now) {
   auto mine = [this](QWidget* w) { return w && (w == this || isAncestorOf(w)); };
   if (now == this && !mine(old)) {
     // A click gives the focus before the press arrives: the press handler
-    // then selects the clicked cell, as the grid does for the mouse.
-    if (QApplication::mouseButtons() & Qt::LeftButton) {
+    // then selects the clicked cell, as the grid does for the mouse. A
+    // right click selects its cell itself (and must not scroll the table to
+    // the first or last cell under the mouse first).
+    if (QApplication::mouseButtons() & (Qt::LeftButton | Qt::RightButton)) {
       mouseFocus_ = true;
       return;
     }

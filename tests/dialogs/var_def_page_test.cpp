@@ -5,9 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +33,6 @@
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "services/settings/regsettings.h"
-#include "commonui/qt/modal.h"
-#include "dialogs/qt/dlg_import_val.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/dialogs/grid_typing.h"
 
@@ -38,6 +40,23 @@ namespace grum::test {
 namespace {
 
 using G = CVarDefGrid;
+
+// The table is wider than the page: a person scrolls a cell into view
+// before clicking it.
+void Reveal(GridWidget* view, int row, int col) {
+  QScrollBar* bar = view->horizontalScrollBar();
+  CRect r;
+  if (!view->Grid()->GetCellRect(row, col, &r)) bar->setValue(0);  // left of the window
+  for (int i = 0; i < 100 && view->Grid()->GetCellRect(row, col, &r) && r.right >= view->viewport()->width() &&
+                  bar->value() < bar->maximum();
+       ++i)
+    bar->setValue(std::min(bar->maximum(), bar->value() + std::max(1, r.right - view->viewport()->width() + 1)));
+}
+
+void Click(GridWidget* view, int row, int col) {
+  Reveal(view, row, col);
+  ClickCell(view, row, col);
+}
 
 class VarDefPageTest : public DialogTest {
  protected:
@@ -70,7 +89,7 @@ class VarDefPageTest : public DialogTest {
   }
   // Opens the type list of a row and walks it to `type` with the arrow keys.
   static void ChooseType(GridWidget* view, int row, int type) {
-    ClickCell(view, row, G::kColType);
+    Click(view, row, G::kColType);
     auto* list = qobject_cast<QComboBox*>(view->EditorWidget());
     ASSERT_NE(list, nullptr);
     // The list opens dropped down: arrows walk its items, Return chooses.
@@ -82,11 +101,12 @@ class VarDefPageTest : public DialogTest {
     QTest::keyClick(items, Qt::Key_Return);
   }
   static void RightClick(GridWidget* view, int row, int col) {
+    Reveal(view, row, col);
     view->viewport()->repaint();
     QTest::mouseClick(view->viewport(), Qt::RightButton, Qt::NoModifier, CellCentre(view, row, col));
   }
   static void TypeInto(GridWidget* view, int row, int col, const QString& text) {
-    ClickCell(view, row, col);
+    Click(view, row, col);
     Type(view, text);
     Press(view, Qt::Key_Return);
   }
@@ -134,7 +154,7 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
   EXPECT_DOUBLE_EQ(sys->SystemGrid().GetCDouble(2, CStabSysGrid::kColLaenge).GetValue(), 6.0);
 
   // The export box is stored with the next exchange.
-  ClickCell(view, 1, G::kColExport);
+  Click(view, 1, G::kColExport);
   auto saved = Saved();
   ASSERT_EQ(saved->varDef.GetSize(), 1);
   const auto* a = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(0));
@@ -271,10 +291,10 @@ TEST_F(VarDefPageTest, PicturesKeepTheirBytesAndAnUnreadableOneShowsAPlaceholder
 
   ChooseType(view, 1, CVarDef::kPicture);
   ASSERT_EQ(page->Grid().GetPreDefCellType(1, G::kColName), G::typeButton);
-  ClickCell(view, 1, G::kColName);  // "Datei wählen"
+  Click(view, 1, G::kColName);  // "Datei wählen"
   TypeInto(view, 1, G::kColValue, "8,5");
   ChooseType(view, 2, CVarDef::kPicture);
-  ClickCell(view, 2, G::kColName);
+  Click(view, 2, G::kColName);
   ASSERT_EQ(files.Requests().size(), 2u);
 
   auto saved = Saved();
@@ -289,10 +309,10 @@ TEST_F(VarDefPageTest, PicturesKeepTheirBytesAndAnUnreadableOneShowsAPlaceholder
   EXPECT_EQ(q->m_Buffer, emfBytes);
 
   // The preview: the PNG as picture, the EMF as a placeholder naming it.
-  ClickCell(view, 1, G::kColText);
+  Click(view, 1, G::kColText);
   ASSERT_TRUE(page->Preview()->isVisible());
   EXPECT_FALSE(page->Preview()->pixmap().isNull());
-  ClickCell(view, 2, G::kColText);
+  Click(view, 2, G::kColText);
   ASSERT_TRUE(page->Preview()->isVisible());
   EXPECT_TRUE(page->Preview()->pixmap().isNull());
   EXPECT_EQ(page->Preview()->text(), QString::fromUtf8("Abbildung (EMF, 88 Bytes): keine Vorschau möglich"));
@@ -305,7 +325,7 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
   // Without a program the button is greyed, does nothing and its tip says why.
   EXPECT_NE(grid.GetItemFgColour(1, G::kColName), COLORREF(0));
   EXPECT_NE(grid.GetTitleTipText(1, G::kColName).find("Kein Skizzenprogramm"), std::string::npos);
-  ClickCell(page->GridView(), 1, G::kColName);
+  Click(page->GridView(), 1, G::kColName);
   EXPECT_EQ(messages_.count(), 0u);
   EXPECT_TRUE(Saved()->varDef.GetEntry(0) != nullptr);
 
@@ -323,7 +343,7 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
   grid.ExchangeData(false);
   EXPECT_EQ(grid.GetItemFgColour(1, G::kColName), COLORREF(0));
   EXPECT_EQ(grid.GetTitleTipText(1, G::kColName), "");
-  ClickCell(page->GridView(), 1, G::kColName);  // "Erstellen"
+  Click(page->GridView(), 1, G::kColName);  // "Erstellen"
   std::filesystem::current_path(cwd);
   EXPECT_TRUE(std::filesystem::exists(dir_.file(".rtf")));
 
@@ -336,9 +356,12 @@ TEST_F(VarDefPageTest, TheSketchRunsTheSetProgramAndRemovesOnlyItsExchangeFile) 
 TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
   // The source cannot be read here: the window's warning about it comes up
   // when the position is loaded, and "Abbrechen" keeps the value.
-  int warnings = 0;
+  int warnings = 0, takeOvers = 0;
   ui::ScopedModalRunner runner([&](QDialog& dlg) {
-    EXPECT_NE(dynamic_cast<CDlgImpValWarning*>(&dlg), nullptr);
+    if (dynamic_cast<CDlgImportVal*>(&dlg) != nullptr)
+      ++takeOvers;
+    else
+      EXPECT_NE(dynamic_cast<CDlgImpValWarning*>(&dlg), nullptr);
     ++warnings;
     dlg.reject();
     return 0;
@@ -358,11 +381,11 @@ TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
   EXPECT_EQ(grid.GetItemText(1, G::kColValue), "4.50");
   for (int col : {G::kColText, G::kColName, G::kColValue, G::kColUnit}) EXPECT_TRUE(grid.IsCellReadOnly(1, col)) << col;
   EXPECT_GE(warnings, 1);
-  // "Auswahl": the take-over dialog is not reached from this page; it says so and changes nothing.
+  // "Auswahl" opens the take-over dialog; "Abbrechen" there changes nothing.
   const std::size_t before = messages_.count();
-  ClickCell(page->GridView(), 1, G::kColExport);
-  ASSERT_EQ(messages_.count(), before + 1);
-  EXPECT_EQ(messages_.texts().back(), "Die Wertübernahme aus anderen Positionen ist hier nicht verfügbar.");
+  Click(page->GridView(), 1, G::kColExport);
+  EXPECT_EQ(takeOvers, 1);
+  EXPECT_EQ(messages_.count(), before);
   auto saved = Saved();
   const auto* v = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(0));
   ASSERT_NE(v, nullptr);
@@ -383,6 +406,187 @@ TEST_F(VarDefPageTest, WithVeskTheEditorIsShownAndTheSheetIsLeftAlone) {
   ASSERT_EQ(saved->varDef.GetSize(), 1);
   EXPECT_EQ(Title(saved->varDef, 0), "bleibt");
   GlobalSettings().SetInt("", "bVesk", 0);
+}
+
+// Two positions beside the open one, each exporting values.
+constexpr const char* kDecke = R"(<?xml version="1.0" encoding="UTF-8"?>
+<root progname="GRUM" modulename="" version="1.00">
+  <input/>
+  <exports>
+    <value desc="Spannweite" varName="L" val="6.5" unit="m"/>
+    <folder desc="Auflager">
+      <value desc="A max" varName="A.max" val="123.25" unit="kN"/>
+    </folder>
+  </exports>
+</root>
+)";
+constexpr const char* kStuetze = R"(<?xml version="1.0" encoding="UTF-8"?>
+<root progname="GRUM" modulename="" version="1.00">
+  <input/>
+  <exports>
+    <value desc="Knicklänge" varName="sk" val="3.75" unit="m"/>
+  </exports>
+</root>
+)";
+
+// "Auswahl" on a taken-over value opens the take-over dialog over the
+// position: "Abbrechen" leaves the sheet as it was, OK puts the value chosen
+// from another position into it, and an export tick not yet stored survives.
+TEST_F(VarDefPageTest, AuswahlTakesAValueOfAnotherPositionOverOnOkAndNothingOnCancel) {
+  WriteFile(dir_.file("Decke.tkx"), kDecke);
+  WriteFile(dir_.file("Stuetze.tkx"), kStuetze);
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
+    s.AppendEntry(Make<CVarDef::CVarDefImpVal>([](auto& v) {
+      v.m_ImpVal.varPath = "Decke\\Auflager\\A max";
+      v.m_ImpVal.varName = "Amax";
+      v.m_ImpVal.value = 100.0;  // reading the position refreshes it from the source
+      v.m_ImpVal.unit = "kN";
+    }));
+  });
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  G& grid = page->Grid();
+  ASSERT_EQ(grid.GetRowCount(), 4);
+  EXPECT_EQ(grid.GetItemText(2, G::kColValue), "123.25");
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  const std::string before = InputFingerprint(doc_);
+
+  // Clicks "Auswahl" of row 2; `script` works the dialog and ends it.
+  const auto auswahl = [&](const std::function<void(CDlgImportVal&)>& script) {
+    int runs = 0;
+    ui::ScopedModalRunner runner([&](QDialog& q) {
+      ++runs;
+      auto* dlg = qobject_cast<CDlgImportVal*>(&q);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return int(QDialog::Rejected);
+      dlg->show();
+      dlg->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      script(*dlg);
+      return dlg->result();
+    });
+    ASSERT_EQ(grid.GetPreDefCellType(2, G::kColExport), G::typeButton);
+    Click(view, 2, G::kColExport);
+    EXPECT_EQ(runs, 1);
+  };
+  const auto clickPosition = [](CDlgImportVal& dlg, const QString& name) {
+    QTreeWidget* list = dlg.PositionList();
+    const auto found = list->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    list->scrollToItem(found.front());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+  };
+  const auto doubleClick = [](CDlgImportVal& dlg, QTreeWidgetItem* item) {
+    ASSERT_NE(item, nullptr);
+    QTreeWidget* tree = dlg.ValueTree();
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+  };
+
+  // Cancel after choosing a value and removing the one there: nothing changes.
+  auswahl([&](CDlgImportVal& dlg) {
+    // The position of the value already taken over is shown, the value in the grid.
+    ASSERT_EQ(dlg.Grid().Values().size(), 1u);
+    doubleClick(dlg, dlg.FindTreeItem("A max", dlg.FindTreeItem("Auflager")));
+    clickPosition(dlg, "Stuetze");
+    doubleClick(dlg, dlg.FindTreeItem("Knicklänge"));
+    EXPECT_EQ(dlg.Grid().Values().size(), 1u);
+    dlg.reject();
+  });
+  EXPECT_EQ(grid.GetRowCount(), 4);
+  Send("GetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  EXPECT_EQ(InputFingerprint(doc_), before);
+
+  // The export tick of "a" is not stored yet when the dialog opens.
+  Click(view, 1, G::kColExport);
+  auswahl([&](CDlgImportVal& dlg) {
+    clickPosition(dlg, "Stuetze");
+    doubleClick(dlg, dlg.FindTreeItem("Knicklänge"));
+    ASSERT_EQ(dlg.Grid().Values().size(), 2u);
+    dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+  });
+  // The table shows the new value at once, its source with " - ".
+  ASSERT_EQ(grid.GetRowCount(), 5);
+  EXPECT_EQ(grid.GetItemText(3, G::kColText), "Stuetze - Knicklänge");
+  EXPECT_EQ(grid.GetItemText(3, G::kColName), "Stuetze_sk");
+  EXPECT_EQ(grid.GetItemText(3, G::kColValue), "3.75");
+  EXPECT_EQ(grid.GetItemText(3, G::kColUnit), "m");
+
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 3);
+  const auto* a = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(0));
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->m_bExported, 1);
+  const auto* amax = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(1));
+  const auto* sk = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(2));
+  ASSERT_TRUE(amax && sk);
+  EXPECT_EQ(amax->m_ImpVal.varPath, "Decke\\Auflager\\A max");
+  EXPECT_EQ(amax->m_ImpVal.varName, "Amax");
+  EXPECT_EQ(amax->m_ImpVal.value, 123.25);
+  EXPECT_EQ(sk->m_ImpVal.varPath, "Stuetze\\Knicklänge");
+  EXPECT_EQ(sk->m_ImpVal.varName, "Stuetze_sk");
+  EXPECT_EQ(sk->m_ImpVal.value, 3.75);
+  EXPECT_EQ(sk->m_ImpVal.unit, "m");
+  // The formulas of the position see the new variable: 3.75 * 2 + 2 = 9.5.
+  double r = 0.0;
+  Dialog(dlg_)->Data().positionParser.Evaluate("Stuetze_sk*2 + a", &r);
+  EXPECT_EQ(r, 9.5);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+// A new row: "Wert Übernahme" chosen in the empty last row, then its
+// "Auswahl"; the value chosen takes the row's place behind a new heading.
+TEST_F(VarDefPageTest, AuswahlInANewRowTakesTheChosenValueOver) {
+  WriteFile(dir_.file("Decke.tkx"), kDecke);
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
+  });
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  G& grid = page->Grid();
+  ChooseType(view, 2, CVarDef::kImpVal);
+  ASSERT_EQ(grid.GetPreDefCellType(2, G::kColExport), G::typeButton);
+  int runs = 0;
+  {
+    ui::ScopedModalRunner runner([&](QDialog& q) {
+      ++runs;
+      auto* dlg = qobject_cast<CDlgImportVal*>(&q);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return int(QDialog::Rejected);
+      dlg->show();
+      dlg->activateWindow();
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      QTreeWidget* list = dlg->PositionList();
+      const auto found = list->findItems("Decke", Qt::MatchExactly);
+      EXPECT_EQ(found.size(), 1);
+      if (found.size() != 1) return int(QDialog::Rejected);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(found.front()).center());
+      QTreeWidgetItem* span = dlg->FindTreeItem("Spannweite");
+      EXPECT_NE(span, nullptr);
+      if (span == nullptr) return int(QDialog::Rejected);
+      const QPoint at = dlg->ValueTree()->visualItemRect(span).center();
+      QTest::mouseClick(dlg->ValueTree()->viewport(), Qt::LeftButton, {}, at);
+      QTest::mouseDClick(dlg->ValueTree()->viewport(), Qt::LeftButton, {}, at);
+      dlg->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+      return dlg->result();
+    });
+    Click(view, 2, G::kColExport);
+  }
+  EXPECT_EQ(runs, 1);
+  auto saved = Saved();
+  ASSERT_EQ(saved->varDef.GetSize(), 3);
+  const auto* h = dynamic_cast<const CVarDef::CVarDefHeader*>(saved->varDef.GetEntry(1));
+  const auto* v = dynamic_cast<const CVarDef::CVarDefImpVal*>(saved->varDef.GetEntry(2));
+  ASSERT_TRUE(h && v);
+  EXPECT_EQ(h->m_strTitle, "Lastübernahmen");
+  EXPECT_EQ(v->m_ImpVal.varPath, "Decke\\Spannweite");
+  EXPECT_EQ(v->m_ImpVal.varName, "Decke_L");
+  EXPECT_EQ(v->m_ImpVal.value, 6.5);
+  EXPECT_EQ(grid.GetItemText(3, G::kColText), "Decke - Spannweite");
+  EXPECT_EQ(grid.GetItemText(3, G::kColValue), "6.50");
 }
 
 }  // namespace

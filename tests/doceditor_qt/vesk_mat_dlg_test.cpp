@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
 #include "docbase/vesk/vesksubdata.h"
+#include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "reinforcement/profiles/stdprofile.h"
 #include "services/materials/lomi.h"
@@ -146,6 +148,29 @@ TEST_F(VeskMatDlgTest, FortyPropertiesKeepTicksBeyondTheThirtySecondAndANormShar
   EXPECT_EQ(doc.GetPathTicks("Beton\\Normalbeton\\EC2", 40)[39], true);
 }
 
+// Every heading and value shows whole: it, one margin on each side and the
+// grid line fit its column (a check box's heading counts all the same).
+TEST_F(VeskMatDlgTest, HeadingsAndValuesAreNotCut) {
+  CVeskSubData doc;
+  CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+  d.show();
+  for (const char* path : {"Beton\\Normalbeton\\EC2\\C30/37", "Profile\\HEA\\HEA 200"}) {
+    ClickItem(d.Tree(), path);
+    QApplication::processEvents();
+    CVeskMatGrid& g = d.Grid();
+    ASSERT_GT(g.GetRowCount(), 1) << path;
+    for (int r = 0; r < g.GetRowCount(); ++r)
+      for (int c = 0; c < g.GetColumnCount(); ++c) {
+        const std::string text = g.GetItemText(r, c);
+        CGridCellBase* cell = g.GetCell(r, c);
+        if (text.empty() || cell == nullptr) continue;
+        const int margin = static_cast<int>(cell->GetMargin());
+        const int needs = static_cast<int>(cell->GetTextExtent(text).cx) - 4 * margin + 2 * margin + 2;
+        EXPECT_LE(needs, g.GetColumnWidth(c)) << path << " " << r << "," << c << ": " << text;
+      }
+  }
+}
+
 TEST_F(VeskMatDlgTest, AProfileListsItsSectionValues) {
   CVeskSubData doc;
   CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
@@ -165,6 +190,46 @@ TEST_F(VeskMatDlgTest, AProfileListsItsSectionValues) {
   EXPECT_EQ(d.Title(), "Querschnittswerte für HEA - HEA 200");
   EXPECT_EQ(doc.lastPath, "Profile\\HEA");
   EXPECT_EQ(doc.lastObj, "HEA 200");
+}
+
+// Everything the dialog changes while it is open goes back on "Abbrechen":
+// the entry chosen last, the ticks of the branch left (stored when another
+// entry is chosen) and the ticks of a branch never ticked before.
+TEST_F(VeskMatDlgTest, CancelPutsBackTheLastEntryAndEveryTickItStored) {
+  CVeskSubData doc;
+  doc.lastPath = "Beton\\Normalbeton\\EC2";
+  doc.lastObj = "C30/37";
+  std::vector<bool> ticks(40, false);
+  ticks[0] = ticks[32] = ticks[39] = true;
+  doc.SetPathTicks(doc.lastPath, ticks);
+  const auto checks = doc.pathChecks;
+  const auto more = doc.pathChecksMore;
+  ASSERT_EQ(more.count("Beton\\Normalbeton\\EC2"), 1u);
+
+  CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+  d.show();
+  ASSERT_NE(d.Tree()->currentItem(), nullptr);
+  ASSERT_EQ(d.Grid().GetCheck(33, G::kColActive), 1);
+  // Two ticks off, one beyond the 32nd; another entry stores them.
+  ClickCheck(d, 1);
+  ClickCheck(d, 33);
+  ClickItem(d.Tree(), "Profile\\HEA\\HEA 200");
+  EXPECT_EQ(doc.GetPathTicks("Beton\\Normalbeton\\EC2", 40)[32], false);
+  EXPECT_EQ(doc.lastPath, "Profile\\HEA");
+  // A tick on the profile, stored by choosing a category.
+  ClickCheck(d, 2);
+  ClickItem(d.Tree(), "Beton\\Normalbeton");
+  EXPECT_EQ(doc.pathChecks.count("Profile\\HEA"), 1u);
+  EXPECT_EQ(doc.lastObj, "");
+  ClickButton(d, "Abbrechen");
+  ASSERT_EQ(d.result(), QDialog::Rejected);
+
+  EXPECT_EQ(doc.lastPath, "Beton\\Normalbeton\\EC2");
+  EXPECT_EQ(doc.lastObj, "C30/37");
+  EXPECT_EQ(doc.pathChecks, checks);
+  EXPECT_EQ(doc.pathChecksMore, more);
+  const std::vector<bool> kept = doc.GetPathTicks("Beton\\Normalbeton\\EC2", 40);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(kept[std::size_t(i)], i == 0 || i == 32 || i == 39) << i;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
-#include "dialogs/core/column_fit.h"
+#include "grid/core/column_fit.h"
 
 #include <algorithm>
 
 #include "grid/core/grid_cell.h"
 
-namespace grum::dialogs {
+namespace gridfit {
 
 int NeededColumnWidth(CZEPGridCtrl& grid, int col, int rows) {
   if (grid.GetTextMetrics() == nullptr || col < 0 || col >= grid.GetColumnCount()) return 0;
@@ -50,4 +50,4 @@ int FitColumnsToText(CZEPGridCtrl& grid, int rows, const std::vector<ColumnGroup
   return total;
 }
 
-}  // namespace grum::dialogs
+}  // namespace gridfit
