@@ -4,6 +4,7 @@
 // input values and text blocks. Text moves between the control and the
 // document only through buffer lists, never through the clipboard.
 #include <QComboBox>
+#include <QScrollBar>
 #include <exception>
 #include <filesystem>
 
@@ -83,6 +84,8 @@ void CVeskSubDlg::ExchangeData(bool save) {
     return;
   }
   edit_->StreamInRtf(doc_->rtf, false);
+  // A loaded text shows its beginning, with the caret there.
+  edit_->SetSelection(0, 0);
   if (doc_->rePaste) {
     // The text the variable sheet wrote once more through the control, so
     // that it takes the control's own form; a buffer, not the clipboard.
@@ -95,6 +98,8 @@ void CVeskSubDlg::ExchangeData(bool save) {
   dc::EvaluateAll(*doc_);
   Calculate(1);
   edit_->setEnabled(true);
+  edit_->horizontalScrollBar()->setValue(0);
+  edit_->verticalScrollBar()->setValue(0);
   edit_->viewport()->update();
   UpdateData(false);
 }

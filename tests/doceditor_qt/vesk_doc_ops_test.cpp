@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
@@ -741,4 +742,24 @@ TEST_F(DocOpsOnShow, ADocumentImportedFromTheMenuLeavesTheSheetAlone) {
   EXPECT_EQ(pos_.veskData.exportValues[0].varName, "b");
   EXPECT_EQ(pos_.veskData.VBScript, "function eigenes() end");
   EXPECT_EQ(QApplication::clipboard()->text(), QString("Zwischenablage"));
+}
+
+// A loaded text shows its beginning: the caret at its start and the view
+// scrolled to the left, however long its lines and wherever the caret was.
+TEST_F(DocOpsOnShow, ALoadedTextShowsItsBeginning) {
+  page_->resize(320, 300);
+  std::string longLine;
+  for (int i = 0; i < 40; ++i) longLine += "Wort" + std::to_string(i) + "\\~";
+  Load("Anfang\\par\r\n" + longLine + "Ende\\par\r\n");
+  Edit()->SetSelection(-1, -1);
+  Edit()->ensureCursorVisible();
+  page_->ExchangeData(true);
+  page_->ExchangeData(false);
+  QApplication::processEvents();
+  int start = -1, end = -1;
+  Edit()->GetSelection(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(Edit()->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(Edit()->verticalScrollBar()->value(), 0);
 }
