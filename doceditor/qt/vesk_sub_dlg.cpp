@@ -20,6 +20,7 @@
 #include "docbase/vesk/vesksubdata.h"
 #include "doceditor/core/formula_lines.h"
 #include "commonui/qt/modal.h"
+#include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_icons.h"
 #include "doceditor/qt/vesk_small_dlgs.h"
 #include "doceditor/qt/vesk_symbol_dlg.h"
@@ -88,6 +89,13 @@ CVeskSubDlg::CVeskSubDlg(CVeskSubData* doc, QWidget* parent) : grum::ui::DialogB
   BuildCommands();
   BuildAccelerators();
   searchDialog_ = [this](VeskTextEdit::SearchRequest& r, bool replace) { return RunSearchDialog(r, replace); };
+  edit_->SetTableDialog([this](std::vector<grum::doceditor::CRtfTableRow>& rows, int& nCol, int& nRow) {
+    grum::doceditor::qt::VeskGridDlg dlg(rows, nCol, nRow, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    nCol = dlg.Cols();
+    nRow = dlg.Rows();
+    return true;
+  });
 
   connect(edit_, &QTextEdit::cursorPositionChanged, this, &CVeskSubDlg::UpdateFormatState);
   connect(edit_, &QTextEdit::selectionChanged, this, &CVeskSubDlg::UpdateFormatState);

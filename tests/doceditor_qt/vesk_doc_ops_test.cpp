@@ -27,6 +27,7 @@
 #include "doceditor/qt/vesk_dlg_formula.h"
 #include "doceditor/qt/vesk_dlg_import_doc.h"
 #include "doceditor/qt/vesk_dlg_vbs.h"
+#include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_small_dlgs.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
@@ -762,4 +763,32 @@ TEST_F(DocOpsOnShow, ALoadedTextShowsItsBeginning) {
   EXPECT_EQ(end, 0);
   EXPECT_EQ(Edit()->horizontalScrollBar()->value(), 0);
   EXPECT_EQ(Edit()->verticalScrollBar()->value(), 0);
+}
+
+// "Neue Tabelle einfügen" opens the table dialog; "Einfügen" puts the table
+// of the document's definition at the caret, "Abbrechen" nothing.
+TEST_F(DocOpsOnShow, TheNewTableButtonOpensTheTableDialog) {
+  Load("Vor der Tabelle\\par\r\n");
+  bool insert = false;
+  int runs = 0;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    ++runs;
+    auto* d = qobject_cast<grum::doceditor::qt::VeskGridDlg*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    d->show();
+    QTest::mouseClick(ButtonOf(*d, insert ? "Einfügen" : "Abbrechen"), Qt::LeftButton);
+    return d->result();
+  });
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Click(CVeskSubDlg::kIdNewTable);
+  page_->ExchangeData(true);
+  EXPECT_EQ(Text(pos_.veskData).find("\\trowd"), std::string::npos);
+  insert = true;
+  Click(CVeskSubDlg::kIdNewTable);
+  page_->ExchangeData(true);
+  EXPECT_EQ(runs, 2);
+  const std::string text = Text(pos_.veskData);
+  EXPECT_NE(text.find("\\trowd"), std::string::npos) << text;
+  EXPECT_NE(text.find("Vor der Tabelle"), std::string::npos);
 }
