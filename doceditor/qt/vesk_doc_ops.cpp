@@ -63,7 +63,14 @@ CVeskSubDlg::DatabaseDialog& CVeskSubDlg::DatabaseDialogSeam() {
 }
 
 CVeskSubDlg::InputValuesDialog& CVeskSubDlg::InputValuesDialogSeam() {
-  static InputValuesDialog dialog;
+  // "Eingabeparameter" over a copy of the values: Cancel leaves them as they were.
+  static InputValuesDialog dialog = [](std::vector<CVeskSubData::CVariableDef>& values) {
+    std::vector<CVeskSubData::CVariableDef> edited = values;
+    CVeskDlgInputVal dlg(&edited);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    values = edited;
+    return true;
+  };
   return dialog;
 }
 

@@ -113,8 +113,8 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   using DatabaseDialog =
       std::function<bool(CVeskSubData& doc, std::string& title, std::vector<grum::doceditor::CImportItem>& items)>;
   static DatabaseDialog& DatabaseDialogSeam();
-  // The input-values dialog: edits the values; false for Cancel. Without
-  // one the values are taken as they are.
+  // The input-values dialog ("Eingabeparameter" unless replaced): edits the
+  // values; false for Cancel. Without one the values are taken as they are.
   using InputValuesDialog = std::function<bool(std::vector<CVeskSubData::CVariableDef>& values)>;
   static InputValuesDialog& InputValuesDialogSeam();
 

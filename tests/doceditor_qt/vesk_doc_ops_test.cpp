@@ -359,7 +359,16 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   // scripted choice with the mouse.
   std::vector<std::string> folders;
   std::function<void(CVeskDlgImportDoc&)> choose;
+  int inputDialogs = 0;
   grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    // The template's input values are asked for; OK takes them as shown.
+    if (auto* values = qobject_cast<CVeskDlgInputVal*>(&q)) {
+      ++inputDialogs;
+      values->show();
+      for (auto* b : values->findChildren<QPushButton*>())
+        if (b->text() == "OK") QTest::mouseClick(b, Qt::LeftButton);
+      return values->result();
+    }
     auto* d = qobject_cast<CVeskDlgImportDoc*>(&q);
     EXPECT_NE(d, nullptr);
     if (d == nullptr) return int(QDialog::Rejected);
@@ -407,6 +416,7 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   };
   page_->OpenTemplate(2);
   EXPECT_EQ(fs::path(folders[2]).filename(), "TK-Vesk Bibliotheken");
+  EXPECT_EQ(inputDialogs, 1);
   page_->ExchangeData(true);
   // The template's input value 0.3 written with the line's two decimals.
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << Text(pos_.veskData);
@@ -420,6 +430,7 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   page_->ReadTemplate(false);
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "no template: unchanged";
   ASSERT_TRUE(RIDOZ_SetIntByPath(pos_.doc, "info", "bIsTemplate", 1));
+  const CVeskSubDlg::InputValuesDialog inputValuesDialog = CVeskSubDlg::InputValuesDialogSeam();
   CVeskSubDlg::InputValuesDialogSeam() = [](std::vector<CVeskSubData::CVariableDef>&) { return false; };
   page_->ReadTemplate(false);
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "cancelled: unchanged";
@@ -428,7 +439,7 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
     return true;
   };
   page_->ReadTemplate(false);
-  CVeskSubDlg::InputValuesDialogSeam() = nullptr;
+  CVeskSubDlg::InputValuesDialogSeam() = inputValuesDialog;
   EXPECT_NE(Text(pos_.veskData).find("d = 0.35"), std::string::npos) << Text(pos_.veskData);
   EXPECT_EQ(pos_.veskData.inputValues[0].val, 0.35);
 }
@@ -586,7 +597,19 @@ TEST_F(DocOpsOnShow, ShiftF5WritesThePositionTakesTheInputValuesAndCalculates) {
   EXPECT_NE(Text(pos_.veskData).find("d = 0.20"), std::string::npos) << "refused: nothing read again";
 
   page_->SetHostHooks({});
+  int asks = 0;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    ++asks;
+    auto* d = qobject_cast<CVeskDlgInputVal*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    d->show();
+    EXPECT_EQ(d->Grid().GetItemText(0, 1), "0.30 [m]");
+    QTest::mouseClick(ButtonOf(*d, "OK"), Qt::LeftButton);
+    return d->result();
+  });
   Key(Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(asks, 1);
   const std::string text = Text(pos_.veskData);
   EXPECT_NE(text.find("d = 0.30"), std::string::npos) << text;
   // 2 × 0.30 with the field's two decimals.
