@@ -33,8 +33,6 @@ namespace dc = grum::doceditor;
 
 namespace {
 
-std::string Tr(const std::string& text) { return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "SubDlg", text); }
-
 // The zoom list of the page's second toolbar.
 constexpr int kIdZoomCombo = 11546;
 // The string-table text the progress window shows while the text is calculated.
