@@ -5,7 +5,9 @@
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
 #include "dialogs/qt/dlg_import_val.h"
+#include "dialogs/qt/grum_dlg.h"
 #include "doceditor/qt/dlg_var_def.h"
+#include "doceditor/qt/vesk_sub_dlg.h"
 
 CGrumVarDefPage::CGrumVarDefPage(CGrumData* data, int templateId, QWidget* parent)
     : CGrumPage(data, templateId, parent) {
@@ -21,6 +23,33 @@ CGrumVarDefPage::CGrumVarDefPage(CGrumData* data, int templateId, QWidget* paren
     CDlgImportVal dlg(&position, this);
     return grum::ui::DoModal(dlg) == QDialog::Accepted;
   };
+  ConnectEditor();
+}
+
+// The editor page's take-over dialogs and the position's calculation are
+// the main dialog's: the editor library knows neither.
+void CGrumVarDefPage::ConnectEditor() {
+  CVeskSubDlg* editor = page_->Editor();
+  if (editor == nullptr || data_ == nullptr) return;
+  CGrumData* data = data_;
+  CVeskSubDlg::HostHooks hooks;
+  hooks.importValues = [data, editor] {
+    CDlgImportVal dlg(data, editor);
+    return grum::ui::DoModal(dlg) == QDialog::Accepted;
+  };
+  hooks.takeOverSingleValue = [data, editor] { return RunSimpleValueTakeOver(data, editor); };
+  hooks.storePosition = [data] {
+    // Through "GetData", which keeps a cut position out of its document.
+    if (auto* main = dynamic_cast<CGrumDlg*>(data->mainDialog); main != nullptr && data->doc != 0)
+      return main->GetData(data->doc);
+    if (data->doc != 0) data->SaveToDoc(data->doc);
+    return true;
+  };
+  hooks.calculateAndOpenOutput = [data] {
+    if (auto* main = dynamic_cast<CGrumDlg*>(data->mainDialog)) main->ExchangePages(true);
+    data->OpenOutput();
+  };
+  editor->SetHostHooks(std::move(hooks));
 }
 
 CGrumVarDefPage::~CGrumVarDefPage() {

@@ -18,5 +18,7 @@ class CGrumVarDefPage : public CGrumPage {
   CDlgVarDef* VarDef() const { return page_; }
 
  private:
+  void ConnectEditor();
+
   CDlgVarDef* page_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -69,6 +70,11 @@ CVeskDlgImportDoc::CVeskDlgImportDoc(int mode, const std::string& folder, QWidge
   layout->addWidget(files_, 1);
   preview_ = new grum::doceditor::qt::VeskTextEdit(this);
   preview_->setReadOnly(true);
+  // The margin left of the text is paper, as in the editor page.
+  QPalette paper = preview_->palette();
+  paper.setColor(QPalette::Window, paper.color(QPalette::Base));
+  preview_->setPalette(paper);
+  preview_->setAutoFillBackground(true);
   preview_->setMinimumHeight(260);
   RegisterControl(kPreviewId, preview_);
   preview_->LoadDefaultTemplate();

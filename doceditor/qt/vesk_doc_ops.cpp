@@ -4,6 +4,7 @@
 // input values and text blocks. Text moves between the control and the
 // document only through buffer lists, never through the clipboard.
 #include <QComboBox>
+#include <QScrollBar>
 #include <exception>
 #include <filesystem>
 
@@ -16,8 +17,10 @@
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/core/script_session.h"
 #include "doceditor/qt/vesk_dlg_formula.h"
+#include "doceditor/qt/vesk_dlg_import_doc.h"
 #include "doceditor/qt/vesk_dlg_vbs.h"
 #include "doceditor/qt/vesk_mat_dlg.h"
+#include "doceditor/qt/vesk_small_dlgs.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
 #include "platform/loc/loc.h"
@@ -29,8 +32,6 @@
 namespace dc = grum::doceditor;
 
 namespace {
-
-std::string Tr(const std::string& text) { return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "SubDlg", text); }
 
 // The zoom list of the page's second toolbar.
 constexpr int kIdZoomCombo = 11546;
@@ -60,7 +61,14 @@ CVeskSubDlg::DatabaseDialog& CVeskSubDlg::DatabaseDialogSeam() {
 }
 
 CVeskSubDlg::InputValuesDialog& CVeskSubDlg::InputValuesDialogSeam() {
-  static InputValuesDialog dialog;
+  // "Eingabeparameter" over a copy of the values: Cancel leaves them as they were.
+  static InputValuesDialog dialog = [](std::vector<CVeskSubData::CVariableDef>& values) {
+    std::vector<CVeskSubData::CVariableDef> edited = values;
+    CVeskDlgInputVal dlg(&edited);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    values = edited;
+    return true;
+  };
   return dialog;
 }
 
@@ -81,6 +89,8 @@ void CVeskSubDlg::ExchangeData(bool save) {
     return;
   }
   edit_->StreamInRtf(doc_->rtf, false);
+  // A loaded text shows its beginning, with the caret there.
+  edit_->SetSelection(0, 0);
   if (doc_->rePaste) {
     // The text the variable sheet wrote once more through the control, so
     // that it takes the control's own form; a buffer, not the clipboard.
@@ -93,6 +103,8 @@ void CVeskSubDlg::ExchangeData(bool save) {
   dc::EvaluateAll(*doc_);
   Calculate(1);
   edit_->setEnabled(true);
+  edit_->horizontalScrollBar()->setValue(0);
+  edit_->verticalScrollBar()->setValue(0);
   edit_->viewport()->update();
   UpdateData(false);
 }
@@ -139,6 +151,56 @@ void CVeskSubDlg::TakeOverRecords(const std::vector<std::string>& records) {
   dc::ApplyTakeOverRecords(*doc_->owner, records);
 }
 
+void CVeskSubDlg::ShowFormulaOverview() { FormulaOverview(); }
+void CVeskSubDlg::ShowScriptDialog() { ScriptDialog(); }
+
+void CVeskSubDlg::ImportLoadValues() {
+  if (doc_ == nullptr || !hooks_.importValues) return;
+  // The take-over changes the sheet, not the text: the text is stored first
+  // so that the calculation after OK starts from what is on show.
+  ExchangeData(true);
+  if (!hooks_.importValues()) return;
+  if (doc_->owner) doc_->owner->UpdateVariables();
+  Calculate(-1);
+}
+
+void CVeskSubDlg::TakeOverSingleValue() {
+  if (doc_ == nullptr || !hooks_.takeOverSingleValue) return;
+  int start = 0, end = 0;
+  edit_->GetSelection(start, end);
+  const std::string name = hooks_.takeOverSingleValue();
+  if (name.empty()) return;
+  edit_->setFocus();
+  edit_->SetSelection(start, end);
+  edit_->ReplaceSelection(name);
+}
+
+void CVeskSubDlg::ReloadAndCalculate() {
+  if (doc_ == nullptr) return;
+  ExchangeData(true);
+  if (hooks_.storePosition) {
+    if (!hooks_.storePosition()) return;
+  } else if (doc_->owner != nullptr && doc_->owner->doc != 0) {
+    doc_->owner->SaveToDoc(doc_->owner->doc);
+  }
+  ReadTemplate(true);
+  ExchangeData(false);
+  Calculate(-1);
+}
+
+void CVeskSubDlg::CalculateAndOpenOutput() {
+  if (hooks_.calculateAndOpenOutput) hooks_.calculateAndOpenOutput();
+  else if (doc_ != nullptr && doc_->owner != nullptr) doc_->owner->OpenOutput();
+}
+
+void CVeskSubDlg::ShowSettingsDialog() {
+  if (doc_ == nullptr) return;
+  CVeskDlgSettings dlg(this);
+  dlg.firstPage = doc_->iPage;
+  if (grum::ui::DoModal(dlg) == QDialog::Accepted) doc_->iPage = dlg.firstPage;
+  edit_->setFocus();
+}
+
 void CVeskSubDlg::FormulaOverview() {
   if (doc_ == nullptr) return;
   CRtfBufferList text;
@@ -181,20 +243,16 @@ void CVeskSubDlg::OpenTemplate(int kind) {
   if (doc_ == nullptr) return;
   std::error_code ec;
   const std::string current = std::filesystem::current_path(ec).string();
-  grum::ui::FileDialogRequest r;
-  r.caption = Tr("Dokument einfügen");
-  r.folder = dc::TemplateFolder(kind, current);
-  r.filter = Tr("TK-PENDIX Positionen (*.tkx)");
-  const std::optional<std::string> chosen = grum::ui::CurrentFileDialogs().Ask(r);
-  if (!chosen || chosen->empty()) return;
-  CVeskSubData taken;
-  if (!dc::ReadPositionText(*chosen, taken)) {
-    MessageBox(Tr("Die Datei enthält kein Textdokument: ") + *chosen, Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  ReadTemplate(true, &taken);
-  edit_->StreamInRtf(taken.rtf, true);
+  int start = 0, end = 0;
+  edit_->GetSelection(start, end);
+  // The other position's text comes back as RTF from a document of its own:
+  // nothing of it reaches this position but the text inserted here.
+  CVeskDlgImportDoc dlg(0, dc::TemplateFolder(kind, current), this);
+  dlg.onTemplate = [this](CVeskSubData& taken) { ReadTemplate(true, &taken); };
+  if (grum::ui::DoModal(dlg) != QDialog::Accepted || dlg.Rtf().empty()) return;
   edit_->setFocus();
+  edit_->SetSelection(start, end);
+  edit_->StreamInRtf(OneBuffer(dlg.Rtf()), true);
 }
 
 void CVeskSubDlg::SaveBuildingBlock() {

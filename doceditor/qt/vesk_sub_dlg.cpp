@@ -19,7 +19,10 @@
 #include "docbase/base/basedata.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "doceditor/core/formula_lines.h"
+#include "commonui/qt/modal.h"
+#include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_icons.h"
+#include "doceditor/qt/vesk_small_dlgs.h"
 #include "doceditor/qt/vesk_symbol_dlg.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -85,6 +88,14 @@ CVeskSubDlg::CVeskSubDlg(CVeskSubData* doc, QWidget* parent) : grum::ui::DialogB
   BuildToolBars();
   BuildCommands();
   BuildAccelerators();
+  searchDialog_ = [this](VeskTextEdit::SearchRequest& r, bool replace) { return RunSearchDialog(r, replace); };
+  edit_->SetTableDialog([this](std::vector<grum::doceditor::CRtfTableRow>& rows, int& nCol, int& nRow) {
+    grum::doceditor::qt::VeskGridDlg dlg(rows, nCol, nRow, this);
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    nCol = dlg.Cols();
+    nRow = dlg.Rows();
+    return true;
+  });
 
   connect(edit_, &QTextEdit::cursorPositionChanged, this, &CVeskSubDlg::UpdateFormatState);
   connect(edit_, &QTextEdit::selectionChanged, this, &CVeskSubDlg::UpdateFormatState);
@@ -328,6 +339,32 @@ int CVeskSubDlg::AcceleratorOf(const QKeyEvent* e) const {
   if (e->key() == Qt::Key_Plus || e->key() == Qt::Key_Asterisk) mods &= ~Qt::ShiftModifier;
   const auto it = accelerators_.find(QKeyCombination(mods, Qt::Key(e->key())).toCombined());
   return it == accelerators_.end() ? 0 : it->second;
+}
+
+bool CVeskSubDlg::RunSearchDialog(VeskTextEdit::SearchRequest& r, bool replace) {
+  if (replace) {
+    CVeskDlgReplace dlg(this);
+    dlg.bCase = r.bCase, dlg.bWord = r.bWord, dlg.direction = r.bDirection ? 1 : 0;
+    dlg.searchText = r.searchStr, dlg.replaceText = r.replaceStr;
+    if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+    r.bCase = dlg.bCase != 0, r.bWord = dlg.bWord != 0, r.bDirection = dlg.direction != 0;
+    r.searchStr = dlg.searchText, r.replaceStr = dlg.replaceText;
+    r.wholeText = dlg.bWholeText != 0, r.bConfirm = dlg.bAsk != 0, r.bAll = dlg.bAll != 0;
+    return true;
+  }
+  CVeskDlgSearch dlg(this);
+  dlg.bCase = r.bCase, dlg.bWord = r.bWord, dlg.direction = r.bDirection ? 1 : 0;
+  dlg.searchText = r.searchStr;
+  if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
+  r.bCase = dlg.bCase != 0, r.bWord = dlg.bWord != 0, r.bDirection = dlg.direction != 0;
+  r.searchStr = dlg.searchText;
+  r.wholeText = dlg.bWholeText != 0;
+  return true;
+}
+
+void CVeskSubDlg::SetEmbedded(int embedded) {
+  m_bEmbedded = embedded;
+  buttons_[kIdCalcAndOpen]->setEnabled(!m_bEmbedded);
 }
 
 QAction* CVeskSubDlg::Button(int id) const {

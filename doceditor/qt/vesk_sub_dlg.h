@@ -77,25 +77,44 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   // Text blocks: the menu texts and the insertion of one.
   std::vector<std::string> AutoTextMenuTexts();
   void InsertAutoText(const std::string& menuPath);
-  // Not built yet (vesk_doc_ops_pending.cpp): each does nothing.
-  // The value take-over dialog; on OK the position's variables, then Calculate(-1).
+  // "Lastübernahme": the value take-over dialog over the position; after OK
+  // the position's variables are defined again and the text calculated.
   virtual void ImportLoadValues();
-  // The position written into its document, the template read again, the
-  // page refilled and calculated.
+  // Shift+F5: the page saved, the position written into its document, the
+  // template's input values asked for, the page refilled and calculated.
   virtual void ReloadAndCalculate();
-  // Calculates and opens the result document (only a page that is not embedded offers it).
+  // The position calculated and its result document opened (only a page that
+  // is not embedded offers it).
   virtual void CalculateAndOpenOutput();
   // The settings dialog with the document's first page number.
   virtual void ShowSettingsDialog();
   // The single-value take-over: the variable's name replaces the selection.
   virtual void TakeOverSingleValue();
 
+  // What the page cannot reach itself: the dialog that hosts it sets these
+  // (the take-over dialogs and the position's calculation live there). An
+  // empty hook: the take-overs do nothing, the position writes itself into
+  // its own document and opens its output on its own.
+  struct HostHooks {
+    // The value take-over dialog; true after OK (the sheet then holds the values).
+    std::function<bool()> importValues;
+    // The single-value take-over dialog: the name of the value now in the
+    // sheet, "" for Cancel.
+    std::function<std::string()> takeOverSingleValue;
+    // The position written into its document; false when that was refused.
+    std::function<bool()> storePosition;
+    // The position calculated and its result document opened.
+    std::function<void()> calculateAndOpenOutput;
+  };
+  void SetHostHooks(HostHooks hooks) { hooks_ = std::move(hooks); }
+  const HostHooks& Hooks() const { return hooks_; }
+
   // The database import dialog: fills the title and items; false for Cancel.
   using DatabaseDialog =
       std::function<bool(CVeskSubData& doc, std::string& title, std::vector<grum::doceditor::CImportItem>& items)>;
   static DatabaseDialog& DatabaseDialogSeam();
-  // The input-values dialog: edits the values; false for Cancel. Without
-  // one the values are taken as they are.
+  // The input-values dialog ("Eingabeparameter" unless replaced): edits the
+  // values; false for Cancel. Without one the values are taken as they are.
   using InputValuesDialog = std::function<bool(std::vector<CVeskSubData::CVariableDef>& values)>;
   static InputValuesDialog& InputValuesDialogSeam();
 
@@ -142,10 +161,15 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   // The palette was closed by the user: not shown again with the page.
   void SymbolDialogClosed() { symbolShown_ = 0; }
 
-  // The find and replace dialogs: fill the request, false for Cancel. A
-  // page without them does nothing on these commands.
+  // The find and replace dialogs: fill the request, false for Cancel. The
+  // page starts with its own ("Suchen", "Ersetzen"); a page given none does
+  // nothing on these commands.
   using SearchDialog = std::function<bool(grum::doceditor::qt::VeskTextEdit::SearchRequest&, bool replace)>;
   void SetSearchDialog(SearchDialog d) { searchDialog_ = std::move(d); }
+  // The page's own: CVeskDlgSearch or CVeskDlgReplace over the request.
+  bool RunSearchDialog(grum::doceditor::qt::VeskTextEdit::SearchRequest& r, bool replace);
+  // 0: the page stands alone and offers "Dokument berechnen und Ergebnisdokument öffnen".
+  void SetEmbedded(int embedded);
 
   // Format state, as the last UpdateFormatState read it.
   int m_nStartIndent = 0, m_nIndentOffset = 0;  // twips
@@ -200,4 +224,5 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   SearchDialog searchDialog_;
   // Document operations: the text blocks, opened on first use.
   std::shared_ptr<grum::doceditor::AutoTextLibrary> autoText_;
+  HostHooks hooks_;
 };

@@ -3,25 +3,32 @@
 // position's document data checked afterwards.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextBlock>
 #include <filesystem>
 
 #include "commonui/core/file_dialogs.h"
+#include "commonui/core/menu_chooser_slot.h"
 #include "commonui/qt/modal.h"
 #include "commonui/qt/progress_dialog.h"
 #include "doceditor/core/doc_ops.h"
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/core/script_session.h"
 #include "doceditor/qt/vesk_dlg_formula.h"
+#include "doceditor/qt/vesk_dlg_import_doc.h"
 #include "doceditor/qt/vesk_dlg_vbs.h"
+#include "doceditor/qt/vesk_grid_dlg.h"
+#include "doceditor/qt/vesk_small_dlgs.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
 #include "services/misc/misc.h"
@@ -348,26 +355,74 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir_.file("Platte.tkx")));
   RIDOZ_CloseDoc(d);
 
-  grum::ui::ScriptedFileDialogs files;
-  grum::ui::ScopedFileDialogs scoped(&files);
-  files.Script("");
-  files.Script(dir_.file("Decke.tkx"));  // a position without text
-  files.Script(dir_.file("Platte.tkx"));
+  // Each opening of the import dialog: the folder it starts in, then the
+  // scripted choice with the mouse.
+  std::vector<std::string> folders;
+  std::function<void(CVeskDlgImportDoc&)> choose;
+  int inputDialogs = 0;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    // The template's input values are asked for; OK takes them as shown.
+    if (auto* values = qobject_cast<CVeskDlgInputVal*>(&q)) {
+      ++inputDialogs;
+      values->show();
+      for (auto* b : values->findChildren<QPushButton*>())
+        if (b->text() == "OK") QTest::mouseClick(b, Qt::LeftButton);
+      return values->result();
+    }
+    auto* d = qobject_cast<CVeskDlgImportDoc*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    folders.push_back(d->Folder()->text().toStdString());
+    d->show();
+    choose(*d);
+    return d->result();
+  });
+  auto button = [](QDialog& d, const char* text) {
+    for (auto* b : d.findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8(text)) return b;
+    return static_cast<QPushButton*>(nullptr);
+  };
+  auto openFolder = [this](CVeskDlgImportDoc& d) {
+    d.Folder()->clear();
+    QTest::keyClicks(d.Folder(), QString::fromStdString(dir_.path().string()));
+    QTest::keyClick(d.Folder(), Qt::Key_Return);
+  };
+  auto clickFile = [](CVeskDlgImportDoc& d, const char* name) {
+    const auto found = d.Files()->findItems(name, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << name;
+    QTest::mouseClick(d.Files()->viewport(), Qt::LeftButton, {}, d.Files()->visualItemRect(found[0]).center());
+  };
   const QString before = Edit()->toPlainText();
+  choose = [&](CVeskDlgImportDoc& d) { QTest::mouseClick(button(d, "Abbrechen"), Qt::LeftButton); };
   page_->OpenTemplate(1);
   EXPECT_EQ(Edit()->toPlainText(), before);
+  // A position without text keeps the dialog open; cancelled then.
+  choose = [&](CVeskDlgImportDoc& d) {
+    openFolder(d);
+    clickFile(d, "Decke.tkx");
+    QTest::mouseClick(button(d, "Importieren"), Qt::LeftButton);
+    EXPECT_TRUE(d.isVisible());
+    QTest::mouseClick(button(d, "Abbrechen"), Qt::LeftButton);
+  };
   page_->OpenTemplate(0);
   EXPECT_EQ(Edit()->toPlainText(), before);
-  EXPECT_EQ(messages_.count(), 1u);
-  ASSERT_EQ(files.Requests().size(), 2u);
-  EXPECT_EQ(fs::path(files.Requests()[0].folder).filename(), "Anwendervorlagen");
+  ASSERT_EQ(folders.size(), 2u);
+  EXPECT_EQ(fs::path(folders[0]).filename(), "Anwendervorlagen");
   Edit()->SetSelection(0, 0);
+  choose = [&](CVeskDlgImportDoc& d) {
+    openFolder(d);
+    clickFile(d, "Platte.tkx");
+    QTest::mouseClick(button(d, "Importieren"), Qt::LeftButton);
+  };
   page_->OpenTemplate(2);
+  EXPECT_EQ(fs::path(folders[2]).filename(), "TK-Vesk Bibliotheken");
+  EXPECT_EQ(inputDialogs, 1);
   page_->ExchangeData(true);
   // The template's input value 0.3 written with the line's two decimals.
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << Text(pos_.veskData);
   EXPECT_NE(Text(pos_.veskData).find("Anfang"), std::string::npos);
   EXPECT_EQ(Text(pos_.veskData).find("Zwischenablage"), std::string::npos);
+  EXPECT_EQ(QApplication::clipboard()->text(), QString("Zwischenablage"));
 
   // The page's own input values: only a template position takes them
   // unasked, and a cancelled input dialog changes nothing.
@@ -375,6 +430,7 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   page_->ReadTemplate(false);
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "no template: unchanged";
   ASSERT_TRUE(RIDOZ_SetIntByPath(pos_.doc, "info", "bIsTemplate", 1));
+  const CVeskSubDlg::InputValuesDialog inputValuesDialog = CVeskSubDlg::InputValuesDialogSeam();
   CVeskSubDlg::InputValuesDialogSeam() = [](std::vector<CVeskSubData::CVariableDef>&) { return false; };
   page_->ReadTemplate(false);
   EXPECT_NE(Text(pos_.veskData).find("d = 0.30"), std::string::npos) << "cancelled: unchanged";
@@ -383,7 +439,7 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
     return true;
   };
   page_->ReadTemplate(false);
-  CVeskSubDlg::InputValuesDialogSeam() = nullptr;
+  CVeskSubDlg::InputValuesDialogSeam() = inputValuesDialog;
   EXPECT_NE(Text(pos_.veskData).find("d = 0.35"), std::string::npos) << Text(pos_.veskData);
   EXPECT_EQ(pos_.veskData.inputValues[0].val, 0.35);
 }
@@ -446,3 +502,316 @@ TEST_F(DocOpsPage, AutoTextGoesInAtTheSelection) {
 }
 
 }  // namespace
+
+// ---- the page's commands through its buttons and keys ---------------------------------------
+
+// The page on show with the focus in its text, as a person works on it.
+class DocOpsOnShow : public DocOpsPage {
+ protected:
+  void SetUp() override {
+    DocOpsPage::SetUp();
+    ASSERT_TRUE(grum::LoadResStringTable(grum::test::SourcePath("resources/share/strings/strings.txt")));
+    ASSERT_TRUE(grum::test::ShowAndExpose(page_.get()));
+    page_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page_.get()));
+  }
+  void Click(int id) {
+    QWidget* w = page_->Item(id);
+    ASSERT_NE(w, nullptr) << id;
+    QTest::mouseClick(w, Qt::LeftButton);
+  }
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    Edit()->setFocus();
+    QTest::keyClick(Edit(), key, mods);
+  }
+  static QPushButton* ButtonOf(QDialog& d, const char* text) {
+    for (auto* b : d.findChildren<QPushButton*>())
+      if (b->text() == QString::fromUtf8(text)) return b;
+    ADD_FAILURE() << "no button " << text;
+    return nullptr;
+  }
+  static void TypeInto(grum::ui::DialogBase& d, int id, const char* text) {
+    auto* edit = d.ItemAs<QLineEdit>(id);
+    ASSERT_NE(edit, nullptr) << id;
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+  }
+  static void Tick(grum::ui::DialogBase& d, int id) {
+    auto* box = d.ItemAs<QAbstractButton>(id);
+    ASSERT_NE(box, nullptr) << id;
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(4, box->height() / 2));
+  }
+  grum::ui::ScriptedMenuChooser menus_;
+  grum::ui::ScopedMenuChooser scopedMenus_{&menus_};
+};
+
+// "Einstellungen" shows the document's first page number and the editor's
+// settings; OK writes both, "Abbrechen" nothing.
+TEST_F(DocOpsOnShow, SettingsDialogWritesThePageNumberAndTheSettingsOnOkOnly) {
+  Load("Text\\par\r\n");
+  pos_.veskData.iPage = 1;
+  std::string shownPage;
+  bool ok = true;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    auto* d = qobject_cast<CVeskDlgSettings*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    d->show();
+    shownPage = d->ItemAs<QLineEdit>(CVeskDlgSettings::kFirstPageId)->text().toStdString();
+    TypeInto(*d, CVeskDlgSettings::kFirstPageId, ok ? "3" : "7");
+    Tick(*d, CVeskDlgSettings::kLtHideId);
+    QTest::mouseClick(ButtonOf(*d, ok ? "OK" : "Abbrechen"), Qt::LeftButton);
+    return d->result();
+  });
+  Click(CVeskSubDlg::kIdSettings);
+  EXPECT_EQ(shownPage, "1");
+  EXPECT_NE(Saved().find("iPage=\"3\""), std::string::npos);
+  EXPECT_EQ(GlobalSettings().GetInt("Vesk", "ltHide", 0), 1);
+  ok = false;
+  Click(CVeskSubDlg::kIdSettings);
+  EXPECT_EQ(shownPage, "3");
+  EXPECT_EQ(pos_.veskData.iPage, 3);
+  EXPECT_NE(Saved().find("iPage=\"3\""), std::string::npos);
+  EXPECT_EQ(GlobalSettings().GetInt("Vesk", "ltHide", 0), 1);
+}
+
+// Shift+F5: the position writes itself into its document, the template's
+// input value goes into its line, and the text is calculated again; a host
+// that refuses the writing stops it there.
+TEST_F(DocOpsOnShow, ShiftF5WritesThePositionTakesTheInputValuesAndCalculates) {
+  Load("\\cf2 d = 0.20\\cf0\\par\r\n\\cf2 e = d*2 = 0.00\\cf0\\par\r\n");
+  EXPECT_NE(Text(pos_.veskData).find("e = d*2 = 0.40"), std::string::npos) << Text(pos_.veskData);
+  pos_.veskData.inputValues = {{"Dicke", "d", "m", 0.3}};
+  EXPECT_EQ(RIDOZ_SaveDocToString(pos_.doc).find("<feld"), std::string::npos);
+
+  CVeskSubDlg::HostHooks refusing;
+  int asked = 0;
+  refusing.storePosition = [&] {
+    ++asked;
+    return false;
+  };
+  page_->SetHostHooks(refusing);
+  Key(Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(Text(pos_.veskData).find("d = 0.20"), std::string::npos) << "refused: nothing read again";
+
+  page_->SetHostHooks({});
+  int asks = 0;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    ++asks;
+    auto* d = qobject_cast<CVeskDlgInputVal*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    d->show();
+    EXPECT_EQ(d->Grid().GetItemText(0, 1), "0.30 [m]");
+    QTest::mouseClick(ButtonOf(*d, "OK"), Qt::LeftButton);
+    return d->result();
+  });
+  Key(Qt::Key_F5, Qt::ShiftModifier);
+  EXPECT_EQ(asks, 1);
+  const std::string text = Text(pos_.veskData);
+  EXPECT_NE(text.find("d = 0.30"), std::string::npos) << text;
+  // 2 × 0.30 with the field's two decimals.
+  EXPECT_NE(text.find("e = d*2 = 0.60"), std::string::npos) << text;
+  EXPECT_NE(Edit()->toPlainText().indexOf("e = d*2 = 0.60"), -1);
+  // The position's own part is in its document now.
+  EXPECT_NE(RIDOZ_SaveDocToString(pos_.doc).find("<feld"), std::string::npos);
+}
+
+// "Dokument berechnen und Ergebnisdokument öffnen" only on a page that is
+// not embedded; the text is saved before the host calculates.
+TEST_F(DocOpsOnShow, CalculateAndOpenOutputSavesFirstAndOnlyWhenNotEmbedded) {
+  Load("Alt\\par\r\n");
+  std::vector<std::string> seen;
+  CVeskSubDlg::HostHooks hooks;
+  hooks.calculateAndOpenOutput = [&] { seen.push_back(Text(pos_.veskData)); };
+  page_->SetHostHooks(hooks);
+  EXPECT_FALSE(page_->Button(CVeskSubDlg::kIdCalcAndOpen)->isEnabled());
+  Click(CVeskSubDlg::kIdCalcAndOpen);
+  EXPECT_TRUE(seen.empty());
+  page_->SetEmbedded(0);
+  Edit()->SetSelection(0, 0);
+  Key(Qt::Key_N);
+  Click(CVeskSubDlg::kIdCalcAndOpen);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_NE(seen[0].find("nAlt"), std::string::npos) << seen[0];
+}
+
+// "Suchen" and "Suchen und Ersetzen" through their dialogs: the text typed
+// there is found from the start ("Gesamter Text"), F3 goes on, a replace-all
+// writes the RTF back, "Nachfragen" with "Nein" keeps an occurrence.
+TEST_F(DocOpsOnShow, FindAndReplaceThroughTheirDialogs) {
+  Load("Erste Zeile eins\\par\r\nZweite Zeile zwei\\par\r\n");
+  std::function<void(grum::ui::DialogBase&)> script;
+  std::vector<std::string> titles;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    auto* d = qobject_cast<grum::ui::DialogBase*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    d->show();
+    titles.push_back(d->windowTitle().toStdString());
+    script(*d);
+    return d->result();
+  });
+  Edit()->SetSelection(12, 12);  // in the first line, behind its "Zeile"
+  script = [&](grum::ui::DialogBase& d) {
+    // "Gesamter Text" is on: the direction is closed.
+    EXPECT_FALSE(d.Item(CVeskDlgSearch::kUpId)->isEnabled());
+    TypeInto(d, CVeskDlgSearch::kSearchId, "zeile");
+    QTest::mouseClick(ButtonOf(d, "Suchen"), Qt::LeftButton);
+  };
+  Click(CVeskSubDlg::kIdFind);
+  EXPECT_EQ(Edit()->textCursor().selectionStart(), 6) << "found from the start of the text";
+  EXPECT_EQ(Edit()->textCursor().selectedText(), QString("Zeile"));
+  EXPECT_EQ(pos_.veskData.searchStr, "zeile");
+  EXPECT_EQ(pos_.veskData.bDirection, 1);
+  Key(Qt::Key_F3);
+  EXPECT_EQ(Edit()->textCursor().selectionStart(), 24) << "F3: the next one";
+
+  script = [&](grum::ui::DialogBase& d) {
+    EXPECT_EQ(d.ItemAs<QLineEdit>(CVeskDlgReplace::kSearchId)->text(), QString("zeile"));
+    TypeInto(d, CVeskDlgReplace::kReplaceId, "Reihe");
+    Tick(d, CVeskDlgReplace::kAllId);
+    QTest::mouseClick(ButtonOf(d, "Ersetzen"), Qt::LeftButton);
+  };
+  Click(CVeskSubDlg::kIdReplace);
+  page_->ExchangeData(true);
+  EXPECT_NE(Text(pos_.veskData).find("Erste Reihe eins"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_NE(Text(pos_.veskData).find("Zweite Reihe zwei"), std::string::npos);
+  EXPECT_EQ(Text(pos_.veskData).find("Zeile"), std::string::npos);
+  EXPECT_EQ(pos_.veskData.replaceStr, "Reihe");
+
+  // Back with confirmation: "Nein" for the first, "Ja" for the second.
+  messages_.sink().Clear();
+  messages_.sink().Script(IDNO);
+  messages_.sink().Script(IDYES);
+  script = [&](grum::ui::DialogBase& d) {
+    TypeInto(d, CVeskDlgReplace::kSearchId, "Reihe");
+    TypeInto(d, CVeskDlgReplace::kReplaceId, "Zeile");
+    Tick(d, CVeskDlgReplace::kAskId);
+    Tick(d, CVeskDlgReplace::kAllId);
+    QTest::mouseClick(ButtonOf(d, "Ersetzen"), Qt::LeftButton);
+  };
+  Click(CVeskSubDlg::kIdReplace);
+  page_->ExchangeData(true);
+  EXPECT_NE(Text(pos_.veskData).find("Erste Reihe eins"), std::string::npos) << Text(pos_.veskData);
+  EXPECT_NE(Text(pos_.veskData).find("Zweite Zeile zwei"), std::string::npos);
+  // Two questions, then the end of the text is reported.
+  ASSERT_EQ(messages_.texts().size(), 3u);
+  EXPECT_EQ(messages_.texts()[2], "Suchtext nicht gefunden!");
+
+  // Cancelled: nothing changes.
+  const std::string before = Text(pos_.veskData);
+  script = [&](grum::ui::DialogBase& d) {
+    TypeInto(d, CVeskDlgReplace::kSearchId, "Erste");
+    QTest::mouseClick(ButtonOf(d, "Abbrechen"), Qt::LeftButton);
+  };
+  Click(CVeskSubDlg::kIdReplace);
+  page_->ExchangeData(true);
+  EXPECT_EQ(Text(pos_.veskData), before);
+  EXPECT_EQ(pos_.veskData.searchStr, "Reihe");
+  EXPECT_EQ(titles, (std::vector<std::string>{"Suchen", "Ersetzen", "Ersetzen", "Ersetzen"}));
+}
+
+// "Einfügen" → "Dokument" → "Aktuelles Projekt": another position's text
+// goes in at the caret; the open position's sheet, lists and script stay as
+// they were, and the clipboard is not used.
+TEST_F(DocOpsOnShow, ADocumentImportedFromTheMenuLeavesTheSheetAlone) {
+  QApplication::clipboard()->setText("Zwischenablage");
+  Load("Anfang\\par\r\n\\cf2 b = 0.5\\cf0\\par\r\n");
+  pos_.veskData.exportValues = {{"Breite", "b", "m", 0.5}};
+  pos_.veskData.VBScript = "function eigenes() end";
+  page_->ExchangeData(false);
+  const int sheet = pos_.varDef.GetSize();
+  ASSERT_EQ(pos_.veskData.exportValues.size(), 1u);
+  CVeskSubData src;
+  dc::SetBufferText(src.rtf, std::string(kHeader) + "Importierter Text\\par\r\n}\r\n");
+  src.VBScript = "function fremdes() end";
+  src.exportValues = {{"Last", "q", "kN", 4.0}};
+  const RDoc d = RIDOZ_CreateDoc("root");
+  const RElem input = RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "input");
+  src.WriteToDoc(RIDOZ_AddChildElement(input, "Vesk"), RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "exports"));
+  ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir_.file("Platte.tkx")));
+  RIDOZ_CloseDoc(d);
+
+  int runs = 0;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    ++runs;
+    auto* dlg = qobject_cast<CVeskDlgImportDoc*>(&q);
+    EXPECT_NE(dlg, nullptr);
+    if (dlg == nullptr) return int(QDialog::Rejected);
+    dlg->show();
+    dlg->Folder()->clear();
+    QTest::keyClicks(dlg->Folder(), QString::fromStdString(dir_.path().string()));
+    QTest::keyClick(dlg->Folder(), Qt::Key_Return);
+    const auto found = dlg->Files()->findItems("Platte.tkx", Qt::MatchExactly);
+    EXPECT_EQ(found.size(), 1);
+    if (found.size() != 1) return int(QDialog::Rejected);
+    QTest::mouseClick(dlg->Files()->viewport(), Qt::LeftButton, {}, dlg->Files()->visualItemRect(found[0]).center());
+    QTest::mouseClick(ButtonOf(*dlg, "Importieren"), Qt::LeftButton);
+    return dlg->result();
+  });
+  Edit()->SetSelection(0, 0);
+  menus_.Script(330);
+  Click(CVeskSubDlg::kIdInsertMenu);
+  EXPECT_EQ(runs, 1);
+  page_->ExchangeData(true);
+  const std::string text = Text(pos_.veskData);
+  EXPECT_NE(text.find("Importierter Text"), std::string::npos) << text;
+  EXPECT_NE(text.find("Anfang"), std::string::npos);
+  EXPECT_LT(text.find("Importierter Text"), text.find("Anfang")) << "at the caret";
+  EXPECT_EQ(pos_.varDef.GetSize(), sheet);
+  ASSERT_EQ(pos_.veskData.exportValues.size(), 1u);
+  EXPECT_EQ(pos_.veskData.exportValues[0].varName, "b");
+  EXPECT_EQ(pos_.veskData.VBScript, "function eigenes() end");
+  EXPECT_EQ(QApplication::clipboard()->text(), QString("Zwischenablage"));
+}
+
+// A loaded text shows its beginning: the caret at its start and the view
+// scrolled to the left, however long its lines and wherever the caret was.
+TEST_F(DocOpsOnShow, ALoadedTextShowsItsBeginning) {
+  page_->resize(320, 300);
+  std::string longLine;
+  for (int i = 0; i < 40; ++i) longLine += "Wort" + std::to_string(i) + "\\~";
+  Load("Anfang\\par\r\n" + longLine + "Ende\\par\r\n");
+  Edit()->SetSelection(-1, -1);
+  Edit()->ensureCursorVisible();
+  page_->ExchangeData(true);
+  page_->ExchangeData(false);
+  QApplication::processEvents();
+  int start = -1, end = -1;
+  Edit()->GetSelection(start, end);
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, 0);
+  EXPECT_EQ(Edit()->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(Edit()->verticalScrollBar()->value(), 0);
+}
+
+// "Neue Tabelle einfügen" opens the table dialog; "Einfügen" puts the table
+// of the document's definition at the caret, "Abbrechen" nothing.
+TEST_F(DocOpsOnShow, TheNewTableButtonOpensTheTableDialog) {
+  Load("Vor der Tabelle\\par\r\n");
+  bool insert = false;
+  int runs = 0;
+  grum::ui::ScopedModalRunner runner([&](QDialog& q) {
+    ++runs;
+    auto* d = qobject_cast<grum::doceditor::qt::VeskGridDlg*>(&q);
+    EXPECT_NE(d, nullptr);
+    if (d == nullptr) return int(QDialog::Rejected);
+    d->show();
+    QTest::mouseClick(ButtonOf(*d, insert ? "Einfügen" : "Abbrechen"), Qt::LeftButton);
+    return d->result();
+  });
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Click(CVeskSubDlg::kIdNewTable);
+  page_->ExchangeData(true);
+  EXPECT_EQ(Text(pos_.veskData).find("\\trowd"), std::string::npos);
+  insert = true;
+  Click(CVeskSubDlg::kIdNewTable);
+  page_->ExchangeData(true);
+  EXPECT_EQ(runs, 2);
+  const std::string text = Text(pos_.veskData);
+  EXPECT_NE(text.find("\\trowd"), std::string::npos) << text;
+  EXPECT_NE(text.find("Vor der Tabelle"), std::string::npos);
+}
