@@ -357,13 +357,17 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
   const std::vector<SectionEntry> entries = SectionEntries(d);
   if (entries.empty()) return;
   RtfWriteParagraph(-3, RtfText(Tr("Querschnitte Ansicht")));
-  RtfBeginTable({4.0, 4.0, 4.0, 4.0});
+  // Two to a row, 7 cm wide: the dimension figures of a thumbnail a quarter
+  // of the page wide were too small to read.
+  constexpr std::size_t kPerRow = 2;
+  constexpr double kPictureWidth = 7.0;
+  RtfBeginTable({8.0, 8.0});
   RtfSetHeaderRows(0);
   std::vector<std::string> written;
-  for (std::size_t first = 0; first < entries.size(); first += 4) {
-    RtfText captions[4];
-    std::string files[4];
-    for (std::size_t i = 0; i < 4 && first + i < entries.size(); ++i) {
+  for (std::size_t first = 0; first < entries.size(); first += kPerRow) {
+    RtfText captions[kPerRow];
+    std::string files[kPerRow];
+    for (std::size_t i = 0; i < kPerRow && first + i < entries.size(); ++i) {
       const SectionEntry& e = entries[first + i];
       const CGrumData::CQuer& q = d.Querschnitte[e.field];
       g->Method34(0.0, 0.0, 0.0, 0.0);
@@ -384,7 +388,7 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
                                       Tr(e.kind == EntryKind::Start ? "Anfang" : "Ende"));
     }
     for (const RtfText& c : captions) RtfTextCell(c);
-    for (const std::string& f : files) RtfPictureCell(f, 0, 3.5, 0.0);
+    for (const std::string& f : files) RtfPictureCell(f, 0, kPictureWidth, 0.0);
   }
   EndTable();
   for (const std::string& f : written) std::remove(f.c_str());

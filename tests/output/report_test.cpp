@@ -270,12 +270,12 @@ TEST_F(ReportTest, FilesPicturesAndFailures) {
   for (const auto& e : fs::directory_iterator(cwd)) cwdAfter.insert(e.path().string());
   EXPECT_EQ(cwdAfter, cwdBefore) << "nothing is written into the working directory";
 
-  // System, load and moment pictures at the asked width, one section picture 3.5 cm wide.
+  // System, load and moment pictures at the asked width, one section picture 7 cm wide.
   const auto pictures = doc.Pictures();
   ASSERT_EQ(pictures.size(), 4u);
   for (const auto& p : pictures) EXPECT_EQ(p.type, "png");
   EXPECT_NEAR(pictures[0].WidthCm(), 12.0, 0.01);
-  EXPECT_NEAR(pictures[1].WidthCm(), 3.5, 0.01);
+  EXPECT_NEAR(pictures[1].WidthCm(), 7.0, 0.01);
   EXPECT_NEAR(pictures[2].WidthCm(), 12.0, 0.01);
   EXPECT_NEAR(pictures[3].WidthCm(), 12.0, 0.01);
   const auto texts = ParagraphTexts(doc);
@@ -555,7 +555,7 @@ TEST_F(ReportTest, MaterialsFromTheDatabaseAndABadIndex) {
   EXPECT_EQ(doc.Tables()[1]->CellText(2, 0), "-");
 }
 
-TEST_F(ReportTest, SectionPicturesFourToARow) {
+TEST_F(ReportTest, SectionPicturesTwoToARow) {
   CGrumData g;
   MakeCalcBeam(g, {2.0, 2.0, 2.0});  // three equal sections: one entry
   CRtf_Ausgabe r;
@@ -567,12 +567,13 @@ TEST_F(ReportTest, SectionPicturesFourToARow) {
   const ParsedTable* t = TableAfter(doc, "Querschnitte Ansicht");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->rows.size(), 2u);
-  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1", "", "", ""}));
+  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1", ""}));
   EXPECT_EQ(t->rows[1].cells[0].Pictures().size(), 1u);
-  EXPECT_NEAR(t->rows[1].cells[0].Pictures()[0].WidthCm(), 3.5, 0.01);
+  // Seven of the row's eight centimetres: its dimension figures stay readable.
+  EXPECT_NEAR(t->rows[1].cells[0].Pictures()[0].WidthCm(), 7.0, 0.01);
   EXPECT_TRUE(t->rows[1].cells[1].Pictures().empty());
 
-  // Field 1 haunched, fields 2 to 4 distinct: five entries, two rows of each kind.
+  // Field 1 haunched, fields 2 to 4 distinct: five entries, three rows of each kind.
   MakeCalcBeam(g, {2.0, 2.0, 2.0, 2.0});
   g.Querschnitte[0].art = 1;
   g.Querschnitte[0].breite1 = 30.0;
@@ -581,11 +582,12 @@ TEST_F(ReportTest, SectionPicturesFourToARow) {
   doc = Chapter([&] { r.WriteSectionPictures(&k); });
   t = TableAfter(doc, "Querschnitte Ansicht");
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(t->rows.size(), 4u);
-  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1 Anfang", "Querschnitt 1 Ende", "Querschnitt 2",
-                                                   "Querschnitt 3"}));
-  EXPECT_EQ(Body(*t)[2], (std::vector<std::string>{"Querschnitt 4", "", "", ""}));
-  EXPECT_EQ(t->rows[3].cells[0].Pictures().size(), 1u);
+  ASSERT_EQ(t->rows.size(), 6u);
+  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1 Anfang", "Querschnitt 1 Ende"}));
+  EXPECT_EQ(Body(*t)[2], (std::vector<std::string>{"Querschnitt 2", "Querschnitt 3"}));
+  EXPECT_EQ(Body(*t)[4], (std::vector<std::string>{"Querschnitt 4", ""}));
+  EXPECT_EQ(t->rows[5].cells[0].Pictures().size(), 1u);
+  EXPECT_TRUE(t->rows[5].cells[1].Pictures().empty());
   EXPECT_TRUE(fs::is_empty(pics.path())) << "the section pictures are removed";
 }
 
