@@ -41,10 +41,11 @@ int Texts(const CKurvex2D& k) {
   return n;
 }
 
-// Draws every view of `d` at the given device size and collects the faults;
-// a picture of each view is left in the build folder for a look.
+// Draws every view of `d` at the given device size and collects the faults,
+// with `window` also as the dialog's window shows the view; a picture of
+// each view is left in the build folder for a look.
 void ProbeViews(CRFData& d, const std::string& name, int width, int height, std::vector<std::string>& faults,
-                int& pictures) {
+                int& pictures, bool window = false) {
   const std::filesystem::path dir = std::filesystem::path(GRUM_BINARY_DIR) / "rf_layout_probe";
   std::filesystem::create_directories(dir);
   for (int view : Views(d)) {
@@ -55,6 +56,11 @@ void ProbeViews(CRFData& d, const std::string& name, int width, int height, std:
     // Axes with their units and tick labels at the least.
     EXPECT_GE(Texts(k), 4) << name << " view " << view;
     for (const std::string& f : Probe(name + " Ansicht " + std::to_string(view), k)) faults.push_back(f);
+    // As the dialog's window paints it, texts raised to its least height; the
+    // dialog shows one face at a time, never both.
+    if (window && view != CRFData::kViewBothFaces)
+      for (const std::string& f : textprobe::ProbeShapes(name + " Fenster " + std::to_string(view), k.WindowShapes()))
+        faults.push_back(f);
     k.SaveAsPng((dir / (name + "_" + std::to_string(view) + ".png")).string());
   }
   d.m_pKurvex = nullptr;
@@ -91,7 +97,7 @@ TEST(TextProbe, NoTextOverprintedInTheExamplesReinforcementLayouts) {
     dialog.ReadRequiredAreas(doc);
     dialog.Recompute();
     const int before = pictures;
-    ProbeViews(dialog, std::string(example) + "_dialog", 640, 260, faults, pictures);
+    ProbeViews(dialog, std::string(example) + "_dialog", 640, 260, faults, pictures, true);
     EXPECT_GE(pictures - before, 4);  // top, bottom, both faces, stirrups
     RIDOZ_CloseDoc(doc);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
@@ -142,7 +148,7 @@ TEST(TextProbe, NoTextOverprintedInACrowdedReinforcementLayout) {
   std::vector<std::string> faults;
   int pictures = 0;
   ProbeViews(d, "gedraengt", 800, 500, faults, pictures);
-  ProbeViews(d, "gedraengt_dialog", 640, 260, faults, pictures);
+  ProbeViews(d, "gedraengt_dialog", 640, 260, faults, pictures, true);
   EXPECT_EQ(pictures, 8);
   for (const std::string& f : faults) ADD_FAILURE() << f;
   // Labels move rather than vanish: of 4 top, 7 bottom and 6 stirrup

@@ -67,21 +67,9 @@ struct Text {
   bool number;
 };
 
-// Every text overlapping another, every number crossed by a line, as
-// messages naming the picture.
-inline std::vector<std::string> Probe(const std::string& picture, const CKurvex2D& k) {
-  std::vector<Shape> shapes;
-  for (const auto& p : k.Scene().prims) {
-    if (p.op == Op::kLeaderText) {
-      // A leader ends at its own text: only the text is probed.
-      std::vector<Shape> own;
-      grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, own);
-      for (const Shape& s : own)
-        if (s.kind == Shape::kText) shapes.push_back(s);
-      continue;
-    }
-    grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
-  }
+// Every text overlapping another, every number crossed by a line, among the
+// given shapes, as messages naming the picture.
+inline std::vector<std::string> ProbeShapes(const std::string& picture, const std::vector<Shape>& shapes) {
   std::vector<Text> texts;
   for (const Shape& s : shapes) {
     if (s.kind != Shape::kText || s.text.empty()) continue;
@@ -109,6 +97,23 @@ inline std::vector<std::string> Probe(const std::string& picture, const CKurvex2
     }
   }
   return faults;
+}
+
+// The same on the drawing's recorded shapes, as a picture shows them.
+inline std::vector<std::string> Probe(const std::string& picture, const CKurvex2D& k) {
+  std::vector<Shape> shapes;
+  for (const auto& p : k.Scene().prims) {
+    if (p.op == Op::kLeaderText) {
+      // A leader ends at its own text: only the text is probed.
+      std::vector<Shape> own;
+      grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, own);
+      for (const Shape& s : own)
+        if (s.kind == Shape::kText) shapes.push_back(s);
+      continue;
+    }
+    grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+  }
+  return ProbeShapes(picture, shapes);
 }
 
 }  // namespace textprobe
