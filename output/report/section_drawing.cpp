@@ -92,10 +92,15 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
       g->Method21(l.part, 2);
       const bool vertical = l.x1 == l.x2;
       const short side = l.part == 2 ? -1 : (l.part == 1 ? 1 : 0);
-      // The flange depth's figure goes outside its line: between the line and
-      // the section stand the arrows of d1 and d2.
-      const double text = (vertical && l.part != 6) ? s / 2.0 : -s / 2.0;
-      g->DrawDimension(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, textHeight, text, "", 1, 0, side);
+      if (l.part == 6) {
+        // The flange depth's figure goes outside its line (between the line and
+        // the section stand the arrows of d1 and d2), and clear of its own
+        // arrows, which a window's least text height would otherwise reach.
+        g->DrawDimensionEx(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, -s / 2.0, 0.3 * s, "", 1, 0, side);
+        continue;
+      }
+      g->DrawDimension(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, textHeight, vertical ? s / 2.0 : -s / 2.0, "", 1, 0,
+                       side);
     }
   }
   g->Method21(0, 0);

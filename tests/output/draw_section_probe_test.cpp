@@ -1,7 +1,7 @@
 // The cross-section pictures of the three shipped examples, as the report and
-// the cross-section dialog draw them: every dimension figure lies inside the
-// picture (nothing of it cut off at the edge) and no line crosses it or
-// another text (tests/output/text_probe.h).
+// the cross-section dialog (its window too) draw them: every dimension figure
+// lies inside the picture (nothing of it cut off at the edge) and no line
+// crosses it or another text (tests/output/text_probe.h).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,7 +59,8 @@ TEST(TextProbe, SectionDimensionsInsideTheirPicturesAndClearOfLines) {
       for (const double scale : {2.5, 1.0})
         for (const bool end : {false, true}) {
           if (end && q.art == 0) continue;
-          CKurvex2D k(640, 480);
+          // The report's off-screen drawing, or the dialog's view at its least size.
+          CKurvex2D k(scale > 2.0 ? 640 : 240, scale > 2.0 ? 480 : 260);
           k.Method34(0.0, 0.0, 0.0, 0.0);
           if (end) grum::report::DrawSectionEnd(q, &k, 0, scale, true);
           else grum::report::DrawSection(q, &k, 0, scale);
@@ -70,6 +71,10 @@ TEST(TextProbe, SectionDimensionsInsideTheirPicturesAndClearOfLines) {
                                    (scale > 2.0 ? "bericht" : "dialog");
           for (const std::string& s : textprobe::Probe(name, k)) faults.push_back(s);
           for (const std::string& s : OutsideThePicture(name, k)) faults.push_back(s);
+          // The dialog's window raises its texts to a least height in pixels.
+          if (scale < 2.0)
+            for (const std::string& s : textprobe::ProbeShapes(name + " Fenster", k.WindowShapes()))
+              faults.push_back(s);
           for (const auto& p : k.Scene().prims)
             if (p.op == grum::kurvex::Op::kDimension) ++numbers;
           k.SaveAsPng((dir / (name + ".png")).string());
