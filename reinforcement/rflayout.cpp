@@ -80,6 +80,8 @@ class LabelPlacer {
   explicit LabelPlacer(const CKurvex2D& k) {
     std::vector<grum::kurvex::Shape> shapes;
     for (const auto& prim : k.Scene().prims) grum::kurvex::ExpandPrim(prim, k.Scene().symbolTextHeight, shapes);
+    std::vector<LabelBox> texts;
+    std::vector<Segment> lines;
     for (const grum::kurvex::Shape& sh : shapes) {
       if (sh.kind == grum::kurvex::Shape::kText) {
         if (sh.text.empty()) continue;
@@ -90,38 +92,88 @@ class LabelPlacer {
           b.x1 = std::min(b.x1, pt.x), b.x2 = std::max(b.x2, pt.x);
           b.y1 = std::min(b.y1, pt.y), b.y2 = std::max(b.y2, pt.y);
         }
-        texts_.push_back(b);
+        texts.push_back(b);
         continue;
       }
       if ((sh.kind != grum::kurvex::Shape::kPolyline && sh.kind != grum::kurvex::Shape::kPolygon) || !sh.stroke ||
           sh.pts.size() < 2)
         continue;
       const std::size_t n = sh.pts.size(), edges = sh.kind == grum::kurvex::Shape::kPolygon ? n : n - 1;
-      for (std::size_t e = 0; e < edges; ++e) lines_.push_back({sh.pts[e], sh.pts[(e + 1) % n]});
+      for (std::size_t e = 0; e < edges; ++e) lines.push_back({sh.pts[e], sh.pts[(e + 1) % n]});
     }
+    // Buckets along x over what is drawn: a label is tested against what
+    // reaches into its stretch only (long curves have thousands of segments).
+    double lo = 0.0, hi = 0.0;
+    bool any = false;
+    auto extend = [&](double a, double b) {
+      if (!std::isfinite(a) || !std::isfinite(b)) return;
+      lo = any ? std::min(lo, std::min(a, b)) : std::min(a, b);
+      hi = any ? std::max(hi, std::max(a, b)) : std::max(a, b);
+      any = true;
+    };
+    for (const LabelBox& t : texts) extend(t.x1, t.x2);
+    for (const Segment& l : lines) extend(l.a.x, l.b.x);
+    x0_ = lo;
+    width_ = hi > lo ? (hi - lo) / kBuckets : 1.0;
+    for (const LabelBox& t : texts) AddText(t);
+    for (const Segment& l : lines) AddLine(l.a.x, l.a.y, l.b.x, l.b.y);
   }
 
   // The box, widened by `pad`, is crossed by no line and overlaps no text.
   bool Free(const LabelBox& b, double pad) const {
     const LabelBox w{b.x1 - pad, b.y1 - pad, b.x2 + pad, b.y2 + pad};
-    for (const LabelBox& t : texts_)
-      if (w.Overlaps(t)) return false;
-    for (const auto& [a, c] : lines_)
-      if (SegmentEntersBox(w, a.x, a.y, c.x, c.y)) return false;
+    const auto [first, last] = Buckets(w.x1, w.x2);
+    for (int i = first; i <= last; ++i) {
+      for (int t : textsAt_[static_cast<std::size_t>(i)])
+        if (w.Overlaps(texts_[static_cast<std::size_t>(t)])) return false;
+      for (int l : linesAt_[static_cast<std::size_t>(i)]) {
+        const Segment& s = lines_[static_cast<std::size_t>(l)];
+        if (SegmentEntersBox(w, s.a.x, s.a.y, s.b.x, s.b.y)) return false;
+      }
+    }
     return true;
   }
   // The segment passes through no text.
   bool Clear(double ax, double ay, double bx, double by) const {
-    for (const LabelBox& t : texts_)
-      if (SegmentEntersBox(t, ax, ay, bx, by)) return false;
+    const auto [first, last] = Buckets(std::min(ax, bx), std::max(ax, bx));
+    for (int i = first; i <= last; ++i)
+      for (int t : textsAt_[static_cast<std::size_t>(i)])
+        if (SegmentEntersBox(texts_[static_cast<std::size_t>(t)], ax, ay, bx, by)) return false;
     return true;
   }
-  void AddText(const LabelBox& b) { texts_.push_back(b); }
-  void AddLine(double ax, double ay, double bx, double by) { lines_.push_back({{ax, ay}, {bx, by}}); }
+  void AddText(const LabelBox& b) {
+    texts_.push_back(b);
+    const auto [first, last] = Buckets(b.x1, b.x2);
+    const int index = static_cast<int>(texts_.size() - 1);
+    for (int i = first; i <= last; ++i) textsAt_[static_cast<std::size_t>(i)].push_back(index);
+  }
+  void AddLine(double ax, double ay, double bx, double by) {
+    lines_.push_back({{ax, ay}, {bx, by}});
+    const auto [first, last] = Buckets(std::min(ax, bx), std::max(ax, bx));
+    const int index = static_cast<int>(lines_.size() - 1);
+    for (int i = first; i <= last; ++i) linesAt_[static_cast<std::size_t>(i)].push_back(index);
+  }
 
  private:
+  struct Segment {
+    grum::kurvex::Pt a, b;
+  };
+  static constexpr int kBuckets = 64;
+  // The buckets an x stretch reaches into; what lies beyond the first
+  // extent goes into the end buckets, so every overlap is still found.
+  std::pair<int, int> Buckets(double a, double b) const {
+    auto at = [&](double x) {
+      if (!std::isfinite(x)) return x > 0.0 ? kBuckets - 1 : 0;
+      const double i = std::floor((x - x0_) / width_);
+      return static_cast<int>(std::clamp(i, 0.0, static_cast<double>(kBuckets - 1)));
+    };
+    return {at(a), at(b)};
+  }
+  double x0_ = 0.0, width_ = 1.0;
   std::vector<LabelBox> texts_;
-  std::vector<std::pair<grum::kurvex::Pt, grum::kurvex::Pt>> lines_;
+  std::vector<Segment> lines_;
+  std::vector<std::vector<int>> textsAt_ = std::vector<std::vector<int>>(kBuckets);
+  std::vector<std::vector<int>> linesAt_ = std::vector<std::vector<int>>(kBuckets);
 };
 
 // One range's label: its lines (drawn one below the other), the range's

@@ -29,7 +29,8 @@ const ZeroCase kCases[] = {
 // "-0", "-0.000", "-0.00 kN": a minus before a number of zeros only.
 bool NegativeZero(const std::string& text) {
   if (text.empty() || text[0] != '-') return false;
-  const std::string number = text.substr(1, text.find(' ') == std::string::npos ? std::string::npos : text.find(' ') - 1);
+  const std::size_t space = text.find(' ');
+  const std::string number = text.substr(1, space == std::string::npos ? std::string::npos : space - 1);
   return !number.empty() && number.find_first_not_of("0.") == std::string::npos;
 }
 
