@@ -193,6 +193,10 @@ void PlaceRangeLabels(CKurvex2D& k, const std::vector<RangeLabel>& labels, doubl
   const double pad = 0.15 * h, gap = 0.3 * h;
   k.SetColor(0, 0, 3, 0);
   for (const RangeLabel& l : labels) {
+    // A range without a place on the drawing gets no label.
+    if (!std::isfinite(l.xa) || !std::isfinite(l.xe) || !std::isfinite(l.inner) || !std::isfinite(l.outer) ||
+        l.lines.empty())
+      continue;
     double w = 0.0;
     for (const std::string& t : l.lines) w = std::max(w, k.GetTextWidth(h, t));
     const double height = lineStep * static_cast<double>(l.lines.size() - 1) + ascent + descent;
@@ -229,7 +233,10 @@ void PlaceRangeLabels(CKurvex2D& k, const std::vector<RangeLabel>& labels, doubl
         const double y = out > 0.0 ? nearEdge : nearEdge - height;
         const LabelBox b = box(std::max(x - w / 2.0, pad), y);
         if (!placer.Free(b, pad)) continue;
-        const double lx = std::clamp(x, std::max(l.xa, b.x1), std::min(l.xe, b.x2));
+        // The leader stands where the label and the range share their x.
+        const double lxLo = std::max(l.xa, b.x1), lxHi = std::min(l.xe, b.x2);
+        if (row > 0 && !(lxLo <= lxHi)) continue;
+        const double lx = std::clamp(x, lxLo, std::max(lxLo, lxHi));
         if (row > 0) {
           // A leader from the range's edge to the label.
           const double end = nearEdge - out * 0.2 * gap;
