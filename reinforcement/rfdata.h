@@ -233,6 +233,11 @@ class CRFData {
   // and no tick marks (a second y axis on the same x axis).
   void DrawAxes(double x0, double y0, double xl, double xs, double yl, double ys, std::vector<double>& ticks,
                 const std::string& xUnit, const std::string& yUnit, bool xLabels = true);
+  // The x ticks from (x0 + t xs, y0) a tick length towards `side` (+1 up, -1
+  // down) and their positions, turned upright, from the level `labelNear`
+  // on towards `side`; the tick height is h.
+  void DrawXTickLabels(const std::vector<double>& ticks, double x0, double xs, double y0, double side, double h,
+                       double labelNear);
   // Length of the beam: the last x of the required bottom curve, else the
   // largest x of the other curves; 0 when they are all empty.
   double BeamLength() const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/loc/loc.h"
+#include "platform/rtf/rtf_text.h"
 
 namespace grum::dialogs {
 
@@ -85,9 +86,9 @@ std::string ResultCaption(const std::string& caption, const std::vector<double>&
     mx = *std::max_element(values.begin(), values.end());
     mn = *std::min_element(values.begin(), values.end());
   }
-  char buf[128];
-  std::snprintf(buf, sizeof buf, "\r\nmax = %.2lf\r\nmin =  %.2lf", mx, mn);
-  return caption + buf;
+  // The report's rule for numbers: a value that rounds to zero prints as
+  // "0.00", never "-0.00".
+  return caption + "\r\nmax = " + grum::rtf::FormatFixed(mx, 2) + "\r\nmin =  " + grum::rtf::FormatFixed(mn, 2);
 }
 
 }  // namespace grum::dialogs

@@ -12,6 +12,7 @@
 #include "docbase/base/basedata.h"
 #include "docbase/base/docbase_text.h"
 #include "platform/fs/fs.h"
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/msg/msg.h"
@@ -53,8 +54,10 @@ void HandleOutputDocument(const std::string& path) {
 
 namespace {
 
-// More ticks than this make no readable scale; a larger minCount is taken as this.
-constexpr int kMaxTicks = 2000;
+// More ticks than this make no readable scale; a larger minCount is taken as
+// this (a round step is at most twice the next smaller one, so a scale has
+// fewer than 2 x 200 + 2 ticks).
+constexpr int kMaxWantedSteps = 200;
 
 }  // namespace
 
@@ -68,16 +71,10 @@ void ComputeScaleTicks(double min, double max, int minCount, std::vector<double>
     out.push_back(min);
     return;
   }
-  double step = std::pow(10.0, std::trunc(std::log10(range)));
-  const int wanted = std::clamp(minCount, 0, kMaxTicks);
-  // The step starts at most ten times the range: a few dozen halvings reach any count wanted.
-  for (int k = 0; k < 64 && std::trunc(range / step) < wanted; ++k) step /= 2.0;
-  const double lo = std::trunc(min / step - 0.5);
-  const double hi = std::trunc(max / step + 0.5);
-  // Far from zero the multiples may not be apart in double precision: the
-  // count is bounded, not the walk from lo to hi.
-  const double count = std::min(hi - lo + 1.0, 2.0 * kMaxTicks + 2.0);
-  for (int i = 0; i < count; ++i) out.push_back((lo + i) * step);
+  // The drawings' one rule for axes: a round step, ticks from the multiple at
+  // or below min to the one at or above max.
+  const double step = grum::kurvex::RoundAxisStep(range, std::clamp(minCount, 1, kMaxWantedSteps));
+  out = grum::kurvex::AxisTicks(min, max, step);
 }
 
 // ---- the position's output -------------------------------------------------------------------

@@ -25,11 +25,11 @@ void HandleOutputDocument(const std::string& path);
 
 }  // namespace grum::docbase
 
-// Tick values of a drawing scale from min to max: a step of 1, 2.5 or 5 times
-// a power of ten (halved from the power of ten below the range until the
-// range holds at least minCount steps), ticks at the multiples of the step
-// from trunc(min/step - 0.5) to trunc(max/step + 0.5). A range below 1e-8
-// gives the single value min; max below min is taken as the range from max
-// to min; a bound that is not finite gives no ticks. At most a few thousand
-// ticks are made whatever minCount asks.
+// Tick values of a drawing scale from min to max, by the drawings' rule for
+// axes: the largest step of 1, 2, 2.5 or 5 times a power of ten of which at
+// least minCount (at least 1, at most 200) whole steps fit into the range,
+// ticks at its multiples from the one at or below min to the one at or above
+// max. A range below 1e-8 gives the single value min; max below min is taken
+// as the range from max to min; a bound or range that is not finite gives no
+// ticks.
 void ComputeScaleTicks(double min, double max, int minCount, std::vector<double>& out);

@@ -9,6 +9,7 @@
 #include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/rtf/rtf_text.h"
 
 namespace {
 
@@ -18,11 +19,8 @@ constexpr double kMaxGridValues = 500.0;
 // Precision of the labels; more than 12 decimals says nothing on a drawing.
 int Digits(int digits) { return std::clamp(digits, 0, 12); }
 
-std::string Fmt(double v, int digits) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.*f", Digits(digits), v);
-  return buf;
-}
+// The report's rule for numbers: rounded once, never "-0.000".
+std::string Fmt(double v, int digits) { return grum::rtf::FormatFixed(v, Digits(digits)); }
 
 std::string FmtUnit(double v, int digits, const std::string& unit) { return Fmt(v, digits) + " " + unit; }
 

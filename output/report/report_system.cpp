@@ -357,13 +357,19 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
   const std::vector<SectionEntry> entries = SectionEntries(d);
   if (entries.empty()) return;
   RtfWriteParagraph(-3, RtfText(Tr("Querschnitte Ansicht")));
-  RtfBeginTable({4.0, 4.0, 4.0, 4.0});
+  // Two to a row, each within 7 x 5.5 cm by its own proportions: the
+  // dimension figures of a thumbnail a quarter of the page wide were too
+  // small to read, and a tall section must not fill the page.
+  constexpr std::size_t kPerRow = 2;
+  constexpr double kPictureWidth = 7.0, kPictureHeight = 5.5;
+  RtfBeginTable({8.0, 8.0});
   RtfSetHeaderRows(0);
   std::vector<std::string> written;
-  for (std::size_t first = 0; first < entries.size(); first += 4) {
-    RtfText captions[4];
-    std::string files[4];
-    for (std::size_t i = 0; i < 4 && first + i < entries.size(); ++i) {
+  for (std::size_t first = 0; first < entries.size(); first += kPerRow) {
+    RtfText captions[kPerRow];
+    std::string files[kPerRow];
+    double widths[kPerRow] = {kPictureWidth, kPictureWidth};
+    for (std::size_t i = 0; i < kPerRow && first + i < entries.size(); ++i) {
       const SectionEntry& e = entries[first + i];
       const CGrumData::CQuer& q = d.Querschnitte[e.field];
       g->Method34(0.0, 0.0, 0.0, 0.0);
@@ -371,6 +377,9 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
       else grum::report::DrawSection(q, g, 0, 2.5);
       g->Method34(0.0, 0.0, 0.0, 0.0);
       g->Redraw();
+      double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+      g->GetWorldRect(x1, y1, x2, y2);
+      if (x2 > x1 && y2 > y1) widths[i] = std::min(kPictureWidth, kPictureHeight * (x2 - x1) / (y2 - y1));
       const char* stem = e.kind == EntryKind::Start ? "Querschnitt_a" : (e.kind == EntryKind::End ? "Querschnitt_e" : "Querschnitt");
       const std::string file = NextPicture(stem);
       if (!file.empty() && g->SaveAsEmf(file)) {
@@ -384,7 +393,7 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
                                       Tr(e.kind == EntryKind::Start ? "Anfang" : "Ende"));
     }
     for (const RtfText& c : captions) RtfTextCell(c);
-    for (const std::string& f : files) RtfPictureCell(f, 0, 3.5, 0.0);
+    for (std::size_t i = 0; i < kPerRow; ++i) RtfPictureCell(files[i], 0, widths[i], 0.0);
   }
   EndTable();
   for (const std::string& f : written) std::remove(f.c_str());

@@ -81,7 +81,8 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
     } else {
       if (!bottom) lines.push_back({6, 0, h, 0, h - hf, -2 * s, 0});
       else lines.push_back({6, 0, 0, 0, hf, -2 * s, 0});
-      lines.push_back({4, 0, 0, 0, h, -3 * s, 0});
+      // Half a step further out: the flange depth's figure stands between the two lines.
+      lines.push_back({4, 0, 0, 0, h, -3.5 * s, 0});
       lines.push_back({3, webL, 0, webR, 0, 0, -s});
       lines.push_back({5, 0, 0, bf, 0, 0, -2 * s});
     }
@@ -91,6 +92,13 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
       g->Method21(l.part, 2);
       const bool vertical = l.x1 == l.x2;
       const short side = l.part == 2 ? -1 : (l.part == 1 ? 1 : 0);
+      if (l.part == 6) {
+        // The flange depth's figure goes outside its line (between the line and
+        // the section stand the arrows of d1 and d2), and clear of its own
+        // arrows, which a window's least text height would otherwise reach.
+        g->DrawDimensionEx(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, -s / 2.0, 0.3 * s, "", 1, 0, side);
+        continue;
+      }
       g->DrawDimension(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, textHeight, vertical ? s / 2.0 : -s / 2.0, "", 1, 0,
                        side);
     }

@@ -31,19 +31,22 @@ TEST(ScaleTicks, StepsAndTicks) {
     int minCount;
     std::vector<double> ticks;
   } cases[] = {
-      // step 10 -> 5 -> 2.5 (10 / 2.5 = 4); lo = trunc(-0.5) = 0, hi = trunc(4.5) = 4.
+      // Round steps 5, 2.5, 2, 1 x 10^k from the top: 10 / 5 = 2 < 4, 10 / 2.5 = 4: step 2.5.
       {0, 10, 4, {0, 2.5, 5, 7.5, 10}},
       {2, 2, 3, {2}},  // no range: the single value
-      // step 1 (5.8 / 1 = 5 >= 2); lo = trunc(2.7) = 2, hi = trunc(9.5) = 9.
-      {3.2, 9, 2, {2, 3, 4, 5, 6, 7, 8, 9}},
-      // range 0.5: log10 = -0.3 cut toward zero, step 1, halved once to 0.5; lo 0, hi trunc(1.5) = 1.
+      // range 5.8: 5.8 / 5 = 1.16 < 2, 5.8 / 2.5 = 2.32: step 2.5; from 2.5 (at or below 3.2) to 10.
+      {3.2, 9, 2, {2.5, 5, 7.5, 10}},
+      // range 0.5: 0.5 / 0.5 = 1: step 0.5.
       {0, 0.5, 1, {0, 0.5}},
       // max below min: the range from max to min.
       {10, 0, 4, {0, 2.5, 5, 7.5, 10}},
-      // a negative count halves nothing: step 10, lo 0, hi trunc(1.5) = 1.
+      // a negative count asks for one step: 10 / 10 = 1, step 10.
       {0, 10, -5, {0, 10}},
-      // negative values: step 1, lo = trunc(-3.7) = -3 (cut toward zero), hi = trunc(-0.5) = 0.
-      {-3.2, -1, 2, {-3, -2, -1, 0}},
+      // negative values: 2.2 / 2 = 1.1 < 2, 2.2 / 1 = 2.2: step 1; -4 (at or
+      // below -3.2) to -1, the scale covers the range and no more.
+      {-3.2, -1, 2, {-4, -3, -2, -1}},
+      // 0.33 / 0.1 = 3.3 >= 3 (0.2 gives 1.65): step 0.1, from 0.1 to 0.5.
+      {0.12, 0.45, 3, {0.1, 0.2, 0.3, 0.4, 0.5}},
       // bounds that are not numbers or not finite give no ticks.
       {nan, 1, 3, {}},
       {0, nan, 3, {}},
@@ -63,9 +66,9 @@ TEST(ScaleTicks, ExtremeInputsEndWithFewTicks) {
   std::vector<double> out;
   ComputeScaleTicks(-1e308, 1e308, 4, out);  // the range overflows
   EXPECT_TRUE(out.empty());
-  ComputeScaleTicks(0, 1, 2147483647, out);  // a count no scale can show
-  EXPECT_GE(out.size(), 2000u);
-  EXPECT_LE(out.size(), 4002u);
+  ComputeScaleTicks(0, 1, 2147483647, out);  // a count no scale can show: 200 steps at most asked
+  EXPECT_GE(out.size(), 201u);
+  EXPECT_LE(out.size(), 402u);
   // Far from zero the multiples of the step are not all apart; the walk still ends.
   ComputeScaleTicks(1e17, 1e17 + 1000, 4, out);
   EXPECT_FALSE(out.empty());

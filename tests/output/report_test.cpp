@@ -270,12 +270,13 @@ TEST_F(ReportTest, FilesPicturesAndFailures) {
   for (const auto& e : fs::directory_iterator(cwd)) cwdAfter.insert(e.path().string());
   EXPECT_EQ(cwdAfter, cwdBefore) << "nothing is written into the working directory";
 
-  // System, load and moment pictures at the asked width, one section picture 3.5 cm wide.
+  // System, load and moment pictures at the asked width, one section picture within 7 x 5.5 cm.
   const auto pictures = doc.Pictures();
   ASSERT_EQ(pictures.size(), 4u);
   for (const auto& p : pictures) EXPECT_EQ(p.type, "png");
   EXPECT_NEAR(pictures[0].WidthCm(), 12.0, 0.01);
-  EXPECT_NEAR(pictures[1].WidthCm(), 3.5, 0.01);
+  EXPECT_LE(pictures[1].WidthCm(), 7.0 + 1e-9);
+  EXPECT_GT(pictures[1].WidthCm(), 3.0);
   EXPECT_NEAR(pictures[2].WidthCm(), 12.0, 0.01);
   EXPECT_NEAR(pictures[3].WidthCm(), 12.0, 0.01);
   const auto texts = ParagraphTexts(doc);
@@ -555,7 +556,7 @@ TEST_F(ReportTest, MaterialsFromTheDatabaseAndABadIndex) {
   EXPECT_EQ(doc.Tables()[1]->CellText(2, 0), "-");
 }
 
-TEST_F(ReportTest, SectionPicturesFourToARow) {
+TEST_F(ReportTest, SectionPicturesTwoToARow) {
   CGrumData g;
   MakeCalcBeam(g, {2.0, 2.0, 2.0});  // three equal sections: one entry
   CRtf_Ausgabe r;
@@ -567,12 +568,27 @@ TEST_F(ReportTest, SectionPicturesFourToARow) {
   const ParsedTable* t = TableAfter(doc, "Querschnitte Ansicht");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->rows.size(), 2u);
-  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1", "", "", ""}));
-  EXPECT_EQ(t->rows[1].cells[0].Pictures().size(), 1u);
-  EXPECT_NEAR(t->rows[1].cells[0].Pictures()[0].WidthCm(), 3.5, 0.01);
+  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1", ""}));
+  ASSERT_EQ(t->rows[1].cells[0].Pictures().size(), 1u);
+  {
+    // The 30 x 60 cm section drawn with its dimensions: figures 60 / 20 = 3 cm
+    // high in the drawing. The picture keeps the drawing's proportions within
+    // 7 x 5.5 cm, so a figure is 3 cm x (picture width / drawing width) high
+    // on paper: at least 1.8 mm, the capitals of a 7 pt text.
+    CKurvex2D s(640, 480);
+    grum::report::DrawSection(g.Querschnitte[0], &s, 0, 2.5);
+    s.Method34(0.0, 0.0, 0.0, 0.0);
+    s.Redraw();
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    s.GetWorldRect(x1, y1, x2, y2);
+    const double width = t->rows[1].cells[0].Pictures()[0].WidthCm();
+    EXPECT_LE(width, 7.0 + 1e-9);
+    EXPECT_LE(width * (y2 - y1) / (x2 - x1), 5.5 + 0.01);  // the width in whole twips
+    EXPECT_GE(3.0 * width / (x2 - x1), 0.18);
+  }
   EXPECT_TRUE(t->rows[1].cells[1].Pictures().empty());
 
-  // Field 1 haunched, fields 2 to 4 distinct: five entries, two rows of each kind.
+  // Field 1 haunched, fields 2 to 4 distinct: five entries, three rows of each kind.
   MakeCalcBeam(g, {2.0, 2.0, 2.0, 2.0});
   g.Querschnitte[0].art = 1;
   g.Querschnitte[0].breite1 = 30.0;
@@ -581,11 +597,12 @@ TEST_F(ReportTest, SectionPicturesFourToARow) {
   doc = Chapter([&] { r.WriteSectionPictures(&k); });
   t = TableAfter(doc, "Querschnitte Ansicht");
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(t->rows.size(), 4u);
-  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1 Anfang", "Querschnitt 1 Ende", "Querschnitt 2",
-                                                   "Querschnitt 3"}));
-  EXPECT_EQ(Body(*t)[2], (std::vector<std::string>{"Querschnitt 4", "", "", ""}));
-  EXPECT_EQ(t->rows[3].cells[0].Pictures().size(), 1u);
+  ASSERT_EQ(t->rows.size(), 6u);
+  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1 Anfang", "Querschnitt 1 Ende"}));
+  EXPECT_EQ(Body(*t)[2], (std::vector<std::string>{"Querschnitt 2", "Querschnitt 3"}));
+  EXPECT_EQ(Body(*t)[4], (std::vector<std::string>{"Querschnitt 4", ""}));
+  EXPECT_EQ(t->rows[5].cells[0].Pictures().size(), 1u);
+  EXPECT_TRUE(t->rows[5].cells[1].Pictures().empty());
   EXPECT_TRUE(fs::is_empty(pics.path())) << "the section pictures are removed";
 }
 

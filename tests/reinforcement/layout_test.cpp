@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/text.h"
 #include "reinforcement/rfdata.h"
 #include "services/settings/regsettings.h"
 #include "tests/reinforcement/rf_support.h"
@@ -38,6 +39,34 @@ void ExpectNums(const KurvexCall& c, std::initializer_list<double> nums) {
 void ExpectText(const KurvexCall& c, double x, double y, double angle, double h, const std::string& text) {
   ExpectNums(c, {x, y, angle, h});
   EXPECT_EQ(c.Text(4), text) << c.ToString();
+}
+
+// A label of one or more lines (the calls in drawing order, top line first),
+// height h, horizontal: its widest line centred on cx, the block from the
+// first line's ascent to the last line's descent centred on cy, each line
+// below the one before without touching it.
+void ExpectLabelCentred(CKurvex2D& k, const std::vector<KurvexCall>& lines, double cx, double cy, double h,
+                        const std::vector<std::string>& texts) {
+  ASSERT_EQ(lines.size(), texts.size());
+  const grum::kurvex::TextExtent ref = grum::kurvex::MeasureText("ÄØgy");
+  double w = 0.0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].Text(4), texts[i]);
+    EXPECT_NEAR(lines[i].Num(0), lines[0].Num(0), kEps) << lines[i].ToString();
+    EXPECT_NEAR(lines[i].Num(2), 0.0, kEps);
+    EXPECT_NEAR(lines[i].Num(3), h, kEps);
+    if (i > 0) EXPECT_GE(lines[i - 1].Num(1) - lines[i].Num(1), (ref.ascent + ref.descent) * h);
+    w = std::max(w, k.GetTextWidth(h, texts[i]));
+  }
+  EXPECT_NEAR(lines[0].Num(0) + w / 2.0, cx, kEps) << lines[0].ToString();
+  const double top = lines.front().Num(1) + ref.ascent * h, bottom = lines.back().Num(1) - ref.descent * h;
+  EXPECT_NEAR((top + bottom) / 2.0, cy, kEps) << lines[0].ToString();
+}
+
+// Where a digit's middle is, above the baseline, at height h.
+double DigitMiddle(double h) {
+  const grum::kurvex::TextExtent e = grum::kurvex::MeasureText("0");
+  return (e.ascent - e.descent) * h / 2.0;
 }
 
 class Layout : public ::testing::Test {
@@ -94,7 +123,7 @@ TEST_F(Layout, BottomViewCallByCall) {
   data_.botRanges[0].provided = 4.0;
   data_.botRanges[1].provided = 2.0;
   ASSERT_TRUE(data_.DrawLayout(CRFData::kViewBottom, 1));
-  const auto& calls = device_.Calls();
+  const auto calls = device_.Calls();  // a copy: the checks measure texts on the device
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().name, "Clear");
 
@@ -113,18 +142,23 @@ TEST_F(Layout, BottomViewCallByCall) {
   // stay within |a| = 3.6, so 0..4, written without decimals. X ticks of
   // 0..11 with at least 5: 5 (2.2), 2.5 (4.4), 2 (5.5): step 2, 0..12, the
   // last one beyond 11 dropped.
+  // The y tick labels end 1.5 h left of the axis, their digits' middle on
+  // the tick; the x tick labels stand upright above the axis from 1.5 h on,
+  // their digits' middle on the tick.
   std::vector<KurvexCall> yTicks, xTicks, labels;
   for (const KurvexCall& t : Named(calls, "DrawText")) {
     if (t.Text(4) == "m" || t.Text(4) == "cm²") continue;
     if (t.Num(2) == 90.0) xTicks.push_back(t);
-    else if (std::abs(t.Num(0) + 0.9) < kEps) yTicks.push_back(t);
+    else if (std::abs(t.Num(0) + device_.GetTextWidth(t.Num(3), t.Text(4)) + 0.45) < kEps) yTicks.push_back(t);
     else labels.push_back(t);
   }
   ASSERT_EQ(yTicks.size(), 5u);
-  for (int v = 0; v < 5; ++v) ExpectText(yTicks[v], -0.9, -0.75 * v - 0.15, 0, 0.3, std::to_string(v));
+  for (int v = 0; v < 5; ++v)
+    ExpectText(yTicks[v], -0.45 - device_.GetTextWidth(0.3, std::to_string(v)), -0.75 * v - DigitMiddle(0.3), 0,
+               0.3, std::to_string(v));
   ASSERT_EQ(xTicks.size(), 6u);
   const char* xs[] = {"0", "2", "4", "6", "8", "10"};
-  for (int i = 0; i < 6; ++i) ExpectText(xTicks[i], 2.0 * i + 0.15, 0.45, 90, 0.3, xs[i]);
+  for (int i = 0; i < 6; ++i) ExpectText(xTicks[i], 2.0 * i + DigitMiddle(0.3), 0.45, 90, 0.3, xs[i]);
 
   // Fill pass, outline pass: 0..10 from 0 to -3; 4..6 from -3 to (4 + 2) * -0.75 = -4.5.
   const auto rects = Named(calls, "DrawRectangle");
@@ -136,10 +170,12 @@ TEST_F(Layout, BottomViewCallByCall) {
   // The required curve, one segment.
   ExpectNums(lines.back(), {0, -3, 10, -3});
 
-  // Labels h = |f * Sb / 12| = 0.25 at the middle - 2h, (b + p/2) f - h/2.
+  // Labels h = |f * Sb / 12| = 0.25, centred in their ranges: at x 5 and
+  // y (b + p/2) f, -1.5 and -3.75; the required curve runs along the edge
+  // between them.
   ASSERT_EQ(labels.size(), 2u);
-  ExpectText(labels[0], 4.5, 2.0 * -0.75 - 0.125, 0, 0.25, "2Ø16");
-  ExpectText(labels[1], 4.5, 5.0 * -0.75 - 0.125, 0, 0.25, "2Ø12");
+  ExpectLabelCentred(device_, {labels[0]}, 5.0, 2.0 * -0.75, 0.25, {"2Ø16"});
+  ExpectLabelCentred(device_, {labels[1]}, 5.0, 5.0 * -0.75, 0.25, {"2Ø12"});
 
   // Attributes in order: axes, fill, outline, required curve, labels.
   const auto colours = Named(calls, "SetColor");
@@ -173,7 +209,8 @@ TEST_F(Layout, TopViewGoesUpAndFabricsShowTheirName) {
   for (const KurvexCall& t : Named(device_.Calls(), "DrawText"))
     if (t.Text(4) == "Q335A") {
       found = true;
-      ExpectText(t, 5 - 0.5, 3.35 / 2 * 0.5 - 0.125, 0, 0.25, "Q335A");
+      // Centred in the range (the required curve lies above it there).
+      ExpectLabelCentred(device_, {t}, 5.0, 3.35 / 2 * 0.5, 0.25, {"Q335A"});
     }
   EXPECT_TRUE(found);
 }
@@ -199,10 +236,9 @@ TEST_F(Layout, ShearViewLengthFromTheShearCurveAlone) {
   for (const KurvexCall& t : Named(calls, "DrawText"))
     if (t.Num(2) == 0.0 && t.Num(3) == 0.25) labels.push_back(t);
   ASSERT_EQ(labels.size(), 4u);
-  ExpectText(labels[0], 2 - 0.5, -0.9 - 0.125, 0, 0.25, "Ø8 a=15.0");
-  ExpectText(labels[1], 2 - 0.5, -0.9 - 0.375, 0, 0.25, "2-schnittig");
-  ExpectText(labels[2], 7 - 0.5, -0.6 - 0.125, 0, 0.25, "Ø10 a=12.5");
-  ExpectText(labels[3], 7 - 0.5, -0.6 - 0.375, 0, 0.25, "4-schnittig");
+  // Spacing over legs, the block centred in its range: (2, -0.9) and (7, -0.6).
+  ExpectLabelCentred(device_, {labels[0], labels[1]}, 2.0, -0.9, 0.25, {"Ø8 a=15.0", "2-schnittig"});
+  ExpectLabelCentred(device_, {labels[2], labels[3]}, 7.0, -0.6, 0.25, {"Ø10 a=12.5", "4-schnittig"});
   bool unit = false;
   for (const KurvexCall& t : Named(calls, "DrawText")) unit = unit || t.Text(4) == "cm²/m";
   EXPECT_TRUE(unit);
