@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -270,8 +271,9 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
       if (factor > 0.0) {
         // The chosen scale sets the length of the beam's axis; the picture is
         // a diagram of areas along it, not a drawing of the beam, so no
-        // drawing scale is written under it.
-        writer.InsertPicture(pictures[k], 0, factor * widths[k], 0.0);
+        // drawing scale is written under it. Labels beside a long beam may
+        // widen it beyond the page: then it is narrowed to the text width.
+        writer.InsertPicture(pictures[k], 0, std::min(factor * widths[k], kTextWidthCm), 0.0);
       } else {
         writer.InsertPicture(pictures[k], 0, OwnWidthWithinPage(pictures[k]), 0.0);
       }
