@@ -13,6 +13,7 @@
 //   Stirrups S1 0..8 Ø8 two legs, automatic spacing, step 5, maximum 20:
 //     100.5310 / 5.0 = 20.106 -> 20 cm; 100.5310 / 20 = 5.026548 cm²/m.
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -192,7 +193,8 @@ TEST_F(Chapter, StoredChapterWithWarningPicturesAndTables) {
 }
 
 TEST_F(Chapter, ScaleIndexGivesTheWidth) {
-  // Picture width = f x drawn width, relative to 1 : 100 (f = 1). The
+  // Picture width = f x drawn width, relative to 1 : 100 (f = 1), at most
+  // the page's text width. The
   // pictures are diagrams of areas along the beam: the scale sets the length
   // of the beam's axis, and no drawing scale is written under them.
   struct Case {
@@ -211,7 +213,10 @@ TEST_F(Chapter, ScaleIndexGivesTheWidth) {
     for (const std::string& t : p) EXPECT_EQ(t.rfind("Zeichnungsmaßstab", 0), std::string::npos) << c.index;
     if (c.relative > 0.0) {
       if (base == 0.0) base = width;
-      EXPECT_NEAR(width / base, c.relative, 0.002 * c.relative) << c.index;
+      // A scale that would make it wider than the page's text is narrowed
+      // to the text width (21 - 2.5 - 2 cm).
+      const double expected = std::min(c.relative * base, 16.5);
+      EXPECT_NEAR(width, expected, 0.002 * expected) << c.index;
     } else {
       // Its own size, at most the text width of the page (21 - 2.5 - 2 cm).
       EXPECT_GT(width, 10.0) << c.index;
