@@ -449,17 +449,20 @@ int CKurvex2D::PickAt(double px, double py) const {
 }
 
 void CKurvex2D::MouseDown(double px, double py, int shift, int ctrl) {
+  owed_.Settle();
   const grum::kurvex::Frame f = WindowFrame();
   const int id = Pick(f.WorldX(px), f.WorldY(py), 4.0 / f.s);
   if (events_) events_->OnSelect(id, f.WorldX(px), f.WorldY(py), shift, ctrl);
 }
 
 void CKurvex2D::MouseMove(double px, double py) {
+  owed_.Settle();
   const grum::kurvex::Frame f = WindowFrame();
   if (events_) events_->OnMouseMove(f.WorldX(px), f.WorldY(py));
 }
 
 void CKurvex2D::MouseLeave() {
+  owed_.Settle();
   if (events_) events_->OnMouseLeave();
 }
 
