@@ -178,9 +178,32 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   int row = 1;
   double o = units(startOffset);
   const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o};
+  const bool perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
+  const bool level = perpendicular && sy == ey && sn == 0.0 && cs == 1.0;
+  const BandKey bandKey{sy, side < 0 ? -1.0 : 1.0, h, o};
+  if (band_ == Band::kUnknown && level) {
+    band_ = Band::kLevel;
+    bandKey_ = bandKey;
+  } else if (band_ == Band::kLevel && (!level || bandKey != bandKey_)) {
+    band_ = Band::kMixed;
+    stretches_.clear();
+  }
   if (const auto same = lastRow_.find(key); same != lastRow_.end()) {
     row = same->second + 1;
     o += h * same->second;
+  }
+  if (band_ == Band::kLevel) {
+    // The corners as CornersAt and C1RectFromCorners give them: x at the
+    // stretch's ends, y at the row's band.
+    auto toUnits = [](double v) { return ToUnits(static_cast<double>(static_cast<std::int64_t>(std::clamp(v, -1e17, 1e17))) * 0.01); };
+    const std::int32_t x1 = toUnits(sx), x2 = toUnits(ex);
+    const std::int32_t xlo = std::min(x1, x2), xhi = std::max(x1, x2);
+    const double s = side < 0 ? -1.0 : 1.0;
+    // A box without width, or a row without height, overlaps nothing.
+    while (xlo != xhi && toUnits(sy - s * o) != toUnits(sy - s * (o + h)) && !StretchFree(row, xlo, xhi)) {
+      ++row;
+      o += h;
+    }
   }
   for (;;) {
     double c[8];
@@ -205,9 +228,29 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     AddToIndex(count_);
     ++count_;
     // A box that overlaps nothing does not block its equal.
-    if (!ShapeOf(box).degenerate) lastRow_[key] = row;
+    const Shape placed = ShapeOf(box);
+    if (!placed.degenerate) {
+      lastRow_[key] = row;
+      if (band_ == Band::kLevel) AddStretch(row, placed.xlo, placed.xhi);
+    }
     return o / 10000.0;
   }
+}
+
+bool C1Tetris::StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const {
+  if (static_cast<std::size_t>(row) > stretches_.size()) return true;
+  const auto& r = stretches_[static_cast<std::size_t>(row) - 1];
+  // The first stretch ending beyond xlo is the only one that can reach in.
+  const auto it = std::upper_bound(r.begin(), r.end(), xlo,
+                                   [](std::int32_t x, const std::array<std::int32_t, 2>& st) { return x < st[1]; });
+  return it == r.end() || (*it)[0] >= xhi;
+}
+
+void C1Tetris::AddStretch(int row, std::int32_t xlo, std::int32_t xhi) {
+  if (stretches_.size() < static_cast<std::size_t>(row)) stretches_.resize(static_cast<std::size_t>(row));
+  auto& r = stretches_[static_cast<std::size_t>(row) - 1];
+  const std::array<std::int32_t, 2> st{xlo, xhi};
+  r.insert(std::upper_bound(r.begin(), r.end(), st), st);
 }
 
 bool C1Tetris::Blocked(const C1Rect& box, int row) const {
@@ -354,11 +397,16 @@ void C1Tetris::Reset() {
   rows_.assign(501, 0);
   index_.clear();
   lastRow_.clear();
+  band_ = Band::kUnknown;
+  stretches_.clear();
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                         std::int64_t y3, std::int64_t x4, std::int64_t y4, bool first) {
   const C1Rect box = C1Rect::C1RectFromCorners(x1, y1, x2, y2, x3, y3, x4, y4);
+  // A free box lies across the rows' bands.
+  band_ = Band::kMixed;
+  stretches_.clear();
   if (first) {
     const int overlaps = count_ > 0 ? box.Intersects(boxes_[0]) : 0;
     count_ = 0;

@@ -392,6 +392,7 @@ void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
   grum::kurvex::Overlay ov = MakeOverlay();
   ov.minTextPx = grum::kurvex::kMinReadableTextPx;
   ov.cullOutside = true;
+  ov.batchRuns = true;
   grum::kurvex::Paint(cr, WindowShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, ov);
 }
 
