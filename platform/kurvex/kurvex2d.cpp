@@ -365,7 +365,7 @@ grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_);
 
 const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
   if (shapesOf_ != changes_ || shapesWidth_ != width_ || shapesHeight_ != height_) {
-    shapes_ = scene_.BuildShapes();
+    scene_.BuildShapes(shapes_);
     // The shown rectangle of the drawing as made; the raised texts then
     // follow the window's size.
     windowRect_ = scene_.WorldRect(true, shapes_);

@@ -117,6 +117,9 @@ TEST_F(Deferred, APickAfterAChangeSeesTheNewDrawing) {
   view2D.MouseDown(px, py);
   EXPECT_EQ(events.RememberedId(), 4);
   EXPECT_EQ(g.markiert, 4);
+  // The pick itself is answered at once: the support shows selected.
+  EXPECT_FALSE(view2D.Owed().Owes());
+  EXPECT_EQ(view2D.RenderPng(96.0), Fresh2D(g));
   view2D.SetEventSink(nullptr);
 }
 

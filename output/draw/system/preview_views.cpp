@@ -56,29 +56,22 @@ std::map<const CGrumData*, AttachedViews>& Attached() {
 }
 
 void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
-  auto inputsOf = [&d] {
-    std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
-    inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
-    return inputs;
-  };
-  std::string inputs = inputsOf();
+  // The inputs apart from the selection, which MarkedWhenDrawn keeps.
+  const int now = d.markiert;
+  d.markiert = 0;
+  std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
+  d.markiert = now;
+  inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
   const auto drawn = DrawnFrom().find(view2D);
   const auto marked = MarkedWhenDrawn().find(view2D);
-  if (drawn != DrawnFrom().end() && drawn->second == inputs) return;
-  // A pick that only moves the selection recolours two supports: the
-  // drawing of a big position takes far longer than a click may.
-  if (drawn != DrawnFrom().end() && marked != MarkedWhenDrawn().end() && marked->second != d.markiert) {
-    const int now = d.markiert;
-    d.markiert = marked->second;
-    const bool onlySelection = inputsOf() == drawn->second;
-    d.markiert = now;
-    if (onlySelection) {
-      MoveSelection2D(d, view2D, marked->second);
-      drawn->second = std::move(inputs);
-      marked->second = now;
-      view2D->Redraw();
-      return;
-    }
+  if (drawn != DrawnFrom().end() && marked != MarkedWhenDrawn().end() && drawn->second == inputs) {
+    if (marked->second == now) return;
+    // A pick that only moves the selection recolours two supports: the
+    // drawing of a big position takes far longer than a click may.
+    MoveSelection2D(d, view2D, marked->second);
+    marked->second = now;
+    view2D->Redraw();
+    return;
   }
   AlreadyShows(view2D, std::move(inputs));
   MarkedWhenDrawn()[view2D] = d.markiert;
@@ -112,10 +105,15 @@ void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
   DetachPreviewViews(data);
   DrawnFrom().erase(view2D);
   DrawnFrom().erase(view3D);
+  MarkedWhenDrawn().erase(view2D);
   Attached()[&data] = AttachedViews{view2D, view3D};
   if (view2D) {
     data.hooks.draw2D = [view2D](CGrumData& d, int) {
-      if (!IsAttachedData(d, view2D)) {
+      // A pick on a drawing that is up to date is answered at once.
+      const auto marked = MarkedWhenDrawn().find(view2D);
+      const bool picked = marked != MarkedWhenDrawn().end() && marked->second != d.markiert &&
+                          DrawnFrom().count(view2D) != 0;
+      if (!IsAttachedData(d, view2D) || (picked && !view2D->Owed().Owes())) {
         view2D->Owed().Settle();
         Draw2DNow(d, view2D);
         return;
