@@ -106,7 +106,8 @@ class C1Tetris {
 
   static Shape ShapeOf(const C1Rect& r);
 
-  bool Blocked(const C1Rect& box, int row) const;
+  // `q` is ShapeOf(box).
+  bool Blocked(const C1Rect& box, const Shape& q, int row) const;
   void AddToIndex(int i);
 
   // While every label lies on one level baseline with boxes perpendicular

@@ -336,7 +336,8 @@ grum::kurvex::Frame CKurvex3D::WindowFrame() const {
 
 void CKurvex3D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
-  auto shapes = scene_.Project();
+  std::vector<grum::kurvex::Shape>& shapes = windowShapes_;
+  scene_.Project(shapes);
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
   ov.textsInOrder = true;

@@ -146,4 +146,5 @@ class CKurvex3D {
   int redraws_ = 0;
   std::function<void()> onRedraw_;
   grum::kurvex::OwedDrawing owed_;
+  mutable std::vector<grum::kurvex::Shape> windowShapes_;  // storage of the window's paints
 };
