@@ -226,10 +226,25 @@ class Run {
 // The pixels of shapes smaller than a pixel, by colour.
 class Dots {
  public:
-  // True when `s` is smaller than a pixel each way and went into a dot.
-  bool Add(const Shape& s, const Frame& f) {
-    if (s.kind == Shape::kText || s.pts.empty()) return false;
+  // True when `s` is smaller than a pixel each way.
+  static bool Below(const Shape& s, const Frame& f) {
     double x0, x1, y0, y1;
+    return Extent(s, f, x0, x1, y0, y1) && x1 - x0 < 1.0 && y1 - y0 < 1.0;
+  }
+  // `s` (Below) as the pixel it lies in.
+  void Add(const Shape& s, const Frame& f) {
+    double x0, x1, y0, y1;
+    if (!Extent(s, f, x0, x1, y0, y1)) return;
+    const bool filled = s.fill && s.kind != Shape::kPolyline;
+    if (!s.stroke && !filled) return;
+    const int colour = (s.stroke ? s.color : s.fillColor) & 0xFFFFFF;
+    const double cx = std::floor((x0 + x1) / 2.0), cy = std::floor((y0 + y1) / 2.0);
+    if (!(std::abs(cx) < 1e6 && std::abs(cy) < 1e6)) return;
+    dots_.push_back({colour, static_cast<int>(cx), static_cast<int>(cy)});
+  }
+  // The device box of a shape other than a text.
+  static bool Extent(const Shape& s, const Frame& f, double& x0, double& x1, double& y0, double& y1) {
+    if (s.kind == Shape::kText || s.pts.empty()) return false;
     if (s.kind == Shape::kArc) {
       const double r = s.radius * f.s;
       x0 = f.DevX(s.pts[0].x) - r, x1 = x0 + 2.0 * r;
@@ -243,13 +258,6 @@ class Dots {
         y0 = std::min(y0, y), y1 = std::max(y1, y);
       }
     }
-    if (!(x1 - x0 < 1.0 && y1 - y0 < 1.0)) return false;  // NaN too
-    const bool filled = s.fill && s.kind != Shape::kPolyline;
-    if (!s.stroke && !filled) return true;
-    const int colour = (s.stroke ? s.color : s.fillColor) & 0xFFFFFF;
-    const double cx = std::floor((x0 + x1) / 2.0), cy = std::floor((y0 + y1) / 2.0);
-    if (!(std::abs(cx) < 1e6 && std::abs(cy) < 1e6)) return true;
-    dots_.push_back({colour, static_cast<int>(cx), static_cast<int>(cy)});
     return true;
   }
   void Paint(cairo_t* cr) {
@@ -390,7 +398,13 @@ void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double
     if (s.kind == Shape::kText && s.height * f.s < minText) return;
     if (ov.cullOutside && !MayShow(s, f, area)) return;
     // In a list in visibility order a dot would show through the faces.
-    if (ov.batchRuns && !ov.textsInOrder && dots.Add(s, f)) return;
+    // Dots and runs take turns, so the order of painting stays.
+    if (ov.batchRuns && !ov.textsInOrder && Dots::Below(s, f)) {
+      run.Flush();
+      dots.Add(s, f);
+      return;
+    }
+    dots.Paint(cr);
     if (ov.batchRuns && run.Add(s)) return;
     run.Flush();
     PaintShape(cr, s, f, 1.0);
