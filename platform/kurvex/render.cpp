@@ -397,9 +397,9 @@ void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double
   auto paint = [&](const Shape& s) {
     if (s.kind == Shape::kText && s.height * f.s < minText) return;
     if (ov.cullOutside && !MayShow(s, f, area)) return;
-    // In a list in visibility order a dot would show through the faces.
-    // Dots and runs take turns, so the order of painting stays.
-    if (ov.batchRuns && !ov.textsInOrder && Dots::Below(s, f)) {
+    // Dots and runs take turns, so the order of painting stays (a face in
+    // front still hides the dots behind it).
+    if (ov.batchRuns && Dots::Below(s, f)) {
       run.Flush();
       dots.Add(s, f);
       return;

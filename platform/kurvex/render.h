@@ -65,8 +65,8 @@ struct Overlay {
   // fill) as one path: ten thousand strokes cost more than the pixels they
   // cover. Where two shapes of a run overlap, a later fill no longer covers
   // an earlier outline. A shape smaller than a pixel each way is painted as
-  // the pixel it lies in, each pixel once per colour, after the other
-  // shapes. Pictures keep painting shape by shape.
+  // the pixel it lies in, each pixel once per colour, in its place in the
+  // order. Pictures keep painting shape by shape.
   bool batchRuns = false;
 };
 
