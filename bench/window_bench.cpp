@@ -20,11 +20,14 @@
 // (the packer, fed the boxes the drawing asks for). BM_PickInPreview is a
 // click on a support of the shown 2D drawing: the pick, the data's answer
 // (the support highlighted, the drawing made again) and the repaint.
+// BM_CommitWithPreview is a committed cell of the load table with the
+// preview open (its drawings owed to the views, made when typing pauses).
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -162,6 +165,17 @@ void BM_SystemDrawing2D(benchmark::State& state) {
   }
   state.counters["loads"] = static_cast<double>(g.Lasten.size());
   state.counters["primitives"] = static_cast<double>(k.Scene().prims.size());
+  // What the window paints of it: shapes, of them below a pixel each way.
+  const auto f = k.WindowFrame();
+  int belowPixel = 0;
+  for (const auto& sh : k.WindowShapes()) {
+    if (sh.kind == grum::kurvex::Shape::kText || sh.pts.empty()) continue;
+    double x0 = sh.pts[0].x, x1 = x0, y0 = sh.pts[0].y, y1 = y0;
+    for (const auto& p : sh.pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    belowPixel += (x1 - x0) * f.s < 1.0 && (y1 - y0) * f.s < 1.0 ? 1 : 0;
+  }
+  state.counters["shapes"] = static_cast<double>(k.WindowShapes().size());
+  state.counters["below_pixel"] = belowPixel;
 }
 BENCHMARK(BM_SystemDrawing2D)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -223,5 +237,29 @@ void BM_PickInPreview(benchmark::State& state) {
   state.counters["answered"] = answered == static_cast<int>(state.iterations()) ? 1 : 0;
 }
 BENCHMARK(BM_PickInPreview)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A committed cell of the load table with the preview open: the data
+// changes and asks for both drawings, which the views only owe (their
+// window draws them once the typing pauses). Goal: <= 5 ms per cell.
+void BM_CommitWithPreview(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k2(kWidth, kHeight);
+  CKurvex3D k3(kWidth, kHeight);
+  int restarts = 0;
+  k2.Owed().SetDeferrer([&restarts] { ++restarts; });
+  k3.Owed().SetDeferrer([&restarts] { ++restarts; });
+  AttachPreviewViews(g, &k2, &k3);
+  const double before = g.Lasten[0].val0.GetValue();
+  int n = 0;
+  for (auto _ : state) {
+    g.Lasten[0].val0 = before + (++n % 7);
+    g.Draw2D(0);
+    g.Draw3D(1);
+  }
+  DetachPreviewViews(g);
+  g.Lasten[0].val0 = before;
+  state.counters["drawings"] = k2.RedrawCount() + k3.RedrawCount();
+}
+BENCHMARK(BM_CommitWithPreview)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

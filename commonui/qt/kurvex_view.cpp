@@ -32,7 +32,15 @@ MenuTree MenuOfDrawing(const std::vector<grum::kurvex::MenuItem>& items) {
 KurvexViewBase::KurvexViewBase(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMinimumSize(40, 30);
+  drawTimer_ = new QTimer(this);
+  drawTimer_->setSingleShot(true);
+  drawTimer_->setInterval(kDrawDelayMs);
+  connect(drawTimer_, &QTimer::timeout, this, [this] { SettleDevice(); });
 }
+
+void KurvexViewBase::SetDrawDelay(int ms) { drawTimer_->setInterval(std::max(0, ms)); }
+
+void KurvexViewBase::RestartDrawTimer() { drawTimer_->start(); }
 
 void KurvexViewBase::Invalidate() {
   dirty_ = true;
@@ -55,6 +63,7 @@ void KurvexViewBase::Render() {
 }
 
 const QImage& KurvexViewBase::Picture() {
+  SettleDevice();
   if (dirty_ || picture_.size() != size()) Render();
   return picture_;
 }
@@ -71,6 +80,7 @@ void KurvexViewBase::resizeEvent(QResizeEvent* e) {
 }
 
 void KurvexViewBase::contextMenuEvent(QContextMenuEvent* e) {
+  SettleDevice();
   const auto* items = DeviceMenu();
   if (!items || items->empty()) return;
   const MenuTree tree = MenuOfDrawing(*items);
@@ -86,12 +96,18 @@ KurvexView2D::KurvexView2D(CKurvex2D* device, QWidget* parent) : KurvexViewBase(
   if (device_) {
     device_->SetSize(std::max(1, width()), std::max(1, height()));
     device_->SetRedrawHandler([this] { Invalidate(); });
+    device_->Owed().SetDeferrer([this] { RestartDrawTimer(); });
   }
 }
 
 KurvexView2D::~KurvexView2D() {
-  if (device_) device_->SetRedrawHandler(nullptr);
+  if (device_) {
+    device_->SetRedrawHandler(nullptr);
+    device_->Owed().SetDeferrer(nullptr);
+  }
 }
+
+bool KurvexView2D::SettleDevice() { return device_ && device_->Owed().Settle(); }
 
 void KurvexView2D::PaintDevice(void* cr) {
   if (device_) device_->PaintWindow(static_cast<cairo_t*>(cr), 1.0);
@@ -137,12 +153,18 @@ KurvexView3D::KurvexView3D(CKurvex3D* device, QWidget* parent) : KurvexViewBase(
   if (device_) {
     device_->SetSize(std::max(1, width()), std::max(1, height()));
     device_->SetRedrawHandler([this] { Invalidate(); });
+    device_->Owed().SetDeferrer([this] { RestartDrawTimer(); });
   }
 }
 
 KurvexView3D::~KurvexView3D() {
-  if (device_) device_->SetRedrawHandler(nullptr);
+  if (device_) {
+    device_->SetRedrawHandler(nullptr);
+    device_->Owed().SetDeferrer(nullptr);
+  }
 }
+
+bool KurvexView3D::SettleDevice() { return device_ && device_->Owed().Settle(); }
 
 void KurvexView3D::PaintDevice(void* cr) {
   if (device_) device_->PaintWindow(static_cast<cairo_t*>(cr), 1.0);

@@ -10,9 +10,14 @@
 // shown through the menu chooser; the chosen entry goes to OnMenuCommand.
 // The view does not own its device; the device must outlive it (an owner
 // that holds both deletes the view first).
+//
+// A drawing the device owes (grum::kurvex::OwedDrawing) is made when the
+// changes pause (a single-shot timer, restarted by each change), or at once
+// when the view paints, picks or opens its menu, or SettleDrawing is called.
 #pragma once
 
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <functional>
 
@@ -44,6 +49,11 @@ class KurvexViewBase : public QWidget {
   int RenderCount() const { return renders_; }
   // Marks the picture stale and schedules a repaint.
   void Invalidate();
+  // Makes the drawing the device owes now; true when it drew.
+  bool SettleDrawing() { return SettleDevice(); }
+  // The pause after the last change before an owed drawing is made.
+  static constexpr int kDrawDelayMs = 150;
+  void SetDrawDelay(int ms);
 
  signals:
   void menuCommand(int id);
@@ -53,6 +63,9 @@ class KurvexViewBase : public QWidget {
   virtual void ResizeDevice(int w, int h) = 0;
   virtual const std::vector<grum::kurvex::MenuItem>* DeviceMenu() const = 0;
   virtual void MenuChosen(int id) { emit menuCommand(id); }
+  virtual bool SettleDevice() = 0;
+  // Restarts the pause after a change (the device's deferrer).
+  void RestartDrawTimer();
 
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
@@ -65,6 +78,7 @@ class KurvexViewBase : public QWidget {
   bool dirty_ = true;
   int renders_ = 0;
   MenuChooser* chooser_ = nullptr;
+  QTimer* drawTimer_ = nullptr;
 };
 
 class KurvexView2D : public KurvexViewBase {
@@ -80,6 +94,7 @@ class KurvexView2D : public KurvexViewBase {
   void ResizeDevice(int w, int h) override;
   const std::vector<grum::kurvex::MenuItem>* DeviceMenu() const override;
   void MenuChosen(int id) override;
+  bool SettleDevice() override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
   void leaveEvent(QEvent* e) override;
@@ -100,6 +115,7 @@ class KurvexView3D : public KurvexViewBase {
   void PaintDevice(void* cr) override;
   void ResizeDevice(int w, int h) override;
   const std::vector<grum::kurvex::MenuItem>* DeviceMenu() const override;
+  bool SettleDevice() override;
 
  private:
   CKurvex3D* device_;

@@ -178,20 +178,61 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   int row = 1;
   double o = units(startOffset);
   const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o};
+  const bool perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
+  const bool level = perpendicular && sy == ey && sn == 0.0 && cs == 1.0;
+  const BandKey bandKey{sy, side < 0 ? -1.0 : 1.0, h, o};
+  if (band_ == Band::kUnknown && level) {
+    band_ = Band::kLevel;
+    bandKey_ = bandKey;
+  } else if (band_ == Band::kLevel && (!level || bandKey != bandKey_)) {
+    band_ = Band::kMixed;
+    stretches_.clear();
+  }
   if (const auto same = lastRow_.find(key); same != lastRow_.end()) {
     row = same->second + 1;
     o += h * same->second;
   }
+  // A level label's box, as CornersAt and C1RectFromCorners give it: x at
+  // the stretch's ends, y at the row's band.
+  auto toUnits = [](double v) {
+    return ToUnits(static_cast<double>(static_cast<std::int64_t>(std::clamp(v, -1e17, 1e17))) * 0.01);
+  };
+  const std::int32_t x1 = level ? toUnits(sx) : 0, x2 = level ? toUnits(ex) : 0;
+  const std::int32_t xlo = std::min(x1, x2), xhi = std::max(x1, x2);
+  const double s = side < 0 ? -1.0 : 1.0;
+  if (band_ == Band::kLevel) {
+    // A box without width, or a row without height, overlaps nothing.
+    while (xlo != xhi && toUnits(sy - s * o) != toUnits(sy - s * (o + h)) && !StretchFree(row, xlo, xhi)) {
+      ++row;
+      o += h;
+    }
+  }
   for (;;) {
-    double c[8];
-    CornersAt(sx, sy, ex, ey, sn, cs, mode, side, o, h, h, c);
-    for (double& v : c) v = std::clamp(v, -1e17, 1e17);  // the casts below stay defined
-    // Corners p1, p2, p4, p3: start-inner, start-outer, end-outer, end-inner.
-    const C1Rect box = C1Rect::C1RectFromCorners(
-        static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), static_cast<std::int64_t>(c[2]),
-        static_cast<std::int64_t>(c[3]), static_cast<std::int64_t>(c[6]), static_cast<std::int64_t>(c[7]),
-        static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
-    if (Blocked(box, row)) {
+    C1Rect box;
+    Shape shape;
+    if (level) {
+      const std::int32_t yIn = toUnits(sy - s * o), yOut = toUnits(sy - s * (o + h));
+      box.x1 = box.x2 = x1;
+      box.x3 = box.x4 = x2;
+      box.y1 = box.y4 = side < 0 ? yOut : yIn;
+      box.y2 = box.y3 = side < 0 ? yIn : yOut;
+      shape.xlo = xlo, shape.xhi = xhi;
+      shape.ylo = std::min(yIn, yOut), shape.yhi = std::max(yIn, yOut);
+      shape.degenerate = x1 == x2 || yIn == yOut;
+      shape.convex = true;
+      shape.rectangle = !shape.degenerate;
+    } else {
+      double c[8];
+      CornersAt(sx, sy, ex, ey, sn, cs, mode, side, o, h, h, c);
+      for (double& v : c) v = std::clamp(v, -1e17, 1e17);  // the casts below stay defined
+      // Corners p1, p2, p4, p3: start-inner, start-outer, end-outer, end-inner.
+      box = C1Rect::C1RectFromCorners(
+          static_cast<std::int64_t>(c[0]), static_cast<std::int64_t>(c[1]), static_cast<std::int64_t>(c[2]),
+          static_cast<std::int64_t>(c[3]), static_cast<std::int64_t>(c[6]), static_cast<std::int64_t>(c[7]),
+          static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
+      shape = ShapeOf(box);
+    }
+    if (Blocked(box, shape, row)) {
       ++row;
       o += h;
       continue;
@@ -205,14 +246,32 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     AddToIndex(count_);
     ++count_;
     // A box that overlaps nothing does not block its equal.
-    if (!ShapeOf(box).degenerate) lastRow_[key] = row;
+    if (!shape.degenerate) {
+      lastRow_[key] = row;
+      if (band_ == Band::kLevel) AddStretch(row, shape.xlo, shape.xhi);
+    }
     return o / 10000.0;
   }
 }
 
-bool C1Tetris::Blocked(const C1Rect& box, int row) const {
+bool C1Tetris::StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const {
+  if (static_cast<std::size_t>(row) > stretches_.size()) return true;
+  const auto& r = stretches_[static_cast<std::size_t>(row) - 1];
+  // The first stretch ending beyond xlo is the only one that can reach in.
+  const auto it = std::upper_bound(r.begin(), r.end(), xlo,
+                                   [](std::int32_t x, const std::array<std::int32_t, 2>& st) { return x < st[1]; });
+  return it == r.end() || (*it)[0] >= xhi;
+}
+
+void C1Tetris::AddStretch(int row, std::int32_t xlo, std::int32_t xhi) {
+  if (stretches_.size() < static_cast<std::size_t>(row)) stretches_.resize(static_cast<std::size_t>(row));
+  auto& r = stretches_[static_cast<std::size_t>(row) - 1];
+  const std::array<std::int32_t, 2> st{xlo, xhi};
+  r.insert(std::upper_bound(r.begin(), r.end(), st), st);
+}
+
+bool C1Tetris::Blocked(const C1Rect& box, const Shape& q, int row) const {
   if (row < 1 || static_cast<std::size_t>(row) > index_.size()) return false;
-  const Shape q = ShapeOf(box);
   // A degenerate box overlaps nothing.
   if (q.degenerate) return false;
   const Row& r = index_[static_cast<std::size_t>(row) - 1];
@@ -354,11 +413,16 @@ void C1Tetris::Reset() {
   rows_.assign(501, 0);
   index_.clear();
   lastRow_.clear();
+  band_ = Band::kUnknown;
+  stretches_.clear();
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                         std::int64_t y3, std::int64_t x4, std::int64_t y4, bool first) {
   const C1Rect box = C1Rect::C1RectFromCorners(x1, y1, x2, y2, x3, y3, x4, y4);
+  // A free box lies across the rows' bands.
+  band_ = Band::kMixed;
+  stretches_.clear();
   if (first) {
     const int overlaps = count_ > 0 ? box.Intersects(boxes_[0]) : 0;
     count_ = 0;

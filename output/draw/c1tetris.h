@@ -18,6 +18,9 @@
 // Many equal boxes (one load per load case at the same place) would each
 // climb the whole stack again: every row below the last equal box blocked
 // it and that box blocks its own row, so the next equal box starts above it.
+// While all labels lie on one level baseline (the system drawing's loads),
+// a row is passed by one binary search in its sorted stretches, without
+// building the box for it.
 #pragma once
 
 #include <array>
@@ -103,8 +106,22 @@ class C1Tetris {
 
   static Shape ShapeOf(const C1Rect& r);
 
-  bool Blocked(const C1Rect& box, int row) const;
+  // `q` is ShapeOf(box).
+  bool Blocked(const C1Rect& box, const Shape& q, int row) const;
   void AddToIndex(int i);
+
+  // While every label lies on one level baseline with boxes perpendicular
+  // to it, one row height and one first offset (the system drawing's loads),
+  // the boxes of a row share its band, and whether a row is free is a
+  // question of their stretches alone: those of each row, disjoint, sorted.
+  // The first label of another kind ends this for the packer.
+  enum class Band { kUnknown, kLevel, kMixed };
+  using BandKey = std::array<double, 4>;  // baseline height, side, row height, first offset
+  Band band_ = Band::kUnknown;
+  BandKey bandKey_{};
+  std::vector<std::vector<std::array<std::int32_t, 2>>> stretches_;  // row r at r - 1
+  bool StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const;
+  void AddStretch(int row, std::int32_t xlo, std::int32_t xhi);
 
   // The row of the last box placed by PlaceLabel with the same corners in
   // every row: mode, side, baseline start and end, row height, first offset.

@@ -365,7 +365,7 @@ grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_);
 
 const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
   if (shapesOf_ != changes_ || shapesWidth_ != width_ || shapesHeight_ != height_) {
-    shapes_ = scene_.BuildShapes();
+    scene_.BuildShapes(shapes_);
     // The shown rectangle of the drawing as made; the raised texts then
     // follow the window's size.
     windowRect_ = scene_.WorldRect(true, shapes_);
@@ -392,6 +392,7 @@ void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
   grum::kurvex::Overlay ov = MakeOverlay();
   ov.minTextPx = grum::kurvex::kMinReadableTextPx;
   ov.cullOutside = true;
+  ov.batchRuns = true;
   grum::kurvex::Paint(cr, WindowShapes(), WindowFrame(), pxScale > 0.0 ? pxScale : 1.0, ov);
 }
 
@@ -449,17 +450,20 @@ int CKurvex2D::PickAt(double px, double py) const {
 }
 
 void CKurvex2D::MouseDown(double px, double py, int shift, int ctrl) {
+  owed_.Settle();
   const grum::kurvex::Frame f = WindowFrame();
   const int id = Pick(f.WorldX(px), f.WorldY(py), 4.0 / f.s);
   if (events_) events_->OnSelect(id, f.WorldX(px), f.WorldY(py), shift, ctrl);
 }
 
 void CKurvex2D::MouseMove(double px, double py) {
+  owed_.Settle();
   const grum::kurvex::Frame f = WindowFrame();
   if (events_) events_->OnMouseMove(f.WorldX(px), f.WorldY(py));
 }
 
 void CKurvex2D::MouseLeave() {
+  owed_.Settle();
   if (events_) events_->OnMouseLeave();
 }
 

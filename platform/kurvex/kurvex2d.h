@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/kurvex/kxtypes.h"
+#include "platform/kurvex/owed_drawing.h"
 #include "platform/kurvex/render.h"
 #include "platform/kurvex/scene2d.h"
 
@@ -212,6 +213,9 @@ class CKurvex2D {
   // Called after Redraw and after a highlight changed (Method37): a window
   // repaints then, and only then.
   void SetRedrawHandler(std::function<void()> handler) { onRedraw_ = std::move(handler); }
+  // The drawing the device owes its window (see owed_drawing.h); the mouse
+  // input above settles it first, so a pick sees the newest drawing.
+  grum::kurvex::OwedDrawing& Owed() { return owed_; }
 
  private:
   void Record(const char* name, std::vector<grum::kurvex::CallArg> args);
@@ -235,4 +239,5 @@ class CKurvex2D {
   int redraws_ = 0;
   int fitFlag_ = 1;
   std::function<void()> onRedraw_;
+  grum::kurvex::OwedDrawing owed_;
 };

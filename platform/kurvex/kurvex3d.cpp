@@ -336,12 +336,14 @@ grum::kurvex::Frame CKurvex3D::WindowFrame() const {
 
 void CKurvex3D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
-  auto shapes = scene_.Project();
+  std::vector<grum::kurvex::Shape>& shapes = windowShapes_;
+  scene_.Project(shapes);
   grum::kurvex::Overlay ov;
   ov.background = scene_.background;
   ov.textsInOrder = true;
   ov.minTextPx = grum::kurvex::kMinReadableTextPx;
   ov.cullOutside = true;
+  ov.batchRuns = true;
   const grum::kurvex::Frame f = grum::kurvex::FitFrame(ShownBox(shapes), width_, height_, false);
   grum::kurvex::RaiseTextHeights(shapes, f, grum::kurvex::kMinWindowTextPx, grum::kurvex::kLeastRaisedTextPx);
   grum::kurvex::Paint(cr, shapes, f, pxScale > 0.0 ? pxScale : 1.0, ov);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/kurvex/kxtypes.h"
+#include "platform/kurvex/owed_drawing.h"
 #include "platform/kurvex/render.h"
 #include "platform/kurvex/scene3d.h"
 
@@ -122,6 +123,8 @@ class CKurvex3D {
   const grum::kurvex::Scene3D& Scene() const { return scene_; }
   const std::vector<grum::kurvex::MenuItem>& MenuItems() const { return scene_.menu; }
   int RedrawCount() const { return redraws_; }
+  // The scene the device owes its window (see owed_drawing.h).
+  grum::kurvex::OwedDrawing& Owed() { return owed_; }
 
  private:
   void Record(const char* name, std::vector<grum::kurvex::CallArg> args);
@@ -142,4 +145,6 @@ class CKurvex3D {
   std::vector<grum::kurvex::KurvexCall> calls_;
   int redraws_ = 0;
   std::function<void()> onRedraw_;
+  grum::kurvex::OwedDrawing owed_;
+  mutable std::vector<grum::kurvex::Shape> windowShapes_;  // storage of the window's paints
 };

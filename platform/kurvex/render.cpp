@@ -141,6 +141,151 @@ void PaintShape(cairo_t* cr, const Shape& s, const Frame& f, double px) {
   }
 }
 
+// Appends the shape's outline as subpaths of the current path; false for a
+// shape that PaintShape would not paint either.
+bool AppendOutline(cairo_t* cr, const Shape& s, const Frame& f) {
+  switch (s.kind) {
+    case Shape::kPolyline:
+    case Shape::kPolygon: {
+      const bool closed = s.kind == Shape::kPolygon;
+      if (s.pts.size() < (closed ? 3u : 2u) || (!closed && !s.stroke)) return false;
+      cairo_move_to(cr, f.DevX(s.pts[0].x), f.DevY(s.pts[0].y));
+      for (std::size_t i = 1; i < s.pts.size(); ++i) cairo_line_to(cr, f.DevX(s.pts[i].x), f.DevY(s.pts[i].y));
+      if (closed) cairo_close_path(cr);
+      return true;
+    }
+    case Shape::kArc: {
+      if (s.pts.empty() || !(s.radius > 0.0)) return false;
+      const double cx = f.DevX(s.pts[0].x), cy = f.DevY(s.pts[0].y), r = s.radius * f.s;
+      cairo_new_sub_path(cr);
+      if (std::abs(s.sweep) >= 2.0 * kPi - 1e-12) {
+        cairo_arc(cr, cx, cy, r, 0.0, 2.0 * kPi);
+        cairo_close_path(cr);
+      } else {
+        if (s.fill) cairo_move_to(cr, cx, cy);
+        cairo_arc_negative(cr, cx, cy, r, -s.startAngle, -(s.startAngle + s.sweep));
+        if (s.fill) cairo_close_path(cr);
+      }
+      return true;
+    }
+    case Shape::kText:
+      return false;
+  }
+  return false;
+}
+
+// Two shapes a run may paint with one fill and one stroke.
+bool SameInk(const Shape& a, const Shape& b) {
+  const bool fillA = a.fill && a.kind != Shape::kPolyline, fillB = b.fill && b.kind != Shape::kPolyline;
+  if (fillA != fillB || a.stroke != b.stroke) return false;
+  if (fillA && (a.fillColor != b.fillColor || a.fillAlpha != b.fillAlpha || a.fillAlpha < 1.0)) return false;
+  if (a.stroke && (a.color != b.color || a.lineStyle != b.lineStyle || a.penPx != b.penPx)) return false;
+  return true;
+}
+
+// The run of shapes being collected into one path.
+class Run {
+ public:
+  // Without `fills` only outlines run together: in a list in visibility
+  // order each face must cover what lies behind it.
+  Run(cairo_t* cr, const Frame& f, bool fills) : cr_(cr), f_(f), fills_(fills) {}
+  ~Run() { Flush(); }
+  // False for what is painted on its own (a text, a fill without `fills`).
+  bool Add(const Shape& s) {
+    if (s.kind == Shape::kText || (!fills_ && s.fill && s.kind != Shape::kPolyline)) return false;
+    if (ink_ && !SameInk(*ink_, s)) Flush();
+    if (!ink_) cairo_new_path(cr_);
+    if (AppendOutline(cr_, s, f_)) ink_ = &s;
+    return true;
+  }
+  void Flush() {
+    if (!ink_) return;
+    const Shape& s = *ink_;
+    const bool fill = s.fill && s.kind != Shape::kPolyline;
+    if (fill) {
+      SetColor(cr_, s.fillColor, s.fillAlpha);
+      if (s.stroke) cairo_fill_preserve(cr_);
+      else cairo_fill(cr_);
+    }
+    if (s.stroke) {
+      SetColor(cr_, s.color);
+      SetPen(cr_, s, 1.0);
+      cairo_stroke(cr_);
+    }
+    cairo_new_path(cr_);
+    ink_ = nullptr;
+  }
+
+ private:
+  cairo_t* cr_;
+  const Frame& f_;
+  bool fills_;
+  const Shape* ink_ = nullptr;
+};
+
+// The pixels of shapes smaller than a pixel, by colour.
+class Dots {
+ public:
+  // True when `s` is smaller than a pixel each way.
+  static bool Below(const Shape& s, const Frame& f) {
+    double x0, x1, y0, y1;
+    return Extent(s, f, x0, x1, y0, y1) && x1 - x0 < 1.0 && y1 - y0 < 1.0;
+  }
+  // `s` (Below) as the pixel it lies in.
+  void Add(const Shape& s, const Frame& f) {
+    double x0, x1, y0, y1;
+    if (!Extent(s, f, x0, x1, y0, y1)) return;
+    const bool filled = s.fill && s.kind != Shape::kPolyline;
+    if (!s.stroke && !filled) return;
+    const int colour = (s.stroke ? s.color : s.fillColor) & 0xFFFFFF;
+    const double cx = std::floor((x0 + x1) / 2.0), cy = std::floor((y0 + y1) / 2.0);
+    if (!(std::abs(cx) < 1e6 && std::abs(cy) < 1e6)) return;
+    dots_.push_back({colour, static_cast<int>(cx), static_cast<int>(cy)});
+  }
+  // The device box of a shape other than a text.
+  static bool Extent(const Shape& s, const Frame& f, double& x0, double& x1, double& y0, double& y1) {
+    if (s.kind == Shape::kText || s.pts.empty()) return false;
+    if (s.kind == Shape::kArc) {
+      const double r = s.radius * f.s;
+      x0 = f.DevX(s.pts[0].x) - r, x1 = x0 + 2.0 * r;
+      y0 = f.DevY(s.pts[0].y) - r, y1 = y0 + 2.0 * r;
+    } else {
+      x0 = x1 = f.DevX(s.pts[0].x);
+      y0 = y1 = f.DevY(s.pts[0].y);
+      for (const Pt& p : s.pts) {
+        const double x = f.DevX(p.x), y = f.DevY(p.y);
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+      }
+    }
+    return true;
+  }
+  void Paint(cairo_t* cr) {
+    if (dots_.empty()) return;
+    std::sort(dots_.begin(), dots_.end());
+    dots_.erase(std::unique(dots_.begin(), dots_.end()), dots_.end());
+    cairo_new_path(cr);
+    for (std::size_t i = 0; i < dots_.size(); ++i) {
+      cairo_rectangle(cr, dots_[i].x, dots_[i].y, 1.0, 1.0);
+      if (i + 1 == dots_.size() || dots_[i + 1].colour != dots_[i].colour) {
+        SetColor(cr, dots_[i].colour);
+        cairo_fill(cr);
+      }
+    }
+    dots_.clear();
+  }
+
+ private:
+  struct Dot {
+    int colour, x, y;
+    bool operator<(const Dot& o) const {
+      return colour != o.colour ? colour < o.colour : (y != o.y ? y < o.y : x < o.x);
+    }
+    bool operator==(const Dot& o) const { return colour == o.colour && x == o.x && y == o.y; }
+  };
+  std::vector<Dot> dots_;
+};
+
 // The device rectangle being painted.
 struct PaintedArea {
   double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
@@ -247,17 +392,32 @@ void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double
   PaintedArea area;
   cairo_clip_extents(cr, &area.x0, &area.y0, &area.x1, &area.y1);
   const double minText = pxScale > 0.0 ? ov.minTextPx / pxScale : 0.0;
+  Run run(cr, f, !ov.textsInOrder);
+  Dots dots;
   auto paint = [&](const Shape& s) {
     if (s.kind == Shape::kText && s.height * f.s < minText) return;
     if (ov.cullOutside && !MayShow(s, f, area)) return;
+    // Dots and runs take turns, so the order of painting stays (a face in
+    // front still hides the dots behind it).
+    if (ov.batchRuns && Dots::Below(s, f)) {
+      run.Flush();
+      dots.Add(s, f);
+      return;
+    }
+    dots.Paint(cr);
+    if (ov.batchRuns && run.Add(s)) return;
+    run.Flush();
     PaintShape(cr, s, f, 1.0);
   };
   // Texts go over everything else so that lines and areas never hide a label.
   for (const Shape& s : shapes)
     if (ov.textsInOrder || s.kind != Shape::kText) paint(s);
+  run.Flush();
+  dots.Paint(cr);
   if (!ov.textsInOrder)
     for (const Shape& s : shapes)
       if (s.kind == Shape::kText) paint(s);
+  run.Flush();
   PaintOverlay(cr, 1.0, ov);
   cairo_restore(cr);
 }

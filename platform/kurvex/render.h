@@ -61,6 +61,13 @@ struct Overlay {
   // `cullOutside`, shapes wholly outside the area being painted.
   double minTextPx = 0.0;
   bool cullOutside = false;
+  // A window strokes runs of shapes of one pen (and fills runs of one opaque
+  // fill) as one path: ten thousand strokes cost more than the pixels they
+  // cover. Where two shapes of a run overlap, a later fill no longer covers
+  // an earlier outline. A shape smaller than a pixel each way is painted as
+  // the pixel it lies in, each pixel once per colour, in its place in the
+  // order. Pictures keep painting shape by shape.
+  bool batchRuns = false;
 };
 
 // The smallest capital height in device pixels a window paints a text at:

@@ -605,7 +605,13 @@ void Scene2D::AddAxisCross(std::vector<Shape>& out) const {
 
 std::vector<Shape> Scene2D::BuildShapes() const {
   std::vector<Shape> out;
-  out.reserve(prims.size() * 2);
+  BuildShapes(out);
+  return out;
+}
+
+void Scene2D::BuildShapes(std::vector<Shape>& out) const {
+  out.clear();
+  out.reserve(prims.size() * 3);
   // Leader labels (the values written at the points of a diagram) that
   // would cover an earlier one are left out, leader and all: on a crowded
   // diagram the first label of a place stays legible.
@@ -645,7 +651,6 @@ std::vector<Shape> Scene2D::BuildShapes() const {
       }
     }
   }
-  return out;
 }
 
 Box Scene2D::ContentBox() const {

@@ -83,6 +83,10 @@ struct Scene2D {
   void ClearDrawing();
   // Every primitive as shapes, in drawing order, highlight applied.
   std::vector<Shape> BuildShapes() const;
+  // The same into `out`, whose storage is reused (a window builds anew per
+  // change; fresh memory for tens of thousands of shapes costs more than
+  // building them).
+  void BuildShapes(std::vector<Shape>& out) const;
   // Extent of everything drawn (texts with their measured boxes).
   Box ContentBox() const;
   // The world rectangle a picture of the drawing shows: the rectangle given

@@ -102,8 +102,10 @@ int Darker(int color) { return Shade(color & 0xFFFFFF, 0.45); }
 
 class Expander {
  public:
-  Expander(double sceneSize, bool sketch) : size_(sceneSize), sketch_(sketch) {}
-  std::vector<S3> out;
+  Expander(double sceneSize, bool sketch, std::vector<S3>& into) : out(into), size_(sceneSize), sketch_(sketch) {
+    out.clear();
+  }
+  std::vector<S3>& out;
 
   double DefaultText(const Style3D& s) const { return s.textHeight > 0.0 ? s.textHeight : 0.025 * size_; }
 
@@ -629,6 +631,12 @@ void Scene3D::ClearScene() {
 }
 
 std::vector<Shape> Scene3D::Project() const {
+  std::vector<Shape> shapes;
+  Project(shapes);
+  return shapes;
+}
+
+void Scene3D::Project(std::vector<Shape>& shapes) const {
   const View v = MakeView(camera, sketch);
   // The scene's size sets default text heights and the tolerance of planes.
   double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
@@ -648,7 +656,11 @@ std::vector<Shape> Scene3D::Project() const {
                     : 1.0;
   if (!(size > 0.0) || !std::isfinite(size)) size = 1.0;
 
-  Expander ex(size, sketch);
+  // Scratch of this thread, kept between projections: fresh memory for the
+  // tens of thousands of pieces of a big scene costs more than the work.
+  thread_local std::vector<S3> expanded;
+  thread_local std::vector<Piece> pieces;
+  Expander ex(size, sketch, expanded);
   for (const Prim3D& p : prims) {
     bool ok = true;
     for (const P3& q : p.pts) ok = ok && Finite(q);
@@ -704,7 +716,7 @@ std::vector<Shape> Scene3D::Project() const {
   // Into view space (x right, y up, z away from the viewer), faces turned
   // away from the viewer left out, faces lit, outlines of faces split off as
   // lines of their own so that a face cut in pieces keeps its edges whole.
-  std::vector<Piece> pieces;
+  pieces.clear();
   pieces.reserve(ex.out.size() * 2);
   std::vector<double> arrowLen(ex.out.size(), 0.0);
   std::vector<int> faceFill(ex.out.size(), 0);
@@ -775,7 +787,7 @@ std::vector<Shape> Scene3D::Project() const {
   for (const Piece* pc : order)
     if (pc->kind == Piece::kFace && pc->cut) cut[static_cast<std::size_t>(pc->src)] = 1;
 
-  std::vector<Shape> shapes;
+  shapes.clear();
   shapes.reserve(order.size() + 1);
   Box box;
   auto emit = [&](Shape sh) {
@@ -872,7 +884,6 @@ std::vector<Shape> Scene3D::Project() const {
     t.pts = {{box.x0, box.y1 + 1.2 * t.height}};
     shapes.push_back(std::move(t));
   }
-  return shapes;
 }
 
 void SketchAxisRotation(P3 d, double m[3][3]) {

@@ -82,6 +82,8 @@ struct Scene3D {
   // Projected shapes in painting order: whatever lies behind comes first;
   // the title last.
   std::vector<Shape> Project() const;
+  // The same into `out`, whose storage is reused.
+  void Project(std::vector<Shape>& out) const;
 };
 
 // The rotation that turns a body's local frame onto an axis direction d in

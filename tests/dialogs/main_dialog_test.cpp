@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "beam/data/grumdata.h"
+#include "commonui/qt/kurvex_view.h"
 #include "commonui/qt/rich_text_view.h"
 #include "commonui/qt/tab_control.h"
 #include "dialogs/qt/dlg_grum_preview.h"
@@ -107,6 +108,7 @@ TEST_F(MainDialogTest, TheResultsTabCalculatesAndShowsTheResultsInThePreview) {
   EXPECT_EQ(tips_, std::vector<std::string>{"\\..\\rtftip\\grum_ResultDlg.rtf"});
   // The preview went back to its first tab and was drawn again.
   EXPECT_EQ(p->Tabs()->currentIndex(), CDlgGrumPreview::kTab2D);
+  p->View2D()->SettleDrawing();  // the drawing waits for a pause in the changes
   EXPECT_GT(p->Device2D()->RedrawCount(), redraws);
 
   // Leaving the results: no result diagram until they are entered again.

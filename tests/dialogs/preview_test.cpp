@@ -47,6 +47,7 @@ TEST_F(PreviewTest, AClickOnASupportSelectsIt) {
   ASSERT_TRUE(ShowAndExpose(host_.get()));
   Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
   CGrumData& data = Dialog(dlg)->Data();
+  p->View2D()->SettleDrawing();  // the drawing waits for a pause in the changes
   EXPECT_EQ(p->SelectedId(), 0);  // nothing picked yet
   // The middle support of the two-field beam: support 1, pick id 3 * 1 + 1.
   for (int support : {1, 0}) {

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "beam/data/grumdata.h"
+#include "commonui/qt/kurvex_view.h"
 #include "commonui/qt/tab_control.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
@@ -72,6 +73,7 @@ TEST_F(ResultPageTest, TheTreeListsTheResultsAndAClickedEntryShowsItsExtremes) {
   char tail[128];
   std::snprintf(tail, sizeof tail, "\nmax = %.2lf\nmin =  %.2lf", mx, mn);
   EXPECT_EQ(page->Text()->toPlainText().toStdString(), caption + tail);
+  p->View2D()->SettleDrawing();  // the drawing waits for a pause in the changes
   EXPECT_GT(p->Device2D()->RedrawCount(), redraws);
 
   // Only the relevant results: the check writes the setting and refills.

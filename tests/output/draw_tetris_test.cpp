@@ -169,6 +169,9 @@ TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
     // Labels from a few stretches only, each placed again and again (one
     // load per load case at the same place), some of them without width.
     bool fewStretches = false;
+    // Labels before this one lie on the level baseline with one row height
+    // (the system drawing's loads); then the case's own kind begins.
+    int levelUntil = 0;
   };
   const Case cases[] = {
       {"2D drawing: one row height", {1, 1, 1}, false, false, false},
@@ -179,20 +182,25 @@ TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
       {"free boxes between the labels", {1, 3, 99}, true, true, true},
       {"equal labels stacked, 2D", {1, 1, 1}, false, false, false, true},
       {"equal labels stacked, inclined, free boxes", {1, 3, 21}, true, false, true, true},
+      {"level labels, then a height per label", {1, 1, 1}, false, true, false, false, 700},
+      {"level labels, then inclined ones", {1, 11, 21}, true, false, false, false, 700},
+      {"level labels, then free boxes", {1, 1, 1}, false, false, true, false, 700},
   };
   for (const Case& c : cases) {
     C1Tetris packer;
     ReferencePacker reference;
     for (int i = 0; i < 1500; ++i) {
-      const int mode = c.modes[next(3)];
-      if (c.freeBoxes && next(5) == 0) {
+      const bool level = i < c.levelUntil;
+      const int mode = level ? 1 : c.modes[next(3)];
+      if (!level && c.freeBoxes && next(5) == 0) {
         std::int64_t v[8];
         for (std::int64_t& x : v) x = next(400000);
         packer.PlaceRect(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], false);
         reference.PlaceRect(C1Tetris::C1Rect::C1RectFromCorners(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]));
         continue;
       }
-      const double p2y = c.fewStretches ? (c.inclined ? 2.0 * next(2) : 0.0) : c.inclined ? 0.1 * next(100) - 5.0 : 0.0;
+      double p2y = c.fewStretches ? (c.inclined ? 2.0 * next(2) : 0.0) : c.inclined ? 0.1 * next(100) - 5.0 : 0.0;
+      if (level) p2y = 0.0;
       const double length = std::hypot(kL, p2y);
       // Short and long stretches, some without width.
       double a = 0.01 * next(1000), b = next(8) == 0 ? a : a + 0.01 * next(next(4) == 0 ? 600 : 120);
@@ -201,9 +209,9 @@ TEST(DrawTetris, PlacesAsTestingEveryBoxOfTheRow) {
         a = 1.5 * k;
         b = k == 5 ? a : a + 0.5 + 0.25 * k;
       }
-      const double height = c.ownHeights ? 0.05 + 0.01 * next(100) : 0.9;
-      const int side = c.inclined && next(2) == 0 ? -1 : 1;
-      const double start = c.inclined && next(4) == 0 ? 0.1 * next(10) : 0.0;
+      const double height = c.ownHeights && !level ? 0.05 + 0.01 * next(100) : 0.9;
+      const int side = c.inclined && !level && next(2) == 0 ? -1 : 1;
+      const double start = c.inclined && !level && next(4) == 0 ? 0.1 * next(10) : 0.0;
       const double got = packer.PlaceLabel(mode, 0.0, 0.0, kL, p2y, length, a, b, height, side, start);
       const double want = reference.Place(mode, 0.0, 0.0, kL, p2y, length, a, b, height, side, start);
       ASSERT_EQ(got, want) << c.what << ", label " << i;

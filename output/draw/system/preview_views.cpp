@@ -36,62 +36,101 @@ void WireHighlighting() {
   if (colorer) return;
   colorer = [](CKurvex2D* view, int id, std::uint32_t colour, int flag, int mode) {
     if (!view) return;
+    // An owed drawing comes first, so the highlight lands on what is shown.
+    view->Owed().Settle();
     view->Method37(id, static_cast<int>(colour), flag, mode);
     // The next drawing asked for starts afresh, as it always did.
     DrawnFrom().erase(view);
   };
 }
 
+// The views each data is attached to, so that what they owe can be settled
+// or forgotten by the data.
+struct AttachedViews {
+  CKurvex2D* view2D = nullptr;
+  CKurvex3D* view3D = nullptr;
+};
+std::map<const CGrumData*, AttachedViews>& Attached() {
+  static std::map<const CGrumData*, AttachedViews> attached;
+  return attached;
+}
+
+void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
+  // The inputs apart from the selection, which MarkedWhenDrawn keeps.
+  const int now = d.markiert;
+  d.markiert = 0;
+  std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
+  d.markiert = now;
+  inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
+  const auto drawn = DrawnFrom().find(view2D);
+  const auto marked = MarkedWhenDrawn().find(view2D);
+  if (drawn != DrawnFrom().end() && marked != MarkedWhenDrawn().end() && drawn->second == inputs) {
+    if (marked->second == now) return;
+    // A pick that only moves the selection recolours two supports: the
+    // drawing of a big position takes far longer than a click may.
+    MoveSelection2D(d, view2D, marked->second);
+    marked->second = now;
+    view2D->Redraw();
+    return;
+  }
+  AlreadyShows(view2D, std::move(inputs));
+  MarkedWhenDrawn()[view2D] = d.markiert;
+  view2D->Clear();
+  DrawSystem2D(d, view2D, kDrawSystemLoads);
+  view2D->Method21(0, 0);
+  view2D->Method17(d.redraw == 0 ? 1 : 0);
+  view2D->Redraw();
+}
+
+void Draw3DNow(CGrumData& d, CKurvex3D* view3D) {
+  if (AlreadyShows(view3D, SystemDrawingInputs3D(d))) return;
+  view3D->Method23(1, 1, 1);
+  view3D->Method12(RGB(255, 255, 255));
+  DrawSystem3D(d, view3D);
+  view3D->Redraw();
+}
+
+// The attached data's drawings are owed to the view (made when its window
+// pauses, paints or is picked); a copy of the data, which may not live that
+// long, draws at once.
+bool IsAttachedData(const CGrumData& d, const void* view) {
+  const auto it = Attached().find(&d);
+  return it != Attached().end() && (it->second.view2D == view || it->second.view3D == view);
+}
+
 }  // namespace
 
 void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
   WireHighlighting();
+  DetachPreviewViews(data);
   DrawnFrom().erase(view2D);
   DrawnFrom().erase(view3D);
+  MarkedWhenDrawn().erase(view2D);
+  Attached()[&data] = AttachedViews{view2D, view3D};
   if (view2D) {
     data.hooks.draw2D = [view2D](CGrumData& d, int) {
-      auto inputsOf = [&d] {
-        std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
-        inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
-        return inputs;
-      };
-      std::string inputs = inputsOf();
-      const auto drawn = DrawnFrom().find(view2D);
+      // A pick on a drawing that is up to date is answered at once.
       const auto marked = MarkedWhenDrawn().find(view2D);
-      if (drawn != DrawnFrom().end() && drawn->second == inputs) return;
-      // A pick that only moves the selection recolours two supports: the
-      // drawing of a big position takes far longer than a click may.
-      if (drawn != DrawnFrom().end() && marked != MarkedWhenDrawn().end() && marked->second != d.markiert) {
-        const int now = d.markiert;
-        d.markiert = marked->second;
-        const bool onlySelection = inputsOf() == drawn->second;
-        d.markiert = now;
-        if (onlySelection) {
-          MoveSelection2D(d, view2D, marked->second);
-          drawn->second = std::move(inputs);
-          marked->second = now;
-          view2D->Redraw();
-          return;
-        }
+      const bool picked = marked != MarkedWhenDrawn().end() && marked->second != d.markiert &&
+                          DrawnFrom().count(view2D) != 0;
+      if (!IsAttachedData(d, view2D) || (picked && !view2D->Owed().Owes())) {
+        view2D->Owed().Settle();
+        Draw2DNow(d, view2D);
+        return;
       }
-      AlreadyShows(view2D, std::move(inputs));
-      MarkedWhenDrawn()[view2D] = d.markiert;
-      view2D->Clear();
-      DrawSystem2D(d, view2D, kDrawSystemLoads);
-      view2D->Method21(0, 0);
-      view2D->Method17(d.redraw == 0 ? 1 : 0);
-      view2D->Redraw();
+      view2D->Owed().Owe([&d, view2D] { Draw2DNow(d, view2D); });
     };
   } else {
     data.hooks.draw2D = nullptr;
   }
   if (view3D) {
     data.hooks.draw3D = [view3D](CGrumData& d, int) {
-      if (AlreadyShows(view3D, SystemDrawingInputs3D(d))) return;
-      view3D->Method23(1, 1, 1);
-      view3D->Method12(RGB(255, 255, 255));
-      DrawSystem3D(d, view3D);
-      view3D->Redraw();
+      if (!IsAttachedData(d, view3D)) {
+        view3D->Owed().Settle();
+        Draw3DNow(d, view3D);
+        return;
+      }
+      view3D->Owed().Owe([&d, view3D] { Draw3DNow(d, view3D); });
     };
   } else {
     data.hooks.draw3D = nullptr;
@@ -101,6 +140,20 @@ void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
 void DetachPreviewViews(CGrumData& data) {
   data.hooks.draw2D = nullptr;
   data.hooks.draw3D = nullptr;
+  const auto it = Attached().find(&data);
+  if (it == Attached().end()) return;
+  // What is owed draws this data, which may go now.
+  if (it->second.view2D) it->second.view2D->Owed().Forget();
+  if (it->second.view3D) it->second.view3D->Owed().Forget();
+  Attached().erase(it);
+}
+
+void SettlePreviewViews(CGrumData& data) {
+  const auto it = Attached().find(&data);
+  if (it == Attached().end()) return;
+  const AttachedViews views = it->second;
+  if (views.view2D) views.view2D->Owed().Settle();
+  if (views.view3D) views.view3D->Owed().Settle();
 }
 
 void CGrumPreviewEvents::OnSelect(int id, double x, double y, int, int) {

@@ -6,7 +6,10 @@
 //   Draw3D: Method23(1, 1, 1), Method12(white), DrawSystem3D, Redraw
 //   each only when what the view would show has changed since its last
 //   drawing (SystemDrawingInputs2D/3D): callers ask for drawings freely
-//   (loading, page switches, the control page), a view draws once per change
+//   (loading, page switches, the control page), a view draws once per change.
+//   The drawing is owed to the device (CKurvex2D/3D::Owed): a view in a
+//   window makes it when the changes pause, or when it paints or is picked;
+//   a bare device draws at once.
 //   pick (event 3)   -> OnGraphSelect(view, id); the id is remembered
 //   move (event 2)   -> OnGraphMouseMove(view, remembered id, dx, dy, raster in m, TRUE)
 //                       with the travel (dx, dy) since the previous event: the
@@ -28,6 +31,9 @@ class CKurvex3D;
 // before a view goes.
 void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D);
 void DetachPreviewViews(CGrumData& data);
+// Makes the drawings the views attached to `data` owe, now (a caller or test
+// that reads a drawing right after a change).
+void SettlePreviewViews(CGrumData& data);
 
 // The preview dialog's reaction to the events of its 2D drawing.
 class CGrumPreviewEvents : public CKurvex2DEvents {

@@ -1,0 +1,102 @@
+// A view makes the drawing its device owes once the changes pause (its
+// single-shot timer, restarted by each change), or at once when it paints,
+// is clicked or is asked to settle.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "commonui/qt/kurvex_view.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+#include "tests/support/qt/qt_support.h"
+
+namespace grum::ui {
+namespace {
+
+// A drawing of a rectangle tagged 7 over [x, x + 2] x [1, 3] in a 10 x 5 frame.
+void DrawAt(CKurvex2D& device, double x) {
+  device.Clear();
+  device.SetColor(0x0000FF, 0, 0, 0);
+  device.Method21(7, 3);
+  device.DrawRectangle(x, 1, x + 2, 3);
+  device.Method21(0, 0);
+  device.DrawLine(0, 0, 10, 0);
+  device.DrawLine(0, 5, 10, 5);
+  device.Redraw();
+}
+
+struct Picks : CKurvex2DEvents {
+  std::vector<int> ids;
+  void OnSelect(int id, double, double, int, int) override { ids.push_back(id); }
+};
+
+TEST(KurvexViewDeferred, ManyChangesDrawOnceWhenTheTimerRunsOut) {
+  CKurvex2D device;
+  KurvexView2D view(&device);
+  view.resize(300, 200);
+  ASSERT_TRUE(device.Owed().Defers());
+  int drawings = 0;
+  for (double x : {1.0, 2.0, 3.0, 4.0})
+    device.Owed().Owe([&device, &drawings, x] {
+      ++drawings;
+      DrawAt(device, x);
+    });
+  EXPECT_EQ(drawings, 0);
+  EXPECT_TRUE(device.Owed().Owes());
+  // The pause runs out at once.
+  view.SetDrawDelay(0);
+  device.Owed().Owe([&device, &drawings] {
+    ++drawings;
+    DrawAt(device, 5.0);
+  });
+  QApplication::processEvents();
+  EXPECT_EQ(drawings, 1);
+  EXPECT_FALSE(device.Owed().Owes());
+  EXPECT_EQ(device.Pick(6.0, 2.0, 0.01), 7) << "the last change is drawn";
+}
+
+TEST(KurvexViewDeferred, PaintingAndClickingDrawWhatIsOwedFirst) {
+  CKurvex2D device;
+  Picks picks;
+  device.SetEventSink(&picks);
+  KurvexView2D view(&device);
+  view.resize(300, 200);
+  DrawAt(device, 1.0);
+  ASSERT_TRUE(test::ShowAndExpose(&view));
+
+  // Painted: the picture shows the owed drawing, before any timer.
+  device.Owed().Owe([&device] { DrawAt(device, 6.0); });
+  const QImage& shown = view.Picture();
+  const auto f = device.WindowFrame();
+  EXPECT_FALSE(device.Owed().Owes());
+  const QColor inside = shown.pixelColor(static_cast<int>(f.DevX(7.0)), static_cast<int>(f.DevY(2.0)));
+  EXPECT_GT(inside.red(), 200);
+  EXPECT_LT(inside.green(), 100);
+
+  // Clicked: the click is answered on the owed drawing.
+  device.Owed().Owe([&device] { DrawAt(device, 2.0); });
+  QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(static_cast<int>(f.DevX(3.0)), static_cast<int>(f.DevY(2.0))));
+  ASSERT_EQ(picks.ids.size(), 1u);
+  EXPECT_EQ(picks.ids[0], 7);
+  device.SetEventSink(nullptr);
+}
+
+TEST(KurvexViewDeferred, WithoutItsViewADeviceDrawsAtOnce) {
+  CKurvex3D device;
+  int drawings = 0;
+  {
+    KurvexView3D view(&device);
+    device.Owed().Owe([&drawings] { ++drawings; });
+    EXPECT_EQ(drawings, 0);
+    EXPECT_TRUE(view.SettleDrawing());
+    EXPECT_EQ(drawings, 1);
+    EXPECT_FALSE(view.SettleDrawing());
+  }
+  EXPECT_FALSE(device.Owed().Defers());
+  device.Owed().Owe([&drawings] { ++drawings; });
+  EXPECT_EQ(drawings, 2);
+}
+
+}  // namespace
+}  // namespace grum::ui
