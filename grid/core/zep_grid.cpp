@@ -563,8 +563,7 @@ int CZEPGridCtrl::GetComboIndex(int row, int col) {
   const int type = GetPreDefCellType(row, col);
   auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
   if ((type != typeCombo && type != typeDropList) || !cell) return -1;
-  std::vector<std::string> options;
-  cell->GetOptions(options);
+  const std::vector<std::string>& options = cell->Options();
   const std::string text = cell->GetText();
   for (int i = int(options.size()) - 1; i >= 0; --i)
     if (options[std::size_t(i)] == text) return i;
@@ -575,8 +574,7 @@ int CZEPGridCtrl::SetComboIndex(int row, int col, int index) {
   auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
   if ((type != typeCombo && type != typeDropList) || !cell) return -1;
   const int prev = GetComboIndex(row, col);
-  std::vector<std::string> options;
-  cell->GetOptions(options);
+  const std::vector<std::string>& options = cell->Options();
   if (index >= 0 && index < int(options.size()))
     SetItemText(row, col, options[std::size_t(index)]);
   else if (index == -1)
@@ -599,7 +597,15 @@ void CZEPGridCtrl::GetComboOptions(int row, int col, std::vector<std::string>& o
 }
 void CZEPGridCtrl::SetComboOptions(int row, int col, const std::vector<std::string>* options) {
   if (!options) return;
-  if (auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col))) cell->SetOptions(*options);
+  auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
+  if (!cell) return;
+  // The cells given the same list one after the other share one copy of it
+  // (a copy, as the caller may change its list later).
+  if (!sharedOptions_ || sharedOptionsFrom_ != options || *sharedOptions_ != *options) {
+    sharedOptions_ = std::make_shared<const std::vector<std::string>>(*options);
+    sharedOptionsFrom_ = options;
+  }
+  cell->SetSharedOptions(sharedOptions_);
 }
 std::string CZEPGridCtrl::GetButtonText(int row, int col) {
   EndEditing();
