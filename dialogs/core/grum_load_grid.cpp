@@ -18,6 +18,7 @@ CGrumLoadGrid::CGrumLoadGrid() { m_bRowHighlight = true; }
 
 void CGrumLoadGrid::InitGrid() {
   SetupGrid(2, gd::kLoadColumns, 1, 1);
+  headersSet_ = false;
   static const char* const kHeaders[gd::kColValue0] = {"", "LF", "Lastfälle", "Lasttext", "Typ", "Knoten",
                                                        "dx", "Länge", "eY", "eZ", "Richtung"};
   const auto weights = gd::LoadColumnWeights(true);
@@ -40,9 +41,15 @@ void CGrumLoadGrid::SetLoadTypeHeaders(int index) {
     type = l.ltype, d = l.bHasDirection, dir = l.direction;
   }
   const auto h = gd::LoadTypeHeaders(type, d != 0, dir);
+  // Moving between loads of one type changes no heading: nothing to paint.
+  bool same = headersSet_ && GetItemText(0, gd::kColLength) == h[0];
+  for (int v = 0; same && v < gd::kLoadValues; ++v)
+    same = GetItemText(0, gd::kColValue0 + v) == h[static_cast<std::size_t>(v + 1)];
+  if (same) return;
   SetCenteredText(0, gd::kColLength, h[0]);
   for (int v = 0; v < gd::kLoadValues; ++v) SetCenteredText(0, gd::kColValue0 + v, h[static_cast<std::size_t>(v + 1)]);
-  Invalidate();
+  headersSet_ = true;
+  InvalidateCellRect(CCellRange{0, 0, 0, gd::kLoadColumns - 1});
 }
 
 void CGrumLoadGrid::AdjustColumnWidths() {
@@ -256,7 +263,10 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
     ExchangeData(false);
     return;
   }
-  for (int i : changed) FillRow(gd::RowOfLoad(i));
+  for (int i : changed) {
+    FillRow(gd::RowOfLoad(i));
+    InvalidateCellRect(CCellRange{gd::RowOfLoad(i), 0, gd::RowOfLoad(i), gd::kLoadColumns - 1});
+  }
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   FollowLoadCases(false);

@@ -74,5 +74,6 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   std::function<void()> takeOverRefresh_;
   bool modified_ = false;
   bool busy_ = false;  // set while code, not the user, fills the cells
+  bool headersSet_ = false;  // the length and value headings were written once
   bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
 };

@@ -599,13 +599,17 @@ void CZEPGridCtrl::SetComboOptions(int row, int col, const std::vector<std::stri
   if (!options) return;
   auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
   if (!cell) return;
-  // The cells given the same list one after the other share one copy of it
-  // (a copy, as the caller may change its list later).
-  if (!sharedOptions_ || sharedOptionsFrom_ != options || *sharedOptions_ != *options) {
-    sharedOptions_ = std::make_shared<const std::vector<std::string>>(*options);
-    sharedOptionsFrom_ = options;
+  // The cells given the same list share one copy of it (a copy, as the
+  // caller may change its list later; a changed list gets a new copy).
+  auto it = std::find_if(sharedOptions_.begin(), sharedOptions_.end(),
+                         [options](const auto& entry) { return entry.first == options; });
+  if (it == sharedOptions_.end()) {
+    if (sharedOptions_.size() >= 8) sharedOptions_.erase(sharedOptions_.begin());
+    sharedOptions_.emplace_back(options, nullptr);
+    it = std::prev(sharedOptions_.end());
   }
-  cell->SetSharedOptions(sharedOptions_);
+  if (!it->second || *it->second != *options) it->second = std::make_shared<const std::vector<std::string>>(*options);
+  cell->SetSharedOptions(it->second);
 }
 std::string CZEPGridCtrl::GetButtonText(int row, int col) {
   EndEditing();
@@ -917,9 +921,13 @@ void CZEPGridCtrl::HighlightRow(int row) {
       SetItemBkColour(row, c, (cell->GetState() & GVIS_READONLY) ? kHighlightReadOnlyBk : kHighlightBk);
     }
   }
+  // The rows whose colours changed are painted again, not the whole table.
+  const int before = m_nHighlightRow;
   m_nHighlightRow = row;
   m_headerGrid.Invalidate();
-  Invalidate();
+  const int last = GetColumnCount() - 1;
+  if (inside(before)) InvalidateCellRect(CCellRange{before, 0, before, last});
+  if (inside(row) && row != before) InvalidateCellRect(CCellRange{row, 0, row, last});
 }
 
 bool CZEPGridCtrl::GetFocusCell(int& row, int& col) const {
