@@ -18,6 +18,7 @@ CGrumLoadGrid::CGrumLoadGrid() { m_bRowHighlight = true; }
 
 void CGrumLoadGrid::InitGrid() {
   SetupGrid(2, gd::kLoadColumns, 1, 1);
+  headersSet_ = false;
   static const char* const kHeaders[gd::kColValue0] = {"", "LF", "Lastfälle", "Lasttext", "Typ", "Knoten",
                                                        "dx", "Länge", "eY", "eZ", "Richtung"};
   const auto weights = gd::LoadColumnWeights(true);
@@ -40,19 +41,27 @@ void CGrumLoadGrid::SetLoadTypeHeaders(int index) {
     type = l.ltype, d = l.bHasDirection, dir = l.direction;
   }
   const auto h = gd::LoadTypeHeaders(type, d != 0, dir);
+  // Moving between loads of one type changes no heading: nothing to paint.
+  bool same = headersSet_ && GetItemText(0, gd::kColLength) == h[0];
+  for (int v = 0; same && v < gd::kLoadValues; ++v)
+    same = GetItemText(0, gd::kColValue0 + v) == h[static_cast<std::size_t>(v + 1)];
+  if (same) return;
   SetCenteredText(0, gd::kColLength, h[0]);
   for (int v = 0; v < gd::kLoadValues; ++v) SetCenteredText(0, gd::kColValue0 + v, h[static_cast<std::size_t>(v + 1)]);
-  Invalidate();
+  headersSet_ = true;
+  InvalidateCellRect(CCellRange{0, 0, 0, gd::kLoadColumns - 1});
 }
 
 void CGrumLoadGrid::AdjustColumnWidths() {
+  if (layoutHeld_) return;
   CZEPGridCtrl::AdjustColumnWidths();
   gd::FitColumnsToText(*this);
 }
 
 void CGrumLoadGrid::InitRow(int row) {
-  FormatRow(row);
-  AdjustColumnWidths();
+  // Rows added for the loads are formatted as they are filled, and the
+  // columns are laid out once the rows are there (SetRowCount), not per row.
+  if (!busy_) FormatRow(row);
 }
 
 void CGrumLoadGrid::FormatRow(int row) {
@@ -118,33 +127,30 @@ void CGrumLoadGrid::FillRow(int row) {
   busy_ = was;
 }
 
-void CGrumLoadGrid::BuildContextMenu() {
+void CGrumLoadGrid::BuildContextMenu(int row) {
   RemoveAllMenuItems();
   const int n = static_cast<int>(loads_.size());
   if (n < 1) return;
   const CCellRange range{1, 0, n, gd::kLoadColumns - 1};
   AddMenuItemForRange(range, Tr("Last löschen").c_str(), kCmdDeleteLoad, 0);
   AddMenuItemForRange(range, Tr("Last kopieren").c_str(), kCmdCopyLoad, 0);
-  if (!takeOver_) return;
+  if (!takeOver_ || !gd::IsLoadRow(row, n)) return;
   // Offered on the distance, length and value cells the load's type uses.
   const std::string text = Tr("Lastübernahme");
-  for (int i = 0; i < n; ++i) {
-    const CLoad& l = loads_[static_cast<std::size_t>(i)];
-    const int row = gd::RowOfLoad(i);
-    for (const auto& [first, last] : {std::pair<int, int>{gd::kColOffset, gd::kColEz},
-                                      std::pair<int, int>{gd::kColValue0, gd::kLoadColumns - 1}}) {
-      for (int c = first; c <= last;) {
-        if (!gd::IsEditableCell(l.ltype, l.bHasDirection != 0, c)) {
-          ++c;
-          continue;
-        }
-        int end = c;
-        while (end + 1 <= last && gd::IsEditableCell(l.ltype, l.bHasDirection != 0, end + 1)) ++end;
-        const CCellRange cells{row, c, row, end};
-        AddMenuItemForRange(cells, "Separator", 0, 0);
-        AddMenuItemForRange(cells, text.c_str(), kCmdTakeOver, 0);
-        c = end + 1;
+  const CLoad& l = loads_[static_cast<std::size_t>(gd::LoadOfRow(row))];
+  for (const auto& [first, last] : {std::pair<int, int>{gd::kColOffset, gd::kColEz},
+                                    std::pair<int, int>{gd::kColValue0, gd::kLoadColumns - 1}}) {
+    for (int c = first; c <= last;) {
+      if (!gd::IsEditableCell(l.ltype, l.bHasDirection != 0, c)) {
+        ++c;
+        continue;
       }
+      int end = c;
+      while (end + 1 <= last && gd::IsEditableCell(l.ltype, l.bHasDirection != 0, end + 1)) ++end;
+      const CCellRange cells{row, c, row, end};
+      AddMenuItemForRange(cells, "Separator", 0, 0);
+      AddMenuItemForRange(cells, text.c_str(), kCmdTakeOver, 0);
+      c = end + 1;
     }
   }
 }
@@ -154,7 +160,7 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   if (save) {
     int row = -1, col = -1;
     if (GetFocusCell(row, col) && gd::IsLoadRow(row, static_cast<int>(loads_.size())) && TakeOver(row, col))
-      Validate(col == gd::kColCase);
+      Validate(col == gd::kColCase, gd::LoadOfRow(row));
     return;
   }
   loads_ = data_->Lasten;
@@ -163,14 +169,26 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   nodeNames_.clear();
   for (std::size_t k = 0; k < x.size(); ++k) nodeNames_.push_back(gd::NodeCaption(static_cast<int>(k), x[k]));
   const int n = static_cast<int>(loads_.size());
+  // Thousands of rows: each is formatted once as it is filled, and the
+  // columns are fitted once to the filled rows and the final headings.
+  const bool was = busy_;
+  busy_ = layoutHeld_ = true;
   SetRowCount(gd::LoadRowCount(n));
+  busy_ = was;
   for (int r = 1; r <= n + 1; ++r) FillRow(r);
   BuildContextMenu();
-  gd::FitColumnsToText(*this);
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
+  layoutHeld_ = false;
   AdjustColumnWidths();
   FollowLoadCases(false);
+}
+
+void CGrumLoadGrid::OnRButtonUp(CPoint p) {
+  // The take-over entries are those of the row under the pointer: built
+  // when asked for, not for every row of the table after each change.
+  BuildContextMenu(GetCellFromPt(p, true).row);
+  CZEPGridCtrl::OnRButtonUp(p);
 }
 
 bool CGrumLoadGrid::TakeOver(int row, int col) {
@@ -212,7 +230,7 @@ bool CGrumLoadGrid::TakeOver(int row, int col) {
   return !(l == before) || l.desc != before.desc;
 }
 
-void CGrumLoadGrid::Validate(bool growOnly) {
+void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   const std::string problem = gd::LoadProblem(loads_, data_->FeldLaengen);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
@@ -221,13 +239,22 @@ void CGrumLoadGrid::Validate(bool growOnly) {
   }
   // With as many loads as before only the rows of changed loads are filled
   // again: a position of thousands of loads would refill them all per cell.
+  // The edit of one cell changes its own load alone: only that one is
+  // written, not a copy of every load per keystroke.
   std::vector<int> changed;
   const bool sameCount = data_->Lasten.size() == loads_.size();
-  if (sameCount)
-    for (std::size_t i = 0; i < loads_.size(); ++i)
-      if (!(loads_[i] == data_->Lasten[i]) || loads_[i].desc != data_->Lasten[i].desc)
-        changed.push_back(static_cast<int>(i));
-  data_->Lasten = loads_;
+  const int n = static_cast<int>(loads_.size());
+  if (sameCount && editedLoad >= 0 && editedLoad < n) {
+    const auto i = static_cast<std::size_t>(editedLoad);
+    changed.push_back(editedLoad);
+    data_->Lasten[i] = loads_[i];
+  } else {
+    if (sameCount)
+      for (std::size_t i = 0; i < loads_.size(); ++i)
+        if (!(loads_[i] == data_->Lasten[i]) || loads_[i].desc != data_->Lasten[i].desc)
+          changed.push_back(static_cast<int>(i));
+    data_->Lasten = loads_;
+  }
   modified_ = true;
   FollowLoadCases(growOnly);
   data_->Draw2D(0);
@@ -236,8 +263,10 @@ void CGrumLoadGrid::Validate(bool growOnly) {
     ExchangeData(false);
     return;
   }
-  for (int i : changed) FillRow(gd::RowOfLoad(i));
-  if (takeOver_ && !changed.empty()) BuildContextMenu();  // a new type offers other cells
+  for (int i : changed) {
+    FillRow(gd::RowOfLoad(i));
+    InvalidateCellRect(CCellRange{gd::RowOfLoad(i), 0, gd::RowOfLoad(i), gd::kLoadColumns - 1});
+  }
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   FollowLoadCases(false);
@@ -279,7 +308,7 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
     Validate(true);
     return;
   }
-  if (gd::IsLoadRow(row, n) && TakeOver(row, col)) Validate(col == gd::kColCase);
+  if (gd::IsLoadRow(row, n) && TakeOver(row, col)) Validate(col == gd::kColCase, gd::LoadOfRow(row));
 }
 
 void CGrumLoadGrid::OnComboSelChanged(int row, int col, int) { OnCellChanged(row, col, typeDropList); }

@@ -38,6 +38,7 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   void OnComboSelChanged(int row, int col, int index) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;
   void OnSelectingCell(int row, int col) override;
+  void OnRButtonUp(CPoint p) override;
 
   // false: the loads from the data; true: the edit of the focus cell, checked
   // and written into the data when it changed something.
@@ -51,12 +52,15 @@ class CGrumLoadGrid : public CZEPGridCtrl {
  private:
   void FormatRow(int row);
   void FillRow(int row);
-  void BuildContextMenu();
+  // "Last löschen" and "Last kopieren" over the loads, and "Lastübernahme"
+  // on the cells of `row` that take a value (none when row is no load's).
+  void BuildContextMenu(int row = -1);
   // The edit of one cell into the load; true when it changed the load.
   bool TakeOver(int row, int col);
   // Checks the loads: accepted ones go into the data, a refused change is
-  // reported and dropped.
-  void Validate(bool growOnly);
+  // reported and dropped. `editedLoad`: the one load a cell's edit changed
+  // (-1: any may have, as after a deletion or copy).
+  void Validate(bool growOnly, int editedLoad = -1);
   void FollowLoadCases(bool growOnly);
   // "Lastübernahme" on a cell: the chosen value's name becomes its formula.
   void TakeOverValue(int row, int col);
@@ -70,4 +74,6 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   std::function<void()> takeOverRefresh_;
   bool modified_ = false;
   bool busy_ = false;  // set while code, not the user, fills the cells
+  bool headersSet_ = false;  // the length and value headings were written once
+  bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
 };

@@ -546,8 +546,17 @@ void CGridCtrl::OnLButtonUp(CPoint p, KeyMods mods) {
       !IsCellFixed(leftClickDownCell_.row, leftClickDownCell_.col)) {
     singleClickEdit_ = false;
     mouseMode_ = 0;
-    OnLButtonDown(p, mods);
-    OnLButtonUp(p, mods);
+    // The first click may have scrolled a partly shown cell into view: the
+    // second goes to that cell where it is now, not to the row now under
+    // the pointer.
+    const CCellID clicked = leftClickDownCell_;
+    CPoint at = p;
+    CRect now;
+    if (GetCellRect(clicked.row, clicked.col, &now) &&
+        (at.x < now.left || at.x > now.right || at.y < now.top || at.y > now.bottom))
+      at = {(now.left + now.right) / 2, (now.top + now.bottom) / 2};
+    OnLButtonDown(at, mods);
+    OnLButtonUp(at, mods);
     singleClickEdit_ = true;
   }
   mouseMode_ = 0;

@@ -287,7 +287,7 @@ bool CGridCtrl::RedrawCell(int row, int col, GridPainter* dc) {
   CRect rect;
   if (!GetCellRect(row, col, &rect)) return false;
   if (!dc) {
-    Invalidate();
+    InvalidateCellRect(row, col);
     return true;
   }
   CGridCellBase* cell = GetCell(row, col);
@@ -330,7 +330,20 @@ bool CGridCtrl::InvalidateCellRect(const CCellRange& range) {
   const bool rows = range.minRow < fixedRowCount_ || (range.maxRow >= visible.minRow && range.minRow <= visible.maxRow);
   const bool cols = range.minCol < fixedColCount_ || (range.maxCol >= visible.minCol && range.minCol <= visible.maxCol);
   if (!rows || !cols) return false;
-  Invalidate();
+  // Only the part on screen is painted again: a change in one row of a
+  // long table does not repaint the whole window.
+  const CCellRange shown{range.minRow < fixedRowCount_ ? range.minRow : std::max(range.minRow, visible.minRow),
+                         range.minCol < fixedColCount_ ? range.minCol : std::max(range.minCol, visible.minCol),
+                         range.maxRow < fixedRowCount_ ? range.maxRow : std::min(range.maxRow, visible.maxRow),
+                         range.maxCol < fixedColCount_ ? range.maxCol : std::min(range.maxCol, visible.maxCol)};
+  CRect r;
+  if (!IsValid(shown) || !GetCellRangeRect(shown, &r)) {
+    Invalidate();
+    return true;
+  }
+  ++invalidations_;
+  // The grid lines on the rectangle's edges go with it.
+  if (window_) window_->RepaintRect({r.left - 1, r.top - 1, r.right + 2, r.bottom + 2});
   return true;
 }
 

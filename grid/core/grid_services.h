@@ -181,6 +181,9 @@ class GridWindow {
  public:
   virtual ~GridWindow() = default;
   virtual void Repaint() = 0;
+  // Repaints a part of the window (client pixels, right and bottom
+  // exclusive); a window that cannot repaints all of it.
+  virtual void RepaintRect(const CRect&) { Repaint(); }
   virtual void ScrollBarsChanged() {}
 };
 

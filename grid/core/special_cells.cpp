@@ -108,7 +108,7 @@ bool CGridCellCombo::Edit(int row, int col, CRect rect, CPoint, UINT, UINT first
   CGridCtrl* grid = GetGrid();
   if (!grid) return true;
   SetEditing(true);
-  SetEditWnd(grid->OpenInPlaceList(row, col, rect, style_, options_, GetText(), firstKey, GetTextClr(), GetBackClr()));
+  SetEditWnd(grid->OpenInPlaceList(row, col, rect, style_, Options(), GetText(), firstKey, GetTextClr(), GetBackClr()));
   if (!GetEditWnd()) SetEditing(false);
   return true;
 }
@@ -149,4 +149,9 @@ void CGridCellButton::OnClick(CPoint p) {
     GetGrid()->Invalidate();
     GetGrid()->OnButtonClicked(Row(), Col());
   }
+}
+
+const std::vector<std::string>& CGridCellCombo::Options() const {
+  static const std::vector<std::string> kNone;
+  return options_ ? *options_ : kNone;
 }

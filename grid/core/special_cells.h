@@ -2,6 +2,7 @@
 // push button. They report to the grid through its hooks.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,16 @@ class CZEPGridCellRadio : public CGridCellCheck {
 class CGridCellCombo : public CGridCell {
  public:
   const char* ClassName() const override { return "CGridCellCombo"; }
-  void SetOptions(const std::vector<std::string>& options) { options_ = options; }
-  void GetOptions(std::vector<std::string>& out) const { out = options_; }
+  void SetOptions(const std::vector<std::string>& options) {
+    options_ = std::make_shared<const std::vector<std::string>>(options);
+  }
+  // One list shared by many cells (a column of thousands of rows offers the
+  // same nodes in each): no copy per cell.
+  void SetSharedOptions(std::shared_ptr<const std::vector<std::string>> options) {
+    if (options) options_ = std::move(options);
+  }
+  void GetOptions(std::vector<std::string>& out) const { out = Options(); }
+  const std::vector<std::string>& Options() const;
   void SetStyle(DWORD style) { style_ = style; }
   DWORD GetStyle() const { return style_; }
 
@@ -56,7 +65,7 @@ class CGridCellCombo : public CGridCell {
   bool Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT firstKey) override;
 
  private:
-  std::vector<std::string> options_;
+  std::shared_ptr<const std::vector<std::string>> options_;  // none: no options
   DWORD style_ = CBS_DROPDOWN;
 };
 

@@ -563,8 +563,7 @@ int CZEPGridCtrl::GetComboIndex(int row, int col) {
   const int type = GetPreDefCellType(row, col);
   auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
   if ((type != typeCombo && type != typeDropList) || !cell) return -1;
-  std::vector<std::string> options;
-  cell->GetOptions(options);
+  const std::vector<std::string>& options = cell->Options();
   const std::string text = cell->GetText();
   for (int i = int(options.size()) - 1; i >= 0; --i)
     if (options[std::size_t(i)] == text) return i;
@@ -575,8 +574,7 @@ int CZEPGridCtrl::SetComboIndex(int row, int col, int index) {
   auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
   if ((type != typeCombo && type != typeDropList) || !cell) return -1;
   const int prev = GetComboIndex(row, col);
-  std::vector<std::string> options;
-  cell->GetOptions(options);
+  const std::vector<std::string>& options = cell->Options();
   if (index >= 0 && index < int(options.size()))
     SetItemText(row, col, options[std::size_t(index)]);
   else if (index == -1)
@@ -599,7 +597,19 @@ void CZEPGridCtrl::GetComboOptions(int row, int col, std::vector<std::string>& o
 }
 void CZEPGridCtrl::SetComboOptions(int row, int col, const std::vector<std::string>* options) {
   if (!options) return;
-  if (auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col))) cell->SetOptions(*options);
+  auto* cell = dynamic_cast<CGridCellCombo*>(GetCell(row, col));
+  if (!cell) return;
+  // The cells given the same list share one copy of it (a copy, as the
+  // caller may change its list later; a changed list gets a new copy).
+  auto it = std::find_if(sharedOptions_.begin(), sharedOptions_.end(),
+                         [options](const auto& entry) { return entry.first == options; });
+  if (it == sharedOptions_.end()) {
+    if (sharedOptions_.size() >= 8) sharedOptions_.erase(sharedOptions_.begin());
+    sharedOptions_.emplace_back(options, nullptr);
+    it = std::prev(sharedOptions_.end());
+  }
+  if (!it->second || *it->second != *options) it->second = std::make_shared<const std::vector<std::string>>(*options);
+  cell->SetSharedOptions(it->second);
 }
 std::string CZEPGridCtrl::GetButtonText(int row, int col) {
   EndEditing();
@@ -911,9 +921,13 @@ void CZEPGridCtrl::HighlightRow(int row) {
       SetItemBkColour(row, c, (cell->GetState() & GVIS_READONLY) ? kHighlightReadOnlyBk : kHighlightBk);
     }
   }
+  // The rows whose colours changed are painted again, not the whole table.
+  const int before = m_nHighlightRow;
   m_nHighlightRow = row;
   m_headerGrid.Invalidate();
-  Invalidate();
+  const int last = GetColumnCount() - 1;
+  if (inside(before)) InvalidateCellRect(CCellRange{before, 0, before, last});
+  if (inside(row) && row != before) InvalidateCellRect(CCellRange{row, 0, row, last});
 }
 
 bool CZEPGridCtrl::GetFocusCell(int& row, int& col) const {

@@ -304,6 +304,10 @@ class CZEPGridCtrl : public CGridCtrl {
   void UnderlineCell(int row, int col, bool on);
 
   std::map<Key, cellInfo> m_cellInfo;
+  // The option lists given to combo cells lately, each with the copy its
+  // cells share.
+  std::vector<std::pair<const std::vector<std::string>*, std::shared_ptr<const std::vector<std::string>>>>
+      sharedOptions_;
   std::vector<menuItem> m_menuItems;
   int m_nHighlightRow = -1;
   std::vector<int> m_colWeights, m_colVisible, m_rowHeights;

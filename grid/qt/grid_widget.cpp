@@ -86,6 +86,7 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
 
   // GridWindow
   void Repaint() override { w_->viewport()->update(); }
+  void RepaintRect(const CRect& r) override { w_->viewport()->update(r.left, r.top, r.Width(), r.Height()); }
   void ScrollBarsChanged() override { w_->SyncScrollBars(); }
 
   // TextMetrics
@@ -261,9 +262,10 @@ void GridWidget::SyncScrollBars() {
   viewport()->update();
 }
 
-void GridWidget::paintEvent(QPaintEvent*) {
+void GridWidget::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
-  QtPainter painter(p, viewport()->rect(), grid_->Fonts(), font());
+  // Only the cells in the part to paint are drawn.
+  QtPainter painter(p, e->rect(), grid_->Fonts(), font());
   grid_->OnDraw(&painter);
 }
 
@@ -279,8 +281,11 @@ void GridWidget::resizeEvent(QResizeEvent* e) {
 
 void GridWidget::scrollContentsBy(int, int) {
   if (syncing_) return;
-  grid_->OnHScroll(SB_THUMBPOSITION, horizontalScrollBar()->value());
-  grid_->OnVScroll(SB_THUMBPOSITION, verticalScrollBar()->value());
+  // Both positions first: the core's answer to the one sets both bars back
+  // to its own positions, which would undo a move of the other.
+  const int h = horizontalScrollBar()->value(), v = verticalScrollBar()->value();
+  grid_->OnHScroll(SB_THUMBPOSITION, h);
+  grid_->OnVScroll(SB_THUMBPOSITION, v);
   viewport()->update();
 }
 

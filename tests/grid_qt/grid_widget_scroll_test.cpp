@@ -1,0 +1,125 @@
+// The grid widget over a long table: its scroll bars move the table, and a
+// change in one row repaints that row, not the whole window.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <vector>
+
+#include "grid/core/grid_ctrl.h"
+#include "grid/core/zep_grid.h"
+#include "grid/qt/grid_widget.h"
+#include "grid/qt/suite_grid_widget.h"
+
+namespace {
+
+// Notes the parts of the viewport each paint event asked for.
+class PaintLog : public QObject {
+ public:
+  std::vector<QRect> rects;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(e)->rect());
+    return false;
+  }
+};
+
+}  // namespace
+
+TEST(GridWidgetScroll, TheVerticalBarMovesALongTable) {
+  CGridCtrl grid(500, 4, 1, 1);
+  for (int r = 1; r < 500; ++r) grid.SetItemText(r, 1, std::to_string(r));
+  GridWidget w(&grid);
+  w.resize(300, 200);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QScrollBar* bar = w.verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  EXPECT_EQ(grid.GetTopleftNonFixedCell().row, 1);
+  // The thumb dragged halfway: the table follows and the bar stays there.
+  bar->setValue(bar->maximum() / 2);
+  EXPECT_EQ(bar->value(), bar->maximum() / 2);
+  EXPECT_EQ(grid.GetScrollPos32(SB_VERT), bar->maximum() / 2);
+  const int top = grid.GetTopleftNonFixedCell().row;
+  EXPECT_GT(top, 200);
+  EXPECT_LT(top, 300);
+  EXPECT_TRUE(grid.IsCellVisible(top, 1));
+  EXPECT_FALSE(grid.IsCellVisible(1, 1));
+}
+
+TEST(GridWidgetScroll, AChangedRowRepaintsThatRowAlone) {
+  CGridCtrl grid(500, 4, 1, 1);
+  GridWidget w(&grid);
+  w.resize(300, 200);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  QApplication::processEvents();
+  PaintLog log;
+  w.viewport()->installEventFilter(&log);
+  CRect cell;
+  ASSERT_TRUE(grid.GetCellRect(3, 1, &cell));
+  grid.SetItemText(3, 1, "neu");
+  EXPECT_TRUE(grid.InvalidateCellRect(CCellRange{3, 0, 3, 3}));
+  QApplication::processEvents();
+  ASSERT_EQ(log.rects.size(), 1u);
+  const QRect painted = log.rects[0];
+  EXPECT_TRUE(painted.contains(QPoint(cell.left, cell.top)));
+  EXPECT_TRUE(painted.contains(QPoint(cell.right, cell.bottom)));
+  // No more than the row and its grid lines.
+  EXPECT_LE(painted.height(), cell.bottom - cell.top + 4);
+  EXPECT_LT(painted.height(), w.viewport()->height() / 4);
+  // A row scrolled out of view paints nothing.
+  log.rects.clear();
+  EXPECT_FALSE(grid.InvalidateCellRect(CCellRange{400, 0, 400, 3}));
+  QApplication::processEvents();
+  EXPECT_TRUE(log.rects.empty());
+}
+
+// A click from another control on the sliver of a row at the bottom edge
+// scrolls that row into view and edits it, not the one that then lies under
+// the pointer.
+TEST(GridWidgetScroll, AClickOnAPartlyShownRowEditsThatRow) {
+  CZEPGridCtrl grid;
+  grid.SetupGrid(500, 4, 1, 1);
+  QDialog dlg;
+  auto* layout = new QVBoxLayout(&dlg);
+  auto* before = new QLineEdit(&dlg);
+  auto* w = new SuiteGridWidget(&grid, &dlg);
+  layout->addWidget(before);
+  layout->addWidget(w);
+  dlg.resize(300, 240);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  before->setFocus();
+  QApplication::processEvents();
+  // A height at which the last row shows only a few pixels.
+  int row = -1, height = 0;
+  CRect r;
+  for (int h = 150; h < 200 && row < 0; ++h) {
+    w->setFixedHeight(h);
+    QApplication::processEvents();
+    height = w->viewport()->height();
+    for (int i = 1; i < 500; ++i) {
+      if (!grid.GetCellRect(i, 1, &r) || r.bottom < height) continue;
+      if (r.top < height - 2) row = i;
+      break;
+    }
+  }
+  ASSERT_GT(row, 0);
+  w->viewport()->repaint();
+  QTest::mouseClick(w->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint((r.left + r.right) / 2, height - 1));
+  QWidget* editor = w->EditorWidget();
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "x");
+  QTest::keyClick(editor, Qt::Key_Return);
+  QApplication::processEvents();
+  EXPECT_EQ(grid.GetItemText(row, 1), "x");
+  EXPECT_EQ(grid.GetItemText(row + 1, 1), "");
+  EXPECT_EQ(grid.GetItemText(row - 1, 1), "");
+}
