@@ -82,6 +82,8 @@ class CGrumData : public CBaseData {
     static constexpr std::size_t kColumnCount = 15;
     static const std::array<RIDOZ_Column, kColumnCount>& Columns();
     std::array<double, kColumnCount> Cells() const;
+    // The values from cells in that order (as RIDOZ_ReadRecords gives them).
+    void SetCells(const double* cells);
 
     int Lastfall = 0;  // 1-based load case
     int StabNr = 0;    // bar
@@ -105,6 +107,7 @@ class CGrumData : public CBaseData {
     static constexpr std::size_t kColumnCount = 5;
     static const std::array<RIDOZ_Column, kColumnCount>& Columns();
     std::array<double, kColumnCount> Cells() const;
+    void SetCells(const double* cells);
     void Clear() { *this = CLFErgLager(); }
 
     int Lastfall = 0;

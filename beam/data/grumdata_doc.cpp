@@ -347,15 +347,22 @@ void CGrumData::ReadStoredResults(RElem result, int combinations, std::vector<st
     const bool results = !readForReport_ || ReportShowsResults();
     const bool supports = !readForReport_ || graf_Auflager != 0 || num_Auflager != 0;
     if (!results) envelope.Release();
-    for (RElem r = results ? RIDOZ_FindFirstChild(result, "LFSchnittgroessen") : 0; r != 0;
-         r = RIDOZ_FindNextChild(r, "LFSchnittgroessen")) {
-      if (readForReport_ && RIDOZ_GetInt(r, "Lastfall") != 1) continue;
-      ErgSchnitt.emplace_back();
-      ErgSchnitt.back().ReadFromDoc(r);
+    // Tens of thousands of records: read in one walk, as each record's ReadFromDoc reads it.
+    std::vector<double> cells;
+    if (results) {
+      const std::size_t rows = RIDOZ_ReadRecords(result, "LFSchnittgroessen", CLFErgSchnitt::Columns(), cells);
+      ErgSchnitt.reserve(readForReport_ ? 0 : rows);
+      for (std::size_t i = 0; i < rows; ++i) {
+        const double* row = cells.data() + i * CLFErgSchnitt::kColumnCount;
+        if (readForReport_ && static_cast<int>(row[0]) != 1) continue;
+        ErgSchnitt.emplace_back().SetCells(row);
+      }
     }
-    for (RElem r = supports ? RIDOZ_FindFirstChild(result, "LFLager") : 0; r != 0; r = RIDOZ_FindNextChild(r, "LFLager")) {
-      ErgLager.emplace_back();
-      ErgLager.back().ReadFromDoc(r);
+    if (supports) {
+      cells.clear();
+      const std::size_t rows = RIDOZ_ReadRecords(result, "LFLager", CLFErgLager::Columns(), cells);
+      ErgLager.reserve(rows);
+      for (std::size_t i = 0; i < rows; ++i) ErgLager.emplace_back().SetCells(cells.data() + i * CLFErgLager::kColumnCount);
     }
     if (const RElem ed = results ? RIDOZ_FindFirstChild(result, "Ergebnisdaten") : 0) {
       long long parts = 0;

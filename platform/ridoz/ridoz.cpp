@@ -2349,6 +2349,49 @@ bool RIDOZ_AppendRecords(RElem parent, std::string_view name, std::span<const RI
   return true;
 }
 
+std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
+                              std::vector<double>& cells) {
+  std::lock_guard lock(S().mu);
+  pugi::xml_node p = NodeOf(parent);
+  if (!p || columns.empty() || HasNul(name)) return 0;
+  for (const RIDOZ_Column& c : columns)
+    if (HasNul(c.name)) return 0;
+  const std::size_t nc = columns.size();
+  // The value of one column from an attribute's text, as the single getters read it.
+  auto value = [](const RIDOZ_Column& c, std::string_view text) {
+    if (c.isInt) return static_cast<double>(ParseInt(text));
+    double v = 0.0;
+    return ParseDouble(text, v) ? v : 0.0;
+  };
+  std::size_t rows = 0;
+  std::vector<std::ptrdiff_t> at(nc);
+  for (pugi::xml_node n = p.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) {
+      if (!NameIs(n.name(), name)) continue;
+      for (const RIDOZ_Column& c : columns) {
+        const pugi::xml_attribute a = FindAttr(n, c.name);
+        cells.push_back(a ? value(c, Text(a)) : 0.0);
+      }
+      ++rows;
+    } else if (const Records* r = RecordsOf(n)) {
+      if (r->name != name) continue;
+      const std::size_t rc = r->columns.size();
+      for (std::size_t c = 0; c < nc; ++c) {
+        at[c] = -1;
+        for (std::size_t k = 0; k < rc && at[c] < 0; ++k)
+          if (r->columns[k] == columns[c].name) at[c] = static_cast<std::ptrdiff_t>(k);
+      }
+      char buf[32];
+      for (std::size_t i = 0; i < r->cells.size(); i += rc) {
+        for (std::size_t c = 0; c < nc; ++c)
+          cells.push_back(at[c] < 0 ? 0.0 : value(columns[c], CellText(*r, i + static_cast<std::size_t>(at[c]), buf)));
+        ++rows;
+      }
+    }
+  }
+  return rows;
+}
+
 // ---- fingerprints ------------------------------------------------------------------------
 
 bool RIDOZ_GetFingerPrint(RElem elem, unsigned char out[16]) {

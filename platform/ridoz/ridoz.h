@@ -165,6 +165,14 @@ struct RIDOZ_Column {
 bool RIDOZ_AppendRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
                          std::vector<double> cells);
 
+// Reads every child named `name` of `parent`, in document order, as a row of
+// `columns` appended to `cells`: each cell what RIDOZ_GetInt (an int column)
+// or RIDOZ_GetDouble gives for that attribute of that child. Packed records
+// are read from their table without being unpacked, and no handle is issued:
+// tens of thousands of rows cost one walk. Gives the number of rows.
+std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
+                              std::vector<double>& cells);
+
 // --- fingerprints ----------------------------------------------------------------
 // 16 bytes over a canonical form of the subtree (names, attribute texts in
 // order, binary bytes, children). All zero for a missing element.
