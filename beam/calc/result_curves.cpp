@@ -89,6 +89,7 @@ double Zero(double xa, double va, double xb, double vb) {
 }  // namespace
 
 void CGrumData::BuildResultCurve(int s, std::string& caption) {
+  EnsureResults();
   KurveWerte.clear();
   KurveX.clear();
   AbhebeZonen.clear();

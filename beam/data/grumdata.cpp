@@ -135,6 +135,24 @@ std::array<double, CGrumData::CLFErgSchnitt::kColumnCount> CGrumData::CLFErgSchn
 
 void CGrumData::CLFErgSchnitt::SaveToDoc(RElem e) const { WriteCells(e, Columns(), Cells()); }
 
+void CGrumData::CLFErgSchnitt::SetCells(const double* c) {
+  Lastfall = static_cast<int>(c[0]);
+  StabNr = static_cast<int>(c[1]);
+  nTeil = static_cast<int>(c[2]);
+  Koora = c[3];
+  Phia = c[4];
+  wa = c[5];
+  Ma = c[6];
+  Qa = c[7];
+  Pressa = c[8];
+  Koore = c[9];
+  Phie = c[10];
+  we = c[11];
+  Me = c[12];
+  Qe = c[13];
+  Presse = c[14];
+}
+
 bool CGrumData::CLFErgLager::operator==(const CLFErgLager& o) const {
   return Lastfall == o.Lastfall && Nummer == o.Nummer && Koor == o.Koor && Amy == o.Amy && Az == o.Az;
 }
@@ -158,6 +176,14 @@ std::array<double, CGrumData::CLFErgLager::kColumnCount> CGrumData::CLFErgLager:
 }
 
 void CGrumData::CLFErgLager::SaveToDoc(RElem e) const { WriteCells(e, Columns(), Cells()); }
+
+void CGrumData::CLFErgLager::SetCells(const double* c) {
+  Lastfall = static_cast<int>(c[0]);
+  Nummer = static_cast<int>(c[1]);
+  Koor = c[2];
+  Amy = c[3];
+  Az = c[4];
+}
 
 // ---- life -------------------------------------------------------------------------------------
 

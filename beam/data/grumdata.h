@@ -82,6 +82,8 @@ class CGrumData : public CBaseData {
     static constexpr std::size_t kColumnCount = 15;
     static const std::array<RIDOZ_Column, kColumnCount>& Columns();
     std::array<double, kColumnCount> Cells() const;
+    // The values from cells in that order (as RIDOZ_ReadRecords gives them).
+    void SetCells(const double* cells);
 
     int Lastfall = 0;  // 1-based load case
     int StabNr = 0;    // bar
@@ -105,6 +107,7 @@ class CGrumData : public CBaseData {
     static constexpr std::size_t kColumnCount = 5;
     static const std::array<RIDOZ_Column, kColumnCount>& Columns();
     std::array<double, kColumnCount> Cells() const;
+    void SetCells(const double* cells);
     void Clear() { *this = CLFErgLager(); }
 
     int Lastfall = 0;
@@ -148,6 +151,16 @@ class CGrumData : public CBaseData {
   // copying it, and this object holds none afterwards: for a calculation's own
   // object, which ends with that save.
   void GiveEnvelopeToDocumentOnSave() { envelopeToDocument_ = true; }
+  // The data of an open window reads the stored per-load-case records and
+  // the envelope only when something asks for them (EnsureResults): until
+  // then they stay in the document they were read from, and a save to that
+  // document leaves them there as they are (once read, saves write them). The data of a dialog does so
+  // always (ownerDlg); this switches it on for other owners.
+  void ReadResultsOnDemand(bool on) { resultsOnDemand_ = on; }
+  // Reads the records and the envelope that ReadFromDoc left in the
+  // document; nothing when they are read already. Whoever reads ErgSchnitt,
+  // ErgLager or the envelope of such data calls it first.
+  void EnsureResults();
   // A result, design or support chapter of the report is switched on.
   bool ReportShowsResults() const;
   // Whether any report chapter is switched on: a report of none needs no load.
@@ -198,7 +211,10 @@ class CGrumData : public CBaseData {
   // Envelope value at (section point, row, component); 0.0 without a buffer
   // or for an index outside it.
   double GetEnvelopeValue(int point, int row, int component) const { return envelope.Get(point, row, component); }
-  void SetEnvelopeValue(int point, int row, int component, double value) { envelope.Set(point, row, component, value); }
+  void SetEnvelopeValue(int point, int row, int component, double value) {
+    resultsInDoc_ = false;
+    envelope.Set(point, row, component, value);
+  }
   // Sum of the lengths of fields 0 .. n-1: 0.0 for n < 1, the whole length
   // for n at least the number of fields.
   double GetFieldStartX(int n) const;
@@ -315,6 +331,11 @@ class CGrumData : public CBaseData {
   void ReadModuleParts(RDoc doc);
   void ReadResultParts(RElem root, std::vector<std::string>& problems);
   void WriteResultParts(RElem root);
+  // The records and the envelope below `result` (ReadResultParts reads the rest first).
+  void ReadStoredResults(RElem result, int combinations, std::vector<std::string>& problems);
+  // Whether the stored envelope below `result` is what the model asks for,
+  // so that reading it later says nothing that reading it now would.
+  bool StoredEnvelopeWhole(RElem result) const;
   // A field length or load offset that is a formula is never replaced by a
   // number; dragging it shows this once per drag.
   bool dragRefusedShown_ = false;
@@ -322,4 +343,9 @@ class CGrumData : public CBaseData {
   bool resultsDamaged_ = false;  // see StoredResultsDamaged
   bool readingDoc_ = false;      // inside ReadFromDoc
   bool envelopeToDocument_ = false;  // see GiveEnvelopeToDocumentOnSave
+  bool resultsOnDemand_ = false;     // see ReadResultsOnDemand
+  bool resultsPending_ = false;      // records and envelope not read yet from resultsDoc_
+  bool resultsInDoc_ = false;        // resultsDoc_ holds the results as this object read them
+  RDoc resultsDoc_ = 0;
+  int resultsCombinations_ = 0;      // maxLK when the results were left in resultsDoc_
 };

@@ -253,6 +253,10 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
   designMessages.clear();
   designFailed = 0;
   resultsDamaged_ = false;
+  resultsPending_ = false;
+  resultsInDoc_ = false;
+  resultsDoc_ = 0;
+  const std::size_t problemsBefore = problems.size();
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
     // The curves the reinforcement reads from the document hold what they declare.
     for (RElem t = RIDOZ_FindFirstChild(result, "temp"); t != 0; t = RIDOZ_FindNextChild(t, "temp"))
@@ -270,13 +274,7 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
     for (RElem m = RIDOZ_FindFirstChild(result, "Bemessungsmeldung"); m != 0;
          m = RIDOZ_FindNextChild(m, "Bemessungsmeldung"))
       designMessages.push_back(RIDOZ_GetString(m, "text"));
-    // The report's diagrams take only the section points of load case 1 from
-    // the per-load-case records; with its result chapters off it needs no
-    // stored result at all (a large position holds tens of megabytes).
-    const bool results = !readForReport_ || ReportShowsResults();
-    const bool supports = !readForReport_ || graf_Auflager != 0 || num_Auflager != 0;
     ShowResRel = RIDOZ_GetInt(result, "ShowResRel");
-    if (!results) envelope.Release();
     Teil.clear();
     StabLaengen.clear();
     Werto.clear();
@@ -295,15 +293,76 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
       Werto.push_back(RIDOZ_GetDouble(k, "Werto"));
       Wertu.push_back(RIDOZ_GetDouble(k, "Wertu"));
     }
-    for (RElem r = results ? RIDOZ_FindFirstChild(result, "LFSchnittgroessen") : 0; r != 0;
-         r = RIDOZ_FindNextChild(r, "LFSchnittgroessen")) {
-      if (readForReport_ && RIDOZ_GetInt(r, "Lastfall") != 1) continue;
-      ErgSchnitt.emplace_back();
-      ErgSchnitt.back().ReadFromDoc(r);
+    // A window shows the records and the envelope (tens of megabytes in a
+    // large position) only on its results page: they are read when asked for.
+    // Stored results with a fault are read now: what is said about them is
+    // said at once, and the next save writes them mended.
+    if ((ownerDlg != nullptr || resultsOnDemand_) && !readForReport_ && problems.size() == problemsBefore &&
+        !resultsDamaged_ && StoredEnvelopeWhole(result)) {
+      envelope.Release();
+      resultsDoc_ = RIDOZ_GetDocument(root);
+      resultsCombinations_ = maxLK;
+      resultsPending_ = resultsInDoc_ = resultsDoc_ != 0;
+      if (resultsPending_) return;
     }
-    for (RElem r = supports ? RIDOZ_FindFirstChild(result, "LFLager") : 0; r != 0; r = RIDOZ_FindNextChild(r, "LFLager")) {
-      ErgLager.emplace_back();
-      ErgLager.back().ReadFromDoc(r);
+    ReadStoredResults(result, maxLK, problems);
+  }
+}
+
+bool CGrumData::StoredEnvelopeWhole(RElem result) const {
+  const RElem ed = RIDOZ_FindFirstChild(result, "Ergebnisdaten");
+  if (ed == 0) return true;
+  long long parts = 0;
+  for (int t : Teil) parts += t;
+  const long long points = 2 * parts;
+  if (points <= 0 || maxLK <= 0) return true;
+  if (!RIDOZ_HasAttr(ed, "Ergebnis")) return false;
+  const std::size_t limit = limits::EnvelopeLimit();
+  if (points > static_cast<long long>(limit)) return false;
+  const std::size_t values = EnvelopeBuffer::SizeFor(static_cast<int>(points), maxLK);
+  return values <= limit && RIDOZ_GetBinDataLength(ed, "Ergebnis") == values * sizeof(double);
+}
+
+void CGrumData::EnsureResults() {
+  if (!resultsPending_) return;
+  resultsPending_ = false;
+  // Once read, the next save writes them as a calculation does: the records
+  // packed, which takes far less memory than their parsed elements.
+  resultsInDoc_ = false;
+  std::vector<std::string> problems;
+  // Read as they would have been with the document: the combinations edited
+  // since do not belong to this block.
+  if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result"))
+    ReadStoredResults(result, resultsCombinations_, problems);
+  ShowProblems(problems);
+}
+
+void CGrumData::ReadStoredResults(RElem result, int combinations, std::vector<std::string>& problems) {
+  ErgSchnitt.clear();
+  ErgLager.clear();
+  {
+    // The report's diagrams take only the section points of load case 1 from
+    // the per-load-case records; with its result chapters off it needs no
+    // stored result at all (a large position holds tens of megabytes).
+    const bool results = !readForReport_ || ReportShowsResults();
+    const bool supports = !readForReport_ || graf_Auflager != 0 || num_Auflager != 0;
+    if (!results) envelope.Release();
+    // Tens of thousands of records: read in one walk, as each record's ReadFromDoc reads it.
+    std::vector<double> cells;
+    if (results) {
+      const std::size_t rows = RIDOZ_ReadRecords(result, "LFSchnittgroessen", CLFErgSchnitt::Columns(), cells);
+      ErgSchnitt.reserve(readForReport_ ? 0 : rows);
+      for (std::size_t i = 0; i < rows; ++i) {
+        const double* row = cells.data() + i * CLFErgSchnitt::kColumnCount;
+        if (readForReport_ && static_cast<int>(row[0]) != 1) continue;
+        ErgSchnitt.emplace_back().SetCells(row);
+      }
+    }
+    if (supports) {
+      cells.clear();
+      const std::size_t rows = RIDOZ_ReadRecords(result, "LFLager", CLFErgLager::Columns(), cells);
+      ErgLager.reserve(rows);
+      for (std::size_t i = 0; i < rows; ++i) ErgLager.emplace_back().SetCells(cells.data() + i * CLFErgLager::kColumnCount);
     }
     if (const RElem ed = results ? RIDOZ_FindFirstChild(result, "Ergebnisdaten") : 0) {
       long long parts = 0;
@@ -312,17 +371,17 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
       envelope.Release();
       // A calculation with combinations always stores the block: without it
       // the results are not whole.
-      if (points > 0 && maxLK > 0 && !RIDOZ_HasAttr(ed, "Ergebnis")) {
+      if (points > 0 && combinations > 0 && !RIDOZ_HasAttr(ed, "Ergebnis")) {
         problems.push_back(Tr(kSectionData, text::kEnvelopeMissing));
         resultsDamaged_ = true;
       }
       // No stored block means no results: a zero block would read as a calculated one.
-      if (points > 0 && maxLK > 0 && RIDOZ_HasAttr(ed, "Ergebnis")) {
+      if (points > 0 && combinations > 0 && RIDOZ_HasAttr(ed, "Ergebnis")) {
         const std::size_t limit = limits::EnvelopeLimit();
         const bool fits = points <= static_cast<long long>(limit) &&
-                          EnvelopeBuffer::SizeFor(static_cast<int>(points), maxLK) <= limit;
-        if (!fits || !envelope.Allocate(static_cast<int>(points), maxLK)) {
-          problems.push_back(TrFormat(kSectionData, text::kEnvelopeTooLarge, static_cast<int>(std::min<long long>(points, 1 << 30)), maxLK));
+                          EnvelopeBuffer::SizeFor(static_cast<int>(points), combinations) <= limit;
+        if (!fits || !envelope.Allocate(static_cast<int>(points), combinations)) {
+          problems.push_back(TrFormat(kSectionData, text::kEnvelopeTooLarge, static_cast<int>(std::min<long long>(points, 1 << 30)), combinations));
         } else {
           const std::size_t want = envelope.SizeInBytes();
           const std::size_t have = RIDOZ_GetBinDataLength(ed, "Ergebnis");
@@ -418,6 +477,15 @@ void AppendRecordsOf(RElem parent, std::string_view name, const std::vector<Row>
 
 void CGrumData::WriteResultParts(RElem root) {
   const bool giveEnvelope = std::exchange(envelopeToDocument_, false);
+  if (resultsInDoc_ && RIDOZ_GetDocument(root) == resultsDoc_) {
+    // The document holds the results as they were read: only the switch a
+    // window changes is written, the rest stays as it is.
+    if (const RElem stored = RIDOZ_FindFirstChild(root, "result")) {
+      RIDOZ_SetInt(stored, "ShowResRel", ShowResRel);
+      return;
+    }
+  }
+  EnsureResults();
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
   if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);

@@ -1137,18 +1137,43 @@ void LineColumn(std::string_view text, std::ptrdiff_t offset, int& line, int& co
 
 // Regular files only (after links): a folder or a device has no size to read,
 // and opening a FIFO must not wait for a writer.
-bool ReadWholeFile(const std::string& path, std::string& out) {
+// Asks for huge pages under a big buffer that is about to be written: a
+// position of tens of megabytes otherwise costs a page fault every 4 KiB,
+// which is most of the time of reading it. A refusal changes nothing.
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
+  if (p == nullptr || bytes < 2 * kHuge) return;
+  // Whole huge pages inside the buffer only.
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
+  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#else
+  (void)p;
+  (void)bytes;
+#endif
+}
+
+// With `digest`, the bytes are fed to it as they come, while they are still
+// in the cache (a caller that wants the file's fingerprint reads it once).
+bool ReadWholeFile(const std::string& path, std::string& out, grum::ridoz::Md5* digest = nullptr) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
   if (ok) {
+    out.clear();
+    out.reserve(static_cast<std::size_t>(st.st_size));
+    AdviseHugePages(out.data(), out.capacity());
     out.resize(static_cast<std::size_t>(st.st_size));
+    constexpr std::size_t kPiece = std::size_t(1) << 20;
     std::size_t got = 0;
     while (got < out.size()) {
-      const ssize_t n = read(fd, out.data() + got, out.size() - got);
+      const std::size_t want = digest != nullptr ? std::min(kPiece, out.size() - got) : out.size() - got;
+      const ssize_t n = read(fd, out.data() + got, want);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) break;
+      if (digest != nullptr) digest->Update(out.data() + got, static_cast<std::size_t>(n));
       got += static_cast<std::size_t>(n);
     }
     // A file that shrank while it was read gives what it held.
@@ -1694,9 +1719,11 @@ RDoc RIDOZ_CreateDoc(std::string_view rootName) {
   return h;
 }
 
-RDoc RIDOZ_OpenDoc(const std::string& path) {
+namespace {
+
+RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (!ReadWholeFile(path, bytes, digest)) {
     t_lastError = "Die Datei '" + path + "' kann nicht gelesen werden.";
     t_lastErrorKind = RIDOZ_FAILED;
     ReportLastError();
@@ -1714,6 +1741,18 @@ RDoc RIDOZ_OpenDoc(const std::string& path) {
   }
   if (!h) ReportLastError();
   if (h && !warning.empty()) MessageBox(warning, "", MB_OK | MB_ICONWARNING);
+  return h;
+}
+
+}  // namespace
+
+RDoc RIDOZ_OpenDoc(const std::string& path) { return OpenDocReading(path, nullptr); }
+
+RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]) {
+  std::memset(out, 0, 16);
+  grum::ridoz::Md5 md5;
+  const RDoc h = OpenDocReading(path, &md5);
+  if (h) md5.Final(out);
   return h;
 }
 
@@ -2308,6 +2347,49 @@ bool RIDOZ_AppendRecords(RElem parent, std::string_view name, std::span<const RI
   r->docRoot = p.root().internal_object();
   S().records[anchor.internal_object()] = std::move(r);
   return true;
+}
+
+std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
+                              std::vector<double>& cells) {
+  std::lock_guard lock(S().mu);
+  pugi::xml_node p = NodeOf(parent);
+  if (!p || columns.empty() || HasNul(name)) return 0;
+  for (const RIDOZ_Column& c : columns)
+    if (HasNul(c.name)) return 0;
+  const std::size_t nc = columns.size();
+  // The value of one column from an attribute's text, as the single getters read it.
+  auto value = [](const RIDOZ_Column& c, std::string_view text) {
+    if (c.isInt) return static_cast<double>(ParseInt(text));
+    double v = 0.0;
+    return ParseDouble(text, v) ? v : 0.0;
+  };
+  std::size_t rows = 0;
+  std::vector<std::ptrdiff_t> at(nc);
+  for (pugi::xml_node n = p.first_child(); n; n = n.next_sibling()) {
+    if (n.type() == pugi::node_element) {
+      if (!NameIs(n.name(), name)) continue;
+      for (const RIDOZ_Column& c : columns) {
+        const pugi::xml_attribute a = FindAttr(n, c.name);
+        cells.push_back(a ? value(c, Text(a)) : 0.0);
+      }
+      ++rows;
+    } else if (const Records* r = RecordsOf(n)) {
+      if (r->name != name) continue;
+      const std::size_t rc = r->columns.size();
+      for (std::size_t c = 0; c < nc; ++c) {
+        at[c] = -1;
+        for (std::size_t k = 0; k < rc && at[c] < 0; ++k)
+          if (r->columns[k] == columns[c].name) at[c] = static_cast<std::ptrdiff_t>(k);
+      }
+      char buf[32];
+      for (std::size_t i = 0; i < r->cells.size(); i += rc) {
+        for (std::size_t c = 0; c < nc; ++c)
+          cells.push_back(at[c] < 0 ? 0.0 : value(columns[c], CellText(*r, i + static_cast<std::size_t>(at[c]), buf)));
+        ++rows;
+      }
+    }
+  }
+  return rows;
 }
 
 // ---- fingerprints ------------------------------------------------------------------------

@@ -28,6 +28,9 @@ RDoc RIDOZ_CreateDoc(std::string_view rootName);
 // that are not UTF-8 reads those bytes as Windows-1252 and says so in one
 // warning; a file without any multi-byte UTF-8 is Windows-1252 throughout.
 RDoc RIDOZ_OpenDoc(const std::string& path);
+// RIDOZ_OpenDoc that also gives what RIDOZ_GetFingerPrintOfFile gives for
+// the bytes it read, without reading the file twice (zeros when it fails).
+RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]);
 // Parses a document from memory; `name` is what messages call it.
 RDoc RIDOZ_OpenDocFromMemory(std::string_view bytes, const std::string& name = "<memory>");
 // Atomic save to the document's own file (temp file in the same folder, fsync,
@@ -161,6 +164,14 @@ struct RIDOZ_Column {
 // last row.
 bool RIDOZ_AppendRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
                          std::vector<double> cells);
+
+// Reads every child named `name` of `parent`, in document order, as a row of
+// `columns` appended to `cells`: each cell what RIDOZ_GetInt (an int column)
+// or RIDOZ_GetDouble gives for that attribute of that child. Packed records
+// are read from their table without being unpacked, and no handle is issued:
+// tens of thousands of rows cost one walk. Gives the number of rows.
+std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<const RIDOZ_Column> columns,
+                              std::vector<double>& cells);
 
 // --- fingerprints ----------------------------------------------------------------
 // 16 bytes over a canonical form of the subtree (names, attribute texts in

@@ -171,16 +171,18 @@ bool HostWindow::TakeFromDialog() {
   return Command("GetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}}) != 0;
 }
 
-void HostWindow::RememberDisk(const std::string& file) {
+void HostWindow::RememberDisk(const std::string& file, const std::string* md5, const struct stat* taken) {
   disk_ = DiskState{};
   struct stat st {};
-  if (file.empty() || ::stat(file.c_str(), &st) != 0) return;
+  if (file.empty()) return;
+  if (taken != nullptr) st = *taken;
+  else if (::stat(file.c_str(), &st) != 0) return;
   disk_.path = SameFileKey(file);
   disk_.dev = st.st_dev;
   disk_.ino = st.st_ino;
   disk_.size = static_cast<unsigned long long>(st.st_size);
   disk_.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  disk_.md5 = FileMd5(file);
+  disk_.md5 = md5 != nullptr ? *md5 : FileMd5(file);
 }
 
 bool HostWindow::DiskUnchanged(const std::string& file) const {
@@ -278,8 +280,14 @@ bool HostWindow::OpenFile(const std::string& path) {
     MessageBox("Datei nicht gefunden: " + path, "GRUM", MB_OK | MB_ICONERROR);
     return false;
   }
-  const RDoc doc = RIDOZ_OpenDoc(path);
+  // The file is read once: its digest comes with the document. Its status
+  // is taken first, so that a change made while it is read shows at the save.
+  struct stat before {};
+  const bool statted = ::stat(path.c_str(), &before) == 0;
+  unsigned char fp[16] = {};
+  const RDoc doc = RIDOZ_OpenDocWithFingerPrint(path, fp);
   if (!doc) return false;  // the document store has said why
+  const std::string md5(reinterpret_cast<const char*>(fp), sizeof fp);
   const std::string prog = RIDOZ_GetString(RIDOZ_GetRootElement(doc), "progname");
   if (prog != "GRUM") {
     MessageBox("Die Datei ist keine Position dieses Moduls (Programm '" + prog + "' statt 'GRUM').", "GRUM",
@@ -294,7 +302,7 @@ bool HostWindow::OpenFile(const std::string& path) {
   GiveToDialog(false);
   TakeFromDialog();
   Remember();
-  RememberDisk(path);
+  RememberDisk(path, &md5, statted ? &before : nullptr);
   // A report written earlier is shown at once.
   ShowReportOnDisk();
   Refresh();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "app/host/module.h"
 #include "platform/ridoz/ridoz.h"
@@ -84,7 +85,9 @@ class HostWindow : public QMainWindow {
   // kept them out because the position's input was cut when it was read.
   bool TakeFromDialog();
   // Remembers the file on disk the position was last read from or saved to.
-  void RememberDisk(const std::string& file);
+  // `md5` and `taken`: the digest of the file's bytes and its status when
+  // the caller has them already (the status taken before the bytes were read).
+  void RememberDisk(const std::string& file, const std::string* md5 = nullptr, const struct stat* taken = nullptr);
   // Whether `file` is still what was last read or saved here.
   bool DiskUnchanged(const std::string& file) const;
   // The document into the dialog; `reload` reads it again even when the

@@ -1,0 +1,146 @@
+// Stored results read on demand, as the window's data reads them: the
+// per-load-case records and the envelope stay in the document until they are
+// asked for, and whatever reads them then gets what an immediate read gives;
+// saves write the same document as with an immediate read.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "beam/calc/calculation.h"
+#include "tests/beam/calc_test_util.h"
+#include "tests/beam/data_test_util.h"
+
+namespace grum::beam::testing {
+namespace {
+
+class ResultsOnDemand : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    CGrumData g;
+    MakeCalcBeam(g, {4.0, 4.0}, 30.0, 50.0, 2);
+    g.BetonID = 3;
+    SetLoadCases(g, {1, 2});
+    AddLineLoad(g, 1, 0, 20.0, 0.0, 4.0);
+    AddLineLoad(g, 1, 1, 20.0, 0.0, 4.0);
+    AddLineLoad(g, 2, 1, 10.0, 0.0, 4.0);
+    SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}, {"Ed,perm", "1.00*(1)"}});
+    ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
+    ASSERT_FALSE(g.envelope.empty());
+    calculated_ = Track(ToDocument(g));
+    // As a position file holds it: once read and written back.
+    CGrumData read;
+    read.ReadFromDoc(calculated_);
+    read.SaveToDoc(calculated_);
+    text_ = RIDOZ_SaveDocToString(calculated_);
+  }
+  // A fresh copy of the calculated position's document.
+  RDoc Copy() { return Parse(text_); }
+
+  RDoc calculated_ = 0;
+  std::string text_;
+};
+
+TEST_F(ResultsOnDemand, RecordsAndEnvelopeComeWhenAskedForAsAnImmediateReadGivesThem) {
+  CGrumData now;
+  now.ReadFromDoc(Copy());
+  ASSERT_FALSE(now.ErgSchnitt.empty());
+  ASSERT_FALSE(now.ErgLager.empty());
+  ASSERT_FALSE(now.envelope.empty());
+
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(Copy());
+  EXPECT_TRUE(later.ErgSchnitt.empty());
+  EXPECT_TRUE(later.ErgLager.empty());
+  EXPECT_TRUE(later.envelope.empty());
+  // What is read at once still is.
+  EXPECT_EQ(later.Teil, now.Teil);
+  EXPECT_EQ(later.StabLaengen, now.StabLaengen);
+  EXPECT_EQ(later.Werto, now.Werto);
+  EXPECT_FALSE(later.StoredResultsDamaged());
+
+  // Combinations edited before the results are asked for do not change the
+  // block that belongs to the stored results.
+  later.maxLK = 7;
+  later.EnsureResults();
+  later.maxLK = now.maxLK;
+  EXPECT_EQ(later.ErgSchnitt, now.ErgSchnitt);
+  EXPECT_EQ(later.ErgLager, now.ErgLager);
+  EXPECT_EQ(later.envelope.points, now.envelope.points);
+  EXPECT_EQ(later.envelope.combinations, now.envelope.combinations);
+  EXPECT_EQ(later.envelope.data, now.envelope.data);
+  EXPECT_EQ(messages_.count(), 0u);
+
+  // A result curve reads them itself: load case 1's support reactions and the
+  // moment of combination 1 are those of the immediate read.
+  CGrumData curve;
+  curve.ReadResultsOnDemand(true);
+  curve.ReadFromDoc(Copy());
+  for (const int selection : {16, 1 * 10000 + 3}) {
+    std::string a, b;
+    now.BuildResultCurve(selection, a);
+    curve.BuildResultCurve(selection, b);
+    EXPECT_EQ(b, a);
+    ASSERT_FALSE(now.KurveWerte.empty());
+    EXPECT_EQ(curve.KurveWerte, now.KurveWerte) << selection;
+    EXPECT_EQ(curve.KurveX, now.KurveX) << selection;
+  }
+}
+
+TEST_F(ResultsOnDemand, SavesWriteWhatAnImmediateReadWrites) {
+  // Back into the document it came from: unread, read, and with the one
+  // switch the window changes.
+  const RDoc eager = Copy();
+  CGrumData now;
+  now.ReadFromDoc(eager);
+  now.SaveToDoc(eager);
+  const std::string expected = RIDOZ_SaveDocToString(eager);
+  ASSERT_EQ(expected, text_);  // a calculated position writes itself back unchanged
+
+  const RDoc own = Copy();
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(own);
+  later.SaveToDoc(own);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), expected);
+  later.EnsureResults();
+  later.SaveToDoc(own);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), expected);
+  now.ShowResRel = later.ShowResRel = 1;
+  now.SaveToDoc(eager);
+  later.SaveToDoc(own);
+  EXPECT_EQ(RIDOZ_GetIntByPath(own, "result", "ShowResRel", 0), 1);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), RIDOZ_SaveDocToString(eager));
+
+  // Into another document the unread results are carried along.
+  CGrumData other;
+  other.ReadResultsOnDemand(true);
+  other.ReadFromDoc(Copy());
+  now.ShowResRel = 0;
+  EXPECT_EQ(Saved(other), Saved(now));
+  EXPECT_FALSE(other.ErgSchnitt.empty());
+}
+
+TEST_F(ResultsOnDemand, StoredResultsWithAFaultAreReadAndReportedAtOnce) {
+  // An envelope of another length than the parts and combinations ask for.
+  const RDoc d = Copy();
+  const RElem ed = RIDOZ_GetHandleByPath(d, "result\\Ergebnisdaten");
+  std::vector<double> cut(RIDOZ_GetBinDataLength(ed, "Ergebnis") / 8 - 25, 1.0);
+  ASSERT_TRUE(RIDOZ_SetBinData(ed, "Ergebnis", cut.size() * 8, cut.data(), 0));
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(d);
+  EXPECT_TRUE(later.StoredResultsDamaged());
+  EXPECT_EQ(messages_.count(), 1u);
+  EXPECT_TRUE(later.envelope.empty());
+  // The records were read with it: nothing is left for later.
+  EXPECT_FALSE(later.ErgSchnitt.empty());
+  // The save writes the position without the faulty block, as it always did.
+  later.SaveToDoc(d);
+  EXPECT_FALSE(RIDOZ_HasAttr(RIDOZ_GetHandleByPath(d, "result\\Ergebnisdaten"), "Ergebnis"));
+}
+
+}  // namespace
+}  // namespace grum::beam::testing
