@@ -23,13 +23,15 @@ function(grum_subsystem name)
 endfunction()
 
 # Precompiled headers for what most files of a target include and nobody
-# changes: GoogleTest in the test programs, Qt Widgets in the UI layers. The
-# test programs have the same compiler flags, so they share one header, made
-# by a small program of their kind (grum_pch_test) that needs nothing else
-# built first; a test program whose flags differed would have its compiler
-# pass the shared header over and read the headers as text, so nothing
-# breaks. The UI layers differ in their definitions (export macros, Qt
-# modules), so each has its own. GRUM_PCH=OFF turns them off.
+# changes: GoogleTest in the test programs, Qt Widgets in the UI layers. Each
+# kind is made once, by a small target of its kind that needs nothing else
+# built first (grum_pch_test, grum_pch_qttest, grum_pch_qt), and every
+# target of that kind reuses it. The maker has only the definitions all of
+# them share; one a user adds (a Qt module's *_LIB, the test folder's paths)
+# is fine, as the headers never read it, but one defined differently makes
+# the compiler pass the shared header over (-Winvalid-pch says so) and read
+# the headers as text, so nothing breaks but the time. GRUM_PCH=OFF turns
+# them off.
 option(GRUM_PCH "Precompile the GoogleTest and Qt headers" ON)
 set(GRUM_PCH_STD <string> <vector> <map> <memory> <functional> <algorithm> <cmath> <cstdint>)
 set(GRUM_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
@@ -50,28 +52,37 @@ function(grum_pch_headers out kind)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
-# grum_precompile(TARGET KIND): KIND test (GoogleTest; shared by all test
-# programs), qt (Qt Widgets) or qttest (both).
+# grum_precompile(TARGET KIND): KIND test (GoogleTest), qt (Qt Widgets) or
+# qttest (both); one header per kind, shared by every target of the kind.
 function(grum_precompile target kind)
   if(NOT GRUM_PCH)
     return()
   endif()
-  grum_pch_headers(headers ${kind})
-  if(kind STREQUAL "test")
-    if(NOT TARGET grum_pch_test)
+  set(owner grum_pch_${kind})
+  if(NOT TARGET ${owner})
+    grum_pch_headers(headers ${kind})
+    set(src ${CMAKE_BINARY_DIR}/${owner}.cpp)
+    if(kind STREQUAL "qt")
+      # The flags of a UI layer (a static library).
+      file(WRITE ${src} "int grum_pch_anchor() { return 0; }\n")
+      add_library(${owner} STATIC ${src})
+      target_link_libraries(${owner} PRIVATE grum_platform Qt6::Widgets)
+    else()
       # The flags of a test program: the same libraries' definitions.
-      set(src ${CMAKE_BINARY_DIR}/grum_pch_test.cpp)
       file(WRITE ${src} "int main() { return 0; }\n")
-      add_executable(grum_pch_test ${src})
-      target_link_libraries(grum_pch_test PRIVATE grum_platform GTest::gtest GTest::gmock)
-      target_compile_definitions(grum_pch_test PRIVATE
+      add_executable(${owner} ${src})
+      target_link_libraries(${owner} PRIVATE grum_platform GTest::gtest GTest::gmock)
+      target_compile_definitions(${owner} PRIVATE
         GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      target_precompile_headers(grum_pch_test PRIVATE ${headers})
+      if(kind STREQUAL "qttest")
+        # Not Qt6::Test: its definitions name each test folder, and a
+        # definition that differs makes the compiler refuse the header.
+        target_link_libraries(${owner} PRIVATE Qt6::Widgets)
+      endif()
     endif()
-    target_precompile_headers(${target} REUSE_FROM grum_pch_test)
-    return()
+    target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # grum_test_dir(NAME [LIBS target...])
