@@ -52,6 +52,12 @@ function(grum_pch_headers out kind)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
+# Test code is compiled once and run once: in an optimised build it gets
+# -O1 (the code under test keeps the build's level), which takes far less
+# compiling than -O3 and checks the same. The precompiled headers of the
+# test kinds are made with it too.
+set(GRUM_TEST_OPT $<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O1>)
+
 # grum_precompile(TARGET KIND): KIND test (GoogleTest), qt (Qt Widgets) or
 # qttest (both); one header per kind, shared by every target of the kind.
 function(grum_precompile target kind)
@@ -71,6 +77,7 @@ function(grum_precompile target kind)
       # The flags of a test program: the same libraries' definitions.
       file(WRITE ${src} "int main() { return 0; }\n")
       add_executable(${owner} ${src})
+      target_compile_options(${owner} PRIVATE ${GRUM_TEST_OPT})
       target_link_libraries(${owner} PRIVATE grum_platform GTest::gtest GTest::gmock)
       target_compile_definitions(${owner} PRIVATE
         GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -94,6 +101,7 @@ function(grum_test_dir name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} grum_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -111,7 +119,11 @@ function(grum_fuzz_target name source)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # The replaying main, compiled once for all targets.
+    if(NOT TARGET grum_fuzz_replay)
+      add_library(grum_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    target_link_libraries(fuzz_${name} PRIVATE grum_fuzz_replay)
     add_test(NAME fuzz_corpus_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_corpus_${name} PROPERTIES LABELS fuzz)
