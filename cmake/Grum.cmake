@@ -34,7 +34,9 @@ endfunction()
 # them off.
 option(GRUM_PCH "Precompile the GoogleTest and Qt headers" ON)
 set(GRUM_PCH_STD <string> <vector> <map> <memory> <functional> <algorithm> <cmath> <cstdint>)
-set(GRUM_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+# Not gmock.h: no test uses it, and loading a header that large into every
+# file costs more than parsing what the file needs.
+set(GRUM_PCH_GTEST <gtest/gtest.h>)
 set(GRUM_PCH_QT <QWidget> <QDialog> <QString> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QCheckBox>
     <QVBoxLayout> <QHBoxLayout> <QTabBar> <QPainter> <QApplication>)
 
