@@ -23,16 +23,20 @@ function(grum_subsystem name)
 endfunction()
 
 # Precompiled headers for what most files of a target include and nobody
-# changes: GoogleTest in the test programs, Qt Widgets in the UI layers. The
-# test programs have the same compiler flags, so they share one header, made
-# by a small program of their kind (grum_pch_test) that needs nothing else
-# built first; a test program whose flags differed would have its compiler
-# pass the shared header over and read the headers as text, so nothing
-# breaks. The UI layers differ in their definitions (export macros, Qt
-# modules), so each has its own. GRUM_PCH=OFF turns them off.
+# changes: GoogleTest in the test programs, Qt Widgets in the UI layers. Each
+# kind is made once, by a small target of its kind that needs nothing else
+# built first (grum_pch_test, grum_pch_qttest, grum_pch_qt), and every
+# target of that kind reuses it. The maker has only the definitions all of
+# them share; one a user adds (a Qt module's *_LIB, the test folder's paths)
+# is fine, as the headers never read it, but one defined differently makes
+# the compiler pass the shared header over (-Winvalid-pch says so) and read
+# the headers as text, so nothing breaks but the time. GRUM_PCH=OFF turns
+# them off.
 option(GRUM_PCH "Precompile the GoogleTest and Qt headers" ON)
 set(GRUM_PCH_STD <string> <vector> <map> <memory> <functional> <algorithm> <cmath> <cstdint>)
-set(GRUM_PCH_GTEST <gtest/gtest.h> <gmock/gmock.h>)
+# Not gmock.h: no test uses it, and loading a header that large into every
+# file costs more than parsing what the file needs.
+set(GRUM_PCH_GTEST <gtest/gtest.h>)
 set(GRUM_PCH_QT <QWidget> <QDialog> <QString> <QLabel> <QLineEdit> <QPushButton> <QComboBox> <QCheckBox>
     <QVBoxLayout> <QHBoxLayout> <QTabBar> <QPainter> <QApplication>)
 
@@ -50,28 +54,44 @@ function(grum_pch_headers out kind)
   set(${out} ${headers} PARENT_SCOPE)
 endfunction()
 
-# grum_precompile(TARGET KIND): KIND test (GoogleTest; shared by all test
-# programs), qt (Qt Widgets) or qttest (both).
+# Test code is compiled once and run once: in an optimised build it gets
+# -O1 (the code under test keeps the build's level), which takes far less
+# compiling than -O3 and checks the same. The precompiled headers of the
+# test kinds are made with it too.
+set(GRUM_TEST_OPT $<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O1>)
+
+# grum_precompile(TARGET KIND): KIND test (GoogleTest), qt (Qt Widgets) or
+# qttest (both); one header per kind, shared by every target of the kind.
 function(grum_precompile target kind)
   if(NOT GRUM_PCH)
     return()
   endif()
-  grum_pch_headers(headers ${kind})
-  if(kind STREQUAL "test")
-    if(NOT TARGET grum_pch_test)
+  set(owner grum_pch_${kind})
+  if(NOT TARGET ${owner})
+    grum_pch_headers(headers ${kind})
+    set(src ${CMAKE_BINARY_DIR}/${owner}.cpp)
+    if(kind STREQUAL "qt")
+      # The flags of a UI layer (a static library).
+      file(WRITE ${src} "int grum_pch_anchor() { return 0; }\n")
+      add_library(${owner} STATIC ${src})
+      target_link_libraries(${owner} PRIVATE grum_platform Qt6::Widgets)
+    else()
       # The flags of a test program: the same libraries' definitions.
-      set(src ${CMAKE_BINARY_DIR}/grum_pch_test.cpp)
       file(WRITE ${src} "int main() { return 0; }\n")
-      add_executable(grum_pch_test ${src})
-      target_link_libraries(grum_pch_test PRIVATE grum_platform GTest::gtest GTest::gmock)
-      target_compile_definitions(grum_pch_test PRIVATE
+      add_executable(${owner} ${src})
+      target_compile_options(${owner} PRIVATE ${GRUM_TEST_OPT})
+      target_link_libraries(${owner} PRIVATE grum_platform GTest::gtest GTest::gmock)
+      target_compile_definitions(${owner} PRIVATE
         GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
-      target_precompile_headers(grum_pch_test PRIVATE ${headers})
+      if(kind STREQUAL "qttest")
+        # Not Qt6::Test: its definitions name each test folder, and a
+        # definition that differs makes the compiler refuse the header.
+        target_link_libraries(${owner} PRIVATE Qt6::Widgets)
+      endif()
     endif()
-    target_precompile_headers(${target} REUSE_FROM grum_pch_test)
-    return()
+    target_precompile_headers(${owner} PRIVATE ${headers})
   endif()
-  target_precompile_headers(${target} PRIVATE ${headers})
+  target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
 # grum_test_dir(NAME [LIBS target...])
@@ -83,6 +103,7 @@ function(grum_test_dir name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} grum_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
     GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
@@ -100,7 +121,11 @@ function(grum_fuzz_target name source)
     target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
     target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
   else()
-    target_sources(fuzz_${name} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    # The replaying main, compiled once for all targets.
+    if(NOT TARGET grum_fuzz_replay)
+      add_library(grum_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+    endif()
+    target_link_libraries(fuzz_${name} PRIVATE grum_fuzz_replay)
     add_test(NAME fuzz_corpus_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_corpus_${name} PROPERTIES LABELS fuzz)

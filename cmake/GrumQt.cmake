@@ -60,6 +60,7 @@ function(grum_ui_test_dir name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   grum_moc_on_new_files(test_${name} ${srcs})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} grum_testsupport grum_testsupport_qt
