@@ -37,6 +37,7 @@
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_last_dlg.h"
 #include "grid/qt/suite_grid_widget.h"
+#include "output/draw/system/preview_views.h"
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
@@ -78,14 +79,10 @@ void BM_LoadGridCommit(benchmark::State& state) {
   SuiteGridWidget* view = page->LoadView();
   CGrumLoadGrid& grid = page->LoadGrid();
   const int col = grum::dialogs::kColValue0;
-  // The preview's drawings are noted during the commit and made after it,
-  // outside the timed part: the commit and what the redraw then costs are
-  // two figures (the preview follows a pause in typing, not each cell).
+  // A commit leaves the preview's drawings owed; they are made after it,
+  // outside the timed part, as a pause in typing makes them: the commit and
+  // what the redraw then costs are two figures.
   CGrumData& data = d->Data();
-  const auto draw2D = data.hooks.draw2D, draw3D = data.hooks.draw3D;
-  int want2D = -1, want3D = -1;
-  data.hooks.draw2D = [&](CGrumData&, int flag) { want2D = flag; };
-  data.hooks.draw3D = [&](CGrumData&, int flag) { want3D = flag; };
   double redraw = 0.0;
   int n = 0;
   for (auto _ : state) {
@@ -100,17 +97,13 @@ void BM_LoadGridCommit(benchmark::State& state) {
     ++n;
     state.PauseTiming();
     const auto start = std::chrono::steady_clock::now();
-    if (want2D >= 0 && draw2D) draw2D(data, want2D);
-    if (want3D >= 0 && draw3D) draw3D(data, want3D);
+    SettlePreviewViews(data);
     QApplication::processEvents();
     redraw += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    want2D = want3D = -1;
     // Nothing left to paint when the next cell is clicked.
     view->viewport()->repaint();
     state.ResumeTiming();
   }
-  data.hooks.draw2D = draw2D;
-  data.hooks.draw3D = draw3D;
   state.counters["redraw_ms"] = n > 0 ? redraw / n : 0.0;
   state.counters["loads"] = static_cast<double>(d->Data().Lasten.size());
   state.counters["messages"] = static_cast<double>(host.quiet.Messages().size());
@@ -173,6 +166,7 @@ void BM_LoadPageDrawing(benchmark::State& state) {
       data.Draw2D(0);
     else
       data.Draw3D(1);
+    SettlePreviewViews(data);
   }
 }
 BENCHMARK(BM_LoadPageDrawing)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
