@@ -312,6 +312,24 @@ TEST_F(Readable, UpliftPointsUpWithItsSign) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(Readable, ATinyNegativeLoadIsLabelledZeroWithoutASign) {
+  // -0.04 kN/m and -0.04 kN round to 0.0 at one decimal: "0.0", never "-0.0";
+  // -0.06 still rounds to -0.1 and keeps its sign.
+  CGrumData g;
+  MakeBeam(g, {10.0}, {Support(-1.0, 0.0), Support(-1.0, 0.0)});
+  g.Lasten = {Load(0, 0, 1.0, 2.0, -0.04), Load(10, 0, 7.0, 0.0, -0.04), Load(0, 0, 4.0, 2.0, -0.06)};
+  CKurvex2D k;
+  k.StartRecording();
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  std::vector<std::string> texts;
+  for (const KurvexCall& c : Named(k, "DrawLineLoad")) texts.push_back(c.Text(8));
+  for (const KurvexCall& c : Named(k, "DrawPointLoad")) texts.push_back(c.Text(5));
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "0.0 kN/m (1)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "0.0 kN (1)"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "-0.1 kN/m (1)"), texts.end());
+  for (const std::string& t : texts) EXPECT_EQ(t.rfind("-0.0", 0), std::string::npos) << t;
+}
+
 TEST(WindowText, AMinimumHeightInPixels) {
   // A 20 m beam line with a label 0.1 m high in a window 300 pixels wide:
   // the world is fitted at about 13 pixels a metre, so the label would be

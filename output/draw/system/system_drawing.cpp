@@ -15,9 +15,13 @@
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/text.h"
 #include "platform/loc/loc.h"
+#include "platform/rtf/rtf_text.h"
 #include "services/text/text.h"
 
 namespace {
+
+// A load value with one decimal; a tiny negative one shows as 0.0, not -0.0.
+std::string Fixed1(double v) { return grum::rtf::FormatFixed(v, 1); }
 
 constexpr int kFlag1 = 0x01000000;
 constexpr int kLoadUniform = 0, kLoadLinear = 1, kLoadTrapezoid = 4, kLoadPoint = 10, kLoadPointMoment = 11;
@@ -130,8 +134,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
       const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
-      const std::string t1 = grum::Format("%.1f kN/m (%s)", e0, lc.c_str());
-      const std::string t2 = grum::Format("%.1f kN/m (%s)", e1, lc.c_str());
+      const std::string t1 = grum::Format("%s kN/m (%s)", Fixed1(e0).c_str(), lc.c_str());
+      const std::string t2 = grum::Format("%s kN/m (%s)", Fixed1(e1).c_str(), lc.c_str());
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
@@ -163,8 +167,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double x = start + offset;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
-      const std::string force = grum::Format("%.1f kN (%s)", v0, lc.c_str());
-      const std::string torque = grum::Format("%.1f kNm (%s)", v1, lc.c_str());
+      const std::string force = grum::Format("%s kN (%s)", Fixed1(v0).c_str(), lc.c_str());
+      const std::string torque = grum::Format("%s kNm (%s)", Fixed1(v1).c_str(), lc.c_str());
       // The box covers the arrow, its label centred over the tail and the
       // moment's label right of the moment's arc (radius a / 4).
       double lo = x - 0.2 * a, hi = x + 0.2 * a;
@@ -577,13 +581,13 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
       // line goes up by them, so the symbol stays inside its own row.
       const double raise = std::max(0.0, -std::min(ordinate(v0), ordinate(e1)));
       const float p0[3] = {f(xs), 0, f(-lift - raise)}, p1[3] = {f(xs + length), 0, f(-lift - raise)};
-      g->Method14(p0, p1, dir, L / 200.0f, f(ordinate(v0)), f(ordinate(e1)), 5, grum::Format("%.1f kN/m", v0),
-                  grum::Format("%.1f kN/m", e1));
+      g->Method14(p0, p1, dir, L / 200.0f, f(ordinate(v0)), f(ordinate(e1)), 5, grum::Format("%s kN/m", Fixed1(v0).c_str()),
+                  grum::Format("%s kN/m", Fixed1(e1).c_str()));
     } else if (l.ltype == kLoadPoint) {
       // A force along z turns about y, one along y about z, one along x about x.
       const int momentAxis = axis == 2 ? 1 : (axis == 1 ? 2 : 0);
       const bool moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
-      const std::string force = grum::Format("%.1f kN", v0), torque = grum::Format("%.1f kNm", v1);
+      const std::string force = grum::Format("%s kN", Fixed1(v0).c_str()), torque = grum::Format("%s kNm", Fixed1(v1).c_str());
       // The box covers the labels too: the force's centred over the tail,
       // the moment's beside the end of its vector.
       double lo = xs - 0.1 * a, hi = xs + 0.1 * a;
