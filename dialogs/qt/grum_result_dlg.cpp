@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
@@ -127,8 +128,15 @@ void CGrumResultDlg::FillTree() {
   ShowSelectedResult();
 }
 
+void CGrumResultDlg::showEvent(QShowEvent* event) {
+  CGrumPage::showEvent(event);
+  if (curveOwed_) ShowSelectedResult();
+}
+
 void CGrumResultDlg::ShowSelectedResult() {
   if (data_ == nullptr) return;
+  curveOwed_ = !isVisible();
+  if (curveOwed_) return;
   std::string caption;
   if (QTreeWidgetItem* item = tree_->currentItem())
     data_->BuildResultCurve(item->data(0, kCodeRole).toInt(), caption);

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QPlainTextEdit;
+class QShowEvent;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -31,6 +32,9 @@ class CGrumResultDlg : public CGrumPage {
   // The item of a path ("\"-separated as the tree builds it); nullptr when absent.
   QTreeWidgetItem* ItemByPath(const std::string& path) const;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void FillTree();
   void ShowSelectedResult();
@@ -41,4 +45,7 @@ class CGrumResultDlg : public CGrumPage {
   QPlainTextEdit* text_ = nullptr;
   QCheckBox* relevant_ = nullptr;
   bool loading_ = false;
+  // The selected result's curve is built when the page is shown: a hidden
+  // page would read every stored result of a big position for nothing.
+  bool curveOwed_ = false;
 };
