@@ -1,10 +1,9 @@
 #include "beam/data/envelope.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
 #include <new>
 
+#include "platform/fs/fs.h"
 #include "platform/parallel/parallel.h"
 
 namespace grum::beam::data {
@@ -15,20 +14,6 @@ std::size_t& Limit() {
   return limit;
 }
 
-// Huge pages under the whole 2 MiB pieces of a big buffer: with 4 KiB pages
-// every one costs a fault when it is first written. A refusal changes nothing.
-void AdviseHugePages(void* p, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  if (p == nullptr || bytes < 2 * kHuge) return;
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
 }  // namespace
 
 std::size_t EnvelopeLimit() { return Limit(); }
@@ -57,7 +42,7 @@ bool EnvelopeBuffer::Allocate(int p, int c, int comps) {
     // Tens of megabytes: their pages are made present on all cores first.
     data.clear();
     data.reserve(n);
-    AdviseHugePages(data.data(), n * sizeof(double));
+    grum::fs::AdviseHugePages(data.data(), n * sizeof(double));
     grum::parallel::Prefault(data.data(), n * sizeof(double));
     data.assign(n, 0.0);
   } catch (const std::bad_alloc&) {

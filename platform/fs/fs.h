@@ -18,6 +18,7 @@
 // None of the folder functions creates anything; use MakeDirs before writing.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -80,6 +81,12 @@ int MakeTempFile(std::string_view folder, std::string_view prefix, std::string* 
                  std::string_view suffix = "");
 // Creates a private (0700) folder "<folder>/<prefix>XXXXXX"; "" on failure.
 std::string MakeTempFolder(std::string_view folder, std::string_view prefix);
+
+// Asks for huge pages under the whole 2 MiB pieces of a big buffer about to be
+// written: with 4 KiB pages each costs a fault when first written, which is
+// most of the time of reading a position of tens of megabytes. A refusal
+// changes nothing.
+void AdviseHugePages(void* p, std::size_t bytes);
 // A private folder "<TempDir()>/<prefix>XXXXXX" for one piece of work, removed
 // with everything in it when the object goes (also on error); path() is ""
 // when it could not be made.

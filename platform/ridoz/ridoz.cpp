@@ -36,6 +36,7 @@
 #endif
 
 #include "platform/atomic/atomic_file.h"
+#include "platform/fs/fs.h"
 #include "platform/parallel/parallel.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/md5.h"
@@ -1137,23 +1138,6 @@ void LineColumn(std::string_view text, std::ptrdiff_t offset, int& line, int& co
 
 // Regular files only (after links): a folder or a device has no size to read,
 // and opening a FIFO must not wait for a writer.
-// Asks for huge pages under a big buffer that is about to be written: a
-// position of tens of megabytes otherwise costs a page fault every 4 KiB,
-// which is most of the time of reading it. A refusal changes nothing.
-void AdviseHugePages(void* p, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
-  if (p == nullptr || bytes < 2 * kHuge) return;
-  // Whole huge pages inside the buffer only.
-  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(p) + kHuge - 1) & ~(kHuge - 1);
-  const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~(kHuge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
-#else
-  (void)p;
-  (void)bytes;
-#endif
-}
-
 // With `digest`, the bytes are fed to it as they come, while they are still
 // in the cache (a caller that wants the file's fingerprint reads it once).
 bool ReadWholeFile(const std::string& path, std::string& out, grum::ridoz::Md5* digest = nullptr) {
@@ -1164,7 +1148,7 @@ bool ReadWholeFile(const std::string& path, std::string& out, grum::ridoz::Md5* 
   if (ok) {
     out.clear();
     out.reserve(static_cast<std::size_t>(st.st_size));
-    AdviseHugePages(out.data(), out.capacity());
+    grum::fs::AdviseHugePages(out.data(), out.capacity());
     out.resize(static_cast<std::size_t>(st.st_size));
     constexpr std::size_t kPiece = std::size_t(1) << 20;
     std::size_t got = 0;
