@@ -66,6 +66,11 @@ struct StripPosition {
     file = SavePosition(g, dir / "streifen_bemessung.tkx");
     ok = RunGrum(ProgramDir() + "/grum", {"calc", file}) == 0;
   }
+  // Whether a benchmark can run on it; else the benchmark is skipped, saying why.
+  bool Usable(benchmark::State& state) const {
+    if (!ok) state.SkipWithError("grum calc of the position failed");
+    return ok;
+  }
   ~StripPosition() {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);

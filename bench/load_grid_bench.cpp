@@ -59,10 +59,7 @@ QPoint CellCentre(CZEPGridCtrl& grid, int row, int col) {
 }
 
 void BM_LoadGridCommit(benchmark::State& state) {
-  if (!ThePosition().ok) {
-    state.SkipWithError("grum calc of the position failed");
-    return;
-  }
+  if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
   CGrumDlg* d = CGrumDlg::FromId(host.dlg);
   if (d == nullptr) {
@@ -114,10 +111,7 @@ BENCHMARK(BM_LoadGridCommit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // when it opens: a new page in the host's input panel, its loads exchanged
 // in and the page shown and painted once. One iteration is one page.
 void BM_LoadPageFill(benchmark::State& state) {
-  if (!ThePosition().ok) {
-    state.SkipWithError("grum calc of the position failed");
-    return;
-  }
+  if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
   CGrumDlg* d = CGrumDlg::FromId(host.dlg);
   if (d == nullptr) {
@@ -146,10 +140,7 @@ BENCHMARK(BM_LoadPageFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 // The preview's drawings a committed cell asks for, alone: one load's value
 // changed, then the 2D (arg 0) or the 3D (arg 1) drawing of the load page.
 void BM_LoadPageDrawing(benchmark::State& state) {
-  if (!ThePosition().ok) {
-    state.SkipWithError("grum calc of the position failed");
-    return;
-  }
+  if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
   CGrumDlg* d = CGrumDlg::FromId(host.dlg);
   if (d == nullptr) {

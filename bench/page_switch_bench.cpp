@@ -46,10 +46,7 @@ grum::bench::StripPosition& ThePosition() {
 }
 
 void BM_PageSwitch(benchmark::State& state) {
-  if (!ThePosition().ok) {
-    state.SkipWithError("grum calc of the position failed");
-    return;
-  }
+  if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
   CGrumDlg* d = CGrumDlg::FromId(host.dlg);
   if (d == nullptr) {
@@ -68,10 +65,7 @@ void BM_PageSwitch(benchmark::State& state) {
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
 void BM_OpenPosition(benchmark::State& state) {
-  if (!ThePosition().ok) {
-    state.SkipWithError("grum calc of the position failed");
-    return;
-  }
+  if (!ThePosition().Usable(state)) return;
   for (auto _ : state) {
     state.PauseTiming();
     auto host = std::make_unique<grum::bench::DialogHost>();

@@ -37,6 +37,20 @@ std::string& LastValuePath() {
   static std::string path;
   return path;
 }
+// The list of positions both take-over dialogs offer: name and program.
+QTreeWidget* MakePositionList(QWidget* parent) {
+  auto* list = new QTreeWidget(parent);
+  list->setColumnCount(2);
+  list->setHeaderLabels({QStringLiteral("Position"), QStringLiteral("Programm")});
+  list->setRootIsDecorated(false);
+  list->setSelectionMode(QAbstractItemView::SingleSelection);
+  list->setSelectionBehavior(QAbstractItemView::SelectRows);
+  list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list->header()->setStretchLastSection(false);
+  list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  return list;
+}
+
 }  // namespace
 
 // The chooser's tree on the dialog's tree widget: item data in a role of
@@ -91,15 +105,7 @@ CDlgImportVal::CDlgImportVal(CBaseData* position, QWidget* parent) : DialogBase(
   auto* top = new QGridLayout();
   top->addWidget(new QLabel(QStringLiteral("Bitte wählen Sie eine Position"), this), 0, 0);
   top->addWidget(new QLabel(QString::fromUtf8("Werte durch 'Doppelklick' auswählen / entfernen"), this), 0, 1);
-  list_ = new QTreeWidget(this);
-  list_->setColumnCount(2);
-  list_->setHeaderLabels({QStringLiteral("Position"), QStringLiteral("Programm")});
-  list_->setRootIsDecorated(false);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  list_ = MakePositionList(this);
   RegisterControl(kListId, list_);
   top->addWidget(list_, 1, 0);
   tree_ = new QTreeWidget(this);
@@ -295,15 +301,7 @@ CDlgSimpleImportVal::CDlgSimpleImportVal(CBaseData* position, QWidget* parent) :
   auto* layout = new QGridLayout(this);
   layout->addWidget(new QLabel(QString::fromUtf8("Bitte wählen Sie eine Position"), this), 0, 0);
   layout->addWidget(new QLabel(QString::fromUtf8("Bitte wählen Sie den gewünschten Wert"), this), 0, 1);
-  list_ = new QTreeWidget(this);
-  list_->setColumnCount(2);
-  list_->setHeaderLabels({QStringLiteral("Position"), QStringLiteral("Programm")});
-  list_->setRootIsDecorated(false);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-  list_->header()->setStretchLastSection(false);
-  list_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  list_ = MakePositionList(this);
   RegisterControl(kListId, list_);
   layout->addWidget(list_, 1, 0);
   tree_ = new QTreeWidget(this);
