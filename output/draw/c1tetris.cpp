@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -187,6 +189,8 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   } else if (band_ == Band::kLevel && (!level || bandKey != bandKey_)) {
     band_ = Band::kMixed;
     stretches_.clear();
+    gaps_.clear();
+    rowsCap_ = 0;
   }
   if (const auto same = lastRow_.find(key); same != lastRow_.end()) {
     row = same->second + 1;
@@ -200,9 +204,24 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   const std::int32_t x1 = level ? toUnits(sx) : 0, x2 = level ? toUnits(ex) : 0;
   const std::int32_t xlo = std::min(x1, x2), xhi = std::max(x1, x2);
   const double s = side < 0 ? -1.0 : 1.0;
-  if (band_ == Band::kLevel) {
+  if (band_ == Band::kLevel && xlo != xhi) {
+    if (rowsCap_ == 0) {
+      rowsCap_ = 16;
+      while (static_cast<std::size_t>(rowsCap_) <= stretches_.size()) rowsCap_ *= 2;
+      BuildGaps();
+    }
+    // The tree passes full rows only while no row up to its top rounds to
+    // no height (such a row holds anything): rows 2 units high or more, far
+    // from the clamp of the coordinates.
+    const bool rowsHaveHeight =
+        h >= 200.0 && std::abs(sy) + std::abs(bandKey_[3]) + (rowsCap_ + 1.0) * h < 1.0e11;
+    const int found = rowsHaveHeight && !StretchFree(row, xlo, xhi) ? FirstFreeRow(row, xlo, xhi) : 0;
+    if (found > row) {
+      o += h * (found - row);
+      row = found;
+    }
     // A box without width, or a row without height, overlaps nothing.
-    while (xlo != xhi && toUnits(sy - s * o) != toUnits(sy - s * (o + h)) && !StretchFree(row, xlo, xhi)) {
+    while (toUnits(sy - s * o) != toUnits(sy - s * (o + h)) && !StretchFree(row, xlo, xhi)) {
       ++row;
       o += h;
     }
@@ -268,6 +287,135 @@ void C1Tetris::AddStretch(int row, std::int32_t xlo, std::int32_t xhi) {
   auto& r = stretches_[static_cast<std::size_t>(row) - 1];
   const std::array<std::int32_t, 2> st{xlo, xhi};
   r.insert(std::upper_bound(r.begin(), r.end(), st), st);
+  if (xlo < xhi) OccupyGap(row, xlo, xhi);
+}
+
+namespace {
+
+// Beyond every coordinate (those are clamped to 1e9).
+constexpr std::int64_t kFarLeft = -(std::int64_t{1} << 40), kFarRight = std::int64_t{1} << 40;
+
+// A gap of `gaps` (a staircase or one row's gaps) holds [lo, hi].
+bool Holds(const std::map<std::int64_t, std::int64_t>& gaps, std::int64_t lo, std::int64_t hi) {
+  auto it = gaps.upper_bound(lo);
+  if (it == gaps.begin()) return false;
+  return std::prev(it)->second >= hi;
+}
+
+// Adds the gap to the staircase unless a gap there holds it, dropping the
+// gaps it holds.
+void AddMaximal(std::map<std::int64_t, std::int64_t>& stairs, std::int64_t lo, std::int64_t hi) {
+  if (Holds(stairs, lo, hi)) return;
+  auto it = stairs.lower_bound(lo);
+  while (it != stairs.end() && it->second <= hi) it = stairs.erase(it);
+  stairs.emplace_hint(it, lo, hi);
+}
+
+}  // namespace
+
+// Cost: a node's staircase answers "does a row of mine hold [xlo, xhi]" by
+// one search, O(log n). The search below visits the nodes along the path of
+// `from` and, once a node answers yes, one path down, testing at most two
+// children a level: O(log R) tests for R rows, O(log R log n) in all, however
+// many full rows lie between `from` and the row found.
+int C1Tetris::FirstFreeRow(int from, std::int32_t xlo, std::int32_t xhi) const {
+  if (rowsCap_ == 0 || from < 1 || from > rowsCap_) return 0;
+  auto find = [&](auto&& self, std::size_t node, int first, int last) -> int {
+    if (last < from || !Holds(gaps_[node], xlo, xhi)) return 0;
+    if (first == last) return first;
+    const int mid = first + (last - first) / 2;
+    const int row = self(self, 2 * node, first, mid);
+    return row != 0 ? row : self(self, 2 * node + 1, mid + 1, last);
+  };
+  return find(find, 1, 1, rowsCap_);
+}
+
+// Cost: the stretch cuts its row's gap g into the parts beside it. Going up,
+// a node changes only while g was one of its staircase's gaps: g leaves it,
+// and what g held comes in when nothing else holds it, the child's new gaps
+// and those of the sibling's staircase that reach into the stretch (the
+// others lie in a part of g, held by what holds that part). A level costs
+// O(log n) per such gap: labels of similar width cut into few of them. The
+// tree is built anew (O(n log R)) whenever the rows reach its top, R doubling.
+void C1Tetris::OccupyGap(int row, std::int32_t xlo, std::int32_t xhi) {
+  if (rowsCap_ == 0) return;
+  if (row >= rowsCap_) {
+    while (row >= rowsCap_) rowsCap_ *= 2;
+    BuildGaps();
+    return;
+  }
+  const std::int64_t a = xlo, b = xhi;
+  std::size_t node = static_cast<std::size_t>(rowsCap_) + static_cast<std::size_t>(row) - 1;
+  Gaps& leaf = gaps_[node];
+  auto it = leaf.upper_bound(a);
+  if (it == leaf.begin() || std::prev(it)->second < b) {
+    BuildGaps();  // not in a gap: the tree is rebuilt from the stretches
+    return;
+  }
+  --it;
+  const std::int64_t gl = it->first, gh = it->second;
+  leaf.erase(it);
+  std::vector<std::pair<std::int64_t, std::int64_t>> added, candidates;
+  if (a > gl) added.emplace_back(gl, a);
+  if (gh > b) added.emplace_back(b, gh);
+  for (const auto& [lo, hi] : added) leaf.emplace(lo, hi);
+  for (; node > 1; node /= 2) {
+    const Gaps& sibling = gaps_[node ^ 1];
+    Gaps& up = gaps_[node / 2];
+    // A gap of the sibling's rows holds g, and so all that changed.
+    if (Holds(sibling, gl, gh)) break;
+    const auto g = up.find(gl);
+    if (g == up.end() || g->second != gh) break;
+    up.erase(g);
+    candidates = added;
+    const auto next = sibling.upper_bound(a);
+    for (auto back = next; back != sibling.begin();) {
+      --back;
+      if (back->second <= a || back->first < gl) break;
+      if (back->second <= gh) candidates.emplace_back(*back);
+    }
+    for (auto fwd = next; fwd != sibling.end() && fwd->first < b && fwd->second <= gh; ++fwd)
+      candidates.emplace_back(*fwd);
+    std::sort(candidates.begin(), candidates.end());
+    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (const auto& [lo, hi] : candidates) AddMaximal(up, lo, hi);
+    added.clear();
+    for (const auto& c : candidates)
+      if (const auto f = up.find(c.first); f != up.end() && f->second == c.second) added.push_back(c);
+  }
+}
+
+void C1Tetris::BuildGaps() {
+  const std::size_t cap = static_cast<std::size_t>(rowsCap_);
+  gaps_.assign(2 * cap, Gaps{});
+  for (std::size_t r = 0; r < cap; ++r) {
+    Gaps& leaf = gaps_[cap + r];
+    std::int64_t from = kFarLeft;
+    if (r < stretches_.size())
+      for (const auto& st : stretches_[r]) {
+        if (st[0] >= st[1]) continue;
+        if (st[0] > from) leaf.emplace_hint(leaf.end(), from, st[0]);
+        from = std::max<std::int64_t>(from, st[1]);
+      }
+    leaf.emplace_hint(leaf.end(), from, kFarRight);
+  }
+  std::vector<std::pair<std::int64_t, std::int64_t>> all;
+  for (std::size_t node = cap - 1; node >= 1; --node) {
+    all.assign(gaps_[2 * node].begin(), gaps_[2 * node].end());
+    all.insert(all.end(), gaps_[2 * node + 1].begin(), gaps_[2 * node + 1].end());
+    // By lo, the wider first: a gap is held by one before it when that one
+    // reaches as far.
+    std::sort(all.begin(), all.end(), [](const auto& p, const auto& q) {
+      return p.first != q.first ? p.first < q.first : p.second > q.second;
+    });
+    Gaps& up = gaps_[node];
+    std::int64_t reach = std::numeric_limits<std::int64_t>::min();
+    for (const auto& [lo, hi] : all)
+      if (hi > reach) {
+        up.emplace_hint(up.end(), lo, hi);
+        reach = hi;
+      }
+  }
 }
 
 bool C1Tetris::Blocked(const C1Rect& box, const Shape& q, int row) const {
@@ -415,6 +563,8 @@ void C1Tetris::Reset() {
   lastRow_.clear();
   band_ = Band::kUnknown;
   stretches_.clear();
+  gaps_.clear();
+  rowsCap_ = 0;
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
@@ -423,6 +573,8 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   // A free box lies across the rows' bands.
   band_ = Band::kMixed;
   stretches_.clear();
+  gaps_.clear();
+  rowsCap_ = 0;
   if (first) {
     const int overlaps = count_ > 0 ? box.Intersects(boxes_[0]) : 0;
     count_ = 0;

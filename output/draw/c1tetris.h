@@ -19,8 +19,13 @@
 // climb the whole stack again: every row below the last equal box blocked
 // it and that box blocks its own row, so the next equal box starts above it.
 // While all labels lie on one level baseline (the system drawing's loads),
-// a row is passed by one binary search in its sorted stretches, without
-// building the box for it.
+// a row is free for a label when one of its gaps (the room between two
+// neighbouring stretches) holds the label's stretch, and the first such row
+// is found in a tree over the rows without passing the full rows one by one:
+// O(log R log n) for R rows however tall the stack below the label (see
+// FirstFreeRow), so n stacked labels cost O(n log R log n), not O(n R).
+// Labels of other kinds (inclined, of their own row heights as in the 3D
+// drawing, free boxes) still pass row by row.
 #pragma once
 
 #include <array>
@@ -122,6 +127,24 @@ class C1Tetris {
   std::vector<std::vector<std::array<std::int32_t, 2>>> stretches_;  // row r at r - 1
   bool StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const;
   void AddStretch(int row, std::int32_t xlo, std::int32_t xhi);
+
+  // The gaps of the level band's rows, kept as a tree over the rows 1 ..
+  // rowsCap_ (node 1 the root, node k's children 2k and 2k + 1, row r's leaf
+  // rowsCap_ + r - 1). A leaf holds its row's gaps, lo -> hi; an inner node
+  // the gaps of its rows that no other gap of them contains: a staircase,
+  // ascending in lo and in hi alike. A row of the node holds [xlo, xhi] in a
+  // gap exactly when the staircase's last gap with lo <= xlo reaches xhi.
+  // Rows above the last stretch are one gap over everything.
+  using Gaps = std::map<std::int64_t, std::int64_t>;
+  std::vector<Gaps> gaps_;
+  int rowsCap_ = 0;
+  // The first row from `from` on that holds [xlo, xhi] (xlo < xhi), or 0
+  // when the tree cannot tell (it is not built that far).
+  int FirstFreeRow(int from, std::int32_t xlo, std::int32_t xhi) const;
+  // The tree after [xlo, xhi] went into `row`.
+  void OccupyGap(int row, std::int32_t xlo, std::int32_t xhi);
+  // Builds the tree anew for rowsCap_ rows from the stretches.
+  void BuildGaps();
 
   // The row of the last box placed by PlaceLabel with the same corners in
   // every row: mode, side, baseline start and end, row height, first offset.

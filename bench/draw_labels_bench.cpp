@@ -1,0 +1,69 @@
+// Label placement of many stacked labels on one level baseline, as the
+// system drawing places its loads: n labels for n = 1k ... 16k. The time per
+// label (counter "per_label") should stay about the same as n grows, however
+// tall the stacks become ("rows": the highest row used).
+//
+// Arg 1 is the kind of stack:
+//   0  stacks: the labels of a few places (one load per load case at the
+//      same place), each of its own width, so that no two are equal and
+//      each new one finds its place above the whole stack of its place;
+//   1  shifted: each label a little right of the one before, the n labels
+//      spread over 40 m, so that each overlaps a fixed share of all and the
+//      rows are cut into many narrow gaps.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "output/draw/c1tetris.h"
+
+namespace {
+
+constexpr double kL = 50.0;
+constexpr double kRow = 1.6 * 0.06 * kL;
+
+struct Label {
+  double lo, hi;
+};
+
+std::vector<Label> Labels(int n, int kind) {
+  std::uint32_t state = 51u;
+  auto next = [&state](int m) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(m));
+  };
+  std::vector<Label> labels;
+  labels.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    if (kind == 0) {
+      const double centre = 5.0 + 10.0 * next(4);
+      const double w = 0.8 + 0.0001 * next(20000);
+      labels.push_back({centre - w / 2.0, centre + w / 2.0});
+    } else {
+      const double lo = 40.0 * i / n;
+      labels.push_back({lo, lo + 1.5 + 0.001 * next(500)});
+    }
+  }
+  return labels;
+}
+
+void BM_StackedLabels(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<Label> labels = Labels(n, static_cast<int>(state.range(1)));
+  double top = 0.0;
+  for (auto _ : state) {
+    C1Tetris packer;
+    for (const Label& l : labels) top = std::max(top, packer.PlaceLabelInRange(0.0, kL, l.lo, l.hi, kRow, 0.01));
+    benchmark::DoNotOptimize(top);
+  }
+  state.counters["rows"] = top / kRow + 1.0;
+  state.counters["per_label"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackedLabels)
+    ->ArgNames({"n", "kind"})
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
