@@ -295,20 +295,32 @@ namespace {
 // Beyond every coordinate (those are clamped to 1e9).
 constexpr std::int64_t kFarLeft = -(std::int64_t{1} << 40), kFarRight = std::int64_t{1} << 40;
 
+using GapList = std::vector<std::pair<std::int64_t, std::int64_t>>;
+
+// The first gap with lo above `x`.
+GapList::const_iterator After(const GapList& gaps, std::int64_t x) {
+  return std::upper_bound(gaps.begin(), gaps.end(), x, [](std::int64_t v, const auto& g) { return v < g.first; });
+}
+
 // A gap of `gaps` (a staircase or one row's gaps) holds [lo, hi].
-bool Holds(const std::map<std::int64_t, std::int64_t>& gaps, std::int64_t lo, std::int64_t hi) {
-  auto it = gaps.upper_bound(lo);
-  if (it == gaps.begin()) return false;
-  return std::prev(it)->second >= hi;
+bool Holds(const GapList& gaps, std::int64_t lo, std::int64_t hi) {
+  const auto it = After(gaps, lo);
+  return it != gaps.begin() && std::prev(it)->second >= hi;
 }
 
 // Adds the gap to the staircase unless a gap there holds it, dropping the
 // gaps it holds.
-void AddMaximal(std::map<std::int64_t, std::int64_t>& stairs, std::int64_t lo, std::int64_t hi) {
+void AddMaximal(GapList& stairs, std::int64_t lo, std::int64_t hi) {
   if (Holds(stairs, lo, hi)) return;
-  auto it = stairs.lower_bound(lo);
-  while (it != stairs.end() && it->second <= hi) it = stairs.erase(it);
-  stairs.emplace_hint(it, lo, hi);
+  auto first = std::lower_bound(stairs.begin(), stairs.end(), lo, [](const auto& g, std::int64_t v) { return g.first < v; });
+  auto last = first;
+  while (last != stairs.end() && last->second <= hi) ++last;
+  if (first != last) {
+    *first = {lo, hi};
+    stairs.erase(first + 1, last);
+  } else {
+    stairs.insert(first, {lo, hi});
+  }
 }
 
 }  // namespace
@@ -335,54 +347,73 @@ int C1Tetris::FirstFreeRow(int from, std::int32_t xlo, std::int32_t xhi) const {
 // and what g held comes in when nothing else holds it, the child's new gaps
 // and those of the sibling's staircase that reach into the stretch (the
 // others lie in a part of g, held by what holds that part). A level costs
-// O(log n) per such gap: labels of similar width cut into few of them. The
-// tree is built anew (O(n log R)) whenever the rows reach its top, R doubling.
+// O(log n) per such gap: labels of similar width cut into few of them. When
+// the rows reach the tree's top it doubles (GrowGaps).
 void C1Tetris::OccupyGap(int row, std::int32_t xlo, std::int32_t xhi) {
   if (rowsCap_ == 0) return;
-  if (row >= rowsCap_) {
-    while (row >= rowsCap_) rowsCap_ *= 2;
-    BuildGaps();
-    return;
-  }
+  while (row >= rowsCap_) GrowGaps();
   const std::int64_t a = xlo, b = xhi;
   std::size_t node = static_cast<std::size_t>(rowsCap_) + static_cast<std::size_t>(row) - 1;
   Gaps& leaf = gaps_[node];
-  auto it = leaf.upper_bound(a);
+  auto it = leaf.begin() + (After(leaf, a) - leaf.cbegin());
   if (it == leaf.begin() || std::prev(it)->second < b) {
     BuildGaps();  // not in a gap: the tree is rebuilt from the stretches
     return;
   }
   --it;
   const std::int64_t gl = it->first, gh = it->second;
-  leaf.erase(it);
-  std::vector<std::pair<std::int64_t, std::int64_t>> added, candidates;
+  Gaps& added = added_;
+  Gaps& candidates = candidates_;
+  added.clear();
   if (a > gl) added.emplace_back(gl, a);
   if (gh > b) added.emplace_back(b, gh);
-  for (const auto& [lo, hi] : added) leaf.emplace(lo, hi);
+  if (added.empty()) {
+    leaf.erase(it);
+  } else {
+    *it = added[0];
+    if (added.size() > 1) leaf.insert(it + 1, added[1]);
+  }
   for (; node > 1; node /= 2) {
     const Gaps& sibling = gaps_[node ^ 1];
     Gaps& up = gaps_[node / 2];
     // A gap of the sibling's rows holds g, and so all that changed.
     if (Holds(sibling, gl, gh)) break;
-    const auto g = up.find(gl);
-    if (g == up.end() || g->second != gh) break;
+    const auto g = std::lower_bound(up.begin(), up.end(), gl, [](const Gap& x, std::int64_t v) { return x.first < v; });
+    if (g == up.end() || g->first != gl || g->second != gh) break;
     up.erase(g);
     candidates = added;
-    const auto next = sibling.upper_bound(a);
+    const auto next = After(sibling, a);
     for (auto back = next; back != sibling.begin();) {
       --back;
       if (back->second <= a || back->first < gl) break;
-      if (back->second <= gh) candidates.emplace_back(*back);
+      if (back->second <= gh) candidates.push_back(*back);
     }
-    for (auto fwd = next; fwd != sibling.end() && fwd->first < b && fwd->second <= gh; ++fwd)
-      candidates.emplace_back(*fwd);
-    std::sort(candidates.begin(), candidates.end());
-    candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    for (auto fwd = next; fwd != sibling.end() && fwd->first < b && fwd->second <= gh; ++fwd) candidates.push_back(*fwd);
+    if (candidates.size() > 1) {
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+    }
     for (const auto& [lo, hi] : candidates) AddMaximal(up, lo, hi);
     added.clear();
-    for (const auto& c : candidates)
-      if (const auto f = up.find(c.first); f != up.end() && f->second == c.second) added.push_back(c);
+    for (const Gap& c : candidates)
+      if (std::binary_search(up.begin(), up.end(), c)) added.push_back(c);
   }
+}
+
+// The tree becomes the lower half of one twice as tall: every node moves a
+// level down, the upper half is free rows, and so is the new root.
+void C1Tetris::GrowGaps() {
+  const std::size_t cap = static_cast<std::size_t>(rowsCap_);
+  std::vector<Gaps> grown(4 * cap);
+  const Gaps free{{kFarLeft, kFarRight}};
+  grown[1] = free;
+  for (std::size_t level = 1; level <= cap; level *= 2)  // the nodes level .. 2 level - 1
+    for (std::size_t p = 0; p < level; ++p) {
+      grown[2 * level + p] = std::move(gaps_[level + p]);
+      grown[3 * level + p] = free;
+    }
+  gaps_ = std::move(grown);
+  rowsCap_ *= 2;
 }
 
 void C1Tetris::BuildGaps() {
@@ -394,10 +425,10 @@ void C1Tetris::BuildGaps() {
     if (r < stretches_.size())
       for (const auto& st : stretches_[r]) {
         if (st[0] >= st[1]) continue;
-        if (st[0] > from) leaf.emplace_hint(leaf.end(), from, st[0]);
+        if (st[0] > from) leaf.emplace_back(from, st[0]);
         from = std::max<std::int64_t>(from, st[1]);
       }
-    leaf.emplace_hint(leaf.end(), from, kFarRight);
+    leaf.emplace_back(from, kFarRight);
   }
   std::vector<std::pair<std::int64_t, std::int64_t>> all;
   for (std::size_t node = cap - 1; node >= 1; --node) {
@@ -412,7 +443,7 @@ void C1Tetris::BuildGaps() {
     std::int64_t reach = std::numeric_limits<std::int64_t>::min();
     for (const auto& [lo, hi] : all)
       if (hi > reach) {
-        up.emplace_hint(up.end(), lo, hi);
+        up.emplace_back(lo, hi);
         reach = hi;
       }
   }

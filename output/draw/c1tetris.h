@@ -31,6 +31,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 
 class C1Tetris {
@@ -135,9 +136,12 @@ class C1Tetris {
   // ascending in lo and in hi alike. A row of the node holds [xlo, xhi] in a
   // gap exactly when the staircase's last gap with lo <= xlo reaches xhi.
   // Rows above the last stretch are one gap over everything.
-  using Gaps = std::map<std::int64_t, std::int64_t>;
+  // Sorted by lo; few enough per node that a flat list beats a tree.
+  using Gap = std::pair<std::int64_t, std::int64_t>;
+  using Gaps = std::vector<Gap>;
   std::vector<Gaps> gaps_;
   int rowsCap_ = 0;
+  Gaps added_, candidates_;  // scratch of OccupyGap
   // The first row from `from` on that holds [xlo, xhi] (xlo < xhi), or 0
   // when the tree cannot tell (it is not built that far).
   int FirstFreeRow(int from, std::int32_t xlo, std::int32_t xhi) const;
@@ -145,6 +149,8 @@ class C1Tetris {
   void OccupyGap(int row, std::int32_t xlo, std::int32_t xhi);
   // Builds the tree anew for rowsCap_ rows from the stretches.
   void BuildGaps();
+  // Doubles rowsCap_.
+  void GrowGaps();
 
   // The row of the last box placed by PlaceLabel with the same corners in
   // every row: mode, side, baseline start and end, row height, first offset.
