@@ -69,6 +69,18 @@ TEST(DrawTetrisStack, PassesRowsFullOfDifferentStretches) {
   EXPECT_EQ(t.PlaceLabelInRange(0, 10, 4.6, 5.5, kH, 0.0), kH * 1);
 }
 
+// After Reset the stack is gone: the first row is free again, and a new
+// stack grows from it as the first did.
+TEST(DrawTetrisStack, ResetForgetsTheStack) {
+  C1Tetris t;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 100; ++i)
+      ASSERT_EQ(t.PlaceLabelInRange(0, 10, 1.0 + 0.001 * i, 2.0 + 0.001 * i, 0.5, 0.0), 0.5 * i) << round;
+    t.Reset();
+  }
+  EXPECT_EQ(t.PlaceLabelInRange(0, 10, 1.0, 2.0, 0.5, 0.0), 0.0);
+}
+
 // Seeded random drawings of many labels in tall stacks, placed by the packer
 // and by climbing, label by label.
 TEST(DrawTetrisStack, PlacesAsClimbingRowByRow) {
