@@ -9,7 +9,9 @@
 //      each new one finds its place above the whole stack of its place;
 //   1  shifted: each label a little right of the one before, the n labels
 //      spread over 40 m, so that each overlaps a fixed share of all and the
-//      rows are cut into many narrow gaps.
+//      rows are cut into many narrow gaps;
+//   2  stacks as 0, every 50th label over the whole beam (a line load of
+//      each load case), which cuts into the gaps of every stack at once.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -36,7 +38,9 @@ std::vector<Label> Labels(int n, int kind) {
   std::vector<Label> labels;
   labels.reserve(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    if (kind == 0) {
+    if (kind == 2 && i % 50 == 49) {
+      labels.push_back({0.0, kL});
+    } else if (kind != 1) {
       const double centre = 5.0 + 10.0 * next(4);
       const double w = 0.8 + 0.0001 * next(20000);
       labels.push_back({centre - w / 2.0, centre + w / 2.0});
@@ -63,7 +67,7 @@ void BM_StackedLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_StackedLabels)
     ->ArgNames({"n", "kind"})
-    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1}})
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
