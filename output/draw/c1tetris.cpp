@@ -309,10 +309,13 @@ bool Holds(const GapList& gaps, std::int64_t lo, std::int64_t hi) {
 }
 
 // Adds the gap to the staircase unless a gap there holds it, dropping the
-// gaps it holds.
-void AddMaximal(GapList& stairs, std::int64_t lo, std::int64_t hi) {
-  if (Holds(stairs, lo, hi)) return;
+// gaps it holds; true when added.
+bool AddMaximal(GapList& stairs, std::int64_t lo, std::int64_t hi) {
   auto first = std::lower_bound(stairs.begin(), stairs.end(), lo, [](const auto& g, std::int64_t v) { return g.first < v; });
+  // Held by the gap of equal lo, or else by the one before it.
+  if (first != stairs.end() && first->first == lo ? first->second >= hi
+                                                  : first != stairs.begin() && std::prev(first)->second >= hi)
+    return false;
   auto last = first;
   while (last != stairs.end() && last->second <= hi) ++last;
   if (first != last) {
@@ -321,6 +324,7 @@ void AddMaximal(GapList& stairs, std::int64_t lo, std::int64_t hi) {
   } else {
     stairs.insert(first, {lo, hi});
   }
+  return true;
 }
 
 }  // namespace
@@ -389,14 +393,14 @@ void C1Tetris::OccupyGap(int row, std::int32_t xlo, std::int32_t xhi) {
       if (back->second <= gh) candidates.push_back(*back);
     }
     for (auto fwd = next; fwd != sibling.end() && fwd->first < b && fwd->second <= gh; ++fwd) candidates.push_back(*fwd);
-    if (candidates.size() > 1) {
-      std::sort(candidates.begin(), candidates.end());
-      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
-    }
-    for (const auto& [lo, hi] : candidates) AddMaximal(up, lo, hi);
+    // By lo, the wider first: a gap added is never held by a later one, so
+    // what is added stays.
+    if (candidates.size() > 1)
+      std::sort(candidates.begin(), candidates.end(),
+                [](const Gap& p, const Gap& q) { return p.first != q.first ? p.first < q.first : p.second > q.second; });
     added.clear();
-    for (const Gap& c : candidates)
-      if (std::binary_search(up.begin(), up.end(), c)) added.push_back(c);
+    for (const auto& [lo, hi] : candidates)
+      if (AddMaximal(up, lo, hi)) added.emplace_back(lo, hi);
   }
 }
 
