@@ -330,7 +330,8 @@ void CRtf_Ausgabe::WriteMaterials() {
     const bool ok = Material("Beton", "Normalbeton", norm, d.BetonID, name, obj);
     RtfTextCell(ok ? RtfText(name) : RtfText("-"));
     for (const char* p : {"fck", "Ecm", "G"}) MaterialValueCell(obj, ok, p);
-    RtfTextCell("25.00");
+    // A fixed text, but a number in a column of numbers: right-aligned like them.
+    RtfTextCell(RtfText::Rtf("\\qr 25.00"));
   }
   RtfEndTable();
   if (steelCaption != nullptr) RtfWriteParagraph(-4, RtfText(Tr(steelCaption)));

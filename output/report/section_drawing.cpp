@@ -71,7 +71,10 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
     g->Method55();
     const double s = std::max(tBeam ? bf : b, h) / 10.0;
     std::vector<DimLine> lines;
-    if (!end) {
+    // Bars drawn without their distances to the edges cannot be read: the
+    // report's end section shows d1 and d2 like the start; the dialog's end
+    // drawing has neither (its grid does not edit them).
+    if (!end || withBars) {
       lines.push_back({2, 0, h, 0, h - d2, -s, 0});
       lines.push_back({1, 0, d1, 0, 0, -s, 0});
     }

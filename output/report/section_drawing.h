@@ -24,8 +24,9 @@ inline constexpr int kSectionHighlight = 0x5A5AFF;  // RGB(255,90,90)
 // graph is null; a section type other than 0 and 1 gives an empty, finished
 // drawing.
 void DrawSection(const CGrumData::CQuer& quer, CKurvex2D* graph, int selectedPart, double scale);
-// End section of a haunched field (the values ending in 1); without the d1
-// and d2 dimensions; bar markers only with `withBars`.
+// End section of a haunched field (the values ending in 1), with the same d1
+// and d2. The bar markers and their d1/d2 dimensions only with `withBars`
+// (the report); the dialog's end drawing shows neither.
 void DrawSectionEnd(const CGrumData::CQuer& quer, CKurvex2D* graph, int selectedPart, double scale, bool withBars);
 
 }  // namespace grum::report

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "beam/data/datatext.h"
+#include "services/progdb/progdb.h"
 #include "services/settings/regsettings.h"
 #include "tests/beam/data_test_util.h"
 
@@ -670,6 +671,13 @@ TEST_F(DocTest, FreshDataHasTheDefaults) {
 const char* const kGolden = "tests/beam/fixtures/zweifeld_golden.tkx";
 
 TEST_F(DocTest, GoldenPositionReadsAndWritesItsOwnBytes) {
+  // A save names the module's record in its header when the program knows
+  // the module, as the real program always does; an earlier test may have
+  // registered it, so register it here too (the tests run in any order).
+  CProgDB::ModuleEntry record;
+  record.shortProgName = "GRUM";
+  record.progVersion = 1.0;
+  GlobalProgDB().AddModule("GRUM", "", record);
   const std::string golden = grum::test::ReadFile(grum::test::SourcePath(kGolden));
   ASSERT_FALSE(golden.empty());
   const RDoc d = Parse(golden);

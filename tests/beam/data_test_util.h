@@ -12,6 +12,7 @@
 #include "beam/data/grumdata.h"
 #include "platform/fs/fs.h"
 #include "platform/ridoz/ridoz.h"
+#include "services/materials/lomi.h"
 #include "services/materials/tklomi.h"
 #include "tests/support/testsupport.h"
 
@@ -26,6 +27,9 @@ inline void EnsureTestHome() {
   ASSERT_FALSE(home.empty()) << "the test program runs without a private suite home";
   std::filesystem::create_directories(std::filesystem::path(home) / "share" / "pi");
   grum::lomi::SetStandardDatabasePath(grum::test::SourcePath("resources/share/materials/standard.xml"));
+  // The program-wide handler opens its database once, on first use: a test
+  // before this one that made a position without a home left it empty.
+  GlobalLomiHandler().OpenStandardDB(true);
 }
 
 class DataTest : public ::testing::Test {

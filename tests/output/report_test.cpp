@@ -410,8 +410,16 @@ TEST_F(ReportTest, AReportThatFailsHalfWayLeavesTheOldFile) {
 }
 
 TEST_F(ReportTest, NumbersDoNotDependOnTheLocale) {
-  const char* old = setlocale(LC_ALL, nullptr);
-  const std::string saved = old ? old : "C";
+  // The process's locale comes back however the test ends, so that no later
+  // test of this program runs in German.
+  struct LocaleGuard {
+    std::string saved;
+    LocaleGuard() {
+      const char* old = setlocale(LC_ALL, nullptr);
+      saved = old ? old : "C";
+    }
+    ~LocaleGuard() { setlocale(LC_ALL, saved.c_str()); }
+  } guard;
   if (!setlocale(LC_ALL, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale installed";
   CGrumData g;
   MakeCalcBeam(g, {2.5});
@@ -421,7 +429,7 @@ TEST_F(ReportTest, NumbersDoNotDependOnTheLocale) {
   SetCombinations(g, {{"Ed", "1.00*(1)"}});
   g.num_System = g.num_Quer = g.num_Mate = 1;
   const ParsedDocument doc = Report(g);
-  setlocale(LC_ALL, saved.c_str());
+  setlocale(LC_ALL, guard.saved.c_str());
   const ParsedTable* t = TableAfter(doc, "Systemparameter");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Body(*t)[1][1], "2.50");
