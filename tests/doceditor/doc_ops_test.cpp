@@ -1,6 +1,6 @@
 // The editor page's document operations that need no window: the empty-text
 // rule, take-over records, the tables of database and taken-over values,
-// building blocks, another position's text, template input values, text
+// building blocks, template input values, text
 // blocks, the formula overview's rows and the macro files.
 #include "doceditor/core/doc_ops.h"
 
