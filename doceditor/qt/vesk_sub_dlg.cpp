@@ -1,6 +1,7 @@
 #include "doceditor/qt/vesk_sub_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFont>
@@ -8,11 +9,10 @@
 #include <QCursor>
 #include <QLineEdit>
 #include <QPalette>
-#include <QApplication>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
