@@ -12,6 +12,7 @@
 #include "loads/svdata/svdata.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
+#include "platform/rtf/rtf_text.h"
 #include "services/posfile/identify.h"
 
 namespace {
@@ -75,7 +76,7 @@ int CImportValGrid::TransferValues(bool save) {
     InitRow(i + 1);
     SetText(i + 1, kColPath, v.varPath);
     SetText(i + 1, kColName, v.varName);
-    SetText(i + 1, kColValue, fmt::sprintf("%.2lf %s", v.value, v.unit));
+    SetText(i + 1, kColValue, grum::rtf::FormatFixed(v.value, 2) + " " + v.unit);
   }
   SetMenuItems();
   filling_ = false;

@@ -152,31 +152,6 @@ bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templ
   return ok;
 }
 
-bool ReadPositionText(const std::string& path, CVeskSubData& doc) {
-  doc.Clear();
-  doc.exportValues.clear();
-  doc.inputValues.clear();
-  const RDoc d = RIDOZ_OpenDoc(path);
-  if (d == 0) return false;
-  const RElem root = RIDOZ_GetRootElement(d);
-  const RElem input = root ? RIDOZ_FindFirstChild(root, "input") : RElem(0);
-  RElem elem = 0;
-  if (input != 0) {
-    // Files of the old editor keep the text in "input" itself; the preset
-    // position carries their version but the newer element, which wins.
-    const bool old = RIDOZ_GetString(root, "progname") == "Vesk" && RIDOZ_GetDouble(root, "version") < 2.099;
-    elem = RIDOZ_FindFirstChild(input, "Vesk");
-    if (elem == 0 && old) elem = input;
-  }
-  if (elem != 0) doc.ReadFromDoc(elem);
-  RIDOZ_CloseDoc(d);
-  if (elem == 0 || !doc.HasDocument() || BufferText(doc.rtf).empty()) {
-    doc.Clear();
-    return false;
-  }
-  return true;
-}
-
 std::string TemplateFolder(int kind, const std::string& current) {
   const fsys::path common(grum::GetCommonDataFolder());
   switch (kind) {

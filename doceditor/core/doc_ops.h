@@ -70,13 +70,6 @@ inline constexpr const char* kNoSelectionMessage = "Bitte zunächst den gewünsc
 bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templatePath, const std::string& target,
                        std::string& message);
 
-// The text document of a position file ("input\Vesk", or "input" itself in a
-// file of the old editor): its RTF, its library module and its input values
-// read into `doc` (cleared first); "input\Vesk" wins over an old file's
-// "input". False when the file has no such document;
-// `doc` is then empty.
-bool ReadPositionText(const std::string& path, CVeskSubData& doc);
-
 // The start folder of the template kinds: 0 the current project (`current`),
 // 1 the user templates, 2 the libraries.
 std::string TemplateFolder(int kind, const std::string& current);

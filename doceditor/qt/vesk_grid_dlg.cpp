@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "commonui/core/menu_tree.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
+#include "platform/rtf/rtf_text.h"
 #include "services/files/files.h"
 #include "services/settings/regsettings.h"
 
@@ -32,6 +35,8 @@ QString QTr(const std::string& text) { return QString::fromStdString(Tr(text)); 
 constexpr double kMargin = 10.0;
 constexpr double kRowHeightCm = 0.5;
 constexpr double kBorderGrip = 4.0;  // pixels either side of a border that pick it
+constexpr double kLabelGap = 2.0;    // pixels between labels, and around them
+constexpr double kLeaderBand = 5.0;  // pixels above a line of labels in which their leaders turn
 
 const QColor kRaster(192, 192, 192);
 const QColor kHighlight(192, 64, 64);
@@ -50,16 +55,108 @@ void TableSketch::SetPicked(int id) {
   update();
 }
 
-double TableSketch::Scale() const {
+double TableSketch::LabelLineHeight() const { return fontMetrics().height() + kLabelGap + kLeaderBand; }
+
+double TableSketch::ScaleFor(int lines) const {
   const CRtfTableRow* first = FirstLiveRow(*rows_);
   const double totalCm = first && !first->aCellRight.empty() ? TwipsToCm(first->aCellRight.back()) : 1.0;
   const int live = std::max(1, LiveRowCount(*rows_));
   const double byWidth = (width() - 2 * kMargin) / std::max(totalCm, 0.5);
-  const double byHeight = (height() - 2 * kMargin) / (live * kRowHeightCm);
+  const double byHeight = (height() - 2 * kMargin - lines * LabelLineHeight()) / (live * kRowHeightCm);
   return std::max(1.0, std::min(byWidth, byHeight));
 }
 
+double TableSketch::Scale() const {
+  // The labels' lines are part of the height: a narrower drawing may need more
+  // of them, so the room is widened until it holds them.
+  int lines = 1;
+  double s = ScaleFor(lines);
+  const CRtfTableRow* first = FirstLiveRow(*rows_);
+  const int most = first ? first->nCells + 1 : 1;
+  while (lines < most) {
+    int need = 0;
+    LayOutLabels(s, &need);
+    if (need <= lines) break;
+    lines = need;
+    s = ScaleFor(lines);
+  }
+  return s;
+}
+
 double TableSketch::EdgeX(int twips) const { return kMargin + TwipsToCm(twips) * Scale(); }
+
+std::vector<TableSketch::Label> TableSketch::LayOutLabels(double s, int* lines) const {
+  std::vector<Label> out;
+  *lines = 0;
+  const CRtfTableRow* first = FirstLiveRow(*rows_);
+  if (!first || first->aCellRight.empty()) return out;
+  const QFontMetricsF fm(font());
+  const double textHeight = fm.height();
+  const double bottom = kMargin + std::max(1, LiveRowCount(*rows_)) * kRowHeightCm * s;
+  // Line 0 right under the rows; the lines of the narrow columns' labels
+  // below it, each after a band in which the leaders turn towards them.
+  auto lineTop = [&](int k) { return bottom + kLabelGap + k * LabelLineHeight(); };
+  auto xOf = [&](int twips) { return kMargin + TwipsToCm(twips) * s; };
+  const int n = std::min(first->nCells, static_cast<int>(first->aCellRight.size()));
+  struct Narrow {
+    std::size_t label;
+    double centre;
+  };
+  std::vector<Narrow> narrow;
+  int left = 0;
+  for (int k = 0; k < n; ++k) {
+    const int right = first->aCellRight[static_cast<std::size_t>(k)];
+    Label l;
+    l.text = QString::fromStdString(grum::rtf::FormatFixed(TwipsToCm(right - left), 2));
+    const double a = xOf(left), b = xOf(right), centre = (a + b) / 2;
+    const double w = fm.horizontalAdvance(l.text);
+    left = right;
+    l.box = QRectF(centre - w / 2, lineTop(0), w, textHeight);
+    if (w + 2 * kLabelGap > b - a) narrow.push_back({out.size(), centre});
+    out.push_back(l);
+  }
+  *lines = 1;
+  if (narrow.empty()) return out;
+  // The narrow ones in column order, each as near under its column as the
+  // one before it allows; a label that would leave the sketch starts a line.
+  const double maxRight = width() - 1.0;
+  std::vector<std::vector<std::size_t>> rowsOf(1);
+  double lastRight = -1e9;
+  for (const Narrow& c : narrow) {
+    QRectF& box = out[c.label].box;
+    double x = std::max({box.left(), lastRight + 2 * kLabelGap, 1.0});
+    if (x + box.width() > maxRight && !rowsOf.back().empty()) {
+      rowsOf.emplace_back();
+      x = std::max(box.left(), 1.0);
+    }
+    box.moveLeft(x);
+    lastRight = box.right();
+    rowsOf.back().push_back(c.label);
+  }
+  for (std::size_t r = 0; r < rowsOf.size(); ++r) {
+    // Pushed back from the right edge as far as the line's room allows.
+    double limit = maxRight;
+    for (auto it = rowsOf[r].rbegin(); it != rowsOf[r].rend(); ++it) {
+      QRectF& box = out[*it].box;
+      if (box.right() > limit) box.moveRight(std::max(limit, box.width() + 1.0));
+      limit = box.left() - 2 * kLabelGap;
+    }
+    for (std::size_t i : rowsOf[r]) out[i].box.moveTop(lineTop(static_cast<int>(r) + 1) + kLeaderBand);
+  }
+  for (const Narrow& c : narrow) {
+    Label& l = out[c.label];
+    const double turn = l.box.top() - kLeaderBand + 1;
+    l.leader = QPolygonF({QPointF(c.centre, bottom), QPointF(c.centre, turn),
+                          QPointF(std::clamp(c.centre, l.box.left(), l.box.right()), l.box.top())});
+  }
+  *lines = static_cast<int>(rowsOf.size()) + 1;
+  return out;
+}
+
+std::vector<TableSketch::Label> TableSketch::Labels() const {
+  int lines = 0;
+  return LayOutLabels(Scale(), &lines);
+}
 
 int TableSketch::IdAt(QPointF p) const {
   const CRtfTableRow* first = FirstLiveRow(*rows_);
@@ -106,14 +203,21 @@ void TableSketch::paintEvent(QPaintEvent*) {
   p.setPen(QPen(Qt::black, 1));
   p.setBrush(Qt::NoBrush);
   p.drawRect(QRectF(left, top, right - left, bottom - top));
-  // One pick mark and the width per column.
+  // One pick mark per column.
   double a = left;
   for (int k = 1; k <= n && k <= static_cast<int>(first->aCellRight.size()); ++k) {
     const double b = EdgeX(first->aCellRight[static_cast<std::size_t>(k - 1)]);
-    const int w = first->aCellRight[static_cast<std::size_t>(k - 1)] - (k == 1 ? 0 : first->aCellRight[static_cast<std::size_t>(k - 2)]);
-    p.drawText(QRectF(a, bottom + 2, b - a, 16), Qt::AlignCenter, QString::number(TwipsToCm(w), 'f', 2));
     p.drawEllipse(QPointF((a + b) / 2, top + kRowHeightCm * s / 2), 2, 2);
     a = b;
+  }
+  // The widths, each whole; a leader for those below a narrow column.
+  for (const Label& l : Labels()) {
+    if (!l.leader.isEmpty()) {
+      p.setPen(QPen(kRaster.darker(130), 1));
+      p.drawPolyline(l.leader);
+      p.setPen(QPen(Qt::black, 1));
+    }
+    p.drawText(l.box, Qt::AlignCenter | Qt::TextDontClip, l.text);
   }
 }
 

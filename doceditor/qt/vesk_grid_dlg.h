@@ -5,6 +5,8 @@
 // them back on "Einfügen" and drops them on "Abbrechen".
 #pragma once
 
+#include <QPolygonF>
+#include <QRectF>
 #include <QWidget>
 #include <vector>
 
@@ -32,6 +34,17 @@ class TableSketch : public QWidget {
   // The x of a right edge (twips) in the widget.
   double EdgeX(int twips) const;
 
+  // The width of a column in cm, written under it: inside the column when it
+  // fits there, else on a line further down, beside the other narrow
+  // columns' labels, with a leader from the column's foot.
+  struct Label {
+    QString text;
+    QRectF box;         // the text's box
+    QPolygonF leader;   // from the column's foot to the box; empty for none
+  };
+  // The labels at the widget's size.
+  std::vector<Label> Labels() const;
+
  signals:
   void ElementPicked(int id);
   void BorderDragged(double dxCm);
@@ -44,6 +57,12 @@ class TableSketch : public QWidget {
   void mouseReleaseEvent(QMouseEvent* e) override;
 
  private:
+  // The scale that leaves room for `lines` lines of labels below the rows.
+  double ScaleFor(int lines) const;
+  // The labels at scale `s`; `lines` receives how many lines they take.
+  std::vector<Label> LayOutLabels(double s, int* lines) const;
+  double LabelLineHeight() const;
+
   const std::vector<CRtfTableRow>* rows_;  // not owned
   int picked_ = 0;
   bool dragging_ = false;

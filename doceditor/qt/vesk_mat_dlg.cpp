@@ -16,6 +16,7 @@
 #include "grid/qt/qt_tree_access.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/loc/loc.h"
+#include "platform/rtf/rtf_text.h"
 #include "reinforcement/profiles/stdprofile.h"
 #include "services/materials/lomi.h"
 
@@ -249,9 +250,8 @@ void CVeskMatDlg::ShowItem(QTreeWidgetItem* item) {
     if (const auto at = title_.find("%s"); at != std::string::npos) title_.replace(at, 2, parts[1]);
     if (const auto at = title_.find("%s"); at != std::string::npos) title_.replace(at, 2, parts[2]);
     for (std::size_t i = 0; i < values.size() && i < labels.size() && i < names.size() && i < units.size(); ++i) {
-      char buf[64];
-      std::snprintf(buf, sizeof buf, "%.*lf", units[i] == "mm" ? 1 : 2, values[i]);
-      items.push_back({0, TrDlg(labels[i]), names[i], buf, units[i]});
+      items.push_back({0, TrDlg(labels[i]), names[i], grum::rtf::FormatFixed(values[i], units[i] == "mm" ? 1 : 2),
+                       units[i]});
     }
   } else if (parts.size() == 4) {
     CLomiHandler& lomi = lomi_ != nullptr ? *lomi_ : GlobalLomiHandler();

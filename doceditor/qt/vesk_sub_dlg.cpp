@@ -1,17 +1,22 @@
 #include "doceditor/qt/vesk_sub_dlg.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QFont>
 #include <QKeyEvent>
 #include <QCursor>
 #include <QLineEdit>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStyleFactory>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "commonui/core/menu_chooser_slot.h"
@@ -52,6 +57,44 @@ const char* const kZooms[] = {"Seitenbreite", "50 %",  "60 %",  "70 %",  "75 %",
                               "125 %",        "130 %", "140 %", "150 %", "200 %"};
 
 bool Contains(const int* first, const int* last, int id) { return std::find(first, last, id) != last; }
+
+// The bars' buttons as tight as the 16 × 15 pictures allow, so that both
+// rows keep every button on the page at the window's default size instead of
+// handing the last ones to the bar's overflow menu.
+constexpr QSize kButtonSize(23, 22);
+constexpr int kSeparatorExtent = 6;
+constexpr int kComboWidths[] = {90, 40, 90};  // style, text height, zoom
+constexpr int kComboArrow = 11;
+constexpr double kComboPoints = 8.0;  // the size of the dialog font the widths were made for
+
+class CompactBarStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  int pixelMetric(PixelMetric m, const QStyleOption* opt, const QWidget* w) const override {
+    switch (m) {
+      case PM_ToolBarItemSpacing:
+      case PM_ToolBarItemMargin:
+        return 0;
+      case PM_ToolBarFrameWidth:
+        return 1;
+      case PM_ToolBarSeparatorExtent:
+        return kSeparatorExtent;
+      default:
+        return QProxyStyle::pixelMetric(m, opt, w);
+    }
+  }
+  // The combos' arrow is narrower, so that their entries fit the widths.
+  QRect subControlRect(ComplexControl cc, const QStyleOptionComplex* opt, SubControl sc,
+                       const QWidget* w) const override {
+    QRect r = QProxyStyle::subControlRect(cc, opt, sc, w);
+    if (cc != CC_ComboBox) return r;
+    const QRect arrow = QProxyStyle::subControlRect(cc, opt, SC_ComboBoxArrow, w);
+    const int cut = std::max(0, arrow.width() - kComboArrow);
+    if (sc == SC_ComboBoxArrow) r.setLeft(r.left() + cut);
+    else if (sc == SC_ComboBoxEditField) r.setRight(r.right() + cut);
+    return r;
+  }
+};
 
 }  // namespace
 
@@ -136,7 +179,12 @@ QAction* CVeskSubDlg::AddButton(QToolBar* bar, int id, bool checkable) {
 }
 
 void CVeskSubDlg::BuildToolBars() {
+  // One style for both bars and their separators; a widget's style is not
+  // handed down to its children.
+  auto* compact = new CompactBarStyle(QStyleFactory::create(QApplication::style()->name()));
+  compact->setParent(this);
   for (QToolBar* bar : {bar1_, bar2_}) {
+    bar->setStyle(compact);
     bar->setIconSize(QSize(16, 15));
     bar->setFloatable(false);
     bar->setMovable(false);
@@ -146,11 +194,17 @@ void CVeskSubDlg::BuildToolBars() {
     if (id == kSep) bar1_->addSeparator();
     else AddButton(bar1_, id, Contains(std::begin(kFirstBarChecks), std::end(kFirstBarChecks), id));
   }
-  auto combo = [this](int id, int width, bool editable) {
+  auto combo = [this, compact](int id, int width, bool editable) {
     auto* c = new QComboBox(bar2_);
     c->setEditable(editable);
     if (editable) c->setInsertPolicy(QComboBox::NoInsert);
     c->setFixedWidth(width);
+    c->setStyle(compact);
+    QFont f = c->font();
+    if (f.pointSizeF() > kComboPoints) {
+      f.setPointSizeF(kComboPoints);
+      c->setFont(f);
+    }
     c->setToolTip(QString::fromStdString(Tr(LoadResString(static_cast<unsigned>(id)).c_str())));
     c->setFocusPolicy(Qt::ClickFocus);
     RegisterControl(id, c);
@@ -161,21 +215,29 @@ void CVeskSubDlg::BuildToolBars() {
     if (id == kSep) {
       bar2_->addSeparator();
     } else if (id == kIdStyleCombo) {
-      styleCombo_ = combo(id, 110, false);
+      styleCombo_ = combo(id, kComboWidths[0], false);
       for (const char* s : kStyles) styleCombo_->addItem(QString::fromStdString(Tr(s)));
       styleCombo_->setCurrentIndex(0);
     } else if (id == kIdSizeCombo) {
-      sizeCombo_ = combo(id, 50, true);
+      sizeCombo_ = combo(id, kComboWidths[1], true);
       for (int pt : kSizes) sizeCombo_->addItem(QString::number(pt));
     } else if (id == kIdZoomCombo) {
       // Editable, so that it can show any zoom the wheel gives, and take a typed one.
-      zoomCombo_ = combo(id, 110, true);
+      zoomCombo_ = combo(id, kComboWidths[2], true);
       for (const char* z : kZooms) zoomCombo_->addItem(QString::fromStdString(Tr(z)));
       int index = GlobalSettings().GetInt("Vesk", "iZoom", 9);
       if (index < 0 || index >= zoomCombo_->count()) index = 9;
       zoomCombo_->setCurrentIndex(index);
     } else {
       AddButton(bar2_, id, Contains(std::begin(kSecondBarChecks), std::end(kSecondBarChecks), id));
+    }
+  }
+  for (QToolBar* bar : {bar1_, bar2_}) {
+    for (QAction* a : bar->actions()) {
+      QWidget* w = bar->widgetForAction(a);
+      if (w == nullptr) continue;
+      if (a->isSeparator()) w->setStyle(compact);
+      else if (auto* b = qobject_cast<QToolButton*>(w)) b->setFixedSize(kButtonSize);
     }
   }
   buttons_[kIdBullets]->setCheckable(true);  // shows whether the paragraph has bullets

@@ -11,6 +11,7 @@
 #include "grid/core/rich_cell.h"
 #include "grid/core/special_cells.h"
 #include "platform/msg/msg.h"
+#include "platform/rtf/rtf_text.h"
 
 namespace {
 
@@ -478,7 +479,47 @@ void CZEPGridCtrl::AdjustColumnWidths() {
 
 // ---- typed values ----
 
+namespace {
+
+// The decimals of a format that is one plain fixed conversion ("%.2lf m"),
+// with the text before and after it ("%%" read as "%"); -1 for another.
+int PlainFixed(const std::string& f, std::string& before, std::string& after) {
+  before.clear();
+  after.clear();
+  int places = -1;
+  for (std::size_t i = 0; i < f.size(); ++i) {
+    std::string& text = places < 0 ? before : after;
+    if (f[i] != '%') {
+      text += f[i];
+      continue;
+    }
+    if (i + 1 < f.size() && f[i + 1] == '%') {
+      text += '%';
+      ++i;
+      continue;
+    }
+    std::size_t j = i + 1;
+    if (places >= 0 || j >= f.size() || f[j] != '.') return -1;
+    int n = 0;
+    for (++j; j < f.size() && std::isdigit(static_cast<unsigned char>(f[j])) && n < 100; ++j) n = n * 10 + (f[j] - '0');
+    if (j < f.size() && f[j] == 'l') ++j;
+    if (j >= f.size() || f[j] != 'f' || n > 15) return -1;
+    places = n;
+    i = j;
+  }
+  return places;
+}
+
+}  // namespace
+
 std::string CZEPGridCtrl::FormatDouble(const cellInfo& info, double v) const {
+  // Numbers read as the report prints them: rounded half away from zero, and
+  // one that rounds to zero without a minus ("0.00", never "-0.00").
+  if (!std::isfinite(v)) return FormatWith(info.strPrintFormat, v);
+  std::string before, after;
+  const int places = PlainFixed(info.strPrintFormat, before, after);
+  if (places >= 0) return before + grum::rtf::FormatFixed(v, places) + after;
+  if (std::signbit(v) && FormatWith(info.strPrintFormat, -v) == FormatWith(info.strPrintFormat, 0.0)) v = 0.0;
   return FormatWith(info.strPrintFormat, v);
 }
 

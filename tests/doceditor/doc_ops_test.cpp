@@ -1,6 +1,6 @@
 // The editor page's document operations that need no window: the empty-text
 // rule, take-over records, the tables of database and taken-over values,
-// building blocks, another position's text, template input values, text
+// building blocks, template input values, text
 // blocks, the formula overview's rows and the macro files.
 #include "doceditor/core/doc_ops.h"
 
@@ -19,6 +19,20 @@ namespace grum::doceditor {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The text a building block holds under "input\Vesk"; false (and `doc`
+// empty) when it has none.
+bool ReadBlock(const std::string& path, CVeskSubData& doc) {
+  doc.Clear();
+  const RDoc d = RIDOZ_OpenDoc(path);
+  if (d == 0) return false;
+  const RElem vesk = RIDOZ_GetHandleByPath(d, "input\\Vesk");
+  if (vesk != 0) doc.ReadFromDoc(vesk);
+  RIDOZ_CloseDoc(d);
+  if (vesk != 0 && doc.HasDocument() && !BufferText(doc.rtf).empty()) return true;
+  doc.Clear();
+  return false;
+}
 
 TEST(DocOps, EmptyTextIsOnlyTheFinalParagraphMark) {
   struct Case {
@@ -150,32 +164,12 @@ TEST(DocOps, BuildingBlockNeedsTheTemplatesElement) {
 
   ASSERT_TRUE(SaveBuildingBlock(selection, good, dir.file("Baustein2.tkx"), message)) << message;
   CVeskSubData block;
-  ASSERT_TRUE(ReadPositionText(dir.file("Baustein2.tkx"), block));
+  ASSERT_TRUE(ReadBlock(dir.file("Baustein2.tkx"), block));
   EXPECT_EQ(BufferText(block.rtf), selection);
   // The template itself is unchanged.
   EXPECT_NE(grum::test::ReadFile(good).find("isEmpty=\"1\""), std::string::npos);
-  EXPECT_FALSE(ReadPositionText(bad, block));
+  EXPECT_FALSE(ReadBlock(bad, block));
   EXPECT_FALSE(block.HasDocument() && !BufferText(block.rtf).empty());
-}
-
-TEST(DocOps, OldEditorFilesKeepTheTextInInput) {
-  grum::test::TempDir dir;
-  CVeskSubData src;
-  SetBufferText(src.rtf, "{\\rtf1 alt\\par}");
-  const RDoc d = RIDOZ_CreateDoc("root");
-  const RElem root = RIDOZ_GetRootElement(d);
-  RIDOZ_SetString(root, "progname", "Vesk");
-  RIDOZ_SetDouble(root, "version", 2.0);
-  const RElem input = RIDOZ_AddChildElement(root, "input");
-  src.WriteToDoc(input, RIDOZ_AddChildElement(root, "exports"));
-  ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir.file("alt.tkx")));
-  RIDOZ_SetDouble(root, "version", 2.1);  // newer: the text would have to be in "Vesk"
-  ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir.file("neu.tkx")));
-  RIDOZ_CloseDoc(d);
-  CVeskSubData doc;
-  ASSERT_TRUE(ReadPositionText(dir.file("alt.tkx"), doc));
-  EXPECT_EQ(BufferText(doc.rtf), "{\\rtf1 alt\\par}");
-  EXPECT_FALSE(ReadPositionText(dir.file("neu.tkx"), doc));
 }
 
 TEST(DocOps, TemplateInputValuesRewriteTheirLines) {

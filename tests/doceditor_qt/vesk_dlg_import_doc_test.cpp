@@ -123,6 +123,28 @@ TEST_F(ImportDocTest, AnOldFileIsReadFromInputAndAMarkedParagraphIsAllThatComes)
   EXPECT_EQ(events_, 0);
 }
 
+// Only the old editor (below version 2.099) kept its text in "input"
+// itself: a newer file with the text there and no "Vesk" has no document,
+// so nothing is shown and nothing is taken over.
+TEST_F(ImportDocTest, ANewerFileWithItsTextOnlyInInputHasNoDocument) {
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem root = RIDOZ_GetRootElement(doc);
+  RIDOZ_SetString(root, "progname", "Vesk");
+  RIDOZ_SetDouble(root, "version", 2.1);
+  const RElem input = RIDOZ_AddChildElement(root, "input");
+  RIDOZ_SetBinData(input, "rtfData", sizeof kRtf - 1, kRtf, 1);
+  ASSERT_TRUE(RIDOZ_SaveDocAs(doc, dir_.file("neu.tkx")));
+  RIDOZ_CloseDoc(doc);
+  CVeskDlgImportDoc d(0, dir_.path().string());
+  d.show();
+  ClickFile(d, "neu.tkx");
+  EXPECT_FALSE(d.Preview()->toPlainText().contains("Erster Absatz")) << d.Preview()->toPlainText().toStdString();
+  EXPECT_FALSE(d.Preview()->isEnabled());
+  QTest::mouseClick(Button(d, "Importieren"), Qt::LeftButton);
+  EXPECT_NE(d.result(), QDialog::Accepted);
+  EXPECT_TRUE(d.Rtf().empty()) << d.Rtf();
+}
+
 TEST_F(ImportDocTest, TheShippedPresetOfAnOldVersionShowsItsTextFromTheVeskChild) {
   // Version 1 of the old editor, but its text in "Vesk" as newer files keep it.
   grum::test::WriteFile(dir_.file("vorbelegung.tkx"),

@@ -48,6 +48,17 @@ const char* kHeader =
 
 std::string Text(const CVeskSubData& d) { return std::string(dc::BufferText(d.rtf)); }
 
+// The text a building block holds under "input\Vesk".
+bool ReadBlock(const std::string& path, CVeskSubData& doc) {
+  doc.Clear();
+  const RDoc d = RIDOZ_OpenDoc(path);
+  if (d == 0) return false;
+  const RElem vesk = RIDOZ_GetHandleByPath(d, "input\\Vesk");
+  if (vesk != 0) doc.ReadFromDoc(vesk);
+  RIDOZ_CloseDoc(d);
+  return vesk != 0 && doc.HasDocument();
+}
+
 // The titles of the progress windows shown while it lives.
 class ProgressWatch : public QObject {
  public:
@@ -458,7 +469,7 @@ TEST_F(DocOpsPage, BuildingBlocksAndTheTakeOverProtocol) {
   Edit()->SetSelection(0, 5);  // "e = 7"
   page_->SaveBuildingBlock();
   CVeskSubData block;
-  ASSERT_TRUE(dc::ReadPositionText(dir_.file("Baustein.tkx"), block));
+  ASSERT_TRUE(ReadBlock(dir_.file("Baustein.tkx"), block));
   EXPECT_NE(Text(block).find("e = 7"), std::string::npos);
   EXPECT_EQ(Text(block).find("Rest"), std::string::npos);
 
