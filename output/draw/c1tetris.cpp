@@ -191,10 +191,7 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     band_ = Band::kLevel;
     bandKey_ = bandKey;
   } else if (band_ == Band::kLevel && (!level || bandKey != bandKey_)) {
-    band_ = Band::kMixed;
-    stretches_.clear();
-    gaps_.clear();
-    rowsCap_ = 0;
+    LeaveLevel();
   }
   if (const auto same = lastRow_.find(key); same != lastRow_.end()) {
     row = same->second + 1;
@@ -233,6 +230,14 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   C1Rect box;
   Shape shape;
   for (;;) {
+    // Past the rows where labels of its own band reach into its stretch.
+    if (clearOfAll && band_ != Band::kLevel && level && xlo != xhi)
+      if (const auto lane = lanes_.find(bandKey); lane != lanes_.end())
+        while (row < kMaxRow && toUnits(sy - s * o) != toUnits(sy - s * (o + h)) &&
+               !LaneFree(lane->second, row, xlo, xhi)) {
+          ++row;
+          o += h;
+        }
     box = C1Rect{};
     shape = Shape{};
     if (level) {
@@ -305,9 +310,33 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     if (!shape.degenerate) {
       lastRow_[key] = row;
       if (band_ == Band::kLevel) AddStretch(row, shape.xlo, shape.xhi);
+      else if (level) AddToLane(lanes_[bandKey], row, shape.xlo, shape.xhi);
     }
     return o / 10000.0;
   }
+}
+
+void C1Tetris::LeaveLevel() {
+  if (band_ == Band::kLevel) lanes_[bandKey_] = std::move(stretches_);
+  band_ = Band::kMixed;
+  stretches_.clear();
+  gaps_.clear();
+  rowsCap_ = 0;
+}
+
+bool C1Tetris::LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
+  if (static_cast<std::size_t>(row) > lane.size()) return true;
+  const auto& r = lane[static_cast<std::size_t>(row) - 1];
+  const auto it = std::upper_bound(r.begin(), r.end(), xlo,
+                                   [](std::int32_t x, const std::array<std::int32_t, 2>& st) { return x < st[1]; });
+  return it == r.end() || (*it)[0] >= xhi;
+}
+
+void C1Tetris::AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
+  if (lane.size() < static_cast<std::size_t>(row)) lane.resize(static_cast<std::size_t>(row));
+  auto& r = lane[static_cast<std::size_t>(row) - 1];
+  const std::array<std::int32_t, 2> st{xlo, xhi};
+  r.insert(std::upper_bound(r.begin(), r.end(), st), st);
 }
 
 bool C1Tetris::StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const {
@@ -543,6 +572,13 @@ std::int64_t BandOf(std::int64_t y, std::int64_t band) {
   return (y % band != 0 && y < 0) ? q - 1 : q;
 }
 
+// The bands [ylo, yhi) reaches into: two boxes share area only inside both,
+// and a flat box (ylo = yhi) overlaps only its equal, in the same band.
+std::pair<std::int64_t, std::int64_t> BandsOf(std::int32_t ylo, std::int32_t yhi, std::int64_t band) {
+  const std::int64_t first = BandOf(ylo, band);
+  return {first, yhi > ylo ? BandOf(std::int64_t{yhi} - 1, band) : first};
+}
+
 }  // namespace
 
 void C1Tetris::BuildSpatial(std::int64_t band) {
@@ -560,8 +596,7 @@ void C1Tetris::ClearSpatial() {
   tallBoxes_ = Row{};
 }
 
-// A box goes into every band its bounding box reaches into, edges included
-// (boxes that only touch are told apart by the exact test).
+// A box goes into every band its bounding box reaches into.
 void C1Tetris::AddToSpatial(int i, const Shape& s) {
   auto add = [&](Row& r) {
     if (!s.convex) {
@@ -573,7 +608,7 @@ void C1Tetris::AddToSpatial(int i, const Shape& s) {
     r.widest = static_cast<std::int32_t>(
         std::max<std::int64_t>(r.widest, std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max())));
   };
-  const std::int64_t first = BandOf(s.ylo, spatialBand_), last = BandOf(s.yhi, spatialBand_);
+  const auto [first, last] = BandsOf(s.ylo, s.yhi, spatialBand_);
   if (!s.convex || last - first >= kMaxBands) {
     add(tallBoxes_);
     return;
@@ -619,7 +654,7 @@ C1Tetris::Blocking C1Tetris::BlockedAnywhere(const C1Rect& box, const Shape& q) 
     return b;
   }
   ScanForBlockers(tallBoxes_, box, q, b);
-  const std::int64_t first = BandOf(q.ylo, spatialBand_), last = BandOf(q.yhi, spatialBand_);
+  const auto [first, last] = BandsOf(q.ylo, q.yhi, spatialBand_);
   if (static_cast<std::uint64_t>(last - first) >= bands_.size()) {
     for (const auto& [band, r] : bands_)
       if (band >= first && band <= last) ScanForBlockers(r, box, q, b);
@@ -733,6 +768,7 @@ void C1Tetris::Reset() {
   stretches_.clear();
   gaps_.clear();
   rowsCap_ = 0;
+  lanes_.clear();
   ClearSpatial();
 }
 
@@ -740,10 +776,7 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
                         std::int64_t y3, std::int64_t x4, std::int64_t y4, bool first) {
   const C1Rect box = C1Rect::C1RectFromCorners(x1, y1, x2, y2, x3, y3, x4, y4);
   // A free box lies across the rows' bands.
-  band_ = Band::kMixed;
-  stretches_.clear();
-  gaps_.clear();
-  rowsCap_ = 0;
+  LeaveLevel();
   if (first) {
     const int overlaps = count_ > 0 ? box.Intersects(boxes_[0]) : 0;
     count_ = 0;
@@ -753,6 +786,7 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     count_ = 1;
     index_.clear();
     lastRow_.clear();
+    lanes_.clear();
     ClearSpatial();
     AddToIndex(0);
     return overlaps;

@@ -34,11 +34,15 @@
 // box, of whatever row, in real coordinates: a label goes into the first row
 // of its own height in which it overlaps nothing. While all labels share one
 // row height the rows line up and this is the test of the row alone, so
-// those placements stay as they were. The boxes are then found in a second
-// index, bands of the drawing's height over y, each indexed by left edge as
-// a row is; a label blocked by level boxes skips at once the rows they
-// cover, so passing a stack costs one search per box it passes, not one per
-// row.
+// those placements stay as they were. Labels of one row height (band) fill
+// rows that line up, so a label first passes the rows of its own band that
+// reach into its stretch, one search per row (its lane); then its box is
+// tested against every placed box, found in a second index (bands of the
+// drawing's height over y, each indexed by left edge as a row is); a box of
+// another band that blocks it is passed at once with all the rows it covers.
+// A drawing whose labels have few heights (the 3D drawing: one per load
+// value) costs about what one height costs; labels each of a height of its
+// own pass a stack one box at a time.
 #pragma once
 
 #include <array>
@@ -142,6 +146,16 @@ class C1Tetris {
   Band band_ = Band::kUnknown;
   BandKey bandKey_{};
   std::vector<std::vector<std::array<std::int32_t, 2>>> stretches_;  // row r at r - 1
+  // Once labels of several bands are placed, the stretches of each band's
+  // level boxes in its own rows (lanes): rows of one band line up, so a
+  // label passes the rows its own band fills by a search per row before its
+  // box is tested against the other bands' boxes.
+  using Lane = std::vector<std::vector<std::array<std::int32_t, 2>>>;
+  std::map<BandKey, Lane> lanes_;
+  static bool LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
+  static void AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
+  // Ends the level band: its stretches become its lane.
+  void LeaveLevel();
   bool StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const;
   void AddStretch(int row, std::int32_t xlo, std::int32_t xhi);
 
