@@ -294,6 +294,7 @@ TEST(DrawLabelRows, NoLabelTextOnAnotherIn3D) {
       textprobe::Text t;
       grum::kurvex::TextCorners(s, t.box.data());
       t.text = s.text;
+      t.number = textprobe::IsNumber(s.text);
       texts.push_back(t);
     }
     EXPECT_GT(texts.size(), 3u);
