@@ -262,7 +262,8 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
           static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
       shape = ShapeOf(box);
     }
-    // Rows of one band line up: a box of another row only touches this one.
+    // While all labels share one band their rows line up and the row alone
+    // decides; else every placed box is asked.
     if (clearOfAll && band_ != Band::kLevel) {
       // Beyond any drawing's stack: rows stay countable.
       if (row >= kMaxRow) break;
