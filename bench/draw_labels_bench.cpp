@@ -1,5 +1,6 @@
 // Label placement of many stacked labels on one level baseline, as the
-// system drawing places its loads: n labels for n = 1k ... 16k. The time per
+// system drawing places its loads: n labels for n = 1k ... 16k, of one row
+// height (the 2D drawing) or each of its own (the 3D drawing). The time per
 // label (counter "per_label") should stay about the same as n grows, however
 // tall the stacks become ("rows": the highest row used).
 //
@@ -68,6 +69,37 @@ void BM_StackedLabels(benchmark::State& state) {
 BENCHMARK(BM_StackedLabels)
     ->ArgNames({"n", "kind"})
     ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same labels, each of its own row height between half and one and a
+// half of the row above (the 3D drawing's rows: a symbol as tall as its
+// value and the labels over it), so that each label tests every placed box
+// and not its row alone. "rows" counts rows of the mean height.
+void BM_StackedLabelsOwnHeights(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const std::vector<Label> labels = Labels(n, static_cast<int>(state.range(1)));
+  std::vector<double> heights;
+  std::uint32_t seed = 7u;
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    heights.push_back(kRow * (0.5 + 0.001 * static_cast<double>((seed >> 8) % 1001u)));
+  }
+  double top = 0.0;
+  for (auto _ : state) {
+    C1Tetris packer;
+    for (std::size_t i = 0; i < labels.size(); ++i)
+      top = std::max(top, packer.PlaceLabelInRange(0.0, kL, labels[i].lo, labels[i].hi, heights[i], 0.01));
+    benchmark::DoNotOptimize(top);
+  }
+  state.counters["rows"] = top / kRow + 1.0;
+  state.counters["per_label"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+// Every label of a height of its own is the worst case: it passes a stack
+// one box at a time, so the time per label grows with the stack (n up to 4k).
+BENCHMARK(BM_StackedLabelsOwnHeights)
+    ->ArgNames({"n", "kind"})
+    ->ArgsProduct({{1000, 2000, 4000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,10 @@ constexpr std::size_t kInitialSlots = 150;
 void CornersAt(double sx, double sy, double ex, double ey, double sn, double cs, int mode, int side, double offset,
                double h1, double h2, double out[8]);
 constexpr std::size_t kGrowth = 100;
+// The highest row a label tested against every row climbs to.
+constexpr int kMaxRow = std::numeric_limits<int>::max() / 2;
+// A box reaching into more bands of y than this is kept apart (tallBoxes_).
+constexpr std::int64_t kMaxBands = 8;
 // Coordinates are kept well inside 32 bits so that the products of the
 // overlap test cannot overflow 64 bits.
 constexpr double kMaxUnits = 1.0e9;
@@ -154,11 +158,11 @@ C1Tetris::C1Tetris() : boxes_(kInitialSlots), rows_(kInitialSlots) {}
 double C1Tetris::PlaceLabelInRange(double x1, double x2, double a, double b, double rowHeight, double margin) {
   const double low = std::min(a, b) - margin / 2.0;
   const double high = std::max(a, b) + margin / 2.0;
-  return PlaceLabel(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), low, high, rowHeight, 1, 0.0);
+  return PlaceLabel(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), low, high, rowHeight, 1, 0.0, true);
 }
 
 double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
-                            double high, double rowHeight, int side, double startOffset) {
+                            double high, double rowHeight, int side, double startOffset, bool clearOfAll) {
   for (double v : {p1x, p1y, p2x, p2y, low, high, rowHeight, startOffset})
     if (!std::isfinite(v)) return 0.0;
   if (low > high) std::swap(low, high);
@@ -179,7 +183,7 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   const double sn = std::sin(boxAngle), cs = std::cos(boxAngle);
   int row = 1;
   double o = units(startOffset);
-  const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o};
+  const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o, clearOfAll ? 1.0 : 0.0};
   const bool perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
   const bool level = perpendicular && sy == ey && sn == 0.0 && cs == 1.0;
   const BandKey bandKey{sy, side < 0 ? -1.0 : 1.0, h, o};
@@ -187,10 +191,7 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     band_ = Band::kLevel;
     bandKey_ = bandKey;
   } else if (band_ == Band::kLevel && (!level || bandKey != bandKey_)) {
-    band_ = Band::kMixed;
-    stretches_.clear();
-    gaps_.clear();
-    rowsCap_ = 0;
+    LeaveLevel();
   }
   if (const auto same = lastRow_.find(key); same != lastRow_.end()) {
     row = same->second + 1;
@@ -226,9 +227,19 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
       o += h;
     }
   }
+  C1Rect box;
+  Shape shape;
   for (;;) {
-    C1Rect box;
-    Shape shape;
+    // Past the rows where labels of its own band reach into its stretch.
+    if (clearOfAll && band_ != Band::kLevel && level && xlo != xhi)
+      if (const auto lane = lanes_.find(bandKey); lane != lanes_.end())
+        while (row < kMaxRow && toUnits(sy - s * o) != toUnits(sy - s * (o + h)) &&
+               !LaneFree(lane->second, row, xlo, xhi)) {
+          ++row;
+          o += h;
+        }
+    box = C1Rect{};
+    shape = Shape{};
     if (level) {
       const std::int32_t yIn = toUnits(sy - s * o), yOut = toUnits(sy - s * (o + h));
       box.x1 = box.x2 = x1;
@@ -251,11 +262,43 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
           static_cast<std::int64_t>(c[4]), static_cast<std::int64_t>(c[5]));
       shape = ShapeOf(box);
     }
+    // While all labels share one band their rows line up and the row alone
+    // decides; else every placed box is asked.
+    if (clearOfAll && band_ != Band::kLevel) {
+      // Beyond any drawing's stack: rows stay countable.
+      if (row >= kMaxRow) break;
+      if (spatialBand_ == 0) BuildSpatial(std::max<std::int64_t>(1, static_cast<std::int64_t>(h / 100.0)));
+      const Blocking b = BlockedAnywhere(box, shape);
+      if (!b.blocked) break;
+      ++row;
+      o += h;
+      // Every row up to the far side of the blocking rectangles is blocked
+      // by them too (they overlap the box's stretch): skip those rows.
+      if (level && b.rectangles && shape.rectangle) {
+        const double past = side < 0 ? 100.0 * b.yhi - sy : sy - 100.0 * b.ylo;
+        const double skip = std::floor((past - o) / h) - 1.0;
+        if (skip > 0.0 && std::isfinite(skip)) {
+          const double rows = std::min(skip, static_cast<double>(kMaxRow - row));
+          row += static_cast<int>(rows);
+          o += h * rows;
+        }
+        while (row < kMaxRow) {
+          const std::int32_t yIn = toUnits(sy - s * o), yOut = toUnits(sy - s * (o + h));
+          if (!(std::min(yIn, yOut) < b.yhi && b.ylo < std::max(yIn, yOut))) break;
+          ++row;
+          o += h;
+        }
+      }
+      continue;
+    }
     if (Blocked(box, shape, row)) {
       ++row;
       o += h;
       continue;
     }
+    break;
+  }
+  {
     if (static_cast<std::size_t>(count_) >= boxes_.size()) {
       boxes_.resize(boxes_.size() + kGrowth);
       rows_.resize(rows_.size() + kGrowth);
@@ -268,9 +311,33 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     if (!shape.degenerate) {
       lastRow_[key] = row;
       if (band_ == Band::kLevel) AddStretch(row, shape.xlo, shape.xhi);
+      else if (level) AddToLane(lanes_[bandKey], row, shape.xlo, shape.xhi);
     }
     return o / 10000.0;
   }
+}
+
+void C1Tetris::LeaveLevel() {
+  if (band_ == Band::kLevel) lanes_[bandKey_] = std::move(stretches_);
+  band_ = Band::kMixed;
+  stretches_.clear();
+  gaps_.clear();
+  rowsCap_ = 0;
+}
+
+bool C1Tetris::LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
+  if (static_cast<std::size_t>(row) > lane.size()) return true;
+  const auto& r = lane[static_cast<std::size_t>(row) - 1];
+  const auto it = std::upper_bound(r.begin(), r.end(), xlo,
+                                   [](std::int32_t x, const std::array<std::int32_t, 2>& st) { return x < st[1]; });
+  return it == r.end() || (*it)[0] >= xhi;
+}
+
+void C1Tetris::AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
+  if (lane.size() < static_cast<std::size_t>(row)) lane.resize(static_cast<std::size_t>(row));
+  auto& r = lane[static_cast<std::size_t>(row) - 1];
+  const std::array<std::int32_t, 2> st{xlo, xhi};
+  r.insert(std::upper_bound(r.begin(), r.end(), st), st);
 }
 
 bool C1Tetris::StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const {
@@ -486,6 +553,7 @@ void C1Tetris::AddToIndex(int i) {
   if (s.degenerate) return;
   const int row = rows_[static_cast<std::size_t>(i)];
   if (row < 1) return;
+  if (spatialBand_ != 0) AddToSpatial(i, s);
   if (index_.size() < static_cast<std::size_t>(row)) index_.resize(static_cast<std::size_t>(row));
   Row& r = index_[static_cast<std::size_t>(row) - 1];
   if (!s.convex) {
@@ -495,6 +563,107 @@ void C1Tetris::AddToIndex(int i) {
   r.byLeft.emplace(s.xlo, Entry{s, i});
   const std::int64_t width = std::int64_t{s.xhi} - s.xlo;
   r.widest = static_cast<std::int32_t>(std::max<std::int64_t>(r.widest, std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max())));
+}
+
+namespace {
+
+// The band of y holding y (bands of `band` units, band 0 from 0 up).
+std::int64_t BandOf(std::int64_t y, std::int64_t band) {
+  const std::int64_t q = y / band;
+  return (y % band != 0 && y < 0) ? q - 1 : q;
+}
+
+// The bands [ylo, yhi) reaches into: two boxes share area only inside both,
+// and a flat box (ylo = yhi) overlaps only its equal, in the same band.
+std::pair<std::int64_t, std::int64_t> BandsOf(std::int32_t ylo, std::int32_t yhi, std::int64_t band) {
+  const std::int64_t first = BandOf(ylo, band);
+  return {first, yhi > ylo ? BandOf(std::int64_t{yhi} - 1, band) : first};
+}
+
+}  // namespace
+
+void C1Tetris::BuildSpatial(std::int64_t band) {
+  ClearSpatial();
+  spatialBand_ = band;
+  for (int i = 0; i < count_; ++i) {
+    const Shape s = ShapeOf(boxes_[static_cast<std::size_t>(i)]);
+    if (!s.degenerate && rows_[static_cast<std::size_t>(i)] >= 1) AddToSpatial(i, s);
+  }
+}
+
+void C1Tetris::ClearSpatial() {
+  spatialBand_ = 0;
+  bands_.clear();
+  tallBoxes_ = Row{};
+}
+
+// A box goes into every band its bounding box reaches into.
+void C1Tetris::AddToSpatial(int i, const Shape& s) {
+  auto add = [&](Row& r) {
+    if (!s.convex) {
+      r.others.push_back(i);
+      return;
+    }
+    r.byLeft.emplace(s.xlo, Entry{s, i});
+    const std::int64_t width = std::int64_t{s.xhi} - s.xlo;
+    r.widest = static_cast<std::int32_t>(
+        std::max<std::int64_t>(r.widest, std::min<std::int64_t>(width, std::numeric_limits<std::int32_t>::max())));
+  };
+  const auto [first, last] = BandsOf(s.ylo, s.yhi, spatialBand_);
+  if (!s.convex || last - first >= kMaxBands) {
+    add(tallBoxes_);
+    return;
+  }
+  for (std::int64_t b = first; b <= last; ++b) add(bands_[b]);
+}
+
+void C1Tetris::ScanForBlockers(const Row& r, const C1Rect& box, const Shape& q, Blocking& b) const {
+  auto record = [&](const Shape& s) {
+    if (!s.rectangle) {
+      b.blocked = true;
+      return;
+    }
+    b.ylo = b.rectangles ? std::min(b.ylo, s.ylo) : s.ylo;
+    b.yhi = b.rectangles ? std::max(b.yhi, s.yhi) : s.yhi;
+    b.blocked = b.rectangles = true;
+  };
+  for (int i : r.others)
+    if (box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0) b.blocked = true;
+  const std::int64_t from =
+      std::max<std::int64_t>(std::int64_t{q.xlo} - r.widest, std::numeric_limits<std::int32_t>::min());
+  for (auto it = r.byLeft.lower_bound(static_cast<std::int32_t>(from)); it != r.byLeft.end() && it->first <= q.xhi;
+       ++it) {
+    const Shape& s = it->second.shape;
+    if (s.xhi < q.xlo || s.yhi < q.ylo || s.ylo > q.yhi) continue;
+    const bool hit = q.rectangle && s.rectangle
+                         ? q.xlo < s.xhi && s.xlo < q.xhi && q.ylo < s.yhi && s.ylo < q.yhi
+                         : box.Intersects(boxes_[static_cast<std::size_t>(it->second.box)]) != 0;
+    if (hit) record(s);
+  }
+}
+
+// A convex box can only overlap boxes whose bounding boxes meet its own: those
+// of the bands it reaches into and the tall ones. Any other box is tested
+// against every placed box, as the exact test may find overlap beyond them.
+C1Tetris::Blocking C1Tetris::BlockedAnywhere(const C1Rect& box, const Shape& q) const {
+  Blocking b;
+  if (q.degenerate) return b;
+  if (!q.convex) {
+    for (int i = 0; i < count_; ++i)
+      if (rows_[static_cast<std::size_t>(i)] >= 1 && box.Intersects(boxes_[static_cast<std::size_t>(i)]) != 0)
+        b.blocked = true;
+    return b;
+  }
+  ScanForBlockers(tallBoxes_, box, q, b);
+  const auto [first, last] = BandsOf(q.ylo, q.yhi, spatialBand_);
+  if (static_cast<std::uint64_t>(last - first) >= bands_.size()) {
+    for (const auto& [band, r] : bands_)
+      if (band >= first && band <= last) ScanForBlockers(r, box, q, b);
+    return b;
+  }
+  for (std::int64_t band = first; band <= last; ++band)
+    if (const auto it = bands_.find(band); it != bands_.end()) ScanForBlockers(it->second, box, q, b);
+  return b;
 }
 
 void C1Tetris::BoxCorners(double sx, double sy, double ex, double ey, int mode, int side, double offset, double h1,
@@ -600,16 +769,15 @@ void C1Tetris::Reset() {
   stretches_.clear();
   gaps_.clear();
   rowsCap_ = 0;
+  lanes_.clear();
+  ClearSpatial();
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
                         std::int64_t y3, std::int64_t x4, std::int64_t y4, bool first) {
   const C1Rect box = C1Rect::C1RectFromCorners(x1, y1, x2, y2, x3, y3, x4, y4);
   // A free box lies across the rows' bands.
-  band_ = Band::kMixed;
-  stretches_.clear();
-  gaps_.clear();
-  rowsCap_ = 0;
+  LeaveLevel();
   if (first) {
     const int overlaps = count_ > 0 ? box.Intersects(boxes_[0]) : 0;
     count_ = 0;
@@ -619,6 +787,8 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     count_ = 1;
     index_.clear();
     lastRow_.clear();
+    lanes_.clear();
+    ClearSpatial();
     AddToIndex(0);
     return overlaps;
   }

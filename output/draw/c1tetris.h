@@ -26,11 +26,29 @@
 // FirstFreeRow), so n stacked labels cost O(n log R log n), not O(n R).
 // Labels of other kinds (inclined, of their own row heights as in the 3D
 // drawing, free boxes) still pass row by row.
+//
+// Rows of different heights do not line up: row 2 of a label 1.5 high lies
+// at [1.5, 3], across row 1 of one 2 high at [0, 2]. A box tested only
+// against the boxes of its own row number would print over such a box, so
+// PlaceLabelInRange (the drawings' labels) tests a row against every placed
+// box, of whatever row, in real coordinates: a label goes into the first row
+// of its own height in which it overlaps nothing. While all labels share one
+// row height the rows line up and this is the test of the row alone, so
+// those placements stay as they were. Labels of one row height (band) fill
+// rows that line up, so a label first passes the rows of its own band that
+// reach into its stretch, one search per row (its lane); then its box is
+// tested against every placed box, found in a second index (bands of the
+// drawing's height over y, each indexed by left edge as a row is); a box of
+// another band that blocks it is passed at once with all the rows it covers.
+// A drawing whose labels have few heights (the 3D drawing: one per load
+// value) costs about what one height costs; labels each of a height of its
+// own pass a stack one box at a time.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -64,9 +82,11 @@ class C1Tetris {
   double PlaceLabelInRange(double x1, double x2, double a, double b, double rowHeight, double margin);
   // The general form: baseline from p1 to p2 of the given length, the range
   // [low, high] along it, rows of rowHeight on `side` (+1 / -1) starting at
-  // startOffset, boxes of `mode` (BoxCorners).
+  // startOffset, boxes of `mode` (BoxCorners). A row is free when no box of
+  // that row number overlaps the new one; with `clearOfAll` when no placed
+  // box at all does (rows of mixed heights, as PlaceLabelInRange places).
   double PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low, double high,
-                    double rowHeight, int side, double startOffset);
+                    double rowHeight, int side, double startOffset, bool clearOfAll = false);
 
   // Corners of a box at `offset` from the baseline (start (sx, sy), end
   // (ex, ey), y downwards as on a device) with the heights h1 (start) and h2
@@ -126,6 +146,16 @@ class C1Tetris {
   Band band_ = Band::kUnknown;
   BandKey bandKey_{};
   std::vector<std::vector<std::array<std::int32_t, 2>>> stretches_;  // row r at r - 1
+  // Once labels of several bands are placed, the stretches of each band's
+  // level boxes in its own rows (lanes): rows of one band line up, so a
+  // label passes the rows its own band fills by a search per row before its
+  // box is tested against the other bands' boxes.
+  using Lane = std::vector<std::vector<std::array<std::int32_t, 2>>>;
+  std::map<BandKey, Lane> lanes_;
+  static bool LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
+  static void AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
+  // Ends the level band: its stretches become its lane.
+  void LeaveLevel();
   bool StretchFree(int row, std::int32_t xlo, std::int32_t xhi) const;
   void AddStretch(int row, std::int32_t xlo, std::int32_t xhi);
 
@@ -153,12 +183,32 @@ class C1Tetris {
   void GrowGaps();
 
   // The row of the last box placed by PlaceLabel with the same corners in
-  // every row: mode, side, baseline start and end, row height, first offset.
-  using Placement = std::array<double, 8>;
+  // every row: mode, side, baseline start and end, row height, first offset,
+  // and the test (own row or every box).
+  using Placement = std::array<double, 9>;
   std::map<Placement, int> lastRow_;
 
   std::vector<C1Rect> boxes_;
   std::vector<int> rows_;
   int count_ = 0;
   std::vector<Row> index_;  // row r at r - 1
+
+  // Every placed box by where it lies, for the test against all rows: the
+  // band of y it reaches into (bands of spatialBand_ units, each a Row), or,
+  // reaching into more than a few bands, in tallBoxes_. Built at the first
+  // such test (spatialBand_ 0 before) and kept up by AddToIndex.
+  std::int64_t spatialBand_ = 0;
+  std::unordered_map<std::int64_t, Row> bands_;
+  Row tallBoxes_;
+  // What blocks a box: whether anything does, and how far the axis-parallel
+  // rectangles among its blockers reach up and down (in y).
+  struct Blocking {
+    bool blocked = false, rectangles = false;
+    std::int32_t ylo = 0, yhi = 0;
+  };
+  void BuildSpatial(std::int64_t band);
+  void AddToSpatial(int i, const Shape& s);
+  void ClearSpatial();
+  Blocking BlockedAnywhere(const C1Rect& box, const Shape& q) const;
+  void ScanForBlockers(const Row& r, const C1Rect& box, const Shape& q, Blocking& b) const;
 };

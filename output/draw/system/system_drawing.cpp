@@ -474,7 +474,61 @@ std::vector<float> Outline(bool tBeam, bool flangeBottom, double b, double h, do
           f(bf / 2), f(h), f(-bf / 2), f(h), f(-bf / 2), f(h - hf), f(-b / 2), f(h - hf)};
 }
 
+// What the 3D drawing's loads ask of the label packer.
+constexpr double kLabelMargin3D = 0.01;
+
+struct Loads3D {
+  double L, pmax, a, labelHeight, labelRoom;
+  const CGrumData& d;
+  Loads3D(const CGrumData& data, double length)
+      : L(length), pmax(LoadScale(data)), a(0.06 * length), labelHeight(length / 50.0), labelRoom(1.5 * labelHeight),
+        d(data) {}
+  // Ordinates as in the 2D drawing: at least a quarter of the arrow length,
+  // so a small load beside a large one stays visible; the sign kept.
+  double Ordinate(double v) const {
+    if (v == 0.0) return 0.0;
+    return std::copysign(0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a, v);
+  }
+  // The load's box, false when the load is not drawn. Each row holds a
+  // symbol and its labels above it.
+  bool Box(const CLoad& l, LabelBox3D& box) const {
+    const double offset = l.offset.GetValue(), length = l.length.GetValue();
+    const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
+    if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) return false;
+    const double xs = d.GetFieldStartX(l.node) + offset;
+    if (l.ltype == kLoadUniform || l.ltype == kLoadLinear || l.ltype == kLoadTrapezoid) {
+      if (length == 0.0) return false;
+      const double e1 = l.ltype == kLoadUniform ? v0 : v1;
+      box = {xs + 0.1, xs + length - 0.1, 0.5 * a + std::max(std::abs(Ordinate(v0)), std::abs(Ordinate(e1))) + labelRoom};
+      return true;
+    }
+    if (l.ltype != kLoadPoint) return false;
+    const bool moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
+    // The box covers the labels too: the force's centred over the tail,
+    // the moment's beside the end of its vector.
+    double lo = xs - 0.1 * a, hi = xs + 0.1 * a;
+    if (v0 != 0.0) {
+      const double w = grum::kurvex::MeasureText(grum::Format("%s kN", Fixed1(v0).c_str())).width * labelHeight;
+      lo = std::min(lo, xs - w / 2.0);
+      hi = std::max(hi, xs + w / 2.0);
+    }
+    if (moment) hi = std::max(hi, xs + grum::kurvex::MeasureText(grum::Format("%s kNm", Fixed1(v1).c_str())).width * labelHeight);
+    box = {lo, hi, 0.5 * a + std::abs(Ordinate(v0)) + labelRoom};
+    return true;
+  }
+};
+
 }  // namespace
+
+std::vector<LabelBox3D> LoadLabelBoxes3D(const CGrumData& d) {
+  std::vector<LabelBox3D> out;
+  const std::vector<double> x = FieldBounds(d);
+  if (x.empty()) return out;
+  const Loads3D loads(d, static_cast<float>(x.back()));
+  for (const CLoad& l : d.Lasten)
+    if (LabelBox3D box; loads.Box(l, box)) out.push_back(box);
+  return out;
+}
 
 void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   if (!g) return;
@@ -550,33 +604,23 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   }
 
   // Loads, lifted by one packer so that they do not cover each other.
-  const double pmax = LoadScale(d);
-  const double a = 0.06 * L;
-  // Ordinates as in the 2D drawing: at least a quarter of the arrow length,
-  // so a small load beside a large one stays visible; the sign kept.
-  auto ordinate = [&](double v) {
-    if (v == 0.0) return 0.0;
-    return std::copysign(0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a, v);
-  };
-  // Each row holds a symbol and its labels above it.
-  const double labelHeight = L / 50.0;
-  const double labelRoom = 1.5 * labelHeight;
+  const Loads3D loads(d, L);
+  const double pmax = loads.pmax;
+  auto ordinate = [&](double v) { return loads.Ordinate(v); };
   g->Method16(kBeddingColor, 1, "Arial", 12, L / 50.0f);
   C1Tetris packer;
   for (const CLoad& l : d.Lasten) {
+    LabelBox3D box;
+    if (!loads.Box(l, box)) continue;
     const double offset = l.offset.GetValue(), length = l.length.GetValue();
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
-    if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
     const double xs = d.GetFieldStartX(l.node) + offset;
     const int axis = LoadAxis(l);
     float dir[3] = {0, 0, 0};
     dir[axis] = 1.0f;
+    const double lift = packer.PlaceLabelInRange(0.0, L, box.lo, box.hi, box.rowHeight, kLabelMargin3D);
     if (l.ltype == kLoadUniform || l.ltype == kLoadLinear || l.ltype == kLoadTrapezoid) {
-      if (length == 0.0) continue;
       const double e1 = l.ltype == kLoadUniform ? v0 : v1;
-      const double lift = packer.PlaceLabelInRange(
-          0.0, L, xs + 0.1, xs + length - 0.1,
-          0.5 * a + std::max(std::abs(ordinate(v0)), std::abs(ordinate(e1))) + labelRoom, 0.01);
       // A load acting upwards hangs its ordinates below its base line: the
       // line goes up by them, so the symbol stays inside its own row.
       const double raise = std::max(0.0, -std::min(ordinate(v0), ordinate(e1)));
@@ -588,16 +632,6 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
       const int momentAxis = axis == 2 ? 1 : (axis == 1 ? 2 : 0);
       const bool moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
       const std::string force = grum::Format("%s kN", Fixed1(v0).c_str()), torque = grum::Format("%s kNm", Fixed1(v1).c_str());
-      // The box covers the labels too: the force's centred over the tail,
-      // the moment's beside the end of its vector.
-      double lo = xs - 0.1 * a, hi = xs + 0.1 * a;
-      if (v0 != 0.0) {
-        const double w = grum::kurvex::MeasureText(force).width * labelHeight;
-        lo = std::min(lo, xs - w / 2.0);
-        hi = std::max(hi, xs + w / 2.0);
-      }
-      if (moment) hi = std::max(hi, xs + grum::kurvex::MeasureText(torque).width * labelHeight);
-      const double lift = packer.PlaceLabelInRange(0.0, L, lo, hi, 0.5 * a + std::abs(ordinate(v0)) + labelRoom, 0.01);
       const float pt[3] = {f(xs), 0, f(-lift)};
       if (v0 != 0.0) g->Method13(pt, dir, L / 200.0f, f(ordinate(v0)), force);
       if (moment) {

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "docbase/results/result.h"
 
@@ -55,6 +56,14 @@ void MoveSelection2D(const CGrumData& data, CKurvex2D* graph, int previousMarked
 // Draws the position as a 3D scene into `graph` (nothing when it is null).
 // The caller starts the scene (Method23, Method12) and redraws after.
 void DrawSystem3D(const CGrumData& data, CKurvex3D* graph);
+
+// The label box of each load the 3D drawing shows, in its order: the
+// stretch along the beam (before the packer's margin of 0.01) and the row
+// height, symbol and labels. The drawing places these.
+struct LabelBox3D {
+  double lo = 0.0, hi = 0.0, rowHeight = 0.0;
+};
+std::vector<LabelBox3D> LoadLabelBoxes3D(const CGrumData& data);
 
 // The prepared result curve of the position (KurveX, KurveWerte, Teil,
 // KurvenLayout, ErgebnisText) as the 2D drawing draws it: points, marks of
