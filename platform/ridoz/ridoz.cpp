@@ -2486,6 +2486,13 @@ std::string RIDOZ_GetAttrNameByHandle(RAttr attr) {
   return a ? std::string(a.name()) : std::string();
 }
 
+std::vector<std::string> RIDOZ_GetAttrNames(RElem elem) {
+  std::lock_guard lock(S().mu);
+  std::vector<std::string> names;
+  for (pugi::xml_attribute a = NodeOf(elem).first_attribute(); a; a = a.next_attribute()) names.emplace_back(a.name());
+  return names;
+}
+
 int RIDOZ_GetIntByHandle(RAttr attr) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = AttrOf(attr);
