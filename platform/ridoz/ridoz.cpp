@@ -1481,15 +1481,23 @@ bool ExactNumber(std::string_view t, double& v) {
   return std::string_view(buf, static_cast<std::size_t>(w.ptr - buf)) == t;
 }
 
-// One record `<name a="number" b="number" />` at p (p[0] == '<'): its values
-// appended to `cells`, and with `expect` its name and columns checked
-// against those, otherwise given in `name` and `columns`. The end of the
-// record, or nullptr (and `cells` as it was) for any other shape.
-const char* ScanRecord(const char* p, const char* end, const Records* expect, std::string_view& name,
-                       std::vector<std::string_view>& columns, std::vector<double>& cells) {
-  const std::size_t mark = cells.size();
+// Where a value's text lies in the file's text.
+struct ValueSpan {
+  std::uint32_t at;
+  std::uint32_t length;
+};
+
+// One record `<name a="…" b="…" />` at p (p[0] == '<') whose values may be
+// numbers (checked later, see CheckNumbers): their places appended to
+// `values`, and with `expect` its name and columns checked against those,
+// otherwise given in `name` and `columns`. The end of the record, or nullptr
+// (and `values` as it was) for any other shape.
+const char* ScanRecord(const char* base, const char* p, const char* end, const Records* expect,
+                       std::string_view& name, std::vector<std::string_view>& columns,
+                       std::vector<ValueSpan>& values) {
+  const std::size_t mark = values.size();
   auto fail = [&]() -> const char* {
-    cells.resize(mark);
+    values.resize(mark);
     return nullptr;
   };
   const char* s = p + 1;
@@ -1530,14 +1538,35 @@ const char* ScanRecord(const char* p, const char* end, const Records* expect, st
     if (s == end || (*s != '"' && *s != '\'')) return fail();
     const char quote = *s++;
     const auto* close = static_cast<const char*>(std::memchr(s, quote, std::min<std::size_t>(end - s, 32)));
-    double v = 0;
-    if (close == nullptr || !ExactNumber(std::string_view(s, static_cast<std::size_t>(close - s)), v)) return fail();
-    cells.push_back(v);
+    // What RIDOZ_SetDouble writes starts with a digit or '-'.
+    if (close == nullptr || close == s || !((*s >= '0' && *s <= '9') || *s == '-')) return fail();
+    values.push_back({static_cast<std::uint32_t>(s - base), static_cast<std::uint32_t>(close - s)});
     s = close + 1;
     if (s == end || (!IsXmlSpace(*s) && *s != '/')) return fail();
   }
   if (column == 0 || (expect != nullptr && column != expect->columns.size())) return fail();
   return s + 2;
+}
+
+// The numbers of `values` into `cells`, checked on the machine's cores (most
+// of the reading time of a big position): the index of the first value that
+// is not exactly a number as RIDOZ_SetDouble writes it, or values.size().
+std::size_t CheckNumbers(const char* base, const std::vector<ValueSpan>& values, std::vector<double>& cells) {
+  cells.resize(values.size());
+  constexpr std::size_t kPiece = 16 * 1024;
+  const std::size_t pieces = (values.size() + kPiece - 1) / kPiece;
+  std::atomic<std::size_t> first{values.size()};
+  grum::parallel::ForEach(pieces, [&](std::size_t k, int) {
+    const std::size_t from = k * kPiece, to = std::min(values.size(), from + kPiece);
+    for (std::size_t i = from; i < to && i < first.load(std::memory_order_relaxed); ++i) {
+      if (ExactNumber(std::string_view(base + values[i].at, values[i].length), cells[i])) continue;
+      std::size_t seen = first.load();
+      while (i < seen && !first.compare_exchange_weak(seen, i)) {
+      }
+      return;
+    }
+  });
+  return first.load();
 }
 
 // Decodes base64 in the canonical form Base64EncodeInto writes (no white
@@ -1605,8 +1634,11 @@ bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::size_t minText = Base64Size(kKeptBinary);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) return false;
   std::string_view name;
   std::vector<std::string_view> columns;
+  std::vector<ValueSpan> values;
+  std::vector<const char*> starts;  // of the records of a run
   std::size_t depth = 0;
   auto skipPast = [&](const char* from, std::string_view mark) -> const char* {
     const std::size_t at = std::string_view(from, static_cast<std::size_t>(end - from)).find(mark);
@@ -1627,22 +1659,31 @@ bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
     } else if (rest.starts_with("</")) {
       p = depth-- > 0 ? skipPast(p + 2, ">") : nullptr;
     } else {
-      std::vector<double> cells;
-      const char* q = depth > 0 ? ScanRecord(p, end, nullptr, name, columns, cells) : nullptr;
-      if (q != nullptr) {
-        auto r = std::make_unique<Records>();
+      values.clear();
+      starts.assign(1, p);
+      const char* q = depth > 0 ? ScanRecord(base, p, end, nullptr, name, columns, values) : nullptr;
+      auto r = q != nullptr ? std::make_unique<Records>() : nullptr;
+      if (r) {
         r->name = name;
         r->columns.assign(columns.begin(), columns.end());
         r->isInt.assign(columns.size(), 0);
         for (;;) {
           const char* s = q;
           while (s != end && IsXmlSpace(*s)) ++s;
-          const char* next = s != end && *s == '<' ? ScanRecord(s, end, r.get(), name, columns, cells) : nullptr;
+          const char* next =
+              s != end && *s == '<' ? ScanRecord(base, s, end, r.get(), name, columns, values) : nullptr;
           if (next == nullptr) break;
+          starts.push_back(s);
           q = next;
         }
-        if (cells.size() / r->columns.size() >= kMinPackedRows) {
-          r->cells = std::move(cells);
+        // The run ends before the first record with a value that is not
+        // exactly a number; a first record so is any other tag.
+        const std::size_t rows = CheckNumbers(base, values, r->cells) / r->columns.size();
+        if (rows < starts.size()) {
+          q = starts[rows];
+          r->cells.resize(rows * r->columns.size());
+        }
+        if (rows >= kMinPackedRows) {
           r->cells.shrink_to_fit();
           Taken t;
           t.at = static_cast<std::size_t>(p - base);
@@ -1650,8 +1691,10 @@ bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
           t.records = std::move(r);
           plan.push_back(std::move(t));
         }
-        p = q;
-        continue;
+        if (rows > 0) {
+          p = q;
+          continue;
+        }
       }
       // Any other start tag, attribute by attribute.
       const char* s = p + 1;
