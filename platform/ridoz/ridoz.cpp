@@ -1454,8 +1454,15 @@ pugi::xml_node TooDeep(const pugi::xml_document& doc) {
 // the text is compacted and the file's text freed. Anything not exactly in
 // that shape is parsed as it stands, so the document is the same either way.
 
-// Fewer rows than this are parsed as they stand.
-constexpr std::size_t kMinPackedRows = 64;
+// Fewer rows than this are parsed as they stand: shorter runs (the load
+// cases, the bar lengths) are read when a position opens, and unpacking them
+// again costs more than it saves.
+constexpr std::size_t kMinPackedRows = 2048;
+
+// The open's work on the machine's cores is short: more threads than a few
+// cost more in their start and in page faults than they save, above all on
+// a busy machine.
+int OpenThreads() { return std::min(grum::parallel::ThreadCount(), 4); }
 
 bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -1565,7 +1572,7 @@ std::size_t CheckNumbers(const char* base, const std::vector<ValueSpan>& values,
       }
       return;
     }
-  });
+  }, OpenThreads());
   return first.load();
 }
 
@@ -1595,7 +1602,7 @@ std::size_t DecodeCanonicalBase64(std::string_view t, unsigned char* out) {
       o[1] = static_cast<unsigned char>(v >> 8);
       o[2] = static_cast<unsigned char>(v);
     }
-  });
+  }, OpenThreads());
   if (!ok.load()) return std::string::npos;
   // The last group: 1 to 3 bytes, and the same text when encoded again.
   const std::string_view last = t.substr(t.size() - 4);

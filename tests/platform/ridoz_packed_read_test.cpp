@@ -62,12 +62,16 @@ std::string Rows(const char* name, int from, int rows, int depth) {
 
 constexpr const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
 
+// Runs of this many records are read packed.
+constexpr int kLong = 2048;
+
 // A position-like file in the form a save writes: runs at two depths, a
 // short run, other children before, between and after.
 std::string CanonicalFile() {
   return std::string(kHead) + "<root progname=\"GRUM\">\n\t<info a=\"1\" />\n\t<results>\n\t\t<Teilung n=\"3\" />\n" +
-         Rows("LF", 0, 300, 2) + "\t\t<temp>\n" + Rows("LFLager", 7, 80, 3) + "\t\t</temp>\n" + Rows("LF", 300, 5, 2) +
-         "\t\t<Kurve title=\"Biegung\">Text &amp; mehr</Kurve>\n" + Rows("Dukt", 0, 64, 2) + "\t</results>\n</root>\n";
+         Rows("LF", 0, kLong + 300, 2) + "\t\t<temp>\n" + Rows("LFLager", 7, kLong + 80, 3) + "\t\t</temp>\n" +
+         Rows("LF", kLong + 300, 5, 2) + "\t\t<Kurve title=\"Biegung\">Text &amp; mehr</Kurve>\n" +
+         Rows("Dukt", 0, kLong, 2) + "\t</results>\n</root>\n";
 }
 
 // The same text read as it stands.
@@ -168,7 +172,7 @@ TEST(RidozPackedRead, ACanonicalFileSavesBackByteForByteAndReadsItsNumbers) {
   // the other children, in document order.
   const RElem results = RIDOZ_GetHandleByPath(d.h, "results");
   std::vector<double> expected;
-  for (int i = 0; i < 305; ++i)
+  for (int i = 0; i < kLong + 305; ++i)
     for (double v : RowValues(i)) expected.push_back(v);
   const std::vector<double> rows = ReadRows(results, "LF");
   ASSERT_EQ(rows.size(), expected.size());
@@ -178,14 +182,14 @@ TEST(RidozPackedRead, ACanonicalFileSavesBackByteForByteAndReadsItsNumbers) {
   }
   // The single getters on a record reached by name, deep inside a run.
   RElem lager = RIDOZ_FindFirstChild(RIDOZ_GetHandleByPath(d.h, "results\\temp"), "LFLager");
-  for (int i = 0; i < 40; ++i) lager = RIDOZ_FindNextChild(lager, "LFLager");
-  EXPECT_EQ(RIDOZ_GetInt(lager, "Lastfall"), 48);
-  EXPECT_EQ(RIDOZ_GetDouble(lager, "Koor"), 47 * 0.1);
-  EXPECT_EQ(RIDOZ_GetString(lager, "M"), Num(-47 / 7.0));
+  for (int i = 0; i < 1000; ++i) lager = RIDOZ_FindNextChild(lager, "LFLager");
+  EXPECT_EQ(RIDOZ_GetInt(lager, "Lastfall"), 8);  // row 1007: 1007 % 100 + 1
+  EXPECT_EQ(RIDOZ_GetDouble(lager, "Koor"), 1007 * 0.1);
+  EXPECT_EQ(RIDOZ_GetString(lager, "M"), Num(-1007 / 7.0));
   // A change inside a run is saved in its place, the rest as it was.
   ASSERT_TRUE(RIDOZ_SetDouble(lager, "Q", 2.5));
   std::string changed = text;
-  const std::string old = Record("LFLager", 47);
+  const std::string old = Record("LFLager", 1007);
   changed.replace(changed.find(old), old.size(), old.substr(0, old.find(" Q=")) + " Q=\"2.5\" />");
   EXPECT_EQ(RIDOZ_SaveDocToString(d.h), changed);
 
@@ -193,21 +197,21 @@ TEST(RidozPackedRead, ACanonicalFileSavesBackByteForByteAndReadsItsNumbers) {
 }
 
 TEST(RidozPackedRead, RunsOfAnyOtherShapeReadAsTheyStand) {
-  // Row 70 of a run of 141 replaced by something that is not exactly a
-  // record as a save writes it; the rows on either side are long runs.
+  // Row kLong of a run replaced by something that is not exactly a record
+  // as a save writes it; the rows on either side are long runs.
   struct Case {
     const char* what;
     std::string odd;
   };
-  const std::string r = Record("LF", 70);
-  const std::string koor = "Koor=\"" + Num(70 * 0.1) + "\"", lf = "Lastfall=\"71\"";
+  const std::string r = Record("LF", kLong);
+  const std::string koor = "Koor=\"" + Num(kLong * 0.1) + "\"", lf = "Lastfall=\"49\"";  // 2048 % 100 + 1
   auto swap = [&](const std::string& from, const std::string& to) {
     std::string s = r;
     s.replace(s.find(from), from.size(), to);
     return s;
   };
   const Case cases[] = {
-      {"attributes in another order", "<LF Koor=\"7\" Lastfall=\"71\" M=\"-10\" Q=\"-0\" />"},
+      {"attributes in another order", "<LF Koor=\"7\" Lastfall=\"49\" M=\"-10\" Q=\"-0\" />"},
       {"an extra attribute", swap(" />", " extra=\"1\" />")},
       {"an attribute missing", swap(" " + lf, "")},
       {"a repeated attribute", swap(" />", " M=\"9\" />")},
@@ -217,11 +221,11 @@ TEST(RidozPackedRead, RunsOfAnyOtherShapeReadAsTheyStand) {
       {"an instruction between records", r + "<?tool <LF Lastfall=\"1\" />?>"},
       {"a damaged number", swap(koor, "Koor=\"7x\"")},
       {"an empty value", swap(koor, "Koor=\"\"")},
-      {"a number with a plus sign", swap(lf, "Lastfall=\"+71\"")},
+      {"a number with a plus sign", swap(lf, "Lastfall=\"+49\"")},
       {"a number not in its shortest form", swap(koor, "Koor=\"7.0\"")},
       {"a number with a capital exponent", swap(koor, "Koor=\"7E0\"")},
-      {"a number with a leading zero", swap(lf, "Lastfall=\"071\"")},
-      {"a character reference", swap(lf, "Lastfall=\"&#55;1\"")},
+      {"a number with a leading zero", swap(lf, "Lastfall=\"049\"")},
+      {"a character reference", swap(lf, "Lastfall=\"&#52;9\"")},
       {"an infinity", swap(koor, "Koor=\"inf\"")},
       {"not a number", swap(koor, "Koor=\"nan\"")},
       {"white space in a value", swap(koor, "Koor=\" 7\"")},
@@ -236,8 +240,8 @@ TEST(RidozPackedRead, RunsOfAnyOtherShapeReadAsTheyStand) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     grum::test::RecordMessages quiet;
-    const std::string text = std::string(kHead) + "<root>\n\t<results>\n" + Rows("LF", 0, 70, 2) + "\t\t" + c.odd +
-                             "\n" + Rows("LF", 71, 70, 2) + "\t</results>\n</root>\n";
+    const std::string text = std::string(kHead) + "<root>\n\t<results>\n" + Rows("LF", 0, kLong, 2) + "\t\t" + c.odd +
+                             "\n" + Rows("LF", kLong + 1, kLong, 2) + "\t</results>\n</root>\n";
     ExpectSameAsPlain(text, "results", "LF");
   }
 }
@@ -309,24 +313,24 @@ TEST(RidozPackedRead, ErrorsAfterPackedRunsNameTheirPlaceInTheFile) {
   // declaration that makes it so has a line of its own).
   grum::test::RecordMessages quiet;
   const std::size_t open = RIDOZ_OpenDocCount();
-  const std::string body = "<root>\n\t<results>\n" + Rows("LF", 0, 100, 2) + "\t\t<Ergebnisdaten Ergebnis=\"" +
-                           Base64(Bytes(1u << 20)) + "\" />\n" + Rows("LF", 100, 100, 2) + "\t</result>\n</root>\n";
+  const std::string body = "<root>\n\t<results>\n" + Rows("LF", 0, kLong, 2) + "\t\t<Ergebnisdaten Ergebnis=\"" +
+                           Base64(Bytes(1u << 20)) + "\" />\n" + Rows("LF", kLong, kLong, 2) + "\t</result>\n</root>\n";
   ASSERT_EQ(RIDOZ_OpenDocFromMemory(body, "packed"), 0u);
   const std::string packedError = RIDOZ_GetLastError();
   ASSERT_EQ(RIDOZ_OpenDocFromMemory("<!DOCTYPE root>\n" + body, "plain"), 0u);
   const std::string plainError = RIDOZ_GetLastError();
-  // The mismatched end tag is on line 204 of the file, after 2 + 100 + 1 + 100 lines.
-  EXPECT_NE(packedError.find("(Zeile 204, Spalte "), std::string::npos) << packedError;
-  EXPECT_NE(plainError.find("(Zeile 205, Spalte "), std::string::npos) << plainError;
+  // The mismatched end tag is on line 4100 of the file, after 2 + 2048 + 1 + 2048 lines.
+  EXPECT_NE(packedError.find("(Zeile 4100, Spalte "), std::string::npos) << packedError;
+  EXPECT_NE(plainError.find("(Zeile 4101, Spalte "), std::string::npos) << plainError;
   EXPECT_EQ(packedError.substr(packedError.find("Spalte")), plainError.substr(plainError.find("Spalte")));
 
   // Too deep below a packed run: refused so, at the place of the deep element.
-  std::string deep = "<root>\n<a>\n" + Rows("LF", 0, 100, 1);
+  std::string deep = "<root>\n<a>\n" + Rows("LF", 0, kLong, 1);
   for (int i = 0; i < 300; ++i) deep += "<d>";
   for (int i = 0; i < 300; ++i) deep += "</d>";
   deep += "\n</a>\n</root>\n";
   ASSERT_EQ(RIDOZ_OpenDocFromMemory(deep, "deep"), 0u);
   EXPECT_EQ(RIDOZ_GetLastErrorKind(), RIDOZ_TOO_DEEP);
-  EXPECT_NE(RIDOZ_GetLastError().find("(Zeile 103, Spalte "), std::string::npos) << RIDOZ_GetLastError();
+  EXPECT_NE(RIDOZ_GetLastError().find("(Zeile 2051, Spalte "), std::string::npos) << RIDOZ_GetLastError();
   EXPECT_EQ(RIDOZ_OpenDocCount(), open);
 }
