@@ -1480,6 +1480,18 @@ const char* ScanAsciiName(const char* p, const char* end) {
 // A number exactly as RIDOZ_SetDouble writes it (so a save writes it back the
 // same): finite, and its shortest form is the text.
 bool ExactNumber(std::string_view t, double& v) {
+  // Whole numbers of up to five digits without a leading zero (a row's
+  // counters) are their own shortest form.
+  const std::size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() > sign && t.size() - sign <= 5 && (t[sign] != '0' || t.size() == sign + 1)) {
+    int n = 0;
+    std::size_t k = sign;
+    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) n = n * 10 + (t[k] - '0');
+    if (k == t.size()) {
+      v = sign != 0 ? -static_cast<double>(n) : static_cast<double>(n);
+      return true;
+    }
+  }
   if (t.empty() || t.size() > 30) return false;
   const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
   if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
