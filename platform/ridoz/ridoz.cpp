@@ -29,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <pugixml.hpp>
 #include <unordered_map>
@@ -1758,14 +1759,17 @@ bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
 }
 
 // The text without what the plan takes out: each run becomes its marker, each
-// value empty. Written over the text from its start (what is written never
-// overtakes what is read), then copied to a buffer of its own size so the
-// file's text is freed. The plan's places become places in the result.
-std::string Compact(std::string text, std::vector<Taken>& plan) {
-  char* const base = text.data();
+// value empty, in a buffer of its own size (made first, so that no memory
+// for it leaves the text as it was). The plan's places become places in the
+// result.
+std::string Compact(const std::string& text, std::vector<Taken>& plan) {
+  std::size_t size = text.size();
+  for (const Taken& t : plan) size = size - (t.end - t.at) + (t.records ? t.records->name.size() + 3 : 0);
+  std::string out(size, '\0');
+  char* const base = out.data();
   std::size_t read = 0, write = 0;
   auto keep = [&](std::size_t upTo) {
-    std::memmove(base + write, base + read, upTo - read);
+    std::memcpy(base + write, text.data() + read, upTo - read);
     write += upTo - read;
     read = upTo;
   };
@@ -1785,7 +1789,7 @@ std::string Compact(std::string text, std::vector<Taken>& plan) {
     }
   }
   keep(text.size());
-  return std::string(base, write);
+  return out;
 }
 
 // Puts what was taken out back into the parsed document: a marker element
@@ -1843,8 +1847,12 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
   int strayLine = 0, strayCol = 0;
   if (decoding.strayBytes > 0) LineColumn(bytes, static_cast<std::ptrdiff_t>(decoding.firstStray), strayLine, strayCol);
   std::vector<Taken> plan;
-  if (pack && !PlanPacking(bytes, plan)) plan.clear();
-  if (!plan.empty()) bytes = Compact(std::move(bytes), plan);
+  try {
+    if (pack && !PlanPacking(bytes, plan)) plan.clear();
+    if (!plan.empty()) bytes = Compact(bytes, plan);  // the file's text goes here
+  } catch (const std::bad_alloc&) {
+    plan.clear();  // no room for the packed parts: the text is parsed as it stands
+  }
   // A compacted text that does not read back whole is read again as it
   // stands: its messages then name the places in the file.
   auto unpacked = [&]() -> RDoc {
