@@ -1,6 +1,7 @@
-// Open, walk and save of a 10 MB position document. Memory: the heap in use
-// after the open, and the peak resident size during open + walk + save above
-// what the process held before, both relative to the file size.
+// Open, walk and save of a 10 MB position document; open of a calculated
+// position. Memory: the heap in use after the open, and the peak resident
+// size during open (+ walk + save) above what the process held before, both
+// relative to the file size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -212,5 +213,67 @@ void BM_WriteResultRows(benchmark::State& state) {
   std::remove(out.c_str());
 }
 BENCHMARK(BM_WriteResultRows)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Open of a calculated position as written (50,000 result rows of 15 numbers,
+// a 20.5 MB envelope, 5,000 loads), with its digest taken on the way as the
+// window does: the time, the heap the open document holds and the peak
+// resident size above what the process held before, both per file byte. The
+// rows and the envelope are read packed, so the document holds less than
+// its file.
+void BM_OpenCalculatedPosition(benchmark::State& state) {
+  static BenchFile file;
+  if (file.path.empty()) {
+    file.path =
+        (std::filesystem::temp_directory_path() / ("grum-bench-calc-" + std::to_string(getpid()) + ".tkx")).string();
+    RDoc doc = RIDOZ_CreateDoc("root");
+    const RElem root = RIDOZ_GetRootElement(doc);
+    const RElem loads = RIDOZ_AddChildElement(RIDOZ_AddChildElement(root, "input"), "loads");
+    for (int i = 0; i < 5000; ++i) {
+      const RElem e = RIDOZ_AddChildElement(loads, "load_" + std::to_string(i));
+      RIDOZ_SetInt(e, "lc", i % 100 + 1);
+      RIDOZ_SetString(e, "desc", "");
+      RIDOZ_SetDouble(e, "offset", 0.1 * (i % 50));
+      RIDOZ_SetDouble(e, "val0", 25.0 + i % 7);
+    }
+    const RElem result = RIDOZ_AddChildElement(root, "result");
+    static const RIDOZ_Column kColumns[] = {{"Lastfall", true}, {"StabNr", true}, {"nTeil", true}, {"Koora", false},
+                                            {"Phia", false},    {"wa", false},     {"Ma", false},    {"Qa", false},
+                                            {"Pressa", false},  {"Koore", false},  {"Phie", false},  {"we", false},
+                                            {"Me", false},      {"Qe", false},     {"Presse", false}};
+    std::vector<double> cells;
+    for (int i = 0; i < 50000; ++i) {
+      cells.insert(cells.end(), {double(i % 100 + 1), double(i / 1000), double(i % 10)});
+      for (int k = 0; k < 12; ++k) cells.push_back((i * 12 + k) * 0.123456789012345);
+    }
+    RIDOZ_AppendRecords(result, "LFSchnittgroessen", kColumns, std::move(cells));
+    std::vector<double> block(20500000 / sizeof(double));
+    for (std::size_t i = 0; i < block.size(); ++i) block[i] = static_cast<double>(i) * 1.000001;
+    RIDOZ_SetBinData(RIDOZ_AddChildElement(result, "Ergebnisdaten"), "Ergebnis", block.size() * sizeof(double),
+                     block.data(), 0);
+    RIDOZ_SaveDocAs(doc, file.path);
+    RIDOZ_CloseDoc(doc);
+  }
+  const double fileSize = static_cast<double>(std::filesystem::file_size(file.path));
+  double heap = 0, peakRatio = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    const bool peakKnown = ResetPeakRss();
+    const double rssBefore = StatusBytes("VmRSS");
+    const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    state.ResumeTiming();
+    unsigned char digest[16];
+    RDoc doc = RIDOZ_OpenDocWithFingerPrint(file.path, digest);
+    state.PauseTiming();
+    heap = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - heapBefore);
+    if (peakKnown) peakRatio = std::max(peakRatio, (StatusBytes("VmHWM") - rssBefore) / fileSize);
+    RIDOZ_CloseDoc(doc);
+    state.ResumeTiming();
+  }
+  state.counters["file_MB"] = fileSize / 1e6;
+  state.counters["heap_per_file_byte"] = heap / fileSize;
+  state.counters["peak_rss_per_file_byte"] = peakRatio;
+}
+BENCHMARK(BM_OpenCalculatedPosition)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -3,7 +3,9 @@
 // Writing replaces each of the module's elements ("Ausgabe", "system",
 // "loads", "rfData", "result") wholesale but in its place: the first element
 // of that name is emptied and refilled, further ones are removed. So a
-// document written twice holds each of them once and the same bytes.
+// document written twice holds each of them once and the same bytes. Loads
+// already in exactly the shape a write makes are written over in place, to
+// the same bytes.
 //
 // Reading starts from SetDefaults and trusts nothing in the document: counts
 // are clamped to the model's limits, field numbers outside the beam are
@@ -100,6 +102,33 @@ void ShowProblems(const std::vector<std::string>& problems) {
   for (std::size_t i = 0; i < problems.size() && i < kListed; ++i) all += (all.empty() ? "" : "\n") + problems[i];
   if (problems.size() > kListed) all += Format("\n(+%d)", static_cast<int>(problems.size() - kListed));
   grum::beam::data::Show(all);
+}
+
+// The "loads" element to write `count` loads into. When it holds exactly what
+// writing them anew makes (its count, then load_0, load_1 ... with the
+// attributes a load writes and nothing else), its children are given in
+// `over` to be written over: the window writes its data back after every
+// open, and thousands of loads then make no new nodes. Otherwise it is
+// emptied, and `over` stays empty.
+RElem LoadsToWrite(RElem input, std::size_t count, std::vector<RElem>& over) {
+  over.clear();
+  const RElem first = RIDOZ_FindFirstChild(input, "loads");
+  if (first != 0 && RIDOZ_FindNextChild(first, "loads") == 0 &&
+      RIDOZ_GetAttrNames(first) == std::vector<std::string>{"numOfLoads"}) {
+    std::vector<RElem> children;
+    bool same = true;
+    for (RElem c = RIDOZ_GetFirstChild(first); c != 0 && same; c = RIDOZ_GetNextChild(c)) {
+      same = children.size() < count &&
+             RIDOZ_GetElementName(c) == Format("load_%ld", static_cast<long>(children.size())) &&
+             CLoad::CanWriteOver(c);
+      children.push_back(c);
+    }
+    if (same && children.size() == count) {
+      over = std::move(children);
+      return first;
+    }
+  }
+  return grum::docbase::ReuseFirstChild(input, "loads");
 }
 
 }  // namespace
@@ -448,10 +477,12 @@ void CGrumData::SaveToDoc(RDoc d) {
 
   Bettung.SaveToDoc(input);
 
-  const RElem loads = grum::docbase::ReuseFirstChild(input, "loads");
+  std::vector<RElem> over;
+  const RElem loads = LoadsToWrite(input, Lasten.size(), over);
   RIDOZ_SetInt(loads, "numOfLoads", static_cast<int>(Lasten.size()));
   for (std::size_t i = 0; i < Lasten.size(); ++i)
-    Lasten[i].SaveToDoc(RIDOZ_AddChildElement(loads, Format("load_%ld", static_cast<long>(i))));
+    Lasten[i].SaveToDoc(!over.empty() ? over[i]
+                                      : RIDOZ_AddChildElement(loads, Format("load_%ld", static_cast<long>(i))));
 
   rfData.WriteXML(grum::docbase::ReuseFirstChild(input, "rfData"));
 

@@ -117,6 +117,13 @@ void CLoad::SaveToDoc(RElem e) const {
   for (int i = 0; i < 6; ++i) WriteCDouble(e, kValueNames[i], Value(i));
 }
 
+bool CLoad::CanWriteOver(RElem e) {
+  static const std::vector<std::string> kWritten = {"lc",        "LCGen", "desc",   "ltype", "node", "direction",
+                                                    "bHasDirection", "offset", "length", "ey",   "ez",   "val0",
+                                                    "val1",      "val2",  "val3",   "val4",  "val5"};
+  return e != 0 && RIDOZ_GetFirstChild(e) == 0 && RIDOZ_GetAttrNames(e) == kWritten;
+}
+
 bool CLoad::operator==(const CLoad& o) const {
   if (lc != o.lc || ltype != o.ltype || node != o.node || direction != o.direction ||
       bHasDirection != o.bHasDirection || !(LCGen == o.LCGen) || desc != o.desc)

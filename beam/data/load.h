@@ -47,6 +47,10 @@ class CLoad {
 
   void ReadFromDoc(RElem element);
   void SaveToDoc(RElem element) const;
+  // Whether SaveToDoc into `element` gives what it gives into a new element:
+  // it holds exactly the attributes SaveToDoc writes, in that order, and no
+  // children.
+  static bool CanWriteOver(RElem element);
 
   bool operator==(const CLoad& o) const;
 

@@ -15,7 +15,9 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -27,6 +29,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <span>
 #include <pugixml.hpp>
 #include <unordered_map>
@@ -658,6 +661,10 @@ constexpr std::string_view kZlibPrefix = "zlib:";
 constexpr std::size_t kMaxBinary = std::size_t(1) << 30;
 
 constexpr std::size_t Base64Size(std::size_t n) { return (n + 2) / 3 * 4; }
+
+// Plain base64 from this size on is kept as its bytes until the value is read
+// as text (a save streams it): tens of megabytes are not held as text too.
+constexpr std::size_t kKeptBinary = 1u << 20;
 
 // Writes Base64Size(n) characters to `o`.
 void Base64EncodeInto(const unsigned char* p, std::size_t n, char* o) {
@@ -1437,12 +1444,426 @@ pugi::xml_node TooDeep(const pugi::xml_document& doc) {
   return {};
 }
 
+// ---- big runs taken out of a file's text before parsing -----------------------------
+//
+// A calculated position is mostly result rows (tens of thousands of records
+// of numbers) and one big base64 value. Parsed, the rows would cost several
+// times their text in nodes, and the text itself stays alive for the
+// document's life (it is parsed in place). So before parsing, runs of records
+// of exactly the shape RIDOZ_AppendRecords writes become packed records, and
+// big base64 values in their canonical form become kept bytes; the rest of
+// the text is compacted and the file's text freed. Anything not exactly in
+// that shape is parsed as it stands, so the document is the same either way.
+
+// Fewer rows than this are parsed as they stand: shorter runs (the load
+// cases, the bar lengths) are read when a position opens, and unpacking them
+// again costs more than it saves.
+constexpr std::size_t kMinPackedRows = 2048;
+
+// The open's work on the machine's cores is short: more threads than a few
+// cost more in their start and in page faults than they save, above all on
+// a busy machine.
+int OpenThreads() { return std::min(grum::parallel::ThreadCount(), 4); }
+
+bool IsXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsAsciiNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsAsciiNameChar(char c) { return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.'; }
+
+// A name of ASCII letters, digits, '_', '-', '.' at p; its end, or p.
+const char* ScanAsciiName(const char* p, const char* end) {
+  if (p == end || !IsAsciiNameStart(*p)) return p;
+  ++p;
+  while (p != end && IsAsciiNameChar(*p)) ++p;
+  return p;
+}
+
+// A number exactly as RIDOZ_SetDouble writes it (so a save writes it back the
+// same): finite, and its shortest form is the text.
+bool ExactNumber(std::string_view t, double& v) {
+  // Whole numbers of up to five digits without a leading zero (a row's
+  // counters) are their own shortest form.
+  const std::size_t sign = !t.empty() && t[0] == '-' ? 1 : 0;
+  if (t.size() > sign && t.size() - sign <= 5 && (t[sign] != '0' || t.size() == sign + 1)) {
+    int n = 0;
+    std::size_t k = sign;
+    for (; k < t.size() && t[k] >= '0' && t[k] <= '9'; ++k) n = n * 10 + (t[k] - '0');
+    if (k == t.size()) {
+      v = sign != 0 ? -static_cast<double>(n) : static_cast<double>(n);
+      return true;
+    }
+  }
+  if (t.empty() || t.size() > 30) return false;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(v)) return false;
+  char buf[32];
+  const auto w = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string_view(buf, static_cast<std::size_t>(w.ptr - buf)) == t;
+}
+
+// Where a value's text lies in the file's text.
+struct ValueSpan {
+  std::uint32_t at;
+  std::uint32_t length;
+};
+
+// One record `<name a="…" b="…" />` at p (p[0] == '<') whose values may be
+// numbers (checked later, see CheckNumbers): their places appended to
+// `values`, and with `expect` its name and columns checked against those,
+// otherwise given in `name` and `columns`. The end of the record, or nullptr
+// (and `values` as it was) for any other shape.
+const char* ScanRecord(const char* base, const char* p, const char* end, const Records* expect,
+                       std::string_view& name, std::vector<std::string_view>& columns,
+                       std::vector<ValueSpan>& values) {
+  const std::size_t mark = values.size();
+  auto fail = [&]() -> const char* {
+    values.resize(mark);
+    return nullptr;
+  };
+  const char* s = p + 1;
+  const char* e = ScanAsciiName(s, end);
+  if (e == s || e == end || !IsXmlSpace(*e)) return nullptr;
+  const std::string_view tag(s, static_cast<std::size_t>(e - s));
+  if (expect != nullptr) {
+    if (tag != expect->name) return nullptr;
+  } else {
+    name = tag;
+    columns.clear();
+  }
+  std::size_t column = 0;
+  for (s = e;;) {
+    while (s != end && IsXmlSpace(*s)) ++s;
+    if (s == end) return fail();
+    if (*s == '/') {
+      if (end - s < 2 || s[1] != '>') return fail();
+      break;
+    }
+    e = ScanAsciiName(s, end);
+    if (e == s) return fail();
+    const std::string_view attr(s, static_cast<std::size_t>(e - s));
+    if (expect != nullptr) {
+      if (column >= expect->columns.size() || attr != expect->columns[column]) return fail();
+    } else {
+      if (columns.size() >= 64) return fail();
+      for (std::string_view c : columns)
+        if (c == attr) return fail();
+      columns.push_back(attr);
+    }
+    ++column;
+    s = e;
+    while (s != end && IsXmlSpace(*s)) ++s;
+    if (s == end || *s != '=') return fail();
+    ++s;
+    while (s != end && IsXmlSpace(*s)) ++s;
+    if (s == end || (*s != '"' && *s != '\'')) return fail();
+    const char quote = *s++;
+    const auto* close = static_cast<const char*>(std::memchr(s, quote, std::min<std::size_t>(end - s, 32)));
+    // What RIDOZ_SetDouble writes starts with a digit or '-'.
+    if (close == nullptr || close == s || !((*s >= '0' && *s <= '9') || *s == '-')) return fail();
+    values.push_back({static_cast<std::uint32_t>(s - base), static_cast<std::uint32_t>(close - s)});
+    s = close + 1;
+    if (s == end || (!IsXmlSpace(*s) && *s != '/')) return fail();
+  }
+  if (column == 0 || (expect != nullptr && column != expect->columns.size())) return fail();
+  return s + 2;
+}
+
+// The numbers of `values` into `cells`, checked on the machine's cores (most
+// of the reading time of a big position): the index of the first value that
+// is not exactly a number as RIDOZ_SetDouble writes it, or values.size().
+std::size_t CheckNumbers(const char* base, const std::vector<ValueSpan>& values, std::vector<double>& cells) {
+  cells.resize(values.size());
+  constexpr std::size_t kPiece = 16 * 1024;
+  const std::size_t pieces = (values.size() + kPiece - 1) / kPiece;
+  std::atomic<std::size_t> first{values.size()};
+  grum::parallel::ForEach(pieces, [&](std::size_t k, int) {
+    const std::size_t from = k * kPiece, to = std::min(values.size(), from + kPiece);
+    for (std::size_t i = from; i < to && i < first.load(std::memory_order_relaxed); ++i) {
+      if (ExactNumber(std::string_view(base + values[i].at, values[i].length), cells[i])) continue;
+      std::size_t seen = first.load();
+      while (i < seen && !first.compare_exchange_weak(seen, i)) {
+      }
+      return;
+    }
+  }, OpenThreads());
+  return first.load();
+}
+
+// Decodes base64 in the canonical form Base64EncodeInto writes (no white
+// space, '=' only to fill the last group, its unused bits zero), so that
+// encoding the bytes again gives the same text; `out` holds t.size() / 4 * 3
+// bytes. Big texts are decoded in pieces on the machine's cores. The number of
+// bytes, or npos.
+std::size_t DecodeCanonicalBase64(std::string_view t, unsigned char* out) {
+  if (t.empty() || t.size() % 4 != 0) return std::string::npos;
+  const std::size_t groups = t.size() / 4 - 1;  // full groups before the last
+  constexpr std::size_t kPieceGroups = 64 * 1024;
+  const std::size_t pieces = (groups + kPieceGroups - 1) / kPieceGroups;
+  std::atomic<bool> ok{true};
+  grum::parallel::ForEach(pieces, [&](std::size_t k, int) {
+    const std::size_t from = k * kPieceGroups, to = std::min(groups, from + kPieceGroups);
+    const auto* p = reinterpret_cast<const unsigned char*>(t.data()) + from * 4;
+    unsigned char* o = out + from * 3;
+    for (std::size_t g = from; g < to; ++g, p += 4, o += 3) {
+      const std::uint32_t a = kB64Values[p[0]], b = kB64Values[p[1]], c = kB64Values[p[2]], d = kB64Values[p[3]];
+      if ((a | b | c | d) >= 64) {
+        ok.store(false, std::memory_order_relaxed);
+        return;
+      }
+      const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+      o[0] = static_cast<unsigned char>(v >> 16);
+      o[1] = static_cast<unsigned char>(v >> 8);
+      o[2] = static_cast<unsigned char>(v);
+    }
+  }, OpenThreads());
+  if (!ok.load()) return std::string::npos;
+  // The last group: 1 to 3 bytes, and the same text when encoded again.
+  const std::string_view last = t.substr(t.size() - 4);
+  const std::size_t n = last[3] != '=' ? 3 : (last[2] != '=' ? 2 : 1);
+  unsigned char bytes[3] = {0, 0, 0};
+  std::uint32_t v = 0;
+  for (std::size_t i = 0; i < n + 1; ++i) {
+    const std::uint8_t x = kB64Values[static_cast<unsigned char>(last[i])];
+    if (x >= 64) return std::string::npos;
+    v |= std::uint32_t(x) << (18 - 6 * i);
+  }
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(v >> (16 - 8 * i));
+  char again[4];
+  Base64EncodeInto(bytes, n, again);
+  if (std::string_view(again, 4) != last) return std::string::npos;
+  std::memcpy(out + groups * 3, bytes, n);
+  return groups * 3 + n;
+}
+
+// What is taken out of the text: a run of records (replaced by an empty
+// element of their name, the marker) or the text of a base64 value (which
+// becomes empty). `at` is first the place in the file's text, then the place
+// of the marker's name or of the value in the compacted text, where the
+// parsed node points.
+struct Taken {
+  std::size_t at = 0, end = 0;
+  std::unique_ptr<Records> records;
+  std::shared_ptr<const unsigned char[]> bytes;
+  std::size_t length = 0;
+};
+
+// Finds what to take out, without changing the text. False, and nothing to
+// take, where the text has something the scan does not follow (a document
+// type declaration, an unclosed tag): then it is parsed as it stands.
+bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
+  const char* const base = text.data();
+  const char* const end = base + text.size();
+  const std::size_t minText = Base64Size(kKeptBinary);
+  if (text.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+  std::string_view name;
+  std::vector<std::string_view> columns;
+  std::vector<ValueSpan> values;
+  std::vector<const char*> starts;  // of the records of a run
+  std::size_t depth = 0;
+  auto skipPast = [&](const char* from, std::string_view mark) -> const char* {
+    const std::size_t at = std::string_view(from, static_cast<std::size_t>(end - from)).find(mark);
+    return at == std::string_view::npos ? nullptr : from + at + mark.size();
+  };
+  for (const char* p = base;;) {
+    p = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) return true;
+    const std::string_view rest(p, static_cast<std::size_t>(end - p));
+    if (rest.starts_with("<!--")) {
+      p = skipPast(p + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      p = skipPast(p + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      p = skipPast(p + 2, "?>");
+    } else if (rest.starts_with("<!")) {
+      p = nullptr;
+    } else if (rest.starts_with("</")) {
+      p = depth-- > 0 ? skipPast(p + 2, ">") : nullptr;
+    } else {
+      values.clear();
+      starts.assign(1, p);
+      const char* q = depth > 0 ? ScanRecord(base, p, end, nullptr, name, columns, values) : nullptr;
+      auto r = q != nullptr ? std::make_unique<Records>() : nullptr;
+      if (r) {
+        r->name = name;
+        r->columns.assign(columns.begin(), columns.end());
+        r->isInt.assign(columns.size(), 0);
+        for (;;) {
+          const char* s = q;
+          while (s != end && IsXmlSpace(*s)) ++s;
+          const char* next =
+              s != end && *s == '<' ? ScanRecord(base, s, end, r.get(), name, columns, values) : nullptr;
+          if (next == nullptr) break;
+          starts.push_back(s);
+          q = next;
+        }
+        // The run ends before the first record with a value that is not
+        // exactly a number; a first record so is any other tag.
+        const std::size_t rows = CheckNumbers(base, values, r->cells) / r->columns.size();
+        if (rows < starts.size()) {
+          q = starts[rows];
+          r->cells.resize(rows * r->columns.size());
+        }
+        if (rows >= kMinPackedRows) {
+          r->cells.shrink_to_fit();
+          Taken t;
+          t.at = static_cast<std::size_t>(p - base);
+          t.end = static_cast<std::size_t>(q - base);
+          t.records = std::move(r);
+          plan.push_back(std::move(t));
+        }
+        if (rows > 0) {
+          p = q;
+          continue;
+        }
+      }
+      // Any other start tag, attribute by attribute.
+      const char* s = p + 1;
+      while (s != end && !IsXmlSpace(*s) && *s != '/' && *s != '>') ++s;
+      for (;;) {
+        while (s != end && IsXmlSpace(*s)) ++s;
+        if (s == end) return false;
+        if (*s == '>' || *s == '/') break;
+        while (s != end && !IsXmlSpace(*s) && *s != '=' && *s != '>' && *s != '/') ++s;
+        while (s != end && IsXmlSpace(*s)) ++s;
+        if (s == end || *s != '=') return false;
+        ++s;
+        while (s != end && IsXmlSpace(*s)) ++s;
+        if (s == end || (*s != '"' && *s != '\'')) return false;
+        const char* close = static_cast<const char*>(std::memchr(s + 1, *s, static_cast<std::size_t>(end - s - 1)));
+        if (close == nullptr) return false;
+        const std::string_view value(s + 1, static_cast<std::size_t>(close - s - 1));
+        if (value.size() >= minText && value.size() <= Base64Size(kMaxBinary)) {
+          std::shared_ptr<unsigned char[]> bytes(new unsigned char[value.size() / 4 * 3]);
+          const std::size_t n = DecodeCanonicalBase64(value, bytes.get());
+          if (n != std::string::npos) {
+            Taken t;
+            t.at = static_cast<std::size_t>(value.data() - base);
+            t.end = t.at + value.size();
+            t.bytes = std::move(bytes);
+            t.length = n;
+            plan.push_back(std::move(t));
+          }
+        }
+        s = close + 1;
+      }
+      if (*s == '/') {
+        if (end - s < 2 || s[1] != '>') return false;
+        p = s + 2;
+      } else {
+        ++depth;
+        p = s + 1;
+      }
+    }
+    if (p == nullptr) return false;
+  }
+}
+
+// The text without what the plan takes out: each run becomes its marker, each
+// value empty, in a buffer of its own size (made first, so that no memory
+// for it leaves the text as it was). The plan's places become places in the
+// result.
+std::string Compact(const std::string& text, std::vector<Taken>& plan) {
+  std::size_t size = text.size();
+  for (const Taken& t : plan) size = size - (t.end - t.at) + (t.records ? t.records->name.size() + 3 : 0);
+  std::string out(size, '\0');
+  char* const base = out.data();
+  std::size_t read = 0, write = 0;
+  auto keep = [&](std::size_t upTo) {
+    std::memcpy(base + write, text.data() + read, upTo - read);
+    write += upTo - read;
+    read = upTo;
+  };
+  for (Taken& t : plan) {
+    keep(t.at);
+    read = t.end;
+    if (t.records) {
+      const std::string& n = t.records->name;
+      base[write] = '<';
+      std::memcpy(base + write + 1, n.data(), n.size());
+      base[write + 1 + n.size()] = '/';
+      base[write + 2 + n.size()] = '>';
+      t.at = write + 1;
+      write += n.size() + 3;
+    } else {
+      t.at = write;
+    }
+  }
+  keep(text.size());
+  return out;
+}
+
+// Puts what was taken out back into the parsed document: a marker element
+// becomes the node of its packed records, an emptied value gets its kept
+// bytes. Found by where the parsed nodes point into the text, which no file
+// content can imitate. False when something was not found.
+bool PutBack(Document& d, std::vector<Taken>& plan) {
+  const char* const base = d.text.data();
+  std::size_t found = 0;
+  auto lookup = [&](const char* p) -> Taken* {
+    if (p < base || p >= base + d.text.size()) return nullptr;
+    const std::size_t at = static_cast<std::size_t>(p - base);
+    const auto it = std::lower_bound(plan.begin(), plan.end(), at, [](const Taken& t, std::size_t v) { return t.at < v; });
+    return it != plan.end() && it->at == at ? &*it : nullptr;
+  };
+  const void* docRoot = d.xml.internal_object();
+  pugi::xml_node cur = d.xml.first_child();
+  while (cur) {
+    if (cur.type() == pugi::node_element) {
+      if (Taken* t = lookup(cur.name()); t != nullptr && t->records && !cur.first_attribute() && !cur.first_child()) {
+        pugi::xml_node parent = cur.parent();
+        pugi::xml_node anchor = parent.insert_child_before(pugi::node_pi, cur);
+        if (!anchor || !anchor.set_name(t->records->name.c_str())) return false;
+        parent.remove_child(cur);
+        t->records->docRoot = docRoot;
+        S().records[anchor.internal_object()] = std::move(t->records);
+        ++found;
+        cur = anchor;
+      } else {
+        for (pugi::xml_attribute a = cur.first_attribute(); a; a = a.next_attribute()) {
+          Taken* v = lookup(a.value());
+          if (v == nullptr || !v->bytes || *a.value() != '\0') continue;
+          Blob& b = S().blobs[a.internal_object()];
+          b.docRoot = docRoot;
+          b.bytes = {v->bytes.get(), v->length};
+          b.owner = std::move(v->bytes);
+          ++found;
+        }
+      }
+    }
+    if (cur.first_child()) {
+      cur = cur.first_child();
+      continue;
+    }
+    while (cur && !cur.next_sibling()) cur = cur.parent();
+    if (cur) cur = cur.next_sibling();
+  }
+  return found == plan.size();
+}
+
 RDoc ParseInto(std::string bytes, const std::string& name, const std::string& path, const SourceText& source,
-               std::string& warning) {
+               std::string& warning, bool pack = true) {
   // Lock is held by the caller.
   const Decoding decoding = DecodeText(bytes);
   int strayLine = 0, strayCol = 0;
   if (decoding.strayBytes > 0) LineColumn(bytes, static_cast<std::ptrdiff_t>(decoding.firstStray), strayLine, strayCol);
+  std::vector<Taken> plan;
+  try {
+    if (pack && !PlanPacking(bytes, plan)) plan.clear();
+    if (!plan.empty()) bytes = Compact(bytes, plan);  // the file's text goes here
+  } catch (const std::bad_alloc&) {
+    plan.clear();  // no room for the packed parts: the text is parsed as it stands
+  }
+  // A compacted text that does not read back whole is read again as it
+  // stands: its messages then name the places in the file.
+  auto unpacked = [&]() -> RDoc {
+    std::string original;
+    if (!source || !source(original)) {
+      t_lastError = "Die Datei '" + name + "' kann nicht gelesen werden.";
+      t_lastErrorKind = RIDOZ_FAILED;
+      return 0;
+    }
+    return ParseInto(std::move(original), name, path, source, warning, false);
+  };
   auto doc = std::make_unique<Document>();
   // Parsed in place: the text is kept by the document instead of being copied.
   doc->text = std::move(bytes);
@@ -1462,6 +1883,12 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
     }
     return " (Zeile " + std::to_string(line) + ", Spalte " + std::to_string(col) + ").";
   };
+  if (!plan.empty() && (!r || TooDeep(doc->xml) || !PutBack(*doc, plan))) {
+    DiscardDocument(doc->xml.internal_object());
+    doc.reset();
+    plan.clear();
+    return unpacked();
+  }
   if (!r) {
     t_lastError = "Die Datei '" + name + "' ist fehlerhaft: " + grum::loc::XmlParseErrorText(r.status) + place(r.offset);
     t_lastErrorKind = RIDOZ_FAILED;
@@ -2129,6 +2556,13 @@ std::string RIDOZ_GetAttrNameByHandle(RAttr attr) {
   return a ? std::string(a.name()) : std::string();
 }
 
+std::vector<std::string> RIDOZ_GetAttrNames(RElem elem) {
+  std::lock_guard lock(S().mu);
+  std::vector<std::string> names;
+  for (pugi::xml_attribute a = NodeOf(elem).first_attribute(); a; a = a.next_attribute()) names.emplace_back(a.name());
+  return names;
+}
+
 int RIDOZ_GetIntByHandle(RAttr attr) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = AttrOf(attr);
@@ -2166,10 +2600,6 @@ std::size_t RIDOZ_GetBinDataByHandle(RAttr attr, void* buffer, std::size_t capac
 // ---- binary data ----------------------------------------------------------------------
 
 namespace {
-
-// Plain base64 from this size on is kept as its bytes until the value is read
-// as text (a save streams it): tens of megabytes are not held as text too.
-constexpr std::size_t kKeptBinary = 1u << 20;
 
 // The value first gets its final length, copied from pages that were never
 // written (the system maps them all to one page of zeros, so they take no

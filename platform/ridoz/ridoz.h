@@ -114,6 +114,9 @@ bool RIDOZ_SetStringByPath(RDoc doc, std::string_view path, std::string_view nam
 RAttr RIDOZ_GetFirstAttrHandle(RElem elem);
 RAttr RIDOZ_GetNextAttrHandle(RAttr attr);
 std::string RIDOZ_GetAttrNameByHandle(RAttr attr);
+// The names of an element's attributes in document order, without issuing
+// handles (a check over thousands of elements costs no slots).
+std::vector<std::string> RIDOZ_GetAttrNames(RElem elem);
 int RIDOZ_GetIntByHandle(RAttr attr);
 double RIDOZ_GetDoubleByHandle(RAttr attr);
 std::string RIDOZ_GetStringByHandle(RAttr attr);

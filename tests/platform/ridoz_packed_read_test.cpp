@@ -1,0 +1,336 @@
+// A file's long runs of number records and its big base64 values are read
+// into packed tables and kept bytes: every reader must see, and every save and
+// fingerprint must give, exactly what the text parsed as it stands gives. A
+// document type declaration makes the store read a text as it stands, so each
+// text is compared with itself behind one.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/ridoz/ridoz.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+struct Doc {
+  RDoc h;
+  explicit Doc(RDoc d) : h(d) {}
+  ~Doc() { RIDOZ_CloseDoc(h); }
+  Doc(const Doc&) = delete;
+  Doc& operator=(const Doc&) = delete;
+  RElem root() const { return RIDOZ_GetRootElement(h); }
+};
+
+std::string Fp(RElem e) {
+  unsigned char fp[16];
+  RIDOZ_GetFingerPrint(e, fp);
+  return std::string(reinterpret_cast<char*>(fp), 16);
+}
+
+std::string Num(double v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+constexpr RIDOZ_Column kColumns[] = {{"Lastfall", true}, {"Koor", false}, {"M", false}, {"Q", false}};
+
+// The values of row i: ints, fractions, a negative zero, the extremes.
+std::vector<double> RowValues(int i) {
+  const double special[] = {-0.0, 1e+20, 5e-324, 1.7976931348623157e308, -2.5e-300};
+  return {static_cast<double>(i % 100 + 1), i * 0.1, -i / 7.0, special[i % 5]};
+}
+
+// One record as a save writes it.
+std::string Record(const char* name, int i) {
+  const std::vector<double> v = RowValues(i);
+  std::string s = std::string("<") + name;
+  for (std::size_t c = 0; c < v.size(); ++c) s += std::string(" ") + std::string(kColumns[c].name) + "=\"" + Num(v[c]) + "\"";
+  return s + " />";
+}
+
+// `rows` records at `depth` tabs, each on a line of its own, from row `from`.
+std::string Rows(const char* name, int from, int rows, int depth) {
+  std::string s;
+  for (int i = from; i < from + rows; ++i) s += std::string(depth, '\t') + Record(name, i) + "\n";
+  return s;
+}
+
+constexpr const char* kHead = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+// Runs of this many records are read packed.
+constexpr int kLong = 2048;
+
+// A position-like file in the form a save writes: runs at two depths, a
+// short run, other children before, between and after.
+std::string CanonicalFile() {
+  return std::string(kHead) + "<root progname=\"GRUM\">\n\t<info a=\"1\" />\n\t<results>\n\t\t<Teilung n=\"3\" />\n" +
+         Rows("LF", 0, kLong + 300, 2) + "\t\t<temp>\n" + Rows("LFLager", 7, kLong + 80, 3) + "\t\t</temp>\n" +
+         Rows("LF", kLong + 300, 5, 2) + "\t\t<Kurve title=\"Biegung\">Text &amp; mehr</Kurve>\n" +
+         Rows("Dukt", 0, kLong, 2) + "\t</results>\n</root>\n";
+}
+
+// The same text read as it stands.
+RDoc OpenPlain(const std::string& text) {
+  std::string plain = text;
+  const std::size_t at = plain.starts_with("<?xml") ? plain.find('\n') + 1 : 0;
+  plain.insert(at, "<!DOCTYPE root>");
+  return RIDOZ_OpenDocFromMemory(plain, "plain");
+}
+
+// Every element reached by the element walk (which unpacks what it meets)
+// and every attribute read as text.
+std::vector<std::string> WalkAll(RElem root) {
+  std::vector<std::string> seen;
+  std::vector<RElem> stack{root};
+  while (!stack.empty()) {
+    const RElem e = stack.back();
+    stack.pop_back();
+    seen.push_back("<" + RIDOZ_GetElementName(e));
+    for (RAttr a = RIDOZ_GetFirstAttrHandle(e); a != 0; a = RIDOZ_GetNextAttrHandle(a))
+      seen.push_back(RIDOZ_GetAttrNameByHandle(a) + "=" + RIDOZ_GetStringByHandle(a));
+    std::vector<RElem> children;
+    for (RElem c = RIDOZ_GetFirstChild(e); c != 0; c = RIDOZ_GetNextChild(c)) children.push_back(c);
+    stack.insert(stack.end(), children.rbegin(), children.rend());
+  }
+  return seen;
+}
+
+std::vector<double> ReadRows(RElem parent, const char* name) {
+  std::vector<double> cells;
+  RIDOZ_ReadRecords(parent, name, kColumns, cells);
+  return cells;
+}
+
+// The same as texts, so that NaN equals NaN and the sign of zero counts.
+std::vector<std::string> RowTexts(RElem parent, const char* name) {
+  std::vector<std::string> texts;
+  for (double v : ReadRows(parent, name)) texts.push_back(Num(v));
+  return texts;
+}
+
+// The packed reading of `text` against the plain one: saves, fingerprints,
+// rows read in bulk, and the element walk, before and after it unpacked.
+void ExpectSameAsPlain(const std::string& text, const char* parent, const char* name) {
+  Doc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
+  ASSERT_NE(packed.h, 0u);
+  ASSERT_NE(plain.h, 0u);
+  const std::string saved = RIDOZ_SaveDocToString(plain.h);
+  EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), saved);
+  EXPECT_EQ(Fp(packed.root()), Fp(plain.root()));
+  const RElem pp = RIDOZ_GetHandleByPath(packed.h, parent), qp = RIDOZ_GetHandleByPath(plain.h, parent);
+  EXPECT_EQ(RowTexts(pp, name), RowTexts(qp, name));
+  EXPECT_EQ(WalkAll(packed.root()), WalkAll(plain.root()));
+  EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), saved);
+  EXPECT_EQ(Fp(packed.root()), Fp(plain.root()));
+}
+
+// Base64 as the file format writes it, made here independently.
+std::string Base64(const std::vector<unsigned char>& b) {
+  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string s;
+  for (std::size_t i = 0; i < b.size(); i += 3) {
+    const unsigned v = (b[i] << 16) | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
+    s += k[v >> 18];
+    s += k[(v >> 12) & 63];
+    s += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
+    s += i + 2 < b.size() ? k[v & 63] : '=';
+  }
+  return s;
+}
+
+std::vector<unsigned char> Bytes(std::size_t n) {
+  std::vector<unsigned char> b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
+  return b;
+}
+
+std::string WithValue(const std::string& value) {
+  return std::string(kHead) + "<root>\n\t<results>\n\t\t<Ergebnisdaten Ergebnis=\"" + value +
+         "\" n=\"1\" />\n\t</results>\n</root>\n";
+}
+
+}  // namespace
+
+TEST(RidozPackedRead, ACanonicalFileSavesBackByteForByteAndReadsItsNumbers) {
+  const std::string text = CanonicalFile();
+  grum::test::TempDir dir;
+  const std::string path = dir.file("pos.tkx");
+  grum::test::WriteFile(path, text);
+  unsigned char digest[16], again[16];
+  Doc d(RIDOZ_OpenDocWithFingerPrint(path, digest));
+  ASSERT_NE(d.h, 0u);
+  ASSERT_TRUE(RIDOZ_GetFingerPrintOfFile(path, again));
+  EXPECT_EQ(std::memcmp(digest, again, 16), 0);
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h), text);
+
+  // Rows in bulk: the generated values, across the run, the short run after
+  // the other children, in document order.
+  const RElem results = RIDOZ_GetHandleByPath(d.h, "results");
+  std::vector<double> expected;
+  for (int i = 0; i < kLong + 305; ++i)
+    for (double v : RowValues(i)) expected.push_back(v);
+  const std::vector<double> rows = ReadRows(results, "LF");
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i], expected[i]) << "cell " << i;
+    ASSERT_EQ(std::signbit(rows[i]), std::signbit(expected[i])) << "cell " << i;
+  }
+  // The single getters on a record reached by name, deep inside a run.
+  RElem lager = RIDOZ_FindFirstChild(RIDOZ_GetHandleByPath(d.h, "results\\temp"), "LFLager");
+  for (int i = 0; i < 1000; ++i) lager = RIDOZ_FindNextChild(lager, "LFLager");
+  EXPECT_EQ(RIDOZ_GetInt(lager, "Lastfall"), 8);  // row 1007: 1007 % 100 + 1
+  EXPECT_EQ(RIDOZ_GetDouble(lager, "Koor"), 1007 * 0.1);
+  EXPECT_EQ(RIDOZ_GetString(lager, "M"), Num(-1007 / 7.0));
+  // A change inside a run is saved in its place, the rest as it was.
+  ASSERT_TRUE(RIDOZ_SetDouble(lager, "Q", 2.5));
+  std::string changed = text;
+  const std::string old = Record("LFLager", 1007);
+  changed.replace(changed.find(old), old.size(), old.substr(0, old.find(" Q=")) + " Q=\"2.5\" />");
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h), changed);
+
+  ExpectSameAsPlain(text, "results", "LF");
+}
+
+TEST(RidozPackedRead, RunsOfAnyOtherShapeReadAsTheyStand) {
+  // Row kLong of a run replaced by something that is not exactly a record
+  // as a save writes it; the rows on either side are long runs.
+  struct Case {
+    const char* what;
+    std::string odd;
+  };
+  const std::string r = Record("LF", kLong);
+  const std::string koor = "Koor=\"" + Num(kLong * 0.1) + "\"", lf = "Lastfall=\"49\"";  // 2048 % 100 + 1
+  auto swap = [&](const std::string& from, const std::string& to) {
+    std::string s = r;
+    s.replace(s.find(from), from.size(), to);
+    return s;
+  };
+  const Case cases[] = {
+      {"attributes in another order", "<LF Koor=\"7\" Lastfall=\"49\" M=\"-10\" Q=\"-0\" />"},
+      {"an extra attribute", swap(" />", " extra=\"1\" />")},
+      {"an attribute missing", swap(" " + lf, "")},
+      {"a repeated attribute", swap(" />", " M=\"9\" />")},
+      {"a comment between records", r + "<!-- Kommentar <LF Lastfall=\"1\" /> -->"},
+      {"text between records", r + "Text"},
+      {"a CDATA section between records", r + "<![CDATA[<LF Lastfall=\"1\" />]]>"},
+      {"an instruction between records", r + "<?tool <LF Lastfall=\"1\" />?>"},
+      {"a damaged number", swap(koor, "Koor=\"7x\"")},
+      {"an empty value", swap(koor, "Koor=\"\"")},
+      {"a number with a plus sign", swap(lf, "Lastfall=\"+49\"")},
+      {"a number not in its shortest form", swap(koor, "Koor=\"7.0\"")},
+      {"a number with a capital exponent", swap(koor, "Koor=\"7E0\"")},
+      {"a number with a leading zero", swap(lf, "Lastfall=\"049\"")},
+      {"a character reference", swap(lf, "Lastfall=\"&#52;9\"")},
+      {"an infinity", swap(koor, "Koor=\"inf\"")},
+      {"not a number", swap(koor, "Koor=\"nan\"")},
+      {"white space in a value", swap(koor, "Koor=\" 7\"")},
+      {"white space around '='", swap(koor, "Koor = \"7\"")},
+      {"single quotes", swap(koor, "Koor='7'")},
+      {"an end tag", swap(" />", "></LF>")},
+      {"a child", swap(" />", "><LF Lastfall=\"2\" /></LF>")},
+      {"another name", swap("<LF ", "<LG ")},
+      {"a name with a non-ASCII letter", swap("<LF ", "<LFä ")},
+      {"a form feed between records", r + "\f"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    grum::test::RecordMessages quiet;
+    const std::string text = std::string(kHead) + "<root>\n\t<results>\n" + Rows("LF", 0, kLong, 2) + "\t\t" + c.odd +
+                             "\n" + Rows("LF", kLong + 1, kLong, 2) + "\t</results>\n</root>\n";
+    ExpectSameAsPlain(text, "results", "LF");
+  }
+}
+
+TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
+  // Canonical base64 of each length modulo 3, and texts that decode but are
+  // not written so by a save: kept as text, read as before.
+  const std::vector<unsigned char> bytes = Bytes((1u << 20) + 2);
+  const std::string canonical = Base64(bytes);
+  struct Case {
+    const char* what;
+    std::string value;
+  };
+  // One byte in the last group, "xy==": the low four bits of y are unused.
+  std::string padBits = Base64(Bytes((3u << 19) + 1));
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  char& y = padBits[padBits.size() - 3];
+  y = alphabet[alphabet.find(y) | 1];
+  std::string lineBreaks = canonical;
+  lineBreaks.insert(76, "\n");
+  std::string innerPad = canonical;
+  innerPad[400] = '=';
+  std::string garbage = canonical;
+  garbage[5000] = '*';
+  const Case cases[] = {
+      {"canonical, two bytes in the last group", canonical},
+      {"canonical, one byte in the last group", Base64(Bytes((1u << 20) + 1))},
+      {"canonical, three bytes in the last group", Base64(Bytes(3u << 19))},
+      {"unused bits set", padBits},
+      {"a line break", lineBreaks},
+      {"padding inside", innerPad},
+      {"a character outside base64", garbage},
+      {"a length not a multiple of four", canonical.substr(0, canonical.size() - 5)},
+      {"compressed", "zlib:1048578:" + canonical},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = WithValue(c.value);
+    Doc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
+    ASSERT_NE(packed.h, 0u);
+    const RElem a = RIDOZ_GetHandleByPath(packed.h, "results\\Ergebnisdaten");
+    const RElem b = RIDOZ_GetHandleByPath(plain.h, "results\\Ergebnisdaten");
+    EXPECT_EQ(RIDOZ_GetBinDataDeclaredLength(a, "Ergebnis"), RIDOZ_GetBinDataDeclaredLength(b, "Ergebnis"));
+    EXPECT_EQ(RIDOZ_GetBinDataLength(a, "Ergebnis"), RIDOZ_GetBinDataLength(b, "Ergebnis"));
+    EXPECT_EQ(RIDOZ_GetBinDataVector(a, "Ergebnis"), RIDOZ_GetBinDataVector(b, "Ergebnis"));
+    EXPECT_EQ(Fp(packed.root()), Fp(plain.root()));
+    EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), RIDOZ_SaveDocToString(plain.h));
+    EXPECT_EQ(RIDOZ_GetString(a, "Ergebnis"), c.value);
+    EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), RIDOZ_SaveDocToString(plain.h));
+  }
+  // The canonical value: its bytes, exactly, and the file written back as read.
+  const std::string text = WithValue(canonical);
+  Doc d(RIDOZ_OpenDocFromMemory(text, "packed"));
+  const RElem e = RIDOZ_GetHandleByPath(d.h, "results\\Ergebnisdaten");
+  std::vector<unsigned char> out(bytes.size());
+  ASSERT_TRUE(RIDOZ_GetBinDataExact(e, "Ergebnis", out.data(), out.size()));
+  EXPECT_EQ(out, bytes);
+  EXPECT_FALSE(RIDOZ_GetBinDataExact(e, "Ergebnis", out.data(), out.size() - 1));
+  EXPECT_EQ(RIDOZ_GetInt(e, "n"), 1);
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h), text);
+  // A copy into another document carries the value.
+  Doc copy(RIDOZ_CreateDoc("root"));
+  ASSERT_TRUE(RIDOZ_CloneElementTree(d.root(), copy.root()));
+  EXPECT_EQ(RIDOZ_SaveDocToString(copy.h), text);
+}
+
+TEST(RidozPackedRead, ErrorsAfterPackedRunsNameTheirPlaceInTheFile) {
+  // The same damage read as it stands sits one line further down (the
+  // declaration that makes it so has a line of its own).
+  grum::test::RecordMessages quiet;
+  const std::size_t open = RIDOZ_OpenDocCount();
+  const std::string body = "<root>\n\t<results>\n" + Rows("LF", 0, kLong, 2) + "\t\t<Ergebnisdaten Ergebnis=\"" +
+                           Base64(Bytes(1u << 20)) + "\" />\n" + Rows("LF", kLong, kLong, 2) + "\t</result>\n</root>\n";
+  ASSERT_EQ(RIDOZ_OpenDocFromMemory(body, "packed"), 0u);
+  const std::string packedError = RIDOZ_GetLastError();
+  ASSERT_EQ(RIDOZ_OpenDocFromMemory("<!DOCTYPE root>\n" + body, "plain"), 0u);
+  const std::string plainError = RIDOZ_GetLastError();
+  // The mismatched end tag is on line 4100 of the file, after 2 + 2048 + 1 + 2048 lines.
+  EXPECT_NE(packedError.find("(Zeile 4100, Spalte "), std::string::npos) << packedError;
+  EXPECT_NE(plainError.find("(Zeile 4101, Spalte "), std::string::npos) << plainError;
+  EXPECT_EQ(packedError.substr(packedError.find("Spalte")), plainError.substr(plainError.find("Spalte")));
+
+  // Too deep below a packed run: refused so, at the place of the deep element.
+  std::string deep = "<root>\n<a>\n" + Rows("LF", 0, kLong, 1);
+  for (int i = 0; i < 300; ++i) deep += "<d>";
+  for (int i = 0; i < 300; ++i) deep += "</d>";
+  deep += "\n</a>\n</root>\n";
+  ASSERT_EQ(RIDOZ_OpenDocFromMemory(deep, "deep"), 0u);
+  EXPECT_EQ(RIDOZ_GetLastErrorKind(), RIDOZ_TOO_DEEP);
+  EXPECT_NE(RIDOZ_GetLastError().find("(Zeile 2051, Spalte "), std::string::npos) << RIDOZ_GetLastError();
+  EXPECT_EQ(RIDOZ_OpenDocCount(), open);
+}
