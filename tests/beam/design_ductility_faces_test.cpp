@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "beam/calc/calculation.h"
 #include "tests/beam/calc_examples.h"
@@ -98,6 +100,49 @@ TEST_F(DuctilityFaces, OnlyAFaceInTensionInSomeCombinationGetsTheMinimumReinforc
   EXPECT_NEAR(HandMoment(1, 4.8) + 1.5 * HandMoment(2, 4.8), 6.3, 1e-9);
   EXPECT_NEAR(g.Wertu[16], 2.223, 0.001);
   EXPECT_NEAR(g.Werto[16], 2.223, 0.001);
+}
+
+// The shipped T-beam: web b = 30, flange 120/18 cm, h rising from 50 cm at
+// x = 0 to 75 cm at the middle support x = 7 (h = 50 + 25·x/7), d1 = d2 = 3 cm,
+// C20/25, B500: ρ = max(0.26·2.2/500, 0.0013) = 0.0013. EN 1992-1-1 9.2.1.1(1)
+// takes bt as the mean width of the face's tension zone, the web alone when the
+// flange is in compression. State I tension zone of the flange face: the part
+// between the flange face and the centroid,
+//   A = hf·bf + (h − hf)·b,  e = ((bf − b)·hf² + b·h²)/(2A),
+//   bt = (bf·hf + b·(e − hf))/e.
+//   x = 2.80, h = 60: only sagging; bottom (web) 0.0013·30·57 = 2.223 cm².
+//   x = 4.20, h = 65: both faces. Top: A = 2160 + 47·30 = 3570,
+//          e = (90·324 + 30·4225)/7140 = 21.836, bt = (2160 + 30·3.836)/21.836
+//          = 104.19, As = 0.0013·104.19·62 = 8.398; bottom 0.0013·30·62 = 2.418.
+//   x = 5.60, h = 70: only hogging. Top: A = 2160 + 52·30 = 3720,
+//          e = (29160 + 30·4900)/7440 = 23.677, bt = (2160 + 30·5.677)/23.677
+//          = 98.42, As = 0.0013·98.42·67 = 8.572 cm².
+// Turned over (flange at the bottom) the flange face is the bottom one:
+//   x = 2.80: A = 2160 + 42·30 = 3420, e = (29160 + 30·3600)/6840 = 20.053,
+//          bt = (2160 + 30·2.053)/20.053 = 110.78, As = 0.0013·110.78·57 = 8.209;
+//   x = 5.60: top (web) 0.0013·30·67 = 2.613 cm².
+TEST_F(DuctilityFaces, ATSectionsFaceTakesTheWidthOfItsOwnTensionZone) {
+  // Points: x = 2.80 ends part 3 (point 7), 4.20 part 5 (11), 5.60 part 7 (15).
+  struct Expect {
+    int point;
+    double top, bottom;
+  };
+  const Expect upright[] = {{7, 0.0, 2.223}, {11, 8.398, 2.418}, {15, 8.572, 0.0}};
+  const Expect turned[] = {{7, 0.0, 8.209}, {15, 2.613, 0.0}};
+  for (int lage : {0, 1}) {
+    SCOPED_TRACE(lage == 0 ? "flange on top" : "flange at the bottom");
+    CGrumData g;
+    BuildHaunchedTBeam(g);
+    for (CGrumData::CQuer& q : g.Querschnitte) q.lage = lage;
+    ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
+    ASSERT_EQ(g.Querschnitte[0].d1.GetValue(), 3.0);
+    ASSERT_EQ(g.Querschnitte[0].d2.GetValue(), 3.0);
+    for (const Expect& x : lage == 0 ? std::vector<Expect>(std::begin(upright), std::end(upright))
+                                     : std::vector<Expect>(std::begin(turned), std::end(turned))) {
+      EXPECT_NEAR(g.Werto[static_cast<std::size_t>(x.point)], x.top, 0.002) << x.point;
+      EXPECT_NEAR(g.Wertu[static_cast<std::size_t>(x.point)], x.bottom, 0.002) << x.point;
+    }
+  }
 }
 
 }  // namespace
