@@ -443,11 +443,25 @@ void ComputeMinimumReinforcement(CGrumData& data, int p, bool tSection, bool tur
   };
   const double A1 = larger(kAsBottom), A2 = larger(kAsTop);
   const double b = dims.b, h = dims.h, d1 = dims.d1, d2 = dims.d2;
-  const double w = tSection ? std::max(b, width) : b;
+  // EN 1992-1-1 9.2.1.1(1): bt is the mean width of the face's tension zone
+  // (state I, pure bending: the part beyond the centroid). The web face of a
+  // T-section takes the web alone (its flange is in compression then); the
+  // flange face takes the flange and the web down to the centroid. The width
+  // of the ultimate compression zone that the bending design hands on is no
+  // measure of either.
+  (void)width;
+  double btTop = b, btBottom = b;
+  if (tSection) {
+    const double bf = dims.bf, hf = dims.hf;
+    const double A = hf * bf + (h - hf) * b;
+    const double e = ((bf - b) * hf * hf + b * h * h) / (2.0 * A);  // centroid from the flange face
+    const double btFlange = e > hf ? (bf * hf + b * (e - hf)) / e : bf;
+    (turned ? btBottom : btTop) = btFlange;
+  }
   const double rho = std::max(0.26 * fctm / fyk, 0.0013);  // EN 1992-1-1 (9.1N)
   const int norm = data.Norm;
   if (A1 < 0.01 && A2 < 0.01) {
-    if (norm == 10) bottom = rho * w * (h - d1);
+    if (norm == 10) bottom = rho * btBottom * (h - d1);
     return;
   }
   const bool both = A1 > kFaceLimit && A2 > kFaceLimit;
@@ -477,8 +491,8 @@ void ComputeMinimumReinforcement(CGrumData& data, int p, bool tSection, bool tur
     case 10:
     case 11:
     case 12:  // EN 1992-1-1 (9.1N)
-      minTop = rho * w * (h - d2);
-      minBottom = rho * w * (h - d1);
+      minTop = rho * btTop * (h - d2);
+      minBottom = rho * btBottom * (h - d1);
       break;
     case 2: {  // SIA 262: the cracking moment with fctd = kt·fctm, kt = 1/(1 + 0.5 t), t in m
       const double kt = 1.0 / (1.0 + 0.5 * h * 0.01);

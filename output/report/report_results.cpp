@@ -470,6 +470,7 @@ void CRtf_Ausgabe::WriteLongitudinalReinforcement(CKurvex2D* g) {
       return Apart(erf(l, kAso), erf(r, kAso)) || Apart(erf(l, kAsu), erf(r, kAsu));
     });
     MaxMarks marks(d);
+    bool faceWithoutSteel = false;  // a face printed 0.00 in all three columns
     for (const WalkRow& w : rows) {
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
@@ -485,6 +486,7 @@ void CRtf_Ausgabe::WriteLongitudinalReinforcement(CKurvex2D* g) {
           NotDesignableCell();
           return;
         }
+        if (!(show && std::abs(req) >= 0.005) && std::abs(dukt) < 0.005) faceWithoutSteel = true;
         if (show) MarkedCell("@2", req, marked, false);
         else RtfTextCell(RtfText::Rtf("\\qr 0.00"));
         RtfDoubleCell("@2", dukt);
@@ -507,6 +509,14 @@ void CRtf_Ausgabe::WriteLongitudinalReinforcement(CKurvex2D* g) {
     }
     EndTable();
     marks.Note();
+    // A face that no combination puts in tension needs no minimum steel for
+    // ductility either; say so, so that its zeros do not read as "no bars".
+    if (faceWithoutSteel)
+      RtfWriteParagraph(0, RtfText(Tr("0.00 in allen drei Spalten einer Seite: an dieser Stelle erfordert keine "
+                                      "Bemessungskombination Biegezugbewehrung auf dieser Seite, daher auch keine "
+                                      "Mindestbewehrung für duktiles Bauteilverhalten. Die Regeln für das "
+                                      "Weiterführen und Verankern der Längsbewehrung (z. B. der unteren "
+                                      "Feldbewehrung bis zu den Auflagern) gelten unabhängig davon.")));
   }
   if (d.graf_Aso || d.graf_Asu) WriteDiagram(g, 10000 * (d.maxLK + 5), 3);
 }
