@@ -196,6 +196,22 @@ void CGridCell::Reset() {
   extra_.reset();
 }
 
+void CGridCell::TrimExtra() {
+  if (extra_ && extra_->data == 0 && extra_->image == -1 && extra_->margin == UINT(-1) && !extra_->font &&
+      !extra_->editWnd && !extra_->editing)
+    extra_.reset();
+}
+
+void CGridCell::CopyFrom(const CGridCellBase& other) {
+  if (&other == this) return;
+  CGridCellBase::CopyFrom(other);
+  const auto* cell = dynamic_cast<const CGridCell*>(&other);
+  if (cell && (!cell->extra_ || cell->extra_->margin == UINT(-1)) && extra_) {
+    extra_->margin = UINT(-1);
+    TrimExtra();
+  }
+}
+
 void CGridCell::SetFont(const GridFont* font) {
   if (font)
     Ext().font = std::make_unique<GridFont>(*font);

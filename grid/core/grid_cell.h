@@ -143,6 +143,9 @@ class CGridCell : public CGridCellBase {
   bool IsEditing() const override { return extra_ && extra_->editing; }
 
   void Reset() override;
+  // As the base, but a margin the other cell took from its default cell is
+  // not made this cell's own: it follows the default as before.
+  void CopyFrom(const CGridCellBase& other) override;
   bool Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT firstChar) override;
   void EndEdit() override;
   void OnEndEdit() override;
@@ -174,6 +177,8 @@ class CGridCell : public CGridCellBase {
     if (!extra_) extra_ = std::make_unique<Extra>();
     return *extra_;
   }
+  // Drops the part when it holds nothing but defaults.
+  void TrimExtra();
 
   UINT format_ = UINT(-1);
   COLORREF fg_ = CLR_DEFAULT, bk_ = CLR_DEFAULT;

@@ -245,7 +245,11 @@ CZEPGridCtrl::CellRecord* CZEPGridCtrl::RecordAt(int row, int col) const {
 }
 
 CZEPGridCtrl::CellRecord& CZEPGridCtrl::MakeRecord(int row, int col) {
-  if (std::size_t(row) >= records_.size()) records_.resize(std::size_t(row) + 1);
+  if (std::size_t(row) >= records_.size()) {
+    const std::size_t want = std::max(std::size_t(GetRowCount()), std::size_t(row) + 1);
+    if (records_.capacity() < want) records_.reserve(std::max(want, 2 * records_.capacity()));
+    records_.resize(std::size_t(row) + 1);
+  }
   auto& cells = records_[std::size_t(row)];
   if (std::size_t(col) >= cells.size()) cells.resize(std::max(std::size_t(GetColumnCount()), std::size_t(col) + 1));
   return cells[std::size_t(col)];

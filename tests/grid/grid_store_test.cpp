@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "docbase/formula/parser.h"
+#include "grid/core/special_cells.h"
 #include "platform/msg/msg.h"
 #include "tests/grid/zep_fixture.h"
 
@@ -234,6 +235,15 @@ TEST(GridStore, SeldomSetCellAttributesComeAndGoAlone) {
   EXPECT_EQ(g.GetCell(2, 2)->GetMargin(), def->GetMargin());
   EXPECT_FALSE(g.GetCell(2, 2)->IsEditing());
   EXPECT_EQ(g.GetCell(2, 2)->GetEditWnd(), nullptr);
+
+  // A cell of another class takes a margin of its own along, while one that
+  // followed its default cell's margin goes on following it.
+  ASSERT_TRUE(g.SetCellType(1, 1, CellClass<CGridCellCombo>()));
+  ASSERT_TRUE(g.SetCellType(2, 2, CellClass<CGridCellCombo>()));
+  g.GetDefaultCell(false, false)->SetMargin(9);
+  EXPECT_EQ(g.GetCell(1, 1)->GetMargin(), 7u);
+  EXPECT_EQ(g.GetItemImage(1, 1), 3);
+  EXPECT_EQ(g.GetCell(2, 2)->GetMargin(), 9u);
 
   // A reset cell has none of them any more.
   g.GetCell(1, 1)->Reset();
