@@ -16,6 +16,31 @@ std::string TrGrum(const char* text) { return LOC_Translate("ZEP Eingabe", "pend
 
 CGrumLoadGrid::CGrumLoadGrid() { m_bRowHighlight = true; }
 
+const std::vector<CLoad>& CGrumLoadGrid::Loads() const {
+  static const std::vector<CLoad> none;
+  return data_ ? data_->Lasten : none;
+}
+
+std::vector<CLoad>& CGrumLoadGrid::EditLoads() { return data_->Lasten; }
+
+void CGrumLoadGrid::TakeBack() {
+  if (!undo_ || !data_) return;
+  std::vector<CLoad>& loads = EditLoads();
+  const auto i = static_cast<std::size_t>(undo_->index);
+  switch (undo_->kind) {
+    case Undo::kRestore:
+      if (i < loads.size()) loads[i] = std::move(undo_->load);
+      break;
+    case Undo::kRemove:
+      if (i < loads.size()) loads.erase(loads.begin() + undo_->index);
+      break;
+    case Undo::kReinsert:
+      if (i <= loads.size()) loads.insert(loads.begin() + undo_->index, std::move(undo_->load));
+      break;
+  }
+  undo_.reset();
+}
+
 void CGrumLoadGrid::InitGrid() {
   SetupGrid(2, gd::kLoadColumns, 1, 1);
   headersSet_ = false;
@@ -36,8 +61,9 @@ void CGrumLoadGrid::InitGrid() {
 
 void CGrumLoadGrid::SetLoadTypeHeaders(int index) {
   int type = 0, d = 1, dir = 2;
-  if (index >= 0 && index < static_cast<int>(loads_.size())) {
-    const CLoad& l = loads_[static_cast<std::size_t>(index)];
+  const std::vector<CLoad>& loads = Loads();
+  if (index >= 0 && index < static_cast<int>(loads.size())) {
+    const CLoad& l = loads[static_cast<std::size_t>(index)];
     type = l.ltype, d = l.bHasDirection, dir = l.direction;
   }
   const auto h = gd::LoadTypeHeaders(type, d != 0, dir);
@@ -66,7 +92,8 @@ void CGrumLoadGrid::InitRow(int row) {
 
 void CGrumLoadGrid::FormatRow(int row) {
   const int i = gd::LoadOfRow(row);
-  const CLoad* l = i < static_cast<int>(loads_.size()) ? &loads_[static_cast<std::size_t>(i)] : nullptr;
+  const std::vector<CLoad>& loads = Loads();
+  const CLoad* l = i >= 0 && i < static_cast<int>(loads.size()) ? &loads[static_cast<std::size_t>(i)] : nullptr;
   const int type = l ? l->ltype : 0;
   const bool d = l ? l->bHasDirection != 0 : true;
   SetCellTypeAndFormat(row, gd::kColCase, typeInt, "%ld");
@@ -94,7 +121,7 @@ void CGrumLoadGrid::FillRow(int row) {
   busy_ = true;
   FormatRow(row);
   const int i = gd::LoadOfRow(row);
-  if (i < 0 || i >= static_cast<int>(loads_.size())) {
+  if (i < 0 || i >= static_cast<int>(Loads().size())) {
     // The entry row starts empty.
     for (int c = 1; c < gd::kLoadColumns; ++c) {
       if (GetPreDefCellType(row, c) == typeCDouble) SetCDouble(row, c, CDouble());
@@ -103,7 +130,7 @@ void CGrumLoadGrid::FillRow(int row) {
     busy_ = was;
     return;
   }
-  const CLoad& l = loads_[static_cast<std::size_t>(i)];
+  const CLoad& l = Loads()[static_cast<std::size_t>(i)];
   SetInt(row, gd::kColCase, l.lc);
   SetText(row, gd::kColCaseGen, l.LCGen.text);
   SetText(row, gd::kColText, l.desc);
@@ -129,7 +156,7 @@ void CGrumLoadGrid::FillRow(int row) {
 
 void CGrumLoadGrid::BuildContextMenu(int row) {
   RemoveAllMenuItems();
-  const int n = static_cast<int>(loads_.size());
+  const int n = static_cast<int>(Loads().size());
   if (n < 1) return;
   const CCellRange range{1, 0, n, gd::kLoadColumns - 1};
   AddMenuItemForRange(range, Tr("Last löschen").c_str(), kCmdDeleteLoad, 0);
@@ -137,7 +164,7 @@ void CGrumLoadGrid::BuildContextMenu(int row) {
   if (!takeOver_ || !gd::IsLoadRow(row, n)) return;
   // Offered on the distance, length and value cells the load's type uses.
   const std::string text = Tr("Lastübernahme");
-  const CLoad& l = loads_[static_cast<std::size_t>(gd::LoadOfRow(row))];
+  const CLoad& l = Loads()[static_cast<std::size_t>(gd::LoadOfRow(row))];
   for (const auto& [first, last] : {std::pair<int, int>{gd::kColOffset, gd::kColEz},
                                     std::pair<int, int>{gd::kColValue0, gd::kLoadColumns - 1}}) {
     for (int c = first; c <= last;) {
@@ -159,16 +186,16 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   if (!data_) return;
   if (save) {
     int row = -1, col = -1;
-    if (GetFocusCell(row, col) && gd::IsLoadRow(row, static_cast<int>(loads_.size())) && TakeOver(row, col))
+    if (GetFocusCell(row, col) && gd::IsLoadRow(row, static_cast<int>(Loads().size())) && TakeOver(row, col))
       Validate(col == gd::kColCase, gd::LoadOfRow(row));
     return;
   }
-  loads_ = data_->Lasten;
-  for (CLoad& l : loads_) l.SetParser(&data_->m_Parser);
+  undo_.reset();
+  for (CLoad& l : EditLoads()) l.SetParser(&data_->m_Parser);
   const std::vector<double> x = gd::NodePositions(data_->FeldLaengen);
   nodeNames_.clear();
   for (std::size_t k = 0; k < x.size(); ++k) nodeNames_.push_back(gd::NodeCaption(static_cast<int>(k), x[k]));
-  const int n = static_cast<int>(loads_.size());
+  const int n = static_cast<int>(Loads().size());
   // Thousands of rows: each is formatted once as it is filled, and the
   // columns are fitted once to the filled rows and the final headings.
   const bool was = busy_;
@@ -192,8 +219,8 @@ void CGrumLoadGrid::OnRButtonUp(CPoint p) {
 }
 
 bool CGrumLoadGrid::TakeOver(int row, int col) {
-  CLoad& l = loads_[static_cast<std::size_t>(gd::LoadOfRow(row))];
-  const CLoad before = l;
+  CLoad& l = EditLoads()[static_cast<std::size_t>(gd::LoadOfRow(row))];
+  CLoad before = l;
   switch (col) {
     case gd::kColCase: {
       const int lc = GetInt(row, col);
@@ -227,33 +254,32 @@ bool CGrumLoadGrid::TakeOver(int row, int col) {
       if (col >= gd::kColValue0 && col < gd::kLoadColumns) l.Value(col - gd::kColValue0) = GetCDouble(row, col);
       break;
   }
-  return !(l == before) || l.desc != before.desc;
+  const bool changed = !(l == before) || l.desc != before.desc;
+  // A load just added keeps its undo (removing it takes back the edit too).
+  if (changed && !undo_) undo_ = Undo{Undo::kRestore, gd::LoadOfRow(row), std::move(before)};
+  return changed;
 }
 
 void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
-  const std::string problem = gd::LoadProblem(loads_, data_->FeldLaengen);
+  const std::string problem = gd::LoadProblem(Loads(), data_->FeldLaengen);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+    TakeBack();
     ExchangeData(false);  // the data's loads again: the refused change is dropped
     return;
   }
-  // With as many loads as before only the rows of changed loads are filled
+  // With as many loads as before only the row of the changed load is filled
   // again: a position of thousands of loads would refill them all per cell.
-  // The edit of one cell changes its own load alone: only that one is
-  // written, not a copy of every load per keystroke.
+  const bool sameCount = !undo_ || undo_->kind == Undo::kRestore;
+  const int n = static_cast<int>(Loads().size());
+  undo_.reset();
   std::vector<int> changed;
-  const bool sameCount = data_->Lasten.size() == loads_.size();
-  const int n = static_cast<int>(loads_.size());
-  if (sameCount && editedLoad >= 0 && editedLoad < n) {
-    const auto i = static_cast<std::size_t>(editedLoad);
-    changed.push_back(editedLoad);
-    data_->Lasten[i] = loads_[i];
-  } else {
-    if (sameCount)
-      for (std::size_t i = 0; i < loads_.size(); ++i)
-        if (!(loads_[i] == data_->Lasten[i]) || loads_[i].desc != data_->Lasten[i].desc)
-          changed.push_back(static_cast<int>(i));
-    data_->Lasten = loads_;
+  if (sameCount) {
+    if (editedLoad >= 0 && editedLoad < n) {
+      changed.push_back(editedLoad);
+    } else {
+      for (int i = 0; i < n; ++i) changed.push_back(i);
+    }
   }
   modified_ = true;
   FollowLoadCases(growOnly);
@@ -278,7 +304,7 @@ void CGrumLoadGrid::FollowLoadCases(bool growOnly) {
 
 void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
   if (busy_ || !data_) return;
-  const int n = static_cast<int>(loads_.size());
+  const int n = static_cast<int>(Loads().size());
   if (gd::IsEntryRow(row, n)) {
     bool holds = false;
     switch (type) {
@@ -293,9 +319,10 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
     // Keep what was typed, give the row the new load's defaults, put it back.
     const std::string text = type == typeCDouble ? EditText(row, col) : GetItemText(row, col);
     const CDouble value = GetCDouble(row, col);
-    CLoad added = gd::NewLoadDefaults(n > 0 ? &loads_.back() : nullptr);
+    CLoad added = gd::NewLoadDefaults(n > 0 ? &Loads().back() : nullptr);
     added.SetParser(&data_->m_Parser);
-    loads_.push_back(added);
+    EditLoads().push_back(added);
+    undo_ = Undo{Undo::kRemove, n, CLoad()};
     AddRow();
     FillRow(row);
     FillRow(row + 1);
@@ -315,15 +342,18 @@ void CGrumLoadGrid::OnComboSelChanged(int row, int col, int) { OnCellChanged(row
 
 void CGrumLoadGrid::OnContextMenuCommand(int row, int col, UINT id) {
   const int i = gd::LoadOfRow(row);
-  if (!data_ || i < 0 || i >= static_cast<int>(loads_.size())) return;
+  if (!data_ || i < 0 || i >= static_cast<int>(Loads().size())) return;
   if (id == kCmdTakeOver) {
     TakeOverValue(row, col);
     return;
   }
+  std::vector<CLoad>& loads = EditLoads();
   if (id == kCmdDeleteLoad) {
-    loads_.erase(loads_.begin() + i);
+    undo_ = Undo{Undo::kReinsert, i, std::move(loads[static_cast<std::size_t>(i)])};
+    loads.erase(loads.begin() + i);
   } else if (id == kCmdCopyLoad) {
-    loads_.insert(loads_.begin() + i + 1, CLoad(loads_[static_cast<std::size_t>(i)]));
+    loads.insert(loads.begin() + i + 1, CLoad(loads[static_cast<std::size_t>(i)]));
+    undo_ = Undo{Undo::kRemove, i + 1, CLoad()};
   } else {
     return;
   }
@@ -332,7 +362,7 @@ void CGrumLoadGrid::OnContextMenuCommand(int row, int col, UINT id) {
 
 void CGrumLoadGrid::OnSelectingCell(int row, int col) {
   CZEPGridCtrl::OnSelectingCell(row, col);
-  if (!gd::IsLoadRow(row, static_cast<int>(loads_.size()))) return;
+  if (!gd::IsLoadRow(row, static_cast<int>(Loads().size()))) return;
   SetLoadTypeHeaders(gd::LoadOfRow(row));
   HighlightRow(row);
 }
@@ -342,7 +372,7 @@ void CGrumLoadGrid::TakeOverValue(int row, int col) {
   if (!takeOver_ || !offered) return;
   ExchangeData(true);  // the edit in progress first
   // A cell the load's type does not use takes no value: nothing is offered.
-  if (!gd::IsLoadRow(row, static_cast<int>(loads_.size())) || !IsCellEditable(row, col)) return;
+  if (!gd::IsLoadRow(row, static_cast<int>(Loads().size())) || !IsCellEditable(row, col)) return;
   const std::string name = takeOver_();
   if (name.empty()) return;
   // The name as the cell's formula, through the same path as typed text.

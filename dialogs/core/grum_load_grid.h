@@ -1,12 +1,13 @@
 // CGrumLoadGrid: the load table of the load page. One row per load with its
 // load case, text, type, node, distance, length and values; the row after the
-// last load is the entry row, where anything typed adds a load. The grid keeps
-// its own copy of the loads; an accepted change is checked and written into
-// the main dialog's CGrumData (not owned) at once, a refused one is reported
-// naming its row and the grid shows the data's loads again.
+// last load is the entry row, where anything typed adds a load. The grid edits
+// the loads of the main dialog's CGrumData (not owned) in place, keeping no
+// copy of thousands of loads: a change is checked at once, and a refused one
+// is reported naming its row, taken back, and the data's loads shown again.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   // and written into the data when it changed something.
   void ExchangeData(bool save);
 
-  const std::vector<CLoad>& Loads() const { return loads_; }
+  // The loads the table shows: the data's (none without data).
+  const std::vector<CLoad>& Loads() const;
   bool Modified() const { return modified_; }
   // Headers of the length and value columns for load `index` (its type).
   void SetLoadTypeHeaders(int index);
@@ -55,7 +57,8 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   // "Last löschen" and "Last kopieren" over the loads, and "Lastübernahme"
   // on the cells of `row` that take a value (none when row is no load's).
   void BuildContextMenu(int row = -1);
-  // The edit of one cell into the load; true when it changed the load.
+  // The edit of one cell into the load; true when it changed the load (and
+  // then its former state is kept until Validate).
   bool TakeOver(int row, int col);
   // Checks the loads: accepted ones go into the data, a refused change is
   // reported and dropped. `editedLoad`: the one load a cell's edit changed
@@ -65,8 +68,19 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   // "Lastübernahme" on a cell: the chosen value's name becomes its formula.
   void TakeOverValue(int row, int col);
 
+  std::vector<CLoad>& EditLoads();
+  // What Validate takes back when it refuses the change: a load's former
+  // state, a load added at `index` (removed again) or a load deleted from
+  // there (put back).
+  struct Undo {
+    enum Kind { kRestore, kRemove, kReinsert } kind = kRestore;
+    int index = -1;
+    CLoad load;
+  };
+  void TakeBack();
+
   CGrumData* data_ = nullptr;  // not owned
-  std::vector<CLoad> loads_;
+  std::optional<Undo> undo_;
   std::vector<std::string> typeNames_;
   std::vector<std::string> nodeNames_;
   std::function<void()> loadCasesChanged_;

@@ -191,21 +191,32 @@ CGridCell::~CGridCell() = default;
 void CGridCell::Reset() {
   CGridCellBase::Reset();
   text_.clear();
-  data_ = 0;
-  image_ = -1;
   format_ = UINT(-1);
   fg_ = bk_ = CLR_DEFAULT;
-  font_.reset();
-  margin_ = UINT(-1);
-  editing_ = false;
-  editWnd_ = nullptr;
+  extra_.reset();
+}
+
+void CGridCell::TrimExtra() {
+  if (extra_ && extra_->data == 0 && extra_->image == -1 && extra_->margin == UINT(-1) && !extra_->font &&
+      !extra_->editWnd && !extra_->editing)
+    extra_.reset();
+}
+
+void CGridCell::CopyFrom(const CGridCellBase& other) {
+  if (&other == this) return;
+  CGridCellBase::CopyFrom(other);
+  const auto* cell = dynamic_cast<const CGridCell*>(&other);
+  if (cell && (!cell->extra_ || cell->extra_->margin == UINT(-1)) && extra_) {
+    extra_->margin = UINT(-1);
+    TrimExtra();
+  }
 }
 
 void CGridCell::SetFont(const GridFont* font) {
   if (font)
-    font_ = std::make_unique<GridFont>(*font);
-  else
-    font_.reset();
+    Ext().font = std::make_unique<GridFont>(*font);
+  else if (extra_)
+    extra_->font.reset();
 }
 
 UINT CGridCell::GetFormat() const {
@@ -215,32 +226,32 @@ UINT CGridCell::GetFormat() const {
 }
 
 UINT CGridCell::GetMargin() const {
-  if (margin_ != UINT(-1)) return margin_;
+  if (extra_ && extra_->margin != UINT(-1)) return extra_->margin;
   CGridCellBase* def = GetDefaultCell();
   return def ? def->GetMargin() : 0;
 }
 
 const GridFont* CGridCell::GetFont() const {
-  if (font_) return font_.get();
+  if (extra_ && extra_->font) return extra_->font.get();
   CGridCellBase* def = GetDefaultCell();
   return def ? def->GetFont() : nullptr;
 }
 
 FontHandle CGridCell::GetFontObject() const {
-  if (font_) return grid_ ? grid_->Fonts().Get(*font_) : 0;
+  if (extra_ && extra_->font) return grid_ ? grid_->Fonts().Get(*extra_->font) : 0;
   CGridCellBase* def = GetDefaultCell();
   return def ? def->GetFontObject() : 0;
 }
 
 bool CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT, UINT firstChar) {
-  if (!editing_) {
+  if (!IsEditing()) {
     if (!grid_) return true;
-    editing_ = true;
+    SetEditing(true);
     const UINT fmt = GetFormat();
     const UINT align = (fmt & DT_RIGHT) ? DT_RIGHT : (fmt & DT_CENTER) ? DT_CENTER : DT_LEFT;
-    editWnd_ = grid_->OpenInPlaceEdit(row, col, rect, align, text_, firstChar);
-    if (!editWnd_) editing_ = false;
-  } else if (editWnd_ && grid_) {
+    SetEditWnd(grid_->OpenInPlaceEdit(row, col, rect, align, text_, firstChar));
+    if (!GetEditWnd()) SetEditing(false);
+  } else if (GetEditWnd() && grid_) {
     // A further character goes to the open editor as if typed there.
     if (!grid_->EditorChar(firstChar) && grid_->GetEditorHost()) {
       grid_->GetEditorHost()->TypeChar(firstChar);
@@ -251,12 +262,12 @@ bool CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT, UINT firstChar)
 }
 
 void CGridCell::EndEdit() {
-  if (editWnd_) editWnd_->EndEdit();
+  if (CInPlaceEditor* e = GetEditWnd()) e->EndEdit();
 }
 
 void CGridCell::OnEndEdit() {
-  editing_ = false;
-  editWnd_ = nullptr;
+  SetEditing(false);
+  SetEditWnd(nullptr);
 }
 
 // ---- CGridDefaultCell ----

@@ -112,31 +112,40 @@ class CGridCell : public CGridCellBase {
   const char* ClassName() const override { return "CGridCell"; }
 
   void SetText(std::string_view text) override { text_ = text; }
-  void SetImage(int image) override { image_ = image; }
-  void SetData(LPARAM data) override { data_ = data; }
+  void SetImage(int image) override {
+    if (image != -1 || extra_) Ext().image = image;
+  }
+  void SetData(LPARAM data) override {
+    if (data != 0 || extra_) Ext().data = data;
+  }
   void SetFormat(UINT format) override { format_ = format; }
   void SetTextClr(COLORREF c) override { fg_ = c; }
   void SetBackClr(COLORREF c) override { bk_ = c; }
   void SetFont(const GridFont* font) override;
-  void SetMargin(UINT margin) override { margin_ = margin; }
+  void SetMargin(UINT margin) override {
+    if (margin != UINT(-1) || extra_) Ext().margin = margin;
+  }
   void SetGrid(CGridCtrl* grid) override { grid_ = grid; }
   void SetCoords(int row, int col) override { row_ = row, col_ = col; }
 
   const std::string& GetText() const override { return text_; }
-  int GetImage() const override { return image_; }
-  LPARAM GetData() const override { return data_; }
+  int GetImage() const override { return extra_ ? extra_->image : -1; }
+  LPARAM GetData() const override { return extra_ ? extra_->data : 0; }
   UINT GetFormat() const override;
   COLORREF GetTextClr() const override { return fg_; }
   COLORREF GetBackClr() const override { return bk_; }
   const GridFont* GetFont() const override;
   FontHandle GetFontObject() const override;
   CGridCtrl* GetGrid() const override { return grid_; }
-  CInPlaceEditor* GetEditWnd() const override { return editWnd_; }
+  CInPlaceEditor* GetEditWnd() const override { return extra_ ? extra_->editWnd : nullptr; }
   UINT GetMargin() const override;
-  bool IsDefaultFont() const override { return !font_; }
-  bool IsEditing() const override { return editing_; }
+  bool IsDefaultFont() const override { return !extra_ || !extra_->font; }
+  bool IsEditing() const override { return extra_ && extra_->editing; }
 
   void Reset() override;
+  // As the base, but a margin the other cell took from its default cell is
+  // not made this cell's own: it follows the default as before.
+  void CopyFrom(const CGridCellBase& other) override;
   bool Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT firstChar) override;
   void EndEdit() override;
   void OnEndEdit() override;
@@ -145,21 +154,38 @@ class CGridCell : public CGridCellBase {
   int Col() const { return col_; }
 
  protected:
-  void SetEditing(bool on) { editing_ = on; }
-  void SetEditWnd(CInPlaceEditor* e) { editWnd_ = e; }
+  void SetEditing(bool on) {
+    if (on || extra_) Ext().editing = on;
+  }
+  void SetEditWnd(CInPlaceEditor* e) {
+    if (e || extra_) Ext().editWnd = e;
+  }
 
  private:
-  std::string text_;
-  LPARAM data_ = 0;
-  int image_ = -1;
+  // What few cells set (data, image, own margin or font) or only the cell
+  // being edited has: apart, so that a table of thousands of plain cells
+  // does not carry it in each.
+  struct Extra {
+    LPARAM data = 0;
+    int image = -1;
+    UINT margin = UINT(-1);
+    std::unique_ptr<GridFont> font;
+    CInPlaceEditor* editWnd = nullptr;
+    bool editing = false;
+  };
+  Extra& Ext() {
+    if (!extra_) extra_ = std::make_unique<Extra>();
+    return *extra_;
+  }
+  // Drops the part when it holds nothing but defaults.
+  void TrimExtra();
+
   UINT format_ = UINT(-1);
   COLORREF fg_ = CLR_DEFAULT, bk_ = CLR_DEFAULT;
-  std::unique_ptr<GridFont> font_;
-  UINT margin_ = UINT(-1);
   int row_ = -1, col_ = -1;
-  bool editing_ = false;
+  std::string text_;
   CGridCtrl* grid_ = nullptr;
-  CInPlaceEditor* editWnd_ = nullptr;
+  std::unique_ptr<Extra> extra_;
 };
 
 class CGridDefaultCell : public CGridCell {

@@ -103,6 +103,8 @@ bool CGridCtrl::SetRowCount(int n) {
   const int height = GetDefaultCell(false, false)->GetHeight();
   rowHeights_.resize(std::size_t(n), height);
   if (!virtualMode_) {
+    // At once to the new count, but never below doubling: rows added one by one stay cheap.
+    if (rows_.capacity() < std::size_t(n)) rows_.reserve(std::max(std::size_t(n), 2 * rows_.capacity()));
     while (rowCount_ < n) {
       Row row;
       row.cells.resize(std::size_t(colCount_));

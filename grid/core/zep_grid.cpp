@@ -237,16 +237,112 @@ void CZEPGridCtrl::OnBeginEditCell(int row, int col, int) {
 
 // ---- records ----
 
-CZEPGridCtrl::cellInfo* CZEPGridCtrl::Info(int row, int col) const {
-  auto it = m_cellInfo.find({row, col});
-  return it == m_cellInfo.end() ? nullptr : const_cast<cellInfo*>(&it->second);
+CZEPGridCtrl::CellRecord* CZEPGridCtrl::RecordAt(int row, int col) const {
+  if (row < 0 || col < 0 || std::size_t(row) >= records_.size()) return nullptr;
+  auto& cells = const_cast<std::vector<CellRecord>&>(records_[std::size_t(row)]);
+  if (std::size_t(col) >= cells.size()) return nullptr;
+  CellRecord& rec = cells[std::size_t(col)];
+  return rec.type != 0 ? &rec : nullptr;
 }
-const CZEPGridCtrl::cellInfo* CZEPGridCtrl::GetCellInfo(int row, int col) const { return Info(row, col); }
-void CZEPGridCtrl::RemoveInfo(int row, int col) { m_cellInfo.erase({row, col}); }
+
+CZEPGridCtrl::CellRecord& CZEPGridCtrl::MakeRecord(int row, int col) {
+  if (std::size_t(row) >= records_.size()) {
+    const std::size_t want = std::max(std::size_t(GetRowCount()), std::size_t(row) + 1);
+    if (records_.capacity() < want) records_.reserve(std::max(want, 2 * records_.capacity()));
+    records_.resize(std::size_t(row) + 1);
+  }
+  auto& cells = records_[std::size_t(row)];
+  if (std::size_t(col) >= cells.size()) cells.resize(std::max(std::size_t(GetColumnCount()), std::size_t(col) + 1));
+  return cells[std::size_t(col)];
+}
+
+void CZEPGridCtrl::DropRecord(CellRecord& rec) {
+  if (rec.value == kRecFullValue) {
+    fullValues_[rec.slot].reset();
+    freeFullValues_.push_back(rec.slot);
+  }
+  if (rec.type != 0) --recordCount_;
+  rec = CellRecord{};
+}
+
+void CZEPGridCtrl::DropRowRecords(std::size_t row) {
+  if (row >= records_.size()) return;
+  for (CellRecord& rec : records_[row]) DropRecord(rec);
+}
+
+std::uint32_t CZEPGridCtrl::InternFormat(std::string_view scan, std::string_view print, double factor) {
+  // Newest first: a row is formatted column by column, like the one before.
+  for (std::size_t i = formats_.size(); i-- > 0;) {
+    const SharedFormat& f = formats_[i];
+    if (f.factor == factor && f.scan == scan && f.print == print) return std::uint32_t(i);
+  }
+  formats_.push_back({std::string(scan), std::string(print), factor});
+  return std::uint32_t(formats_.size() - 1);
+}
+
+CDouble CZEPGridCtrl::RecordValue(const CellRecord& rec) const {
+  switch (rec.value) {
+    case kRecPlainValue: return CDouble(rec.number, parsers_[rec.slot]);
+    case kRecFullValue: return *fullValues_[rec.slot];
+    default: return CDouble();
+  }
+}
+
+void CZEPGridCtrl::StoreRecordValue(CellRecord& rec, const CDouble& value) {
+  const bool plain = value.IsPlainNumber() && value.m_nStored == CDouble::Stored::Number && value.m_sStored.empty();
+  if (plain) {
+    if (rec.value == kRecFullValue) {
+      fullValues_[rec.slot].reset();
+      freeFullValues_.push_back(rec.slot);
+    }
+    std::size_t p = 0;
+    while (p < parsers_.size() && parsers_[p] != value.m_pParser) ++p;
+    if (p == parsers_.size()) parsers_.push_back(value.m_pParser);
+    rec.number = value.m_dValue;
+    rec.slot = std::uint32_t(p);
+    rec.value = kRecPlainValue;
+    return;
+  }
+  if (rec.value != kRecFullValue) {
+    if (freeFullValues_.empty()) {
+      rec.slot = std::uint32_t(fullValues_.size());
+      fullValues_.push_back(nullptr);
+    } else {
+      rec.slot = freeFullValues_.back();
+      freeFullValues_.pop_back();
+    }
+    rec.value = kRecFullValue;
+  }
+  auto& full = fullValues_[rec.slot];
+  if (full)
+    *full = value;
+  else
+    full = std::make_unique<CDouble>(value);
+}
+
+const CZEPGridCtrl::cellInfo* CZEPGridCtrl::GetCellInfo(int row, int col) const {
+  const CellRecord* rec = RecordAt(row, col);
+  if (!rec) return nullptr;
+  const SharedFormat& f = FormatOf(*rec);
+  infoView_.nRow = row, infoView_.nCol = col, infoView_.type = rec->type;
+  infoView_.strScanFormat = f.scan, infoView_.strPrintFormat = f.print, infoView_.dFactor = f.factor;
+  if (rec->value == kRecNoValue) {
+    infoView_.pValue.reset();
+  } else if (infoView_.pValue) {
+    *infoView_.pValue = RecordValue(*rec);
+  } else {
+    infoView_.pValue = std::make_unique<CDouble>(RecordValue(*rec));
+  }
+  return &infoView_;
+}
+
+void CZEPGridCtrl::RemoveInfo(int row, int col) {
+  if (CellRecord* rec = RecordAt(row, col)) DropRecord(*rec);
+}
 
 int CZEPGridCtrl::GetPreDefCellType(int row, int col) const {
-  const cellInfo* info = Info(row, col);
-  return info ? info->type : 0;
+  const CellRecord* rec = RecordAt(row, col);
+  return rec ? rec->type : 0;
 }
 
 int CZEPGridCtrl::SetPreDefCellType(int row, int col, int type) {
@@ -270,24 +366,27 @@ int CZEPGridCtrl::SetPreDefCellType(int row, int col, int type) {
     RemoveInfo(row, col);
     return 0;
   }
-  cellInfo& info = m_cellInfo[{row, col}];
-  info.nRow = row, info.nCol = col, info.type = type;
-  if (type == typeInt) info.strScanFormat = info.strPrintFormat = "%ld";
-  if (type == typeCDouble && !info.pValue) info.pValue = std::make_unique<CDouble>();
-  if (type == typeDouble || type == typeCDouble) {
-    if (info.strPrintFormat.empty()) info.strPrintFormat = "%lg";
-    if (info.strScanFormat.empty()) info.strScanFormat = "%lf";
+  CellRecord& rec = MakeRecord(row, col);
+  if (rec.type == 0) ++recordCount_;
+  rec.type = std::uint32_t(type);
+  if (type == typeCDouble && rec.value == kRecNoValue) StoreRecordValue(rec, CDouble());
+  if (type == typeInt) {
+    rec.format = InternFormat("%ld", "%ld", FormatOf(rec).factor);
+  } else if (type == typeDouble || type == typeCDouble) {
+    const SharedFormat& f = FormatOf(rec);
+    if (f.print.empty() || f.scan.empty())
+      rec.format = InternFormat(f.scan.empty() ? std::string_view("%lf") : std::string_view(f.scan),
+                                f.print.empty() ? std::string_view("%lg") : std::string_view(f.print), f.factor);
   }
-  return info.type;
+  return rec.type;
 }
 
 void CZEPGridCtrl::SetNumberFormat(int row, int col, const char* scanFormat, const char* printFormat, double factor) {
-  cellInfo* info = Info(row, col);
-  if (!info || (info->type != typeInt && info->type != typeDouble && info->type != typeCDouble)) return;
-  info->strScanFormat = scanFormat ? scanFormat : "";
-  info->strPrintFormat = printFormat ? printFormat : "";
+  CellRecord* rec = RecordAt(row, col);
+  if (!rec || (rec->type != typeInt && rec->type != typeDouble && rec->type != typeCDouble)) return;
   // A factor of 0 would make every read a division by zero; it means "none".
-  info->dFactor = factor == 0.0 || !std::isfinite(factor) ? 1.0 : factor;
+  rec->format = InternFormat(scanFormat ? scanFormat : "", printFormat ? printFormat : "",
+                             factor == 0.0 || !std::isfinite(factor) ? 1.0 : factor);
 }
 
 void CZEPGridCtrl::SetCellTypeAndFormat(int row, int col, int type, const std::string& printFormat) {
@@ -338,8 +437,8 @@ bool CZEPGridCtrl::SetRowCount(int rows) {
   m_nRows = rows;
   m_rowHeights.resize(std::size_t(rows), 0);
   if (rows < n) {
-    for (auto it = m_cellInfo.begin(); it != m_cellInfo.end();)
-      it = it->first.first >= rows ? m_cellInfo.erase(it) : std::next(it);
+    for (std::size_t r = std::size_t(rows); r < records_.size(); ++r) DropRowRecords(r);
+    if (records_.size() > std::size_t(rows)) records_.resize(std::size_t(rows));
     if (m_nHighlightRow >= rows) m_nHighlightRow = -1;
   }
   if (rows == n) return true;
@@ -355,13 +454,7 @@ bool CZEPGridCtrl::SetRowCount(int rows) {
 int CZEPGridCtrl::InsertRow(std::string_view heading, int before) {
   const int at = CGridCtrl::InsertRow(heading, before);
   if (at < 0) return at;
-  std::map<Key, cellInfo> moved;
-  for (auto& [key, info] : m_cellInfo) {
-    Key k = key;
-    if (k.first >= at) ++k.first, ++info.nRow;
-    moved.emplace(k, std::move(info));
-  }
-  m_cellInfo = std::move(moved);
+  if (std::size_t(at) < records_.size()) records_.insert(records_.begin() + at, std::vector<CellRecord>());
   m_rowHeights.insert(m_rowHeights.begin() + std::min<std::ptrdiff_t>(at, std::ptrdiff_t(m_rowHeights.size())),
                       GetRowHeight(at));
   m_nRows = GetRowCount();
@@ -372,14 +465,10 @@ int CZEPGridCtrl::InsertRow(std::string_view heading, int before) {
 
 bool CZEPGridCtrl::DeleteRow(int row) {
   if (!CGridCtrl::DeleteRow(row)) return false;
-  std::map<Key, cellInfo> moved;
-  for (auto& [key, info] : m_cellInfo) {
-    if (key.first == row) continue;
-    Key k = key;
-    if (k.first > row) --k.first, --info.nRow;
-    moved.emplace(k, std::move(info));
+  if (std::size_t(row) < records_.size()) {
+    DropRowRecords(std::size_t(row));
+    records_.erase(records_.begin() + row);
   }
-  m_cellInfo = std::move(moved);
   if (row < int(m_rowHeights.size())) m_rowHeights.erase(m_rowHeights.begin() + row);
   m_nRows = GetRowCount();
   if (m_nHighlightRow == row) m_nHighlightRow = -1;
@@ -388,11 +477,11 @@ bool CZEPGridCtrl::DeleteRow(int row) {
 }
 
 bool CZEPGridCtrl::SortItems(int col, bool ascending, LPARAM data) {
-  if (!m_cellInfo.empty()) return false;
+  if (recordCount_ != 0) return false;
   return CGridCtrl::SortItems(col, ascending, data);
 }
 bool CZEPGridCtrl::SortTextItems(int col, bool ascending, LPARAM data) {
-  if (!m_cellInfo.empty()) return false;
+  if (recordCount_ != 0) return false;
   return CGridCtrl::SortTextItems(col, ascending, data);
 }
 
@@ -512,20 +601,20 @@ int PlainFixed(const std::string& f, std::string& before, std::string& after) {
 
 }  // namespace
 
-std::string CZEPGridCtrl::FormatDouble(const cellInfo& info, double v) const {
+std::string CZEPGridCtrl::FormatDouble(const SharedFormat& info, double v) const {
   // Numbers read as the report prints them: rounded half away from zero, and
   // one that rounds to zero without a minus ("0.00", never "-0.00").
-  if (!std::isfinite(v)) return FormatWith(info.strPrintFormat, v);
+  if (!std::isfinite(v)) return FormatWith(info.print, v);
   std::string before, after;
-  const int places = PlainFixed(info.strPrintFormat, before, after);
+  const int places = PlainFixed(info.print, before, after);
   if (places >= 0) return before + grum::rtf::FormatFixed(v, places) + after;
-  if (std::signbit(v) && FormatWith(info.strPrintFormat, -v) == FormatWith(info.strPrintFormat, 0.0)) v = 0.0;
-  return FormatWith(info.strPrintFormat, v);
+  if (std::signbit(v) && FormatWith(info.print, -v) == FormatWith(info.print, 0.0)) v = 0.0;
+  return FormatWith(info.print, v);
 }
 
-double CZEPGridCtrl::ScanDouble(const cellInfo& info, const std::string& text) const {
+double CZEPGridCtrl::ScanDouble(const SharedFormat& info, const std::string& text) const {
   const std::string s = CommasToPoints(text);
-  const char* f = IsSafeFormat(info.strScanFormat, 'F') ? info.strScanFormat.c_str() : "%lf";
+  const char* f = IsSafeFormat(info.scan, 'F') ? info.scan.c_str() : "%lf";
   double v = 0.0;
   if (std::sscanf(s.c_str(), f, &v) != 1 || !std::isfinite(v)) return 0.0;
   return v;
@@ -533,7 +622,7 @@ double CZEPGridCtrl::ScanDouble(const cellInfo& info, const std::string& text) c
 
 std::string CZEPGridCtrl::GetString(int row, int col) {
   EndEditing();
-  return Info(row, col) ? std::string() : GetItemText(row, col);
+  return RecordAt(row, col) ? std::string() : GetItemText(row, col);
 }
 std::string CZEPGridCtrl::SetText(int row, int col, std::string_view text) {
   std::string prev = GetItemText(row, col);
@@ -543,9 +632,10 @@ std::string CZEPGridCtrl::SetText(int row, int col, std::string_view text) {
 
 int CZEPGridCtrl::GetInt(int row, int col) {
   EndEditing();
-  const cellInfo* info = Info(row, col);
+  const CellRecord* info = RecordAt(row, col);
   if (!info || info->type != typeInt) return 0;
-  const char* f = IsSafeFormat(info->strScanFormat, 'd') ? info->strScanFormat.c_str() : "%ld";
+  const std::string& scan = FormatOf(*info).scan;
+  const char* f = IsSafeFormat(scan, 'd') ? scan.c_str() : "%ld";
   long v = 0;
   const std::string text = GetItemText(row, col);
   // Read into a long, then range-check: a 32-bit target never overflows.
@@ -553,24 +643,27 @@ int CZEPGridCtrl::GetInt(int row, int col) {
   return int(v);
 }
 int CZEPGridCtrl::SetInt(int row, int col, int value) {
-  const cellInfo* info = Info(row, col);
+  const CellRecord* info = RecordAt(row, col);
   if (!info || info->type != typeInt) return 0;
+  const std::string print = FormatOf(*info).print;
   const int prev = GetInt(row, col);
-  SetItemText(row, col, FormatWith(info->strPrintFormat, long(value)));
+  SetItemText(row, col, FormatWith(print, long(value)));
   return prev;
 }
 
 double CZEPGridCtrl::GetDouble(int row, int col) {
   EndEditing();
-  const cellInfo* info = Info(row, col);
+  const CellRecord* info = RecordAt(row, col);
   if (!info || info->type != typeDouble) return 0.0;
-  return ScanDouble(*info, GetItemText(row, col)) / info->dFactor;
+  const SharedFormat& f = FormatOf(*info);
+  return ScanDouble(f, GetItemText(row, col)) / f.factor;
 }
 double CZEPGridCtrl::SetDouble(int row, int col, double value) {
-  const cellInfo* info = Info(row, col);
+  const CellRecord* info = RecordAt(row, col);
   if (!info || info->type != typeDouble) return 0.0;
+  const SharedFormat f = FormatOf(*info);
   const double prev = GetDouble(row, col);
-  SetItemText(row, col, FormatDouble(*info, value * info->dFactor));
+  SetItemText(row, col, FormatDouble(f, value * f.factor));
   return prev;
 }
 
@@ -671,10 +764,10 @@ std::string CZEPGridCtrl::SetRichText(int row, int col, std::string_view text) {
 
 CDouble CZEPGridCtrl::GetCDouble(int row, int col) {
   EndEditing();
-  const cellInfo* info = Info(row, col);
+  const CellRecord* info = RecordAt(row, col);
   if (!info || info->type != typeCDouble) return CDouble();
-  if (info->pValue) return *info->pValue;
-  return CDouble(ScanDouble(*info, GetItemText(row, col)));
+  if (info->value != kRecNoValue) return RecordValue(*info);
+  return CDouble(ScanDouble(FormatOf(*info), GetItemText(row, col)));
 }
 
 void CZEPGridCtrl::UnderlineCell(int row, int col, bool on) {
@@ -686,13 +779,13 @@ void CZEPGridCtrl::UnderlineCell(int row, int col, bool on) {
 }
 
 CDouble CZEPGridCtrl::SetCDouble(int row, int col, const CDouble& value) {
-  cellInfo* info = Info(row, col);
+  CellRecord* info = RecordAt(row, col);
   if (!info || info->type != typeCDouble) return CDouble();
   CDouble prev = GetCDouble(row, col);
-  if (!info->pValue) info->pValue = std::make_unique<CDouble>();
-  *info->pValue = value;
+  StoreRecordValue(*info, value);
+  const std::string text = FormatDouble(FormatOf(*info), value.GetValue());
   UnderlineCell(row, col, value.IsFormula());
-  SetItemText(row, col, FormatDouble(*info, info->pValue->GetValue()));
+  SetItemText(row, col, text);
   return prev;
 }
 
@@ -829,12 +922,12 @@ void CZEPGridCtrl::SetColumnReadOnly(int col, bool readOnly) {
 }
 void CZEPGridCtrl::EnableRow(int row, bool enable) {
   for (int c = std::max(m_nFixedCols, 0); c < GetColumnCount(); ++c)
-    if (Info(row, c)) EnableCell(row, c, enable);
+    if (RecordAt(row, c)) EnableCell(row, c, enable);
   Invalidate();
 }
 void CZEPGridCtrl::EnableColumn(int col, bool enable) {
   for (int r = std::max(m_nFixedRows, 0); r < GetRowCount(); ++r)
-    if (Info(r, col)) EnableCell(r, col, enable);
+    if (RecordAt(r, col)) EnableCell(r, col, enable);
   Invalidate();
 }
 void CZEPGridCtrl::EnableGrid(bool enable) {
@@ -845,7 +938,7 @@ void CZEPGridCtrl::EnableGrid(bool enable) {
   }
   for (int r = GetFixedRowCount(); r < GetRowCount(); ++r)
     for (int c = GetFixedColumnCount(); c < GetColumnCount(); ++c)
-      if (!Info(r, c)) EnableCell(r, c, enable);
+      if (!RecordAt(r, c)) EnableCell(r, c, enable);
   windowEnabled_ = enable;
   m_headerGrid.Invalidate();
   Invalidate();
@@ -910,7 +1003,7 @@ void CZEPGridCtrl::EnableGridFromColumn(int firstCol, bool enable) {
   }
   for (int r = GetFixedRowCount(); r < GetRowCount(); ++r)
     for (int c = GetFixedColumnCount(); c < GetColumnCount(); ++c)
-      if (Info(r, c) || c < firstCol) EnableCell(r, c, enable);
+      if (RecordAt(r, c) || c < firstCol) EnableCell(r, c, enable);
   if (enable)
     for (int c = GetFixedColumnCount(); c < firstCol; ++c) SetColumnReadOnly(c, true);
   windowEnabled_ = enable;
@@ -982,18 +1075,20 @@ bool CZEPGridCtrl::GetFocusCell(int& row, int& col) const {
 
 std::string CZEPGridCtrl::EditText(int row, int col) const {
   const std::string text = GetItemText(row, col);
-  const cellInfo* info = Info(row, col);
+  const CellRecord* info = RecordAt(row, col);
   if (!info) return text;
-  if (info->type == typeCDouble && info->pValue) {
-    if (info->pValue->IsFormula()) return info->pValue->GetText();
+  if (info->type == typeCDouble && info->value != kRecNoValue) {
+    const CDouble value = RecordValue(*info);
+    if (value.IsFormula()) return value.GetText();
     if (text.empty()) return text;
     // The bare number in full, so an unchanged edit is recognised as such.
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.15lg", info->pValue->GetValue());
+    std::snprintf(buf, sizeof buf, "%.15lg", value.GetValue());
     return buf;
   }
   if (info->type == typeDouble) {
-    const char* f = IsSafeFormat(info->strScanFormat, 'F') ? info->strScanFormat.c_str() : "%lf";
+    const std::string& scan = FormatOf(*info).scan;
+    const char* f = IsSafeFormat(scan, 'F') ? scan.c_str() : "%lf";
     double v = 0.0;
     if (std::sscanf(CommasToPoints(text).c_str(), f, &v) == 1 && std::isfinite(v)) return FormatWith("%lg", v);
   }
@@ -1002,7 +1097,7 @@ std::string CZEPGridCtrl::EditText(int row, int col) const {
 
 bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std::string& out, bool& valueChanged,
                                     CDouble& newValue) {
-  cellInfo* info = Info(row, col);
+  CellRecord* info = RecordAt(row, col);
   valueChanged = false;
   out = std::string(text);
   if (!info) return true;
@@ -1015,7 +1110,7 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         Refuse(text, "keine ganze Zahl im zulässigen Bereich");
         return false;
       }
-      out = FormatWith(info->strPrintFormat, long(v));
+      out = FormatWith(FormatOf(*info).print, long(v));
       return true;
     }
     case typeDouble: {
@@ -1025,12 +1120,11 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         Refuse(text, "keine gültige Zahl");
         return false;
       }
-      out = FormatDouble(*info, v);
+      out = FormatDouble(FormatOf(*info), v);
       return true;
     }
     case typeCDouble: {
-      if (!info->pValue) info->pValue = std::make_unique<CDouble>();
-      newValue = *info->pValue;
+      newValue = RecordValue(*info);
       valueChanged = true;
       if (empty) {
         newValue.Reset();
@@ -1062,7 +1156,7 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         }
         newValue = trial;
       }
-      out = FormatDouble(*info, newValue.GetValue());
+      out = FormatDouble(FormatOf(*info), newValue.GetValue());
       return true;
     }
     default:
@@ -1085,8 +1179,8 @@ bool CZEPGridCtrl::CommitCellText(int row, int col, std::string_view text) {
     // The base store may be vetoed (validation, the owner): then nothing changed.
     ok = GetItemText(row, col) == converted;
     if (ok) {
-      if (cellInfo* info = Info(row, col); info && valueChanged && info->pValue) {
-        *info->pValue = newValue;
+      if (CellRecord* info = RecordAt(row, col); info && valueChanged && info->type == typeCDouble) {
+        StoreRecordValue(*info, newValue);
         UnderlineCell(row, col, newValue.IsFormula());
         SetModified(true, row, col);
       }
@@ -1183,10 +1277,11 @@ void CZEPGridCtrl::OnRButtonUp(CPoint p) {
   }
   const bool anyItem = !entries.empty();
   std::vector<std::pair<UINT, std::string>> variables;
-  const cellInfo* info = Info(cell.row, cell.col);
-  if (info && info->type == typeCDouble && info->pValue && info->pValue->m_pParser) {
+  const CellRecord* info = RecordAt(cell.row, cell.col);
+  CZEPParser* parser = info && info->type == typeCDouble && info->value != kRecNoValue ? RecordValue(*info).m_pParser : nullptr;
+  if (parser) {
     std::vector<std::string> texts, names;
-    info->pValue->m_pParser->GetVariableMenuTexts(texts, names);
+    parser->GetVariableMenuTexts(texts, names);
     for (std::size_t i = 0; i < texts.size() && i < names.size(); ++i) {
       if (i == 0 && anyItem) entries.push_back({"Seperator1", 0xFFFFFFFFu, true, false});
       const UINT id = highest + 1 + UINT(i);

@@ -12,6 +12,7 @@
 // equals what the editor would have shown writes nothing.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -101,6 +102,8 @@ class CZEPGridCtrl : public CGridCtrl {
     typeRadio = 9,
     typeRich = 10,
   };
+  // A typed cell's record as GetCellInfo shows it: a copy of what the grid
+  // keeps (compactly, see CellRecord), valid until the next GetCellInfo.
   struct cellInfo {
     int nRow = -1, nCol = -1;
     int type = typeDouble;
@@ -144,6 +147,7 @@ class CZEPGridCtrl : public CGridCtrl {
 
   int SetPreDefCellType(int row, int col, int type);
   int GetPreDefCellType(int row, int col) const;
+  // nullptr for a text cell; see cellInfo for how long the answer lives.
   const cellInfo* GetCellInfo(int row, int col) const;
   // Formats and factor of a number cell (kinds 1, 2, 7). A factor of 0 would
   // divide by zero on reading: it is taken as 1.
@@ -291,10 +295,37 @@ class CZEPGridCtrl : public CGridCtrl {
 
  private:
   using Key = std::pair<int, int>;
-  cellInfo* Info(int row, int col) const;
+  // Number formats are few and shared by whole columns: each distinct one is
+  // kept once and a record names it by index.
+  struct SharedFormat {
+    std::string scan, print;
+    double factor = 1.0;
+  };
+  // The record of a typed cell, 16 bytes in its row's array (thousands of
+  // rows cost no node per cell). A number-or-formula value that is a plain
+  // number lives in `number` with its parser's index in `slot`; any other
+  // value (a formula, or a number with a stored text of its own) is a whole
+  // CDouble in fullValues_, `slot` its index.
+  struct CellRecord {
+    double number = 0.0;
+    std::uint32_t slot = 0;
+    // Formats come from the program's own patterns, a few dozen per grid.
+    std::uint32_t format : 24 = 0;
+    std::uint32_t type : 6 = 0;  // the kind; 0 (text) means no record
+    std::uint32_t value : 2 = 0;  // kRecNoValue, kRecPlainValue or kRecFullValue
+  };
+  enum : std::uint8_t { kRecNoValue = 0, kRecPlainValue = 1, kRecFullValue = 2 };
+  CellRecord* RecordAt(int row, int col) const;
+  CellRecord& MakeRecord(int row, int col);
+  void DropRecord(CellRecord& rec);
+  void DropRowRecords(std::size_t row);
+  const SharedFormat& FormatOf(const CellRecord& rec) const { return formats_[rec.format]; }
+  std::uint32_t InternFormat(std::string_view scan, std::string_view print, double factor);
+  CDouble RecordValue(const CellRecord& rec) const;
+  void StoreRecordValue(CellRecord& rec, const CDouble& value);
   void RemoveInfo(int row, int col);
-  std::string FormatDouble(const cellInfo& info, double v) const;
-  double ScanDouble(const cellInfo& info, const std::string& text) const;
+  std::string FormatDouble(const SharedFormat& info, double v) const;
+  double ScanDouble(const SharedFormat& info, const std::string& text) const;
   // The text an edit leaves, converted for the cell's kind; false with a
   // message when it cannot be read completely.
   bool ConvertForCommit(int row, int col, std::string_view text, std::string& out, bool& formulaChanged,
@@ -303,7 +334,14 @@ class CZEPGridCtrl : public CGridCtrl {
   bool IsEditableForSearch(int row, int col) const;
   void UnderlineCell(int row, int col, bool on);
 
-  std::map<Key, cellInfo> m_cellInfo;
+  // Records by row, each row's array as wide as the grid (empty: none).
+  std::vector<std::vector<CellRecord>> records_;
+  std::size_t recordCount_ = 0;
+  std::vector<SharedFormat> formats_{SharedFormat{}};
+  std::vector<CZEPParser*> parsers_;
+  std::vector<std::unique_ptr<CDouble>> fullValues_;
+  std::vector<std::uint32_t> freeFullValues_;
+  mutable cellInfo infoView_;
   // The option lists given to combo cells lately, each with the copy its
   // cells share.
   std::vector<std::pair<const std::vector<std::string>*, std::shared_ptr<const std::vector<std::string>>>>
