@@ -94,15 +94,44 @@ function(grum_precompile target kind)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# grum_test_dir(NAME [LIBS target...])
+# A test program's files are compiled in batches (CMake's unity build): the
+# headers a batch shares are parsed once, and the test folders are what most
+# of the build compiles. So the files of one folder share a translation unit:
+# helpers in anonymous namespaces and static functions must have names of
+# their own within the folder. A clash shows as "redefinition of ..." in a
+# file included from .../Unity/unity_N_cxx.cxx; give the helper a name of its
+# own, or list the file after NO_UNITY in the folder's CMakeLists.txt if it
+# cannot share (it then compiles alone). -DGRUM_UNITY=OFF compiles every
+# file alone, GRUM_UNITY_BATCH sets the files per batch.
+option(GRUM_UNITY "Compile the test programs' files in batches" ON)
+set(GRUM_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
+
+# grum_test_unity(TARGET NO_UNITY_FILES...)
+function(grum_test_unity target)
+  if(NOT GRUM_UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+                        UNITY_BUILD_BATCH_SIZE ${GRUM_UNITY_BATCH})
+  # GCC takes an included file for a header and warns of every test class
+  # built on a fixture of an anonymous namespace; in a batch that is meant.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  foreach(file IN LISTS ARGN)
+    set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target}
+                                PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endforeach()
+endfunction()
+
+# grum_test_dir(NAME [LIBS target...] [NO_UNITY file...])
 # One test executable test_NAME from tests/NAME/*.cpp, its cases registered with ctest.
 function(grum_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;NO_UNITY" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  grum_test_unity(test_${name} ${ARG_NO_UNITY})
   target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} grum_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE

@@ -49,17 +49,18 @@ function(grum_ui_library name)
   grum_precompile(grum_${name} qt)
 endfunction()
 
-# grum_ui_test_dir(NAME [LIBS target...])
+# grum_ui_test_dir(NAME [LIBS target...] [NO_UNITY file...])
 # A Qt test executable test_NAME from tests/NAME/*.cpp. Its main (the Qt test
 # support library) runs on the offscreen platform unless QT_QPA_PLATFORM is
 # set, and its cases carry the ctest labels "ui" and NAME.
 function(grum_ui_test_dir name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;NO_UNITY" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT srcs OR NOT GRUM_UI)
     return()
   endif()
   add_executable(test_${name} ${srcs})
+  grum_test_unity(test_${name} ${ARG_NO_UNITY})
   target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   grum_moc_on_new_files(test_${name} ${srcs})

@@ -9,12 +9,18 @@ export CCACHE_BASEDIR="$(pwd)"
 export CCACHE_NOHASHDIR=true
 kind=${1:-normal}; shift || true
 case "$kind" in
-  normal) dir=build;      flags=(-DCMAKE_BUILD_TYPE=Release -DGRUM_SANITIZE=OFF -DGRUM_BENCH=ON) ;;
-  asan)   dir=build-asan; flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DGRUM_SANITIZE=ON -DGRUM_BENCH=OFF) ;;
+  # GRUM_BENCH=OFF leaves the benchmarks out (scripts/test.sh: ctest runs none).
+  normal) dir=build;      bench=${GRUM_BENCH:-ON}
+          flags=(-DCMAKE_BUILD_TYPE=Release -DGRUM_SANITIZE=OFF) ;;
+  asan)   dir=build-asan; bench=OFF
+          flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DGRUM_SANITIZE=ON) ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 dir=${GRUM_BUILD_DIR:-$dir}
 if [ ! -f "$dir/build.ninja" ]; then
-  cmake -S . -B "$dir" -G Ninja "${flags[@]}" ${GRUM_CMAKE_ARGS:-} >/dev/null
+  cmake -S . -B "$dir" -G Ninja "${flags[@]}" -DGRUM_BENCH="$bench" ${GRUM_CMAKE_ARGS:-} >/dev/null
+elif ! grep -qx "GRUM_BENCH:BOOL=$bench" "$dir/CMakeCache.txt"; then
+  # A folder the other way round (test.sh then build.sh, or back) is switched.
+  cmake -S . -B "$dir" -DGRUM_BENCH="$bench" >/dev/null
 fi
 cmake --build "$dir" -- "$@"

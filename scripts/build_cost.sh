@@ -4,14 +4,17 @@
 # user+sys seconds of every compile and link step, and prints the sums, the
 # costliest steps and the wall time they make on 2 cores; with --ctest it runs
 # the tests too (with the environment of scripts/test.sh) and adds theirs.
-# Usage: scripts/build_cost.sh [normal|asan] [--ctest] [-jN] [ninja targets...]
+# With --cached-libs only the test folders' steps are compiled cold, the rest
+# comes from ccache: a quick look at what the test code costs.
+# Usage: scripts/build_cost.sh [normal|asan] [--ctest] [--cached-libs] [-jN] [ninja targets...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 kind=${1:-normal}; shift || true
-run_ctest=0; jobs=-j2
+run_ctest=0; cached_libs=0; jobs=-j2
 while [ $# -gt 0 ]; do
   case "$1" in
     --ctest) run_ctest=1; shift ;;
+    --cached-libs) cached_libs=1; shift ;;
     -j*) jobs=$1; shift ;;
     *) break ;;
   esac
@@ -26,6 +29,7 @@ out=${@: -1}
 for ((i = 1; i < $#; i++)); do
   if [ "${!i}" = -o ]; then j=$((i + 1)); out=${!j}; fi
 done
+if [ "$GRUM_COST_CACHED_LIBS" != 1 ] || [[ "$out" == tests/* ]]; then export CCACHE_DISABLE=1; fi
 exec /usr/bin/time -a -o "$GRUM_CPU_LOG" -f "%U %S ${out// /_}" "$@"
 STEP
 chmod +x "$dir/steps.sh"
@@ -33,8 +37,9 @@ cat > "$dir/steps.cmake" <<STEP
 set_property(GLOBAL PROPERTY RULE_LAUNCH_COMPILE "$dir/steps.sh")
 set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "$dir/steps.sh")
 STEP
-export CCACHE_DISABLE=1 GRUM_CPU_LOG=$log GRUM_BUILD_DIR=$dir
-export GRUM_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$dir/steps.cmake"
+export GRUM_COST_CACHED_LIBS=$cached_libs GRUM_CPU_LOG=$log GRUM_BUILD_DIR=$dir
+# GRUM_CMAKE_ARGS adds configure options (-DGRUM_UNITY=OFF for a comparison).
+export GRUM_CMAKE_ARGS="-DCMAKE_PROJECT_INCLUDE=$dir/steps.cmake ${GRUM_CMAKE_ARGS:-}"
 /usr/bin/time -o "$dir/build.time" -f "%e %U %S" bash scripts/build.sh "$kind" "$jobs" "$@"
 ctest_cpu=0
 if [ "$run_ctest" = 1 ]; then

@@ -12,7 +12,9 @@ status=0
 for kind in normal asan; do
   dir=build; [ "$kind" = asan ] && dir=build-asan
   echo "=== $kind build ==="
-  bash scripts/build.sh "$kind"
+  # No test runs a benchmark: they are left out here (scripts/build.sh
+  # normal builds them again in the same folder).
+  GRUM_BENCH=OFF bash scripts/build.sh "$kind"
   echo "=== $kind tests ==="
   (cd "$dir" && ctest -j"$jobs" --output-on-failure --timeout 300) || status=1
 done

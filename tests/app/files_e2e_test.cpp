@@ -24,21 +24,21 @@ using grum::app::testing::GrumRun;
 
 namespace {
 
-constexpr int kC25 = 3;  // C25/30 of EC2
+constexpr int kC25Index = 3;  // C25/30 of EC2
 
 class FilesE2E : public GrumProcessTest {
  protected:
   // A two-span beam that calculates.
   static void TwoSpans(CGrumData& g) {
     MakeCalcBeam(g, {5.0, 5.0}, 30.0, 60.0, 5);
-    g.BetonID = kC25;
+    g.BetonID = kC25Index;
     SetLoadCases(g, {1});
     AddLineLoad(g, 1, 0, 10.0, 0.0, 5.0);
     g.num_Last = 1;
   }
 };
 
-bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool HasPart(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 TEST_F(FilesE2E, AnythingButARegularFileIsRefusedBeforeItIsRead) {
   const std::string folder = home_.file("ordner.tkx");
@@ -55,15 +55,15 @@ TEST_F(FilesE2E, AnythingButARegularFileIsRefusedBeforeItIsRead) {
       // A FIFO that is opened for reading blocks: the short limit fails the test instead.
       const GrumRun r = Grum(std::string(command) + " '" + path + "'", "", 20);
       EXPECT_EQ(r.code, 2) << r.out;
-      EXPECT_TRUE(Contains(r.out, "Keine gewöhnliche Datei")) << r.out;
-      EXPECT_TRUE(Contains(r.out, path)) << r.out;
-      EXPECT_FALSE(Contains(r.out, "bad_alloc")) << r.out;
+      EXPECT_TRUE(HasPart(r.out, "Keine gewöhnliche Datei")) << r.out;
+      EXPECT_TRUE(HasPart(r.out, path)) << r.out;
+      EXPECT_FALSE(HasPart(r.out, "bad_alloc")) << r.out;
     }
   }
   // A link without a target is a missing file.
   const GrumRun r = Grum("calc '" + dangling + "'", "", 20);
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_TRUE(Contains(r.out, "Datei nicht gefunden")) << r.out;
+  EXPECT_TRUE(HasPart(r.out, "Datei nicht gefunden")) << r.out;
   // A link to a regular file is read through.
   CGrumData g;
   TwoSpans(g);
@@ -86,8 +86,8 @@ TEST_F(FilesE2E, ASecondProgramOnTheSamePositionWaitsThenRefuses) {
       SCOPED_TRACE(command);
       const GrumRun r = Grum(std::string(command) + " '" + pos + "'");
       EXPECT_EQ(r.code, 5) << r.out;
-      EXPECT_TRUE(Contains(r.out, "anderen Programm")) << r.out;
-      EXPECT_TRUE(Contains(r.out, pos)) << r.out;
+      EXPECT_TRUE(HasPart(r.out, "anderen Programm")) << r.out;
+      EXPECT_TRUE(HasPart(r.out, pos)) << r.out;
       EXPECT_EQ(grum::test::ReadFile(pos), before);
       EXPECT_FALSE(fs::exists(home_.file("belegt.rtf")));
     }
@@ -114,7 +114,7 @@ TEST_F(FilesE2E, AFailedCalculationLeavesTheLastGoodReport) {
   const std::string rtf = home_.file("bericht.rtf");
   ASSERT_EQ(Grum("report '" + pos + "'").code, 0);
   const std::string goodReport = grum::test::ReadFile(rtf);
-  ASSERT_TRUE(Contains(goodReport, "Lastkollektive"));
+  ASSERT_TRUE(HasPart(goodReport, "Lastkollektive"));
 
   // The system turns kinematic (no support holds it): the calculation stops.
   for (CSupport& s : g.Lager) s.cz = 0.0;
@@ -126,13 +126,13 @@ TEST_F(FilesE2E, AFailedCalculationLeavesTheLastGoodReport) {
     SCOPED_TRACE(command);
     const GrumRun r = Grum(std::string(command) + " '" + pos + "'");
     EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_TRUE(Contains(r.out, "System kinematisch")) << r.out;
+    EXPECT_TRUE(HasPart(r.out, "System kinematisch")) << r.out;
     EXPECT_EQ(grum::test::ReadFile(rtf), goodReport);
     EXPECT_EQ(grum::test::ReadFile(pos), positionBefore);
   }
   // Nothing staged is left beside the position.
   for (const auto& e : fs::directory_iterator(home_.path()))
-    EXPECT_FALSE(Contains(e.path().filename().string(), ".grum-")) << e.path();
+    EXPECT_FALSE(HasPart(e.path().filename().string(), ".grum-")) << e.path();
 }
 
 TEST_F(FilesE2E, CountsBeyondTheLimitsStopTheCalculationAndKeepTheFile) {
@@ -140,16 +140,16 @@ TEST_F(FilesE2E, CountsBeyondTheLimitsStopTheCalculationAndKeepTheFile) {
   // a calculation would save the cut position over the whole one.
   CGrumData g;
   MakeCalcBeam(g, std::vector<double>(1001, 1.0), 30.0, 60.0, 1);
-  g.BetonID = kC25;
+  g.BetonID = kC25Index;
   SetLoadCases(g, {1});
   AddLineLoad(g, 1, 0, 10.0, 0.0, 1.0);
   const std::string pos = Save(g, "viele.tkx");
   const std::string before = grum::test::ReadFile(pos);
   const GrumRun r = Grum("calc '" + pos + "'");
   EXPECT_EQ(r.code, 1) << r.out;
-  EXPECT_TRUE(Contains(r.out, "'nFields' = 1001 liegt außerhalb von 0 bis 1000")) << r.out;
-  EXPECT_TRUE(Contains(r.out, "nicht berechnet")) << r.out;
-  EXPECT_TRUE(Contains(r.out, "Die Datei bleibt unverändert.")) << r.out;
+  EXPECT_TRUE(HasPart(r.out, "'nFields' = 1001 liegt außerhalb von 0 bis 1000")) << r.out;
+  EXPECT_TRUE(HasPart(r.out, "nicht berechnet")) << r.out;
+  EXPECT_TRUE(HasPart(r.out, "Die Datei bleibt unverändert.")) << r.out;
   EXPECT_EQ(grum::test::ReadFile(pos), before);
 }
 
@@ -172,8 +172,8 @@ TEST_F(FilesE2E, ASuiteHomeWithoutTheProgramsDataStillCalculates) {
   const int status = pclose(p);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0) << out;
-  EXPECT_FALSE(Contains(out, "Unbekannte Programm-Kennung")) << out;
-  EXPECT_TRUE(Contains(out, "Berechnet und gespeichert.")) << out;
+  EXPECT_FALSE(HasPart(out, "Unbekannte Programm-Kennung")) << out;
+  EXPECT_TRUE(HasPart(out, "Berechnet und gespeichert.")) << out;
 }
 
 TEST_F(FilesE2E, UsageErrorsAreGermanWithExitCodeTwo) {
@@ -194,14 +194,14 @@ TEST_F(FilesE2E, UsageErrorsAreGermanWithExitCodeTwo) {
     SCOPED_TRACE(c.args);
     const GrumRun r = Grum(c.args, "", 60);
     EXPECT_EQ(r.code, 2) << r.out;
-    EXPECT_TRUE(Contains(r.out, c.message)) << r.out;
-    EXPECT_TRUE(Contains(r.out, "grum --help")) << r.out;
+    EXPECT_TRUE(HasPart(r.out, c.message)) << r.out;
+    EXPECT_TRUE(HasPart(r.out, "grum --help")) << r.out;
     for (const char* english : {"required", "not expected", "Expected", "Run with --help"})
-      EXPECT_FALSE(Contains(r.out, english)) << r.out;
+      EXPECT_FALSE(HasPart(r.out, english)) << r.out;
   }
   const GrumRun help = Grum("--help", "", 60);
   EXPECT_EQ(help.code, 0) << help.out;
-  EXPECT_TRUE(Contains(help.out, "calc")) << help.out;
+  EXPECT_TRUE(HasPart(help.out, "calc")) << help.out;
   EXPECT_EQ(Grum("--version", "", 60).code, 0);
 }
 

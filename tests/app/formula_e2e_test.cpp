@@ -16,7 +16,7 @@ using grum::app::testing::GrumRun;
 
 namespace {
 
-constexpr int kC25 = 3;  // concrete index of C25/30 (EC2)
+constexpr int kConcreteC25 = 3;  // concrete index of C25/30 (EC2)
 
 class FormulaE2E : public GrumProcessTest {
  protected:
@@ -24,7 +24,7 @@ class FormulaE2E : public GrumProcessTest {
   std::string OneSpan(const std::string& name) {
     CGrumData g;
     MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
-    g.BetonID = kC25;
+    g.BetonID = kConcreteC25;
     SetLoadCases(g, {1});
     AddLineLoad(g, 1, 0, 10.0, 0.0, 6.0);
     return Save(g, name);
@@ -112,7 +112,7 @@ TEST_F(FormulaE2E, EveryFailingFormulaIsAnErrorNotAValue) {
 TEST_F(FormulaE2E, APositionWithoutInfoKeepsItsVariableSheetAndUsesIt) {
   CGrumData g;
   MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
-  g.BetonID = kC25;
+  g.BetonID = kConcreteC25;
   SetLoadCases(g, {1});
   AddLineLoad(g, 1, 0, 0.0, 0.0, 6.0);
   auto q = std::make_unique<CVarDef::CVarDefVariable>();

@@ -14,7 +14,7 @@ using namespace grum::beam::testing;
 constexpr double kEI = 312500.0;  // kNm^2
 
 // Equilibrium of one load case: reactions plus bedding force equal the applied load.
-void ExpectEquilibrium(const SolverResults& r, int lc, double totalLoad,
+void ExpectBeamEquilibrium(const SolverResults& r, int lc, double totalLoad,
                        const std::function<double(double)>& EI, const std::function<double(double)>& q,
                        double width = 1.0, double kField = 0.0) {
   const double bedding = BeddingForce(r, lc, EI, q, width, kField);
@@ -45,7 +45,7 @@ TEST(BeamSolve, SimplySupportedSpanUniformLoad) {
   EXPECT_NEAR(a.M, 0.0, 45.0 * tol);
   EXPECT_NEAR(AzAt(r, 1, 0.0), 30.0, 30.0 * tol);
   EXPECT_NEAR(AzAt(r, 1, 6.0), 30.0, 30.0 * tol);
-  ExpectEquilibrium(r, 1, q * L, [](double) { return kEI; }, [&](double) { return q; });
+  ExpectBeamEquilibrium(r, 1, q * L, [](double) { return kEI; }, [&](double) { return q; });
   EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -67,7 +67,7 @@ TEST(BeamSolve, TwoSpanContinuousBeam) {
   EXPECT_NEAR(AzAt(r, 1, 2 * L), 3.0 * q * L / 8.0, 1e-9 * 62.5);
   // The shear jumps by the inner reaction.
   EXPECT_NEAR(StateAt(r, 1, L).V - StateLeftOf(r, 1, L).V, 10.0 * q * L / 8.0, 1e-9 * 62.5);
-  ExpectEquilibrium(r, 1, 2 * q * L, [](double) { return kEI; }, [&](double) { return q; });
+  ExpectBeamEquilibrium(r, 1, 2 * q * L, [](double) { return kEI; }, [&](double) { return q; });
   EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -93,7 +93,7 @@ TEST(BeamSolve, FreeBeamFullyBeddedSinksUniformly) {
     EXPECT_NEAR(p.Qe, 0.0, 1e-6 * Vref);
   }
   EXPECT_NEAR(SumAz(r, 1), 0.0, 1e-9 * Vref);
-  ExpectEquilibrium(r, 1, q * 9.5, [](double) { return kEI; }, [&](double) { return q; }, 1.0, k);
+  ExpectBeamEquilibrium(r, 1, q * 9.5, [](double) { return kEI; }, [&](double) { return q; }, 1.0, k);
   EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -132,7 +132,7 @@ TEST(BeamSolve, LongBeddedBeamPointLoad) {
     EXPECT_NEAR(s.p, k * s.w / b, 1e-9 * k * w0);
     // The shear jumps by -P under the load (V after = V before - P).
     EXPECT_NEAR(StateAt(r, 1, 20.0).V - StateLeftOf(r, 1, 20.0).V, -P, 1e-9 * P);
-    ExpectEquilibrium(r, 1, P, [](double) { return kEI; }, [](double) { return 0.0; }, b, k);
+    ExpectBeamEquilibrium(r, 1, P, [](double) { return kEI; }, [](double) { return 0.0; }, b, k);
   }
   EXPECT_EQ(rec.count(), 0u);
 }
@@ -167,7 +167,7 @@ TEST_F(StiffFooting, LinearBeddingGivesTrapezoidalPressure) {
   EXPECT_NEAR(StateAt(r, 1, L).p, pMean + pBend, tol);
   EXPECT_NEAR(StateAt(r, 1, 1.0).p, pMean, tol);
   EXPECT_EQ(r.passes, 1);
-  ExpectEquilibrium(r, 1, P, [&](double) { return EI; }, [](double) { return 0.0; }, b, k);
+  ExpectBeamEquilibrium(r, 1, P, [&](double) { return EI; }, [](double) { return 0.0; }, b, k);
   EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -188,7 +188,7 @@ TEST_F(StiffFooting, TensionExclusionLiftsOffPartOfTheBase) {
   // Triangular distribution: at x = 1.0 the pressure is peak * (x - (L - c)) / c.
   EXPECT_NEAR(StateAt(r, 1, 1.0).p, peak * (1.0 - (L - c)) / c, 0.02 * peak);
   EXPECT_GT(r.passes, 1);
-  ExpectEquilibrium(r, 1, P, [&](double) { return EI; }, [](double) { return 0.0; }, b, k);
+  ExpectBeamEquilibrium(r, 1, P, [&](double) { return EI; }, [](double) { return 0.0; }, b, k);
   EXPECT_EQ(rec.count(), 0u) << (rec.count() ? rec.texts()[0] : "");
 }
 
@@ -214,7 +214,7 @@ TEST(BeamSolve, ClampedBeamTriangularLoad) {
     if (n.Koor == 0.0) EXPECT_NEAR(n.Amy, -q * L * L / 30.0, 1e-9 * ref);
     else EXPECT_NEAR(n.Amy, -q * L * L / 20.0 * -1.0, 1e-9 * ref);
   }
-  ExpectEquilibrium(r, 1, q * L / 2.0, [](double) { return kEI; }, [&](double x) { return q * x / L; });
+  ExpectBeamEquilibrium(r, 1, q * L / 2.0, [](double) { return kEI; }, [&](double x) { return q * x / L; });
   EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -233,7 +233,7 @@ TEST(BeamSolve, SpringSupportsCarryTheirShare) {
   EXPECT_NEAR(AzAt(r, 1, 0.0), P / 2.0, 1e-9 * P);
   // Midspan: spring settlement plus the simply supported deflection PL^3/(48EI).
   EXPECT_NEAR(StateAt(r, 1, 2.0).w, P / (2.0 * c) + P * L * L * L / (48.0 * kEI), 1e-9 * P / c);
-  ExpectEquilibrium(r, 1, P, [](double) { return kEI; }, [](double) { return 0.0; });
+  ExpectBeamEquilibrium(r, 1, P, [](double) { return kEI; }, [](double) { return 0.0; });
   EXPECT_EQ(rec.count(), 0u);
 }
 
@@ -257,7 +257,7 @@ TEST(BeamSolve, LoadCasesAreIndependentColumns) {
   const double totals[3] = {60.0, 50.0, 110.0};
   for (int lc = 1; lc <= 3; ++lc) {
     SCOPED_TRACE(lc);
-    ExpectEquilibrium(r, lc, totals[lc - 1], [](double) { return kEI; }, [&](double) { return lc == 2 ? 0.0 : 10.0; },
+    ExpectBeamEquilibrium(r, lc, totals[lc - 1], [](double) { return kEI; }, [&](double) { return lc == 2 ? 0.0 : 10.0; },
                       1.0, 5000.0);
   }
   EXPECT_EQ(rec.count(), 0u);

@@ -17,7 +17,7 @@ namespace {
 
 using namespace grum::beam::testing;
 
-constexpr double kEI = 312500.0;
+constexpr double kEIEquilibrium = 312500.0;
 
 // A haunched field: EI varies from EIa to EIe (the section records' Iy).
 FieldModel Haunch(double length, int division, double EIa, double EIe, double k = 0.0) {
@@ -75,29 +75,29 @@ TEST(Equilibrium, MixedBeamsBalanceTheirLoads) {
   const double k = 20000.0;
   const MixedCase cases[] = {
       {"haunched continuous beam, trapezoid across the fields",
-       {Haunch(4.0, 4, kEI, 2.0 * kEI), Haunch(6.0, 6, 2.0 * kEI, kEI), Field(3.0, 3, kEI)},
+       {Haunch(4.0, 4, kEIEquilibrium, 2.0 * kEIEquilibrium), Haunch(6.0, 6, 2.0 * kEIEquilibrium, kEIEquilibrium), Field(3.0, 3, kEIEquilibrium)},
        {Hinge(), Hinge(), SupportModel{0.0, 50000.0}, Clamp()},
        {Linear(1, 0, 1.0, 11.5, 5.0, 25.0, 1), Point(1, 1, 2.5, 40.0, 15.0, 2), Point(1, 2, 0.0, 0.0, -20.0, 3)}},
       {"partly bedded beam with a rotational spring",
-       {Field(5.0, 10, kEI, k), Field(5.0, 10, kEI), Field(5.0, 10, kEI, k)},
+       {Field(5.0, 10, kEIEquilibrium, k), Field(5.0, 10, kEIEquilibrium), Field(5.0, 10, kEIEquilibrium, k)},
        {SupportModel{1.0e5, 0.0}, Free(), Hinge(), Free()},
        {Uniform(1, 0, 0.0, 15.0, 12.0, 1), Point(1, 0, 2.3, 60.0, 0.0, 2)},
        false,
        k},
       {"bedded haunch with a point moment and a cantilever end",
-       {Haunch(6.0, 12, kEI, 3.0 * kEI, k), Field(2.0, 4, kEI)},
+       {Haunch(6.0, 12, kEIEquilibrium, 3.0 * kEIEquilibrium, k), Field(2.0, 4, kEIEquilibrium)},
        {Free(), Hinge(), Free()},
        {Uniform(1, 0, 0.0, 8.0, 10.0, 1), Point(1, 0, 3.0, 0.0, 25.0, 2), Point(1, 1, 2.0, 30.0, 0.0, 3)},
        false,
        k},
       {"bedded beam lifting between two columns (tension exclusion)",
-       {Field(6.0, 30, kEI, k), Field(6.0, 30, kEI, k), Field(6.0, 30, kEI, k)},
+       {Field(6.0, 30, kEIEquilibrium, k), Field(6.0, 30, kEIEquilibrium, k), Field(6.0, 30, kEIEquilibrium, k)},
        {Free(), Free(), Free(), Free()},
        {Point(1, 0, 1.0, 300.0, 0.0, 1), Point(1, 2, 5.0, 300.0, 0.0, 2), Uniform(1, 1, 0.0, 6.0, 5.0, 3)},
        true,
        k},
       {"clamped bedded beam pulled up at its end (tension exclusion)",
-       {Field(3.0, 15, kEI, k), Field(3.0, 15, kEI, k)},
+       {Field(3.0, 15, kEIEquilibrium, k), Field(3.0, 15, kEIEquilibrium, k)},
        {Clamp(), Free(), Free()},
        {Uniform(1, 0, 0.0, 6.0, 8.0, 1), Point(1, 1, 3.0, -15.0, 0.0, 2)},
        true,
@@ -129,7 +129,7 @@ TEST(Equilibrium, MixedBeamsBalanceTheirLoads) {
           const double t = (xa - starts[i]) / f.length;
           return f.start[kSlotE] * (f.start[kSlotIy] + t * (f.end[kSlotIy] - f.start[kSlotIy]));
         }
-      return kEI;
+      return kEIEquilibrium;
     };
     const double total = TotalLoad(c);
     const double bedding = BeddingForce(r, 1, EI, [&](double x) { return LineLoadAt(c, x); }, 1.0, c.k, 256);

@@ -15,13 +15,13 @@ namespace {
 
 using namespace grum::beam::testing;
 
-constexpr double kEI = 312500.0;
+constexpr double kEIModel = 312500.0;
 
 bool Contains(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
 
 BeamModel TwoFields(double l0 = 4.0, double l1 = 6.0) {
   BeamModel m;
-  m.fields = {Field(l0, 4, kEI), Field(l1, 6, kEI)};
+  m.fields = {Field(l0, 4, kEIModel), Field(l1, 6, kEIModel)};
   m.supports = {Hinge(), Hinge(), Hinge()};
   m.maxLF = 2;
   return m;
@@ -174,13 +174,13 @@ TEST(ModelBuild, PointMomentsHaveOneSignConvention) {
     double xm;  // where the moment acts
   };
   const Case cases[] = {
-      {"node 0 (offset 0.005)", {Field(6.0, 6, kEI)}, Point(1, 0, 0.005, 0.0, M0), 0.0},
-      {"inside the bar (offset 0.02)", {Field(6.0, 6, kEI)}, Point(1, 0, 0.02, 0.0, M0), 0.02},
-      {"beam end (offset = field length)", {Field(6.0, 6, kEI)}, Point(1, 0, 6.0, 0.0, M0), 6.0},
-      {"inner node", {Field(3.0, 3, kEI), Field(3.0, 3, kEI)}, Point(1, 1, 0.0, 0.0, M0), 3.0},
-      {"inner node as end of the left bar", {Field(3.0, 3, kEI), Field(3.0, 3, kEI)}, Point(1, 0, 3.0, 0.0, M0),
+      {"node 0 (offset 0.005)", {Field(6.0, 6, kEIModel)}, Point(1, 0, 0.005, 0.0, M0), 0.0},
+      {"inside the bar (offset 0.02)", {Field(6.0, 6, kEIModel)}, Point(1, 0, 0.02, 0.0, M0), 0.02},
+      {"beam end (offset = field length)", {Field(6.0, 6, kEIModel)}, Point(1, 0, 6.0, 0.0, M0), 6.0},
+      {"inner node", {Field(3.0, 3, kEIModel), Field(3.0, 3, kEIModel)}, Point(1, 1, 0.0, 0.0, M0), 3.0},
+      {"inner node as end of the left bar", {Field(3.0, 3, kEIModel), Field(3.0, 3, kEIModel)}, Point(1, 0, 3.0, 0.0, M0),
        3.0},
-      {"right of the inner node", {Field(3.0, 3, kEI), Field(3.0, 3, kEI)}, Point(1, 1, 0.02, 0.0, M0), 3.02},
+      {"right of the inner node", {Field(3.0, 3, kEIModel), Field(3.0, 3, kEIModel)}, Point(1, 1, 0.02, 0.0, M0), 3.02},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -405,7 +405,7 @@ TEST(Solution, TooManyPartsOrPartLoadsStopWithTheirMessage) {
     SCOPED_TRACE(c.name);
     test::RecordMessages rec;
     BeamModel m;
-    m.fields = {Field(5.0, c.division, kEI)};
+    m.fields = {Field(5.0, c.division, kEIModel)};
     m.supports = {Hinge(), Hinge()};
     m.maxLF = 1;
     for (int i = 0; i < c.loads; ++i) m.loads.push_back(Uniform(1, 0, 0.0, 5.0, 1.0, i + 1));
@@ -428,7 +428,7 @@ TEST(Solution, StateStorageIsPartOfTheSizeCheck) {
     SCOPED_TRACE(fields);
     test::RecordMessages rec;
     BeamModel m;
-    for (int i = 0; i < fields; ++i) m.fields.push_back(Field(5.0, 50, kEI));
+    for (int i = 0; i < fields; ++i) m.fields.push_back(Field(5.0, 50, kEIModel));
     m.supports.assign(fields + 1, Hinge());
     m.maxLF = 100;
     for (int lc = 1; lc <= 100; ++lc) m.loads.push_back(Point(lc, lc % fields, 0.0, 10.0, 0.0, lc));
@@ -556,7 +556,7 @@ TEST(TensionExclusion, AllBeddingLiftedLeavesTheSupportsWithAMessage) {
   // contact (w = 0 there), the rest of the bedding is switched off.
   const double L = 4.0, q = -10.0;
   BeamModel m;
-  m.fields = {Field(L, 10, kEI, 5000.0)};
+  m.fields = {Field(L, 10, kEIModel, 5000.0)};
   m.supports = {Clamp(), Free()};
   m.loads = {Uniform(1, 0, 0.0, L, q)};
   m.maxLF = 1;
@@ -607,7 +607,7 @@ TEST(SolverContext, CalculationsRunOneAfterAnother) {
   BeamModel a = TwoFields();
   a.loads = {Uniform(1, 0, 0.0, 10.0, 10.0)};
   BeamModel b;
-  b.fields = {Field(3.0, 3, kEI, 8000.0), Field(3.0, 3, kEI, 8000.0), Field(2.0, 2, kEI, 8000.0)};
+  b.fields = {Field(3.0, 3, kEIModel, 8000.0), Field(3.0, 3, kEIModel, 8000.0), Field(2.0, 2, kEIModel, 8000.0)};
   b.supports = {Free(), Hinge(), Free(), Free()};
   b.loads = {Point(1, 2, 1.0, 40.0), Uniform(2, 0, 1.0, 4.0, 5.0)};
   b.maxLF = 2;

@@ -11,7 +11,7 @@ namespace {
 
 using namespace grum::beam::testing;
 
-constexpr double kEI = 312500.0;  // kNm^2
+constexpr double kEIRelease = 312500.0;  // kNm^2
 
 // Two spans L1 = 5 m and L2 = 4 m under q = 10 kN/m with a hinge over the inner
 // support. The hinge makes them two simple spans:
@@ -34,7 +34,7 @@ TEST(BeamRelease, HingeOverInnerSupportGivesTwoSimpleSpans) {
     SCOPED_TRACE(c.name);
     test::RecordMessages rec;
     BeamModel m;
-    m.fields = {Field(L1, 4, kEI), Field(L2, 4, kEI)};
+    m.fields = {Field(L1, 4, kEIRelease), Field(L2, 4, kEIRelease)};
     if (c.endOfFirst) m.fields[0].endConnection[0] = 0.0;
     if (c.startOfSecond) m.fields[1].startConnection[0] = 0.5;
     m.supports = {Hinge(), Hinge(), Hinge()};
@@ -49,12 +49,12 @@ TEST(BeamRelease, HingeOverInnerSupportGivesTwoSimpleSpans) {
     EXPECT_NEAR(AzAt(r, 1, 0.0), q * L1 / 2, 45.0 * tol);
     EXPECT_NEAR(AzAt(r, 1, L1), q * (L1 + L2) / 2, 45.0 * tol);
     EXPECT_NEAR(AzAt(r, 1, L1 + L2), q * L2 / 2, 45.0 * tol);
-    const double phiL = q * L1 * L1 * L1 / (24.0 * kEI), phiR = q * L2 * L2 * L2 / (24.0 * kEI);
+    const double phiL = q * L1 * L1 * L1 / (24.0 * kEIRelease), phiR = q * L2 * L2 * L2 / (24.0 * kEIRelease);
     EXPECT_NEAR(StateLeftOf(r, 1, L1).phi, phiL, phiL * 1e-8);
     EXPECT_NEAR(StateAt(r, 1, L1).phi, -phiR, phiR * 1e-8);
     EXPECT_NEAR(StateAt(r, 1, 0.0).phi, -phiL, phiL * 1e-8);
     // Midspan deflection of the first span, 5 q L^4 / (384 EI).
-    EXPECT_NEAR(StateAt(r, 1, L1 / 2).w, 5.0 * q * std::pow(L1, 4) / (384.0 * kEI), 1e-12);
+    EXPECT_NEAR(StateAt(r, 1, L1 / 2).w, 5.0 * q * std::pow(L1, 4) / (384.0 * kEIRelease), 1e-12);
     EXPECT_EQ(rec.count(), 0u);
   }
 }
@@ -68,7 +68,7 @@ TEST(BeamRelease, ReleasedRotationAtAClamp) {
   test::RecordMessages rec;
   {
     BeamModel m;
-    m.fields = {Field(L, 6, kEI)};
+    m.fields = {Field(L, 6, kEIRelease)};
     m.fields[0].startConnection[0] = 0.0;
     m.supports = {Clamp(), Clamp()};
     m.loads = {Uniform(1, 0, 0.0, L, q)};
@@ -81,7 +81,7 @@ TEST(BeamRelease, ReleasedRotationAtAClamp) {
   }
   {
     BeamModel m;
-    m.fields = {Field(L, 6, kEI)};
+    m.fields = {Field(L, 6, kEIRelease)};
     m.fields[0].startConnection[0] = 0.0;
     m.fields[0].endConnection[0] = 0.0;
     m.supports = {Clamp(), Clamp()};
@@ -108,7 +108,7 @@ TEST(BeamRelease, ReleasedDeflectionPassesMomentButNoShear) {
   const double L1 = 3.0, L2 = 4.0, q = 5.0;
   test::RecordMessages rec;
   BeamModel m;
-  m.fields = {Field(L1, 3, kEI), Field(L2, 4, kEI)};
+  m.fields = {Field(L1, 3, kEIRelease), Field(L2, 4, kEIRelease)};
   m.fields[1].startConnection[1] = 0.0;
   m.supports = {Clamp(), Free(), Hinge()};
   m.loads = {Uniform(1, 1, 0.0, L2, q)};
@@ -129,7 +129,7 @@ TEST(BeamRelease, ReleasedDeflectionPassesMomentButNoShear) {
 TEST(BeamRelease, BarReleasedInDeflectionAtBothEndsIsRefused) {
   test::RecordMessages rec;
   BeamModel m;
-  m.fields = {Field(4.0, 2, kEI), Field(4.0, 2, kEI), Field(4.0, 2, kEI)};
+  m.fields = {Field(4.0, 2, kEIRelease), Field(4.0, 2, kEIRelease), Field(4.0, 2, kEIRelease)};
   m.fields[1].startConnection[1] = 0.0;
   m.fields[1].endConnection[1] = 0.0;
   m.supports = {Clamp(), Free(), Free(), Clamp()};

@@ -28,7 +28,7 @@
 namespace grum::ui {
 namespace {
 
-struct Picks : CKurvex2DEvents {
+struct ViewPicks : CKurvex2DEvents {
   std::vector<int> ids;
   std::vector<int> commands;
   int moves = 0, leaves = 0;
@@ -40,7 +40,7 @@ struct Picks : CKurvex2DEvents {
 
 TEST(KurvexView2D, AClickOnATaggedRectanglePicksItsIdAndNothingOutside) {
   CKurvex2D device;
-  Picks picks;
+  ViewPicks picks;
   device.SetEventSink(&picks);
   KurvexView2D view(&device);
   view.resize(300, 200);
@@ -101,7 +101,7 @@ TEST(KurvexView2D, RendersOnlyOnRedrawHighlightOrResize) {
 
 TEST(KurvexView2D, TheContextMenuGoesThroughTheChooserToTheDevice) {
   CKurvex2D device;
-  Picks picks;
+  ViewPicks picks;
   device.SetEventSink(&picks);
   device.AddMenuItem("Ansicht\\Lasten", 11, 1, 1);
   device.AddMenuItem("-------", 2048, 0, 0);

@@ -20,9 +20,9 @@ namespace td = grum::concrete::testdata;
 
 namespace {
 
-constexpr int kEc2 = 2;
-constexpr int kC1620 = 1, kC3037 = 4;
-constexpr int kB500 = 1;
+constexpr int kEc2Reuse = 2;
+constexpr int kC1620Reuse = 1, kC3037Reuse = 4;
+constexpr int kB500Reuse = 1;
 
 struct Outcome {
   gc::DesignStatus setup, run, check;
@@ -40,10 +40,10 @@ struct Case {
 // T-sections: each differs from the others in what the engine integrates.
 const std::vector<std::string>& Sections() {
   static const std::vector<std::string> s = {
-      td::RectangleRecord(kEc2, kC3037, kB500, 30, 60, 5, 5),
-      td::RectangleRecord(kEc2, kC3037, kB500, 30, 60, 5, 5, 3.0, 0.56),
-      td::RectangleRecord(kEc2, kC1620, kB500, 30, 60, 5, 5),
-      td::RectangleRecord(kEc2, kC3037, kB500, 40, 80, 4, 6, 1.2, 1.2),
+      td::RectangleRecord(kEc2Reuse, kC3037Reuse, kB500Reuse, 30, 60, 5, 5),
+      td::RectangleRecord(kEc2Reuse, kC3037Reuse, kB500Reuse, 30, 60, 5, 5, 3.0, 0.56),
+      td::RectangleRecord(kEc2Reuse, kC1620Reuse, kB500Reuse, 30, 60, 5, 5),
+      td::RectangleRecord(kEc2Reuse, kC3037Reuse, kB500Reuse, 40, 80, 4, 6, 1.2, 1.2),
       td::TSectionRecord(30, 70, 120, 18, 0.56),
       td::TSectionRecord(30, 70, 100, 15, 2.5),
   };

@@ -14,10 +14,10 @@ namespace gc = grum::concrete;
 
 namespace {
 
-constexpr int kC3037 = 4;  // grade index of C30/37 in every list
+constexpr int kC3037Materials = 4;  // grade index of C30/37 in every list
 
 double CV(const gc::MaterialCatalog& db, int code, int quantity, int source = 1, int precast = 0,
-          double mult = 1.0, int situation = 0, int grade = kC3037) {
+          double mult = 1.0, int situation = 0, int grade = kC3037Materials) {
   const gc::MaterialValue v = gc::GetConcreteValue(db, code, grade, quantity, source, precast, mult, situation);
   EXPECT_TRUE(v.ok()) << gc::MaterialStatusText(v.status);
   return v.value;
@@ -58,7 +58,7 @@ TEST(ConcreteValue, QuantitiesOfC3037) {
 TEST(ConcreteValue, AllQuantitiesFromOneLookup) {
   const auto db = gc::testdata::MakeCatalog();
   gc::ConcreteValues v;
-  ASSERT_EQ(gc::GetConcreteValues(db, 3, kC3037, 1, 0, 1.0, 0, v), gc::MaterialStatus::Ok);
+  ASSERT_EQ(gc::GetConcreteValues(db, 3, kC3037Materials, 1, 0, 1.0, 0, v), gc::MaterialStatus::Ok);
   // C30/37 by SIA 262: fck 30, fcd = fck / γc = 20, fctm 2.9 (Table 3), γc 1.5, τcd 1.0 (Table 8).
   EXPECT_DOUBLE_EQ(v[gc::kFck], 30.0);
   EXPECT_NEAR(v[gc::kFcd], 20.0, 1e-12);
@@ -122,27 +122,27 @@ TEST(ConcreteValue, BadGradesAndCodesGiveErrorsNotTheLastGrade) {
 TEST(ConcreteLaw, StrengthsAndStrainsPerCode) {
   const auto db = gc::testdata::MakeCatalog();
   gc::ConcreteLaw law;
-  ASSERT_EQ(gc::GetConcreteLaw(db, 2, 0, 0, 1, kC3037, law, 1.0, 0), gc::MaterialStatus::Ok);
+  ASSERT_EQ(gc::GetConcreteLaw(db, 2, 0, 0, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
   EXPECT_DOUBLE_EQ(law.fck, 30000.0);  // kN/m²
   EXPECT_NEAR(law.fcd, 20000.0, 1e-9);
   EXPECT_DOUBLE_EQ(law.eps1, -2.0);  // εc2, Table 3.1
   EXPECT_DOUBLE_EQ(law.eps2, -3.5);  // εcu2
   EXPECT_DOUBLE_EQ(law.exponent, 2.0);
   EXPECT_DOUBLE_EQ(law.modulus, 33000.0);
-  ASSERT_EQ(gc::GetConcreteLaw(db, 2, 0, 0, 2, kC3037, law, 1.0, 0), gc::MaterialStatus::Ok);
+  ASSERT_EQ(gc::GetConcreteLaw(db, 2, 0, 0, 2, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
   EXPECT_DOUBLE_EQ(law.eps1, -2.2);  // εc1
   EXPECT_DOUBLE_EQ(law.eps2, -3.5);  // εcu1
   // αcc 0.85 for codes 1 and 11, 0.8 with the reduction selector above 1.
   for (int code : {1, 11}) {
-    ASSERT_EQ(gc::GetConcreteLaw(db, code, 0, 0, 1, kC3037, law, 1.0, 0), gc::MaterialStatus::Ok);
+    ASSERT_EQ(gc::GetConcreteLaw(db, code, 0, 0, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
     EXPECT_NEAR(law.fcd, 17000.0, 1e-9) << code;
-    ASSERT_EQ(gc::GetConcreteLaw(db, code, 0, 2, 1, kC3037, law, 1.0, 0), gc::MaterialStatus::Ok);
+    ASSERT_EQ(gc::GetConcreteLaw(db, code, 0, 2, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
     EXPECT_NEAR(law.fcd, 16000.0, 1e-9) << code;
   }
-  ASSERT_EQ(gc::GetConcreteLaw(db, 13, 0, 0, 1, kC3037, law, 1.0, 0), gc::MaterialStatus::Ok);
+  ASSERT_EQ(gc::GetConcreteLaw(db, 13, 0, 0, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
   EXPECT_NEAR(law.fcd, 20000.0, 1e-9);
   // The variant with fixed factors: code 1 accidental takes γc = 1.3 (DIN 1045-1 Table 2).
-  ASSERT_EQ(gc::GetConcreteLawFixedGamma(db, 1, 0, 0, 1, kC3037, law, 1.0, 1), gc::MaterialStatus::Ok);
+  ASSERT_EQ(gc::GetConcreteLawFixedGamma(db, 1, 0, 0, 1, kC3037Materials, law, 1.0, 1), gc::MaterialStatus::Ok);
   EXPECT_NEAR(law.fcd, 0.85 * 30000.0 / 1.3, 1e-9);
 }
 
@@ -252,7 +252,7 @@ TEST(KeptNumbers, SameValuesAndOneLookupPerGrade) {
   const CountingCatalog plain(table, false), kept(table, true);
   for (int round = 0; round < 3; ++round) {
     for (int code : {0, 1, 2, 3, 11, 13}) {
-      for (int grade : {0, kC3037, 99}) {
+      for (int grade : {0, kC3037Materials, 99}) {
         gc::ConcreteValues a{}, b{};
         EXPECT_EQ(gc::GetConcreteValues(plain, code, grade, 1, 0, 1.0, 0, a),
                   gc::GetConcreteValues(kept, code, grade, 1, 0, 1.0, 0, b));
@@ -284,5 +284,5 @@ TEST(KeptNumbers, SameValuesAndOneLookupPerGrade) {
   // the plain catalog asked on every call.
   EXPECT_GT(plain.asked, 3 * kept.asked);
   // EC2 C30/37 through the kept catalog: fcd = 30 / 1.5 = 20 MPa.
-  EXPECT_NEAR(gc::GetConcreteValue(kept, 2, kC3037, gc::kFcd, 1, 0, 1.0, 0).value, 20.0, 1e-12);
+  EXPECT_NEAR(gc::GetConcreteValue(kept, 2, kC3037Materials, gc::kFcd, 1, 0, 1.0, 0).value, 20.0, 1e-12);
 }

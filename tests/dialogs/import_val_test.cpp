@@ -28,7 +28,7 @@ namespace grum::test {
 namespace {
 
 namespace gd = grum::dialogs;
-using Grid = CImportValGrid;
+using ImportGrid = CImportValGrid;
 
 // A source position whose name begins with a digit: one value at the top,
 // a folder with two values and a folder inside it with one more.
@@ -201,11 +201,11 @@ TEST_F(ImportValTest, FolderTakeOverDeleteAndOkKeepTheSheetsOrder) {
     ASSERT_TRUE(aMax && bMin && c && span);
     EXPECT_TRUE(aMax->font(0).bold());
     EXPECT_FALSE(bMin->font(0).bold());
-    Grid& grid = dlg.Grid();
+    ImportGrid& grid = dlg.Grid();
     ASSERT_EQ(grid.GetRowCount(), 2);
-    EXPECT_EQ(grid.GetItemText(1, Grid::kColPath), "12 Decke\\Auflager\\A max");
-    EXPECT_EQ(grid.GetItemText(1, Grid::kColName), "Amax");
-    EXPECT_EQ(grid.GetItemText(1, Grid::kColValue), "123.25 kN");
+    EXPECT_EQ(grid.GetItemText(1, ImportGrid::kColPath), "12 Decke\\Auflager\\A max");
+    EXPECT_EQ(grid.GetItemText(1, ImportGrid::kColName), "Amax");
+    EXPECT_EQ(grid.GetItemText(1, ImportGrid::kColValue), "123.25 kN");
 
     // The folder by double-click: the three values below it, A max once and
     // under the user's name; the add button on the folder adds nothing more.
@@ -214,49 +214,49 @@ TEST_F(ImportValTest, FolderTakeOverDeleteAndOkKeepTheSheetsOrder) {
     dlg.ValueTree()->setCurrentItem(folder);
     dlg.ItemAs<QPushButton>(CDlgImportVal::kAddId)->click();
     ASSERT_EQ(grid.GetRowCount(), 4);
-    EXPECT_EQ(grid.GetItemText(1, Grid::kColName), "Amax");
+    EXPECT_EQ(grid.GetItemText(1, ImportGrid::kColName), "Amax");
     // "12 Decke" begins with a digit: "P_" + "12_Decke" + "_" + "B-min" with "-" as "_".
-    EXPECT_EQ(grid.GetItemText(2, Grid::kColName), "P_12_Decke_B_min");
-    EXPECT_EQ(grid.GetItemText(3, Grid::kColPath), "12 Decke\\Auflager\\Lager C\\C");
-    EXPECT_EQ(grid.GetItemText(3, Grid::kColName), "P_12_Decke_C");
+    EXPECT_EQ(grid.GetItemText(2, ImportGrid::kColName), "P_12_Decke_B_min");
+    EXPECT_EQ(grid.GetItemText(3, ImportGrid::kColPath), "12 Decke\\Auflager\\Lager C\\C");
+    EXPECT_EQ(grid.GetItemText(3, ImportGrid::kColName), "P_12_Decke_C");
     EXPECT_TRUE(bMin->font(0).bold());
     EXPECT_TRUE(c->font(0).bold());
     // A single value by double-click.
     DoubleClick(dlg, span);
     ASSERT_EQ(grid.GetRowCount(), 5);
-    EXPECT_EQ(grid.GetItemText(4, Grid::kColName), "P_12_Decke_L");
-    EXPECT_EQ(grid.GetItemText(4, Grid::kColValue), "6.50 m");
+    EXPECT_EQ(grid.GetItemText(4, ImportGrid::kColName), "P_12_Decke_L");
+    EXPECT_EQ(grid.GetItemText(4, ImportGrid::kColValue), "6.50 m");
 
     // "Wert löschen" on B min: the row goes and its leaf is no longer bold.
     {
       ui::ScriptedMenuChooser chooser;
-      chooser.Script(Grid::kCmdRemove);
+      chooser.Script(ImportGrid::kCmdRemove);
       ui::ScopedMenuChooser scope(&chooser);
       dlg.GridView()->viewport()->repaint();
       QTest::mouseClick(dlg.GridView()->viewport(), Qt::RightButton, {},
-                        CellCentre(dlg.GridView(), 2, Grid::kColValue));
+                        CellCentre(dlg.GridView(), 2, ImportGrid::kColValue));
       ASSERT_EQ(chooser.Shown().size(), 1u);
       EXPECT_EQ(chooser.Shown()[0], "Wert löschen [1]\n");
     }
     ASSERT_EQ(grid.GetRowCount(), 4);
-    EXPECT_EQ(grid.GetItemText(2, Grid::kColName), "P_12_Decke_C");
+    EXPECT_EQ(grid.GetItemText(2, ImportGrid::kColName), "P_12_Decke_C");
     bMin = dlg.FindTreeItem("B min", dlg.FindTreeItem("Auflager"));
     ASSERT_NE(bMin, nullptr);
     EXPECT_FALSE(bMin->font(0).bold());
     EXPECT_TRUE(dlg.FindTreeItem("A max", dlg.FindTreeItem("Auflager"))->font(0).bold());
 
     // A name that is no variable name, and one the sheet uses, are refused.
-    ClickCell(dlg.GridView(), 3, Grid::kColName);
+    ClickCell(dlg.GridView(), 3, ImportGrid::kColName);
     Type(dlg.GridView(), "1L");
     Press(dlg.GridView(), Qt::Key_Return);
     EXPECT_EQ(messages_.count(), 1u);
-    EXPECT_EQ(grid.GetItemText(3, Grid::kColName), "P_12_Decke_L");
-    ClickCell(dlg.GridView(), 3, Grid::kColName);
+    EXPECT_EQ(grid.GetItemText(3, ImportGrid::kColName), "P_12_Decke_L");
+    ClickCell(dlg.GridView(), 3, ImportGrid::kColName);
     Type(dlg.GridView(), "a");
     Press(dlg.GridView(), Qt::Key_Return);
     EXPECT_EQ(messages_.count(), 2u);
-    EXPECT_EQ(grid.GetItemText(3, Grid::kColName), "P_12_Decke_L");
-    ClickCell(dlg.GridView(), 3, Grid::kColName);
+    EXPECT_EQ(grid.GetItemText(3, ImportGrid::kColName), "P_12_Decke_L");
+    ClickCell(dlg.GridView(), 3, ImportGrid::kColName);
     Type(dlg.GridView(), "Lspan");
     Press(dlg.GridView(), Qt::Key_Return);
     EXPECT_EQ(messages_.count(), 2u);

@@ -32,7 +32,7 @@ namespace gd = grum::dialogs;
 
 // A source position whose name begins with a digit: a value at the top and
 // a folder with two values.
-constexpr const char* kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char* kSimpleSource = R"(<?xml version="1.0" encoding="UTF-8"?>
 <root progname="GRUM" modulename="" version="1.00">
   <input/>
   <exports>
@@ -48,7 +48,7 @@ constexpr const char* kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
 class SimpleImportValTest : public DialogTest {
  protected:
   CGrumLastDlg* ShowExample(const std::function<void(CVarDef&)>& sheet = {}) {
-    WriteFile(dir_.file("12 Decke.tkx"), kSource);
+    WriteFile(dir_.file("12 Decke.tkx"), kSimpleSource);
     dlg_ = CreateDialog();
     Activate(host_.get());
     doc_ = OpenExample("zweifeldtraeger.tkx");

@@ -47,7 +47,7 @@ int Needs(CGridCellBase* cell, const std::string& text) {
 
 // The texts of the grid's rows that do not fit, as "row,col: text (needs n,
 // has w)"; the long paragraph is left to its own check.
-std::string ClippedTexts(CGridCtrl& grid) {
+std::string ClippedColumnTexts(CGridCtrl& grid) {
   std::string out;
   for (int r = 0; r < grid.GetRowCount(); ++r)
     for (int c = 0; c < grid.GetColumnCount(); ++c) {
@@ -130,12 +130,12 @@ TEST_F(VarDefColumnTest, EveryHeadingTypeNameAndValueShowsWholeAndANarrowPageScr
   SuiteGridWidget* view = page->GridView();
   ASSERT_EQ(grid.GetRowCount(), 11);
   EXPECT_EQ(grid.GetItemText(0, G::kColText), "Beschreibung (Rechte Maustaste für Formatierungen)");
-  EXPECT_EQ(ClippedTexts(grid), "");
+  EXPECT_EQ(ClippedColumnTexts(grid), "");
 
   // The heading row follows the row with the focus: each type's headings fit.
   for (int row = 1; row <= 9; ++row) {
     ClickCell(view, row, G::kColText);
-    EXPECT_EQ(ClippedTexts(grid), "") << "row " << row;
+    EXPECT_EQ(ClippedColumnTexts(grid), "") << "row " << row;
   }
   EXPECT_EQ(grid.GetItemText(0, G::kColExport), "Auswahl");
   // The paragraph does not push the values out of sight: its column grows
@@ -167,7 +167,7 @@ TEST_F(VarDefColumnTest, EveryHeadingTypeNameAndValueShowsWholeAndANarrowPageScr
   // heading with the rows.
   host_->resize(520, 700);
   QApplication::processEvents();
-  EXPECT_EQ(ClippedTexts(grid), "");
+  EXPECT_EQ(ClippedColumnTexts(grid), "");
   sum = 0;
   for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
   ASSERT_GT(sum, view->viewport()->width());

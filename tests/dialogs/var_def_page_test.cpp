@@ -115,7 +115,7 @@ class VarDefPageTest : public DialogTest {
 };
 
 template <class T>
-std::unique_ptr<CVarDef::CVarDefEntry> Make(const std::function<void(T&)>& fill) {
+std::unique_ptr<CVarDef::CVarDefEntry> MakeEntry(const std::function<void(T&)>& fill) {
   auto e = std::make_unique<T>();
   fill(*e);
   return e;
@@ -169,11 +169,11 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
 
 TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
-    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) {
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) {
       v.m_strDesc = "eins", v.m_strVarName = "b", v.m_Value = 1.25, v.m_strUnit = "kN";
     }));
-    s.AppendEntry(Make<CVarDef::CVarDefHeader>([](auto& h) { h.m_strTitle = "zwei"; }));
-    s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "drei"; }));
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefHeader>([](auto& h) { h.m_strTitle = "zwei"; }));
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "drei"; }));
   });
   ASSERT_NE(page, nullptr);
   SuiteGridWidget* view = page->GridView();
@@ -244,7 +244,7 @@ TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {
 
 TEST_F(VarDefPageTest, ATypeChangeToHeadingKeepsTheText) {
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
-    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) {
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) {
       v.m_strDesc = "Länge des Trägers", v.m_strVarName = "L", v.m_Value = 6.0;
     }));
   });
@@ -367,7 +367,7 @@ TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
     return 0;
   });
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
-    s.AppendEntry(Make<CVarDef::CVarDefImpVal>([](auto& v) {
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefImpVal>([](auto& v) {
       v.m_ImpVal.varPath = "Pos 2\\Lasten\\Eigengewicht";
       v.m_ImpVal.varName = "g";
       v.m_ImpVal.value = 4.5;
@@ -396,7 +396,7 @@ TEST_F(VarDefPageTest, ATakenOverValueShowsItsSourceAndIsNotEditedInPlace) {
 TEST_F(VarDefPageTest, WithVeskTheEditorIsShownAndTheSheetIsLeftAlone) {
   ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
-    s.AppendEntry(Make<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "bleibt"; }));
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefText>([](auto& t) { t.m_strText = "bleibt"; }));
   });
   ASSERT_NE(page, nullptr);
   ASSERT_NE(page->Editor(), nullptr);
@@ -436,8 +436,8 @@ TEST_F(VarDefPageTest, AuswahlTakesAValueOfAnotherPositionOverOnOkAndNothingOnCa
   WriteFile(dir_.file("Decke.tkx"), kDecke);
   WriteFile(dir_.file("Stuetze.tkx"), kStuetze);
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
-    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
-    s.AppendEntry(Make<CVarDef::CVarDefImpVal>([](auto& v) {
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefImpVal>([](auto& v) {
       v.m_ImpVal.varPath = "Decke\\Auflager\\A max";
       v.m_ImpVal.varName = "Amax";
       v.m_ImpVal.value = 100.0;  // reading the position refreshes it from the source
@@ -542,7 +542,7 @@ TEST_F(VarDefPageTest, AuswahlTakesAValueOfAnotherPositionOverOnOkAndNothingOnCa
 TEST_F(VarDefPageTest, AuswahlInANewRowTakesTheChosenValueOver) {
   WriteFile(dir_.file("Decke.tkx"), kDecke);
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
-    s.AppendEntry(Make<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) { v.m_strVarName = "a", v.m_Value = 2.0; }));
   });
   ASSERT_NE(page, nullptr);
   SuiteGridWidget* view = page->GridView();

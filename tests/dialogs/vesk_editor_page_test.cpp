@@ -42,7 +42,7 @@ namespace gd = grum::dialogs;
 using grum::doceditor::qt::VeskTextEdit;
 
 // A position beside the open one that exports one value.
-constexpr const char* kSource = R"(<?xml version="1.0" encoding="UTF-8"?>
+constexpr const char* kVeskSource = R"(<?xml version="1.0" encoding="UTF-8"?>
 <root progname="GRUM" modulename="" version="1.00">
   <input/>
   <exports>
@@ -57,7 +57,7 @@ class VeskEditorPageTest : public DialogTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
-    WriteFile(dir_.file("Pos1.tkx"), kSource);
+    WriteFile(dir_.file("Pos1.tkx"), kVeskSource);
     dlg_ = CreateDialog();
     Activate(host_.get());
     doc_ = OpenExample("zweifeldtraeger.tkx");

@@ -50,7 +50,7 @@ void Choose(GridWidget* view, int row, int col, int index) {
   QTest::keyClick(list, Qt::Key_Return);
 }
 
-int EnterSection(QDialog& dialog, const char* width, const char* depth) {
+int EnterRoadSection(QDialog& dialog, const char* width, const char* depth) {
   auto* dlg = qobject_cast<CGrumQuerDlg*>(&dialog);
   EXPECT_NE(dlg, nullptr);
   if (dlg == nullptr) return QDialog::Rejected;
@@ -87,7 +87,7 @@ const CBaseData::CResult* Curve(const CGrumData& d, const std::string& path) {
 }
 
 // A position read from a file and calculated as the window does.
-std::unique_ptr<CGrumData> Calculated(RDoc doc) {
+std::unique_ptr<CGrumData> CalculatedRoad(RDoc doc) {
   auto d = std::make_unique<CGrumData>();
   d->doc = doc;
   d->SetDefaults();
@@ -123,7 +123,7 @@ TEST_F(WholeRoadTest, FromAnEmptyPositionToTheResultsOfTheTwoSpanExample) {
   ClickCell(sv, 1, CStabSysGrid::kColCx + 2);
   Enter(sv, 2, CStabSysGrid::kColLaenge, "6");
   {
-    ui::ScopedModalRunner section([](QDialog& d) { return EnterSection(d, "30", "60"); });
+    ui::ScopedModalRunner section([](QDialog& d) { return EnterRoadSection(d, "30", "60"); });
     ClickCell(sv, 2, CStabSysGrid::kColQuer);
   }
   Enter(sv, 3, CStabSysGrid::kColLaenge, "6");
@@ -177,7 +177,7 @@ TEST_F(WholeRoadTest, FromAnEmptyPositionToTheResultsOfTheTwoSpanExample) {
   const RDoc saved = RIDOZ_OpenDoc(path);
   ASSERT_NE(saved, 0u);
   docs_.push_back(saved);
-  const std::unique_ptr<CGrumData> road = Calculated(saved);
+  const std::unique_ptr<CGrumData> road = CalculatedRoad(saved);
   ASSERT_EQ(road->maxLF, 3);
   ASSERT_EQ(road->maxLK, 16);  // as the example: 8 Ed, 4 Ed,perm, 4 Ed,rare
 
@@ -204,7 +204,7 @@ TEST_F(WholeRoadTest, FromAnEmptyPositionToTheResultsOfTheTwoSpanExample) {
 
   // The example calculated the same way: the same reactions per load case
   // and the same required reinforcement to the printed two digits.
-  const std::unique_ptr<CGrumData> example = Calculated(OpenExample("zweifeldtraeger.tkx"));
+  const std::unique_ptr<CGrumData> example = CalculatedRoad(OpenExample("zweifeldtraeger.tkx"));
   for (int lc = 1; lc <= 3; ++lc)
     for (int s = 1; s <= 3; ++s)
       EXPECT_NEAR(Reaction(*road, lc, s), Reaction(*example, lc, s), 0.005) << lc << "/" << s;

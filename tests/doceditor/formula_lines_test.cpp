@@ -73,14 +73,14 @@ TEST(FormulaLineGrammar, ResultDigits) {
 
 // A document as the editor writes it: font table with Arial and Symbol,
 // colour table with the formula colour as colour 2.
-std::string Doc(const std::string& body) {
+std::string DocLines(const std::string& body) {
   return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 "
          "Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
          "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\f0\\fs20 " +
          body + "}\r\n";
 }
 
-std::string Compute(const std::string& doc, CZEPParser& parser, std::vector<CFormula>* out = nullptr) {
+std::string ComputeLines(const std::string& doc, CZEPParser& parser, std::vector<CFormula>* out = nullptr) {
   CRtfBufferList list;
   SetBufferText(list, doc);
   std::vector<CFormula> formulas;
@@ -91,14 +91,14 @@ std::string Compute(const std::string& doc, CZEPParser& parser, std::vector<CFor
 
 TEST(FormulaDocument, ResultsWrittenIntoTheirFieldsAndVariablesCarryDown) {
   CZEPParser parser;
-  const std::string doc = Doc(
+  const std::string doc = DocLines(
       "Querschnitt\\par\r\n"
       "\\cf2 b = 0,3\\par\r\n"
       "h = 0.60\\par\r\n"
       "A = b*h = 0.000 [m\\'b2]\\cf0\\par\r\n"
       "Schluss\\par\r\n");
   std::vector<CFormula> f;
-  const std::string out = Compute(doc, parser, &f);
+  const std::string out = ComputeLines(doc, parser, &f);
   ASSERT_EQ(f.size(), 3u);
   EXPECT_EQ(f[2].unit, "m²");
   // 0.3 * 0.6 = 0.18, three decimals from the field "0.000".
@@ -113,8 +113,8 @@ TEST(FormulaDocument, ResultsWrittenIntoTheirFieldsAndVariablesCarryDown) {
 
 TEST(FormulaDocument, LfLineEndsAndGroupedRunsAreLines) {
   CZEPParser parser;
-  const std::string doc = Doc("{\\cf2 a = 2\\par\n}{\\cf2 c = a*3 = 0.0\\par\n}\\cf2 d = c+1 = 0\\par\nxx = 5\\par\n");
-  const std::string out = Compute(doc, parser);
+  const std::string doc = DocLines("{\\cf2 a = 2\\par\n}{\\cf2 c = a*3 = 0.0\\par\n}\\cf2 d = c+1 = 0\\par\nxx = 5\\par\n");
+  const std::string out = ComputeLines(doc, parser);
   EXPECT_NE(out.find("c = a*3 = 6.0"), std::string::npos) << out;
   EXPECT_NE(out.find("d = c+1 = 7"), std::string::npos) << out;
   ASSERT_NE(parser.FindVariable("xx"), nullptr);  // the colour holds over the "\par"
@@ -124,7 +124,7 @@ TEST(FormulaDocument, LfLineEndsAndGroupedRunsAreLines) {
 // terminator, and a zero byte inside binary data ends nothing.
 TEST(FormulaDocument, BufferIsItsBytesNotATerminatedString) {
   const std::string doc =
-      Doc(std::string("{\\*\\objdata 01") + '\0' + "02}\\cf2 a = 2\\par\r\nc = a*3 = 0.0\\cf0\\par\r\n");
+      DocLines(std::string("{\\*\\objdata 01") + '\0' + "02}\\cf2 a = 2\\par\r\nc = a*3 = 0.0\\cf0\\par\r\n");
   CRtfBufferList list;
   char* b = list.AddBuffer(doc.size());  // exactly the bytes, as "rtfData" is read
   std::copy(doc.begin(), doc.end(), b);
@@ -141,8 +141,8 @@ TEST(FormulaDocument, BufferIsItsBytesNotATerminatedString) {
 TEST(FormulaDocument, SymbolLettersAreNamedAndTextOutsideTheColourIsKept) {
   CZEPParser parser;
   // "{\f1 s}" is sigma in the Symbol font.
-  const std::string doc = Doc("\\cf2 {\\f1 s} = 2.5\\par\r\n{\\f1 s}*2 = 0.00\\cf0\\par\r\nb = 7\\par\r\n");
-  const std::string out = Compute(doc, parser);
+  const std::string doc = DocLines("\\cf2 {\\f1 s} = 2.5\\par\r\n{\\f1 s}*2 = 0.00\\cf0\\par\r\nb = 7\\par\r\n");
+  const std::string out = ComputeLines(doc, parser);
   ASSERT_NE(parser.FindVariable("sigma"), nullptr);
   EXPECT_DOUBLE_EQ(parser.FindVariable("sigma")->dValue, 2.5);
   EXPECT_NE(out.find("{\\f1 s}*2 = 5.00"), std::string::npos) << out;
@@ -151,36 +151,36 @@ TEST(FormulaDocument, SymbolLettersAreNamedAndTextOutsideTheColourIsKept) {
 
 TEST(FormulaDocument, WarningsMarkTheLineAndAreRemovedBeforeTheNextRun) {
   CZEPParser parser;
-  const std::string doc = Doc("\\cf2 y = q*2 = 0.00\\cf0\\par\r\n");
-  const std::string once = Compute(doc, parser);
+  const std::string doc = DocLines("\\cf2 y = q*2 = 0.00\\cf0\\par\r\n");
+  const std::string once = ComputeLines(doc, parser);
   parser.RemoveAllVariables();
   EXPECT_NE(once.find("\\ulwave\\cf2 y = q*2 = 0.00[("), std::string::npos) << once;
   EXPECT_NE(once.find(")]\\ulnone \\cf0"), std::string::npos) << once;
   parser.SetVariable("q", "", "", 1.5);
-  const std::string twice = Compute(once, parser);
+  const std::string twice = ComputeLines(once, parser);
   EXPECT_NE(twice.find("\\cf2 y = q*2 = 3.00\\cf0"), std::string::npos) << twice;
   EXPECT_EQ(twice.find("ulwave"), std::string::npos) << twice;
   EXPECT_EQ(twice.find("[("), std::string::npos) << twice;
 }
 
 TEST(FormulaDocument, OverwrittenVariableIsMarkedUnlessSwitchedOff) {
-  const std::string doc = Doc("\\cf2 a = 1\\par\r\na = 2\\cf0\\par\r\n");
+  const std::string doc = DocLines("\\cf2 a = 1\\par\r\na = 2\\cf0\\par\r\n");
   {
     CZEPParser parser;
-    const std::string out = Compute(doc, parser);
+    const std::string out = ComputeLines(doc, parser);
     EXPECT_NE(out.find("\\ulwave a = 2[(a wird \\u252?berschrieben mit 2.00)]\\ulnone"), std::string::npos) << out;
   }
   GlobalSettings().SetInt("Vesk", "bVariableOverwritten", 0);
   {
     CZEPParser parser;
-    EXPECT_EQ(Compute(doc, parser).find("ulwave"), std::string::npos);
+    EXPECT_EQ(ComputeLines(doc, parser).find("ulwave"), std::string::npos);
   }
   GlobalSettings().SetInt("Vesk", "bVariableOverwritten", 1);
   GlobalSettings().SetInt("Vesk", "bGenErrors", 0);
   {
     CZEPParser parser;
-    const std::string d2 = Doc("\\cf2 z = nix*2 = 0.0\\cf0\\par\r\n");
-    EXPECT_EQ(Compute(d2, parser).find("ulwave"), std::string::npos);
+    const std::string d2 = DocLines("\\cf2 z = nix*2 = 0.0\\cf0\\par\r\n");
+    EXPECT_EQ(ComputeLines(d2, parser).find("ulwave"), std::string::npos);
   }
   GlobalSettings().SetInt("Vesk", "bGenErrors", 1);
 }
@@ -203,7 +203,7 @@ TEST(FormulaDocument, AnOverflowIsMarkedLikeADivisionByZero) {
     SCOPED_TRACE(c.line);
     CZEPParser parser;
     std::vector<CFormula> lines;
-    const std::string out = Compute(Doc(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser, &lines);
+    const std::string out = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser, &lines);
     EXPECT_NE(out.find("ulwave"), std::string::npos) << out;
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].warning.strText, c.reason);
@@ -211,7 +211,7 @@ TEST(FormulaDocument, AnOverflowIsMarkedLikeADivisionByZero) {
   }
   // Large but finite stays a number.
   CZEPParser parser;
-  const std::string out = Compute(Doc("\\cf2 d7 = 1e300*10 = 0.0\\cf0\\par\r\n"), parser);
+  const std::string out = ComputeLines(DocLines("\\cf2 d7 = 1e300*10 = 0.0\\cf0\\par\r\n"), parser);
   EXPECT_EQ(out.find("ulwave"), std::string::npos) << out;
 }
 
@@ -219,8 +219,8 @@ TEST(FormulaDocument, AWarningTextCannotBreakTheRtf) {
   CZEPParser parser;
   // A formula that fails with a message holding braces or backslashes would
   // otherwise end the document's group.
-  const std::string doc = Doc("\\cf2 y = 1/0 = 0.0\\cf0\\par\r\n");
-  const std::string out = Compute(doc, parser);
+  const std::string doc = DocLines("\\cf2 y = 1/0 = 0.0\\cf0\\par\r\n");
+  const std::string out = ComputeLines(doc, parser);
   int depth = 0;
   for (std::size_t i = 0; i < out.size(); ++i) {
     if (out[i] == '\\') {
@@ -250,7 +250,7 @@ TEST(FormulaDocument, WholeDocumentChangesOnlyInItsResultFields) {
   ASSERT_FALSE(in.empty());
   CZEPParser parser;
   std::vector<CFormula> f;
-  const std::string out = Compute(in, parser, &f);
+  const std::string out = ComputeLines(in, parser, &f);
   // By hand: A = 0.25 * 0.50 = 0.125 m² (four decimals: 0.1250); sigma = 1.5
   // (Symbol "s"); N = 1.5 * 0.125 * 1000 = 187.5 kN. The decimal comma of b
   // becomes a point; the hidden line, the object and the unknown group are

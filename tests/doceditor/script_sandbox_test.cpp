@@ -18,13 +18,13 @@ using grum::test::RunBounded;
 
 namespace {
 
-std::string Doc(const std::string& body) {
+std::string DocSandbox(const std::string& body) {
   return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
          "{\\colortbl ;\\red7\\green13\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 " +
          body + "}\r\n";
 }
 
-std::string Compute(const std::string& doc, ScriptSession* session, std::vector<CFormula>* out = nullptr) {
+std::string ComputeSandbox(const std::string& doc, ScriptSession* session, std::vector<CFormula>* out = nullptr) {
   CRtfBufferList list;
   SetBufferText(list, doc);
   std::vector<CFormula> formulas;
@@ -177,7 +177,7 @@ TEST(ScriptSandbox, ACalculationsLinesShareOneBudget) {
     for (int i = 0; i < 20; ++i) body += "x" + std::to_string(i) + " = @forever() = 0\\par\r\n";
     body += "\\cf0\\par\r\n";
     std::vector<CFormula> f;
-    Compute(Doc(body), &s, &f);
+    ComputeSandbox(DocSandbox(body), &s, &f);
     if (f.size() != 20) return "Zeilen: " + std::to_string(f.size());
     for (const CFormula& line : f)
       if (!Has(line.warning.strText, "Zeitlimit")) return "Warnung: " + line.warning.strText;
@@ -200,7 +200,7 @@ TEST(ScriptSandbox, TextResultsAreCutAndMemoryStaysNearTheCap) {
                     "function bad() error(string.rep('\xC3\xA4', 15e6)) end\n"))
       return s.LastError();
     std::vector<CFormula> f;
-    const std::string out = Compute(Doc("\\cf1 x = @big() = 0 [ ]\\par\r\ny = @bad() = 0\\cf0\\par\r\n"), &s, &f);
+    const std::string out = ComputeSandbox(DocSandbox("\\cf1 x = @big() = 0 [ ]\\par\r\ny = @bad() = 0\\cf0\\par\r\n"), &s, &f);
     if (f.size() != 2) return "Zeilen";
     if (!Has(f[0].warning.strText, "gekürzt")) return "keine Warnung: " + f[0].warning.strText;
     if (!Has(out, "x = @big() = 1") || !Has(out, "] [\\u228?\\u228?")) return "Notiz fehlt: " + out.substr(0, 300);

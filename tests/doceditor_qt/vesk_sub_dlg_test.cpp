@@ -35,11 +35,11 @@ namespace grum::doceditor::qt {
 namespace {
 
 // Two paragraphs in Arial 10 pt.
-const char* const kText =
+const char* const kSubText =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 Erste Zeile eins\\par\r\n"
     "Zweite Zeile zwei\\par\r\n}";
 
-CRtfBufferList List(const std::string& text) {
+CRtfBufferList SubList(const std::string& text) {
   CRtfBufferList l;
   char* b = l.AddBuffer(text.size());
   std::copy(text.begin(), text.end(), b);
@@ -73,10 +73,10 @@ class VeskPage : public ::testing::Test {
     ASSERT_TRUE(grum::test::ShowAndExpose(&page_));
     page_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
-    Load(kText);
+    Load(kSubText);
   }
   void Load(const std::string& rtf) {
-    Edit().StreamInRtf(List(rtf), false);
+    Edit().StreamInRtf(SubList(rtf), false);
     Edit().setFocus();
     page_.calls.clear();
   }
@@ -257,7 +257,7 @@ TEST_F(VeskPage, EveryButtonAndKeyReachesItsCall) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(kText);
+    Load(kSubText);
     if (c.setup) c.setup();
     page_.calls.clear();
     if (c.how == kButton) Click(c.idOrKey);
@@ -290,7 +290,7 @@ TEST_F(VeskPage, ToolbarMenus) {
   Click(40050);
   EXPECT_EQ(page_.calls, std::vector<std::string>{"OpenTemplate(1)"});
 
-  Load(kText);
+  Load(kSubText);
   Select("eins");
   menus_.Script(3);  // double
   Click(11530);
@@ -362,7 +362,7 @@ TEST_F(VeskPage, ContextMenuTicksByState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Load(kText);
+    Load(kSubText);
     c.setup();
     menus_.Script(0);
     rightClick();
@@ -379,7 +379,7 @@ TEST_F(VeskPage, ContextMenuTicksByState) {
   EXPECT_FALSE(page_.Button(11503)->isChecked());
 
   // Choosing entries acts on the text: 222 is 36 pt, 305 flips italic, 201 heading 1.
-  Load(kText);
+  Load(kSubText);
   Select("eins");
   for (int id : {222, 305, 201}) {
     menus_.Script(id);
@@ -411,7 +411,7 @@ TEST_F(VeskPage, ContextMenuTicksByState) {
   EXPECT_EQ(PlainText(Model()), "Erste Zeile qk\nZweite Zeile zwei\n");
 
   // Hide, sum range, delete; "Alles Löschen" asks and empties on Yes only.
-  Load(kText);
+  Load(kSubText);
   Select("eins");
   menus_.Script(106);
   rightClick();
@@ -515,7 +515,7 @@ TEST_F(VeskPage, TextHeightZoomAndIndentEdges) {
   EXPECT_EQ(Out().find("\\fs40"), std::string::npos);
 
   // Indent twice, outdent three times: 0, never below.
-  Load(kText);
+  Load(kSubText);
   Select("eins");
   Click(11533);
   Click(11533);

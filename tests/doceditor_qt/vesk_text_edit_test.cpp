@@ -25,14 +25,14 @@ namespace {
 
 std::string Golden() { return grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")); }
 
-CRtfBufferList List(const std::string& text) {
+CRtfBufferList EditList(const std::string& text) {
   CRtfBufferList l;
   char* b = l.AddBuffer(text.size());
   std::copy(text.begin(), text.end(), b);
   return l;
 }
 
-std::string Out(VeskTextEdit& e, bool selection = false) {
+std::string EditOut(VeskTextEdit& e, bool selection = false) {
   CRtfBufferList l;
   e.StreamOutRtf(l, selection);
   EXPECT_EQ(l.GetCount(), 1);
@@ -55,8 +55,8 @@ void SelectText(VeskTextEdit& e, const QString& text) {
 
 TEST_F(VeskEditor, GoldenPreTextStreamsOutAsItCameIn) {
   VeskTextEdit e;
-  e.StreamInRtf(List(Golden()), false);
-  EXPECT_EQ(Out(e), Golden());
+  e.StreamInRtf(EditList(Golden()), false);
+  EXPECT_EQ(EditOut(e), Golden());
   // The kept groups show as placeholders, the Symbol letter as Greek.
   const QString text = e.document()->toPlainText();
   EXPECT_TRUE(text.contains(QChar::ObjectReplacementCharacter));
@@ -65,31 +65,31 @@ TEST_F(VeskEditor, GoldenPreTextStreamsOutAsItCameIn) {
 }
 
 TEST_F(VeskEditor, AnEvaluatedPreTextStreamsOutUnchanged) {
-  CRtfBufferList list = List(Golden());
+  CRtfBufferList list = EditList(Golden());
   std::vector<CFormula> formulas;
   CZEPParser parser;
   EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, 1, nullptr);
   const std::string evaluated(BufferText(list));
   VeskTextEdit e;
-  e.StreamInRtf(List(evaluated), false);
-  EXPECT_EQ(Out(e), evaluated);
+  e.StreamInRtf(EditList(evaluated), false);
+  EXPECT_EQ(EditOut(e), evaluated);
 }
 
 TEST_F(VeskEditor, WholeTextAndSelectionRoundTrip) {
   VeskTextEdit e;
-  e.StreamInRtf(List(Golden()), false);
-  const std::string all = Out(e);
+  e.StreamInRtf(EditList(Golden()), false);
+  const std::string all = EditOut(e);
   // Out of one editor into another: text and formats stay, in one buffer.
   VeskTextEdit f;
-  f.StreamInRtf(List(all), false);
-  EXPECT_EQ(Out(f), Golden());
+  f.StreamInRtf(EditList(all), false);
+  EXPECT_EQ(EditOut(f), Golden());
 
   // A selection of a formula line and the next paragraph mark.
   SelectText(e, "g = 12.5 [kN/m]");
   QTextCursor c = e.textCursor();
   c.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
   e.setTextCursor(c);
-  const std::string sel = Out(e, true);
+  const std::string sel = EditOut(e, true);
   RtfDocument m;
   ASSERT_TRUE(m.Read(sel));
   ASSERT_EQ(m.blocks.size(), 1u);
@@ -101,14 +101,14 @@ TEST_F(VeskEditor, WholeTextAndSelectionRoundTrip) {
   // An empty selection is still one buffer with a document.
   e.SetSelection(3, 3);
   RtfDocument empty;
-  EXPECT_TRUE(empty.Read(Out(e, true)));
+  EXPECT_TRUE(empty.Read(EditOut(e, true)));
   EXPECT_TRUE(empty.blocks.empty());
 }
 
 TEST_F(VeskEditor, NoOrSeveralBuffersLoadTheTemplate) {
   for (int count : {0, 2}) {
     VeskTextEdit e;
-    e.StreamInRtf(List(Golden()), false);
+    e.StreamInRtf(EditList(Golden()), false);
     CRtfBufferList l;
     const std::string g = Golden();
     for (int i = 0; i < count; ++i) {
@@ -117,7 +117,7 @@ TEST_F(VeskEditor, NoOrSeveralBuffersLoadTheTemplate) {
     }
     e.StreamInRtf(l, false);
     EXPECT_EQ(e.document()->toPlainText(), QString()) << count;
-    const std::string out = Out(e);
+    const std::string out = EditOut(e);
     RtfDocument m;
     ASSERT_TRUE(m.Read(out));
     ASSERT_EQ(m.blocks.size(), 1u);
@@ -137,18 +137,18 @@ TEST(VeskTextEditTemplate, AMissingTemplateGivesAnEmptyDocumentAndAMessage) {
   ASSERT_EQ(messages.count(), 1u);
   EXPECT_NE(messages.texts()[0].find("Freie Textvorlage.rtf"), std::string::npos);
   RtfDocument m;
-  EXPECT_TRUE(m.Read(Out(e)));
+  EXPECT_TRUE(m.Read(EditOut(e)));
 }
 
 TEST_F(VeskEditor, ParagraphStyleTakesWholeParagraphs) {
   VeskTextEdit e;
-  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 erste Zeile\\par zweite Zeile\\par dritte\\par}"),
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 erste Zeile\\par zweite Zeile\\par dritte\\par}"),
                 false);
   // A selection from inside the first paragraph into the second.
   e.SetSelection(3, 15);
   e.SetParagraphStyle(3);
   RtfDocument m;
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   ASSERT_EQ(m.blocks.size(), 3u);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(m.blocks[i].paragraph.format.style, 2) << i;  // heading 2
@@ -156,33 +156,33 @@ TEST_F(VeskEditor, ParagraphStyleTakesWholeParagraphs) {
   }
   EXPECT_EQ(m.blocks[2].paragraph.format.style, 0);
   EXPECT_FALSE(m.blocks[2].paragraph.items[0].format.bold);
-  EXPECT_NE(Out(e).find("\\pard\\s2\\f0\\fs20\\b erste Zeile"), std::string::npos);
+  EXPECT_NE(EditOut(e).find("\\pard\\s2\\f0\\fs20\\b erste Zeile"), std::string::npos);
   int s = 0, t = 0;
   EXPECT_TRUE(e.GetSelection(s, t));
   EXPECT_EQ(s, 3);
   EXPECT_EQ(t, 15);
 
   e.SetParagraphStyle(1);
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   EXPECT_EQ(m.blocks[0].paragraph.format.style, 0);
   EXPECT_FALSE(m.blocks[1].paragraph.items[0].format.bold);
 }
 
 TEST_F(VeskEditor, ControlKeysToggleAgainstTheSelectionsState) {
   VeskTextEdit e;
-  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab\\b cd\\b0 ef\\par}"), false);
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab\\b cd\\b0 ef\\par}"), false);
   e.SetSelection(0, 6);  // partly bold
   QTest::keyClick(&e, Qt::Key_F, Qt::ControlModifier);
   RtfDocument m;
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   ASSERT_EQ(m.blocks[0].paragraph.items.size(), 1u);
   EXPECT_TRUE(m.blocks[0].paragraph.items[0].format.bold);
   QTest::keyClick(&e, Qt::Key_F, Qt::ControlModifier);  // all bold now: off
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   EXPECT_FALSE(m.blocks[0].paragraph.items[0].format.bold);
   QTest::keyClick(&e, Qt::Key_K, Qt::ControlModifier);
   QTest::keyClick(&e, Qt::Key_U, Qt::ControlModifier);
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   EXPECT_TRUE(m.blocks[0].paragraph.items[0].format.italic);
   EXPECT_EQ(m.blocks[0].paragraph.items[0].format.underline, RtfCharFormat::kUlSingle);
 
@@ -196,13 +196,13 @@ TEST_F(VeskEditor, ControlKeysToggleAgainstTheSelectionsState) {
   QTest::keyClick(&e, Qt::Key_Tab);
   EXPECT_EQ(e.document()->toPlainText(), QString("ab\tcdef"));
   EXPECT_FALSE(next->hasFocus());
-  EXPECT_NE(Out(e).find("ab\\tab cdef"), std::string::npos);
+  EXPECT_NE(EditOut(e).find("ab\\tab cdef"), std::string::npos);
   e.setParent(nullptr);
 }
 
 TEST_F(VeskEditor, ControlWheelZoomsAndTellsTheParent) {
   VeskTextEdit e;
-  e.StreamInRtf(List(Golden()), false);
+  e.StreamInRtf(EditList(Golden()), false);
   EXPECT_EQ(e.GetZoom(), 100);
   QSignalSpy spy(&e, &VeskTextEdit::ZoomWheel);
   QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
@@ -217,18 +217,18 @@ TEST_F(VeskEditor, ControlWheelZoomsAndTellsTheParent) {
   ASSERT_NE(e.document()->documentLayout()->paintDevice(), nullptr);
   EXPECT_NEAR(e.document()->documentLayout()->paintDevice()->logicalDpiY(), e.logicalDpiY() * 1.1, 1.0);
   EXPECT_EQ(e.lineWrapColumnOrWidth(), 666);  // 9086 twips = 605.7 px, at 110 %
-  EXPECT_EQ(Out(e), Golden());
+  EXPECT_EQ(EditOut(e), Golden());
   EXPECT_FALSE(e.document()->isModified());
   // Undoing the zoom's format change leaves the stored sizes alone too.
   e.undo();
-  EXPECT_EQ(Out(e), Golden());
+  EXPECT_EQ(EditOut(e), Golden());
   e.SetZoom(75);
-  EXPECT_EQ(Out(e), Golden());
+  EXPECT_EQ(EditOut(e), Golden());
 }
 
 TEST_F(VeskEditor, CopyAndPasteKeepFormulaColourAndHiddenText) {
   VeskTextEdit e;
-  e.StreamInRtf(List(Golden()), false);
+  e.StreamInRtf(EditList(Golden()), false);
   // "versteckt " is hidden, "sichtbar" not; copy both and the formula line before.
   QTextCursor c = e.document()->find("q = 7.5");
   QTextCursor end = e.document()->find("sichtbar");
@@ -243,7 +243,7 @@ TEST_F(VeskEditor, CopyAndPasteKeepFormulaColourAndHiddenText) {
   e.moveCursor(QTextCursor::End);
   e.paste();
   RtfDocument m;
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   int formula = 0, hidden = 0;
   for (const RtfBlock& b : m.blocks) {
     if (b.isRow) continue;
@@ -259,10 +259,10 @@ TEST_F(VeskEditor, CopyAndPasteKeepFormulaColourAndHiddenText) {
 
 TEST_F(VeskEditor, PicturesAndObjectsSurviveEditing) {
   VeskTextEdit e;
-  e.StreamInRtf(List(Golden()), false);
+  e.StreamInRtf(EditList(Golden()), false);
   SelectText(e, "Vorbemessung");
   e.textCursor().insertText("Bemessung");
-  const std::string out = Out(e);
+  const std::string out = EditOut(e);
   EXPECT_NE(out.find("Bemessung des Tr\\u228?gers"), std::string::npos);
   EXPECT_NE(out.find("{\\pict\\wmetafile8\\picw100\\pich100 0102ff}"), std::string::npos);
   EXPECT_NE(out.find("{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw100\\objh100{\\*\\objdata 0102}}"),
@@ -272,7 +272,7 @@ TEST_F(VeskEditor, PicturesAndObjectsSurviveEditing) {
 
 TEST_F(VeskEditor, FormulaMarksAndMarkers) {
   VeskTextEdit e;
-  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 a = 1 $FC2$b = 2$FC0$ c\\par"
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 a = 1 $FC2$b = 2$FC0$ c\\par"
                      "$R$rechts $C_LT(\"Pos 1\", \"A\")\\par}"),
                 false);
   EXPECT_EQ(e.document()->toPlainText(), QString("a = 1 b = 2 c\nrechts $C_LT(\"Pos 1\", \"A\")"));
@@ -281,9 +281,9 @@ TEST_F(VeskEditor, FormulaMarksAndMarkers) {
   SelectText(e, "a = 1");
   e.SetFormulaMark(true);
   RtfDocument m;
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   std::vector<CFormula> formulas;
-  ExtractFormulas(Out(e), formulas);
+  ExtractFormulas(EditOut(e), formulas);
   ASSERT_EQ(formulas.size(), 2u);
   EXPECT_EQ(formulas[0].lineText, "a = 1");
   EXPECT_EQ(formulas[1].lineText, "b = 2");
@@ -302,7 +302,7 @@ TEST_F(VeskEditor, FormulaMarksAndMarkers) {
 
 TEST_F(VeskEditor, FindAndReplaceInTheEditor) {
   VeskTextEdit e;
-  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Last last\\b  Lastfall\\b0\\par}"), false);
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Last last\\b  Lastfall\\b0\\par}"), false);
   e.SetSelection(0, 0);
   ASSERT_TRUE(e.FindText("last", true, false, true, false));
   int s = 0, t = 0;
@@ -316,7 +316,7 @@ TEST_F(VeskEditor, FindAndReplaceInTheEditor) {
   EXPECT_EQ(e.document()->toPlainText(), QString("Lasten Lasten Lastfall"));
   // The bold "Lastfall" keeps its format.
   RtfDocument m;
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   EXPECT_TRUE(m.blocks[0].paragraph.items.back().format.bold);
 
   messages_.sink().Clear();
@@ -333,7 +333,7 @@ TEST_F(VeskEditor, SearchCommandsAndTheirKeys) {
   VeskTextEdit e;
   CVeskSubData doc;
   e.SetSearchDocument(&doc);
-  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab ab ab\\par}"), false);
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ab ab ab\\par}"), false);
   e.SetSelection(7, 7);
   VeskTextEdit::SearchRequest r;
   r.searchStr = "ab";
@@ -371,7 +371,7 @@ TEST_F(VeskEditor, SearchCommandsAndTheirKeys) {
 
 TEST_F(VeskEditor, TableCommands) {
   VeskTextEdit e;
-  e.StreamInRtf(List(Golden()), false);
+  e.StreamInRtf(EditList(Golden()), false);
   // Nested tables and selections without a row are refused.
   e.SetSelection(0, 5);
   int dialogs = 0;
@@ -392,13 +392,13 @@ TEST_F(VeskEditor, TableCommands) {
     const std::string text =
         "{\\rtf1\\trowd\\cellx2000\\pard\\intbl\\itap2 x\\nestcell{\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"
         "\\cell\\row\\pard\\par}";
-    nested.StreamInRtf(List(text), false);
+    nested.StreamInRtf(EditList(text), false);
     nested.SetSelection(0, -1);
     messages_.sink().Clear();
     EXPECT_FALSE(nested.EditSelectedTable());
     EXPECT_EQ(messages_.texts(), (std::vector<std::string>{"Verschachtelte Tabellen bitte in MS-WORD bearbeiten."}));
     EXPECT_EQ(dialogs, 0);
-    EXPECT_NE(Out(nested).find("x\\nestcell {\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"), std::string::npos);
+    EXPECT_NE(EditOut(nested).find("x\\nestcell {\\*\\nesttableprops\\trowd\\cellx900\\nestrow}"), std::string::npos);
     messages_.sink().Clear();
   }
 
@@ -413,7 +413,7 @@ TEST_F(VeskEditor, TableCommands) {
   ASSERT_TRUE(e.EditSelectedTable());
   EXPECT_EQ(dialogs, 1);
   RtfDocument m;
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   const RtfRow* row = nullptr;
   for (const RtfBlock& b : m.blocks)
     if (b.isRow) row = &b.row;
@@ -434,20 +434,20 @@ TEST_F(VeskEditor, TableCommands) {
   ASSERT_TRUE(e.InsertNewTable(prop));
   EXPECT_EQ(prop.nCol, 3);
   EXPECT_EQ(prop.colWidths, (std::vector<int>{500, 500, 2000}));
-  ASSERT_TRUE(m.Read(Out(e)));
+  ASSERT_TRUE(m.Read(EditOut(e)));
   const int rowsAfter = static_cast<int>(std::count_if(m.blocks.begin(), m.blocks.end(), [](auto& b) { return b.isRow; }));
   EXPECT_EQ(rowsAfter, rowsBefore + 2);
 }
 
 TEST_F(VeskEditor, ChangeWidthsOfTheSelectedTable) {
   VeskTextEdit e;
-  e.StreamInRtf(List("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
                      "\\trowd\\clbrdrt\\brdrs \\cellx1000\\clbrdrb\\brdrs \\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
                      "\\pard nach\\par}"),
                 false);
   e.SetSelection(0, -1);
   e.ChangeTableWidths({1000, 2000}, {1500, 3000});
-  const std::string out = Out(e);
+  const std::string out = EditOut(e);
   EXPECT_EQ(out,
             "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par\r\n"
             "\\trowd\\clbrdrt\\brdrs \\cellx1500\\clbrdrb\\brdrs \\cellx3000\\pard\\intbl a\\cell b\\cell\\row\r\n"
@@ -456,13 +456,13 @@ TEST_F(VeskEditor, ChangeWidthsOfTheSelectedTable) {
   EXPECT_EQ(e.document()->toPlainText().count("nach"), 1);
   e.SetSelection(0, -1);
   e.RewriteTableRows();
-  EXPECT_EQ(Out(e), out);
+  EXPECT_EQ(EditOut(e), out);
 }
 
 TEST_F(VeskEditor, RealPreTextOnScreen) {
   VeskTextEdit e;
   e.resize(700, 420);
-  e.StreamInRtf(List(Golden()), false);
+  e.StreamInRtf(EditList(Golden()), false);
   ASSERT_TRUE(grum::test::ShowAndExpose(&e));
   grum::test::ProcessEvents();
   const QImage img = e.grab().toImage();

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiConv = 3.141592653589793;
 
 // Area of an outline through the polygonal area class (which also tells that
 // the outline is a simple polygon).
@@ -66,7 +66,7 @@ TEST(Outlines, Symbols) {
   const XYVector circle = SymbolOutline(0, 10, 20, 2, 0);
   ASSERT_EQ(circle.size(), 28u);
   EXPECT_EQ(circle[0].x, 10 + static_cast<double>(2.0f));
-  EXPECT_EQ(circle[7].y, 20 + static_cast<double>(static_cast<float>(2 * std::sin(kPi / 2))));
+  EXPECT_EQ(circle[7].y, 20 + static_cast<double>(static_cast<float>(2 * std::sin(kPiConv / 2))));
   for (const XY& p : circle) EXPECT_NEAR(std::hypot(p.x - 10, p.y - 20), 2, 1e-6);  // float precision
   EXPECT_EQ(SymbolOutline(0, 0, 0, 1, 6).size(), 6u);
   const XYVector cross = SymbolOutline(1, 1, 1, 10, 0);

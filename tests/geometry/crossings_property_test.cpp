@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiCross = 3.141592653589793;
 
 double Dist(const CSBPunkt& a, const CSBPunkt& b) { return a.Distance(b); }
 
@@ -39,14 +39,14 @@ CSBPunkt In(const TiltedPlane& p, double u, double v) { return p.o + p.a * u + p
 
 TEST(CrossingsProperty, LineAndCircleInTiltedPlanes) {
   std::mt19937 rng(11);
-  std::uniform_real_distribution<double> uv(-4, 4), rad(0.5, 3), ang(0, 2 * kPi);
+  std::uniform_real_distribution<double> uv(-4, 4), rad(0.5, 3), ang(0, 2 * kPiCross);
   int two = 0, none = 0;
   for (int trial = 0; trial < 400; ++trial) {
     TiltedPlane p;
     if (!RandomPlane(rng, p)) continue;
     const double r = rad(rng);
     // The plane is given with skewed, scaled axes; the circle lies in it all the same.
-    const CSBKreisbogen circle(CSBEbene(p.o, p.a * 2.0, p.a + p.b * 3.0), r, ang(rng), 2 * kPi);
+    const CSBKreisbogen circle(CSBEbene(p.o, p.a * 2.0, p.a + p.b * 3.0), r, ang(rng), 2 * kPiCross);
     const CSBPunkt q1 = In(p, uv(rng), uv(rng)), q2 = In(p, uv(rng), uv(rng));
     if (Dist(q1, q2) < 0.5) continue;
     const CSBGerade line(q1, q2);

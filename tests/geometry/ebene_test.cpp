@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiEbene = 3.141592653589793;
 
 void ExpectNear(const CSBPunkt& a, const CSBPunkt& b, double tol = 1e-12) {
   EXPECT_NEAR(a.x, b.x, tol);
@@ -163,7 +163,7 @@ TEST(EbeneLines, IntersectDistanceProject) {
 
   double a;
   EXPECT_EQ(z2.AngleToLine(CSBGerade(CSBPunkt(0, 0, 0), CSBPunkt(1, 0, 1)), a), 1);
-  EXPECT_NEAR(a, kPi / 4, 1e-15);
+  EXPECT_NEAR(a, kPiEbene / 4, 1e-15);
   EXPECT_EQ(z2.AngleToLine(CSBGerade(CSBPunkt(0, 0, 0), CSBPunkt(1, 0, 0)), a), 1);
   EXPECT_EQ(a, 0);
 
@@ -200,14 +200,14 @@ TEST(EbenePlanes, EdgesCrossingsAnglesAndDirections) {
 
   double a;
   EXPECT_EQ(e.AngleToPlane(cut, a), 1);  // normals at pi/2: a = pi
-  EXPECT_NEAR(a, kPi, 1e-15);
+  EXPECT_NEAR(a, kPiEbene, 1e-15);
   EXPECT_EQ(e.AngleToPlane(e, a), 1);  // normals at 0: a = pi/2
-  EXPECT_NEAR(a, kPi / 2, 1e-15);
+  EXPECT_NEAR(a, kPiEbene / 2, 1e-15);
 }
 
 TEST(EbenePlanes, RotateScaleTranslate) {
   CSBEbene e(CSBPunkt(1, 0, 0), CSBVektor(1, 0, 0), CSBVektor(0, 1, 0));
-  e.Rotate(0, 0, kPi / 2);  // about z
+  e.Rotate(0, 0, kPiEbene / 2);  // about z
   ExpectNear(e.origin, CSBPunkt(0, 1, 0));
   ExpectNear(e.axis1, CSBPunkt(0, 1, 0));
   ExpectNear(e.axis2, CSBPunkt(-1, 0, 0));

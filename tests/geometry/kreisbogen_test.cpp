@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiBogen = 3.141592653589793;
 
-void ExpectNear(const CSBPunkt& a, const CSBPunkt& b, double tol = 1e-12) {
+void ExpectNearBogen(const CSBPunkt& a, const CSBPunkt& b, double tol = 1e-12) {
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
@@ -27,15 +27,15 @@ TEST(KreisbogenSetArc, NormalisationAndSense) {
     double r, start, sweep;
     double er, estart, esweep;
   } cases[] = {
-      {2, 0, 0, 2, 0, 2 * kPi},                   // zero sweep: full circle
-      {2, 0, 4 * kPi, 2, 0, 2 * kPi},             // whole turns: full circle
-      {1, 0.5, 3 * kPi, 1, 0.5, 2 * kPi},         // more than a turn covers the circle
-      {1, -kPi / 2, kPi / 2, 1, 3 * kPi / 2, kPi / 2},
-      {1, 7, 1, 1, 7 - 2 * kPi, 1},
+      {2, 0, 0, 2, 0, 2 * kPiBogen},                   // zero sweep: full circle
+      {2, 0, 4 * kPiBogen, 2, 0, 2 * kPiBogen},             // whole turns: full circle
+      {1, 0.5, 3 * kPiBogen, 1, 0.5, 2 * kPiBogen},         // more than a turn covers the circle
+      {1, -kPiBogen / 2, kPiBogen / 2, 1, 3 * kPiBogen / 2, kPiBogen / 2},
+      {1, 7, 1, 1, 7 - 2 * kPiBogen, 1},
       // Clockwise from 270 degrees by 90 degrees: the points from 180 to 270,
       // stored counter-clockwise from 180.
-      {-2, 3 * kPi / 2, -kPi / 2, 2, kPi, kPi / 2},
-      {1, 0.25, -0.5, 1, 2 * kPi - 0.25, 0.5},
+      {-2, 3 * kPiBogen / 2, -kPiBogen / 2, 2, kPiBogen, kPiBogen / 2},
+      {1, 0.25, -0.5, 1, 2 * kPiBogen - 0.25, 0.5},
   };
   for (const Case& c : cases) {
     const CSBKreisbogen a = Arc(c.r, c.start, c.sweep);
@@ -49,7 +49,7 @@ TEST(KreisbogenSetArc, NormalisationAndSense) {
 
 TEST(KreisbogenSetArc, ClockwiseArcIsNotTessellatedThroughZero) {
   // From -90 degrees to 180 degrees the clockwise way (through -135 degrees).
-  const CSBKreisbogen a = Arc(1, -kPi / 2, -kPi / 2);
+  const CSBKreisbogen a = Arc(1, -kPiBogen / 2, -kPiBogen / 2);
   std::vector<CSBPunkt> pts;
   ASSERT_EQ(a.TessellatePoints(pts, 36), 10);
   for (const CSBPunkt& p : pts) {
@@ -61,7 +61,7 @@ TEST(KreisbogenSetArc, ClockwiseArcIsNotTessellatedThroughZero) {
   ASSERT_EQ(b.SetFromThreePoints(g_sbEbeneXY, CSBPunkt(0, -1, 0), CSBPunkt(-M_SQRT1_2, -M_SQRT1_2, 0),
                                  CSBPunkt(-1, 0, 0)),
             1);
-  EXPECT_NEAR(b.sweep, kPi / 2, 1e-12);
+  EXPECT_NEAR(b.sweep, kPiBogen / 2, 1e-12);
   pts.clear();
   b.TessellatePoints(pts, 36);
   for (const CSBPunkt& p : pts) {
@@ -71,12 +71,12 @@ TEST(KreisbogenSetArc, ClockwiseArcIsNotTessellatedThroughZero) {
 }
 
 TEST(KreisbogenPoints, IsOnEdgeAndContains) {
-  const CSBKreisbogen q = Arc(1, 0, kPi / 2);
+  const CSBKreisbogen q = Arc(1, 0, kPiBogen / 2);
   double phi = -1;
   EXPECT_EQ(q.IsOnEdge(CSBPunkt(0, 1, 0), &phi, 1), 1);
-  EXPECT_NEAR(phi, kPi / 2, 1e-15);
+  EXPECT_NEAR(phi, kPiBogen / 2, 1e-15);
   EXPECT_EQ(q.IsOnEdge(CSBPunkt(-1, 0, 0), &phi, 1), 0);
-  EXPECT_NEAR(phi, kPi, 1e-15);  // written before the range test
+  EXPECT_NEAR(phi, kPiBogen, 1e-15);  // written before the range test
   EXPECT_EQ(q.IsOnEdge(CSBPunkt(-1, 0, 0), &phi, 0), 1);
   EXPECT_EQ(q.IsOnEdge(CSBPunkt(1, -0.0000001, 0), &phi, 1), 1);  // just before the start
   EXPECT_EQ(q.IsOnEdge(CSBPunkt(0.5, 0.5, 0), &phi, 0), 0);       // off the circle
@@ -87,7 +87,7 @@ TEST(KreisbogenPoints, IsOnEdgeAndContains) {
 }
 
 TEST(KreisbogenPoints, DistanceProjectionTangentChord) {
-  const CSBKreisbogen c = Arc(1, 0, 2 * kPi);
+  const CSBKreisbogen c = Arc(1, 0, 2 * kPiBogen);
   double d;
   int side = -1;
   EXPECT_EQ(c.DistanceToCircle(CSBPunkt(0, 0, 0), d, &side), 1);
@@ -99,14 +99,14 @@ TEST(KreisbogenPoints, DistanceProjectionTangentChord) {
 
   double phi, dist;
   EXPECT_EQ(c.ProjectAngle(CSBPunkt(2, 2, 0), phi, &dist), 1);
-  EXPECT_NEAR(phi, kPi / 4, 1e-15);
+  EXPECT_NEAR(phi, kPiBogen / 4, 1e-15);
   EXPECT_NEAR(dist, 2 * std::sqrt(2.0) - 1, 1e-15);
   CSBPunkt foot;
   EXPECT_EQ(c.FootOfPerpendicular(CSBPunkt(2, 2, 0), foot), 1);
-  ExpectNear(foot, CSBPunkt(M_SQRT1_2, M_SQRT1_2, 0), 1e-15);
+  ExpectNearBogen(foot, CSBPunkt(M_SQRT1_2, M_SQRT1_2, 0), 1e-15);
   EXPECT_EQ(c.ProjectAngle(CSBPunkt(0, 0, 0), phi), 0);  // the centre has no direction
 
-  const CSBKreisbogen half = Arc(1, 0, kPi);
+  const CSBKreisbogen half = Arc(1, 0, kPiBogen);
   int nearEnd = -1;
   EXPECT_EQ(half.IsNearerToEnd(CSBPunkt(-3, 0.1, 0), nearEnd), 1);
   EXPECT_EQ(nearEnd, 1);
@@ -114,31 +114,31 @@ TEST(KreisbogenPoints, DistanceProjectionTangentChord) {
   EXPECT_EQ(half.IsAtEndSide(CSBPunkt(M_SQRT1_2, M_SQRT1_2, 0)), 0);
 
   CSBGerade t;
-  EXPECT_EQ(c.TangentAt(kPi / 2, 2, t), 1);  // at (0, 1), pointing the way of growing angle
-  ExpectNear(t.StartPoint(), CSBPunkt(1, 1, 0), 1e-15);
-  ExpectNear(t.EndPoint(), CSBPunkt(-1, 1, 0), 1e-15);
+  EXPECT_EQ(c.TangentAt(kPiBogen / 2, 2, t), 1);  // at (0, 1), pointing the way of growing angle
+  ExpectNearBogen(t.StartPoint(), CSBPunkt(1, 1, 0), 1e-15);
+  ExpectNearBogen(t.EndPoint(), CSBPunkt(-1, 1, 0), 1e-15);
   EXPECT_EQ(c.TangentAt(0, 0, t), 0);
 
   double a;
   EXPECT_EQ(c.AngleForChord(std::sqrt(2.0), a), 1);
-  EXPECT_NEAR(a, kPi / 2, 1e-15);
+  EXPECT_NEAR(a, kPiBogen / 2, 1e-15);
   EXPECT_EQ(c.AngleForChord(3, a), 0);  // longer than the diameter
 }
 
 TEST(KreisbogenCrossings, LinesAgainstAnalyticCircle) {
-  const CSBKreisbogen c = Arc(1, 0, 2 * kPi);
+  const CSBKreisbogen c = Arc(1, 0, 2 * kPiBogen);
   CSBPunkt out[2];
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(-2, 1, 0), CSBPunkt(2, 1, 0)), out), 1);  // tangent
-  ExpectNear(out[0], CSBPunkt(0, 1, 0), 1e-7);
+  ExpectNearBogen(out[0], CSBPunkt(0, 1, 0), 1e-7);
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(-5, 0, 0), CSBPunkt(5, 0, 0)), out), 2);
-  ExpectNear(out[0], CSBPunkt(-1, 0, 0));
-  ExpectNear(out[1], CSBPunkt(1, 0, 0));
+  ExpectNearBogen(out[0], CSBPunkt(-1, 0, 0));
+  ExpectNearBogen(out[1], CSBPunkt(1, 0, 0));
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(3, 0.5, 0), CSBPunkt(2, 0.5, 0)), out), 2);  // running -x
-  ExpectNear(out[0], CSBPunkt(std::sqrt(0.75), 0.5, 0));
-  ExpectNear(out[1], CSBPunkt(-std::sqrt(0.75), 0.5, 0));
+  ExpectNearBogen(out[0], CSBPunkt(std::sqrt(0.75), 0.5, 0));
+  ExpectNearBogen(out[1], CSBPunkt(-std::sqrt(0.75), 0.5, 0));
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(-5, 2, 0), CSBPunkt(5, 2, 0)), out), 0);
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(1, 0, -1), CSBPunkt(1, 0, 1)), out), 1);  // through the plane
-  ExpectNear(out[0], CSBPunkt(1, 0, 0));
+  ExpectNearBogen(out[0], CSBPunkt(1, 0, 0));
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(0.5, 0, -1), CSBPunkt(0.5, 0, 1)), out), 0);
   EXPECT_EQ(c.IntersectLinePoints(CSBGerade(CSBPunkt(-5, 0, 1), CSBPunkt(5, 0, 1)), out), 0);  // parallel, above
   EXPECT_EQ(c.IntersectLinePoints(g_sbNullgerade, out), 0);
@@ -149,11 +149,11 @@ TEST(KreisbogenCrossings, LinesAgainstAnalyticCircle) {
 
 TEST(KreisbogenCrossings, CirclesAgainstAnalyticSolution) {
   CSBPunkt out[2];
-  const CSBKreisbogen a = Arc(1, 0, 2 * kPi);
-  const CSBKreisbogen b(CSBEbene(CSBPunkt(1, 0, 0), CSBVektor(1, 0, 0), CSBVektor(0, 1, 0)), 1, 0, 2 * kPi);
+  const CSBKreisbogen a = Arc(1, 0, 2 * kPiBogen);
+  const CSBKreisbogen b(CSBEbene(CSBPunkt(1, 0, 0), CSBVektor(1, 0, 0), CSBVektor(0, 1, 0)), 1, 0, 2 * kPiBogen);
   ASSERT_EQ(a.IntersectCircle(b, out), 2);
-  ExpectNear(out[0], CSBPunkt(0.5, -std::sqrt(3.0) / 2, 0));
-  ExpectNear(out[1], CSBPunkt(0.5, std::sqrt(3.0) / 2, 0));
+  ExpectNearBogen(out[0], CSBPunkt(0.5, -std::sqrt(3.0) / 2, 0));
+  ExpectNearBogen(out[1], CSBPunkt(0.5, std::sqrt(3.0) / 2, 0));
 
   // r1 = 2 at the origin, r2 = 3 at (4, 0): x = (d^2 + r1^2 - r2^2) / (2 d), y = +-sqrt(r1^2 - x^2).
   const CSBKreisbogen big(CSBEbene(CSBPunkt(4, 0, 0), CSBVektor(0, 1, 0), CSBVektor(-1, 0, 0)), 3, 1, 2);
@@ -178,36 +178,36 @@ TEST(KreisbogenCrossings, CirclesAgainstAnalyticSolution) {
 TEST(KreisbogenCrossings, NearestEndAndExtension) {
   // Upper half circle starting a little past +x, so that no two candidates are
   // equally far from an end.
-  const CSBKreisbogen upper = Arc(1, 0.2, kPi);
+  const CSBKreisbogen upper = Arc(1, 0.2, kPiBogen);
   CSBPunkt p;
   const double s = std::sqrt(1 - 0.09);
   EXPECT_EQ(upper.NearestCrossingWithLine(CSBGerade(CSBPunkt(0.3, -2, 0), CSBPunkt(0.3, 2, 0)), 1, p), 1);
-  ExpectNear(p, CSBPunkt(0.3, s, 0));
+  ExpectNearBogen(p, CSBPunkt(0.3, s, 0));
   EXPECT_EQ(upper.NearestCrossingWithLine(CSBGerade(CSBPunkt(0.3, -2, 0), CSBPunkt(0.3, 2, 0)), 0, p), 0);
   // Near the end by angle: (-0.3, -s) lies 61 degrees past the end, (-0.3, s)
   // 84 degrees before it; the choice is by angular distance only.
   EXPECT_EQ(upper.NearestCrossingWithLine(CSBGerade(CSBPunkt(-0.3, -2, 0), CSBPunkt(-0.3, 2, 0)), 0, p), 1);
-  ExpectNear(p, CSBPunkt(-0.3, -s, 0));
+  ExpectNearBogen(p, CSBPunkt(-0.3, -s, 0));
   EXPECT_EQ(upper.NearestCrossingWithLine(CSBGerade(CSBPunkt(5, -2, 0), CSBPunkt(5, 2, 0)), 0, p), 0);
 
-  const CSBKreisbogen other(CSBEbene(CSBPunkt(1, 0, 0), CSBVektor(1, 0, 0), CSBVektor(0, 1, 0)), 1, 0, 2 * kPi);
+  const CSBKreisbogen other(CSBEbene(CSBPunkt(1, 0, 0), CSBVektor(1, 0, 0), CSBVektor(0, 1, 0)), 1, 0, 2 * kPiBogen);
   EXPECT_EQ(upper.NearestCrossingWithArc(other, 1, p), 1);
-  ExpectNear(p, CSBPunkt(0.5, std::sqrt(3.0) / 2, 0));
+  ExpectNearBogen(p, CSBPunkt(0.5, std::sqrt(3.0) / 2, 0));
 
   CSBGerade ext;
   const CSBGerade g(CSBPunkt(0.3, -3, 0), CSBPunkt(0.3, -2, 0));
-  const CSBKreisbogen half = Arc(1, 0, kPi);
+  const CSBKreisbogen half = Arc(1, 0, kPiBogen);
   EXPECT_EQ(half.ExtensionTo(g, 1, ext), 1);  // the lower crossing is off the arc
-  ExpectNear(ext.StartPoint(), CSBPunkt(0.3, -2, 0));
-  ExpectNear(ext.EndPoint(), CSBPunkt(0.3, s, 0));
+  ExpectNearBogen(ext.StartPoint(), CSBPunkt(0.3, -2, 0));
+  ExpectNearBogen(ext.EndPoint(), CSBPunkt(0.3, s, 0));
   EXPECT_EQ(half.ExtensionTo(g, 0, ext), 0);
-  const CSBKreisbogen full = Arc(1, 0, 2 * kPi);
+  const CSBKreisbogen full = Arc(1, 0, 2 * kPiBogen);
   EXPECT_EQ(full.ExtensionTo(g, 1, ext), 1);  // the nearer crossing
-  ExpectNear(ext.EndPoint(), CSBPunkt(0.3, -s, 0));
+  ExpectNearBogen(ext.EndPoint(), CSBPunkt(0.3, -s, 0));
 }
 
 TEST(KreisbogenTessellation, CountsAndPointsOnTheCircle) {
-  const CSBKreisbogen q = Arc(1, 0, kPi / 2);
+  const CSBKreisbogen q = Arc(1, 0, kPiBogen / 2);
   std::vector<CSBPunkt> pts;
   EXPECT_EQ(q.TessellatePoints(pts, 36), 10);  // 9 pieces of at most 10 degrees
   EXPECT_EQ(pts.size(), 10u);
@@ -236,24 +236,24 @@ TEST(KreisbogenTessellation, CountsAndPointsOnTheCircle) {
     EXPECT_NEAR(d, 0, 1e-12);
     double phi;
     ASSERT_EQ(arc.IsOnEdge(p, &phi, 1), 1);
-    if (phi > 2 * kPi - 1e-6) phi = 0;
+    if (phi > 2 * kPiBogen - 1e-6) phi = 0;
     EXPECT_GT(phi, prev);
     prev = phi;
   }
-  ExpectNear(pts.front(), arc.StartPoint());
-  ExpectNear(pts.back(), arc.EndPoint());
+  ExpectNearBogen(pts.front(), arc.StartPoint());
+  ExpectNearBogen(pts.back(), arc.EndPoint());
 }
 
 TEST(KreisbogenThreePoints, ThroughTheMiddlePoint) {
   CSBKreisbogen a;
   ASSERT_EQ(a.SetFromThreePoints(g_sbEbeneXY, CSBPunkt(1, 0, 0), CSBPunkt(0, 1, 0), CSBPunkt(-1, 0, 0)), 1);
-  ExpectNear(a.origin, CSBPunkt(0, 0, 0));
+  ExpectNearBogen(a.origin, CSBPunkt(0, 0, 0));
   EXPECT_NEAR(a.radius, 1, 1e-15);
   EXPECT_NEAR(a.startAngle, 0, 1e-15);
-  EXPECT_NEAR(a.sweep, kPi, 1e-15);
+  EXPECT_NEAR(a.sweep, kPiBogen, 1e-15);
   // With the middle point below, the arc runs below: from (-1,0) to (1,0).
   ASSERT_EQ(a.SetFromThreePoints(g_sbEbeneXY, CSBPunkt(1, 0, 0), CSBPunkt(0, -1, 0), CSBPunkt(-1, 0, 0)), 1);
-  EXPECT_NEAR(a.sweep, kPi, 1e-15);
+  EXPECT_NEAR(a.sweep, kPiBogen, 1e-15);
   EXPECT_EQ(a.IsOnEdge(CSBPunkt(0, -1, 0), nullptr, 1), 1);
   EXPECT_EQ(a.IsOnEdge(CSBPunkt(0, 1, 0), nullptr, 1), 0);
 
@@ -264,15 +264,15 @@ TEST(KreisbogenThreePoints, ThroughTheMiddlePoint) {
 
 TEST(KreisbogenThreePoints, RandomPointsInSpaceLieOnTheArc) {
   std::mt19937 rng(17);
-  std::uniform_real_distribution<double> dist(-5, 5), ang(0, 2 * kPi);
+  std::uniform_real_distribution<double> dist(-5, 5), ang(0, 2 * kPiBogen);
   for (int trial = 0; trial < 100; ++trial) {
     const CSBPunkt c(dist(rng), dist(rng), dist(rng));
     const CSBEbene plane(c, CSBVektor(dist(rng), dist(rng), dist(rng)), CSBVektor(dist(rng), dist(rng), dist(rng)));
     if (plane.IsDegenerate()) continue;
     const double r = 0.5 + std::fabs(dist(rng));
     const double t1 = ang(rng), t2 = ang(rng), t3 = ang(rng);
-    if (std::fabs(std::remainder(t1 - t2, 2 * kPi)) < 0.05 || std::fabs(std::remainder(t2 - t3, 2 * kPi)) < 0.05 ||
-        std::fabs(std::remainder(t1 - t3, 2 * kPi)) < 0.05)
+    if (std::fabs(std::remainder(t1 - t2, 2 * kPiBogen)) < 0.05 || std::fabs(std::remainder(t2 - t3, 2 * kPiBogen)) < 0.05 ||
+        std::fabs(std::remainder(t1 - t3, 2 * kPiBogen)) < 0.05)
       continue;
     auto at = [&](double t) {
       CSBPunkt g;
@@ -283,7 +283,7 @@ TEST(KreisbogenThreePoints, RandomPointsInSpaceLieOnTheArc) {
     // No plane given: the plane through the three points.
     ASSERT_EQ(arc.SetFromThreePoints(g_sbEbeneNull, at(t1), at(t2), at(t3)), 1);
     EXPECT_NEAR(arc.radius, r, 1e-9);
-    ExpectNear(arc.origin, c, 1e-9);
+    ExpectNearBogen(arc.origin, c, 1e-9);
     for (double t : {t1, t2, t3}) EXPECT_EQ(arc.IsOnEdge(at(t), nullptr, 1), 1) << trial;
   }
 }
@@ -297,7 +297,7 @@ TEST(KreisbogenCopy, AssignAndDegenerate) {
   EXPECT_EQ(b.sweep, 1.5);
   const CSBKreisbogen c(a);
   EXPECT_TRUE(c.PointAtAngle(0.5) == a.PointAtAngle(0.5));
-  const CSBKreisbogen p(CSBPunkt(0, 0, 0), CSBPunkt(1, 0, 0), CSBPunkt(0, 1, 0), 1, 0, kPi);
+  const CSBKreisbogen p(CSBPunkt(0, 0, 0), CSBPunkt(1, 0, 0), CSBPunkt(0, 1, 0), 1, 0, kPiBogen);
   EXPECT_TRUE(p.EndPoint() == CSBPunkt(-1, 0, 0));
 
   EXPECT_EQ(CSBKreisbogen().IsInvalid(), 1);  // no radius yet

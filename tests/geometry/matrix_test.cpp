@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiMatrix = 3.141592653589793;
 
 void ExpectIdentity(const CSBMatrix& m, double tol) {
   for (int r = 0; r < 4; ++r)
@@ -84,7 +84,7 @@ TEST(Matrix, RotateSkipsTinyAnglesAndComposesByPostMultiplication) {
   m.Rotate(0.5e-6, 0, 0);
   ExpectIdentity(m, 0);
 
-  m.Rotate(kPi / 2, 0, 0);
+  m.Rotate(kPiMatrix / 2, 0, 0);
   const CSBPunkt p = m.TransformPoint(CSBPunkt(0, 1, 0));
   EXPECT_EQ(p.x, 0.0);
   EXPECT_EQ(p.y, 0.0);  // 6.1e-17 set to exactly 0
@@ -92,7 +92,7 @@ TEST(Matrix, RotateSkipsTinyAnglesAndComposesByPostMultiplication) {
 
   // Rotate(ax, ay, az) = Rx * Ry * Rz: applied to a point, z acts first.
   CSBMatrix both;
-  both.Rotate(kPi / 2, 0, kPi / 2);
+  both.Rotate(kPiMatrix / 2, 0, kPiMatrix / 2);
   const CSBPunkt q = both.TransformPoint(CSBPunkt(1, 0, 0));  // Rz: (0,1,0), then Rx: (0,0,1)
   EXPECT_NEAR(q.x, 0, 1e-15);
   EXPECT_NEAR(q.y, 0, 1e-15);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiLists = 3.141592653589793;
 
 TEST(PointLists, TranslateRotateScaleMirror) {
   XYVector v = {XY(1, 2), XY(3, 4)};
@@ -21,21 +21,21 @@ TEST(PointLists, TranslateRotateScaleMirror) {
   EXPECT_EQ(v[1].y, 5);
 
   XYVector r = {XY(1, 0)};
-  RotatePointList(r, 0, 0, kPi / 2);
+  RotatePointList(r, 0, 0, kPiLists / 2);
   EXPECT_NEAR(r[0].x, 0, 1e-16);
   EXPECT_DOUBLE_EQ(r[0].y, 1);
   RotatePointList(r, 0, 0, 0);
   EXPECT_NEAR(r[0].x, 0, 1e-16);
   XYVector c = {XY(3, 1)};
-  RotatePointList(c, 2, 1, kPi);  // about (2, 1)
+  RotatePointList(c, 2, 1, kPiLists);  // about (2, 1)
   EXPECT_NEAR(c[0].x, 1, 1e-15);
   EXPECT_NEAR(c[0].y, 1, 1e-15);
   XYVector rt = {XY(1, 0)};
-  RotateTranslatePointList(rt, kPi / 2, 10, 20);
+  RotateTranslatePointList(rt, kPiLists / 2, 10, 20);
   EXPECT_NEAR(rt[0].x, 10, 1e-15);
   EXPECT_NEAR(rt[0].y, 21, 1e-15);
   XY arr[2] = {XY(1, 0), XY(0, 1)};
-  TransformPointArray(arr, 2, kPi / 2, 1, 1);
+  TransformPointArray(arr, 2, kPiLists / 2, 1, 1);
   EXPECT_NEAR(arr[1].x, 0, 1e-15);
   EXPECT_NEAR(arr[1].y, 1, 1e-15);
   RotatePointArray(arr, 2, 0, 0, 0);
@@ -71,12 +71,12 @@ TEST(PointLists, TranslateRotateScaleMirror) {
 
 TEST(PointLists, RotateXYZArrayAboutXThenYThenZ) {
   XYZ p[1] = {XYZ(0, 1, 0)};
-  RotateXYZArray(p, 1, kPi / 2, 0, 0);  // y -> z
+  RotateXYZArray(p, 1, kPiLists / 2, 0, 0);  // y -> z
   EXPECT_EQ(p[0].x, 0);
   EXPECT_EQ(p[0].y, 0);
   EXPECT_EQ(p[0].z, 1);
   XYZ q[1] = {XYZ(1, 0, 0)};
-  RotateXYZArray(q, 1, kPi / 2, kPi / 2, 0);  // x stays under Rx, then Ry takes x to -z
+  RotateXYZArray(q, 1, kPiLists / 2, kPiLists / 2, 0);  // x stays under Rx, then Ry takes x to -z
   EXPECT_NEAR(q[0].z, -1, 1e-15);
   EXPECT_EQ(q[0].eps, 0.0001);
   XYZ t[1] = {XYZ(1, 2, 3)};

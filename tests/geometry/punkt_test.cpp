@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiPunkt = 3.141592653589793;
 
-void ExpectNear(const CSBPunkt& a, const CSBPunkt& b, double tol = 1e-12) {
+void ExpectNearPunkt(const CSBPunkt& a, const CSBPunkt& b, double tol = 1e-12) {
   EXPECT_NEAR(a.x, b.x, tol);
   EXPECT_NEAR(a.y, b.y, tol);
   EXPECT_NEAR(a.z, b.z, tol);
@@ -36,10 +36,10 @@ TEST(Punkt, EqualityUsesOneMillionthPerCoordinate) {
 
 TEST(Punkt, ArithmeticAndMeasures) {
   const CSBPunkt a(1, 2, 3), b(4, 6, 3);
-  ExpectNear(a + b, CSBPunkt(5, 8, 6), 0);
-  ExpectNear(b - a, CSBPunkt(3, 4, 0), 0);
-  ExpectNear(a * b, CSBPunkt(4, 12, 9), 0);
-  ExpectNear(a * 2.0, CSBPunkt(2, 4, 6), 0);
+  ExpectNearPunkt(a + b, CSBPunkt(5, 8, 6), 0);
+  ExpectNearPunkt(b - a, CSBPunkt(3, 4, 0), 0);
+  ExpectNearPunkt(a * b, CSBPunkt(4, 12, 9), 0);
+  ExpectNearPunkt(a * 2.0, CSBPunkt(2, 4, 6), 0);
   EXPECT_DOUBLE_EQ(a.Distance(b), 5.0);
   EXPECT_DOUBLE_EQ(CSBPunkt(2, 3, 6).Length(), 7.0);
   // Triple product of the unit axes is +1, swapping two columns flips it.
@@ -64,13 +64,13 @@ TEST(Punkt, ArithmeticAndMeasures) {
 TEST(Punkt, ProjectDimetric) {
   CSBPunkt up(0, 0, 1);
   up.ProjectDimetric();
-  ExpectNear(up, CSBPunkt(0, 1, 0), 0);
+  ExpectNearPunkt(up, CSBPunkt(0, 1, 0), 0);
   CSBPunkt ex(1, 0, 0);
   ex.ProjectDimetric();
-  ExpectNear(ex, CSBPunkt(std::cos(7 * kPi / 180), -std::sin(7 * kPi / 180), 0), 1e-15);  // 0.992546, -0.121869
+  ExpectNearPunkt(ex, CSBPunkt(std::cos(7 * kPiPunkt / 180), -std::sin(7 * kPiPunkt / 180), 0), 1e-15);  // 0.992546, -0.121869
   CSBPunkt ey(0, 1, 0);
   ey.ProjectDimetric();
-  ExpectNear(ey, CSBPunkt(0.7 * std::cos(42 * kPi / 180), 0.7 * std::sin(42 * kPi / 180), 0), 1e-15);
+  ExpectNearPunkt(ey, CSBPunkt(0.7 * std::cos(42 * kPiPunkt / 180), 0.7 * std::sin(42 * kPiPunkt / 180), 0), 1e-15);
 }
 
 TEST(Punkt, IsBetweenAndSegments) {
@@ -87,8 +87,8 @@ TEST(Punkt, IsBetweenAndSegments) {
 TEST(Punkt, MinMaxAndSort) {
   CSBPunkt a(3, 1, 5), b(1, 2, 5);
   CSBPunkt::MinMax(a, b);
-  ExpectNear(a, CSBPunkt(1, 1, 5), 0);
-  ExpectNear(b, CSBPunkt(3, 2, 5), 0);
+  ExpectNearPunkt(a, CSBPunkt(1, 1, 5), 0);
+  ExpectNearPunkt(b, CSBPunkt(3, 2, 5), 0);
 
   std::mt19937 rng(7);
   std::uniform_real_distribution<double> dist(-10, 10);
@@ -118,7 +118,7 @@ TEST(Vektor, NullLengthAndScaling) {
   EXPECT_DOUBLE_EQ(v.Length(), 5.0);
   EXPECT_DOUBLE_EQ(v.Length(2.0), 10.0);
   EXPECT_EQ(v.SetLength(10), 1);
-  ExpectNear(v, CSBPunkt(6, 8, 0));
+  ExpectNearPunkt(v, CSBPunkt(6, 8, 0));
   EXPECT_EQ(v.SetLength(1e-7), 0);
   CSBVektor null(0, 0, 0);
   EXPECT_EQ(null.SetLength(1), 0);  // no division by a zero length
@@ -131,10 +131,10 @@ TEST(Vektor, NullLengthAndScaling) {
 TEST(Vektor, DotCrossAgainstHandValues) {
   const CSBVektor a(1, 2, 3), b(4, 5, 6);
   EXPECT_EQ(a.Dot(b), 32);
-  ExpectNear(a.Cross(b), CSBPunkt(-3, 6, -3), 0);  // (2*6-3*5, 3*4-1*6, 1*5-2*4)
+  ExpectNearPunkt(a.Cross(b), CSBPunkt(-3, 6, -3), 0);  // (2*6-3*5, 3*4-1*6, 1*5-2*4)
   EXPECT_EQ(a.Cross(b).Dot(a), 0);                 // perpendicular to both
   EXPECT_EQ(a.Cross(b).Dot(b), 0);
-  ExpectNear(CSBVektor(1, 0, 0).Cross(CSBVektor(0, 1, 0)), CSBPunkt(0, 0, 1), 0);
+  ExpectNearPunkt(CSBVektor(1, 0, 0).Cross(CSBVektor(0, 1, 0)), CSBPunkt(0, 0, 1), 0);
 }
 
 TEST(Vektor, Parallel) {
@@ -163,9 +163,9 @@ TEST(Vektor, Parallel) {
 TEST(Vektor, AngleToIsClampedAndRefusesNull) {
   double a = -1;
   EXPECT_EQ(CSBVektor(1, 0, 0).AngleTo(CSBVektor(0, 3, 0), a), 1);
-  EXPECT_DOUBLE_EQ(a, kPi / 2);
+  EXPECT_DOUBLE_EQ(a, kPiPunkt / 2);
   EXPECT_EQ(CSBVektor(1, 1, 0).AngleTo(CSBVektor(-2, -2, 0), a), 1);
-  EXPECT_NEAR(a, kPi, 1e-15);  // exact at the ends, where an arc cosine loses half the digits
+  EXPECT_NEAR(a, kPiPunkt, 1e-15);  // exact at the ends, where an arc cosine loses half the digits
   EXPECT_EQ(CSBVektor(1, 0, 0).AngleTo(CSBVektor(1, 1e-9, 0), a), 1);
   EXPECT_NEAR(a, 1e-9, 1e-20);
   // Parallel vectors, where a normalised dot product can round past 1.
@@ -183,8 +183,8 @@ TEST(PunktInPlane, AngleTurnSideAndPerpendicular) {
     CSBVektor v;
     int ok;
     double angle;
-  } cases[] = {{{1, 0, 0}, 1, 0},          {{0, 1, 0}, 1, kPi / 2},         {{-1, 0, 0}, 1, kPi},
-               {{0, -1, 0}, 1, 3 * kPi / 2}, {{1, -1, 5}, 1, 7 * kPi / 4}, {{0, 0, 1}, 0, 0}};
+  } cases[] = {{{1, 0, 0}, 1, 0},          {{0, 1, 0}, 1, kPiPunkt / 2},         {{-1, 0, 0}, 1, kPiPunkt},
+               {{0, -1, 0}, 1, 3 * kPiPunkt / 2}, {{1, -1, 5}, 1, 7 * kPiPunkt / 4}, {{0, 0, 1}, 0, 0}};
   for (const Case& c : cases) {
     double a = 0;
     EXPECT_EQ(c.v.AngleInPlane(a, g_sbEbeneXY), c.ok);
@@ -205,26 +205,26 @@ TEST(PunktInPlane, AngleTurnSideAndPerpendicular) {
 
   CSBVektor out;
   EXPECT_EQ(CSBVektor(1, 0, 0).Perpendicular(out, 2, g_sbEbeneXY), 1);
-  ExpectNear(out, CSBPunkt(0, 2, 0), 1e-15);
+  ExpectNearPunkt(out, CSBPunkt(0, 2, 0), 1e-15);
   EXPECT_EQ(CSBVektor(1, 0, 0).Perpendicular(out, -2, g_sbEbeneXY), 1);
-  ExpectNear(out, CSBPunkt(0, -2, 0), 1e-15);
+  ExpectNearPunkt(out, CSBPunkt(0, -2, 0), 1e-15);
 
   // In a plane whose origin is far from the global origin the perpendicular is a
   // turned direction, not a turned position.
   const CSBEbene shifted(CSBPunkt(10, 20, 30), CSBVektor(1, 0, 0), CSBVektor(0, 1, 0));
   EXPECT_EQ(CSBVektor(1, 0, 0).Perpendicular(out, 1, shifted), 1);
-  ExpectNear(out, CSBPunkt(0, 1, 0), 1e-12);
+  ExpectNearPunkt(out, CSBPunkt(0, 1, 0), 1e-12);
   EXPECT_EQ(CSBVektor(1, 0, 0).AngleInPlane(a, shifted), 1);
   EXPECT_NEAR(a, 0, 1e-15);
 }
 
 TEST(PunktInPlane, RotateInPlaneAndAbout) {
   CSBPunkt p(1, 0, 0);
-  EXPECT_EQ(p.RotateInPlane(kPi / 2, g_sbEbeneXY), 1);
-  ExpectNear(p, CSBPunkt(0, 1, 0), 1e-15);
+  EXPECT_EQ(p.RotateInPlane(kPiPunkt / 2, g_sbEbeneXY), 1);
+  ExpectNearPunkt(p, CSBPunkt(0, 1, 0), 1e-15);
   CSBPunkt onNormal(0, 0, 5);
   EXPECT_EQ(onNormal.RotateInPlane(1.0, g_sbEbeneXY), 1);
-  ExpectNear(onNormal, CSBPunkt(0, 0, 5), 0);
+  ExpectNearPunkt(onNormal, CSBPunkt(0, 0, 5), 0);
   CSBPunkt q(1, 0, 0);
   EXPECT_EQ(q.RotateInPlane(1.0, g_sbEbeneNull), 0);
 
@@ -242,7 +242,7 @@ TEST(PunktInPlane, RotateInPlaneAndAbout) {
   double a0, a1;
   CSBVektor(before - centre).AngleInPlane(a0, tilted);
   CSBVektor(r - centre).AngleInPlane(a1, tilted);
-  EXPECT_NEAR(std::remainder(a1 - a0 - 0.7, 2 * kPi), 0.0, 1e-12);
+  EXPECT_NEAR(std::remainder(a1 - a0 - 0.7, 2 * kPiPunkt), 0.0, 1e-12);
 }
 
 }  // namespace

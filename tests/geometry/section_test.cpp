@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+constexpr double kPiSection = std::numbers::pi;
 
 struct Calculated {
   QSWdefGqs g;
@@ -59,7 +59,7 @@ TEST(SectionValues, RolledSectionsMatchPublishedTables) {
     // The closed forms of the rolled shape (fillet spandrels of area (1 - pi/4) r²,
     // centroid 0.2234 r from the corner) hold to rounding.
     const double h = c.h / 10, b = c.b / 10, tw = c.tw / 10, tf = c.tf / 10, r = c.r / 10;
-    const double A = 2 * b * tf + (h - 2 * tf) * tw + (4 - kPi) * r * r;
+    const double A = 2 * b * tf + (h - 2 * tf) * tw + (4 - kPiSection) * r * r;
     EXPECT_NEAR(v.g.A, A, 1e-4 * A);
     const double Iy = (b * h * h * h - (b - tw) * std::pow(h - 2 * tf, 3)) / 12 + 0.03 * std::pow(r, 4) +
                       0.2146 * r * r * std::pow(h - 2 * tf - 0.4468 * r, 2);
@@ -172,8 +172,8 @@ TEST(SectionValues, DrawingPointsDescribeTheOutlineWithArcs) {
   EXPECT_EQ(arcs, 4);
   EXPECT_EQ(pts.front().kind, 0);
   // Expanded finely, the outline encloses the section's area.
-  const auto loops = grum::section::ExpandDrawing(pts, kPi / 1000);
-  const double A = 2 * 10 * 0.85 + (20 - 1.7) * 0.56 + (4 - kPi) * 1.44;
+  const auto loops = grum::section::ExpandDrawing(pts, kPiSection / 1000);
+  const double A = 2 * 10 * 0.85 + (20 - 1.7) * 0.56 + (4 - kPiSection) * 1.44;
   EXPECT_NEAR(grum::section::Integrate(loops).A, A, 1e-5 * A);
   DEZ_PRO_Delete(sec);
 }
@@ -358,14 +358,14 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   const double R = 8.415, r = 7.615, rm = 8.015;
   EXPECT_EQ(s.Ptyp, kPtypCircHollow);
   // (arcs are integrated as chords of 0.25°: a relative error of some 3e-6)
-  EXPECT_NEAR(g.A, kPi * (R * R - r * r), 2e-5 * g.A);
-  EXPECT_NEAR(g.Ayy, kPi * (std::pow(R, 4) - std::pow(r, 4)) / 4, 2e-5 * g.Ayy);
+  EXPECT_NEAR(g.A, kPiSection * (R * R - r * r), 2e-5 * g.A);
+  EXPECT_NEAR(g.Ayy, kPiSection * (std::pow(R, 4) - std::pow(r, 4)) / 4, 2e-5 * g.Ayy);
   EXPECT_NEAR(g.Azz, g.Ayy, 1e-6 * g.Ayy);
-  const double exact = kPi * (std::pow(R, 4) - std::pow(r, 4)) / 2;
+  const double exact = kPiSection * (std::pow(R, 4) - std::pow(r, 4)) / 2;
   EXPECT_NEAR(g.Ito + g.Itg, exact, 2e-5 * exact);
   const double bredt =
       grum::section::ClosedCellTorsion(grum::section::ShapeWallLines({kPtypCircHollow, 168.3, 168.3, 8, 0, 0, 0}));
-  EXPECT_NEAR(bredt, 2 * kPi * rm * rm * rm * 0.8, 1e-3 * bredt);  // 256 chords
+  EXPECT_NEAR(bredt, 2 * kPiSection * rm * rm * rm * 0.8, 1e-3 * bredt);  // 256 chords
 
   // RHS 200 x 100 x 8 hot finished (ro = 1.5 t, ri = t): A = 2 t (B + H - 2t) - (4 - π)(ro² - ri²);
   // on the mid-line with rc = (ro + ri) / 2: Ah = (B - t)(H - t) - (4 - π) rc²,
@@ -374,9 +374,9 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   {
     const double t = 0.8, B = 10, H = 20, ro = 1.2, ri = 0.8, rc = 1.0;
     EXPECT_EQ(s.Ptyp, kPtypRectHollow);
-    EXPECT_NEAR(g.A, 2 * t * (B + H - 2 * t) - (4 - kPi) * (ro * ro - ri * ri), 1e-5 * g.A);
-    const double Ah = (B - t) * (H - t) - (4 - kPi) * rc * rc;
-    const double p = 2 * (B - t + H - t) - 2 * rc * (4 - kPi);
+    EXPECT_NEAR(g.A, 2 * t * (B + H - 2 * t) - (4 - kPiSection) * (ro * ro - ri * ri), 1e-5 * g.A);
+    const double Ah = (B - t) * (H - t) - (4 - kPiSection) * rc * rc;
+    const double p = 2 * (B - t + H - t) - 2 * rc * (4 - kPiSection);
     const double It = t * t * t * p / 3 + 4 * Ah * Ah * t / p;
     EXPECT_NEAR(g.Ito + g.Itg, It, 1e-4 * It);
   }
@@ -384,7 +384,7 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   // Channel with parallel flanges: A = 2 b tf + (h - 2 tf) tw + 2 (1 - π/4) r² (two fillets).
   calc({kPtypChannel, 200, 80, 6, 11, 13, 0}, g, s);
   EXPECT_EQ(s.Ptyp, kPtypChannel);
-  EXPECT_NEAR(g.A, 2 * 8 * 1.1 + (20 - 2.2) * 0.6 + 2 * (1 - kPi / 4) * 1.69, 1e-5 * g.A);
+  EXPECT_NEAR(g.A, 2 * 8 * 1.1 + (20 - 2.2) * 0.6 + 2 * (1 - kPiSection / 4) * 1.69, 1e-5 * g.A);
   // Taper flanges (8 %, tf at b/2), no radii: the web's column h · tw and two flanges
   // whose mean thickness over y = tw … b is tf - 0.08 · tw / 2.
   grum::section::RolledDimensions taper{kPtypChannel, 200, 75, 8.5, 11.5, 0, 0};
@@ -394,7 +394,7 @@ TEST(SectionValues, RolledShapesFollowTheirClosedForms) {
   // Angle: A = t (a + b - t) + (1 - π/4)(r1² - 2 r2²).
   calc({kPtypAngle, 100, 100, 10, 10, 12, 6}, g, s);
   EXPECT_EQ(s.Ptyp, kPtypAngle);
-  EXPECT_NEAR(g.A, 1 * (10 + 10 - 1) + (1 - kPi / 4) * (1.44 - 2 * 0.36), 1e-5 * g.A);
+  EXPECT_NEAR(g.A, 1 * (10 + 10 - 1) + (1 - kPiSection / 4) * (1.44 - 2 * 0.36), 1e-5 * g.A);
 
   // Radii that do not fit are refused with their reason.
   std::string why;

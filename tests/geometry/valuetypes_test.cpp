@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiValues = 3.141592653589793;
 constexpr double kSub = 1.5707963093416042;
 
 TEST(PointValues, EpsIsAlwaysTheToleranceNeverCopied) {
@@ -88,7 +88,7 @@ TEST(Line2DTest, AngleSlopeIntercept) {
 
   Line2D m(0, 0, 1, 1);
   m.SetP2(1, -1);
-  EXPECT_NEAR(m.angle, -kPi / 4, 1e-15);
+  EXPECT_NEAR(m.angle, -kPiValues / 4, 1e-15);
   m.SetP1(XYPair(0, 2, 99, 99));  // only the first point of the pair
   EXPECT_EQ(m.GetP1().y, 2);
   EXPECT_EQ(m.GetP2().x, 1);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+constexpr double kPiVieleck = 3.141592653589793;
 
 struct UV {
   double u, v;
@@ -115,10 +115,10 @@ TEST(VieleckArea, RegularPolygonsAgainstClosedForm) {
   for (int n = 3; n <= 12; ++n) {
     std::vector<UV> pts;
     const double r = 2.5;
-    for (int i = 0; i < n; ++i) pts.push_back({3 + r * std::cos(2 * kPi * i / n), -1 + r * std::sin(2 * kPi * i / n)});
+    for (int i = 0; i < n; ++i) pts.push_back({3 + r * std::cos(2 * kPiVieleck * i / n), -1 + r * std::sin(2 * kPiVieleck * i / n)});
     const CSBVieleck a = Make(pts);
     ASSERT_EQ(a.IsInvalid(), 0) << n;
-    EXPECT_NEAR(a.GetSignedArea(), n * r * r * std::sin(2 * kPi / n) / 2, 1e-12) << n;
+    EXPECT_NEAR(a.GetSignedArea(), n * r * r * std::sin(2 * kPiVieleck / n) / 2, 1e-12) << n;
     const CSBPunkt c = a.GetCentroid();
     EXPECT_NEAR(c.x, 3, 1e-12);
     EXPECT_NEAR(c.y, -1, 1e-12);
@@ -133,7 +133,7 @@ TEST(VieleckArea, StarPolygonsEqualTheSumOfTheirTriangulation) {
     const UV centre{std::uniform_real_distribution<double>(-50, 50)(rng), 7.0};
     std::vector<UV> pts;
     for (int i = 0; i < n; ++i) {
-      const double w = 2 * kPi * (i + jitter(rng)) / n;
+      const double w = 2 * kPiVieleck * (i + jitter(rng)) / n;
       const double r = rad(rng);
       pts.push_back({centre.u + r * std::cos(w), centre.v + r * std::sin(w)});
     }
@@ -211,7 +211,7 @@ TEST(VieleckMoments, RectangleAgainstParallelAxisTheorem) {
 }
 
 TEST(VieleckMoments, RotatedRectangleKeepsPrincipalValuesAndShowsTheAngle) {
-  const double b = 3, h = 1, w = kPi / 6, cx = -2, cy = 4;
+  const double b = 3, h = 1, w = kPiVieleck / 6, cx = -2, cy = 4;
   std::vector<UV> pts;
   const UV local[] = {{-b / 2, -h / 2}, {b / 2, -h / 2}, {b / 2, h / 2}, {-b / 2, h / 2}};
   for (const UV& p : local)
@@ -308,7 +308,7 @@ TEST(VieleckContains, AgreesWithRayCastingOnStarPolygons) {
     const int n = 3 + trial % 9;
     std::vector<UV> pts;
     for (int i = 0; i < n; ++i) {
-      const double w = 2 * kPi * (i + jitter(rng)) / n, r = rad(rng);
+      const double w = 2 * kPiVieleck * (i + jitter(rng)) / n, r = rad(rng);
       pts.push_back({r * std::cos(w), r * std::sin(w)});
     }
     const CSBVieleck a = Make(pts);

@@ -9,7 +9,7 @@ using namespace gridtest;
 using Log = std::vector<std::string>;
 
 namespace {
-CPoint Centre(const CGridCtrl& g, int row, int col) {
+CPoint CentreNav(const CGridCtrl& g, int row, int col) {
   CRect r;
   EXPECT_TRUE(g.GetCellRect(row, col, &r));
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -48,26 +48,26 @@ TEST(GridNavigation, PageAndHomeEndKeys) {
 TEST(GridNavigation, DraggingSelectsARange) {
   GridRig rig(5, 5, 1, 1);
   LoggingGrid& g = rig.grid;
-  g.OnLButtonDown(Centre(g, 1, 1));
-  g.OnMouseMove(Centre(g, 3, 2), true);
+  g.OnLButtonDown(CentreNav(g, 1, 1));
+  g.OnMouseMove(CentreNav(g, 3, 2), true);
   EXPECT_EQ(g.GetSelectedCellRange(), CCellRange(1, 1, 3, 2));
   EXPECT_EQ(g.GetFocusCell(), CCellID(3, 2));
   g.Take();
-  g.OnLButtonUp(Centre(g, 3, 2));
+  g.OnLButtonUp(CentreNav(g, 3, 2));
   EXPECT_EQ(g.Take(), (Log{"-101 3,2", "-2 1,1"}));
   // A click on the fixed row selects the column, on the corner everything.
-  g.OnLButtonDown(Centre(g, 0, 2));
-  g.OnLButtonUp(Centre(g, 0, 2));
+  g.OnLButtonDown(CentreNav(g, 0, 2));
+  g.OnLButtonUp(CentreNav(g, 0, 2));
   EXPECT_EQ(g.GetSelectedCellRange(), CCellRange(1, 2, 4, 2));
-  g.OnLButtonDown(Centre(g, 0, 0));
-  g.OnLButtonUp(Centre(g, 0, 0));
+  g.OnLButtonDown(CentreNav(g, 0, 0));
+  g.OnLButtonUp(CentreNav(g, 0, 0));
   EXPECT_EQ(g.GetSelectedCount(), 16u);
 }
 
 TEST(GridNavigation, AutoScrollTickBelowTheWindowMovesDown) {
   GridRig rig(30, 3, 1, 1, 400, 200);
   LoggingGrid& g = rig.grid;
-  g.OnLButtonDown(Centre(g, 5, 1));
+  g.OnLButtonDown(CentreNav(g, 5, 1));
   g.OnAutoScrollTimer({150, 250});
   EXPECT_EQ(g.GetFocusCell(), CCellID(6, 1));
   EXPECT_TRUE(g.IsCellSelected(6, 1));
@@ -79,7 +79,7 @@ TEST(GridNavigation, DoubleClicksEditCellsAndSizeColumns) {
   GridRig rig(3, 3, 1, 1);
   LoggingGrid& g = rig.grid;
   g.SetItemText(1, 1, "Hello");
-  const CPoint p = Centre(g, 1, 1);
+  const CPoint p = CentreNav(g, 1, 1);
   g.OnLButtonDown(p);
   g.OnLButtonUp(p);
   g.Take();
@@ -98,8 +98,8 @@ TEST(GridNavigation, DoubleClicksEditCellsAndSizeColumns) {
   // A single click edits at once with singleClickEdit.
   GridRig single(3, 3, 1, 1);
   single.grid.SetSingleClickEdit(true);
-  single.grid.OnLButtonDown(Centre(single.grid, 2, 2));
-  single.grid.OnLButtonUp(Centre(single.grid, 2, 2));
+  single.grid.OnLButtonDown(CentreNav(single.grid, 2, 2));
+  single.grid.OnLButtonUp(CentreNav(single.grid, 2, 2));
   EXPECT_TRUE(single.host.open);
   EXPECT_EQ(single.host.edit.row, 2);
 }
@@ -147,13 +147,13 @@ TEST(GridNavigation, TitleTipHidesOnLeavingTheCellAndOnKeys) {
   LoggingGrid& g = rig.grid;
   g.SetItemText(1, 1, std::string(30, 'w'));
   g.SetFocusCell(2, 2);
-  g.OnMouseMove(Centre(g, 1, 1), false);
+  g.OnMouseMove(CentreNav(g, 1, 1), false);
   ASSERT_TRUE(g.TitleTip().IsVisible());
-  g.OnMouseMove({Centre(g, 1, 1).x + 10, Centre(g, 1, 1).y}, false);  // still inside
+  g.OnMouseMove({CentreNav(g, 1, 1).x + 10, CentreNav(g, 1, 1).y}, false);  // still inside
   EXPECT_TRUE(g.TitleTip().IsVisible());
-  g.OnMouseMove(Centre(g, 2, 2), false);
+  g.OnMouseMove(CentreNav(g, 2, 2), false);
   EXPECT_FALSE(g.TitleTip().IsVisible());
-  g.OnMouseMove(Centre(g, 1, 1), false);
+  g.OnMouseMove(CentreNav(g, 1, 1), false);
   ASSERT_TRUE(g.TitleTip().IsVisible());
   g.OnKeyDown(VK_DOWN);  // hides, and still moves
   EXPECT_FALSE(g.TitleTip().IsVisible());
@@ -164,7 +164,7 @@ TEST(GridNavigation, ASecondClickOnTheFocusCellEdits) {
   GridRig rig(3, 3, 1, 1);
   LoggingGrid& g = rig.grid;
   g.SetItemText(1, 1, "abc");
-  const CPoint p = Centre(g, 1, 1);
+  const CPoint p = CentreNav(g, 1, 1);
   g.OnLButtonDown(p);
   g.OnLButtonUp(p);
   EXPECT_FALSE(rig.host.open);
@@ -188,7 +188,7 @@ TEST(GridNavigation, F2AndDoubleClickEditTheTextATypedCharacterReplacesIt) {
     GridRig rig(3, 3, 1, 1);
     LoggingGrid& g = rig.grid;
     g.SetItemText(1, 1, "0");
-    const CPoint p = Centre(g, 1, 1);
+    const CPoint p = CentreNav(g, 1, 1);
     if (way == 1) {
       // A double click on a cell that had no focus: press, release, double click.
       g.OnLButtonDown(p);

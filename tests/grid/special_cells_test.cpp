@@ -9,7 +9,7 @@ using Log = std::vector<std::string>;
 
 namespace {
 
-CPoint Centre(const CGridCtrl& g, int row, int col) {
+CPoint CentreSpecial(const CGridCtrl& g, int row, int col) {
   CRect r;
   EXPECT_TRUE(g.GetCellRect(row, col, &r));
   return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -131,7 +131,7 @@ TEST(SpecialCells, ButtonClicksReachTheGridEvenWhenReadOnly) {
   rig.grid.SetItemState(1, 1, GVIS_READONLY);
   Paint(rig);  // the button knows its face from the last drawing
   rig.grid.Take();
-  const CPoint p = Centre(rig.grid, 1, 1);
+  const CPoint p = CentreSpecial(rig.grid, 1, 1);
   rig.grid.OnLButtonDown(p);
   rig.grid.OnLButtonUp(p);
   EXPECT_EQ(rig.grid.Take(), (Log{"-100 1,1", "OnSelectingCell 1,1", "-101 1,1", "OnButtonClicked 1,1", "-2 1,1"}));

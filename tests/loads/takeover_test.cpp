@@ -393,15 +393,15 @@ TEST(TakeOver, ListsForTheDialogs) {
 
 // --- document form ------------------------------------------------------------------
 
-struct Doc {
-  Doc() : doc(RIDOZ_CreateDoc("root")), input(RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "input")) {}
-  ~Doc() { RIDOZ_CloseDoc(doc); }
+struct TakeoverDoc {
+  TakeoverDoc() : doc(RIDOZ_CreateDoc("root")), input(RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "input")) {}
+  ~TakeoverDoc() { RIDOZ_CloseDoc(doc); }
   RDoc doc;
   RElem input;
 };
 
 TEST(TakeOverXml, RecordsRoundTrip) {
-  Doc d;
+  TakeoverDoc d;
   CLUData lu;
   CLUDataObj r;
   r.position = "Pos 1";
@@ -442,7 +442,7 @@ TEST(TakeOverXml, RecordsRoundTrip) {
   EXPECT_EQ(back.records[0].xa, r.xa);
   EXPECT_EQ(back.records[0].m_load.size(), 1u);
   EXPECT_FALSE(back.records[1].aktiv);
-  Doc d2;
+  TakeoverDoc d2;
   back.WriteXML(d2.input);
   EXPECT_EQ(RIDOZ_SaveDocToString(d2.doc), RIDOZ_SaveDocToString(d.doc));
 }

@@ -30,14 +30,14 @@
 
 namespace {
 
-std::string PictureDir() {
+std::string SystemPictureDir() {
   const std::filesystem::path dir = std::filesystem::path(GRUM_BINARY_DIR) / "draw_pictures" / "positions";
   std::filesystem::create_directories(dir);
   return dir.string();
 }
 
 void Save2D(const CKurvex2D& g, const std::string& name) {
-  const std::string base = PictureDir() + "/" + name;
+  const std::string base = SystemPictureDir() + "/" + name;
   ASSERT_TRUE(g.SaveAsPng(base + ".png", 150));
   ASSERT_TRUE(g.SaveAsSvg(base + ".svg"));
   ASSERT_TRUE(g.SaveAsPdf(base + ".pdf"));
@@ -62,7 +62,7 @@ void Picture3D(const CGrumData& data, const std::string& name) {
   k.Method12(RGB(255, 255, 255));
   DrawSystem3D(data, &k);
   k.Redraw();
-  const std::string base = PictureDir() + "/" + name;
+  const std::string base = SystemPictureDir() + "/" + name;
   ASSERT_TRUE(k.SaveAsPng(base + ".png", 150));
   ASSERT_TRUE(k.SaveAsSvg(base + ".svg"));
   ASSERT_TRUE(k.SaveAsPdf(base + ".pdf"));
@@ -309,6 +309,6 @@ TEST_F(DrawPositions, EveryExamplePosition) {
     }
     ++drawn;
   }
-  std::printf("%d example positions drawn into %s\n", drawn, PictureDir().c_str());
+  std::printf("%d example positions drawn into %s\n", drawn, SystemPictureDir().c_str());
   EXPECT_GT(drawn, 0) << "no example position with a beam in " << dir;
 }

@@ -21,11 +21,11 @@
 
 namespace {
 
-constexpr int kGrey = 0x808080;       // colour table entry 6 by default: RGB(128,128,128)
+constexpr int kSystemGrey = 0x808080;       // colour table entry 6 by default: RGB(128,128,128)
 constexpr int kLoadBlue = 0xFF5A5A;   // entry 10 by default: RGB(90,90,255)
 constexpr int kRedLoad = 0x4040C0;    // RGB(192,64,64)
 
-CGrumData::CQuer Rectangle(double b, double h) {
+CGrumData::CQuer SystemRectangle(double b, double h) {
   CGrumData::CQuer q;
   q.type = 0;
   q.breite = b;
@@ -33,7 +33,7 @@ CGrumData::CQuer Rectangle(double b, double h) {
   return q;
 }
 
-CSupport Support(double cz, double cmy) {
+CSupport SystemSupport(double cz, double cmy) {
   CSupport s;
   s.cz = cz;
   s.cmy = cmy;
@@ -41,17 +41,17 @@ CSupport Support(double cz, double cmy) {
 }
 
 // Fields of the given lengths, all of one rectangle, hinged supports.
-void MakeBeam(CGrumData& g, const std::vector<double>& lengths, double b = 30.0, double h = 50.0) {
+void MakeSystemBeam(CGrumData& g, const std::vector<double>& lengths, double b = 30.0, double h = 50.0) {
   g.FeldLaengen.clear();
   g.Querschnitte.clear();
-  g.Lager.assign(lengths.size() + 1, Support(-1.0, 0.0));
+  g.Lager.assign(lengths.size() + 1, SystemSupport(-1.0, 0.0));
   for (double l : lengths) {
     g.FeldLaengen.emplace_back(l);
-    g.Querschnitte.push_back(Rectangle(b, h));
+    g.Querschnitte.push_back(SystemRectangle(b, h));
   }
 }
 
-CLoad LineLoad(int lc, int field, double offset, double length, double v0, double v1 = 0.0, int ltype = 0,
+CLoad SystemLineLoad(int lc, int field, double offset, double length, double v0, double v1 = 0.0, int ltype = 0,
                int direction = 0) {
   CLoad l;
   l.lc = lc;
@@ -66,7 +66,7 @@ CLoad LineLoad(int lc, int field, double offset, double length, double v0, doubl
 }
 
 CLoad PointLoad(int lc, int field, double offset, double force, double moment = 0.0, int direction = 0) {
-  CLoad l = LineLoad(lc, field, offset, 0.0, force, moment, 10, direction);
+  CLoad l = SystemLineLoad(lc, field, offset, 0.0, force, moment, 10, direction);
   return l;
 }
 
@@ -105,7 +105,7 @@ TEST_F(DrawSystem, OneFieldSystemCallByCall) {
   // field line at ymin - L/15 = -1, overall line L/30 lower at -1.16667,
   // its figure under the line (negative height).
   CGrumData g;
-  MakeBeam(g, {5.0});
+  MakeSystemBeam(g, {5.0});
   const std::vector<std::string> expected = {
       R"~(SetAxisLabels(1, 0, "X", 0, "Z"))~",
       "Method21(0, 0)",
@@ -136,7 +136,7 @@ TEST_F(DrawSystem, BeddingTBeamHaunchAndSelectedSupport) {
   // the top, haunched to 80 cm (flange 20 cm) at its end. Bedding 10000 under
   // field 0, 20000 under field 1: bands of depth 0.5 L/50 = 0.1 and L/50 = 0.2.
   CGrumData g;
-  MakeBeam(g, {4.0, 6.0}, 30.0, 60.0);
+  MakeSystemBeam(g, {4.0, 6.0}, 30.0, 60.0);
   CGrumData::CQuer& t = g.Querschnitte[1];
   t.type = 1;
   t.art = 1;
@@ -150,7 +150,7 @@ TEST_F(DrawSystem, BeddingTBeamHaunchAndSelectedSupport) {
   g.Bettung.Abschnitte[1].Bettungsziffer = 20000.0;
   g.Bettung.Abschnitte[1].StartPos = 1;
   g.Bettung.Abschnitte[1].EndPos = 2;
-  g.Lager[1] = Support(50000.0, 0.0);
+  g.Lager[1] = SystemSupport(50000.0, 0.0);
   g.Lager[2].cmy = 100.0;
   g.Lager[2].cmyTyp = 1;  // 100 % fixity: a clamp
   g.markiert = 4;         // support 1 selected
@@ -192,11 +192,11 @@ TEST_F(DrawSystem, SupportSymbolsKeepToTheirFields) {
   // wide; it shrinks to 0.15 of the shorter neighbouring field. A long
   // field beside a short one limits the symbol between them.
   CGrumData g;
-  MakeBeam(g, std::vector<double>(40, 1.0));
+  MakeSystemBeam(g, std::vector<double>(40, 1.0));
   const auto symbols = Calls2D(g, kDrawSystem, "Method45");
   ASSERT_EQ(symbols.size(), 41u);
   for (const auto& s : symbols) EXPECT_NEAR(s.Num(3), 0.15, 1e-12);
-  MakeBeam(g, {9.0, 1.0});
+  MakeSystemBeam(g, {9.0, 1.0});
   const auto mixed = Calls2D(g, kDrawSystem, "Method45");
   ASSERT_EQ(mixed.size(), 3u);
   EXPECT_NEAR(mixed[0].Num(3), 0.2, 1e-12) << "L/50";
@@ -212,9 +212,9 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
   // A load that overlaps only the first row's load goes back into row 1 when
   // that row is free there. A negative linear load is red.
   CGrumData g;
-  MakeBeam(g, {5.0});
-  g.Lasten = {LineLoad(1, 0, 0.0, 3.0, 10.0),       LineLoad(2, 0, 2.0, 3.0, -5.0, -10.0, 1),
-              LineLoad(3, 0, 1.0, 2.0, 4.0, 0, 0, 2), PointLoad(4, 0, 2.5, 20.0, 0.0, 0),
+  MakeSystemBeam(g, {5.0});
+  g.Lasten = {SystemLineLoad(1, 0, 0.0, 3.0, 10.0),       SystemLineLoad(2, 0, 2.0, 3.0, -5.0, -10.0, 1),
+              SystemLineLoad(3, 0, 1.0, 2.0, 4.0, 0, 0, 2), PointLoad(4, 0, 2.5, 20.0, 0.0, 0),
               PointLoad(5, 0, 2.5, 20.0, 0.0, 1)};
   const auto loads = Calls2D(g, kDrawSystemLoads, "DrawLineLoad");
   ASSERT_EQ(loads.size(), 6u);  // each drawn twice: tinted area, then symbol with labels
@@ -232,7 +232,7 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
   ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(points[1].ToString(), R"~(DrawPointLoad(2.5, 1.44, 0, -0.075, 0.3, "20.0 kN (4)"))~");
   EXPECT_NEAR(points[3].Num(1), 1.92, 1e-6);
-  g.Lasten.push_back(LineLoad(6, 0, 0.0, 1.5, 1.0));  // [0.1, 1.4]: row 0 taken, row 1 free there
+  g.Lasten.push_back(SystemLineLoad(6, 0, 0.0, 1.5, 1.0));  // [0.1, 1.4]: row 0 taken, row 1 free there
   const auto withSixth = Calls2D(g, kDrawSystemLoads, "DrawLineLoad");
   ASSERT_EQ(withSixth.size(), 8u);
   EXPECT_NEAR(withSixth[7].Num(1), 0.48, 1e-6);
@@ -256,13 +256,13 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
 
 TEST_F(DrawSystem, PointLoadMomentsAndLoadsWithoutSymbol) {
   CGrumData g;
-  MakeBeam(g, {4.0, 4.0});  // L = 8, a = 0.48
+  MakeSystemBeam(g, {4.0, 4.0});  // L = 8, a = 0.48
   g.Lasten = {
       PointLoad(1, 1, 1.0, -30.0, 12.0, 2),  // negative force, moment: red arrow, moment symbol
       PointLoad(2, 0, 2.0, 0.0, 5.0, 1),     // moment alone: arrow vector becomes (0, -0.25 a)
       PointLoad(3, 0, 1.0, 10.0, 7.0, 0),    // moment of a load without a direction of its own: drawn
-      LineLoad(4, 0, 1.0, 0.0, 10.0),        // zero length: nothing
-      LineLoad(5, 0, 0.0, 2.0, 3.0, 0, 7),   // another type: nothing
+      SystemLineLoad(4, 0, 1.0, 0.0, 10.0),        // zero length: nothing
+      SystemLineLoad(5, 0, 0.0, 2.0, 3.0, 0, 7),   // another type: nothing
   };
   g.Lasten[2].bHasDirection = 0;
   const auto points = Calls2D(g, kDrawSystemLoads, "DrawPointLoad");
@@ -287,13 +287,13 @@ TEST_F(DrawSystem, ResultCurveWithAZeroCrossing) {
   // x = 1; R = 10, scale = 0.25 L / R = 0.05, offset = -0.5 L = -1:
   // Y(v) = (5 - v) 0.05 - 1, so Y(5) = -1, Y(0) = -0.75, Y(-5) = -0.5.
   CGrumData g;
-  MakeBeam(g, {2.0});
+  MakeSystemBeam(g, {2.0});
   g.Teil = {1};
   g.KurveX = {0.0, 2.0};
   g.KurveWerte = {5.0, -5.0};
   g.KurvenLayout = 0;
   g.ErgebnisText = "Lastfall 1 Moment [kNm]:";
-  g.Lasten = {LineLoad(1, 0, 0.0, 2.0, 10.0)};
+  g.Lasten = {SystemLineLoad(1, 0, 0.0, 2.0, 10.0)};
 
   const auto polygons = Calls2D(g, kDrawResult, "DrawPolygon");
   ASSERT_EQ(polygons.size(), 2u) << "mode 2 draws the curve alone";
@@ -332,7 +332,7 @@ TEST_F(DrawSystem, ResultCurveWithAZeroCrossing) {
 
 TEST_F(DrawSystem, ResultCurveLayouts) {
   CGrumData g;
-  MakeBeam(g, {3.0, 3.0});
+  MakeSystemBeam(g, {3.0, 3.0});
   // Support reactions: one bar per support, each position a grid line.
   g.KurveX = {0.0, 3.0, 6.0};
   g.KurveWerte = {20.0, 75.0, 20.0};
@@ -375,13 +375,13 @@ TEST_F(DrawSystem, ThreeDimensionalScene) {
   // T-beam field registers eight; two overlapping line loads are lifted by
   // different rows; a point load without moment draws no moment.
   CGrumData g;
-  MakeBeam(g, {5.0, 5.0});
+  MakeSystemBeam(g, {5.0, 5.0});
   g.Querschnitte[1].type = 1;
   g.Bettung.Abschnitte.resize(1);
   g.Bettung.Abschnitte[0].Bettungsziffer = 8000.0;
   g.Bettung.Abschnitte[0].StartPos = 0;
   g.Bettung.Abschnitte[0].EndPos = 2;
-  g.Lasten = {LineLoad(1, 0, 0.0, 4.0, 10.0), LineLoad(2, 0, 2.0, 4.0, 10.0), PointLoad(3, 1, 2.0, 50.0)};
+  g.Lasten = {SystemLineLoad(1, 0, 0.0, 4.0, 10.0), SystemLineLoad(2, 0, 2.0, 4.0, 10.0), PointLoad(3, 1, 2.0, 50.0)};
   CKurvex3D k;
   k.StartRecording();
   DrawSystem3D(g, &k);
@@ -424,8 +424,8 @@ TEST_F(DrawSystem, ThreeDimensionalScene) {
 
 TEST_F(DrawSystem, PickAtASupportGivesItsIdentifierAndTheViewHighlightsIt) {
   CGrumData g;
-  MakeBeam(g, {6.0, 4.5}, 30.0, 60.0);
-  g.Lasten = {LineLoad(1, 0, 0.0, 6.0, 10.0)};
+  MakeSystemBeam(g, {6.0, 4.5}, 30.0, 60.0);
+  g.Lasten = {SystemLineLoad(1, 0, 0.0, 6.0, 10.0)};
   CKurvex2D view(800, 400);
   CKurvex3D view3D;
   AttachPreviewViews(g, &view, &view3D);
@@ -492,7 +492,7 @@ TEST_F(DrawSystem, DraggingASupportMovesItByTheMouseTravel) {
   // since the pick: 0.5 m to the right with a 10 cm raster moves the inner
   // support by 0.5 m (6 + 4.5 -> 6.5 + 4), not to x = 6.5 m beyond it.
   CGrumData g;
-  MakeBeam(g, {6.0, 4.5}, 30.0, 60.0);
+  MakeSystemBeam(g, {6.0, 4.5}, 30.0, 60.0);
   CKurvex2D view(800, 400);
   AttachPreviewViews(g, &view, nullptr);
   g.Draw2D(0);
@@ -517,40 +517,40 @@ TEST_F(DrawSystem, OddPositionsDrawNothingWrongAndNeverCrash) {
   };
   const Case cases[] = {
       {"no field", [](CGrumData&) {}, 1},
-      {"zero length", [](CGrumData& g) { MakeBeam(g, {0.0, 0.0}); }, 1},
-      {"length not a number", [](CGrumData& g) { MakeBeam(g, {std::numeric_limits<double>::quiet_NaN()}); }, 1},
+      {"zero length", [](CGrumData& g) { MakeSystemBeam(g, {0.0, 0.0}); }, 1},
+      {"length not a number", [](CGrumData& g) { MakeSystemBeam(g, {std::numeric_limits<double>::quiet_NaN()}); }, 1},
       {"sections and supports missing",
        [](CGrumData& g) {
-         MakeBeam(g, {3.0, 3.0});
+         MakeSystemBeam(g, {3.0, 3.0});
          g.Querschnitte.clear();
          g.Lager.resize(1);
        },
        100},
       {"all loads zero, bedding zero",
        [](CGrumData& g) {
-         MakeBeam(g, {3.0});
-         g.Lasten = {LineLoad(1, 0, 0.0, 3.0, 0.0), PointLoad(1, 0, 1.0, 0.0)};
+         MakeSystemBeam(g, {3.0});
+         g.Lasten = {SystemLineLoad(1, 0, 0.0, 3.0, 0.0), PointLoad(1, 0, 1.0, 0.0)};
          g.Bettung.Abschnitte.resize(1);
          g.Bettung.Abschnitte[0].EndPos = 1;
        },
        100},
       {"load values not numbers, load on a field that does not exist",
        [](CGrumData& g) {
-         MakeBeam(g, {3.0});
-         g.Lasten = {LineLoad(1, 0, 0.0, 3.0, std::numeric_limits<double>::quiet_NaN()),
+         MakeSystemBeam(g, {3.0});
+         g.Lasten = {SystemLineLoad(1, 0, 0.0, 3.0, std::numeric_limits<double>::quiet_NaN()),
                      PointLoad(1, 7, 1.0, 5.0), PointLoad(1, -3, 1.0, 5.0)};
        },
        100},
       {"curve all zero",
        [](CGrumData& g) {
-         MakeBeam(g, {3.0});
+         MakeSystemBeam(g, {3.0});
          g.KurveX = {0, 3};
          g.KurveWerte = {0, 0};
        },
        100},
       {"curve shorter than its positions, part counts too large",
        [](CGrumData& g) {
-         MakeBeam(g, {3.0});
+         MakeSystemBeam(g, {3.0});
          g.Teil = {50};
          g.KurveX = {0, 1, 2, 3};
          g.KurveWerte = {1, std::numeric_limits<double>::quiet_NaN(), 2};
@@ -558,7 +558,7 @@ TEST_F(DrawSystem, OddPositionsDrawNothingWrongAndNeverCrash) {
        200},
       {"band with an odd number of values",
        [](CGrumData& g) {
-         MakeBeam(g, {3.0});
+         MakeSystemBeam(g, {3.0});
          g.KurvenLayout = 2;
          g.KurveX = {0, 3};
          g.KurveWerte = {1, 2, 3};

@@ -11,7 +11,7 @@
 namespace grum::rtf {
 namespace {
 
-class NoSettings : public RtfSettingsStore {
+class NoGridSettings : public RtfSettingsStore {
  public:
   std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
   bool Set(std::string_view, std::string_view, std::string*) override { return true; }
@@ -20,7 +20,7 @@ class NoSettings : public RtfSettingsStore {
 class RtfGridTest : public ::testing::Test {
  protected:
   ParsedDocument Write(CRTFGrid& grid) {
-    RtfWriter w(std::make_shared<NoSettings>());
+    RtfWriter w(std::make_shared<NoGridSettings>());
     const std::string path = dir_.file("grid.rtf");
     EXPECT_TRUE(w.BeginDocument(path, 0, 1, 1, MakeRtfOptions({"nologo"})));
     grid.WriteRTF(w);

@@ -65,7 +65,7 @@ TEST(KurvexWindowPaint, TextsBelowAReadableHeightAreLeftOutOfTheWindowOnly) {
 
 // Shapes across, inside and outside the painted area: thick and dashed
 // lines, areas, arcs, texts turned every way and aligned every way.
-std::vector<Shape> Scene() {
+std::vector<Shape> PaintScene() {
   std::vector<Shape> shapes;
   auto line = [&](std::vector<grum::kurvex::Pt> pts, double pen) {
     Shape s;
@@ -104,7 +104,7 @@ std::vector<Shape> Scene() {
 }
 
 TEST(KurvexWindowPaint, CullingOutsideThePaintedAreaChangesNoPixel) {
-  const std::vector<Shape> shapes = Scene();
+  const std::vector<Shape> shapes = PaintScene();
   grum::kurvex::Box world;
   world.Add(0.0, 0.0);
   world.Add(100.0, 40.0);

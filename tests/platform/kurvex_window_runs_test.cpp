@@ -14,11 +14,11 @@
 
 namespace {
 
-struct Image {
+struct RunsImage {
   cairo_surface_t* s;
   cairo_t* cr;
-  Image(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(s)) {}
-  ~Image() {
+  RunsImage(int w, int h) : s(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h)), cr(cairo_create(s)) {}
+  ~RunsImage() {
     cairo_destroy(cr);
     cairo_surface_destroy(s);
   }
@@ -51,7 +51,7 @@ void DrawTinySquares(CKurvex2D& k, int tiny) {
 TEST(KurvexWindowRuns, AShapeBelowAPixelIsItsPixelInItsColour) {
   CKurvex2D k(900, 500);
   DrawTinySquares(k, 3);
-  Image img(900, 500);
+  RunsImage img(900, 500);
   k.PaintWindow(img.cr);
   const auto f = k.WindowFrame();
   ASSERT_LT(0.3 * f.s, 1.0) << "the squares are not below a pixel";
@@ -68,7 +68,7 @@ TEST(KurvexWindowRuns, ALaterShapeStillCoversTheDotsBeforeIt) {
   DrawTinySquares(k, 1);
   k.SetColor(0xFFFFFF, 0, 0, 0);
   k.DrawRectangle(480.0, 230.0, 520.0, 270.0);
-  Image img(900, 500);
+  RunsImage img(900, 500);
   k.PaintWindow(img.cr);
   const auto f = k.WindowFrame();
   EXPECT_EQ(img.At(static_cast<int>(f.DevX(500.15)), static_cast<int>(f.DevY(250.15))), 0xFFFFFFu);
@@ -82,10 +82,10 @@ TEST(KurvexWindowRuns, LinesOfOnePenLookAsStrokedOneByOne) {
   for (int i = 0; i < 20; ++i) k.DrawLine(10.0 * i, 0.0, 10.0 * i + 6.0, 40.0);
   k.SetColor(0x008000, 2, 1, 0);  // a dashed pen is a run of its own
   k.DrawLine(0.0, 60.0, 200.0, 60.0);
-  Image window(400, 300);
+  RunsImage window(400, 300);
   k.PaintWindow(window.cr);
   // The same shapes painted one by one, as a picture paints them.
-  Image single(400, 300);
+  RunsImage single(400, 300);
   grum::kurvex::Overlay ov;
   ov.minTextPx = grum::kurvex::kMinReadableTextPx;
   ov.cullOutside = true;

@@ -13,12 +13,12 @@
 
 namespace {
 
-struct Doc {
+struct RecordsDoc {
   RDoc h;
-  explicit Doc(RDoc d) : h(d) {}
-  ~Doc() { RIDOZ_CloseDoc(h); }
-  Doc(const Doc&) = delete;
-  Doc& operator=(const Doc&) = delete;
+  explicit RecordsDoc(RDoc d) : h(d) {}
+  ~RecordsDoc() { RIDOZ_CloseDoc(h); }
+  RecordsDoc(const RecordsDoc&) = delete;
+  RecordsDoc& operator=(const RecordsDoc&) = delete;
   RElem root() const { return RIDOZ_GetRootElement(h); }
 };
 
@@ -28,7 +28,7 @@ std::string Fp(RElem e) {
   return std::string(reinterpret_cast<char*>(fp), 16);
 }
 
-constexpr RIDOZ_Column kColumns[] = {{"Lastfall", true}, {"Nr", true}, {"x", false}, {"M", false}};
+constexpr RIDOZ_Column kRecordColumns[] = {{"Lastfall", true}, {"Nr", true}, {"x", false}, {"M", false}};
 
 // Rows with the values that are easy to get wrong: signs of zero, the int
 // limits, infinities, NaN, the smallest and largest doubles.
@@ -53,12 +53,12 @@ void AddOneByOne(RElem parent, const std::vector<double>& cells) {
 }
 
 // A result element holding other children before and after the records.
-RElem Build(const Doc& d, bool bulk) {
+RElem Build(const RecordsDoc& d, bool bulk) {
   const RElem result = RIDOZ_AddChildElement(d.root(), "result");
   RIDOZ_SetInt(result, "n", 5);
   RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", 10);
   if (bulk)
-    EXPECT_TRUE(RIDOZ_AppendRecords(result, "LF", kColumns, Cells()));
+    EXPECT_TRUE(RIDOZ_AppendRecords(result, "LF", kRecordColumns, Cells()));
   else
     AddOneByOne(result, Cells());
   const RElem temp = RIDOZ_AddChildElement(result, "temp");
@@ -70,7 +70,7 @@ RElem Build(const Doc& d, bool bulk) {
 }  // namespace
 
 TEST(RidozRecords, SaveAndFingerprintEqualElementByElement) {
-  Doc bulk(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root"));
+  RecordsDoc bulk(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root"));
   const RElem a = Build(bulk, true), b = Build(plain, false);
   const std::string text = RIDOZ_SaveDocToString(plain.h);
   ASSERT_NE(text.find("<LF Lastfall=\"2\" Nr=\"-2147483648\" x=\"0.1\""), std::string::npos);
@@ -80,7 +80,7 @@ TEST(RidozRecords, SaveAndFingerprintEqualElementByElement) {
   // Saving again gives the same: the records are still there.
   EXPECT_EQ(RIDOZ_SaveDocToString(bulk.h), text);
   // And a reopened file holds them as elements.
-  Doc reopened(RIDOZ_OpenDocFromMemory(text));
+  RecordsDoc reopened(RIDOZ_OpenDocFromMemory(text));
   EXPECT_EQ(Fp(RIDOZ_FindFirstChild(reopened.root(), "result")), Fp(a));
 }
 
@@ -120,7 +120,7 @@ TEST(RidozRecords, EveryWalkReachesTheRecords) {
   for (std::size_t i = 0; i < cells.size(); i += 4) want.insert(want.end(), {cells[i], cells[i + 2]});
   for (const Walk& w : walks) {
     SCOPED_TRACE(w.what);
-    Doc d(RIDOZ_CreateDoc("root"));
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
     const RElem result = Build(d, true);
     const std::vector<double> got = w.read(result);
     ASSERT_EQ(got.size(), want.size());
@@ -131,14 +131,14 @@ TEST(RidozRecords, EveryWalkReachesTheRecords) {
         EXPECT_EQ(got[i], want[i]) << i;
     }
     // Unpacked, the document is still the one built element by element.
-    Doc plain(RIDOZ_CreateDoc("root"));
+    RecordsDoc plain(RIDOZ_CreateDoc("root"));
     Build(plain, false);
     EXPECT_EQ(RIDOZ_SaveDocToString(d.h), RIDOZ_SaveDocToString(plain.h));
   }
 }
 
 TEST(RidozRecords, SearchesByAttributeAndTheTitledChildWalk) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RecordsDoc d(RIDOZ_CreateDoc("root"));
   const RElem result = Build(d, true);
   const RElem third = RIDOZ_FindFirstChildWithAttr(result, "Lastfall", "3");
   ASSERT_NE(third, 0u);
@@ -147,7 +147,7 @@ TEST(RidozRecords, SearchesByAttributeAndTheTitledChildWalk) {
   // A search for a column the records do not have passes them by.
   EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChildWithAttr(result, "title", "Querkraft"), "title"), "Querkraft");
 
-  Doc other(RIDOZ_CreateDoc("root"));
+  RecordsDoc other(RIDOZ_CreateDoc("root"));
   const RElem fresh = Build(other, true);
   // Elements with a title or with children; the records, "Teilung" and the
   // childless ones without a title are passed over.
@@ -162,7 +162,7 @@ TEST(RidozRecords, SearchesByAttributeAndTheTitledChildWalk) {
 
 TEST(RidozRecords, DeletingCopyingAndClosing) {
   {
-    Doc d(RIDOZ_CreateDoc("root"));
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
     const RElem result = Build(d, true);
     EXPECT_EQ(RIDOZ_DeleteAllElements(result, "LF"), 5);
     EXPECT_EQ(RIDOZ_FindFirstChild(result, "LF"), 0u);
@@ -170,7 +170,7 @@ TEST(RidozRecords, DeletingCopyingAndClosing) {
   }
   {
     // Copied to another document, and into a child of their own parent.
-    Doc d(RIDOZ_CreateDoc("root")), target(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root"));
+    RecordsDoc d(RIDOZ_CreateDoc("root")), target(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root"));
     const RElem result = Build(d, true);
     ASSERT_TRUE(RIDOZ_CloneElementTree(result, RIDOZ_AddChildElement(target.root(), "result")));
     Build(plain, false);
@@ -183,7 +183,7 @@ TEST(RidozRecords, DeletingCopyingAndClosing) {
   }
   {
     // The parent goes with its records; a document closes with records still packed.
-    Doc d(RIDOZ_CreateDoc("root"));
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
     const RElem result = Build(d, true);
     EXPECT_TRUE(RIDOZ_DeleteElement(result));
     EXPECT_EQ(RIDOZ_SaveDocToString(d.h), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root />\n");
@@ -192,7 +192,7 @@ TEST(RidozRecords, DeletingCopyingAndClosing) {
 }
 
 TEST(RidozRecords, BadRecordsAddNothing) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RecordsDoc d(RIDOZ_CreateDoc("root"));
   const RElem p = RIDOZ_AddChildElement(d.root(), "p");
   const std::string before = RIDOZ_SaveDocToString(d.h);
   const RIDOZ_Column twice[] = {{"a", false}, {"a", true}};
@@ -220,7 +220,7 @@ TEST(RidozRecords, BadRecordsAddNothing) {
 TEST(RidozBigBinary, ReadsSavesAndDigestsAsItsText) {
   std::vector<unsigned char> bytes(3 * 1024 * 1024 + 1);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
-  Doc d(RIDOZ_CreateDoc("root"));
+  RecordsDoc d(RIDOZ_CreateDoc("root"));
   const RElem e = RIDOZ_AddChildElement(d.root(), "Ergebnisdaten");
   ASSERT_TRUE(RIDOZ_SetBinData(e, "Ergebnis", bytes.size(), bytes.data(), 0));
   RIDOZ_SetInt(e, "after", 1);
@@ -240,7 +240,7 @@ TEST(RidozBigBinary, ReadsSavesAndDigestsAsItsText) {
   // Saved, digested and reopened: the same as the text would be.
   const std::string saved = RIDOZ_SaveDocToString(d.h);
   const std::string fp = Fp(d.root());
-  Doc reopened(RIDOZ_OpenDocFromMemory(saved));
+  RecordsDoc reopened(RIDOZ_OpenDocFromMemory(saved));
   const RElem r = RIDOZ_FindFirstChild(reopened.root(), "Ergebnisdaten");
   EXPECT_EQ(RIDOZ_GetBinDataVector(r, "Ergebnis"), bytes);
   EXPECT_EQ(Fp(reopened.root()), fp);
@@ -276,7 +276,7 @@ TEST(RidozBigBinary, ASharedValueIsHeldOnlyWhileItIsThere) {
   auto block = std::make_shared<std::vector<double>>(300000);
   for (std::size_t i = 0; i < block->size(); ++i) (*block)[i] = 0.5 * static_cast<double>(i);
   const std::size_t length = block->size() * sizeof(double);
-  Doc copied(RIDOZ_CreateDoc("root"));
+  RecordsDoc copied(RIDOZ_CreateDoc("root"));
   ASSERT_TRUE(RIDOZ_SetBinData(copied.root(), "v", length, block->data(), 0));
   const std::string want = RIDOZ_SaveDocToString(copied.h);
 
@@ -289,7 +289,7 @@ TEST(RidozBigBinary, ASharedValueIsHeldOnlyWhileItIsThere) {
   };
   for (const auto& [what, release] : ways) {
     SCOPED_TRACE(what);
-    Doc d(RIDOZ_CreateDoc("root"));
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
     const RElem e = RIDOZ_AddChildElement(d.root(), "e");
     std::weak_ptr<std::vector<double>> held;
     {
@@ -307,7 +307,7 @@ TEST(RidozBigBinary, ASharedValueIsHeldOnlyWhileItIsThere) {
   // Saved like the copy, and let go when the document closes.
   std::weak_ptr<std::vector<double>> held;
   {
-    Doc d(RIDOZ_CreateDoc("root"));
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
     auto owner = std::make_shared<std::vector<double>>(*block);
     held = owner;
     ASSERT_TRUE(RIDOZ_SetBinDataShared(d.root(), "v", owner, owner->data(), length));

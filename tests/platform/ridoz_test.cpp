@@ -18,14 +18,14 @@ using grum::test::WriteFile;
 
 namespace {
 
-struct Doc {
+struct RidozDoc {
   RDoc h;
-  explicit Doc(RDoc d) : h(d) {}
-  ~Doc() { RIDOZ_CloseDoc(h); }
+  explicit RidozDoc(RDoc d) : h(d) {}
+  ~RidozDoc() { RIDOZ_CloseDoc(h); }
   RElem root() const { return RIDOZ_GetRootElement(h); }
 };
 
-std::string Fp(RElem e) {
+std::string FpRidoz(RElem e) {
   unsigned char fp[16];
   RIDOZ_GetFingerPrint(e, fp);
   return std::string(reinterpret_cast<char*>(fp), 16);
@@ -42,7 +42,7 @@ TEST(Ridoz, EveryValueTypeRoundTripsThroughAFile) {
   std::vector<unsigned char> blob(1000);
   for (std::size_t i = 0; i < blob.size(); ++i) blob[i] = static_cast<unsigned char>(i * 37 + 11);
   {
-    Doc d(RIDOZ_CreateDoc("root"));
+    RidozDoc d(RIDOZ_CreateDoc("root"));
     RElem e = RIDOZ_AddChildElement(d.root(), "values");
     ASSERT_NE(e, 0u);
     for (std::size_t i = 0; i < std::size(doubles); ++i) RIDOZ_SetDouble(e, "d" + std::to_string(i), doubles[i]);
@@ -54,7 +54,7 @@ TEST(Ridoz, EveryValueTypeRoundTripsThroughAFile) {
     RIDOZ_SetBinData(e, "empty", 0, nullptr, 0);
     ASSERT_TRUE(RIDOZ_SaveDocAs(d.h, path));
   }
-  Doc d(RIDOZ_OpenDoc(path));
+  RidozDoc d(RIDOZ_OpenDoc(path));
   ASSERT_NE(d.h, 0u);
   RElem e = RIDOZ_FindFirstChild(d.root(), "values");
   for (std::size_t i = 0; i < std::size(doubles); ++i) {
@@ -74,7 +74,7 @@ TEST(Ridoz, EveryValueTypeRoundTripsThroughAFile) {
 }
 
 TEST(Ridoz, MissingValuesAndNumberTexts) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   RElem e = d.root();
   EXPECT_EQ(RIDOZ_GetInt(e, "none"), 0);
   EXPECT_EQ(RIDOZ_GetDouble(e, "none"), 0.0);
@@ -143,7 +143,7 @@ TEST(Ridoz, HandleZeroAndStaleHandlesGiveTheMissingResult) {
 }
 
 TEST(Ridoz, AttributesKeepTheirPlaceWhenOverwritten) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   RElem r = d.root();
   RIDOZ_SetString(r, "progname", "GRUM");
   RIDOZ_SetString(r, "modulename", "");
@@ -167,32 +167,32 @@ TEST(Ridoz, FingerprintIsStableAcrossSaveAndReopenAndSeesEveryChange) {
   const std::string path = dir.file("fp.tkx");
   std::string before;
   {
-    Doc d(RIDOZ_CreateDoc("root"));
+    RidozDoc d(RIDOZ_CreateDoc("root"));
     RElem in = RIDOZ_AddChildElement(d.root(), "input");
     RIDOZ_SetDouble(in, "L", 6.0);
     RIDOZ_SetString(in, "desc", "Feld 1");
     double data[3] = {1, 2, 3};
     RIDOZ_SetBinData(in, "data", sizeof data, data, 1);
     RIDOZ_AddChildElement(RIDOZ_AddChildElement(in, "feld"), "quer");
-    before = Fp(in);
+    before = FpRidoz(in);
     ASSERT_TRUE(RIDOZ_SaveDocAs(d.h, path));
   }
-  Doc d(RIDOZ_OpenDoc(path));
+  RidozDoc d(RIDOZ_OpenDoc(path));
   RElem in = RIDOZ_FindFirstChild(d.root(), "input");
-  EXPECT_EQ(Fp(in), before);
-  const std::string same = Fp(in);
+  EXPECT_EQ(FpRidoz(in), before);
+  const std::string same = FpRidoz(in);
   // One attribute changed, one attribute renamed, one element added: each changes it.
   RIDOZ_SetDouble(in, "L", 6.01);
-  EXPECT_NE(Fp(in), same);
+  EXPECT_NE(FpRidoz(in), same);
   RIDOZ_SetDouble(in, "L", 6.0);
-  EXPECT_EQ(Fp(in), same);
+  EXPECT_EQ(FpRidoz(in), same);
   RIDOZ_AddChildElement(RIDOZ_FindFirstChild(in, "feld"), "quer");
-  EXPECT_NE(Fp(in), same);
+  EXPECT_NE(FpRidoz(in), same);
   // Names and values cannot trade places unnoticed.
-  Doc a(RIDOZ_CreateDoc("r")), b(RIDOZ_CreateDoc("r"));
+  RidozDoc a(RIDOZ_CreateDoc("r")), b(RIDOZ_CreateDoc("r"));
   RIDOZ_SetString(a.root(), "ab", "c");
   RIDOZ_SetString(b.root(), "a", "bc");
-  EXPECT_NE(Fp(a.root()), Fp(b.root()));
+  EXPECT_NE(FpRidoz(a.root()), FpRidoz(b.root()));
 }
 
 TEST(Ridoz, FileFingerprintIsTheDigestOfTheRawBytes) {
@@ -244,7 +244,7 @@ TEST(Ridoz, MalformedOrTruncatedFilesOpenAsZeroWithAMessage) {
 TEST(Ridoz, OlderWindows1252FilesAreReadAsUtf8) {
   TempDir dir;
   WriteFile(dir.file("old.tkx"), "<?xml version=\"1.0\" encoding=\"windows-1252\"?><root d=\"Tr\xE4ger \x80\"/>");
-  Doc d(RIDOZ_OpenDoc(dir.file("old.tkx")));
+  RidozDoc d(RIDOZ_OpenDoc(dir.file("old.tkx")));
   ASSERT_NE(d.h, 0u);
   EXPECT_EQ(RIDOZ_GetString(d.root(), "d"), "Träger €");
   EXPECT_NE(RIDOZ_SaveDocToString(d.h).find("encoding=\"UTF-8\""), std::string::npos);
@@ -253,7 +253,7 @@ TEST(Ridoz, OlderWindows1252FilesAreReadAsUtf8) {
 TEST(Ridoz, AtomicSaveLeavesTheOldFileIntactWhenTheWriteFails) {
   TempDir dir;
   const std::string path = dir.file("pos.tkx");
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   RIDOZ_SetString(d.root(), "v", "old");
   ASSERT_TRUE(RIDOZ_SaveDocAs(d.h, path));
   const std::string old = ReadFile(path);
@@ -277,18 +277,18 @@ TEST(Ridoz, AtomicSaveLeavesTheOldFileIntactWhenTheWriteFails) {
 
 TEST(Ridoz, SavingTwiceGivesIdenticalBytes) {
   TempDir dir;
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   RElem in = RIDOZ_AddChildElement(d.root(), "input");
   RIDOZ_SetDouble(in, "x", 0.1);
   RIDOZ_AddChildElement(in, "feld");
   ASSERT_TRUE(RIDOZ_SaveDocAs(d.h, dir.file("a.tkx")));
-  Doc e(RIDOZ_OpenDoc(dir.file("a.tkx")));
+  RidozDoc e(RIDOZ_OpenDoc(dir.file("a.tkx")));
   ASSERT_TRUE(RIDOZ_SaveDocAs(e.h, dir.file("b.tkx")));
   EXPECT_EQ(ReadFile(dir.file("a.tkx")), ReadFile(dir.file("b.tkx")));
 }
 
 TEST(Ridoz, ChildWalksAndSelectionByAttribute) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   RElem r = d.root();
   for (int i = 0; i < 3; ++i) RIDOZ_SetInt(RIDOZ_AddChildElement(r, "feld"), "nr", i);
   RIDOZ_AddChildElement(r, "lager");
@@ -315,7 +315,7 @@ TEST(Ridoz, ChildWalksAndSelectionByAttribute) {
 }
 
 TEST(Ridoz, PathAccess) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   EXPECT_EQ(RIDOZ_GetIntByPath(d.h, "input\\geom", "n", -999999), -999999);
   EXPECT_EQ(RIDOZ_GetHandleByPath(d.h, "input\\geom"), 0u) << "reading creates nothing";
   EXPECT_TRUE(RIDOZ_SetIntByPath(d.h, "input\\geom", "n", 3));
@@ -338,21 +338,21 @@ TEST(Ridoz, MakeValidElementNameIsDeterministicAndKeepsPathSeparators) {
                {"x:y", "x_y"},                {"\\lead", "_\\lead"},          {"-a", "_-a"}};
   for (const auto& c : cases) EXPECT_EQ(RIDOZ_MakeValidElementName(c.in), c.out) << c.in;
   // Every result is accepted as an element name, component by component.
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   for (const auto& c : cases) EXPECT_TRUE(RIDOZ_SetIntByPath(d.h, RIDOZ_MakeValidElementName(c.in), "v", 1)) << c.in;
   EXPECT_EQ(RIDOZ_AddChildElement(d.root(), "has space"), 0u);
   EXPECT_FALSE(RIDOZ_SetString(d.root(), "1bad", "x"));
 }
 
 TEST(Ridoz, CloneElementTreeCopiesAttributesAndSubtreeAcrossDocuments) {
-  Doc a(RIDOZ_CreateDoc("root")), b(RIDOZ_CreateDoc("root"));
+  RidozDoc a(RIDOZ_CreateDoc("root")), b(RIDOZ_CreateDoc("root"));
   RElem src = RIDOZ_AddChildElement(a.root(), "vardef");
   RIDOZ_SetString(src, "name", "L");
   RElem entry = RIDOZ_AddChildElement(src, "entry");
   RIDOZ_SetDouble(entry, "v", 2.5);
   RElem dst = RIDOZ_AddChildElement(b.root(), "vardef");
   ASSERT_TRUE(RIDOZ_CloneElementTree(src, dst));
-  EXPECT_EQ(Fp(dst), Fp(src));
+  EXPECT_EQ(FpRidoz(dst), FpRidoz(src));
   EXPECT_EQ(RIDOZ_GetDocument(RIDOZ_FindFirstChild(dst, "entry")), b.h);
   // Into its own subtree: copies the tree as it was before the call.
   ASSERT_TRUE(RIDOZ_CloneElementTree(src, entry));
@@ -368,7 +368,7 @@ TEST(Ridoz, FilesInAttributes) {
   std::string bytes;
   for (int i = 0; i < 5000; ++i) bytes += static_cast<char>(i % 251);
   WriteFile(dir.file("in.rtf"), bytes);
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   RElem rtf = RIDOZ_AddChildElement(d.root(), "rtfFiles");
   ASSERT_TRUE(RIDOZ_StoreFileInAttr(rtf, "vardef", dir.file("in.rtf"), 1));
   EXPECT_EQ(RIDOZ_GetBinDataLength(rtf, "vardef"), bytes.size());
@@ -380,7 +380,7 @@ TEST(Ridoz, FilesInAttributes) {
 }
 
 TEST(Ridoz, BinaryReadersNeverCopyPastTheCallersBuffer) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   const float data[4] = {1, 2, 3, 4};
   RIDOZ_SetBinData(d.root(), "data", sizeof data, data, 0);
   float small[2] = {0, 0};
@@ -400,7 +400,7 @@ TEST(Ridoz, BinaryReadersNeverCopyPastTheCallersBuffer) {
 // RFC 4648, section 10: the test vectors of base64, both ways, and texts that
 // are not base64 (white space is allowed, '=' only at the end).
 TEST(Ridoz, BinaryAttributesAreBase64AsRfc4648) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   const RElem r = d.root();
   const std::pair<std::string, std::string> vectors[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
                                                          {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
@@ -450,7 +450,7 @@ TEST(Ridoz, BinaryAttributesAreBase64AsRfc4648) {
 // Lookups in any order, after deletions and re-adds, and names that are
 // prefixes of each other or hold a NUL, give the attribute of that name only.
 TEST(Ridoz, AttributeLookupWhateverTheOrder) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   const RElem e = RIDOZ_AddChildElement(d.root(), "row");
   RIDOZ_SetInt(e, "a", 1);
   RIDOZ_SetInt(e, "ab", 2);
@@ -490,7 +490,7 @@ TEST(Ridoz, AttributeLookupWhateverTheOrder) {
 
 // Many handles issued and retired in mixed order stay distinct and exact.
 TEST(Ridoz, HandleChurnKeepsEveryLiveHandle) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   std::vector<RElem> rows;
   for (int i = 0; i < 20000; ++i) {
     rows.push_back(RIDOZ_AddChildElement(d.root(), "r"));
@@ -523,7 +523,7 @@ TEST(Ridoz, HandleChurnKeepsEveryLiveHandle) {
 // An element's attributes are found by its handle whichever way they came:
 // parsed, set by path, copied in, many of them, and after misses.
 TEST(Ridoz, AttributesFoundWhicheverWayTheyCame) {
-  Doc d(RIDOZ_OpenDocFromMemory("<root><a x=\"1\" y=\"2\"/></root>", "mem"));
+  RidozDoc d(RIDOZ_OpenDocFromMemory("<root><a x=\"1\" y=\"2\"/></root>", "mem"));
   const RElem a = RIDOZ_FindFirstChild(d.root(), "a");
   EXPECT_FALSE(RIDOZ_HasAttr(a, "z"));  // a miss over parsed attributes
   EXPECT_EQ(RIDOZ_GetInt(a, "y"), 2);
@@ -531,7 +531,7 @@ TEST(Ridoz, AttributesFoundWhicheverWayTheyCame) {
   EXPECT_FALSE(RIDOZ_HasAttr(a, "z"));
   ASSERT_TRUE(RIDOZ_SetStringByPath(d.h, "a", "z", "3"));
   EXPECT_EQ(RIDOZ_GetInt(a, "z"), 3);
-  Doc src(RIDOZ_OpenDocFromMemory("<s w=\"4\" x=\"5\"><c/></s>", "src"));
+  RidozDoc src(RIDOZ_OpenDocFromMemory("<s w=\"4\" x=\"5\"><c/></s>", "src"));
   ASSERT_TRUE(RIDOZ_CloneElementTree(src.root(), a));
   EXPECT_EQ(RIDOZ_GetInt(a, "w"), 4);
   EXPECT_EQ(RIDOZ_GetInt(a, "x"), 5);
@@ -546,7 +546,7 @@ TEST(Ridoz, AttributesFoundWhicheverWayTheyCame) {
 // Long base64 texts are checked in blocks: a stray byte anywhere, in a block
 // or in the tail, makes the whole text not base64.
 TEST(Ridoz, LongBase64WithAStrayByteAnywhereIsRefused) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   std::vector<unsigned char> bytes(300);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 37u);
   ASSERT_TRUE(RIDOZ_SetBinData(d.root(), "b", bytes.size(), bytes.data(), 0));
@@ -570,7 +570,7 @@ TEST(Ridoz, LongBase64WithAStrayByteAnywhereIsRefused) {
 // A file may repeat an attribute on one element (not well-formed, but read
 // as it is): every lookup gives the first of them, however often it is asked.
 TEST(Ridoz, RepeatedAttributeNamesAlwaysGiveTheFirst) {
-  Doc d(RIDOZ_OpenDocFromMemory("<root><r a=\"1\" a=\"2\" b=\"3\" a=\"4\"/></root>", "mem"));
+  RidozDoc d(RIDOZ_OpenDocFromMemory("<root><r a=\"1\" a=\"2\" b=\"3\" a=\"4\"/></root>", "mem"));
   const RElem r = RIDOZ_FindFirstChild(d.root(), "r");
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(RIDOZ_GetInt(r, "a"), 1);
@@ -587,16 +587,16 @@ TEST(Ridoz, RepeatedAttributeNamesAlwaysGiveTheFirst) {
 // one text: the fingerprint sees one text before and after the save.
 TEST(Ridoz, FingerprintOfSplitTextSurvivesSaveAndReopen) {
   for (const char* xml : {"<r>a<!--c-->b</r>", "<r>\x01<?c?>></r>", "<r>a<?p?>b<!--c-->c<x/>d</r>"}) {
-    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    RidozDoc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
     ASSERT_NE(d.h, 0u) << xml;
-    Doc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
-    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << xml;
+    RidozDoc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
+    EXPECT_EQ(FpRidoz(d.root()), FpRidoz(again.root())) << xml;
   }
-  Doc split(RIDOZ_OpenDocFromMemory("<r>a<!--c-->b</r>", "split"));
-  Doc whole(RIDOZ_OpenDocFromMemory("<r>ab</r>", "whole"));
-  EXPECT_EQ(Fp(split.root()), Fp(whole.root()));
-  Doc cdata(RIDOZ_OpenDocFromMemory("<r>a<![CDATA[b]]></r>", "cdata"));
-  EXPECT_NE(Fp(cdata.root()), Fp(whole.root())) << "CDATA stays a text of its own";
+  RidozDoc split(RIDOZ_OpenDocFromMemory("<r>a<!--c-->b</r>", "split"));
+  RidozDoc whole(RIDOZ_OpenDocFromMemory("<r>ab</r>", "whole"));
+  EXPECT_EQ(FpRidoz(split.root()), FpRidoz(whole.root()));
+  RidozDoc cdata(RIDOZ_OpenDocFromMemory("<r>a<![CDATA[b]]></r>", "cdata"));
+  EXPECT_NE(FpRidoz(cdata.root()), FpRidoz(whole.root())) << "CDATA stays a text of its own";
 }
 
 // Attribute handles go with their element and only with it.
@@ -680,7 +680,7 @@ TEST(Ridoz, RandomStoreCallsAgreeWithAPlainModel) {
   const char* const kNames[] = {"a", "b", "c", "ab", "ba", "x", "y", "z", "n1", "n2", "n10", "long_name_q"};
   const char* const kTags[] = {"p", "q", "m", "n"};
   const std::string kStart = "<root><p a=\"1\" b=\"2\" a=\"3\" c=\"4\" a=\"5\"/><q x=\"1\" y=\"2\" ab=\"3\"/></root>";
-  Doc other(RIDOZ_OpenDocFromMemory("<s a=\"9\" z=\"8\" a=\"7\" n1=\"6\"/>", "other"));
+  RidozDoc other(RIDOZ_OpenDocFromMemory("<s a=\"9\" z=\"8\" a=\"7\" n1=\"6\"/>", "other"));
   ASSERT_NE(other.h, 0u);
   const std::vector<ModelAttr> otherAttrs = {{"a", "9", 0}, {"z", "8", 0}, {"a", "7", 0}, {"n1", "6", 0}};
 
@@ -933,7 +933,7 @@ TEST(Ridoz, LargeBinaryValuesRoundTrip) {
   for (std::size_t n : {mb - 1, mb, mb + 1, mb + 2, 3 * mb + 7}) {
     SCOPED_TRACE(n);
     const std::string path = dir.file("gross.tkx");
-    Doc d(RIDOZ_CreateDoc("root"));
+    RidozDoc d(RIDOZ_CreateDoc("root"));
     RElem e = RIDOZ_AddChildElement(d.root(), "werte");
     RIDOZ_SetString(e, "v", "kurz");
     RIDOZ_SetString(e, "nach", "bleibt");
@@ -946,15 +946,15 @@ TEST(Ridoz, LargeBinaryValuesRoundTrip) {
     ASSERT_TRUE(RIDOZ_SetBinData(e, "v", shorter.size(), shorter.data(), 0));
     check(e, shorter);
     // The same text set as a string gives the same document.
-    Doc same(RIDOZ_CreateDoc("root"));
+    RidozDoc same(RIDOZ_CreateDoc("root"));
     RElem s = RIDOZ_AddChildElement(same.root(), "werte");
     RIDOZ_SetString(s, "v", RIDOZ_GetString(e, "v"));
     RIDOZ_SetString(s, "nach", "bleibt");
-    EXPECT_EQ(Fp(d.root()), Fp(same.root()));
+    EXPECT_EQ(FpRidoz(d.root()), FpRidoz(same.root()));
     EXPECT_EQ(RIDOZ_SaveDocToString(d.h), RIDOZ_SaveDocToString(same.h));
     ASSERT_TRUE(RIDOZ_SaveDocAs(d.h, path));
     // A value read from a file, replaced by one of the same length and a shorter one.
-    Doc r(RIDOZ_OpenDoc(path));
+    RidozDoc r(RIDOZ_OpenDoc(path));
     RElem re = RIDOZ_FindFirstChild(r.root(), "werte");
     check(re, shorter);
     for (std::size_t m : {n - 5, n - 9}) {
@@ -964,7 +964,7 @@ TEST(Ridoz, LargeBinaryValuesRoundTrip) {
     }
   }
   // A name the store does not take is refused, as for small values.
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   const auto b = bytesOf(mb, 5);
   EXPECT_FALSE(RIDOZ_SetBinData(d.root(), "1 kein Name", b.size(), b.data(), 0));
   EXPECT_FALSE(RIDOZ_SetBinData(0, "v", b.size(), b.data(), 0));
@@ -976,7 +976,7 @@ TEST(Ridoz, LargeBinaryValuesRoundTrip) {
 // the three readers agree with each other, and a text that is not base64
 // never writes into the caller's buffer.
 TEST(Ridoz, Base64AtEveryOffsetAgreesWithThePlainRules) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   const RElem r = d.root();
   const std::string plain = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3ODkrLw";
   const char* const inserts[] = {"",   "=",    "==",   "===", " ",  "\n",  "\r\n\t", "=A",  "= =", "A=",
@@ -1023,7 +1023,7 @@ TEST(Ridoz, Base64AtEveryOffsetAgreesWithThePlainRules) {
 // and runs that wrap past its end: every live handle keeps its element, every
 // retired one is stale, and a walk gives the very handles already issued.
 TEST(Ridoz, RandomHandleChurnKeepsEveryHandleExact) {
-  Doc d(RIDOZ_CreateDoc("root"));
+  RidozDoc d(RIDOZ_CreateDoc("root"));
   const RElem root = d.root();
   struct Row {
     RElem h;
@@ -1105,7 +1105,7 @@ TEST(Ridoz, RepeatedNameAmongManyAttributesGivesTheFirst) {
       if (i < c.count) xml += " n" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
     }
     xml += "/></root>";
-    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    RidozDoc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
     ASSERT_NE(d.h, 0u);
     const RElem r = RIDOZ_FindFirstChild(d.root(), "r");
     const std::string label = std::to_string(c.count) + " " + std::to_string(c.repeated) + " " + std::to_string(c.at);
@@ -1141,23 +1141,23 @@ TEST(Ridoz, FingerprintOfTextsAReopenReadsDifferentlySurvivesSaveAndReopen) {
                               "<r>a&#13;<!--c-->&#10;b</r>",
                               "<r><x>&#32;</x><x>&#32;<![CDATA[ ]]></x></r>"};
   for (const char* xml : xmls) {
-    Doc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
+    RidozDoc d(RIDOZ_OpenDocFromMemory(xml, "mem"));
     ASSERT_NE(d.h, 0u) << xml;
-    Doc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
+    RidozDoc again(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h), "again"));
     ASSERT_NE(again.h, 0u) << xml;
-    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << xml;
+    EXPECT_EQ(FpRidoz(d.root()), FpRidoz(again.root())) << xml;
   }
   // What the reopen reads is still seen: a text that is not only white space, and CDATA.
-  Doc space(RIDOZ_OpenDocFromMemory("<r>&#32;</r>", "space"));
-  Doc empty(RIDOZ_OpenDocFromMemory("<r/>", "empty"));
-  Doc text(RIDOZ_OpenDocFromMemory("<r>&#32;a</r>", "text"));
-  Doc cdata(RIDOZ_OpenDocFromMemory("<r><![CDATA[ ]]></r>", "cdata"));
-  EXPECT_EQ(Fp(space.root()), Fp(empty.root()));
-  EXPECT_NE(Fp(text.root()), Fp(empty.root()));
-  EXPECT_NE(Fp(cdata.root()), Fp(empty.root()));
-  Doc cr(RIDOZ_OpenDocFromMemory("<r>a&#13;b</r>", "cr"));
-  Doc lf(RIDOZ_OpenDocFromMemory("<r>a\nb</r>", "lf"));
-  EXPECT_EQ(Fp(cr.root()), Fp(lf.root()));
+  RidozDoc space(RIDOZ_OpenDocFromMemory("<r>&#32;</r>", "space"));
+  RidozDoc empty(RIDOZ_OpenDocFromMemory("<r/>", "empty"));
+  RidozDoc text(RIDOZ_OpenDocFromMemory("<r>&#32;a</r>", "text"));
+  RidozDoc cdata(RIDOZ_OpenDocFromMemory("<r><![CDATA[ ]]></r>", "cdata"));
+  EXPECT_EQ(FpRidoz(space.root()), FpRidoz(empty.root()));
+  EXPECT_NE(FpRidoz(text.root()), FpRidoz(empty.root()));
+  EXPECT_NE(FpRidoz(cdata.root()), FpRidoz(empty.root()));
+  RidozDoc cr(RIDOZ_OpenDocFromMemory("<r>a&#13;b</r>", "cr"));
+  RidozDoc lf(RIDOZ_OpenDocFromMemory("<r>a\nb</r>", "lf"));
+  EXPECT_EQ(FpRidoz(cr.root()), FpRidoz(lf.root()));
 }
 
 // Copies into an element that has a handle, an attribute handle and a lookup
@@ -1167,9 +1167,9 @@ TEST(Ridoz, FingerprintOfTextsAReopenReadsDifferentlySurvivesSaveAndReopen) {
 TEST(Ridoz, CloneIntoAnElementWithHandlesKeepsLookupsExact) {
   enum Relation { Self, TargetBelowSource, SourceBelowTarget, Sibling, OtherDocument };
   for (Relation rel : {Self, TargetBelowSource, SourceBelowTarget, Sibling, OtherDocument}) {
-    Doc d(RIDOZ_OpenDocFromMemory(
+    RidozDoc d(RIDOZ_OpenDocFromMemory(
         "<root><s a=\"1\" b=\"2\" a=\"3\"><t b=\"4\" c=\"5\"><u c=\"6\"/></t></s><v d=\"7\" a=\"8\"/></root>", "mem"));
-    Doc other(RIDOZ_OpenDocFromMemory("<o c=\"9\" e=\"10\" c=\"11\"/>", "other"));
+    RidozDoc other(RIDOZ_OpenDocFromMemory("<o c=\"9\" e=\"10\" c=\"11\"/>", "other"));
     const RElem s = RIDOZ_FindFirstChild(d.root(), "s");
     const RElem t = RIDOZ_FindFirstChild(s, "t");
     const RElem v = RIDOZ_FindFirstChild(d.root(), "v");
@@ -1217,12 +1217,12 @@ TEST(Ridoz, TextsReadAsASaveAndReopenGiveThemBack) {
       {"<r><![CDATA[ ]]></r>", "<r><![CDATA[ ]]></r>"},
   };
   for (const Case& c : cases) {
-    Doc d(RIDOZ_OpenDocFromMemory(c.xml, "mem"));
+    RidozDoc d(RIDOZ_OpenDocFromMemory(c.xml, "mem"));
     ASSERT_NE(d.h, 0u) << c.xml;
     const std::string first = RIDOZ_SaveDocToString(d.h);
     EXPECT_NE(first.find(c.saved), std::string::npos) << c.xml << " gave " << first;
-    Doc again(RIDOZ_OpenDocFromMemory(first, "again"));
+    RidozDoc again(RIDOZ_OpenDocFromMemory(first, "again"));
     EXPECT_EQ(RIDOZ_SaveDocToString(again.h), first) << c.xml;
-    EXPECT_EQ(Fp(d.root()), Fp(again.root())) << c.xml;
+    EXPECT_EQ(FpRidoz(d.root()), FpRidoz(again.root())) << c.xml;
   }
 }

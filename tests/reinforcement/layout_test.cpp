@@ -21,7 +21,7 @@ using rftest::Stirrups;
 
 namespace {
 
-constexpr double kEps = 1e-9;
+constexpr double kEpsLayout = 1e-9;
 
 std::vector<KurvexCall> Named(const std::vector<KurvexCall>& calls, const std::string& name) {
   std::vector<KurvexCall> out;
@@ -32,7 +32,7 @@ std::vector<KurvexCall> Named(const std::vector<KurvexCall>& calls, const std::s
 
 void ExpectNums(const KurvexCall& c, std::initializer_list<double> nums) {
   std::size_t i = 0;
-  for (double v : nums) EXPECT_NEAR(c.Num(i++), v, kEps) << c.ToString() << " argument " << i - 1;
+  for (double v : nums) EXPECT_NEAR(c.Num(i++), v, kEpsLayout) << c.ToString() << " argument " << i - 1;
 }
 
 // A text call: position, angle, height and text.
@@ -52,15 +52,15 @@ void ExpectLabelCentred(CKurvex2D& k, const std::vector<KurvexCall>& lines, doub
   double w = 0.0;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     EXPECT_EQ(lines[i].Text(4), texts[i]);
-    EXPECT_NEAR(lines[i].Num(0), lines[0].Num(0), kEps) << lines[i].ToString();
-    EXPECT_NEAR(lines[i].Num(2), 0.0, kEps);
-    EXPECT_NEAR(lines[i].Num(3), h, kEps);
+    EXPECT_NEAR(lines[i].Num(0), lines[0].Num(0), kEpsLayout) << lines[i].ToString();
+    EXPECT_NEAR(lines[i].Num(2), 0.0, kEpsLayout);
+    EXPECT_NEAR(lines[i].Num(3), h, kEpsLayout);
     if (i > 0) EXPECT_GE(lines[i - 1].Num(1) - lines[i].Num(1), (ref.ascent + ref.descent) * h);
     w = std::max(w, k.GetTextWidth(h, texts[i]));
   }
-  EXPECT_NEAR(lines[0].Num(0) + w / 2.0, cx, kEps) << lines[0].ToString();
+  EXPECT_NEAR(lines[0].Num(0) + w / 2.0, cx, kEpsLayout) << lines[0].ToString();
   const double top = lines.front().Num(1) + ref.ascent * h, bottom = lines.back().Num(1) - ref.descent * h;
-  EXPECT_NEAR((top + bottom) / 2.0, cy, kEps) << lines[0].ToString();
+  EXPECT_NEAR((top + bottom) / 2.0, cy, kEpsLayout) << lines[0].ToString();
 }
 
 // Where a digit's middle is, above the baseline, at height h.
@@ -96,7 +96,7 @@ TEST_P(StackTop, LiesOnWhatItOverlapsOrMatches) {
   CRFData::LayoutStack stack;
   stack.Push(0.0, 10.0, 4.0);
   stack.Push(4.0, 6.0, 6.0);
-  EXPECT_NEAR(CRFData::StackTop(stack, GetParam().x1, GetParam().x2), GetParam().top, kEps) << GetParam().why;
+  EXPECT_NEAR(CRFData::StackTop(stack, GetParam().x1, GetParam().x2), GetParam().top, kEpsLayout) << GetParam().why;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -149,7 +149,7 @@ TEST_F(Layout, BottomViewCallByCall) {
   for (const KurvexCall& t : Named(calls, "DrawText")) {
     if (t.Text(4) == "m" || t.Text(4) == "cm²") continue;
     if (t.Num(2) == 90.0) xTicks.push_back(t);
-    else if (std::abs(t.Num(0) + device_.GetTextWidth(t.Num(3), t.Text(4)) + 0.45) < kEps) yTicks.push_back(t);
+    else if (std::abs(t.Num(0) + device_.GetTextWidth(t.Num(3), t.Text(4)) + 0.45) < kEpsLayout) yTicks.push_back(t);
     else labels.push_back(t);
   }
   ASSERT_EQ(yTicks.size(), 5u);
@@ -257,8 +257,8 @@ TEST_F(Layout, PointsThatCouldNotBeDesignedAreGapsInTheRequiredCurve) {
   std::vector<std::array<double, 4>> curve;
   for (const KurvexCall& l : Named(device_.Calls(), "DrawLine"))
     if (l.Num(0) < 0.0 || l.Num(2) < 0.0) continue;  // the ticks of the area axis
-    else if (std::abs(l.Num(1) + 3.0) < kEps || std::abs(l.Num(3) + 3.0) < kEps ||
-        (std::abs(l.Num(1)) < kEps && std::abs(l.Num(3)) < kEps && l.Num(0) > 1.0 && l.Num(2) < 5.0))
+    else if (std::abs(l.Num(1) + 3.0) < kEpsLayout || std::abs(l.Num(3) + 3.0) < kEpsLayout ||
+        (std::abs(l.Num(1)) < kEpsLayout && std::abs(l.Num(3)) < kEpsLayout && l.Num(0) > 1.0 && l.Num(2) < 5.0))
       curve.push_back({l.Num(0), l.Num(1), l.Num(2), l.Num(3)});
   EXPECT_EQ(curve, (std::vector<std::array<double, 4>>{{0, -3, 2, -3}, {4, -3, 10, -3}}));
 }
@@ -280,7 +280,7 @@ TEST_F(Layout, BothFacesOneBelowOneAbove) {
   ExpectNums(lines[1], {0, 0, 0, -1.2 * 4});  // bottom axis down
   int yAxes = 0;
   for (const KurvexCall& l : lines)
-    if (l.Num(0) == 0 && l.Num(1) == 0 && l.Num(2) == 0 && std::abs(l.Num(3) - 1.2 * 2) < kEps) ++yAxes;
+    if (l.Num(0) == 0 && l.Num(1) == 0 && l.Num(2) == 0 && std::abs(l.Num(3) - 1.2 * 2) < kEpsLayout) ++yAxes;
   EXPECT_EQ(yAxes, 1);  // top axis up
 }
 

@@ -17,10 +17,10 @@ using grum::kurvex::KurvexCall;
 
 namespace {
 
-struct F {
+struct FigureF {
   SketchPainter p;
   CKurvex2D k{400, 300};
-  F() {
+  FigureF() {
     p.InitDrawStylePair();
     k.StartRecording();
   }
@@ -60,7 +60,7 @@ bool SameStyle(const DrawStyle& a, const DrawStyle& b) {
 struct Disc {
   double x, y, d;
 };
-std::vector<Disc> Discs(const F& f) {
+std::vector<Disc> Discs(const FigureF& f) {
   std::vector<Disc> out;
   const auto tris = f.Named("DrawTriangle");
   for (std::size_t i = 0; i + 1 < tris.size(); i += 2)
@@ -72,7 +72,7 @@ std::vector<Disc> Discs(const F& f) {
 
 TEST(SketchFigures, RotatedRectangleCornersAndDimensionPoints) {
   {
-    F f;
+    FigureF f;
     DrawRotatedRectanglePlain2D(f.p, &f.k, XY(0, 0), 0.0, 4, 2);
     const auto polys = f.Named("DrawPolygon");
     ASSERT_EQ(polys.size(), 1u);  // the default style draws no fill pass
@@ -80,11 +80,11 @@ TEST(SketchFigures, RotatedRectangleCornersAndDimensionPoints) {
   }
   {
     // Turned by 90 degrees: width along +y, the first corner at P + (a/2) u + (b/2) n.
-    F f;
+    FigureF f;
     DrawRotatedRectanglePlain2D(f.p, &f.k, XY(1, 1), M_PI / 2, 4, 2);
     ExpectPoints(PolygonPoints(f.Named("DrawPolygon")[0]), {XY(0, 3), XY(0, -1), XY(2, -1), XY(2, 3)});
   }
-  F f;
+  FigureF f;
   f.p.style.lineColor = 0x123456;
   f.p.style.textHeight = 0.3f;
   const DrawStyle before = f.p.style;
@@ -108,7 +108,7 @@ TEST(SketchFigures, RotatedRectangleCornersAndDimensionPoints) {
     // Turned by 0.35 with its angle mark at the lower-left corner: the width
     // runs d above the top edge and the height d left of the left edge, their
     // texts beyond the top-right and the upper-left ends, away from the mark.
-    F t;
+    FigureF t;
     t.p.style.textHeight = 0.3f;
     const double phi = 0.35, c = std::cos(phi), sn = std::sin(phi);
     DrawRotatedRectangle2D(t.p, &t.k, XY(0, 0), phi, 4, 2, true, 0.6, "4.00", 1, "2.00", 2, "20.05", 3);
@@ -129,7 +129,7 @@ TEST(SketchFigures, RotatedRectangleCornersAndDimensionPoints) {
   EXPECT_TRUE(f.Named("DrawText").empty());
   EXPECT_TRUE(SameStyle(f.p.style, before));
   // Identifier 0 or an empty text leaves a dimension out.
-  F g;
+  FigureF g;
   DrawRotatedRectangle2D(g.p, &g.k, XY(0, 0), 0.0, 4, 2, true, 0.5, "", 1, "2.00", 0, "", 0);
   EXPECT_TRUE(g.Named("DrawDimensionEx").empty());
   DrawRotatedRectanglePlain2D(g.p, nullptr, XY(0, 0), 0.3, 4, 2);
@@ -153,7 +153,7 @@ TEST(SketchFigures, AngleMarkTurnsTheLeg) {
       {XY(0, 2), M_PI / 2, XY(-2, 0), 0.0, "90.00"},
   };
   for (const Case& c : cases) {
-    F f;
+    FigureF f;
     const DrawStyle before = f.p.style;
     DrawAngleMark2D(f.p, &f.k, XY(0, 0), c.B, c.angle, "", 0);
     const auto lines = f.Named("DrawLine");
@@ -167,7 +167,7 @@ TEST(SketchFigures, AngleMarkTurnsTheLeg) {
     EXPECT_NEAR(texts[0].Num(1), (c.E.y + c.B.y) / 2, 1e-6);
     EXPECT_TRUE(SameStyle(f.p.style, before));
   }
-  F f;
+  FigureF f;
   DrawAngleMark2D(f.p, &f.k, XY(0, 0), XY(1, 0), 0.008, "x", 4);  // 0.46 degrees
   EXPECT_TRUE(f.k.Calls().empty());
 }
@@ -189,7 +189,7 @@ TEST(SketchFigures, ShaftCollarSpans) {
        {XY(10.4, 0.7), XY(11.4, 0.7), XY(11.4, -0.7), XY(10.4, -0.7)}},
   };
   for (const Case& c : cases) {
-    F f;
+    FigureF f;
     DrawShaftWithCollars2D(f.p, &f.k, c.P0, c.P1, 1, 2);
     const auto polys = f.Named("DrawPolygon");
     ASSERT_EQ(polys.size(), 3u);
@@ -200,7 +200,7 @@ TEST(SketchFigures, ShaftCollarSpans) {
     ExpectPoints(PolygonPoints(polys[2]), c.narrow, 1e-6);
   }
   for (double w : {0.0, -1.0}) {
-    F f;
+    FigureF f;
     DrawShaftWithCollars2D(f.p, &f.k, XY(0, 10), XY(0, 0), w, 2);
     EXPECT_TRUE(f.k.Calls().empty());
   }
@@ -216,7 +216,7 @@ TEST(SketchFigures, DiscCentreForEachFlag) {
                                    {4, XY(1, 1)},  {1, XY(1, 1)},  {8, XY(1, 1)},  {16, XY(1, 1)}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    F f;
+    FigureF f;
     DrawDiscWithDots2D(f.p, &f.k, XY(0, 0), XY(4, 2), 1, c.flags, 0);
     const auto d = Discs(f);
     ASSERT_EQ(d.size(), 1u);
@@ -226,7 +226,7 @@ TEST(SketchFigures, DiscCentreForEachFlag) {
   }
   // A tall box: top and vertical centre move the disc up.
   for (auto [flags, cy] : std::vector<std::pair<int, double>>{{4, 5}, {16, 3}, {20, 3}}) {
-    F f;
+    FigureF f;
     DrawDiscWithDots2D(f.p, &f.k, XY(0, 0), XY(2, 6), 1, flags, 0);
     EXPECT_NEAR(Discs(f)[0].y, cy, 1e-9) << flags;
   }
@@ -234,7 +234,7 @@ TEST(SketchFigures, DiscCentreForEachFlag) {
 
 TEST(SketchFigures, DiscDotsStepByWholeDegrees) {
   {
-    F f;
+    FigureF f;
     const DrawStyle before = f.p.style;
     DrawDiscWithDots2D(f.p, &f.k, XY(0, 0), XY(4, 2), 1, 0, 4);
     const auto d = Discs(f);
@@ -248,7 +248,7 @@ TEST(SketchFigures, DiscDotsStepByWholeDegrees) {
     }
     EXPECT_TRUE(SameStyle(f.p.style, before));
   }
-  F f;
+  FigureF f;
   DrawDiscWithDots2D(f.p, &f.k, XY(0, 0), XY(4, 2), 1, 0, 7);
   const auto d = Discs(f);
   ASSERT_EQ(d.size(), 8u);
@@ -256,17 +256,17 @@ TEST(SketchFigures, DiscDotsStepByWholeDegrees) {
   EXPECT_NEAR(d[7].x, 1 + 0.8 * std::cos(36 * M_PI / 180), 1e-9);
   EXPECT_NEAR(d[7].y, 1 + 0.8 * std::sin(36 * M_PI / 180), 1e-9);
   // d = 0: nothing (no size to fit); n <= 0: the disc alone.
-  F z;
+  FigureF z;
   DrawDiscWithDots2D(z.p, &z.k, XY(0, 0), XY(4, 2), 0, 0, 4);
   EXPECT_TRUE(z.k.Calls().empty());
-  F n;
+  FigureF n;
   DrawDiscWithDots2D(n.p, &n.k, XY(0, 0), XY(4, 2), 1, 0, -2);
   EXPECT_EQ(Discs(n).size(), 1u);
 }
 
 TEST(SketchFigures, RectangleWithDotsAndEdge) {
   {
-    F f;
+    FigureF f;
     const DrawStyle before = f.p.style;
     DrawRectangleWithDots2D(f.p, &f.k, XY(0, 0), XY(10, 4), 1, 2, 0, 2);
     const auto rects = f.Named("DrawRectangle");
@@ -284,13 +284,13 @@ TEST(SketchFigures, RectangleWithDotsAndEdge) {
     EXPECT_TRUE(SameStyle(f.p.style, before));
   }
   for (auto [flags, left] : std::vector<std::pair<int, double>>{{32, 4}, {2, 8}, {34, 4}}) {
-    F f;
+    FigureF f;
     DrawRectangleWithDots2D(f.p, &f.k, XY(0, 0), XY(10, 4), 1, 2, flags, 0);
     EXPECT_NEAR(f.Named("DrawRectangle")[0].Num(0), left, 1e-9) << flags;
     EXPECT_NEAR(f.Named("DrawRectangle")[0].Num(2), left + 2, 1e-9) << flags;
   }
   for (auto [a, b] : std::vector<std::pair<double, double>>{{0, 2}, {1, 0}}) {
-    F f;
+    FigureF f;
     DrawRectangleWithDots2D(f.p, &f.k, XY(0, 0), XY(10, 4), a, b, 0, 2);
     EXPECT_TRUE(f.k.Calls().empty());
   }
@@ -300,7 +300,7 @@ TEST(SketchFigures, RectangleWithDotsAndEdge) {
   };
   for (const Edge& e : std::vector<Edge>{{1, {0, 0, 0, 2}}, {2, {3, 0, 3, 2}}, {4, {0, 2, 3, 2}}, {8, {0, 0, 3, 0}},
                                          {3, {}}, {0, {}}}) {
-    F f;
+    FigureF f;
     const DrawStyle before = f.p.style;
     DrawRectangleWithEdge2D(f.p, &f.k, XY(0, 0), XY(3, 2), e.code);
     const auto lines = f.Named("DrawLine");
@@ -333,7 +333,7 @@ TEST(SketchFigures, AxisCrossPositions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
-    F f;
+    FigureF f;
     f.k.Method34(0, 0, 20, 10);
     f.k.StartRecording();
     const DrawStyle before = f.p.style;

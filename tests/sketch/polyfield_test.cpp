@@ -21,10 +21,10 @@ namespace {
 struct V3 {
   double x, y, z;
 };
-V3 Sub(const XYZ& a, const XYZ& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
-double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-double Len(V3 a) { return std::sqrt(Dot(a, a)); }
+V3 SubV(const XYZ& a, const XYZ& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 CrossV(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double DotV(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Len(V3 a) { return std::sqrt(DotV(a, a)); }
 
 // Twice the vector area of a planar polygon (Newell).
 V3 AreaVector(const XYZVector& p) {
@@ -47,7 +47,7 @@ double SignedVolume(const PolygonList& faces, std::size_t skip = SIZE_MAX, doubl
     const XYZVector& p = faces[f];
     double part = 0.0;
     for (std::size_t i = 1; i + 1 < p.size(); ++i)
-      part += Dot({p[0].x, p[0].y, p[0].z}, Cross({p[i].x, p[i].y, p[i].z}, {p[i + 1].x, p[i + 1].y, p[i + 1].z}));
+      part += DotV({p[0].x, p[0].y, p[0].z}, CrossV({p[i].x, p[i].y, p[i].z}, {p[i + 1].x, p[i + 1].y, p[i + 1].z}));
     v += (f == skip ? skipSign : 1.0) * part / 6.0;
   }
   return v;
@@ -55,7 +55,7 @@ double SignedVolume(const PolygonList& faces, std::size_t skip = SIZE_MAX, doubl
 
 // Volume of a convex body whatever the winding: faces times their distance
 // from an inner point, over 3.
-double ConvexVolume(const PolygonList& faces) {
+double ConvexVolumeField(const PolygonList& faces) {
   XYZ c(0, 0, 0);
   std::size_t n = 0;
   for (const auto& f : faces)
@@ -71,7 +71,7 @@ double ConvexVolume(const PolygonList& faces) {
     const V3 a = AreaVector(f);
     const double area = Len(a);
     if (area < 1e-12) continue;
-    v += std::fabs(Dot({a.x / area, a.y / area, a.z / area}, Sub(f[0], c))) * area / 3.0;
+    v += std::fabs(DotV({a.x / area, a.y / area, a.z / area}, SubV(f[0], c))) * area / 3.0;
   }
   return v;
 }
@@ -110,8 +110,8 @@ TEST(PolyFieldBuild, PrismVolumesAgainstTheClosedForm) {
       EXPECT_NEAR(SignedVolume(f, n + 1, -1.0), want, 1e-12) << n;
       // Each face on its own: the sides and cap A point away from the axis' middle.
       const XYZ mid((p1.x + p2.x) / 2, (p1.y + p2.y) / 2, (p1.z + p2.z) / 2);
-      for (int i = 0; i <= n; ++i) EXPECT_GT(Dot(AreaVector(f[i]), Sub(f[i][0], mid)), 0.0) << n << " face " << i;
-      EXPECT_LT(Dot(AreaVector(f[n + 1]), Sub(f[n + 1][0], mid)), 0.0);
+      for (int i = 0; i <= n; ++i) EXPECT_GT(DotV(AreaVector(f[i]), SubV(f[i][0], mid)), 0.0) << n << " face " << i;
+      EXPECT_LT(DotV(AreaVector(f[n + 1]), SubV(f[n + 1][0], mid)), 0.0);
       EXPECT_EQ(f[n].size(), static_cast<std::size_t>(n + 1)) << "caps closed";
       EXPECT_EQ(f[0][0].eps, 0.0001);
     }
@@ -143,20 +143,20 @@ TEST(PolyFieldBuild, OrientationOverAllSignClasses) {
         double dev[3][3];
         grum::kurvex::SketchAxisRotation({d.x, d.y, d.z}, dev);
         for (std::size_t i = 0; i < L.size(); ++i) {
-          const V3 lift = Sub(b[i], a[i]);
+          const V3 lift = SubV(b[i], a[i]);
           EXPECT_NEAR(lift.x, d.x, 1e-12);
           EXPECT_NEAR(lift.y, d.y, 1e-12);
           EXPECT_NEAR(lift.z, d.z, 1e-12);
           // In the plane across the axis, at the section's own distances.
-          EXPECT_NEAR(Dot(Sub(a[i], p1), {d.x / len, d.y / len, d.z / len}), 0.0, 1e-12);
-          EXPECT_NEAR(Len(Sub(a[i], p1)), std::hypot(L[i].x, L[i].y), 1e-12);
+          EXPECT_NEAR(DotV(SubV(a[i], p1), {d.x / len, d.y / len, d.z / len}), 0.0, 1e-12);
+          EXPECT_NEAR(Len(SubV(a[i], p1)), std::hypot(L[i].x, L[i].y), 1e-12);
         }
         for (int r = 0; r < 3; ++r)
           for (int c = 0; c < 3; ++c) EXPECT_NEAR(m[r][c], dev[r][c], 1e-7) << sx << sy << sz;
         // Not mirrored: u x v = -axis (the local axis runs along -w).
         const V3 u{m[0][0], m[1][0], m[2][0]}, v{m[0][1], m[1][1], m[2][1]};
-        const V3 n = Cross(u, v);
-        EXPECT_NEAR(Dot(n, {d.x / len, d.y / len, d.z / len}), -1.0, 1e-12);
+        const V3 n = CrossV(u, v);
+        EXPECT_NEAR(DotV(n, {d.x / len, d.y / len, d.z / len}), -1.0, 1e-12);
       }
   EXPECT_EQ(classes, 26);
   // The table's own rows.
@@ -196,15 +196,15 @@ TEST(PolyFieldBuild, TinyComponentsKeepTheBodyOnItsAxis) {
       CPolyField body;
       body.SetRectBar(p1, p2, 1, 1);
       const XYZ ca = Centroid(body.Polygons()[4], 4), cb = Centroid(body.Polygons()[5], 4);
-      EXPECT_LE(Len(Sub(ca, p1)), 1e-9 * L) << dz;
-      EXPECT_LE(Len(Sub(cb, p2)), 1e-9 * L) << d.x << " " << d.y << " " << dz;
+      EXPECT_LE(Len(SubV(ca, p1)), 1e-9 * L) << dz;
+      EXPECT_LE(Len(SubV(cb, p2)), 1e-9 * L) << d.x << " " << d.y << " " << dz;
     }
   }
   plus.SetRectBar(p1, XYZ(3, 4, 4 + 1e-6), 1, 1);
   minus.SetRectBar(p1, XYZ(3, 4, 4 - 1e-6), 1, 1);
   for (std::size_t f = 0; f < 6; ++f)
     for (std::size_t i = 0; i < plus.Polygons()[f].size(); ++i)
-      EXPECT_LE(Len(Sub(plus.Polygons()[f][i], minus.Polygons()[f][i])), 1e-5) << "not mirrored";
+      EXPECT_LE(Len(SubV(plus.Polygons()[f][i], minus.Polygons()[f][i])), 1e-5) << "not mirrored";
 }
 
 TEST(PolyFieldBuild, CountsAndRefusedCalls) {
@@ -236,8 +236,8 @@ TEST(PolyFieldBuild, CountsAndRefusedCalls) {
   EXPECT_EQ(body.SetPyramidSymbol(XYZ(0, 0, 0), XYZ(0, 0, 1), 1, 1), 12);
   EXPECT_FALSE(body.IsTriangulated());
   // Volumes: pyramid w^2 h / 3 = 1/3, plate 0.1.
-  EXPECT_NEAR(ConvexVolume(PolygonList(body.Polygons().begin(), body.Polygons().begin() + 6)), 1.0 / 3.0, 1e-12);
-  EXPECT_NEAR(ConvexVolume(PolygonList(body.Polygons().begin() + 6, body.Polygons().end())), 0.1, 1e-12);
+  EXPECT_NEAR(ConvexVolumeField(PolygonList(body.Polygons().begin(), body.Polygons().begin() + 6)), 1.0 / 3.0, 1e-12);
+  EXPECT_NEAR(ConvexVolumeField(PolygonList(body.Polygons().begin() + 6, body.Polygons().end())), 0.1, 1e-12);
 }
 
 TEST(PolyFieldModel, ListOperationsAndTransforms) {
@@ -457,7 +457,7 @@ double AreaIn(const PolygonList& faces, V3 n, XYZ p) {
   double s = 0.0;
   for (const auto& f : faces) {
     bool in = !f.empty();
-    for (const XYZ& q : f) in = in && std::fabs(Dot(n, Sub(q, p))) < 1e-6;
+    for (const XYZ& q : f) in = in && std::fabs(DotV(n, SubV(q, p))) < 1e-6;
     if (in) s += Area(f);
   }
   return s;
@@ -477,14 +477,14 @@ TEST(PolyFieldCut, UnitCubeCutByPlanes) {
       CPolyField c = Cube(&k, o);
       c.CutByPlane(Plane(XYZ(o, o, o + 0.25), XYZ(o + 1, o, o + 0.25), XYZ(o, o + 1, o + 0.25)), origin, true);
       EXPECT_NEAR(AreaIn(c.Polygons(), {0, 0, 1}, XYZ(o, o, o + 0.25)), 1.0, tol);
-      EXPECT_NEAR(ConvexVolume(c.Polygons()), 0.25, tol);
+      EXPECT_NEAR(ConvexVolumeField(c.Polygons()), 0.25, tol);
       EXPECT_NEAR(SurfaceArea(c.Polygons()), 2.0 + 4 * 0.25, tol);
       EXPECT_FALSE(c.IsTriangulated());
       // The other side: three quarters.
       CPolyField d = Cube(&k, o);
       d.CutByPlane(Plane(XYZ(o, o, o + 0.25), XYZ(o + 1, o, o + 0.25), XYZ(o, o + 1, o + 0.25)),
                    SideMarker{o, o, o, false}, true);
-      EXPECT_NEAR(ConvexVolume(d.Polygons()), 0.75, tol);
+      EXPECT_NEAR(ConvexVolumeField(d.Polygons()), 0.75, tol);
     }
     // The plane through four corners (the diagonal x + y = 1): a cap of
     // 1 x sqrt 2 and half the volume.
@@ -493,7 +493,7 @@ TEST(PolyFieldCut, UnitCubeCutByPlanes) {
       const XYZ a(o + 1, o, o), b(o, o + 1, o), t(o + 1, o, o + 1);
       c.CutByPlane(Plane(a, b, t), origin, true);
       EXPECT_NEAR(AreaIn(c.Polygons(), {M_SQRT1_2, M_SQRT1_2, 0}, a), M_SQRT2, tol);
-      EXPECT_NEAR(ConvexVolume(c.Polygons()), 0.5, tol);
+      EXPECT_NEAR(ConvexVolumeField(c.Polygons()), 0.5, tol);
       // Without a cap the cut stays open.
       CPolyField open = Cube(&k, o);
       open.CutByPlane(Plane(a, b, t), origin, false);
@@ -507,7 +507,7 @@ TEST(PolyFieldCut, UnitCubeCutByPlanes) {
     {
       CPolyField c = Cube(&k, o);
       c.CutWithPolygons(cutter, origin, true, false);
-      EXPECT_NEAR(ConvexVolume(c.Polygons()), 0.25, tol);
+      EXPECT_NEAR(ConvexVolumeField(c.Polygons()), 0.25, tol);
       EXPECT_NEAR(SurfaceArea(c.Polygons()), 2 * 0.25 + 4 * 0.5, tol);
       EXPECT_NEAR(AreaIn(c.Polygons(), {1, 0, 0}, XYZ(o + 0.5, o, o)), 0.5, tol);
     }
@@ -532,7 +532,7 @@ TEST(PolyFieldCut, UnitCubeCutByPlanes) {
     {
       CPolyField c = Cube(&k, o);
       c.CutWithPolygon({XYZ(o + 0.5, o, o), XYZ(o + 0.5, o + 1, o), XYZ(o + 0.5, o + 1, o + 1)}, origin, true);
-      EXPECT_NEAR(ConvexVolume(c.Polygons()), 0.5, tol);
+      EXPECT_NEAR(ConvexVolumeField(c.Polygons()), 0.5, tol);
     }
   }
 }

@@ -20,10 +20,10 @@ namespace {
 
 // The library's own profiles behind the outline hook, over the shipped
 // database and a user database with the two roller series.
-class LibrarySource : public StdProfileOutlineSource {
+class RollerLibrarySource : public StdProfileOutlineSource {
  public:
-  explicit LibrarySource(CStdProfile& lib) : lib_(lib) { prev_ = SetStdProfileOutlineSource(this); }
-  ~LibrarySource() override { SetStdProfileOutlineSource(prev_); }
+  explicit RollerLibrarySource(CStdProfile& lib) : lib_(lib) { prev_ = SetStdProfileOutlineSource(this); }
+  ~RollerLibrarySource() override { SetStdProfileOutlineSource(prev_); }
   void FindProfile(const std::string& series, const std::string& profile, int& s, int& p) override {
     s = p = -1;
     lib_.FindProfile(series, profile, &s, &p);
@@ -82,7 +82,7 @@ TEST(RollerBodies, SectionsAreTheProfilesOutlines) {
   const std::string user = dir.file("userProfil.qzw");
   grum::test::WriteFile(user, kUserDb);
   CStdProfile lib(grum::test::SourcePath("resources/share/profiles/profil.qzw"), user);
-  LibrarySource source(lib);
+  RollerLibrarySource source(lib);
   double w1, h1, w2, h2;
   LibraryExtent(lib, "Rollen", "R1", w1, h1);
   LibraryExtent(lib, "Rollen", "R1 rolle", w2, h2);
@@ -130,7 +130,7 @@ TEST(RollerBodies, SectionsAreTheProfilesOutlines) {
 TEST(RollerBodies, MissingProfilesScaleAndCounts) {
   grum::test::TempDir dir;
   CStdProfile lib(grum::test::SourcePath("resources/share/profiles/profil.qzw"), dir.file("userProfil.qzw"));
-  LibrarySource source(lib);
+  RollerLibrarySource source(lib);
   CKurvex3D k;
   CPolyField r(&k);
   const XYZ c(1, 2, 3);

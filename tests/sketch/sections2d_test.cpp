@@ -16,10 +16,10 @@ using grum::kurvex::KurvexCall;
 
 namespace {
 
-struct F {
+struct SectionF {
   SketchPainter p;
   CKurvex2D k{400, 300};
-  F() {
+  SectionF() {
     p.InitDrawStylePair();
     k.StartRecording();
   }
@@ -31,7 +31,7 @@ struct F {
   }
 };
 
-std::vector<XY> PolygonPoints(const KurvexCall& c) {
+std::vector<XY> SectionPolygonPoints(const KurvexCall& c) {
   const auto& xs = std::get<std::vector<double>>(c.args[1]);
   const auto& ys = std::get<std::vector<double>>(c.args[2]);
   std::vector<XY> pts;
@@ -39,7 +39,7 @@ std::vector<XY> PolygonPoints(const KurvexCall& c) {
   return pts;
 }
 
-void ExpectPoints(const std::vector<XY>& got, const std::vector<XY>& want) {
+void ExpectSectionPoints(const std::vector<XY>& got, const std::vector<XY>& want) {
   ASSERT_EQ(got.size(), want.size());
   for (std::size_t i = 0; i < want.size(); ++i) {
     EXPECT_NEAR(got[i].x, want[i].x, 1e-9) << "point " << i;
@@ -48,14 +48,14 @@ void ExpectPoints(const std::vector<XY>& got, const std::vector<XY>& want) {
 }
 
 // Circle centres (fill triangle and outline triangle each).
-std::vector<XY> Centres(const F& f) {
+std::vector<XY> Centres(const SectionF& f) {
   std::vector<XY> out;
   const auto t = f.Named("DrawTriangle");
   for (std::size_t i = 0; i + 1 < t.size(); i += 2) out.emplace_back(t[i].Num(0), t[i].Num(1));
   return out;
 }
 
-bool SameStyle(const DrawStyle& a, const DrawStyle& b) {
+bool SameSectionStyle(const DrawStyle& a, const DrawStyle& b) {
   return a.lineColor == b.lineColor && a.lineMode == b.lineMode && a.fillColor == b.fillColor &&
          a.fillMode == b.fillMode && a.colorFlag == b.colorFlag;
 }
@@ -63,13 +63,13 @@ bool SameStyle(const DrawStyle& a, const DrawStyle& b) {
 }  // namespace
 
 TEST(SketchSections, BrokenStripTeethAndLines) {
-  F f;
+  SectionF f;
   const DrawStyle before = f.p.style;
   DrawBrokenBeamStrip2D(f.p, &f.k, XY(0, 0), XY(10, 2), 0, 2, 4);
   // a = 0.075 * 2 = 0.15, hs = 2 / 2 / 2 = 0.5.
   const auto polys = f.Named("DrawPolygon");
   ASSERT_EQ(polys.size(), 2u);
-  ExpectPoints(PolygonPoints(polys[0]), {XY(0, 2), XY(10, 2), XY(10.15, 1.5), XY(10, 1), XY(10.15, 0.5), XY(10, 0),
+  ExpectSectionPoints(SectionPolygonPoints(polys[0]), {XY(0, 2), XY(10, 2), XY(10.15, 1.5), XY(10, 1), XY(10.15, 0.5), XY(10, 0),
                                          XY(10, 0), XY(0, 0), XY(-0.15, 0.5), XY(0, 1), XY(-0.15, 1.5), XY(0, 2)});
   const auto lines = f.Named("DrawLine");
   ASSERT_EQ(lines.size(), 6u);
@@ -81,32 +81,32 @@ TEST(SketchSections, BrokenStripTeethAndLines) {
     EXPECT_NEAR(lines[2 + j].Num(1), 1.85, 1e-9);
     EXPECT_NEAR(lines[2 + j].Num(3), 0.15, 1e-9);
   }
-  EXPECT_TRUE(SameStyle(f.p.style, before));
+  EXPECT_TRUE(SameSectionStyle(f.p.style, before));
   // No teeth for n <= 0, no cross lines for c <= 0.
-  F g;
+  SectionF g;
   DrawBrokenBeamStrip2D(g.p, &g.k, XY(0, 0), XY(10, 2), 0.3, 0, 0);
-  EXPECT_EQ(PolygonPoints(g.Named("DrawPolygon")[0]).size(), 4u);
+  EXPECT_EQ(SectionPolygonPoints(g.Named("DrawPolygon")[0]).size(), 4u);
   EXPECT_EQ(g.Named("DrawLine").size(), 2u);
   // 1.5 teeth: each edge ends half a tooth beyond the opposite corner.
-  F h;
+  SectionF h;
   DrawBrokenBeamStrip2D(h.p, &h.k, XY(0, 0), XY(10, 3), 0.1, 1.5, 0);
-  const auto pts = PolygonPoints(h.Named("DrawPolygon")[0]);
+  const auto pts = SectionPolygonPoints(h.Named("DrawPolygon")[0]);
   EXPECT_NEAR(pts[5].y, -1, 1e-9);  // 3 - 2 teeth of height 2
 }
 
 TEST(SketchSections, SteppedSectionScaleAndBars) {
   {
-    F f;
+    SectionF f;
     DrawSteppedSection2D(f.p, &f.k, XY(0, 0), XY(10, 10), 2, 1, 1, 4, 1, 0, 1, 0.1, 0.02, 0.05);
     // k = min(5, 10, 10, 2.5) = 2.5: lower block 5 x 2.5, upper block 2.5 x 10.
-    ExpectPoints(PolygonPoints(f.Named("DrawPolygon")[0]),
+    ExpectSectionPoints(SectionPolygonPoints(f.Named("DrawPolygon")[0]),
                  {XY(2.5, 0), XY(2.5, 2.5), XY(3.75, 2.5), XY(3.75, 12.5), XY(6.25, 12.5), XY(6.25, 2.5),
                   XY(7.5, 2.5), XY(7.5, 0)});
     EXPECT_EQ(f.Named("DrawLine").size(), 7u);  // the top edge not redrawn
     EXPECT_TRUE(Centres(f).empty());
   }
   // Box 1 x 1 and b1 = h1 = 1: k = 1. e = min(2.5 * 0.02 + 0.05, 0.15) = 0.1.
-  F f;
+  SectionF f;
   const DrawStyle before = f.p.style;
   DrawSteppedSection2D(f.p, &f.k, XY(0, 0), XY(1, 1), 1, 1, 0.5, 0, 1, 5, 2, 0.15, 0.02, 0.05);
   const auto c = Centres(f);
@@ -118,9 +118,9 @@ TEST(SketchSections, SteppedSectionScaleAndBars) {
     EXPECT_NEAR(c[2 * i].y, 0.1 + rows[i] * 0.15, 1e-9);
     EXPECT_NEAR(c[2 * i + 1].x, 0.9 - cols[i] * 0.15, 1e-9);
   }
-  EXPECT_TRUE(SameStyle(f.p.style, before));
+  EXPECT_TRUE(SameSectionStyle(f.p.style, before));
   // m < 1 with bars asked for: the section without bars (no division by zero).
-  F z;
+  SectionF z;
   DrawSteppedSection2D(z.p, &z.k, XY(0, 0), XY(1, 1), 1, 1, 0.5, 0, 1, 5, 0, 0.15, 0.02, 0.05);
   EXPECT_TRUE(Centres(z).empty());
   EXPECT_EQ(z.Named("DrawPolygon").size(), 2u);
@@ -145,11 +145,11 @@ TEST(SketchSections, BarGroupPatterns) {
       {9, grid},
   };
   for (const Case& c : cases) {
-    F f;
+    SectionF f;
     const DrawStyle before = f.p.style;
     DrawBarGroup2D(f.p, &f.k, XY(0, 0), c.type, 1);
-    ExpectPoints(Centres(f), c.pts);
-    EXPECT_TRUE(SameStyle(f.p.style, before)) << c.type;
+    ExpectSectionPoints(Centres(f), c.pts);
+    EXPECT_TRUE(SameSectionStyle(f.p.style, before)) << c.type;
   }
 }
 
@@ -163,22 +163,22 @@ TEST(SketchSections, ProfileBracketMirroring) {
   };
   for (const Case& c : std::vector<Case>{{0, 10, 1, 1}, {16, 10, -1, 1}, {1, 6, 1, -1}, {17, 6, -1, -1}, {5, 0, 1, 1}}) {
     SCOPED_TRACE(c.mode);
-    F f;
+    SectionF f;
     DrawProfileBracket2D(f.p, &f.k, c.mode, 0x00ff00, 10, 20, 200, 80, 10, 50, 8, outline);
     const auto polys = f.Named("DrawPolygon");
     const std::size_t n = c.bracketPoints ? 3u : 1u;
     ASSERT_EQ(polys.size(), 2u * n);  // fill and outline pass each
     if (c.bracketPoints) {
-      const auto br = PolygonPoints(polys[0]);
+      const auto br = SectionPolygonPoints(polys[0]);
       ASSERT_EQ(br.size(), c.bracketPoints);
       EXPECT_NEAR(br[2].x, 10 + c.sx * 80, 1e-9);   // the bracket's free end
       EXPECT_NEAR(br[2].y, 20 + c.sy * 200, 1e-9);
-      const auto strip = PolygonPoints(polys[2]);
+      const auto strip = SectionPolygonPoints(polys[2]);
       EXPECT_NEAR(std::fabs(strip[1].y - strip[0].y), 60, 1e-9);
       EXPECT_NEAR(strip[2].x, 10 + c.sx * (c.bracketPoints == 6 ? 50 : 100), 1e-9);
     }
     // The outline turned by 180 degrees when mirrored in x, placed at x0 + sx D.
-    const auto o = PolygonPoints(polys.back());
+    const auto o = SectionPolygonPoints(polys.back());
     EXPECT_NEAR(o[1].x, 10 + c.sx * 50 + c.sx * 100, 1e-9);
     EXPECT_NEAR(o[1].y, 20 + c.sx * -150, 1e-9);
     const auto line = f.Named("DrawLine");
@@ -203,7 +203,7 @@ TEST(SketchSections, PinRows) {
       {0, -30, 0, {0, 6, 200, 10}, 1},  // a mark at x0 + 30, the strip not past the pins
   };
   for (const Case& c : cases) {
-    F f;
+    SectionF f;
     DrawStripOnPinRow2D(f.p, &f.k, c.dir, 0x00ffff, 0, 0, {0, 100, 100}, 10, 4, 6, c.left, c.right);
     const auto centres = Centres(f);
     ASSERT_EQ(centres.size(), 6u);  // pin and dot each
@@ -217,7 +217,7 @@ TEST(SketchSections, PinRows) {
     ASSERT_EQ(lines.size(), 3u + c.marks);
     EXPECT_NEAR(lines[1].Num(3), c.dir == 1 ? -10 : 10, 1e-9);  // the pin line up to the strip
   }
-  F f;
+  SectionF f;
   DrawStripOnPinRow2D(f.p, &f.k, 0, 0x00ffff, 0, 0, {0, 100, 100}, 10, 4, 6, 30, 40);
   const auto lines = f.Named("DrawLine");
   EXPECT_NEAR(lines[0].Num(0), -30, 1e-9);
@@ -227,14 +227,14 @@ TEST(SketchSections, PinRows) {
 
 namespace {
 
-int CountArrows(const F& f) { return static_cast<int>(f.Named("DrawPolygon").size()) / 2; }
+int CountArrows(const SectionF& f) { return static_cast<int>(f.Named("DrawPolygon").size()) / 2; }
 
 }  // namespace
 
 TEST(SketchSections, FramedPanels) {
   {
     // Doubled walls, both arrow kinds: 3 + 3 top, 6 * 4 middle, 3 + 3 bottom.
-    F f;
+    SectionF f;
     DrawArrowFramePanel2D(f.p, &f.k, XY(0, 0), XY(10, 20), 3, 3, 1, 0.5, 0.4, true);
     EXPECT_EQ(CountArrows(f), 6 + 24 + 6);
     EXPECT_EQ(f.p.style.lineColor, 0);
@@ -242,7 +242,7 @@ TEST(SketchSections, FramedPanels) {
   }
   {
     // Single walls: outer arrows only; no mid marker for a negative head.
-    F f;
+    SectionF f;
     DrawArrowFramePanel2D(f.p, &f.k, XY(0, 0), XY(10, 20), 3, 3, 1, 0.5, -1, false);
     EXPECT_EQ(CountArrows(f), 3 + 3);
     // Walls 2, green lines 0.04 L apart, bottom, top, two outside fillets (2 legs + 10 pieces).
@@ -253,7 +253,7 @@ TEST(SketchSections, FramedPanels) {
   }
   {
     // A zero top depth is drawn as 0.001: the top-right rise is 3/7 of it.
-    F f;
+    SectionF f;
     DrawArrowFramePanel2D(f.p, &f.k, XY(0, 0), XY(10, 20), 0, 5, 1, 0, -1, false);
     bool found = false;
     for (const auto& l : f.Named("DrawLine"))
@@ -263,7 +263,7 @@ TEST(SketchSections, FramedPanels) {
   {
     // Pair with total = 0: the ratios are 0/0 or x/0; none reaches the device
     // as a number that is not finite, and the depths become 0.001.
-    F f;
+    SectionF f;
     DrawArrowFramePair2D(f.p, &f.k, 0, 0, 20, 10, 0, 0, 0, 0, 0, 0, 0, 1, true, true);
     for (const auto& c : f.k.Calls()) {
       for (std::size_t i = 0; i < c.args.size(); ++i) {
@@ -273,7 +273,7 @@ TEST(SketchSections, FramedPanels) {
       }
     }
     EXPECT_GT(CountArrows(f), 0);
-    F g;
+    SectionF g;
     DrawArrowFramePairOffset2D(g.p, &g.k, 0, 0, 20, 10, 1, 1, 9, 9, 0, 0, 10, 1, true, true, 0.5);
     for (const auto& c : g.k.Calls()) {
       for (std::size_t i = 0; i < c.args.size(); ++i) {
@@ -285,7 +285,7 @@ TEST(SketchSections, FramedPanels) {
   }
   {
     // endArrows false: no top or bottom arrows; midArrows false: no middle row, no marker.
-    F f;
+    SectionF f;
     DrawArrowFramePair2D(f.p, &f.k, 0, 0, 20, 10, 1, 1, 9, 9, 1, 2, 10, 1, false, false);
     EXPECT_EQ(CountArrows(f), 0);
     for (const auto& c : f.Named("SetColor")) EXPECT_NE(c.Num(0), 0xff3787);

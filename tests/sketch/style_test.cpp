@@ -36,7 +36,7 @@ DrawStyle CallerStyle() {
   return s;
 }
 
-::testing::AssertionResult SameStyle(const DrawStyle& a, const DrawStyle& b) {
+::testing::AssertionResult SameStyleResult(const DrawStyle& a, const DrawStyle& b) {
   std::string diff;
   auto check = [&](const char* name, bool same) {
     if (!same) diff += std::string(" ") + name;
@@ -93,8 +93,8 @@ TEST(SketchStyle, DefaultsAndCopy) {
   const DrawStyle returned = target.CopyDrawStyle(CallerStyle());
   DrawStyle want = CallerStyle();
   want.fontName = "Arial";
-  EXPECT_TRUE(SameStyle(target, want));
-  EXPECT_TRUE(SameStyle(returned, want));
+  EXPECT_TRUE(SameStyleResult(target, want));
+  EXPECT_TRUE(SameStyleResult(returned, want));
 }
 
 TEST(SketchStyle, StyleAfterEveryCall) {
@@ -178,7 +178,7 @@ TEST(SketchStyle, StyleAfterEveryCall) {
       row.call(p, withControl ? &k2 : nullptr, withControl ? &k3 : nullptr);
       DrawStyle want = CallerStyle();
       if (row.after && (withControl || row.alsoWithoutControl)) row.after(want);
-      EXPECT_TRUE(SameStyle(p.style, want));
+      EXPECT_TRUE(SameStyleResult(p.style, want));
       if (!withControl) {
         EXPECT_TRUE(k2.Calls().empty());
         EXPECT_TRUE(k3.Calls().empty());

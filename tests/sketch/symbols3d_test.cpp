@@ -17,7 +17,7 @@ using namespace grum::sketch::picture;
 
 namespace {
 
-SketchPainter Painter() {
+SketchPainter Painter3d() {
   SketchPainter p;
   p.InitDrawStylePair();
   p.style.lineColor = 0x0a0b0c;
@@ -28,7 +28,7 @@ SketchPainter Painter() {
   return p;
 }
 
-void ExpectCallerStyle(const SketchPainter& p, const char* what) {
+void ExpectCallerStyle3d(const SketchPainter& p, const char* what) {
   EXPECT_EQ(p.style.lineColor, 0x0a0b0c) << what;
   EXPECT_EQ(p.style.lineMode, 2) << what;
   EXPECT_EQ(p.style.fillColor, 0x010203) << what;
@@ -68,7 +68,7 @@ TEST(SketchLoads3D, LineAndPointLoads) {
 }
 
 TEST(SketchLoads3D, PyramidBarsAndMarks) {
-  SketchPainter p = Painter();
+  SketchPainter p = Painter3d();
   CKurvex3D k(200, 200);
   k.StartRecording();
   DrawPyramid3D(p, &k, XYZ(0, 0, 0), 2);
@@ -105,16 +105,16 @@ TEST(SketchLoads3D, PyramidBarsAndMarks) {
 
 TEST(SketchSymbols, HingesRestoreTheStyleOnEveryPath) {
   for (bool withControl : {true, false}) {
-    SketchPainter p = Painter();
+    SketchPainter p = Painter3d();
     CKurvex2D k2(200, 200);
     CKurvex3D k3(200, 200);
     k2.StartRecording();
     DrawHingeMarker2D(p, withControl ? &k2 : nullptr, XY(0, 0), 1.0);
-    ExpectCallerStyle(p, withControl ? "2D" : "2D without a control");
+    ExpectCallerStyle3d(p, withControl ? "2D" : "2D without a control");
     DrawHingeAxle3D(p, withControl ? &k3 : nullptr, XY(0, 0), 0, 2, 1.0);
-    ExpectCallerStyle(p, withControl ? "3D" : "3D without a control");
+    ExpectCallerStyle3d(p, withControl ? "3D" : "3D without a control");
     DrawSlatPanel3D(p, withControl ? &k3 : nullptr, XYZ(0, 0, 0), XYZ(1, 2, 0.5), 2, 3);
-    ExpectCallerStyle(p, "slat panel");
+    ExpectCallerStyle3d(p, "slat panel");
     if (withControl) {
       // Circle of diameter 0.2 at the origin; bar from (-0.375, -0.87) to (0.375, -0.87).
       bool bar = false;
@@ -133,7 +133,7 @@ TEST(SketchSymbols, HingesRestoreTheStyleOnEveryPath) {
 }
 
 TEST(SketchSymbols, GridsAndMembers) {
-  SketchPainter p = Painter();
+  SketchPainter p = Painter3d();
   CKurvex3D k(200, 200);
   k.StartRecording();
   // Unit square, n = 2: three lines each way at 0, 0.5 and 1.
@@ -161,13 +161,13 @@ TEST(SketchSymbols, GridsAndMembers) {
   s = k.CallStrings();
   ASSERT_EQ(s.size(), 4u);
   EXPECT_EQ(s[1], "Method22([0, 0, 0], [-1, -1, 0], [1, 1, 0], -1.5, 1)");
-  ExpectCallerStyle(p, "axis flag");
+  ExpectCallerStyle3d(p, "axis flag");
 }
 
 TEST(SketchSymbols, DirectionSymbolPad) {
   // symbolSize L = 2: pad 1 x 1 across the axis, between 1.3 and 1.5 behind.
   for (XYZ dir : {XYZ(0, 0, -3), XYZ(0, 0, 3)}) {
-    SketchPainter p = Painter();
+    SketchPainter p = Painter3d();
     CKurvex3D k(200, 200);
     k.StartRecording();
     DrawDirectionSymbol3D(p, &k, XYZ(1, 1, 1), 1, dir);
@@ -177,9 +177,9 @@ TEST(SketchSymbols, DirectionSymbolPad) {
     EXPECT_NE(s[2].find("[0.5, 0.5, -0.3, 1.5, 0.5, -0.3, 1.5, 1.5, -0.3, 0.5, 1.5, -0.3]"), std::string::npos)
         << s[2];
     EXPECT_NE(s[3].find("-0.5]"), std::string::npos) << s[3];
-    ExpectCallerStyle(p, "direction symbol");
+    ExpectCallerStyle3d(p, "direction symbol");
   }
-  SketchPainter p = Painter();
+  SketchPainter p = Painter3d();
   CKurvex3D k(200, 200);
   k.StartRecording();
   DrawDirectionSymbol3D(p, &k, XYZ(0, 0, 0), 1, XYZ(1, 1, 0));  // pad along y
@@ -196,7 +196,7 @@ TEST(SketchSymbols, DirectionSymbolPad) {
 TEST(SketchSymbols, SlatPanel) {
   // n = 3, y1 = 0, y2 = 2: slats (xa, -1)-(xb, 0), (xa, 0)-(xb, 1), (xa, 1)-(xb, 2);
   // side 2: xa = x1 = 0, xb = x2 = 1 (outlines sent as (-x, y)).
-  SketchPainter p = Painter();
+  SketchPainter p = Painter3d();
   CKurvex3D k(200, 200);
   k.StartRecording();
   DrawSlatPanel3D(p, &k, XYZ(0, 0, 0), XYZ(1, 2, 0.5), 2, 3);
@@ -211,9 +211,9 @@ TEST(SketchSymbols, SlatPanel) {
 }
 
 TEST(SketchSymbols, FaceSymbol) {
-  SketchPainter p = Painter();
+  SketchPainter p = Painter3d();
   DrawFaceSymbol3D(p, nullptr, XYZ(0, 0, 0), 1, true, true);
-  ExpectCallerStyle(p, "face without a control");
+  ExpectCallerStyle3d(p, "face without a control");
   CKurvex3D k(200, 200);
   k.StartRecording();
   DrawFaceSymbol3D(p, &k, XYZ(0, 0, 0), 1, false, false);
@@ -275,7 +275,7 @@ TEST(SketchBodies3D, TaperedBodyHasDiameterAAtTheFirstPoint) {
     double y1, y2;
   };
   for (const Case& c : {Case{0, 3}, Case{3, 0}}) {
-    SketchPainter p = Painter();
+    SketchPainter p = Painter3d();
     CKurvex3D k;
     Scene(k);
     p.DrawTaperedBody3D(&k, XYZ(0, c.y1, 0), XYZ(0, c.y2, 0), 2.0f, 0.5f, 32);
