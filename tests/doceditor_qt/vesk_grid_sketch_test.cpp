@@ -125,7 +125,7 @@ bool Crosses(const QLineF& l, const QRectF& box) {
   return false;
 }
 
-std::vector<CRtfTableRow> Table(int rows, const std::vector<int>& widths) {
+std::vector<CRtfTableRow> SketchTable(int rows, const std::vector<int>& widths) {
   CVeskTableProp prop;
   prop.nRow = rows;
   prop.nCol = static_cast<int>(widths.size());
@@ -160,7 +160,7 @@ TEST(VeskGridSketch, EveryWidthIsWrittenWhole) {
   };
   for (const SketchCase& c : cases) {
     SCOPED_TRACE(c.name);
-    auto rows = Table(c.rows, c.widths);
+    auto rows = SketchTable(c.rows, c.widths);
     VeskGridDlg d(rows, static_cast<int>(c.widths.size()), c.rows);
     if (!c.size.isEmpty()) d.resize(c.size);
     ASSERT_TRUE(grum::test::ShowAndExpose(&d));

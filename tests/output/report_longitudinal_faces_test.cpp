@@ -30,7 +30,7 @@ const char* const kZeroFaceNote =
     "Die Regeln für das Weiterführen und Verankern der Längsbewehrung (z. B. der unteren Feldbewehrung bis "
     "zu den Auflagern) gelten unabhängig davon.";
 
-class NoSettings : public grum::rtf::RtfSettingsStore {
+class FacesNoSettings : public grum::rtf::RtfSettingsStore {
  public:
   std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
   bool Set(std::string_view, std::string_view, std::string*) override { return true; }
@@ -46,7 +46,7 @@ class LongitudinalFaces : public ::testing::Test {
     g.graf_Aso = g.graf_Asu = 0;
     CRtf_Ausgabe r;
     r.data = &g;
-    grum::rtf::RtfWriter w(std::make_shared<NoSettings>());
+    grum::rtf::RtfWriter w(std::make_shared<FacesNoSettings>());
     grum::rtf::ScopedRtfWriter scoped(&w);
     const std::string path = dir_.file("chapter.rtf");
     RtfInitialize();

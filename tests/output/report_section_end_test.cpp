@@ -23,7 +23,7 @@
 
 namespace {
 
-class NoSettings : public grum::rtf::RtfSettingsStore {
+class SectionEndNoSettings : public grum::rtf::RtfSettingsStore {
  public:
   std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
   bool Set(std::string_view, std::string_view, std::string*) override { return true; }
@@ -73,7 +73,7 @@ TEST(ReportSectionPictures, HaunchedTBeamShowsD1AndD2AtStartAndEnd) {
   CKurvex2D k(640, 480);
   k.StartRecording();
   {
-    grum::rtf::RtfWriter w(std::make_shared<NoSettings>());
+    grum::rtf::RtfWriter w(std::make_shared<SectionEndNoSettings>());
     grum::rtf::ScopedRtfWriter scoped(&w);
     RtfInitialize();
     RtfSetOutputFile(dir.file("chapter.rtf"));

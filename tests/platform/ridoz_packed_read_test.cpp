@@ -16,16 +16,16 @@
 
 namespace {
 
-struct Doc {
+struct PackedDoc {
   RDoc h;
-  explicit Doc(RDoc d) : h(d) {}
-  ~Doc() { RIDOZ_CloseDoc(h); }
-  Doc(const Doc&) = delete;
-  Doc& operator=(const Doc&) = delete;
+  explicit PackedDoc(RDoc d) : h(d) {}
+  ~PackedDoc() { RIDOZ_CloseDoc(h); }
+  PackedDoc(const PackedDoc&) = delete;
+  PackedDoc& operator=(const PackedDoc&) = delete;
   RElem root() const { return RIDOZ_GetRootElement(h); }
 };
 
-std::string Fp(RElem e) {
+std::string PackedFp(RElem e) {
   unsigned char fp[16];
   RIDOZ_GetFingerPrint(e, fp);
   return std::string(reinterpret_cast<char*>(fp), 16);
@@ -37,7 +37,7 @@ std::string Num(double v) {
   return std::string(buf, r.ptr);
 }
 
-constexpr RIDOZ_Column kColumns[] = {{"Lastfall", true}, {"Koor", false}, {"M", false}, {"Q", false}};
+constexpr RIDOZ_Column kPackedColumns[] = {{"Lastfall", true}, {"Koor", false}, {"M", false}, {"Q", false}};
 
 // The values of row i: ints, fractions, a negative zero, the extremes.
 std::vector<double> RowValues(int i) {
@@ -49,7 +49,7 @@ std::vector<double> RowValues(int i) {
 std::string Record(const char* name, int i) {
   const std::vector<double> v = RowValues(i);
   std::string s = std::string("<") + name;
-  for (std::size_t c = 0; c < v.size(); ++c) s += std::string(" ") + std::string(kColumns[c].name) + "=\"" + Num(v[c]) + "\"";
+  for (std::size_t c = 0; c < v.size(); ++c) s += std::string(" ") + std::string(kPackedColumns[c].name) + "=\"" + Num(v[c]) + "\"";
   return s + " />";
 }
 
@@ -102,7 +102,7 @@ std::vector<std::string> WalkAll(RElem root) {
 
 std::vector<double> ReadRows(RElem parent, const char* name) {
   std::vector<double> cells;
-  RIDOZ_ReadRecords(parent, name, kColumns, cells);
+  RIDOZ_ReadRecords(parent, name, kPackedColumns, cells);
   return cells;
 }
 
@@ -116,21 +116,21 @@ std::vector<std::string> RowTexts(RElem parent, const char* name) {
 // The packed reading of `text` against the plain one: saves, fingerprints,
 // rows read in bulk, and the element walk, before and after it unpacked.
 void ExpectSameAsPlain(const std::string& text, const char* parent, const char* name) {
-  Doc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
+  PackedDoc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
   ASSERT_NE(packed.h, 0u);
   ASSERT_NE(plain.h, 0u);
   const std::string saved = RIDOZ_SaveDocToString(plain.h);
   EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), saved);
-  EXPECT_EQ(Fp(packed.root()), Fp(plain.root()));
+  EXPECT_EQ(PackedFp(packed.root()), PackedFp(plain.root()));
   const RElem pp = RIDOZ_GetHandleByPath(packed.h, parent), qp = RIDOZ_GetHandleByPath(plain.h, parent);
   EXPECT_EQ(RowTexts(pp, name), RowTexts(qp, name));
   EXPECT_EQ(WalkAll(packed.root()), WalkAll(plain.root()));
   EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), saved);
-  EXPECT_EQ(Fp(packed.root()), Fp(plain.root()));
+  EXPECT_EQ(PackedFp(packed.root()), PackedFp(plain.root()));
 }
 
 // Base64 as the file format writes it, made here independently.
-std::string Base64(const std::vector<unsigned char>& b) {
+std::string PackedBase64(const std::vector<unsigned char>& b) {
   static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string s;
   for (std::size_t i = 0; i < b.size(); i += 3) {
@@ -162,7 +162,7 @@ TEST(RidozPackedRead, ACanonicalFileSavesBackByteForByteAndReadsItsNumbers) {
   const std::string path = dir.file("pos.tkx");
   grum::test::WriteFile(path, text);
   unsigned char digest[16], again[16];
-  Doc d(RIDOZ_OpenDocWithFingerPrint(path, digest));
+  PackedDoc d(RIDOZ_OpenDocWithFingerPrint(path, digest));
   ASSERT_NE(d.h, 0u);
   ASSERT_TRUE(RIDOZ_GetFingerPrintOfFile(path, again));
   EXPECT_EQ(std::memcmp(digest, again, 16), 0);
@@ -250,13 +250,13 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   // Canonical base64 of each length modulo 3, and texts that decode but are
   // not written so by a save: kept as text, read as before.
   const std::vector<unsigned char> bytes = Bytes((1u << 20) + 2);
-  const std::string canonical = Base64(bytes);
+  const std::string canonical = PackedBase64(bytes);
   struct Case {
     const char* what;
     std::string value;
   };
   // One byte in the last group, "xy==": the low four bits of y are unused.
-  std::string padBits = Base64(Bytes((3u << 19) + 1));
+  std::string padBits = PackedBase64(Bytes((3u << 19) + 1));
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   char& y = padBits[padBits.size() - 3];
   y = alphabet[alphabet.find(y) | 1];
@@ -268,8 +268,8 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   garbage[5000] = '*';
   const Case cases[] = {
       {"canonical, two bytes in the last group", canonical},
-      {"canonical, one byte in the last group", Base64(Bytes((1u << 20) + 1))},
-      {"canonical, three bytes in the last group", Base64(Bytes(3u << 19))},
+      {"canonical, one byte in the last group", PackedBase64(Bytes((1u << 20) + 1))},
+      {"canonical, three bytes in the last group", PackedBase64(Bytes(3u << 19))},
       {"unused bits set", padBits},
       {"a line break", lineBreaks},
       {"padding inside", innerPad},
@@ -280,21 +280,21 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string text = WithValue(c.value);
-    Doc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
+    PackedDoc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
     ASSERT_NE(packed.h, 0u);
     const RElem a = RIDOZ_GetHandleByPath(packed.h, "results\\Ergebnisdaten");
     const RElem b = RIDOZ_GetHandleByPath(plain.h, "results\\Ergebnisdaten");
     EXPECT_EQ(RIDOZ_GetBinDataDeclaredLength(a, "Ergebnis"), RIDOZ_GetBinDataDeclaredLength(b, "Ergebnis"));
     EXPECT_EQ(RIDOZ_GetBinDataLength(a, "Ergebnis"), RIDOZ_GetBinDataLength(b, "Ergebnis"));
     EXPECT_EQ(RIDOZ_GetBinDataVector(a, "Ergebnis"), RIDOZ_GetBinDataVector(b, "Ergebnis"));
-    EXPECT_EQ(Fp(packed.root()), Fp(plain.root()));
+    EXPECT_EQ(PackedFp(packed.root()), PackedFp(plain.root()));
     EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), RIDOZ_SaveDocToString(plain.h));
     EXPECT_EQ(RIDOZ_GetString(a, "Ergebnis"), c.value);
     EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), RIDOZ_SaveDocToString(plain.h));
   }
   // The canonical value: its bytes, exactly, and the file written back as read.
   const std::string text = WithValue(canonical);
-  Doc d(RIDOZ_OpenDocFromMemory(text, "packed"));
+  PackedDoc d(RIDOZ_OpenDocFromMemory(text, "packed"));
   const RElem e = RIDOZ_GetHandleByPath(d.h, "results\\Ergebnisdaten");
   std::vector<unsigned char> out(bytes.size());
   ASSERT_TRUE(RIDOZ_GetBinDataExact(e, "Ergebnis", out.data(), out.size()));
@@ -303,7 +303,7 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   EXPECT_EQ(RIDOZ_GetInt(e, "n"), 1);
   EXPECT_EQ(RIDOZ_SaveDocToString(d.h), text);
   // A copy into another document carries the value.
-  Doc copy(RIDOZ_CreateDoc("root"));
+  PackedDoc copy(RIDOZ_CreateDoc("root"));
   ASSERT_TRUE(RIDOZ_CloneElementTree(d.root(), copy.root()));
   EXPECT_EQ(RIDOZ_SaveDocToString(copy.h), text);
 }
@@ -314,7 +314,7 @@ TEST(RidozPackedRead, ErrorsAfterPackedRunsNameTheirPlaceInTheFile) {
   grum::test::RecordMessages quiet;
   const std::size_t open = RIDOZ_OpenDocCount();
   const std::string body = "<root>\n\t<results>\n" + Rows("LF", 0, kLong, 2) + "\t\t<Ergebnisdaten Ergebnis=\"" +
-                           Base64(Bytes(1u << 20)) + "\" />\n" + Rows("LF", kLong, kLong, 2) + "\t</result>\n</root>\n";
+                           PackedBase64(Bytes(1u << 20)) + "\" />\n" + Rows("LF", kLong, kLong, 2) + "\t</result>\n</root>\n";
   ASSERT_EQ(RIDOZ_OpenDocFromMemory(body, "packed"), 0u);
   const std::string packedError = RIDOZ_GetLastError();
   ASSERT_EQ(RIDOZ_OpenDocFromMemory("<!DOCTYPE root>\n" + body, "plain"), 0u);
