@@ -158,15 +158,13 @@ bool ReportNotDesignablePoints(Context& c) {
   return true;
 }
 
-// Designs section point p for every combination; returns the width that the
-// minimum reinforcement of a T-section uses.
-double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const design::SectionDims& dims, double aA,
+// Designs section point p for every combination.
+void DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const design::SectionDims& dims, double aA,
                            double aB) {
   CGrumData& d = c.data;
   auto& env = d.envelope;
   const int nComb = env.combinations;
   const int maxRow = env.MaxRow(), minRow = env.MinRow();
-  double width = 0.0;
   bool fed[3] = {false, false, false};
   const int comps[3] = {kAsBottom, kAsTop, kAsw};
   for (int k = 0; k < 3; ++k) {
@@ -174,8 +172,7 @@ double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, cons
     d.SetEnvelopeValue(p, minRow, comps[k], 100000.0);
   }
   // Feeds one extreme component of row e; NaN (not designable) sticks.
-  auto feed = [&](int slot, int comp, int gov, double v, int e, const int* details, int nDetails) -> bool {
-    bool any = false;
+  auto feed = [&](int slot, int comp, int gov, double v, int e, const int* details, int nDetails) {
     for (int row : {maxRow, minRow}) {
       const double cur = d.GetEnvelopeValue(p, row, comp);
       if (std::isnan(cur)) continue;
@@ -184,10 +181,8 @@ double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, cons
       d.SetEnvelopeValue(p, row, comp, v);
       d.SetEnvelopeValue(p, row, gov, e);
       for (int i = 0; i < nDetails; ++i) d.SetEnvelopeValue(p, row, details[i], d.GetEnvelopeValue(p, e, details[i]));
-      any = true;
     }
     fed[slot] = true;
-    return any;
   };
 
   const double factors[3] = {1.0, 1.0, 1.0};
@@ -266,7 +261,6 @@ double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, cons
       topN = R[7];
       bottomN = R[11];
     }
-    if (designed && bottom < kFaceLimit && top < kFaceLimit) width = dims.bf;
     const bool withN = std::fabs(R[0]) > 1.0;
     d.SetEnvelopeValue(p, e, kDepth, dims.h);
     d.SetEnvelopeValue(p, e, kD2, dims.d2);
@@ -289,8 +283,7 @@ double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, cons
     if (situation) {
       const int det[6] = {kDepth, kD2, kD1, kEpsC, kEpsS, kN};
       for (int k = 0; k < 2; ++k) {
-        if (feed(k, faces[k].comp, faces[k].gov, d.GetEnvelopeValue(p, e, faces[k].comp), e, det, 6) && designed)
-          width = std::max(width, R[26]);
+        feed(k, faces[k].comp, faces[k].gov, d.GetEnvelopeValue(p, e, faces[k].comp), e, det, 6);
       }
     }
   }
@@ -312,7 +305,6 @@ double DesignSingleSection(const Context& c, Worker& w, int p, bool turned, cons
     for (int row : {maxRow, minRow})
       for (int comp : {kVRdc, kVRdmax}) d.SetEnvelopeValue(p, row, comp, 0.0);
   }
-  return width;
 }
 
 }  // namespace
@@ -427,7 +419,7 @@ bool WriteSectionRecord(const CGrumData& data, gc::RecordStream& out, SectionDim
 }
 
 void ComputeMinimumReinforcement(CGrumData& data, int p, bool tSection, bool turned, double fctm, double fyk,
-                                 double width, const SectionDims& dims) {
+                                 const SectionDims& dims) {
   if (p < 0) return;
   const std::size_t up = static_cast<std::size_t>(p);
   if (data.Werto.size() <= up) data.Werto.resize(up + 1, 0.0);
@@ -446,10 +438,8 @@ void ComputeMinimumReinforcement(CGrumData& data, int p, bool tSection, bool tur
   // EN 1992-1-1 9.2.1.1(1): bt is the mean width of the face's tension zone
   // (state I, pure bending: the part beyond the centroid). The web face of a
   // T-section takes the web alone (its flange is in compression then); the
-  // flange face takes the flange and the web down to the centroid. The width
-  // of the ultimate compression zone that the bending design hands on is no
-  // measure of either.
-  (void)width;
+  // flange face takes the flange and the web down to the centroid (not the
+  // width of the ultimate compression zone).
   double btTop = b, btBottom = b;
   if (tSection) {
     const double bf = dims.bf, hf = dims.hf;
@@ -755,8 +745,8 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
     const PointTask& t = tasks[i];
     w->record = gc::MemoryRecordStream(records[t.record]);
     w->failedHere = false;
-    const double width = DesignSingleSection(c, *w, t.point, t.turned, t.dims, t.aA, t.aB);
-    design::ComputeMinimumReinforcement(data, t.point, t.tSection, t.turned, c.fctm, c.fyk, width, t.dims);
+    DesignSingleSection(c, *w, t.point, t.turned, t.dims, t.aA, t.aB);
+    design::ComputeMinimumReinforcement(data, t.point, t.tSection, t.turned, c.fctm, c.fyk, t.dims);
     PointOutcome& out = outcomes[i];
     out.failed = w->failedHere;
     out.messages = w->session.messages.Pending();

@@ -57,11 +57,10 @@ bool WriteSectionRecord(const CGrumData& data, grum::concrete::RecordStream& out
                         bool slabShear, double& aA, double& aB, grum::concrete::MessageCollector& messages);
 
 // Minimum reinforcement of section point p (top face into Werto, bottom face
-// into Wertu), from the design extremes of the point. `width`, the width that
-// the bending design handed on, is not used: a face's minimum takes the width
-// of its own tension zone.
+// into Wertu), from the design extremes of the point; a face's minimum takes
+// the width of its own tension zone.
 void ComputeMinimumReinforcement(CGrumData& data, int point, bool tSection, bool turned, double fctm, double fyk,
-                                 double width, const SectionDims& dims);
+                                 const SectionDims& dims);
 
 // The largest longitudinal reinforcement a design code allows, as shares of
 // the concrete area: per face (tension or compression steel) and in total;
