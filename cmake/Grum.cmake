@@ -56,9 +56,11 @@ endfunction()
 
 # Test code is compiled once and run once: in an optimised build it gets
 # -O1 (the code under test keeps the build's level), which takes far less
-# compiling than -O3 and checks the same. The precompiled headers of the
-# test kinds are made with it too.
-set(GRUM_TEST_OPT $<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O1>)
+# compiling than -O3 and checks the same; in the sanitizer build (Debug,
+# -O1 elsewhere) it gets -O0, which compiles in about 60 % of the time, and
+# the code under test stays at -O1. The precompiled headers of the test
+# kinds are made with it too.
+set(GRUM_TEST_OPT $<$<OR:$<CONFIG:Release>,$<CONFIG:RelWithDebInfo>>:-O1>$<$<CONFIG:Debug>:-O0>)
 
 # grum_precompile(TARGET KIND): KIND test (GoogleTest), qt (Qt Widgets) or
 # qttest (both); one header per kind, shared by every target of the kind.
@@ -122,6 +124,51 @@ function(grum_test_unity target)
   endforeach()
 endfunction()
 
+# How ctest runs a test program. By default each test case is a ctest test
+# of its own (found by running the program with --gtest_list_tests after it
+# is built): a failure names its case, and ctest -R picks one. Starting a
+# process costs far more than most cases under the sanitizers (a third of
+# a second for the shadow memory and the libraries), so there the program
+# is split into GRUM_TEST_SHARDS parts instead (GoogleTest's sharding: case
+# i runs in part i mod N), each a ctest test test_NAME_part_I_of_N carrying
+# the same labels; a failing part prints only its failing cases.
+if(GRUM_SANITIZE)
+  set(grum_default_shards 4)
+else()
+  set(grum_default_shards 0)
+endif()
+set(GRUM_TEST_SHARDS ${grum_default_shards} CACHE STRING
+    "Parts each test program is run in by ctest (0: one ctest test per case)")
+
+# grum_register_tests(TARGET LABEL...)
+function(grum_register_tests target)
+  if(GRUM_TEST_SHARDS GREATER 0)
+    math(EXPR last "${GRUM_TEST_SHARDS} - 1")
+    foreach(i RANGE ${last})
+      set(test ${target}_part_${i}_of_${GRUM_TEST_SHARDS})
+      add_test(NAME ${test} COMMAND ${target} --gtest_brief=1)
+      set_tests_properties(${test} PROPERTIES LABELS "${ARGN}"
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${GRUM_TEST_SHARDS};GTEST_SHARD_INDEX=${i}")
+    endforeach()
+    return()
+  endif()
+  list(LENGTH ARGN n)
+  if(n EQUAL 1)
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${ARGN})
+    return()
+  endif()
+  # More than one label: the discovery splits a list given as a property
+  # value, so the labels are set by a script ctest reads after the
+  # discovered tests.
+  gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_LIST ${target}_TESTS)
+  set(labels ${CMAKE_CURRENT_BINARY_DIR}/${target}_labels.cmake)
+  file(WRITE ${labels}
+       "foreach(t IN LISTS ${target}_TESTS)\n"
+       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"${ARGN}\")\n"
+       "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+endfunction()
+
 # grum_test_dir(NAME [LIBS target...] [NO_UNITY file...])
 # One test executable test_NAME from tests/NAME/*.cpp, its cases registered with ctest.
 function(grum_test_dir name)
@@ -137,7 +184,7 @@ function(grum_test_dir name)
   target_compile_definitions(test_${name} PRIVATE
     GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
   grum_precompile(test_${name} test)
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
+  grum_register_tests(test_${name} ${name})
 endfunction()
 
 # grum_fuzz_target(NAME SOURCE [LIBS target...])

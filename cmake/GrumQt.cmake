@@ -69,14 +69,5 @@ function(grum_ui_test_dir name)
   target_compile_definitions(test_${name} PRIVATE
     GRUM_SOURCE_DIR="${CMAKE_SOURCE_DIR}" GRUM_BINARY_DIR="${CMAKE_BINARY_DIR}")
   grum_precompile(test_${name} qttest)
-  # Two labels, "ui" and the folder: the discovery splits a list given as
-  # a property value, so the labels are set by a script ctest reads after
-  # the discovered tests.
-  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60 TEST_LIST test_${name}_TESTS)
-  set(labels ${CMAKE_CURRENT_BINARY_DIR}/test_${name}_labels.cmake)
-  file(WRITE ${labels}
-       "foreach(t IN LISTS test_${name}_TESTS)\n"
-       "  set_tests_properties(\"\${t}\" PROPERTIES LABELS \"ui;${name}\")\n"
-       "endforeach()\n")
-  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${labels})
+  grum_register_tests(test_${name} ui ${name})
 endfunction()
