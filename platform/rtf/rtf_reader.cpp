@@ -27,6 +27,7 @@ struct ParaProps {
   int outline = -1;
   bool keepNext = false;
   bool pageBreakBefore = false;
+  int spaceBefore = 0, spaceAfter = 0;
 };
 
 // Letters and signs of the Symbol font as Unicode.
@@ -318,6 +319,8 @@ class Reader {
     para_.style = pap_.style;
     para_.outlineLevel = pap_.outline;
     para_.keepNext = pap_.keepNext;
+    para_.spaceBefore = pap_.spaceBefore;
+    para_.spaceAfter = pap_.spaceAfter;
     if (pap_.intbl) {
       cell_.paragraphs.push_back(std::move(para_));
     } else {
@@ -347,6 +350,10 @@ class Reader {
     if (HasContent(para_)) FinishCell();
     row_.cellRight = rowRight_;
     row_.header = rowHeader_;
+    row_.headerBeforeCells = rowHeaderEarly_;
+    row_.gap = rowGap_;
+    row_.padTop = rowPadTop_;
+    row_.padBottom = rowPadBottom_;
     table_.rows.push_back(std::move(row_));
     row_ = ParsedRow{};
   }
@@ -532,6 +539,10 @@ class Reader {
       pap_.keepNext = on;
     } else if (w == "pagebb") {
       pap_.pageBreakBefore = on;
+    } else if (w == "sb" && t.hasParam) {
+      pap_.spaceBefore = static_cast<int>(p);
+    } else if (w == "sa" && t.hasParam) {
+      pap_.spaceAfter = static_cast<int>(p);
       // Structure.
     } else if (w == "par") {
       if (body) {
@@ -552,11 +563,20 @@ class Reader {
       if (body) FinishRow();
     } else if (w == "trowd") {
       rowRight_.clear();
-      rowHeader_ = false;
+      rowHeader_ = rowHeaderEarly_ = false;
+      rowGap_ = rowPadTop_ = rowPadBottom_ = 0;
     } else if (w == "cellx" && t.hasParam) {
       rowRight_.push_back(static_cast<int>(p));
+    } else if (w == "trgaph" && t.hasParam) {
+      rowGap_ = static_cast<int>(p);
+    } else if (w == "trpaddt" && t.hasParam) {
+      rowPadTop_ = static_cast<int>(p);
+    } else if (w == "trpaddb" && t.hasParam) {
+      rowPadBottom_ = static_cast<int>(p);
     } else if (w == "trhdr") {
       rowHeader_ = true;
+      // Some readers take row properties only from the row's definition.
+      if (row_.cells.empty() && !HasContent(para_)) rowHeaderEarly_ = true;
       // Special characters.
     } else if (w == "tab") {
       AddChar('\t');
@@ -614,6 +634,8 @@ class Reader {
   ParsedTable table_;
   std::vector<int> rowRight_;
   bool rowHeader_ = false;
+  bool rowHeaderEarly_ = false;
+  int rowGap_ = 0, rowPadTop_ = 0, rowPadBottom_ = 0;
 
   ParsedFont font_;
   bool fontNameDone_ = false;

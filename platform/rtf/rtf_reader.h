@@ -44,6 +44,8 @@ struct ParsedParagraph {
   int style = 0;
   int outlineLevel = -1;
   bool keepNext = false;
+  int spaceBefore = 0;    // \sb, \sa in twips
+  int spaceAfter = 0;
   // The visible text (hidden runs left out).
   std::string Text() const;
   bool AllBold() const;  // every visible, non-blank run is bold
@@ -59,6 +61,10 @@ struct ParsedRow {
   std::vector<ParsedCell> cells;
   std::vector<int> cellRight;  // \cellx in twips
   bool header = false;         // \trhdr
+  bool headerBeforeCells = false;  // \trhdr given before the row's first cell
+  int gap = 0;                 // \trgaph: half the space between cells, twips
+  int padTop = 0;              // \trpaddt, \trpaddb: the cells' top and bottom margins, twips
+  int padBottom = 0;
 };
 
 struct ParsedTable {
