@@ -55,17 +55,18 @@ TEST(ReportTextSize, PicturesAlongTheBeamShowTheirTextsAtOneHeight) {
     EXPECT_DOUBLE_EQ(grum::report::BeamLength(g), L);
     std::vector<std::string> faults;
     int pictures = 0;
-    // Mode and selection of each picture: system, loads, and the envelope's
+    // Mode and selection of each picture: system, loads, the envelope's
     // deflection, moment, shear, soil pressure and reinforcement (the report
-    // prints no rotation diagram).
+    // prints no rotation diagram), and the longitudinal reinforcement.
     std::vector<std::pair<int, int>> drawings = {{kDrawSystem, 0}, {kDrawSystemLoads, 0}};
-    for (int quantity : {1, 3, 4, 5, 6, 7, 8}) drawings.push_back({kDrawResult, quantity});
-    for (const auto& [mode, quantity] : drawings) {
+    for (int quantity : {1, 3, 4, 5, 6, 7, 8}) drawings.push_back({kDrawResult, 10000 * (g.maxLK + 1) + quantity});
+    drawings.push_back({kDrawResultAbs, 10000 * (g.maxLK + 5)});
+    for (const auto& [mode, selection] : drawings) {
       CKurvex2D k;
       std::string name = std::string(example) + (mode == kDrawSystem ? " System" : " Belastung");
-      if (quantity > 0) {
+      if (selection > 0) {
         std::string caption;
-        g.BuildResultCurve(10000 * (g.maxLK + 1) + quantity, caption);
+        g.BuildResultCurve(selection, caption);
         g.CloseResultCurve();
         name = std::string(example) + " " + g.ErgebnisText;
       }
@@ -95,7 +96,7 @@ TEST(ReportTextSize, PicturesAlongTheBeamShowTheirTextsAtOneHeight) {
       }
       for (const std::string& f : textprobe::Probe(name, k)) faults.push_back(f);
     }
-    EXPECT_GE(pictures, 7);
+    EXPECT_GE(pictures, 8);
     EXPECT_TRUE(faults.empty()) << faults.size() << " Fehler, der erste: " << faults.front();
   }
 }
