@@ -27,7 +27,6 @@ struct ParaProps {
   int outline = -1;
   bool keepNext = false;
   bool pageBreakBefore = false;
-  int spaceBefore = 0, spaceAfter = 0;
 };
 
 // Letters and signs of the Symbol font as Unicode.
@@ -319,8 +318,6 @@ class Reader {
     para_.style = pap_.style;
     para_.outlineLevel = pap_.outline;
     para_.keepNext = pap_.keepNext;
-    para_.spaceBefore = pap_.spaceBefore;
-    para_.spaceAfter = pap_.spaceAfter;
     if (pap_.intbl) {
       cell_.paragraphs.push_back(std::move(para_));
     } else {
@@ -539,10 +536,6 @@ class Reader {
       pap_.keepNext = on;
     } else if (w == "pagebb") {
       pap_.pageBreakBefore = on;
-    } else if (w == "sb" && t.hasParam) {
-      pap_.spaceBefore = static_cast<int>(p);
-    } else if (w == "sa" && t.hasParam) {
-      pap_.spaceAfter = static_cast<int>(p);
       // Structure.
     } else if (w == "par") {
       if (body) {
@@ -563,7 +556,9 @@ class Reader {
       if (body) FinishRow();
     } else if (w == "trowd") {
       rowRight_.clear();
-      rowHeader_ = rowHeaderEarly_ = false;
+      rowHeader_ = false;
+      // A definition repeated before \row (as Word writes it) keeps what the first said.
+      if (row_.cells.empty() && !HasContent(para_)) rowHeaderEarly_ = false;
       rowGap_ = rowPadTop_ = rowPadBottom_ = 0;
     } else if (w == "cellx" && t.hasParam) {
       rowRight_.push_back(static_cast<int>(p));

@@ -44,8 +44,6 @@ struct ParsedParagraph {
   int style = 0;
   int outlineLevel = -1;
   bool keepNext = false;
-  int spaceBefore = 0;    // \sb, \sa in twips
-  int spaceAfter = 0;
   // The visible text (hidden runs left out).
   std::string Text() const;
   bool AllBold() const;  // every visible, non-blank run is bold

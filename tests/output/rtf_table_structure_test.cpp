@@ -118,22 +118,26 @@ TEST(RtfTableStructure, HeaderRowsComeFirstAndAreMarkedInTheirDefinition) {
 }
 
 TEST(RtfTableStructure, TheReaderTellsAHeaderMarkGivenAfterTheCells) {
-  // The same header row, once marked in its definition and once only when
-  // the row ends: a reader that takes the mark only from the definition
-  // would repeat the first and not the second.
+  // The same header row, marked in its definition, only when the row ends,
+  // and in both (as Word writes it): a reader that takes the mark only from
+  // the definition repeats the first and the third, not the second.
   const ParsedDocument doc = grum::rtf::ReadRtf(
       "{\\rtf1\\ansi\n"
       "\\trowd\\trhdr\\trgaph57\\cellx1000\\pard\\intbl A\\cell\\row\n"
       "\\trowd\\trgaph57\\cellx1000\\pard\\intbl B\\cell\\pard\\intbl{\\trowd\\trhdr\\cellx1000\\row}\n"
+      "\\trowd\\trhdr\\cellx1000\\pard\\intbl C\\cell\\pard\\intbl{\\trowd\\trhdr\\cellx1000\\row}\n"
       "\\pard x\\par}");
   ASSERT_EQ(doc.Tables().size(), 1u);
   const ParsedTable& t = *doc.Tables()[0];
-  ASSERT_EQ(t.rows.size(), 2u);
+  ASSERT_EQ(t.rows.size(), 3u);
   EXPECT_TRUE(t.rows[0].header);
   EXPECT_TRUE(t.rows[0].headerBeforeCells);
   EXPECT_EQ(t.rows[0].gap, 57);
   EXPECT_TRUE(t.rows[1].header);
   EXPECT_FALSE(t.rows[1].headerBeforeCells);
+  EXPECT_TRUE(t.rows[2].header);
+  EXPECT_TRUE(t.rows[2].headerBeforeCells);
+  // Only row 1 is a fault: marked after its cells.
   EXPECT_EQ(StructFaults(t, "T").size(), 1u);
 }
 
