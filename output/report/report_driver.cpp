@@ -11,6 +11,7 @@
 #include "docbase/base/calculate.h"
 #include "output/draw/system/system_drawing.h"
 #include "output/report/report.h"
+#include "output/report/picture_frame.h"
 #include "output/report/report_util.h"
 #include "platform/fs/fs.h"
 #include "platform/kurvex/kurvex2d.h"
@@ -57,6 +58,8 @@ void InsertSystemPicture(CKurvex2D* g, const CGrumData& d, int mode, const RtfTe
   g->Method34(0.0, 0.0, 0.0, 0.0);
   DrawSystem2D(d, g, mode);
   g->Method34(0.0, 0.0, 0.0, 0.0);
+  // Every picture along the beam at one scale: its texts at one size.
+  grum::report::FrameAlongBeam(g, grum::report::BeamLength(d));
   g->Redraw();
   RtfWriteParagraph(-3, caption);
   RtfInsertPictureLater(g->TakePngLater(kPictureDpi), widthCm, 0.0);
@@ -67,7 +70,7 @@ void InsertSystemPicture(CKurvex2D* g, const CGrumData& d, int mode, const RtfTe
 double CRtf_Ausgabe::PictureWidth() const {
   // A width of 0 (the default of new positions) would give the picture's own
   // size, wider than the text: the text width instead.
-  return data != nullptr && data->BildBreite > 0.0 ? data->BildBreite : 16.0;
+  return data != nullptr && data->BildBreite > 0.0 ? data->BildBreite : grum::report::kDefaultPictureWidth;
 }
 
 std::string CRtf_Ausgabe::NextPicture(const char* stem) {

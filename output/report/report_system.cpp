@@ -9,6 +9,7 @@
 #include "beam/data/grumdata.h"
 #include "output/report/report.h"
 #include "output/report/report_util.h"
+#include "output/report/picture_frame.h"
 #include "output/report/section_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "services/materials/grades.h"
@@ -380,7 +381,17 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
       g->Redraw();
       double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
       g->GetWorldRect(x1, y1, x2, y2);
-      if (x2 > x1 && y2 > y1) widths[i] = std::min(kPictureWidth, kPictureHeight * (x2 - x1) / (y2 - y1));
+      if (x2 > x1 && y2 > y1) {
+        // Printed at the scale that gives the dimension figures the height on
+        // paper of the other pictures' texts (never less than at the default
+        // picture width), within the place it has: a section too tall for it
+        // keeps somewhat smaller figures.
+        const double figure = grum::report::SectionTextHeight(q, e.kind == EntryKind::End);
+        const double text = grum::report::PictureTextHeightCm(std::max(PictureWidth(), kDefaultPictureWidth));
+        double w = std::min(kPictureWidth, kPictureHeight * (x2 - x1) / (y2 - y1));
+        if (figure > 0.0 && std::isfinite(figure)) w = std::min(w, text * (x2 - x1) / figure);
+        widths[i] = w;
+      }
       const char* stem = e.kind == EntryKind::Start ? "Querschnitt_a" : (e.kind == EntryKind::End ? "Querschnitt_e" : "Querschnitt");
       const std::string file = NextPicture(stem);
       if (!file.empty() && g->SaveAsEmf(file)) {

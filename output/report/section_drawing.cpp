@@ -69,6 +69,7 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
       for (int i = 0; i < 4; ++i) g->DrawTriangle(px[i], py[i], px[i] + 0.5, py[i], px[i] + 0.5, py[i]);
     }
     g->Method55();
+    // The step of the dimension lines; the figures are half a step high.
     const double s = std::max(tBeam ? bf : b, h) / 10.0;
     std::vector<DimLine> lines;
     // Bars drawn without their distances to the edges cannot be read: the
@@ -112,6 +113,13 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
 }
 
 }  // namespace
+
+double SectionTextHeight(const CGrumData::CQuer& q, bool end) {
+  const double b = end ? q.breite1.GetValue() : q.breite.GetValue();
+  const double h = end ? q.hoehe1.GetValue() : q.hoehe.GetValue();
+  const double bf = end ? q.flanschbreite1.GetValue() : q.flanschbreite.GetValue();
+  return std::max(q.type == 1 ? bf : b, h) / 20.0;
+}
 
 void DrawSection(const CGrumData::CQuer& q, CKurvex2D* graph, int selectedPart, double scale) {
   const Dims d{q.breite.GetValue(), q.hoehe.GetValue(), q.flanschbreite.GetValue(),

@@ -29,4 +29,9 @@ void DrawSection(const CGrumData::CQuer& quer, CKurvex2D* graph, int selectedPar
 // (the report); the dialog's end drawing shows neither.
 void DrawSectionEnd(const CGrumData::CQuer& quer, CKurvex2D* graph, int selectedPart, double scale, bool withBars);
 
+// Height in cm of the dimension figures of the start (or whole) section, or
+// of the end section with `end`: a twentieth of the larger of the width (the
+// flange width of a T-beam) and the depth.
+double SectionTextHeight(const CGrumData::CQuer& quer, bool end);
+
 }  // namespace grum::report

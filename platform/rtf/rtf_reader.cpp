@@ -347,6 +347,10 @@ class Reader {
     if (HasContent(para_)) FinishCell();
     row_.cellRight = rowRight_;
     row_.header = rowHeader_;
+    row_.headerBeforeCells = rowHeaderEarly_;
+    row_.gap = rowGap_;
+    row_.padTop = rowPadTop_;
+    row_.padBottom = rowPadBottom_;
     table_.rows.push_back(std::move(row_));
     row_ = ParsedRow{};
   }
@@ -553,10 +557,21 @@ class Reader {
     } else if (w == "trowd") {
       rowRight_.clear();
       rowHeader_ = false;
+      // A definition repeated before \row (as Word writes it) keeps what the first said.
+      if (row_.cells.empty() && !HasContent(para_)) rowHeaderEarly_ = false;
+      rowGap_ = rowPadTop_ = rowPadBottom_ = 0;
     } else if (w == "cellx" && t.hasParam) {
       rowRight_.push_back(static_cast<int>(p));
+    } else if (w == "trgaph" && t.hasParam) {
+      rowGap_ = static_cast<int>(p);
+    } else if (w == "trpaddt" && t.hasParam) {
+      rowPadTop_ = static_cast<int>(p);
+    } else if (w == "trpaddb" && t.hasParam) {
+      rowPadBottom_ = static_cast<int>(p);
     } else if (w == "trhdr") {
       rowHeader_ = true;
+      // Some readers take row properties only from the row's definition.
+      if (row_.cells.empty() && !HasContent(para_)) rowHeaderEarly_ = true;
       // Special characters.
     } else if (w == "tab") {
       AddChar('\t');
@@ -614,6 +629,8 @@ class Reader {
   ParsedTable table_;
   std::vector<int> rowRight_;
   bool rowHeader_ = false;
+  bool rowHeaderEarly_ = false;
+  int rowGap_ = 0, rowPadTop_ = 0, rowPadBottom_ = 0;
 
   ParsedFont font_;
   bool fontNameDone_ = false;

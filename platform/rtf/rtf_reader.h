@@ -59,6 +59,10 @@ struct ParsedRow {
   std::vector<ParsedCell> cells;
   std::vector<int> cellRight;  // \cellx in twips
   bool header = false;         // \trhdr
+  bool headerBeforeCells = false;  // \trhdr given before the row's first cell
+  int gap = 0;                 // \trgaph: half the space between cells, twips
+  int padTop = 0;              // \trpaddt, \trpaddb: the cells' top and bottom margins, twips
+  int padBottom = 0;
 };
 
 struct ParsedTable {

@@ -24,6 +24,13 @@ constexpr const char* kCaption = "RTF-Ausgabe";
 constexpr const char* kVersion = "V2.00";
 constexpr int kTextWidthTwips = 11906 - 1418 - 1134;  // A4 less the margins
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
+constexpr int kCellGapTwips = 57;  // \trgaph: 1 mm each side of a cell's text
+// A picture in a cell keeps clear of the cell's borders: no wider than the
+// cell's text (the gaps keep 1 mm to the sides), and its row padded 2 mm
+// above and below. A row as high as its picture has the picture's white
+// ground over the borders in some readers, and paragraph spacing below a
+// picture in a cell is not honoured by all of them.
+constexpr int kPictureInsetTwips = 113;
 
 struct Rgb {
   int r, g, b;
@@ -260,6 +267,7 @@ struct RtfWriter::State {
   bool headerMode = false;
   bool rowHeader = false;
   bool allRowsHeader = true;
+  bool rowHasPicture = false;
   std::vector<std::string> rowCells;
 
   // Pictures made when the document is written, each before the body
@@ -301,20 +309,22 @@ struct RtfWriter::State {
   }
 
   // The \pict group of a PNG file, or "" with the failure reported.
-  std::string Picture(std::string_view file, double widthCm, double heightCm) {
+  std::string Picture(std::string_view file, double widthCm, double heightCm, double maxWidthCm = 0.0) {
     const std::string p = grum::fs::Absolute(file);
     std::string bytes;
     if (file.empty() || !grum::fs::ReadWholeFile(p, &bytes)) {
       Fail("Das Bild \"" + std::string(file) + "\" kann nicht gelesen werden.");
       return {};
     }
-    std::string out = PictureGroup(bytes, widthCm, heightCm);
+    std::string out = PictureGroup(bytes, widthCm, heightCm, maxWidthCm);
     if (out.empty()) Fail("Das Bild \"" + std::string(file) + "\" ist kein PNG-Bild und wird nicht eingefügt.");
     return out;
   }
 
-  // The \pict group of PNG bytes, or "" when they are no PNG.
-  static std::string PictureGroup(std::string_view bytes, double widthCm, double heightCm) {
+  // The \pict group of PNG bytes, or "" when they are no PNG. A picture
+  // wider than maxWidthCm (> 0) is shrunk to it, keeping its proportions.
+  static std::string PictureGroup(std::string_view bytes, double widthCm, double heightCm,
+                                  double maxWidthCm = 0.0) {
     PngInfo info;
     if (!ReadPngInfo(bytes, &info)) return {};
     // The picture's own size: its resolution, else 96 pixels per inch.
@@ -329,6 +339,10 @@ struct RtfWriter::State {
       h = w * aspect;
     } else if (w == 0.0) {
       w = h / aspect;
+    }
+    if (maxWidthCm > 0.0 && w > maxWidthCm) {
+      h *= maxWidthCm / w;
+      w = maxWidthCm;
     }
     std::string out = "{\\pict\\pngblip\\picw" + std::to_string(info.width) + "\\pich" + std::to_string(info.height) +
                       "\\picwgoal" + std::to_string(std::max(1, CmToTwips(w))) + "\\pichgoal" +
@@ -391,9 +405,13 @@ struct RtfWriter::State {
   }
 
   void FlushRow() {
-    body += "\\trowd\\trgaph57\\trleft0";
+    body += "\\trowd\\trgaph" + std::to_string(kCellGapTwips) + "\\trleft0";
     if (rowHeader && allRowsHeader) body += "\\trhdr";  // repeated on every page
     if (rowHeader) body += "\\trkeep\\trkeepfollow";
+    if (rowHasPicture) {
+      const std::string pad = std::to_string(kPictureInsetTwips);
+      body += "\\trpaddt" + pad + "\\trpaddft3\\trpaddb" + pad + "\\trpaddfb3";
+    }
     std::string shade;
     if (rowHeader) {
       const int idx = tables.AddColour(kHeaderShade.r, kHeaderShade.g, kHeaderShade.b);
@@ -408,6 +426,7 @@ struct RtfWriter::State {
     for (const auto& c : rowCells) body += c;
     body += "\\row\n";
     if (!rowHeader) allRowsHeader = false;
+    rowHasPicture = false;
     rowCells.clear();
   }
 
@@ -749,9 +768,17 @@ bool RtfWriter::PictureCell(std::string_view file, int /*flag*/, double widthCm,
     s_->AddCell("\\ql", "");
     return true;
   }
-  const std::string pict = s_->Picture(file, widthCm, heightCm);
+  // Centred, and no wider than the cell's text.
+  double maxWidthCm = 0.0;
+  const std::size_t column = s_->rowCells.size();
+  if (s_->tableOpen && column < s_->cellRight.size()) {
+    const int cell = s_->cellRight[column] - (column == 0 ? 0 : s_->cellRight[column - 1]);
+    maxWidthCm = std::max(cell - 2 * kCellGapTwips, 57) / kTwipsPerCm;
+  }
+  const std::string pict = s_->Picture(file, widthCm, heightCm, maxWidthCm);
   // A picture that cannot be used still takes its place, so the row stays whole.
-  s_->AddCell("\\ql", pict);
+  if (!pict.empty() && s_->tableOpen) s_->rowHasPicture = true;
+  s_->AddCell("\\qc", pict);
   return !pict.empty();
 }
 
