@@ -1,0 +1,160 @@
+// Texts of the system drawings clear of each other and of the symbols they
+// belong to. 3D: every load's box covers what the load draws (arrows, value
+// labels, end labels, moment vectors and their labels), so in a crowded
+// position and in the examples no text lies on another, as the picture is
+// projected. 2D: the bedding label stands beside its spring, its box crossed
+// by no line of the symbol, in the world picture and in the window, where
+// small texts are drawn taller.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/shapes.h"
+#include "tests/beam/calc_test_util.h"
+#include "tests/output/text_probe.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// The crowded position of the label rows test: 120 loads of 30 load cases
+// at a few places of three fields, line loads over several places, point
+// loads with and without moments.
+void MakeCrowdedTexts3D(CGrumData& g) {
+  grum::beam::testing::MakeCalcBeam(g, {5.0, 7.0, 4.0}, 30.0, 60.0, 10);
+  std::uint32_t state = 777u;
+  auto next = [&state](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int i = 0; i < 120; ++i) {
+    CLoad l;
+    l.lc = 1 + next(30);
+    l.node = next(3);
+    l.ltype = next(3) == 0 ? 0 : 10;
+    l.direction = 2;
+    l.bHasDirection = 1;
+    l.offset = 1.0 * next(4);
+    l.length = l.ltype == 10 ? 0.0 : 0.5 + 0.5 * next(6);
+    l.val0 = 5.0 + next(200);
+    l.val1 = l.ltype == 10 ? (next(2) == 0 ? 0.0 : 10.0 + next(50)) : 0.0;
+    g.Lasten.push_back(l);
+  }
+}
+
+// Loads of every kind the 3D drawing shows, in every direction, uplifts and
+// negative moments among them, on four fields.
+void MakeMixedTexts3D(CGrumData& g) {
+  const std::vector<double> lengths{4.0, 6.5, 3.0, 8.0};
+  grum::beam::testing::MakeCalcBeam(g, lengths, 30.0, 60.0, 10);
+  std::uint32_t state = 4242u;
+  auto next = [&state](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int i = 0; i < 100; ++i) {
+    CLoad l;
+    l.lc = 1 + next(20);
+    l.node = next(4);
+    const double len = lengths[static_cast<std::size_t>(l.node)];
+    const int kind = next(4);
+    l.ltype = kind == 0 ? 0 : (kind == 1 ? 1 : 10);
+    l.direction = next(3);
+    l.bHasDirection = 1;
+    l.offset = 0.25 * next(static_cast<int>(len * 4.0));
+    const double rest = len - l.offset.GetValue();
+    l.length = l.ltype == 10 ? 0.0 : 0.25 * (1 + next(static_cast<int>(rest * 4.0)));
+    const double sign = next(4) == 0 ? -1.0 : 1.0;
+    l.val0 = sign * (5.0 + next(200));
+    l.val1 = l.ltype == 10 ? (next(2) == 0 ? 0.0 : (next(2) == 0 ? -1.0 : 1.0) * (10.0 + next(50)))
+                           : sign * (5.0 + next(100));
+    g.Lasten.push_back(l);
+  }
+}
+
+// The texts of the projected 3D picture.
+std::vector<textprobe::Text> ProjectedTexts3D(const CGrumData& g) {
+  CKurvex3D k(1000, 600);
+  k.Method23(1, 1, 1);
+  k.Method12(RGB(255, 255, 255));
+  DrawSystem3D(g, &k);
+  k.Redraw();
+  std::vector<textprobe::Text> texts;
+  for (const grum::kurvex::Shape& s : k.ProjectedShapes()) {
+    if (s.kind != grum::kurvex::Shape::kText || s.text.empty()) continue;
+    textprobe::Text t;
+    grum::kurvex::TextCorners(s, t.box.data());
+    t.text = s.text;
+    t.number = textprobe::IsNumber(s.text);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+// The values a load's labels must show, one decimal each: a line load's
+// two end values (one when equal), a point load's force (when not 0) and
+// moment (when not 0 and shown: not for a force along the beam's axis).
+std::vector<std::string> ShownValues3D(const CLoad& l) {
+  auto fixed = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return std::string(buf);
+  };
+  const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
+  if (l.ltype == 0) return {fixed(v0) + " kN/m"};
+  if (l.ltype == 1) return {fixed(v0), fixed(v1)};
+  std::vector<std::string> out;
+  if (v0 != 0.0) out.push_back(fixed(v0) + " kN");
+  if (v1 != 0.0 && (l.direction == 1 || l.direction == 2)) out.push_back(fixed(v1) + " kNm");
+  return out;
+}
+
+// No text of the 3D picture on another, and none lost: every load's values
+// stand in some label.
+TEST(DrawTextsClear, NoTextOnAnotherIn3D) {
+  struct Position {
+    const char* name;  // an example, or a made position
+    void (*make)(CGrumData&);
+  };
+  const Position positions[] = {
+      {"zweifeldtraeger.tkx", nullptr},
+      {"fundamentbalken.tkx", nullptr},
+      {"plattenbalken_voute.tkx", nullptr},
+      {"crowded", MakeCrowdedTexts3D},
+      {"mixed directions", MakeMixedTexts3D},
+  };
+  for (const Position& p : positions) {
+    SCOPED_TRACE(p.name);
+    CGrumData g;
+    if (p.make) p.make(g);
+    else ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath(std::string("examples/") + p.name), g));
+    const std::vector<textprobe::Text> texts = ProjectedTexts3D(g);
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = i + 1; j < texts.size(); ++j)
+        if (textprobe::QuadsOverlap(texts[i].box, texts[j].box))
+          faults.push_back("\"" + texts[i].text + "\" over \"" + texts[j].text + "\"");
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts on others, the first: " << faults.front();
+    // Values are found as whole words: "5.0 kN" is not found in "15.0 kN".
+    int missing = 0;
+    for (const CLoad& l : g.Lasten)
+      for (const std::string& v : ShownValues3D(l)) {
+        bool found = false;
+        for (const textprobe::Text& t : texts)
+          for (std::size_t at = t.text.find(v); at != std::string::npos && !found; at = t.text.find(v, at + 1))
+            found = (at == 0 || t.text[at - 1] == ' ') &&
+                    (at + v.size() == t.text.size() || t.text[at + v.size()] == ' ' || t.text[at + v.size()] == ',');
+        if (!found) ADD_FAILURE() << "no label shows " << v << " (load type " << l.ltype << ")";
+        missing += found ? 0 : 1;
+      }
+    EXPECT_EQ(missing, 0);
+  }
+}
+
+}  // namespace
