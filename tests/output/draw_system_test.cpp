@@ -167,7 +167,27 @@ TEST_F(DrawSystem, BeddingTBeamHaunchAndSelectedSupport) {
   EXPECT_EQ(lines[0].ToString(), "DrawLine(4, -0.15, 10, -0.2)") << "flange edge";
   const auto bedding = Calls2D(g, kDrawSystem, "DrawBedding");
   ASSERT_EQ(bedding.size(), 2u);
-  EXPECT_EQ(bedding[1].ToString(), R"~(DrawBedding(7, -0.8, 0, -0.2, 0.2, "ks=20000.0 [kN/m³]"))~");
+  // The second band: field 4 .. 10, depth 0.2 under the beam's bottom edge
+  // from -0.6 to -0.8, its centre at (7, -0.7 - 0.1), its foot in the
+  // middle at -0.9; L = 10, symbol size L/50 = 0.2. The spring (the
+  // device puts a spring without label 0.3 size left of the point) and the
+  // label (0.7 size right of the point, i.e. a size right of the spring)
+  // centred on the field: the ground reaches 0.5 size left of the spring.
+  // The label's baseline at least 2 sizes under the band's foot.
+  EXPECT_EQ(bedding[1].Text(5), "");
+  EXPECT_NEAR(bedding[1].Num(1), -0.8, 1e-9);
+  EXPECT_EQ(bedding[1].Num(3), -0.2);
+  EXPECT_EQ(bedding[1].Num(4), 0.2);
+  const auto labels = Calls2D(g, kDrawSystem, "DrawText");
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[1].Text(4), "ks=20000.0 [kN/m³]");
+  EXPECT_NEAR(labels[1].Num(0) - bedding[1].Num(0), 0.7 * 0.2, 1e-9);
+  EXPECT_LE(labels[1].Num(1), -0.9 - 2.0 * 0.2 + 1e-9);
+  EXPECT_EQ(labels[1].Num(3), 0.2);
+  CKurvex2D measure;
+  const double w = measure.GetTextWidth(0.2, "ks=20000.0 [kN/m³]");
+  const double spring = bedding[1].Num(0) - 0.3 * 0.2;
+  EXPECT_NEAR((spring - 0.5 * 0.2 + labels[1].Num(0) + w) / 2.0, 7.0, 1e-9);
 
   // Supports: identifiers 1, 4, 7; the selected one in RGB(192,64,64); the
   // spring and the clamp passed as restraints.

@@ -16,6 +16,7 @@
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/scene2d.h"
 #include "platform/kurvex/shapes.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/output/text_probe.h"
@@ -154,6 +155,59 @@ TEST(DrawTextsClear, NoTextOnAnotherIn3D) {
         missing += found ? 0 : 1;
       }
     EXPECT_EQ(missing, 0);
+  }
+}
+
+// The bedding label of the foundation beam example (two fields of 3 m, a
+// band under each): beside its spring, its box at least a fifth of its
+// height clear of every line of the spring and its ground, crossed by no
+// line and on no other text; in the picture as drawn and in the preview's
+// window (440 x 600 pixels, as the dialog shows it), which writes the small
+// texts of this 6 m beam taller.
+TEST(DrawTextsClear, BeddingLabelClearOfItsSymbol) {
+  CGrumData g;
+  ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath("examples/fundamentbalken.tkx"), g));
+  for (int mode : {kDrawSystem, kDrawSystemLoads}) {
+    CKurvex2D k(440, 600);
+    DrawSystem2D(g, &k, mode);
+    k.Redraw();
+    // The symbols' own lines: the bedding primitives expanded alone.
+    std::vector<grum::kurvex::Shape> symbol;
+    for (const auto& p : k.Scene().prims)
+      if (p.op == grum::kurvex::Op::kBedding) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, symbol);
+    ASSERT_FALSE(symbol.empty());
+    std::vector<grum::kurvex::Shape> world;
+    for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, world);
+    const struct {
+      const char* picture;
+      const std::vector<grum::kurvex::Shape>& shapes;
+    } pictures[] = {{"picture", world}, {"window", k.WindowShapes()}};
+    for (const auto& pic : pictures) {
+      SCOPED_TRACE(std::string(pic.picture) + (mode == kDrawSystem ? " System" : " Belastung"));
+      int labels = 0;
+      for (const grum::kurvex::Shape& t : pic.shapes) {
+        if (t.kind != grum::kurvex::Shape::kText || t.text.rfind("ks=", 0) != 0) continue;
+        ++labels;
+        EXPECT_EQ(t.text, "ks=20000.0 [kN/m\xC2\xB3]");
+        textprobe::Quad q;
+        grum::kurvex::TextCorners(t, q.data());
+        // Upright text: corners start-baseline, end-baseline, end-top, start-top.
+        const double m = 0.2 * t.height;
+        const textprobe::Quad grown = {{{q[0].x - m, q[0].y - m}, {q[1].x + m, q[1].y - m}, {q[2].x + m, q[2].y + m},
+                                        {q[3].x - m, q[3].y + m}}};
+        int crossings = 0;
+        for (const grum::kurvex::Shape& s : symbol) {
+          if (s.kind != grum::kurvex::Shape::kPolyline && s.kind != grum::kurvex::Shape::kPolygon) continue;
+          const std::size_t n = s.pts.size(), edges = s.kind == grum::kurvex::Shape::kPolygon ? n : n - 1;
+          for (std::size_t e = 0; e < edges; ++e)
+            crossings += textprobe::SegmentHitsQuad(grown, s.pts[e], s.pts[(e + 1) % n]) ? 1 : 0;
+        }
+        EXPECT_EQ(crossings, 0) << "the label lies on its spring or ground";
+      }
+      EXPECT_EQ(labels, 2);
+      for (const std::string& f : textprobe::ProbeShapes(pic.picture, pic.shapes))
+        EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+    }
   }
 }
 

@@ -398,13 +398,28 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         g->SetColor(kBeddingFill, 0, 0, 0);
         g->DrawPolygon(4, bx, by);
         g->SetColor(kBeddingColor, 0, 3, 1);
-        // Spring and label sit side by side under the band; on a field too
-        // short for them both shrink, rather than run into the supports.
+        // Spring and label side by side under the band, the pair centred on
+        // it; on a field too short for them both shrink, rather than run
+        // into the supports. The spring's ground reaches 0.5 size left of
+        // it and its hatching 0.7 size right: the label starts a third of
+        // its height beyond that, so it reads as the band's, not as part of
+        // the symbol.
         const std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
         double size = L / 50.0;
-        const double room = 0.8 * (x1 - x0), need = 0.6 * size + g->GetTextWidth(size, label);
+        const double room = 0.8 * (x1 - x0), need = 1.5 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
-        g->DrawBedding((x0 + x1) / 2.0, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, label);
+        const double w = g->GetTextWidth(size, label);
+        const double spring = (x0 + x1) / 2.0 - 0.25 * size - w / 2.0;
+        const double bandFoot = (h0 + h1) / 2.0 - depth;
+        // The device puts a spring without label 0.3 size left of the point.
+        g->DrawBedding(spring + 0.3 * size, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, "");
+        // The capital middle level with the spring's ground (1.5 size under
+        // the band): a window that writes small texts taller grows them
+        // upwards from the baseline, and the label's box (accents included)
+        // stays under the band until it is half as tall again.
+        const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(label);
+        const double baseline = std::min(bandFoot - 2.0 * size, bandFoot - (1.5 * e.ascent + 0.1) * size);
+        g->DrawText(spring + size, baseline, 0.0, size, label);
         g->SetColor(0, 0, 3, 0);
         g->DrawPolygon(4, bx, by);
         ymin = std::min({ymin, h0 - depth, h1 - depth});
