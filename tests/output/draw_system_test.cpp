@@ -441,15 +441,33 @@ TEST_F(DrawSystem, ThreeDimensionalScene) {
   EXPECT_EQ(std::get<std::vector<double>>(lineLoads[1].args[1])[2], start1[2]);
   EXPECT_TRUE(moments.empty());
   ASSERT_EQ(bedding.size(), 2u) << "one band per field of the section";
-  EXPECT_EQ(bedding[0].Text(3), "ks=8000.0 [kN/m³]");
+  // The bands' springs carry no label; each band's label is a text of its own.
+  EXPECT_EQ(bedding[0].Text(3), "");
+  int bandLabels = 0;
+  for (const auto& c : k.Calls()) bandLabels += c.name == "Method17" && c.Text(1) == "ks=8000.0 [kN/m³]" ? 1 : 0;
+  EXPECT_EQ(bandLabels, 2);
   ASSERT_EQ(supports.size(), 3u);
   EXPECT_EQ(supports[2].ToString(), "Method22([10, 0, 0.5], [0, 0, -1], [0, 0, 0], 0.5, 1)");
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0].Text(1), "Elastisch gebetteter Balken L = 10.00 m");
   ASSERT_EQ(dims.size(), 3u) << "one per field and the whole length";
-  // Dimension offsets across the beam: L/12 + half the widest flange (T-beam 150 cm).
-  EXPECT_EQ(dims[1].ToString(), R"~(Method18([5, 0, 0.5], [10, 0, 0.5], [5, -1.58333, 0.5], [1, 0, 0], ""))~");
-  const auto& r = std::get<std::vector<double>>(dims[2].args[2]);
+  // Dimension offsets across the beam: at least L/12 + half the widest
+  // flange (T-beam 150 cm), further in front where the bedding labels need
+  // it; the overall line L/12 beyond the fields'.
+  const double field = std::get<std::vector<double>>(dims[1].args[2])[1];
+  EXPECT_LE(field, -(10.0 / 12.0 + 0.75) + 1e-6);
+  EXPECT_NEAR(std::get<std::vector<double>>(dims[2].args[2])[1], field - 10.0 / 12.0, 1e-5);
+  // Without bedding: L/12 + 0.75 and L/6 + 0.75.
+  g.Bettung.Abschnitte.clear();
+  CKurvex3D bare;
+  bare.StartRecording();
+  DrawSystem3D(g, &bare);
+  std::vector<grum::kurvex::KurvexCall> bareDims;
+  for (const auto& c : bare.Calls())
+    if (c.name == "Method18") bareDims.push_back(c);
+  ASSERT_EQ(bareDims.size(), 3u);
+  EXPECT_EQ(bareDims[1].ToString(), R"~(Method18([5, 0, 0.5], [10, 0, 0.5], [5, -1.58333, 0.5], [1, 0, 0], ""))~");
+  const auto& r = std::get<std::vector<double>>(bareDims[2].args[2]);
   EXPECT_NEAR(r[1], -(10.0 / 6.0 + 0.75), 1e-6);
 }
 

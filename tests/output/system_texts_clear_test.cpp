@@ -211,4 +211,48 @@ TEST(DrawTextsClear, BeddingLabelClearOfItsSymbol) {
   }
 }
 
+// A bedded beam of short and long fields, haunched: the bedding bands of the
+// 3D picture, their springs and the dimension lines in front of them.
+void MakeBeddedTexts3D(CGrumData& g) {
+  grum::beam::testing::MakeCalcBeam(g, {2.0, 6.5, 3.0}, 30.0, 60.0, 10);
+  g.Querschnitte[1].art = 1;
+  g.Querschnitte[1].hoehe1 = 90.0;
+  g.Bettung.Abschnitte.resize(2);
+  g.Bettung.Abschnitte[0].Bettungsziffer = 20000.0;
+  g.Bettung.Abschnitte[0].StartPos = 0;
+  g.Bettung.Abschnitte[0].EndPos = 2;
+  g.Bettung.Abschnitte[1].Bettungsziffer = 5000.0;
+  g.Bettung.Abschnitte[1].StartPos = 2;
+  g.Bettung.Abschnitte[1].EndPos = 3;
+}
+
+// The bedding labels of the 3D picture: one per band and field, crossed by
+// no line (springs, their ground, the band, the dimension and extension
+// lines) and on no other text.
+TEST(DrawTextsClear, BeddingLabelsClearIn3D) {
+  struct Position {
+    const char* name;
+    void (*make)(CGrumData&);
+    int labels;
+  };
+  const Position positions[] = {{"fundamentbalken.tkx", nullptr, 2}, {"bedded, haunched", MakeBeddedTexts3D, 3}};
+  for (const Position& p : positions) {
+    SCOPED_TRACE(p.name);
+    CGrumData g;
+    if (p.make) p.make(g);
+    else ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath(std::string("examples/") + p.name), g));
+    CKurvex3D k(1000, 600);
+    k.Method23(1, 1, 1);
+    k.Method12(RGB(255, 255, 255));
+    DrawSystem3D(g, &k);
+    k.Redraw();
+    const std::vector<grum::kurvex::Shape> shapes = k.ProjectedShapes();
+    int labels = 0;
+    for (const grum::kurvex::Shape& s : shapes) labels += s.kind == grum::kurvex::Shape::kText && s.text.rfind("ks=", 0) == 0;
+    EXPECT_EQ(labels, p.labels);
+    for (const std::string& f : textprobe::ProbeShapes(p.name, shapes))
+      EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+  }
+}
+
 }  // namespace

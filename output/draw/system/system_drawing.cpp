@@ -511,6 +511,10 @@ class BeamPlaneView {
   grum::kurvex::Pt Picture(const grum::kurvex::P3& p) const {
     return {right_.x * p.x + right_.y * p.y + right_.z * p.z, up_.x * p.x + up_.y * p.y + up_.z * p.z};
   }
+  // How long a unit along the beam, and a unit of height above it, look in
+  // the picture.
+  double AlongScale() const { return right_.x; }
+  double HeightScale() const { return -up_.z; }
   // The point (x, height above the beam) of the plane shown at a point of
   // the picture.
   void ToPlane(const grum::kurvex::Pt& q, double& x, double& height) const {
@@ -776,7 +780,9 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
     g->Method6(p0, p1, hs, he, 0.0f);
   }
 
-  // Bedding bands under the beam, their depth scaled by ks.
+  // Bedding bands under the beam, their depth scaled by ks, and their labels.
+  const BeamPlaneView plane(g->Scene().camera);
+  double lowestLabel = 1e300;
   for (const auto& s : d.Bettung.Abschnitte) {
     const double ks = Num(s.Bettungsziffer);
     if (!(ks > 0.0) || !(ksmax > 0.0)) continue;
@@ -791,7 +797,46 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
       g->Method16(kBeddingColor | kFlag1, 1, "", 0, 0.0f);
       g->DrawPolygonPtr(4, band, 1);
       g->Method16(kBeddingColor, 1, "Arial", 12, L / 50.0f);
-      g->Method41(band + 9, band + 6, L / 50.0f, grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks), 1);
+      g->Method41(band + 9, band + 6, L / 50.0f, "", 1);
+      // The label under the springs' ground line (the device's springs are
+      // max(1.5 text heights, 0.06 field) long): the text runs level in the
+      // picture while the line rises to the right, so a label centred under
+      // it would lie on its springs. Across it run the extension lines of
+      // the field's dimensions from the field's ends towards the viewer:
+      // the label keeps between them, smaller on a field too short for it.
+      const std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
+      const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(label);
+      const double span = x1 - x0, springs = std::max(1.5 * (L / 50.0f), 0.06 * span);
+      auto ground = [&](double at) {
+        const double t = span > 0.0 ? std::clamp((at - x0) / span, 0.0, 1.0) : 0.0;
+        return plane.Picture({at, 0.0, h0 + depth + springs + t * (h1 - h0)});
+      };
+      const grum::kurvex::Pt out = plane.Picture({0.0, -1.0, 0.0});
+      // Where an extension line from the beam's bottom at x is at height y of the picture.
+      auto extension = [&](double at, double y) {
+        const grum::kurvex::Pt p = plane.Picture({at, 0.0, dmax});
+        return out.y != 0.0 ? p.x + out.x * (y - p.y) / out.y : p.x;
+      };
+      double th = L / 50.0f, xa = x0, baseline = 0.0;
+      for (int pass = 0; pass < 3; ++pass) {
+        const double xe = xa + e.width * th / plane.AlongScale();
+        baseline = std::min(ground(xa).y, ground(xe).y) - (0.3 + e.ascent) * th;
+        const double m = 0.3 * th;
+        const double left = extension(x0, baseline - e.descent * th) + m;
+        const double right = extension(x1, baseline + e.ascent * th) - m;
+        if (e.width * th > right - left && right > left && e.width > 0.0) th = (right - left) / e.width;
+        xa = left / plane.AlongScale();
+      }
+      const double xe = xa + e.width * th / plane.AlongScale();
+      // Back from the picture to the point (xa, 0, z) whose picture has that height.
+      const double za = (plane.Picture({xa, 0.0, 0.0}).y - baseline) / plane.HeightScale();
+      const float at[3] = {f(xa), 0, f(za)};
+      g->Method16(kBeddingColor, 1, "Arial", 12, f(th));
+      g->Method17(at, label);
+      // The lowest point of the label's box, as a height in the beam's plane.
+      double lx = 0.0, lh = 0.0;
+      plane.ToPlane({xe * plane.AlongScale(), baseline - e.descent * th}, lx, lh);
+      lowestLabel = std::min(lowestLabel, lh);
     }
   }
 
@@ -853,7 +898,19 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   g->Method19(kTitle3DColor, 1, 2, 1.0f);
   const float z = f(dmax);
   const float dx[3] = {1, 0, 0};
-  const float yField = f(-(L / 12.0 + wmax * 0.5)), yAll = f(-(L / 6.0 + wmax * 0.5));
+  // In front of the beam; in front of the bedding labels too, so that no
+  // dimension line runs through them: a line in front lies lower in the
+  // picture, by the plane's height per unit across.
+  double across = L / 12.0 + wmax * 0.5;
+  if (lowestLabel < 1e300) {
+    double x0 = 0.0, h0 = 0.0, x1 = 0.0, h1 = 0.0;
+    plane.ToPlane(plane.Picture({0.0, 0.0, dmax}), x0, h0);
+    plane.ToPlane(plane.Picture({0.0, -1.0, dmax}), x1, h1);
+    // The dimension's figure stands above its line by about two text heights.
+    const double perUnit = h0 - h1, need = h0 - (lowestLabel - 2.5 * (L / 50.0));
+    if (perUnit > 0.0 && need / perUnit > across) across = need / perUnit;
+  }
+  const float yField = f(-across), yAll = f(-(across + L / 12.0));
   for (int i = 0; i < nF; ++i) {
     const float x0 = f(x[static_cast<std::size_t>(i)]), x1 = f(x[static_cast<std::size_t>(i) + 1]);
     const float p[3] = {x0, 0, z}, q[3] = {x1, 0, z}, r[3] = {x0, yField, z};
