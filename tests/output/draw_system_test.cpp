@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "beam/data/grumdata.h"
@@ -166,7 +167,27 @@ TEST_F(DrawSystem, BeddingTBeamHaunchAndSelectedSupport) {
   EXPECT_EQ(lines[0].ToString(), "DrawLine(4, -0.15, 10, -0.2)") << "flange edge";
   const auto bedding = Calls2D(g, kDrawSystem, "DrawBedding");
   ASSERT_EQ(bedding.size(), 2u);
-  EXPECT_EQ(bedding[1].ToString(), R"~(DrawBedding(7, -0.8, 0, -0.2, 0.2, "ks=20000.0 [kN/m³]"))~");
+  // The second band: field 4 .. 10, depth 0.2 under the beam's bottom edge
+  // from -0.6 to -0.8, its centre at (7, -0.7 - 0.1), its foot in the
+  // middle at -0.9; L = 10, symbol size L/50 = 0.2. The spring (the
+  // device puts a spring without label 0.3 size left of the point) and the
+  // label (0.7 size right of the point, i.e. a size right of the spring)
+  // centred on the field: the ground reaches 0.5 size left of the spring.
+  // The label's baseline at least 2 sizes under the band's foot.
+  EXPECT_EQ(bedding[1].Text(5), "");
+  EXPECT_NEAR(bedding[1].Num(1), -0.8, 1e-9);
+  EXPECT_EQ(bedding[1].Num(3), -0.2);
+  EXPECT_EQ(bedding[1].Num(4), 0.2);
+  const auto labels = Calls2D(g, kDrawSystem, "DrawText");
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[1].Text(4), "ks=20000.0 [kN/m³]");
+  EXPECT_NEAR(labels[1].Num(0) - bedding[1].Num(0), 0.7 * 0.2, 1e-9);
+  EXPECT_LE(labels[1].Num(1), -0.9 - 2.0 * 0.2 + 1e-9);
+  EXPECT_EQ(labels[1].Num(3), 0.2);
+  CKurvex2D measure;
+  const double w = measure.GetTextWidth(0.2, "ks=20000.0 [kN/m³]");
+  const double spring = bedding[1].Num(0) - 0.3 * 0.2;
+  EXPECT_NEAR((spring - 0.5 * 0.2 + labels[1].Num(0) + w) / 2.0, 7.0, 1e-9);
 
   // Supports: identifiers 1, 4, 7; the selected one in RGB(192,64,64); the
   // spring and the clamp passed as restraints.
@@ -402,23 +423,51 @@ TEST_F(DrawSystem, ThreeDimensionalScene) {
   ASSERT_EQ(bodies.size(), 2u);
   EXPECT_EQ(bodies[1].ToString(), "Method6([5, 0, 0], [10, 0, 0], 3, 4, 0)");
   // L = 10, a = 0.6, pmax = 50: ordinates 0.75 a |v| / pmax + 0.25 a = 0.24
-  // (as in 2D); rows of 0.5 a + 0.24 + room for the labels 1.5 L/50 = 0.84.
+  // (as in 2D); rows of 0.5 a + 0.24 + room for the labels 1.5 L/50 = 0.84,
+  // or more where the label, slanted against the beam in the picture, reaches
+  // beyond that (by less than a text height L/50 = 0.2). The first load
+  // stands on the beam.
   ASSERT_EQ(lineLoads.size(), 2u);
   EXPECT_EQ(lineLoads[0].ToString(),
             R"~(Method14([0, 0, 0], [4, 0, 0], [0, 0, 1], 0.05, 0.24, 0.24, 5, "10.0 kN/m", "10.0 kN/m"))~");
-  EXPECT_EQ(lineLoads[1].ToString(),
-            R"~(Method14([2, 0, -0.84], [6, 0, -0.84], [0, 0, 1], 0.05, 0.24, 0.24, 5, "10.0 kN/m", "10.0 kN/m"))~");
+  const std::vector<double> start1 = std::get<std::vector<double>>(lineLoads[1].args[0]);
+  ASSERT_EQ(start1.size(), 3u);
+  EXPECT_LE(start1[2], -0.84 + 1e-6);
+  EXPECT_GT(start1[2], -0.84 - 0.2);
+  std::string second = lineLoads[1].ToString();
+  second.replace(second.find("[2, 0, "), second.find("], [6") - second.find("[2, 0, "), "[2, 0, z");
+  second.replace(second.find("[6, 0, "), second.find("], [0, 0, 1]") - second.find("[6, 0, "), "[6, 0, z");
+  EXPECT_EQ(second, R"~(Method14([2, 0, z], [6, 0, z], [0, 0, 1], 0.05, 0.24, 0.24, 5, "10.0 kN/m", "10.0 kN/m"))~");
+  EXPECT_EQ(std::get<std::vector<double>>(lineLoads[1].args[1])[2], start1[2]);
   EXPECT_TRUE(moments.empty());
   ASSERT_EQ(bedding.size(), 2u) << "one band per field of the section";
-  EXPECT_EQ(bedding[0].Text(3), "ks=8000.0 [kN/m³]");
+  // The bands' springs carry no label; each band's label is a text of its own.
+  EXPECT_EQ(bedding[0].Text(3), "");
+  int bandLabels = 0;
+  for (const auto& c : k.Calls()) bandLabels += c.name == "Method17" && c.Text(1) == "ks=8000.0 [kN/m³]" ? 1 : 0;
+  EXPECT_EQ(bandLabels, 2);
   ASSERT_EQ(supports.size(), 3u);
   EXPECT_EQ(supports[2].ToString(), "Method22([10, 0, 0.5], [0, 0, -1], [0, 0, 0], 0.5, 1)");
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0].Text(1), "Elastisch gebetteter Balken L = 10.00 m");
   ASSERT_EQ(dims.size(), 3u) << "one per field and the whole length";
-  // Dimension offsets across the beam: L/12 + half the widest flange (T-beam 150 cm).
-  EXPECT_EQ(dims[1].ToString(), R"~(Method18([5, 0, 0.5], [10, 0, 0.5], [5, -1.58333, 0.5], [1, 0, 0], ""))~");
-  const auto& r = std::get<std::vector<double>>(dims[2].args[2]);
+  // Dimension offsets across the beam: at least L/12 + half the widest
+  // flange (T-beam 150 cm), further in front where the bedding labels need
+  // it; the overall line L/12 beyond the fields'.
+  const double field = std::get<std::vector<double>>(dims[1].args[2])[1];
+  EXPECT_LE(field, -(10.0 / 12.0 + 0.75) + 1e-6);
+  EXPECT_NEAR(std::get<std::vector<double>>(dims[2].args[2])[1], field - 10.0 / 12.0, 1e-5);
+  // Without bedding: L/12 + 0.75 and L/6 + 0.75.
+  g.Bettung.Abschnitte.clear();
+  CKurvex3D bare;
+  bare.StartRecording();
+  DrawSystem3D(g, &bare);
+  std::vector<grum::kurvex::KurvexCall> bareDims;
+  for (const auto& c : bare.Calls())
+    if (c.name == "Method18") bareDims.push_back(c);
+  ASSERT_EQ(bareDims.size(), 3u);
+  EXPECT_EQ(bareDims[1].ToString(), R"~(Method18([5, 0, 0.5], [10, 0, 0.5], [5, -1.58333, 0.5], [1, 0, 0], ""))~");
+  const auto& r = std::get<std::vector<double>>(bareDims[2].args[2]);
   EXPECT_NEAR(r[1], -(10.0 / 6.0 + 0.75), 1e-6);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "beam/data/grumdata.h"
@@ -397,13 +398,28 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         g->SetColor(kBeddingFill, 0, 0, 0);
         g->DrawPolygon(4, bx, by);
         g->SetColor(kBeddingColor, 0, 3, 1);
-        // Spring and label sit side by side under the band; on a field too
-        // short for them both shrink, rather than run into the supports.
+        // Spring and label side by side under the band, the pair centred on
+        // it; on a field too short for them both shrink, rather than run
+        // into the supports. The spring's ground reaches 0.5 size left of
+        // it and its hatching 0.7 size right: the label starts a third of
+        // its height beyond that, so it reads as the band's, not as part of
+        // the symbol.
         const std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
         double size = L / 50.0;
-        const double room = 0.8 * (x1 - x0), need = 0.6 * size + g->GetTextWidth(size, label);
+        const double room = 0.8 * (x1 - x0), need = 1.5 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
-        g->DrawBedding((x0 + x1) / 2.0, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, label);
+        const double w = g->GetTextWidth(size, label);
+        const double spring = (x0 + x1) / 2.0 - 0.25 * size - w / 2.0;
+        const double bandFoot = (h0 + h1) / 2.0 - depth;
+        // The device puts a spring without label 0.3 size left of the point.
+        g->DrawBedding(spring + 0.3 * size, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, "");
+        // The capital middle level with the spring's ground (1.5 size under
+        // the band): a window that writes small texts taller grows them
+        // upwards from the baseline, and the label's box (accents included)
+        // stays under the band until it is half as tall again.
+        const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(label);
+        const double baseline = std::min(bandFoot - 2.0 * size, bandFoot - (1.5 * e.ascent + 0.1) * size);
+        g->DrawText(spring + size, baseline, 0.0, size, label);
         g->SetColor(0, 0, 3, 0);
         g->DrawPolygon(4, bx, by);
         ymin = std::min({ymin, h0 - depth, h1 - depth});
@@ -477,44 +493,246 @@ std::vector<float> Outline(bool tBeam, bool flangeBottom, double b, double h, do
 // What the 3D drawing's loads ask of the label packer.
 constexpr double kLabelMargin3D = 0.01;
 
+// The beam's plane y = 0 as the camera shows it. The picture's x is the
+// plane's x scaled, its y mixes x and the height above the beam, so each
+// point of the picture is the picture of one point (x, height) of the plane:
+// a text, an arrow across the beam or a moment vector, wherever it lies in
+// space, takes that part of the plane whose picture it covers, and boxes
+// that do not overlap in the plane do not overlap in the picture.
+class BeamPlaneView {
+ public:
+  explicit BeamPlaneView(const grum::kurvex::Camera& camera) {
+    Set(camera);
+    // A camera that looks along the beam or from above leaves the plane
+    // without height: the drawing's own view then sets the boxes.
+    if (!(std::abs(right_.x) > 0.2 && std::abs(up_.z) > 0.2)) Set(grum::kurvex::Camera{});
+  }
+  // The picture of a point (x, y, z), y up.
+  grum::kurvex::Pt Picture(const grum::kurvex::P3& p) const {
+    return {right_.x * p.x + right_.y * p.y + right_.z * p.z, up_.x * p.x + up_.y * p.y + up_.z * p.z};
+  }
+  // How long a unit along the beam, and a unit of height above it, look in
+  // the picture.
+  double AlongScale() const { return right_.x; }
+  double HeightScale() const { return -up_.z; }
+  // The point (x, height above the beam) of the plane shown at a point of
+  // the picture.
+  void ToPlane(const grum::kurvex::Pt& q, double& x, double& height) const {
+    x = q.x / right_.x;
+    height = (q.y - up_.x * x) / -up_.z;
+  }
+
+ private:
+  void Set(const grum::kurvex::Camera& c) {
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    const double az = c.azimuthDeg * kDeg, el = c.elevationDeg * kDeg;
+    // As the device's camera: the eye from the front, left and above, z down.
+    const grum::kurvex::P3 fwd{-std::sin(az) * std::cos(el), std::cos(az) * std::cos(el), std::sin(el)};
+    const double n = std::hypot(fwd.y, fwd.x);
+    right_ = {fwd.y / n, -fwd.x / n, 0.0};
+    up_ = {fwd.y * right_.z - fwd.z * right_.y, fwd.z * right_.x - fwd.x * right_.z, fwd.x * right_.y - fwd.y * right_.x};
+  }
+  grum::kurvex::P3 right_, up_;
+};
+
+// What a load draws, its reference (the point of a point load, the base line
+// of a line load) at height 0 over the beam's axis.
+struct LoadSymbol3D {
+  bool line = false;
+  double x0 = 0.0, x1 = 0.0;  // the base line, or x0 the point
+  float dir[3] = {0, 0, 0};
+  double o1 = 0.0, o2 = 0.0;  // line load: ordinates; point load: o1 the arrow's signed length
+  std::string t1, t2;         // labels: the ends', or the force's
+  bool moment = false;
+  float vec[3] = {0, 0, 0};  // moment vector
+  std::string torque;
+};
+
+// The part of the beam's plane a load's picture covers.
+struct PlaneExtent {
+  double x0 = 1e300, x1 = -1e300, h0 = 1e300, h1 = -1e300;
+  void Add(double x, double h) {
+    x0 = std::min(x0, x), x1 = std::max(x1, x), h0 = std::min(h0, h), h1 = std::max(h1, h);
+  }
+  bool Empty() const { return x0 > x1; }
+};
+
 struct Loads3D {
   double L, pmax, a, labelHeight, labelRoom;
   const CGrumData& d;
-  Loads3D(const CGrumData& data, double length)
+  BeamPlaneView view;
+  Loads3D(const CGrumData& data, double length, const grum::kurvex::Camera& camera)
       : L(length), pmax(LoadScale(data)), a(0.06 * length), labelHeight(length / 50.0), labelRoom(1.5 * labelHeight),
-        d(data) {}
+        d(data), view(camera) {}
   // Ordinates as in the 2D drawing: at least a quarter of the arrow length,
   // so a small load beside a large one stays visible; the sign kept.
   double Ordinate(double v) const {
     if (v == 0.0) return 0.0;
     return std::copysign(0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a, v);
   }
-  // The load's box, false when the load is not drawn. Each row holds a
-  // symbol and its labels above it.
-  bool Box(const CLoad& l, LabelBox3D& box) const {
+  // The load's box and symbol, false when the load is not drawn. Each row
+  // holds a symbol and its labels above it; where they reach beyond that
+  // (long labels of a short load, a moment's vector across the beam and its
+  // label) the box grows to hold all of it.
+  bool Box(const CLoad& l, LabelBox3D& box, LoadSymbol3D* symbol = nullptr) const {
     const double offset = l.offset.GetValue(), length = l.length.GetValue();
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) return false;
     const double xs = d.GetFieldStartX(l.node) + offset;
+    LoadSymbol3D s;
+    s.dir[LoadAxis(l)] = 1.0f;
+    s.x0 = xs;
     if (l.ltype == kLoadUniform || l.ltype == kLoadLinear || l.ltype == kLoadTrapezoid) {
       if (length == 0.0) return false;
       const double e1 = l.ltype == kLoadUniform ? v0 : v1;
-      box = {xs + 0.1, xs + length - 0.1, 0.5 * a + std::max(std::abs(Ordinate(v0)), std::abs(Ordinate(e1))) + labelRoom};
-      return true;
+      s.line = true;
+      s.x1 = xs + length;
+      s.o1 = Ordinate(v0);
+      s.o2 = Ordinate(e1);
+      s.t1 = grum::Format("%s kN/m", Fixed1(v0).c_str());
+      s.t2 = grum::Format("%s kN/m", Fixed1(e1).c_str());
+      // End labels too long for a short load would lie on each other: one
+      // label in the middle names both values.
+      if (s.t1 != s.t2 && LabelsMeet(s))
+        s.t1 = s.t2 = grum::Format("%s bis %s kN/m", Fixed1(v0).c_str(), Fixed1(e1).c_str());
+      box = {xs + 0.1, xs + length - 0.1, 0.5 * a + std::max(std::abs(s.o1), std::abs(s.o2)) + labelRoom};
+      // A load acting upwards hangs its ordinates below its base line: the
+      // line goes up by them, so the symbol stays inside its own row.
+      box.foot = box.firstRowFoot = std::max(0.0, -std::min(s.o1, s.o2));
+    } else if (l.ltype == kLoadPoint) {
+      s.moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
+      s.o1 = Ordinate(v0);
+      s.t1 = grum::Format("%s kN", Fixed1(v0).c_str());
+      if (s.moment) {
+        // A force along z turns about y, one along y about z, one along x about x.
+        const int axis = LoadAxis(l), momentAxis = axis == 2 ? 1 : (axis == 1 ? 2 : 0);
+        s.vec[momentAxis] = static_cast<float>(v1 * (L / 30.0) / pmax);
+        s.torque = grum::Format("%s kNm", Fixed1(v1).c_str());
+      }
+      // A moment's label lying on the force's (a short arrow, a short
+      // vector) joins it; the vector is drawn without a label of its own.
+      if (v0 != 0.0 && s.moment && LabelsMeet(s)) {
+        s.t1 += ", " + s.torque;
+        s.torque.clear();
+      }
+      double lo = xs - 0.1 * a, hi = xs + 0.1 * a;
+      if (v0 != 0.0) {
+        const double w = grum::kurvex::MeasureText(s.t1).width * labelHeight;
+        lo = std::min(lo, xs - w / 2.0);
+        hi = std::max(hi, xs + w / 2.0);
+      }
+      if (s.moment) hi = std::max(hi, xs + grum::kurvex::MeasureText(s.torque).width * labelHeight);
+      box = {lo, hi, 0.5 * a + std::abs(s.o1) + labelRoom};
+    } else {
+      return false;
     }
-    if (l.ltype != kLoadPoint) return false;
-    const bool moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
-    // The box covers the labels too: the force's centred over the tail,
-    // the moment's beside the end of its vector.
-    double lo = xs - 0.1 * a, hi = xs + 0.1 * a;
-    if (v0 != 0.0) {
-      const double w = grum::kurvex::MeasureText(grum::Format("%s kN", Fixed1(v0).c_str())).width * labelHeight;
-      lo = std::min(lo, xs - w / 2.0);
-      hi = std::max(hi, xs + w / 2.0);
+    const PlaneExtent e = Extent(s);
+    if (!e.Empty()) {
+      const double bottom = std::min(0.0, e.h0 + box.foot), top = std::max(box.rowHeight, e.h1 + box.foot);
+      box.lo = std::min(box.lo, e.x0);
+      box.hi = std::max(box.hi, e.x1);
+      box.firstRowFoot = box.foot;
+      box.foot -= bottom;
+      box.rowHeight = top - bottom;
     }
-    if (moment) hi = std::max(hi, xs + grum::kurvex::MeasureText(grum::Format("%s kNm", Fixed1(v1).c_str())).width * labelHeight);
-    box = {lo, hi, 0.5 * a + std::abs(Ordinate(v0)) + labelRoom};
+    if (symbol) *symbol = std::move(s);
     return true;
+  }
+
+ private:
+  grum::kurvex::P3 At(double x, double z, const float* dir, double along) const {
+    return {x - dir[0] * along, -dir[1] * along, z - dir[2] * along};
+  }
+  // The box of a label in the picture, as the device writes it at a point.
+  grum::kurvex::Box TextBox(const grum::kurvex::P3& p, const std::string& text, int hAlign, int vAlign) const {
+    grum::kurvex::Box b;
+    if (text.empty()) return b;
+    grum::kurvex::Shape t;
+    t.kind = grum::kurvex::Shape::kText;
+    t.pts = {view.Picture(p)};
+    t.text = text;
+    t.height = static_cast<float>(labelHeight);
+    t.hAlign = hAlign;
+    t.vAlign = vAlign;
+    grum::kurvex::Pt q[4];
+    grum::kurvex::TextCorners(t, q);
+    for (const grum::kurvex::Pt& c : q) b.Add(c.x, c.y);
+    return b;
+  }
+  // Where the device writes a symbol's labels: a line load's at the ends of
+  // its band (one in the middle when both read the same), a force's beyond
+  // the tail of its arrow, a moment's beside the end of its vector.
+  std::vector<std::pair<grum::kurvex::Box, int>> Labels(const LoadSymbol3D& s) const {
+    std::vector<std::pair<grum::kurvex::Box, int>> out;
+    const double gap = 0.3 * static_cast<float>(labelHeight);
+    if (s.line) {
+      if (s.t2.empty() || s.t2 == s.t1) {
+        out.push_back({TextBox(At(0.5 * (s.x0 + s.x1), 0.0, s.dir, 0.5 * (s.o1 + s.o2) + gap), s.t1, 1, 0), 0});
+      } else {
+        out.push_back({TextBox(At(s.x0, 0.0, s.dir, s.o1 + gap), s.t1, 0, 0), 0});
+        out.push_back({TextBox(At(s.x1, 0.0, s.dir, s.o2 + gap), s.t2, 2, 0), 1});
+      }
+      return out;
+    }
+    if (s.o1 != 0.0) out.push_back({TextBox(At(s.x0, 0.0, s.dir, std::abs(s.o1) + gap), s.t1, 1, 0), 0});
+    const double n = std::sqrt(double(s.vec[0]) * s.vec[0] + double(s.vec[1]) * s.vec[1] + double(s.vec[2]) * s.vec[2]);
+    if (s.moment && n > 0.0) {
+      const double k = 1.0 + gap / n;
+      out.push_back({TextBox({s.x0 + s.vec[0] * k, s.vec[1] * k, s.vec[2] * k}, s.torque, 0, 1), 1});
+    }
+    return out;
+  }
+  // Whether a symbol's own two labels would lie on each other (a little
+  // apart counts as meeting, so that they stay legible).
+  bool LabelsMeet(const LoadSymbol3D& s) const {
+    const auto labels = Labels(s);
+    if (labels.size() < 2) return false;
+    const grum::kurvex::Box &a = labels[0].first, &b = labels[1].first;
+    const double room = 0.1 * labelHeight;
+    return !a.empty && !b.empty && a.x0 < b.x1 + room && b.x0 < a.x1 + room && a.y0 < b.y1 + room && b.y0 < a.y1 + room;
+  }
+  void AddPicturePoint(PlaneExtent& e, const grum::kurvex::Pt& q) const {
+    double x = 0.0, h = 0.0;
+    view.ToPlane(q, x, h);
+    e.Add(x, h);
+  }
+  // Adds an arrow as the device draws it: its head in the picture, `head`
+  // long (at most 0.6 of the arrow) and a third of that wide each side.
+  void AddArrow(PlaneExtent& e, const grum::kurvex::P3& from, const grum::kurvex::P3& to, double head) const {
+    const grum::kurvex::Pt a = view.Picture(from), b = view.Picture(to);
+    AddPicturePoint(e, a);
+    AddPicturePoint(e, b);
+    const double l = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(l > 0.0)) return;
+    const double ux = (b.x - a.x) / l, uy = (b.y - a.y) / l, hd = std::min(head, 0.6 * l);
+    const grum::kurvex::Pt base{b.x - ux * hd, b.y - uy * hd};
+    AddPicturePoint(e, {base.x - uy * hd / 3.0, base.y + ux * hd / 3.0});
+    AddPicturePoint(e, {base.x + uy * hd / 3.0, base.y - ux * hd / 3.0});
+  }
+  // The picture of a symbol's labels and moment vector, in the plane, the
+  // reference at height 0. The arrows of forces and line loads keep to the
+  // row's own box: line loads end to end share a row, their end arrows
+  // touching.
+  PlaneExtent Extent(const LoadSymbol3D& s) const {
+    PlaneExtent e;
+    // The plane's boxes are whole hundredths of a unit: a little room so
+    // that a box cut down to them still holds its labels.
+    const double pad = 0.01 + 0.05 * labelHeight;
+    for (const auto& [b, which] : Labels(s)) {
+      if (b.empty) continue;
+      for (const grum::kurvex::Pt& c : {grum::kurvex::Pt{b.x0, b.y0}, grum::kurvex::Pt{b.x1, b.y0},
+                                        grum::kurvex::Pt{b.x0, b.y1}, grum::kurvex::Pt{b.x1, b.y1}}) {
+        double x = 0.0, h = 0.0;
+        view.ToPlane(c, x, h);
+        e.Add(x - pad, h - pad);
+        e.Add(x + pad, h + pad);
+      }
+    }
+    if (s.moment) {
+      const grum::kurvex::P3 at{s.x0, 0.0, 0.0}, end{s.x0 + s.vec[0], s.vec[1], s.vec[2]};
+      AddArrow(e, at, end, static_cast<float>(L / 200.0));
+    }
+    return e;
   }
 };
 
@@ -524,7 +742,8 @@ std::vector<LabelBox3D> LoadLabelBoxes3D(const CGrumData& d) {
   std::vector<LabelBox3D> out;
   const std::vector<double> x = FieldBounds(d);
   if (x.empty()) return out;
-  const Loads3D loads(d, static_cast<float>(x.back()));
+  // The device's camera, as a drawing starts with it.
+  const Loads3D loads(d, static_cast<float>(x.back()), grum::kurvex::Camera{});
   for (const CLoad& l : d.Lasten)
     if (LabelBox3D box; loads.Box(l, box)) out.push_back(box);
   return out;
@@ -561,7 +780,9 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
     g->Method6(p0, p1, hs, he, 0.0f);
   }
 
-  // Bedding bands under the beam, their depth scaled by ks.
+  // Bedding bands under the beam, their depth scaled by ks, and their labels.
+  const BeamPlaneView plane(g->Scene().camera);
+  double lowestLabel = 1e300;
   for (const auto& s : d.Bettung.Abschnitte) {
     const double ks = Num(s.Bettungsziffer);
     if (!(ks > 0.0) || !(ksmax > 0.0)) continue;
@@ -576,7 +797,46 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
       g->Method16(kBeddingColor | kFlag1, 1, "", 0, 0.0f);
       g->DrawPolygonPtr(4, band, 1);
       g->Method16(kBeddingColor, 1, "Arial", 12, L / 50.0f);
-      g->Method41(band + 9, band + 6, L / 50.0f, grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks), 1);
+      g->Method41(band + 9, band + 6, L / 50.0f, "", 1);
+      // The label under the springs' ground line (the device's springs are
+      // max(1.5 text heights, 0.06 field) long): the text runs level in the
+      // picture while the line rises to the right, so a label centred under
+      // it would lie on its springs. Across it run the extension lines of
+      // the field's dimensions from the field's ends towards the viewer:
+      // the label keeps between them, smaller on a field too short for it.
+      const std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
+      const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(label);
+      const double span = x1 - x0, springs = std::max(1.5 * (L / 50.0f), 0.06 * span);
+      auto ground = [&](double at) {
+        const double t = span > 0.0 ? std::clamp((at - x0) / span, 0.0, 1.0) : 0.0;
+        return plane.Picture({at, 0.0, h0 + depth + springs + t * (h1 - h0)});
+      };
+      const grum::kurvex::Pt out = plane.Picture({0.0, -1.0, 0.0});
+      // Where an extension line from the beam's bottom at x is at height y of the picture.
+      auto extension = [&](double at, double y) {
+        const grum::kurvex::Pt p = plane.Picture({at, 0.0, dmax});
+        return out.y != 0.0 ? p.x + out.x * (y - p.y) / out.y : p.x;
+      };
+      double th = L / 50.0f, xa = x0, baseline = 0.0;
+      for (int pass = 0; pass < 3; ++pass) {
+        const double xe = xa + e.width * th / plane.AlongScale();
+        baseline = std::min(ground(xa).y, ground(xe).y) - (0.3 + e.ascent) * th;
+        const double m = 0.3 * th;
+        const double left = extension(x0, baseline - e.descent * th) + m;
+        const double right = extension(x1, baseline + e.ascent * th) - m;
+        if (e.width * th > right - left && right > left && e.width > 0.0) th = (right - left) / e.width;
+        xa = left / plane.AlongScale();
+      }
+      const double xe = xa + e.width * th / plane.AlongScale();
+      // Back from the picture to the point (xa, 0, z) whose picture has that height.
+      const double za = (plane.Picture({xa, 0.0, 0.0}).y - baseline) / plane.HeightScale();
+      const float at[3] = {f(xa), 0, f(za)};
+      g->Method16(kBeddingColor, 1, "Arial", 12, f(th));
+      g->Method17(at, label);
+      // The lowest point of the label's box, as a height in the beam's plane.
+      double lx = 0.0, lh = 0.0;
+      plane.ToPlane({xe * plane.AlongScale(), baseline - e.descent * th}, lx, lh);
+      lowestLabel = std::min(lowestLabel, lh);
     }
   }
 
@@ -604,41 +864,25 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   }
 
   // Loads, lifted by one packer so that they do not cover each other.
-  const Loads3D loads(d, L);
-  const double pmax = loads.pmax;
-  auto ordinate = [&](double v) { return loads.Ordinate(v); };
+  const Loads3D loads(d, L, g->Scene().camera);
   g->Method16(kBeddingColor, 1, "Arial", 12, L / 50.0f);
   C1Tetris packer;
   for (const CLoad& l : d.Lasten) {
     LabelBox3D box;
-    if (!loads.Box(l, box)) continue;
-    const double offset = l.offset.GetValue(), length = l.length.GetValue();
-    const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
-    const double xs = d.GetFieldStartX(l.node) + offset;
-    const int axis = LoadAxis(l);
-    float dir[3] = {0, 0, 0};
-    dir[axis] = 1.0f;
+    LoadSymbol3D s;
+    if (!loads.Box(l, box, &s)) continue;
     const double lift = packer.PlaceLabelInRange(0.0, L, box.lo, box.hi, box.rowHeight, kLabelMargin3D);
-    if (l.ltype == kLoadUniform || l.ltype == kLoadLinear || l.ltype == kLoadTrapezoid) {
-      const double e1 = l.ltype == kLoadUniform ? v0 : v1;
-      // A load acting upwards hangs its ordinates below its base line: the
-      // line goes up by them, so the symbol stays inside its own row.
-      const double raise = std::max(0.0, -std::min(ordinate(v0), ordinate(e1)));
-      const float p0[3] = {f(xs), 0, f(-lift - raise)}, p1[3] = {f(xs + length), 0, f(-lift - raise)};
-      g->Method14(p0, p1, dir, L / 200.0f, f(ordinate(v0)), f(ordinate(e1)), 5, grum::Format("%s kN/m", Fixed1(v0).c_str()),
-                  grum::Format("%s kN/m", Fixed1(e1).c_str()));
-    } else if (l.ltype == kLoadPoint) {
-      // A force along z turns about y, one along y about z, one along x about x.
-      const int momentAxis = axis == 2 ? 1 : (axis == 1 ? 2 : 0);
-      const bool moment = v1 != 0.0 && ShowsMoment(l) && pmax > 0.0;
-      const std::string force = grum::Format("%s kN", Fixed1(v0).c_str()), torque = grum::Format("%s kNm", Fixed1(v1).c_str());
-      const float pt[3] = {f(xs), 0, f(-lift)};
-      if (v0 != 0.0) g->Method13(pt, dir, L / 200.0f, f(ordinate(v0)), force);
-      if (moment) {
-        float m[3] = {0, 0, 0};
-        m[momentAxis] = f(v1 * (L / 30.0) / pmax);
-        g->Method21(pt, m, L / 200.0f, torque, "", "");
-      }
+    // In the first row a load stands on the beam: what it draws below its
+    // row's foot lies over the beam, where no other load's box reaches (the
+    // first row's boxes lie side by side, the others above it).
+    const float z = f(-lift - (lift > 0.0 ? box.foot : box.firstRowFoot));
+    if (s.line) {
+      const float p0[3] = {f(s.x0), 0, z}, p1[3] = {f(s.x1), 0, z};
+      g->Method14(p0, p1, s.dir, L / 200.0f, f(s.o1), f(s.o2), 5, s.t1, s.t2);
+    } else {
+      const float pt[3] = {f(s.x0), 0, z};
+      if (s.o1 != 0.0) g->Method13(pt, s.dir, L / 200.0f, f(s.o1), s.t1);
+      if (s.moment) g->Method21(pt, s.vec, L / 200.0f, s.torque, "", "");
     }
   }
 
@@ -654,7 +898,19 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   g->Method19(kTitle3DColor, 1, 2, 1.0f);
   const float z = f(dmax);
   const float dx[3] = {1, 0, 0};
-  const float yField = f(-(L / 12.0 + wmax * 0.5)), yAll = f(-(L / 6.0 + wmax * 0.5));
+  // In front of the beam; in front of the bedding labels too, so that no
+  // dimension line runs through them: a line in front lies lower in the
+  // picture, by the plane's height per unit across.
+  double across = L / 12.0 + wmax * 0.5;
+  if (lowestLabel < 1e300) {
+    double x0 = 0.0, h0 = 0.0, x1 = 0.0, h1 = 0.0;
+    plane.ToPlane(plane.Picture({0.0, 0.0, dmax}), x0, h0);
+    plane.ToPlane(plane.Picture({0.0, -1.0, dmax}), x1, h1);
+    // The dimension's figure stands above its line by about two text heights.
+    const double perUnit = h0 - h1, need = h0 - (lowestLabel - 2.5 * (L / 50.0));
+    if (perUnit > 0.0 && need / perUnit > across) across = need / perUnit;
+  }
+  const float yField = f(-across), yAll = f(-(across + L / 12.0));
   for (int i = 0; i < nF; ++i) {
     const float x0 = f(x[static_cast<std::size_t>(i)]), x1 = f(x[static_cast<std::size_t>(i) + 1]);
     const float p[3] = {x0, 0, z}, q[3] = {x1, 0, z}, r[3] = {x0, yField, z};

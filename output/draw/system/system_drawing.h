@@ -59,9 +59,14 @@ void DrawSystem3D(const CGrumData& data, CKurvex3D* graph);
 
 // The label box of each load the 3D drawing shows, in its order: the
 // stretch along the beam (before the packer's margin of 0.01) and the row
-// height, symbol and labels. The drawing places these.
+// height, which hold everything the load draws as the picture shows it
+// (symbol, labels, a moment's vector and label), and the height of the
+// load's point or base line above the row's foot; in the first row, where
+// what reaches below the foot lies over the beam, the load stands lower
+// (firstRowFoot). The drawing places these.
 struct LabelBox3D {
   double lo = 0.0, hi = 0.0, rowHeight = 0.0;
+  double foot = 0.0, firstRowFoot = 0.0;
 };
 std::vector<LabelBox3D> LoadLabelBoxes3D(const CGrumData& data);
 

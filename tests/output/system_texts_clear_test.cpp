@@ -1,0 +1,258 @@
+// Texts of the system drawings clear of each other and of the symbols they
+// belong to. 3D: every load's box covers what the load draws (arrows, value
+// labels, end labels, moment vectors and their labels), so in a crowded
+// position and in the examples no text lies on another, as the picture is
+// projected. 2D: the bedding label stands beside its spring, its box crossed
+// by no line of the symbol, in the world picture and in the window, where
+// small texts are drawn taller.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/scene2d.h"
+#include "platform/kurvex/shapes.h"
+#include "tests/beam/calc_test_util.h"
+#include "tests/output/text_probe.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+// The crowded position of the label rows test: 120 loads of 30 load cases
+// at a few places of three fields, line loads over several places, point
+// loads with and without moments.
+void MakeCrowdedTexts3D(CGrumData& g) {
+  grum::beam::testing::MakeCalcBeam(g, {5.0, 7.0, 4.0}, 30.0, 60.0, 10);
+  std::uint32_t state = 777u;
+  auto next = [&state](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int i = 0; i < 120; ++i) {
+    CLoad l;
+    l.lc = 1 + next(30);
+    l.node = next(3);
+    l.ltype = next(3) == 0 ? 0 : 10;
+    l.direction = 2;
+    l.bHasDirection = 1;
+    l.offset = 1.0 * next(4);
+    l.length = l.ltype == 10 ? 0.0 : 0.5 + 0.5 * next(6);
+    l.val0 = 5.0 + next(200);
+    l.val1 = l.ltype == 10 ? (next(2) == 0 ? 0.0 : 10.0 + next(50)) : 0.0;
+    g.Lasten.push_back(l);
+  }
+}
+
+// Loads of every kind the 3D drawing shows, in every direction, uplifts and
+// negative moments among them, on four fields.
+void MakeMixedTexts3D(CGrumData& g) {
+  const std::vector<double> lengths{4.0, 6.5, 3.0, 8.0};
+  grum::beam::testing::MakeCalcBeam(g, lengths, 30.0, 60.0, 10);
+  std::uint32_t state = 4242u;
+  auto next = [&state](int n) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % static_cast<std::uint32_t>(n));
+  };
+  for (int i = 0; i < 100; ++i) {
+    CLoad l;
+    l.lc = 1 + next(20);
+    l.node = next(4);
+    const double len = lengths[static_cast<std::size_t>(l.node)];
+    const int kind = next(4);
+    l.ltype = kind == 0 ? 0 : (kind == 1 ? 1 : 10);
+    l.direction = next(3);
+    l.bHasDirection = 1;
+    l.offset = 0.25 * next(static_cast<int>(len * 4.0));
+    const double rest = len - l.offset.GetValue();
+    l.length = l.ltype == 10 ? 0.0 : 0.25 * (1 + next(static_cast<int>(rest * 4.0)));
+    const double sign = next(4) == 0 ? -1.0 : 1.0;
+    l.val0 = sign * (5.0 + next(200));
+    l.val1 = l.ltype == 10 ? (next(2) == 0 ? 0.0 : (next(2) == 0 ? -1.0 : 1.0) * (10.0 + next(50)))
+                           : sign * (5.0 + next(100));
+    g.Lasten.push_back(l);
+  }
+}
+
+// The texts of the projected 3D picture.
+std::vector<textprobe::Text> ProjectedTexts3D(const CGrumData& g) {
+  CKurvex3D k(1000, 600);
+  k.Method23(1, 1, 1);
+  k.Method12(RGB(255, 255, 255));
+  DrawSystem3D(g, &k);
+  k.Redraw();
+  std::vector<textprobe::Text> texts;
+  for (const grum::kurvex::Shape& s : k.ProjectedShapes()) {
+    if (s.kind != grum::kurvex::Shape::kText || s.text.empty()) continue;
+    textprobe::Text t;
+    grum::kurvex::TextCorners(s, t.box.data());
+    t.text = s.text;
+    t.number = textprobe::IsNumber(s.text);
+    texts.push_back(t);
+  }
+  return texts;
+}
+
+// The values a load's labels must show, one decimal each: a line load's
+// two end values (one when equal), a point load's force (when not 0) and
+// moment (when not 0 and shown: not for a force along the beam's axis).
+std::vector<std::string> ShownValues3D(const CLoad& l) {
+  auto fixed = [](double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.1f", v);
+    return std::string(buf);
+  };
+  const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
+  if (l.ltype == 0) return {fixed(v0) + " kN/m"};
+  if (l.ltype == 1) return {fixed(v0), fixed(v1)};
+  std::vector<std::string> out;
+  if (v0 != 0.0) out.push_back(fixed(v0) + " kN");
+  if (v1 != 0.0 && (l.direction == 1 || l.direction == 2)) out.push_back(fixed(v1) + " kNm");
+  return out;
+}
+
+// No text of the 3D picture on another, and none lost: every load's values
+// stand in some label.
+TEST(DrawTextsClear, NoTextOnAnotherIn3D) {
+  struct Position {
+    const char* name;  // an example, or a made position
+    void (*make)(CGrumData&);
+  };
+  const Position positions[] = {
+      {"zweifeldtraeger.tkx", nullptr},
+      {"fundamentbalken.tkx", nullptr},
+      {"plattenbalken_voute.tkx", nullptr},
+      {"crowded", MakeCrowdedTexts3D},
+      {"mixed directions", MakeMixedTexts3D},
+  };
+  for (const Position& p : positions) {
+    SCOPED_TRACE(p.name);
+    CGrumData g;
+    if (p.make) p.make(g);
+    else ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath(std::string("examples/") + p.name), g));
+    const std::vector<textprobe::Text> texts = ProjectedTexts3D(g);
+    std::vector<std::string> faults;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+      for (std::size_t j = i + 1; j < texts.size(); ++j)
+        if (textprobe::QuadsOverlap(texts[i].box, texts[j].box))
+          faults.push_back("\"" + texts[i].text + "\" over \"" + texts[j].text + "\"");
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts on others, the first: " << faults.front();
+    // Values are found as whole words: "5.0 kN" is not found in "15.0 kN".
+    int missing = 0;
+    for (const CLoad& l : g.Lasten)
+      for (const std::string& v : ShownValues3D(l)) {
+        bool found = false;
+        for (const textprobe::Text& t : texts)
+          for (std::size_t at = t.text.find(v); at != std::string::npos && !found; at = t.text.find(v, at + 1))
+            found = (at == 0 || t.text[at - 1] == ' ') &&
+                    (at + v.size() == t.text.size() || t.text[at + v.size()] == ' ' || t.text[at + v.size()] == ',');
+        if (!found) ADD_FAILURE() << "no label shows " << v << " (load type " << l.ltype << ")";
+        missing += found ? 0 : 1;
+      }
+    EXPECT_EQ(missing, 0);
+  }
+}
+
+// The bedding label of the foundation beam example (two fields of 3 m, a
+// band under each): beside its spring, its box at least a fifth of its
+// height clear of every line of the spring and its ground, crossed by no
+// line and on no other text; in the picture as drawn and in the preview's
+// window (440 x 600 pixels, as the dialog shows it), which writes the small
+// texts of this 6 m beam taller.
+TEST(DrawTextsClear, BeddingLabelClearOfItsSymbol) {
+  CGrumData g;
+  ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath("examples/fundamentbalken.tkx"), g));
+  for (int mode : {kDrawSystem, kDrawSystemLoads}) {
+    CKurvex2D k(440, 600);
+    DrawSystem2D(g, &k, mode);
+    k.Redraw();
+    // The symbols' own lines: the bedding primitives expanded alone.
+    std::vector<grum::kurvex::Shape> symbol;
+    for (const auto& p : k.Scene().prims)
+      if (p.op == grum::kurvex::Op::kBedding) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, symbol);
+    ASSERT_FALSE(symbol.empty());
+    std::vector<grum::kurvex::Shape> world;
+    for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, world);
+    const struct {
+      const char* picture;
+      const std::vector<grum::kurvex::Shape>& shapes;
+    } pictures[] = {{"picture", world}, {"window", k.WindowShapes()}};
+    for (const auto& pic : pictures) {
+      SCOPED_TRACE(std::string(pic.picture) + (mode == kDrawSystem ? " System" : " Belastung"));
+      int labels = 0;
+      for (const grum::kurvex::Shape& t : pic.shapes) {
+        if (t.kind != grum::kurvex::Shape::kText || t.text.rfind("ks=", 0) != 0) continue;
+        ++labels;
+        EXPECT_EQ(t.text, "ks=20000.0 [kN/m\xC2\xB3]");
+        textprobe::Quad q;
+        grum::kurvex::TextCorners(t, q.data());
+        // Upright text: corners start-baseline, end-baseline, end-top, start-top.
+        const double m = 0.2 * t.height;
+        const textprobe::Quad grown = {{{q[0].x - m, q[0].y - m}, {q[1].x + m, q[1].y - m}, {q[2].x + m, q[2].y + m},
+                                        {q[3].x - m, q[3].y + m}}};
+        int crossings = 0;
+        for (const grum::kurvex::Shape& s : symbol) {
+          if (s.kind != grum::kurvex::Shape::kPolyline && s.kind != grum::kurvex::Shape::kPolygon) continue;
+          const std::size_t n = s.pts.size(), edges = s.kind == grum::kurvex::Shape::kPolygon ? n : n - 1;
+          for (std::size_t e = 0; e < edges; ++e)
+            crossings += textprobe::SegmentHitsQuad(grown, s.pts[e], s.pts[(e + 1) % n]) ? 1 : 0;
+        }
+        EXPECT_EQ(crossings, 0) << "the label lies on its spring or ground";
+      }
+      EXPECT_EQ(labels, 2);
+      for (const std::string& f : textprobe::ProbeShapes(pic.picture, pic.shapes))
+        EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+    }
+  }
+}
+
+// A bedded beam of short and long fields, haunched: the bedding bands of the
+// 3D picture, their springs and the dimension lines in front of them.
+void MakeBeddedTexts3D(CGrumData& g) {
+  grum::beam::testing::MakeCalcBeam(g, {2.0, 6.5, 3.0}, 30.0, 60.0, 10);
+  g.Querschnitte[1].art = 1;
+  g.Querschnitte[1].hoehe1 = 90.0;
+  g.Bettung.Abschnitte.resize(2);
+  g.Bettung.Abschnitte[0].Bettungsziffer = 20000.0;
+  g.Bettung.Abschnitte[0].StartPos = 0;
+  g.Bettung.Abschnitte[0].EndPos = 2;
+  g.Bettung.Abschnitte[1].Bettungsziffer = 5000.0;
+  g.Bettung.Abschnitte[1].StartPos = 2;
+  g.Bettung.Abschnitte[1].EndPos = 3;
+}
+
+// The bedding labels of the 3D picture: one per band and field, crossed by
+// no line (springs, their ground, the band, the dimension and extension
+// lines) and on no other text.
+TEST(DrawTextsClear, BeddingLabelsClearIn3D) {
+  struct Position {
+    const char* name;
+    void (*make)(CGrumData&);
+    int labels;
+  };
+  const Position positions[] = {{"fundamentbalken.tkx", nullptr, 2}, {"bedded, haunched", MakeBeddedTexts3D, 3}};
+  for (const Position& p : positions) {
+    SCOPED_TRACE(p.name);
+    CGrumData g;
+    if (p.make) p.make(g);
+    else ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath(std::string("examples/") + p.name), g));
+    CKurvex3D k(1000, 600);
+    k.Method23(1, 1, 1);
+    k.Method12(RGB(255, 255, 255));
+    DrawSystem3D(g, &k);
+    k.Redraw();
+    const std::vector<grum::kurvex::Shape> shapes = k.ProjectedShapes();
+    int labels = 0;
+    for (const grum::kurvex::Shape& s : shapes) labels += s.kind == grum::kurvex::Shape::kText && s.text.rfind("ks=", 0) == 0;
+    EXPECT_EQ(labels, p.labels);
+    for (const std::string& f : textprobe::ProbeShapes(p.name, shapes))
+      EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+  }
+}
+
+}  // namespace
