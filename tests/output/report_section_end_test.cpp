@@ -57,7 +57,7 @@ std::vector<std::string> Dimensions(const std::vector<std::string>& picture) {
   return out;
 }
 
-bool Has(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
+bool SectionEndHas(const std::vector<std::string>& v, const std::string& s) { return std::find(v.begin(), v.end(), s) != v.end(); }
 
 }  // namespace
 
@@ -95,15 +95,15 @@ TEST(ReportSectionPictures, HaunchedTBeamShowsD1AndD2AtStartAndEnd) {
   //   start, h = 50: d2 from (0, 50) to (0, 50 - 3.5 = 46.5); d1 from (0, 4) to (0, 0)
   //   end,   h = 75: d2 from (0, 75) to (0, 75 - 3.5 = 71.5); d1 the same
   const std::vector<std::string> start = Dimensions(pictures[0]), end = Dimensions(pictures[1]);
-  EXPECT_TRUE(Has(start, "DrawDimension(0, 50, 0, 46.5, -12, 0, 37, 6, \"\", 1, 0, -1)"));
-  EXPECT_TRUE(Has(start, "DrawDimension(0, 4, 0, 0, -12, 0, 37, 6, \"\", 1, 0, 1)"));
-  EXPECT_TRUE(Has(end, "DrawDimension(0, 75, 0, 71.5, -12, 0, 37, 6, \"\", 1, 0, -1)"));
-  EXPECT_TRUE(Has(end, "DrawDimension(0, 4, 0, 0, -12, 0, 37, 6, \"\", 1, 0, 1)"));
+  EXPECT_TRUE(SectionEndHas(start, "DrawDimension(0, 50, 0, 46.5, -12, 0, 37, 6, \"\", 1, 0, -1)"));
+  EXPECT_TRUE(SectionEndHas(start, "DrawDimension(0, 4, 0, 0, -12, 0, 37, 6, \"\", 1, 0, 1)"));
+  EXPECT_TRUE(SectionEndHas(end, "DrawDimension(0, 75, 0, 71.5, -12, 0, 37, 6, \"\", 1, 0, -1)"));
+  EXPECT_TRUE(SectionEndHas(end, "DrawDimension(0, 4, 0, 0, -12, 0, 37, 6, \"\", 1, 0, 1)"));
   // Both show the same set of lengths besides their own depth: d2, d1,
   // flange depth, total depth, web width, flange width.
   EXPECT_EQ(start.size(), 6u);
   EXPECT_EQ(end.size(), 6u);
-  EXPECT_TRUE(Has(end, "DrawDimension(0, 0, 0, 75, -42, 0, 37, 6, \"\", 1, 0, 0)"));  // depth at 3.5 s
+  EXPECT_TRUE(SectionEndHas(end, "DrawDimension(0, 0, 0, 75, -42, 0, 37, 6, \"\", 1, 0, 0)"));  // depth at 3.5 s
 
   // The figures the end picture (drawn last) prints: the bar distances as
   // "4" and "3.5" cm among the others.
@@ -113,7 +113,7 @@ TEST(ReportSectionPictures, HaunchedTBeamShowsD1AndD2AtStartAndEnd) {
   for (const auto& s : shapes)
     if (s.kind == grum::kurvex::Shape::kText) texts.push_back(s.text);
   for (const char* figure : {"4", "3.5", "18", "75", "30", "120"})
-    EXPECT_TRUE(Has(texts, figure)) << figure;
+    EXPECT_TRUE(SectionEndHas(texts, figure)) << figure;
 }
 
 TEST(ReportSectionPictures, DialogEndDrawingHasNeitherBarsNorTheirDistances) {
