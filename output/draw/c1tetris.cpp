@@ -946,7 +946,7 @@ bool C1Tetris::AdvanceSampled(int& row, double& o, double sy, double h) const {
 namespace {
 
 // Beyond every t (coordinates are clamped to 1e9).
-constexpr std::int64_t kFarT = std::int64_t{1} << 40;
+constexpr std::int64_t kFarT = std::numeric_limits<std::int32_t>::max();
 
 }  // namespace
 
@@ -962,13 +962,14 @@ int C1Tetris::FreeGaps::Make(std::int64_t lo, std::int64_t hi) {
   seed_ ^= seed_ << 13;
   seed_ ^= seed_ >> 17;
   seed_ ^= seed_ << 5;
-  nodes_[static_cast<std::size_t>(n)] = Node{lo, hi, hi - lo, seed_, -1, -1};
+  nodes_[static_cast<std::size_t>(n)] = Node{static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi),
+                                             static_cast<std::uint32_t>(hi - lo), seed_, -1, -1};
   return n;
 }
 
 void C1Tetris::FreeGaps::Update(int t) {
   Node& x = nodes_[static_cast<std::size_t>(t)];
-  x.maxLen = x.hi - x.lo;
+  x.maxLen = static_cast<std::uint32_t>(std::int64_t{x.hi} - x.lo);
   if (x.left >= 0) x.maxLen = std::max(x.maxLen, nodes_[static_cast<std::size_t>(x.left)].maxLen);
   if (x.right >= 0) x.maxLen = std::max(x.maxLen, nodes_[static_cast<std::size_t>(x.right)].maxLen);
 }
@@ -1080,10 +1081,10 @@ int C1Tetris::FreeGaps::FirstAfter(int root, std::int64_t t, std::int64_t minLen
   auto find = [&](auto&& self, int x) -> int {
     if (x < 0) return -1;
     const Node& n = nodes_[static_cast<std::size_t>(x)];
-    if (n.maxLen < minLen) return -1;
+    if (std::int64_t{n.maxLen} < minLen) return -1;
     if (n.lo <= t) return self(self, n.right);
     if (const int l = self(self, n.left); l >= 0) return l;
-    if (n.hi - n.lo >= minLen) return x;
+    if (std::int64_t{n.hi} - n.lo >= minLen) return x;
     return self(self, n.right);
   };
   return find(find, root);

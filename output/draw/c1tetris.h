@@ -234,9 +234,10 @@ class C1Tetris {
     void Clear();
 
    private:
+    // 24 bytes: t stays inside 32 bits (coordinates are clamped to 1e9).
     struct Node {
-      std::int64_t lo = 0, hi = 0, maxLen = 0;
-      std::uint32_t priority = 0;
+      std::int32_t lo = 0, hi = 0;
+      std::uint32_t maxLen = 0, priority = 0;
       int left = -1, right = -1;
     };
     std::vector<Node> nodes_;
