@@ -41,6 +41,11 @@ constexpr double kSampledRange = 1.0e10;
 // A box reaching across more sampled points than this is left out of the
 // sampled sets (they may hold fewer boxes than there are; never more).
 constexpr std::int64_t kMaxSamplePoints = 4096;
+// The sampled sets are kept once the rows tested box by box after a blocked
+// one exceed this plus 8 per placed box: a drawing whose labels pass few
+// rows (one height, or few, and the lanes) does not pay for them, and the
+// rows tested before stay O(n).
+constexpr std::int64_t kClimbBeforeSampling = 256;
 // Levels of the blocks of sampled points (a block of level l has 2^l).
 constexpr int kSampleLevels = 16;
 // A label asks at most this many blocks.
@@ -245,8 +250,10 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   C1Rect box;
   Shape shape;
   // Labels of their own heights above the baseline: the sampled sets pass
-  // the rows they block at once (rows 2 units high or more, as for the tree).
-  bool sampled = clearOfAll && band_ != Band::kLevel && level && xlo != xhi && side >= 0 && h >= 200.0;
+  // the rows they block at once (rows 2 units high or more, as for the tree),
+  // once labels climb far (see kClimbBeforeSampling).
+  const bool canSample = clearOfAll && band_ != Band::kLevel && level && xlo != xhi && side >= 0 && h >= 200.0;
+  bool sampled = canSample && sampling_;
   if (sampled) SampledSetsOf(xlo, xhi, sampledSets_);
   for (;;) {
     if (sampled && !AdvanceSampled(row, o, sy, h)) sampled = false;
@@ -309,6 +316,11 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
           o += h;
         }
       }
+      // Every row below this one is blocked: the sampled sets may go on.
+      if (++climbed_ > kClimbBeforeSampling + 8 * static_cast<std::int64_t>(count_) && canSample && !sampling_) {
+        sampling_ = sampled = true;
+        SampledSetsOf(xlo, xhi, sampledSets_);
+      }
       continue;
     }
     if (Blocked(box, shape, row)) {
@@ -340,8 +352,8 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
 void C1Tetris::LeaveLevel() {
   if (band_ == Band::kLevel) {
     Lane& lane = lanes_[bandKey_];
-    for (std::size_t r = 0; r < stretches_.size(); ++r)
-      if (!stretches_[r].empty()) lane[static_cast<int>(r) + 1] = std::move(stretches_[r]);
+    for (const auto& r : stretches_) lane.labels += r.size();
+    lane.dense = std::move(stretches_);
   }
   band_ = Band::kMixed;
   stretches_.clear();
@@ -350,16 +362,34 @@ void C1Tetris::LeaveLevel() {
 }
 
 bool C1Tetris::LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
-  const auto found = lane.find(row);
-  if (found == lane.end()) return true;
-  const auto& r = found->second;
+  const std::vector<std::array<std::int32_t, 2>>* list = nullptr;
+  if (row >= 1 && static_cast<std::size_t>(row) <= lane.dense.size()) {
+    list = &lane.dense[static_cast<std::size_t>(row) - 1];
+  } else if (!lane.sparse.empty()) {
+    const auto found = lane.sparse.find(row);
+    if (found != lane.sparse.end()) list = &found->second;
+  }
+  if (list == nullptr) return true;
+  const auto& r = *list;
   const auto it = std::upper_bound(r.begin(), r.end(), xlo,
                                    [](std::int32_t x, const std::array<std::int32_t, 2>& st) { return x < st[1]; });
   return it == r.end() || (*it)[0] >= xhi;
 }
 
 void C1Tetris::AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
-  auto& r = lane[row];
+  ++lane.labels;
+  const std::size_t at = static_cast<std::size_t>(row);
+  if (row >= 1 && at > lane.dense.size() && at <= 2 * lane.labels + 64) {
+    // The list grows over the rows held by row: they move into it.
+    const std::size_t from = lane.dense.size() + 1;
+    lane.dense.resize(at);
+    for (std::size_t r = from; r <= at && !lane.sparse.empty(); ++r)
+      if (const auto it = lane.sparse.find(static_cast<int>(r)); it != lane.sparse.end()) {
+        lane.dense[r - 1] = std::move(it->second);
+        lane.sparse.erase(it);
+      }
+  }
+  auto& r = row >= 1 && at <= lane.dense.size() ? lane.dense[at - 1] : lane.sparse[row];
   const std::array<std::int32_t, 2> st{xlo, xhi};
   r.insert(std::upper_bound(r.begin(), r.end(), st), st);
 }
@@ -797,6 +827,8 @@ void C1Tetris::Reset() {
   lanes_.clear();
   ClearSpatial();
   ClearSampled();
+  sampling_ = false;
+  climbed_ = 0;
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
@@ -816,6 +848,8 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     lanes_.clear();
     ClearSpatial();
     ClearSampled();
+    sampling_ = false;
+    climbed_ = 0;
     AddToIndex(0);
     return overlaps;
   }
@@ -834,18 +868,19 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
 
 // The sampled sets. Cost: a box goes into the blocks holding its points, on
 // every level: O(p + L) sets for p points and L levels, O(log n) each. A label
-// asks the O(L) blocks that cover its points (their boxes are exactly those
-// reaching across one of its points). In one set the first stretch that can
-// hold a row is found by one search (FirstAfter), however many boxes lie
-// below it; AdvanceSampled goes from set to set until all hold the row, and
-// only then tests it against every box, so a label costs O(L log n) per row
-// it is tested at, plus one such round per stretch of a set that is long
-// enough but blocked by another set or by a box reaching across no point.
-// Labels of one place (a stack: every box reaches across the points at its
-// middle) and labels each overlapping the one before (all reach across the
-// points at the new one's left end) leave few such stretches, so n labels
-// cost O(n L log n), about O(n log n), where passing the boxes one by one
-// cost O(n) per label.
+// asks the O(L) blocks that cover its points: together they hold exactly the
+// boxes reaching across one of them, all of which overlap the label. In one
+// set the first stretch that can hold a row is found by one search
+// (FirstAfter), however many boxes lie below it. AdvanceSampled goes from set
+// to set until all hold the row, and only then is the row tested against
+// every box: a label costs O(L log n) per round, one round plus one for each
+// stretch long enough in one set but blocked in another or by a box that
+// reaches across none of its points. A stack (the labels of one place: each
+// box reaches across the points at its middle) leaves few such stretches,
+// so n labels cost O(n (p + L) log n) where passing the boxes one by one cost
+// O(n) per label. Labels that each overlap the one before by a little keep
+// more rounds (the sets of the label's left end and of its middle take
+// turns), still one search per stretch passed rather than per box.
 void C1Tetris::ClearSampled() {
   sampleStep_ = 0;
   sampleLevels_ = 0;
@@ -893,9 +928,19 @@ void C1Tetris::AddToSampled(const Shape& s) {
 }
 
 void C1Tetris::SampledSetsOf(std::int32_t xlo, std::int32_t xhi, std::vector<int>& out) {
-  // Points a quarter of the first such label apart: every label about as
-  // wide reaches across three or more.
-  const std::int64_t step = sampleStep_ != 0 ? sampleStep_ : std::max<std::int64_t>(1, (std::int64_t{xhi} - xlo) / 4);
+  // Points a quarter of the median width of the boxes placed so far apart:
+  // every label about as wide reaches across three or more.
+  std::int64_t step = sampleStep_;
+  if (step == 0) {
+    std::vector<std::int64_t> widths{std::int64_t{xhi} - xlo};
+    for (int i = 0; i < count_; ++i) {
+      const Shape s = ShapeOf(boxes_[static_cast<std::size_t>(i)]);
+      if (s.rectangle) widths.push_back(std::int64_t{s.xhi} - s.xlo);
+    }
+    const auto middle = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2);
+    std::nth_element(widths.begin(), middle, widths.end());
+    step = std::max<std::int64_t>(1, *middle / 4);
+  }
   out.clear();
   auto [p, last] = PointsIn(xlo, xhi, step);
   // Blocks up to the largest power of two the label's points hold.

@@ -45,7 +45,8 @@
 // own do not pass a stack one box at a time either: the free room in y of
 // every placed box reaching across sampled points of x (a grid), kept per
 // dyadic block of those points, tells which rows are blocked already (see
-// AdvanceSampled); only a row free there is tested box by box.
+// AdvanceSampled); only a row free there is tested box by box. The packer
+// keeps those sets only once its labels have passed many rows box by box.
 #pragma once
 
 #include <array>
@@ -153,9 +154,14 @@ class C1Tetris {
   // level boxes in its own rows (lanes): rows of one band line up, so a
   // label passes the rows its own band fills by a search per row before its
   // box is tested against the other bands' boxes.
-  // By row: a lane holds only the rows its labels use (a label of a height
-  // of its own high up a stack must not cost every row below it).
-  using Lane = std::unordered_map<int, std::vector<std::array<std::int32_t, 2>>>;
+  // Rows 1 .. dense.size() in a list while its labels fill them (up to twice
+  // as many rows as labels), the others by row: a label of a height of its
+  // own high up a stack must not cost every row below it.
+  struct Lane {
+    std::vector<std::vector<std::array<std::int32_t, 2>>> dense;
+    std::unordered_map<int, std::vector<std::array<std::int32_t, 2>>> sparse;
+    std::size_t labels = 0;
+  };
   std::map<BandKey, Lane> lanes_;
   static bool LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
   static void AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
@@ -255,6 +261,8 @@ class C1Tetris {
   // set of block (level l, k) holds every placed axis-parallel box reaching
   // across one of the points k 2^l ... (k + 1) 2^l - 1 (half-open: x0 <= p <
   // x1): it overlaps every label whose stretch reaches across one of them.
+  bool sampling_ = false;
+  std::int64_t climbed_ = 0;  // rows tested box by box after a blocked one
   std::int64_t sampleStep_ = 0;
   int sampleLevels_ = 0;  // levels 0 .. sampleLevels_ - 1: as the widest label asked needs
   FreeGaps freeGaps_;

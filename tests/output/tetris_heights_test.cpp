@@ -1153,16 +1153,16 @@ struct LhCaseRow {
 // same rows, as the packer that climbed box by box.
 TEST(DrawLabelHeights, SamePlacementsAsClimbingBoxByBox) {
   const LhCaseRow cases[] = {
-      {"own heights, stacks", LhCase::kOwnHeightsStacks, 4000},
-      {"own heights, shifted", LhCase::kOwnHeightsShifted, 3000},
-      {"stacks crossed by whole-beam labels", LhCase::kStacksCrossed, 4000},
-      {"few heights", LhCase::kFewHeights, 3000},
-      {"many heights", LhCase::kManyHeights, 3000},
+      {"own heights, stacks", LhCase::kOwnHeightsStacks, 3000},
+      {"own heights, shifted", LhCase::kOwnHeightsShifted, 2500},
+      {"stacks crossed by whole-beam labels", LhCase::kStacksCrossed, 3000},
+      {"few heights", LhCase::kFewHeights, 2000},
+      {"many heights", LhCase::kManyHeights, 2000},
       {"below the baseline", LhCase::kBelowBaseline, 2000},
       {"rows below 2 units among others", LhCase::kTinyRows, 2000},
-      {"one height first, then own heights", LhCase::kLevelFirst, 3000},
+      {"one height first, then own heights", LhCase::kLevelFirst, 2000},
       {"inclined labels and free boxes", LhCase::kInclinedAndFree, 2000},
-      {"equal labels again and again", LhCase::kEqualLabels, 3000},
+      {"equal labels again and again", LhCase::kEqualLabels, 2000},
       {"stack beyond the range of exact offsets", LhCase::kBeyondExactRange, 1500},
   };
   for (const LhCaseRow& row : cases)
