@@ -95,11 +95,12 @@ void BM_StackedLabelsOwnHeights(benchmark::State& state) {
   state.counters["per_label"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-// Every label of a height of its own is the worst case: it passes a stack
-// one box at a time, so the time per label grows with the stack (n up to 4k).
+// Every label of a height of its own: the rows that the boxes reaching
+// across sampled points of its stretch block are passed at once, not box
+// by box, so the time per label should stay about the same up to 16k.
 BENCHMARK(BM_StackedLabelsOwnHeights)
     ->ArgNames({"n", "kind"})
-    ->ArgsProduct({{1000, 2000, 4000}, {0, 1, 2}})
+    ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1, 2}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,6 +29,28 @@ std::int32_t ToUnits(double v) {
   return static_cast<std::int32_t>(std::clamp(v, -kMaxUnits, kMaxUnits));
 }
 
+// A coordinate of a level label's box, in 1/100 units, from one in 1/10000:
+// as C1RectFromCorners truncates the corners CornersAt gives.
+std::int32_t LevelUnits(double v) {
+  return ToUnits(static_cast<double>(static_cast<std::int64_t>(std::clamp(v, -1e17, 1e17))) * 0.01);
+}
+
+// Offsets (1/10000 units) up to which the sampled sets are asked: far inside
+// the clamp of the coordinates, so that a row's edges move with its offset.
+constexpr double kSampledRange = 1.0e10;
+// A box reaching across more sampled points than this is left out of the
+// sampled sets (they may hold fewer boxes than there are; never more).
+constexpr std::int64_t kMaxSamplePoints = 4096;
+// The sampled sets are kept once the rows tested box by box after a blocked
+// one exceed this plus 8 per placed box: a drawing whose labels pass few
+// rows (one height, or few, and the lanes) does not pay for them, and the
+// rows tested before stay O(n).
+constexpr std::int64_t kClimbBeforeSampling = 256;
+// Levels of the blocks of sampled points (a block of level l has 2^l).
+constexpr int kSampleLevels = 16;
+// A label asks at most this many blocks.
+constexpr std::size_t kMaxSampleBlocks = 64;
+
 struct IPt {
   std::int64_t x, y;
 };
@@ -199,9 +221,7 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   }
   // A level label's box, as CornersAt and C1RectFromCorners give it: x at
   // the stretch's ends, y at the row's band.
-  auto toUnits = [](double v) {
-    return ToUnits(static_cast<double>(static_cast<std::int64_t>(std::clamp(v, -1e17, 1e17))) * 0.01);
-  };
+  auto toUnits = [](double v) { return LevelUnits(v); };
   const std::int32_t x1 = level ? toUnits(sx) : 0, x2 = level ? toUnits(ex) : 0;
   const std::int32_t xlo = std::min(x1, x2), xhi = std::max(x1, x2);
   const double s = side < 0 ? -1.0 : 1.0;
@@ -229,7 +249,14 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   }
   C1Rect box;
   Shape shape;
+  // Labels of their own heights above the baseline: the sampled sets pass
+  // the rows they block at once (rows 2 units high or more, as for the tree),
+  // once labels climb far (see kClimbBeforeSampling).
+  const bool canSample = clearOfAll && band_ != Band::kLevel && level && xlo != xhi && side >= 0 && h >= 200.0;
+  bool sampled = canSample && sampling_;
+  if (sampled) SampledSetsOf(xlo, xhi, sampledSets_);
   for (;;) {
+    if (sampled && !AdvanceSampled(row, o, sy, h)) sampled = false;
     // Past the rows where labels of its own band reach into its stretch.
     if (clearOfAll && band_ != Band::kLevel && level && xlo != xhi)
       if (const auto lane = lanes_.find(bandKey); lane != lanes_.end())
@@ -289,6 +316,11 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
           o += h;
         }
       }
+      // Every row below this one is blocked: the sampled sets may go on.
+      if (++climbed_ > kClimbBeforeSampling + 8 * static_cast<std::int64_t>(count_) && canSample && !sampling_) {
+        sampling_ = sampled = true;
+        SampledSetsOf(xlo, xhi, sampledSets_);
+      }
       continue;
     }
     if (Blocked(box, shape, row)) {
@@ -318,7 +350,11 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
 }
 
 void C1Tetris::LeaveLevel() {
-  if (band_ == Band::kLevel) lanes_[bandKey_] = std::move(stretches_);
+  if (band_ == Band::kLevel) {
+    Lane& lane = lanes_[bandKey_];
+    for (const auto& r : stretches_) lane.labels += r.size();
+    lane.dense = std::move(stretches_);
+  }
   band_ = Band::kMixed;
   stretches_.clear();
   gaps_.clear();
@@ -326,16 +362,34 @@ void C1Tetris::LeaveLevel() {
 }
 
 bool C1Tetris::LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
-  if (static_cast<std::size_t>(row) > lane.size()) return true;
-  const auto& r = lane[static_cast<std::size_t>(row) - 1];
+  const std::vector<std::array<std::int32_t, 2>>* list = nullptr;
+  if (row >= 1 && static_cast<std::size_t>(row) <= lane.dense.size()) {
+    list = &lane.dense[static_cast<std::size_t>(row) - 1];
+  } else if (!lane.sparse.empty()) {
+    const auto found = lane.sparse.find(row);
+    if (found != lane.sparse.end()) list = &found->second;
+  }
+  if (list == nullptr) return true;
+  const auto& r = *list;
   const auto it = std::upper_bound(r.begin(), r.end(), xlo,
                                    [](std::int32_t x, const std::array<std::int32_t, 2>& st) { return x < st[1]; });
   return it == r.end() || (*it)[0] >= xhi;
 }
 
 void C1Tetris::AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi) {
-  if (lane.size() < static_cast<std::size_t>(row)) lane.resize(static_cast<std::size_t>(row));
-  auto& r = lane[static_cast<std::size_t>(row) - 1];
+  ++lane.labels;
+  const std::size_t at = static_cast<std::size_t>(row);
+  if (row >= 1 && at > lane.dense.size() && at <= 2 * lane.labels + 64) {
+    // The list grows over the rows held by row: they move into it.
+    const std::size_t from = lane.dense.size() + 1;
+    lane.dense.resize(at);
+    for (std::size_t r = from; r <= at && !lane.sparse.empty(); ++r)
+      if (const auto it = lane.sparse.find(static_cast<int>(r)); it != lane.sparse.end()) {
+        lane.dense[r - 1] = std::move(it->second);
+        lane.sparse.erase(it);
+      }
+  }
+  auto& r = row >= 1 && at <= lane.dense.size() ? lane.dense[at - 1] : lane.sparse[row];
   const std::array<std::int32_t, 2> st{xlo, xhi};
   r.insert(std::upper_bound(r.begin(), r.end(), st), st);
 }
@@ -554,6 +608,7 @@ void C1Tetris::AddToIndex(int i) {
   const int row = rows_[static_cast<std::size_t>(i)];
   if (row < 1) return;
   if (spatialBand_ != 0) AddToSpatial(i, s);
+  if (sampleStep_ != 0) AddToSampled(s);
   if (index_.size() < static_cast<std::size_t>(row)) index_.resize(static_cast<std::size_t>(row));
   Row& r = index_[static_cast<std::size_t>(row) - 1];
   if (!s.convex) {
@@ -771,6 +826,9 @@ void C1Tetris::Reset() {
   rowsCap_ = 0;
   lanes_.clear();
   ClearSpatial();
+  ClearSampled();
+  sampling_ = false;
+  climbed_ = 0;
 }
 
 int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2, std::int64_t x3,
@@ -789,6 +847,9 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
     lastRow_.clear();
     lanes_.clear();
     ClearSpatial();
+    ClearSampled();
+    sampling_ = false;
+    climbed_ = 0;
     AddToIndex(0);
     return overlaps;
   }
@@ -803,4 +864,273 @@ int C1Tetris::PlaceRect(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::
   AddToIndex(count_);
   ++count_;
   return 0;
+}
+
+// The sampled sets. Cost: a box goes into the blocks holding its points, on
+// every level: O(p + L) sets for p points and L levels, O(log n) each. A label
+// asks the O(L) blocks that cover its points: together they hold exactly the
+// boxes reaching across one of them, all of which overlap the label. In one
+// set the first stretch that can hold a row is found by one search
+// (FirstAfter), however many boxes lie below it. AdvanceSampled goes from set
+// to set until all hold the row, and only then is the row tested against
+// every box: a label costs O(L log n) per round, one round plus one for each
+// stretch long enough in one set but blocked in another or by a box that
+// reaches across none of its points. A stack (the labels of one place: each
+// box reaches across the points at its middle) leaves few such stretches,
+// so n labels cost O(n (p + L) log n) where passing the boxes one by one cost
+// O(n) per label. Labels that each overlap the one before by a little keep
+// more rounds (the sets of the label's left end and of its middle take
+// turns), still one search per stretch passed rather than per box.
+void C1Tetris::ClearSampled() {
+  sampleStep_ = 0;
+  sampleLevels_ = 0;
+  sampled_.clear();
+  freeGaps_.Clear();
+}
+
+namespace {
+
+std::uint64_t BlockKey(int level, std::int64_t k) {
+  return (static_cast<std::uint64_t>(level) << 56) | (static_cast<std::uint64_t>(k) & ((std::uint64_t{1} << 56) - 1));
+}
+
+// The sampled points p (at p step) with x0 <= p step < x1.
+std::pair<std::int64_t, std::int64_t> PointsIn(std::int64_t x0, std::int64_t x1, std::int64_t step) {
+  auto ceilDiv = [step](std::int64_t v) {
+    const std::int64_t q = v / step;
+    return (v % step != 0 && v > 0) ? q + 1 : q;
+  };
+  return {ceilDiv(x0), ceilDiv(x1) - 1};
+}
+
+}  // namespace
+
+void C1Tetris::BuildSampled(std::int64_t step, int levels) {
+  ClearSampled();
+  sampleStep_ = step;
+  sampleLevels_ = levels;
+  for (int i = 0; i < count_; ++i) {
+    const Shape s = ShapeOf(boxes_[static_cast<std::size_t>(i)]);
+    if (!s.degenerate && rows_[static_cast<std::size_t>(i)] >= 1) AddToSampled(s);
+  }
+}
+
+void C1Tetris::AddToSampled(const Shape& s) {
+  if (!s.rectangle) return;
+  const auto [first, last] = PointsIn(s.xlo, s.xhi, sampleStep_);
+  if (first > last || last - first >= kMaxSamplePoints) return;
+  for (int level = 0; level < sampleLevels_; ++level)
+    for (std::int64_t k = first >> level; k <= last >> level; ++k) {
+      const auto [it, added] = sampled_.try_emplace(BlockKey(level, k), -1);
+      if (added) it->second = freeGaps_.NewSet();
+      freeGaps_.Occupy(it->second, -std::int64_t{s.yhi}, -std::int64_t{s.ylo});
+    }
+}
+
+void C1Tetris::SampledSetsOf(std::int32_t xlo, std::int32_t xhi, std::vector<int>& out) {
+  // Points a quarter of the median width of the boxes placed so far apart:
+  // every label about as wide reaches across three or more.
+  std::int64_t step = sampleStep_;
+  if (step == 0) {
+    std::vector<std::int64_t> widths{std::int64_t{xhi} - xlo};
+    for (int i = 0; i < count_; ++i) {
+      const Shape s = ShapeOf(boxes_[static_cast<std::size_t>(i)]);
+      if (s.rectangle) widths.push_back(std::int64_t{s.xhi} - s.xlo);
+    }
+    const auto middle = widths.begin() + static_cast<std::ptrdiff_t>(widths.size() / 2);
+    std::nth_element(widths.begin(), middle, widths.end());
+    step = std::max<std::int64_t>(1, *middle / 4);
+  }
+  out.clear();
+  auto [p, last] = PointsIn(xlo, xhi, step);
+  // Blocks up to the largest power of two the label's points hold.
+  int needed = 1;
+  while (needed < kSampleLevels && (std::int64_t{1} << needed) <= last - p + 1) ++needed;
+  if (sampleStep_ == 0 || needed > sampleLevels_) BuildSampled(step, std::max(needed, sampleLevels_));
+  while (p <= last && out.size() < kMaxSampleBlocks) {
+    int level = 0;
+    while (level + 1 < sampleLevels_ && (p & ((std::int64_t{1} << (level + 1)) - 1)) == 0 &&
+           p + (std::int64_t{1} << (level + 1)) - 1 <= last)
+      ++level;
+    if (const auto it = sampled_.find(BlockKey(level, p >> level)); it != sampled_.end()) out.push_back(it->second);
+    p += std::int64_t{1} << level;
+  }
+}
+
+bool C1Tetris::AdvanceSampled(int& row, double& o, double sy, double h) const {
+  // A row's inner and outer edge in t = -y, as the loop's box has them.
+  auto inner = [&](double off) { return -std::int64_t{LevelUnits(sy - off)}; };
+  auto outer = [&](double off) { return -std::int64_t{LevelUnits(sy - off - h)}; };
+  auto exact = [&](double off) { return std::abs(sy) + std::abs(off) + h < kSampledRange; };
+  // No row is shorter than this (its edges truncated each).
+  const std::int64_t minLen = std::max<std::int64_t>(1, static_cast<std::int64_t>(h / 100.0) - 2);
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const int set : sampledSets_)
+      for (;;) {
+        if (!exact(o) || row >= kMaxRow / 2) return false;
+        const std::int64_t a = inner(o), b = outer(o);
+        const int c = freeGaps_.Covering(set, a);
+        if (c >= 0 && freeGaps_.Hi(c) >= b) break;
+        // The stretch holding a is too short; every shorter one above too.
+        const int next = freeGaps_.FirstAfter(set, a, minLen);
+        if (next < 0) return false;
+        const double lo = static_cast<double>(freeGaps_.Lo(next));
+        double k = std::max(1.0, std::ceil((sy + 100.0 * lo - o) / h) - 1.0);
+        if (!exact(o + (k + 2.0) * h) || k > static_cast<double>(kMaxRow / 2 - row)) return false;
+        while (inner(o + k * h) < freeGaps_.Lo(next)) ++k;
+        while (k > 1.0 && inner(o + (k - 1.0) * h) >= freeGaps_.Lo(next)) --k;
+        row += static_cast<int>(k);
+        o += h * k;
+        moved = true;
+      }
+  }
+  return true;
+}
+
+namespace {
+
+// Beyond every t (coordinates are clamped to 1e9).
+constexpr std::int64_t kFarT = std::numeric_limits<std::int32_t>::max();
+
+}  // namespace
+
+int C1Tetris::FreeGaps::Make(std::int64_t lo, std::int64_t hi) {
+  int n = 0;
+  if (!free_.empty()) {
+    n = free_.back();
+    free_.pop_back();
+  } else {
+    n = static_cast<int>(nodes_.size());
+    nodes_.emplace_back();
+  }
+  seed_ ^= seed_ << 13;
+  seed_ ^= seed_ >> 17;
+  seed_ ^= seed_ << 5;
+  nodes_[static_cast<std::size_t>(n)] = Node{static_cast<std::int32_t>(lo), static_cast<std::int32_t>(hi),
+                                             static_cast<std::uint32_t>(hi - lo), seed_, -1, -1};
+  return n;
+}
+
+void C1Tetris::FreeGaps::Update(int t) {
+  Node& x = nodes_[static_cast<std::size_t>(t)];
+  x.maxLen = static_cast<std::uint32_t>(std::int64_t{x.hi} - x.lo);
+  if (x.left >= 0) x.maxLen = std::max(x.maxLen, nodes_[static_cast<std::size_t>(x.left)].maxLen);
+  if (x.right >= 0) x.maxLen = std::max(x.maxLen, nodes_[static_cast<std::size_t>(x.right)].maxLen);
+}
+
+void C1Tetris::FreeGaps::Split(int t, std::int64_t key, int& a, int& b) {
+  if (t < 0) {
+    a = b = -1;
+    return;
+  }
+  Node& x = nodes_[static_cast<std::size_t>(t)];
+  if (x.lo < key) {
+    int r = -1;
+    Split(x.right, key, r, b);
+    nodes_[static_cast<std::size_t>(t)].right = r;
+    a = t;
+  } else {
+    int l = -1;
+    Split(x.left, key, a, l);
+    nodes_[static_cast<std::size_t>(t)].left = l;
+    b = t;
+  }
+  Update(t);
+}
+
+int C1Tetris::FreeGaps::Merge(int a, int b) {
+  if (a < 0) return b;
+  if (b < 0) return a;
+  if (nodes_[static_cast<std::size_t>(a)].priority > nodes_[static_cast<std::size_t>(b)].priority) {
+    const int r = Merge(nodes_[static_cast<std::size_t>(a)].right, b);
+    nodes_[static_cast<std::size_t>(a)].right = r;
+    Update(a);
+    return a;
+  }
+  const int l = Merge(a, nodes_[static_cast<std::size_t>(b)].left);
+  nodes_[static_cast<std::size_t>(b)].left = l;
+  Update(b);
+  return b;
+}
+
+void C1Tetris::FreeGaps::Drop(int t) {
+  std::vector<int>& stack = dropping_;
+  stack.clear();
+  if (t >= 0) stack.push_back(t);
+  while (!stack.empty()) {
+    const int n = stack.back();
+    stack.pop_back();
+    const Node& x = nodes_[static_cast<std::size_t>(n)];
+    if (x.left >= 0) stack.push_back(x.left);
+    if (x.right >= 0) stack.push_back(x.right);
+    free_.push_back(n);
+  }
+}
+
+int C1Tetris::FreeGaps::Last(int t) const {
+  while (t >= 0 && nodes_[static_cast<std::size_t>(t)].right >= 0) t = nodes_[static_cast<std::size_t>(t)].right;
+  return t;
+}
+
+int C1Tetris::FreeGaps::NewSet() { return Make(-kFarT, kFarT); }
+
+void C1Tetris::FreeGaps::Clear() {
+  nodes_.clear();
+  free_.clear();
+}
+
+// The stretches reaching into (lo, hi) lie in a row by lo: the last one
+// starting below lo and those starting in [lo, hi). They go; what they
+// held outside the interval comes back.
+void C1Tetris::FreeGaps::Occupy(int& root, std::int64_t lo, std::int64_t hi) {
+  int below = -1, rest = -1;
+  Split(root, lo, below, rest);
+  bool keepLeft = false, keepRight = false;
+  std::int64_t leftLo = 0, rightHi = 0;
+  if (const int m = Last(below); m >= 0 && nodes_[static_cast<std::size_t>(m)].hi > lo) {
+    const std::int64_t mlo = nodes_[static_cast<std::size_t>(m)].lo, mhi = nodes_[static_cast<std::size_t>(m)].hi;
+    int keep = -1, gone = -1;
+    Split(below, mlo, keep, gone);
+    Drop(gone);
+    below = keep;
+    keepLeft = true, leftLo = mlo;
+    if (mhi > hi) keepRight = true, rightHi = mhi;
+  }
+  int inside = -1, above = -1;
+  Split(rest, hi, inside, above);
+  if (const int m = Last(inside); m >= 0 && nodes_[static_cast<std::size_t>(m)].hi > hi)
+    keepRight = true, rightHi = nodes_[static_cast<std::size_t>(m)].hi;
+  Drop(inside);
+  if (keepLeft) below = Merge(below, Make(leftLo, lo));
+  if (keepRight) above = Merge(Make(hi, rightHi), above);
+  root = Merge(below, above);
+}
+
+int C1Tetris::FreeGaps::Covering(int root, std::int64_t t) const {
+  int best = -1;
+  for (int x = root; x >= 0;) {
+    const Node& n = nodes_[static_cast<std::size_t>(x)];
+    if (n.lo <= t) {
+      best = x;
+      x = n.right;
+    } else {
+      x = n.left;
+    }
+  }
+  return best;
+}
+
+// At most one subtree a level is searched in vain: O(log n).
+int C1Tetris::FreeGaps::FirstAfter(int root, std::int64_t t, std::int64_t minLen) const {
+  auto find = [&](auto&& self, int x) -> int {
+    if (x < 0) return -1;
+    const Node& n = nodes_[static_cast<std::size_t>(x)];
+    if (std::int64_t{n.maxLen} < minLen) return -1;
+    if (n.lo <= t) return self(self, n.right);
+    if (const int l = self(self, n.left); l >= 0) return l;
+    if (std::int64_t{n.hi} - n.lo >= minLen) return x;
+    return self(self, n.right);
+  };
+  return find(find, root);
 }

@@ -41,8 +41,12 @@
 // drawing's height over y, each indexed by left edge as a row is); a box of
 // another band that blocks it is passed at once with all the rows it covers.
 // A drawing whose labels have few heights (the 3D drawing: one per load
-// value) costs about what one height costs; labels each of a height of its
-// own pass a stack one box at a time.
+// value) costs about what one height costs. Labels each of a height of its
+// own do not pass a stack one box at a time either: the free room in y of
+// every placed box reaching across sampled points of x (a grid), kept per
+// dyadic block of those points, tells which rows are blocked already (see
+// AdvanceSampled); only a row free there is tested box by box. The packer
+// keeps those sets only once its labels have passed many rows box by box.
 #pragma once
 
 #include <array>
@@ -150,7 +154,14 @@ class C1Tetris {
   // level boxes in its own rows (lanes): rows of one band line up, so a
   // label passes the rows its own band fills by a search per row before its
   // box is tested against the other bands' boxes.
-  using Lane = std::vector<std::vector<std::array<std::int32_t, 2>>>;
+  // Rows 1 .. dense.size() in a list while its labels fill them (up to twice
+  // as many rows as labels), the others by row: a label of a height of its
+  // own high up a stack must not cost every row below it.
+  struct Lane {
+    std::vector<std::vector<std::array<std::int32_t, 2>>> dense;
+    std::unordered_map<int, std::vector<std::array<std::int32_t, 2>>> sparse;
+    std::size_t labels = 0;
+  };
   std::map<BandKey, Lane> lanes_;
   static bool LaneFree(const Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
   static void AddToLane(Lane& lane, int row, std::int32_t xlo, std::int32_t xhi);
@@ -211,4 +222,61 @@ class C1Tetris {
   void ClearSpatial();
   Blocking BlockedAnywhere(const C1Rect& box, const Shape& q) const;
   void ScanForBlockers(const Row& r, const C1Rect& box, const Shape& q, Blocking& b) const;
+
+  // Free stretches of y, each a closed interval [lo, hi] in t = -y (so that
+  // rows upwards run to larger t), disjoint, as treaps in one pool: every
+  // set starts as one stretch over everything, and a box occupies the open
+  // interval between its edges.
+  class FreeGaps {
+   public:
+    int NewSet();
+    void Occupy(int& root, std::int64_t lo, std::int64_t hi);
+    // The stretch with the greatest lo <= t, or -1.
+    int Covering(int root, std::int64_t t) const;
+    // The first stretch with lo > t that is at least minLen long, or -1.
+    int FirstAfter(int root, std::int64_t t, std::int64_t minLen) const;
+    std::int64_t Lo(int n) const { return nodes_[static_cast<std::size_t>(n)].lo; }
+    std::int64_t Hi(int n) const { return nodes_[static_cast<std::size_t>(n)].hi; }
+    void Clear();
+
+   private:
+    // 24 bytes: t stays inside 32 bits (coordinates are clamped to 1e9).
+    struct Node {
+      std::int32_t lo = 0, hi = 0;
+      std::uint32_t maxLen = 0, priority = 0;
+      int left = -1, right = -1;
+    };
+    std::vector<Node> nodes_;
+    std::vector<int> free_, dropping_;
+    std::uint32_t seed_ = 2463534242u;
+    int Make(std::int64_t lo, std::int64_t hi);
+    void Update(int t);
+    // Splits by lo: (< key, >= key).
+    void Split(int t, std::int64_t key, int& a, int& b);
+    int Merge(int a, int b);
+    void Drop(int t);
+    int Last(int t) const;
+  };
+  // Sampled points of x at multiples of sampleStep_ (0: not built yet). The
+  // set of block (level l, k) holds every placed axis-parallel box reaching
+  // across one of the points k 2^l ... (k + 1) 2^l - 1 (half-open: x0 <= p <
+  // x1): it overlaps every label whose stretch reaches across one of them.
+  bool sampling_ = false;
+  std::int64_t climbed_ = 0;  // rows tested box by box after a blocked one
+  std::int64_t sampleStep_ = 0;
+  int sampleLevels_ = 0;  // levels 0 .. sampleLevels_ - 1: as the widest label asked needs
+  FreeGaps freeGaps_;
+  std::unordered_map<std::uint64_t, int> sampled_;
+  std::vector<int> sampledSets_;  // scratch: the sets of the label in hand
+  void BuildSampled(std::int64_t step, int levels);
+  void ClearSampled();
+  void AddToSampled(const Shape& s);
+  // The sets of the blocks that cover the points in [xlo, xhi), built first
+  // (or anew with more levels) as that needs.
+  void SampledSetsOf(std::int32_t xlo, std::int32_t xhi, std::vector<int>& out);
+  // Moves row (offset o) up to the first row at or above it that no sampled
+  // set blocks: every row passed overlaps a placed box. false when rows would
+  // leave the range where coordinates stay exact (the caller goes on row by
+  // row from there).
+  bool AdvanceSampled(int& row, double& o, double sy, double h) const;
 };
