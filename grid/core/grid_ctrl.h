@@ -346,6 +346,9 @@ class CGridCtrl {
   };
   CGridCellBase* CellAt(int row, int col) const;
   void ResetTopLeft() { topLeftCache_ = {-1, -1}; }
+  // Where the top-left non-fixed column starts in client pixels: the fixed
+  // width, less the part of that column scrolled under the fixed columns.
+  int NonFixedLeft() const;
   // Clears the selection but keeps the focus cell (structure changes move it).
   void ClearSelection();
   void MarkSelected(int row, int col, bool on);
@@ -412,6 +415,7 @@ class CGridCtrl {
   CPoint leftClickDownPoint_, lastMousePoint_;
   CCellID leftClickDownCell_, selectionStartCell_, focusCell_;
   mutable CCellID topLeftCache_;
+  mutable int topLeftColStart_ = 0;  // the top-left column's offset in the scrolling width
   int resizeCaptureRange_ = 3;
   bool allowRowResize_ = true, allowColumnResize_ = true;
   int rowsPerWheelNotch_ = 3;

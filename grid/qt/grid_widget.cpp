@@ -258,6 +258,9 @@ void GridWidget::SyncScrollBars() {
     sb->setPageStep(page);
     sb->setValue(grid_->GetScrollPos32(bar));
   }
+  // The table moves sideways by pixels: an arrow of the bar moves it by a
+  // few characters, not by one pixel.
+  horizontalScrollBar()->setSingleStep(std::max(2, 3 * fontMetrics().averageCharWidth()));
   syncing_ = false;
   viewport()->update();
 }
@@ -393,7 +396,14 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     grid_->OnLButtonDblClk({int(e->position().x()), int(e->position().y())}, Mods(e->modifiers()));
 }
 
-void GridWidget::wheelEvent(QWheelEvent* e) { grid_->OnMouseWheel(e->angleDelta().y()); }
+void GridWidget::wheelEvent(QWheelEvent* e) {
+  // A sideways wheel (or a touchpad) moves the table sideways, three arrow steps a notch.
+  if (const int dx = e->angleDelta().x(); dx != 0 && (grid_->ScrollBarState() & 1)) {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - dx * 3 * bar->singleStep() / 120);
+  }
+  if (const int dy = e->angleDelta().y(); dy != 0) grid_->OnMouseWheel(dy);
+}
 
 void GridWidget::timerEvent(QTimerEvent* e) {
   if (e->timerId() != autoScrollTimer_) return QAbstractScrollArea::timerEvent(e);
