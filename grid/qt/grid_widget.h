@@ -67,6 +67,9 @@ class GridWidget : public QAbstractScrollArea {
   void MarkDropCell(CCellID cell);
   class Bridge;
   void SyncScrollBars();
+  // A grid on a page that scrolls it together with its title strip (a
+  // scroll area around both): the focus cell is brought into the area's view.
+  void RevealFocusCellInScrollArea();
 
   CGridCtrl* grid_;
   std::unique_ptr<Bridge> bridge_;
