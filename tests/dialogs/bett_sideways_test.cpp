@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
 #include <memory>
 
 #include "beam/data/grumdata.h"
@@ -85,6 +86,7 @@ TEST_F(BettSidewaysTest, TabToTheWidthShowsEachCellWholeAndTheTypedWidthIsStored
   ASSERT_EQ(g.GetFocusCell(), CCellID(1, BedGrid::kColBreite));
   Type(view_, "45");
   EXPECT_TRUE(WhollyShown(1, BedGrid::kColBreite));
+  if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) host_->grab().save(QString(shot) + "/bett_sideways_width.png");
   Press(view_, Qt::Key_Return);
   // Shift+Tab back to the name brings the left part back into view.
   for (int i = 0; i < 10 && g.GetFocusCell().col != BedGrid::kColName; ++i) {

@@ -7,6 +7,7 @@
 
 #include <QScrollBar>
 #include <QTest>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -93,7 +94,12 @@ TEST_F(VarDefSidewaysTest, TheBarMovesByPixelsAndAtItsEndTheLastColumnIsWholeAnd
   EXPECT_EQ(g.GetScrollPos32(SB_HORZ), 7);
   ASSERT_TRUE(g.GetCellRect(1, SheetGrid::kColName, &after));
   EXPECT_EQ(after.left, before.left - 7);
+  if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) {
+    bar->setValue(bar->maximum() / 2);
+    host_->grab().save(QString(shot) + "/var_def_sideways_half.png");
+  }
   bar->setValue(bar->maximum());
+  if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) host_->grab().save(QString(shot) + "/var_def_sideways_end.png");
   EXPECT_TRUE(WhollyInView(1, SheetGrid::kColExport));
   ASSERT_TRUE(g.GetCellRect(1, SheetGrid::kColExport, &after));
   EXPECT_EQ(after.right, view_->viewport()->width() - 1);
