@@ -229,6 +229,9 @@ class CGridCtrl {
   void OnVScroll(int code, int thumbPos = 0);
   void OnHScroll(int code, int thumbPos = 0);
   void EnsureVisible(int row, int col);
+  // A grid shown over another grid's columns (a title strip) takes that
+  // grid's horizontal position as it is and shows no scroll bars of its own.
+  void FollowHorizontalPosition(int pos);
 
   // ---- sizing to contents ----
   bool AutoSizeColumn(int col, int style = 0, bool resetScroll = true);
@@ -406,6 +409,7 @@ class CGridCtrl {
   std::vector<int> rowHeights_, colWidths_;
   int vScrollMax_ = 0, hScrollMax_ = 0, vScrollPage_ = 0, hScrollPage_ = 0;
   int vScrollPos_ = 0, hScrollPos_ = 0;
+  bool followsOther_ = false;  // see FollowHorizontalPosition
   UINT enterKeyAs_ = VK_TAB;
   bool singleClickEdit_ = false;
   CellFactory cellClass_;

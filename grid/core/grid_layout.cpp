@@ -383,8 +383,11 @@ void CGridCtrl::EnableScrollBars(int bar, bool show) {
 }
 
 bool CGridCtrl::SetScrollPos32(int bar, int pos) {
-  // As a scroll bar does: the position stays within 0 .. max - page + 1.
-  const int maxPos = std::max(0, GetScrollMax(bar) - std::max(GetScrollPage(bar), 1) + 1);
+  // As a scroll bar does: the position stays within 0 .. max - page + 1; a
+  // follower's within its scrolling width.
+  const int maxPos = followsOther_ && bar == SB_HORZ
+                         ? int(std::max(0LL, GetVirtualWidth() - GetFixedColumnWidth()))
+                         : std::max(0, GetScrollMax(bar) - std::max(GetScrollPage(bar), 1) + 1);
   pos = std::clamp(pos, 0, maxPos);
   (bar == SB_HORZ ? hScrollPos_ : vScrollPos_) = pos;
   ResetTopLeft();
@@ -392,9 +395,23 @@ bool CGridCtrl::SetScrollPos32(int bar, int pos) {
   return true;
 }
 
+void CGridCtrl::FollowHorizontalPosition(int pos) {
+  followsOther_ = true;
+  if (scrollBarState_ != 0) EnableScrollBars(SB_BOTH, false);
+  hScrollMax_ = vScrollMax_ = hScrollPage_ = vScrollPage_ = 0;
+  if (pos == hScrollPos_) return;
+  SetScrollPos32(SB_HORZ, pos);
+  Invalidate();
+}
+
 void CGridCtrl::ResetScrollBars() {
   ResetTopLeft();
   if (!allowDraw_ || !created_) return;
+  if (followsOther_) {
+    FollowHorizontalPosition(hScrollPos_);
+    SetScrollPos32(SB_HORZ, hScrollPos_);
+    return;
+  }
   CRect rect{0, 0, windowWidth_, windowHeight_};
   if (rect.IsRectEmpty()) return;
   rect.left += GetFixedColumnWidth();

@@ -264,6 +264,7 @@ void GridWidget::SyncScrollBars() {
   horizontalScrollBar()->setSingleStep(std::max(2, 3 * fontMetrics().averageCharWidth()));
   syncing_ = false;
   viewport()->update();
+  PositionsSynced();
 }
 
 void GridWidget::paintEvent(QPaintEvent* e) {

@@ -56,6 +56,8 @@ class GridWidget : public QAbstractScrollArea {
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  // After the bars were brought in line with the grid's positions.
+  virtual void PositionsSynced() {}
   // The left button as the grid sees it; a suite grid runs its own handlers.
   virtual void LeftButtonDown(CPoint p, KeyMods mods);
   virtual void LeftButtonUp(CPoint p, KeyMods mods);
