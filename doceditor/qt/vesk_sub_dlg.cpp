@@ -129,6 +129,10 @@ CVeskSubDlg::CVeskSubDlg(CVeskSubData* doc, QWidget* parent) : grum::ui::DialogB
   edit_->LoadDefaultTemplate();
 
   BuildToolBars();
+  // Never narrower than the wider bar: in any window the page is put into,
+  // every button stays on its bar instead of going to the overflow menu.
+  const QMargins m = layout->contentsMargins();
+  setMinimumWidth(std::max(bar1_->sizeHint().width(), bar2_->sizeHint().width()) + m.left() + m.right());
   BuildCommands();
   BuildAccelerators();
   searchDialog_ = [this](VeskTextEdit::SearchRequest& r, bool replace) { return RunSearchDialog(r, replace); };

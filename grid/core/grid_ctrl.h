@@ -229,6 +229,9 @@ class CGridCtrl {
   void OnVScroll(int code, int thumbPos = 0);
   void OnHScroll(int code, int thumbPos = 0);
   void EnsureVisible(int row, int col);
+  // A grid shown over another grid's columns (a title strip) takes that
+  // grid's horizontal position as it is and shows no scroll bars of its own.
+  void FollowHorizontalPosition(int pos);
 
   // ---- sizing to contents ----
   bool AutoSizeColumn(int col, int style = 0, bool resetScroll = true);
@@ -346,6 +349,9 @@ class CGridCtrl {
   };
   CGridCellBase* CellAt(int row, int col) const;
   void ResetTopLeft() { topLeftCache_ = {-1, -1}; }
+  // Where the top-left non-fixed column starts in client pixels: the fixed
+  // width, less the part of that column scrolled under the fixed columns.
+  int NonFixedLeft() const;
   // Clears the selection but keeps the focus cell (structure changes move it).
   void ClearSelection();
   void MarkSelected(int row, int col, bool on);
@@ -403,6 +409,7 @@ class CGridCtrl {
   std::vector<int> rowHeights_, colWidths_;
   int vScrollMax_ = 0, hScrollMax_ = 0, vScrollPage_ = 0, hScrollPage_ = 0;
   int vScrollPos_ = 0, hScrollPos_ = 0;
+  bool followsOther_ = false;  // see FollowHorizontalPosition
   UINT enterKeyAs_ = VK_TAB;
   bool singleClickEdit_ = false;
   CellFactory cellClass_;
@@ -412,6 +419,7 @@ class CGridCtrl {
   CPoint leftClickDownPoint_, lastMousePoint_;
   CCellID leftClickDownCell_, selectionStartCell_, focusCell_;
   mutable CCellID topLeftCache_;
+  mutable int topLeftColStart_ = 0;  // the top-left column's offset in the scrolling width
   int resizeCaptureRange_ = 3;
   bool allowRowResize_ = true, allowColumnResize_ = true;
   int rowsPerWheelNotch_ = 3;

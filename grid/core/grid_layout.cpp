@@ -6,12 +6,22 @@
 
 CCellID CGridCtrl::GetTopleftNonFixedCell(bool forceRecalc) const {
   if (!forceRecalc && topLeftCache_.row >= 0 && topLeftCache_.col >= 0) return topLeftCache_;
+  // Columns scroll by pixels: the top-left column is the one the position
+  // falls into, and a part of it may lie under the fixed columns. Rows
+  // scroll by whole rows.
   int col = fixedColCount_, right = 0;
-  while (right < hScrollPos_ && col < colCount_ - 1) right += colWidths_[std::size_t(col++)];
+  while (right < hScrollPos_ && col < colCount_ - 1 && right + colWidths_[std::size_t(col)] <= hScrollPos_)
+    right += colWidths_[std::size_t(col++)];
+  topLeftColStart_ = right;
   int row = fixedRowCount_, bottom = 0;
   while (bottom < vScrollPos_ && row < rowCount_ - 1) bottom += rowHeights_[std::size_t(row++)];
   topLeftCache_ = {row, col};
   return topLeftCache_;
+}
+
+int CGridCtrl::NonFixedLeft() const {
+  GetTopleftNonFixedCell();
+  return GetFixedColumnWidth() - (hScrollPos_ - topLeftColStart_);
 }
 
 bool CGridCtrl::GetCellOrigin(int row, int col, CPoint* p) const {
@@ -22,7 +32,7 @@ bool CGridCtrl::GetCellOrigin(int row, int col, CPoint* p) const {
   if (col < fixedColCount_) {
     for (int c = 0; c < col; ++c) x += colWidths_[std::size_t(c)];
   } else {
-    x = GetFixedColumnWidth();
+    x = NonFixedLeft();
     for (int c = tl.col; c < col; ++c) x += colWidths_[std::size_t(c)];
   }
   if (row < fixedRowCount_) {
@@ -81,7 +91,7 @@ CCellID CGridCtrl::GetCellFromPt(CPoint p, bool allowFixed) const {
     }
     id.col = c;
   } else {
-    int x = fw, c = tl.col;
+    int x = NonFixedLeft(), c = tl.col;
     for (; c < colCount_; ++c) {
       x += colWidths_[std::size_t(c)];
       if (x > p.x) break;
@@ -123,7 +133,7 @@ bool CGridCtrl::IsCellVisible(int row, int col) const {
   if (col < fixedColCount_) {
     for (int c = 0; c < col; ++c) x += colWidths_[std::size_t(c)];
   } else {
-    x = GetFixedColumnWidth();
+    x = NonFixedLeft();
     for (int c = tl.col; c < col; ++c) x += colWidths_[std::size_t(c)];
   }
   if (x >= client.right) return false;
@@ -148,7 +158,7 @@ CCellRange CGridCtrl::GetVisibleNonFixedCellRange(CRect* rect, bool forceRecalc)
       break;
     }
   }
-  int right = GetFixedColumnWidth(), c = tl.col;
+  int right = NonFixedLeft(), c = tl.col;
   for (; c < colCount_; ++c) {
     right += colWidths_[std::size_t(c)];
     if (right >= client.right) {
@@ -170,14 +180,17 @@ CCellRange CGridCtrl::GetUnobstructedNonFixedCellRange(bool forceRecalc) const {
   }
   int maxRow = std::min(r, rowCount_ - 1);
   if (maxRow > 0 && bottom > client.bottom) --maxRow;
-  int right = GetFixedColumnWidth(), c = tl.col;
+  const int left = NonFixedLeft();
+  int right = left, c = tl.col;
   for (; c < colCount_; ++c) {
     right += colWidths_[std::size_t(c)];
     if (right >= client.right) break;
   }
   int maxCol = std::min(c, colCount_ - 1);
   if (maxCol > 0 && right > client.right) --maxCol;
-  return {tl.row, tl.col, maxRow, maxCol};
+  // Nor the top-left column while a part of it lies under the fixed ones.
+  const int minCol = left < GetFixedColumnWidth() && tl.col < maxCol ? tl.col + 1 : tl.col;
+  return {tl.row, minCol, maxRow, maxCol};
 }
 
 // ---- painting ----
@@ -252,19 +265,25 @@ void CGridCtrl::OnDraw(GridPainter* dc) {
       colsFrom(0, fixedColCount_ - 1, -1,
                [&](int c, int left, int right) { DrawCell(dc, r, c, {left, top, right, bottom}, false); });
     });
-  if (range.minCol >= 0)
+  // The scrolling columns start where the top-left one does, perhaps under
+  // the fixed columns, and are clipped to the right of them.
+  const int left0 = NonFixedLeft();
+  if (range.minCol >= 0 && clip.right > fw) {
+    dc->PushClip({fw, clip.top, clip.right, clip.bottom});
     rowsFrom(0, fixedRowCount_ - 1, -1, [&](int r, int top, int bottom) {
-      colsFrom(range.minCol, range.maxCol, fw - 1,
+      colsFrom(range.minCol, range.maxCol, left0 - 1,
                [&](int c, int left, int right) { DrawCell(dc, r, c, {left, top, right, bottom}, false); });
     });
-  if (range.minRow >= 0 && range.minCol >= 0)
-    rowsFrom(range.minRow, range.maxRow, fh - 1, [&](int r, int top, int bottom) {
-      colsFrom(range.minCol, range.maxCol, fw - 1,
-               [&](int c, int left, int right) { DrawCell(dc, r, c, {left, top, right, bottom}, false); });
-    });
+    if (range.minRow >= 0)
+      rowsFrom(range.minRow, range.maxRow, fh - 1, [&](int r, int top, int bottom) {
+        colsFrom(range.minCol, range.maxCol, left0 - 1,
+                 [&](int c, int left, int right) { DrawCell(dc, r, c, {left, top, right, bottom}, false); });
+      });
+    dc->PopClip();
+  }
 
   if (gridLines_ & 2) {
-    int x = fw;
+    int x = left0;
     for (int c = range.minCol; c >= 0 && c <= range.maxCol; ++c) {
       if (colWidths_[std::size_t(c)] <= 0) continue;
       x += colWidths_[std::size_t(c)];
@@ -293,11 +312,15 @@ bool CGridCtrl::RedrawCell(int row, int col, GridPainter* dc) {
   CGridCellBase* cell = GetCell(row, col);
   if (!cell) return false;
   cell->SetCoords(row, col);
+  // A scrolling column never paints over the fixed ones.
+  const bool scrolls = col >= fixedColCount_;
+  if (scrolls) dc->PushClip({GetFixedColumnWidth(), 0, GetClientRect().right, GetClientRect().bottom});
   const bool ok = cell->Draw(dc, row, col, rect, true);
   if (!IsCellFixed(row, col)) {
     if (gridLines_ & 1) dc->Line({rect.left, rect.bottom}, {rect.right + 1, rect.bottom}, gridLineColour_);
     if (gridLines_ & 2) dc->Line({rect.right, rect.top}, {rect.right, rect.bottom + 1}, gridLineColour_);
   }
+  if (scrolls) dc->PopClip();
   return ok;
 }
 
@@ -360,8 +383,11 @@ void CGridCtrl::EnableScrollBars(int bar, bool show) {
 }
 
 bool CGridCtrl::SetScrollPos32(int bar, int pos) {
-  // As a scroll bar does: the position stays within 0 .. max - page + 1.
-  const int maxPos = std::max(0, GetScrollMax(bar) - std::max(GetScrollPage(bar), 1) + 1);
+  // As a scroll bar does: the position stays within 0 .. max - page + 1; a
+  // follower's within its scrolling width.
+  const int maxPos = followsOther_ && bar == SB_HORZ
+                         ? int(std::max(0LL, GetVirtualWidth() - GetFixedColumnWidth()))
+                         : std::max(0, GetScrollMax(bar) - std::max(GetScrollPage(bar), 1) + 1);
   pos = std::clamp(pos, 0, maxPos);
   (bar == SB_HORZ ? hScrollPos_ : vScrollPos_) = pos;
   ResetTopLeft();
@@ -369,9 +395,23 @@ bool CGridCtrl::SetScrollPos32(int bar, int pos) {
   return true;
 }
 
+void CGridCtrl::FollowHorizontalPosition(int pos) {
+  followsOther_ = true;
+  if (scrollBarState_ != 0) EnableScrollBars(SB_BOTH, false);
+  hScrollMax_ = vScrollMax_ = hScrollPage_ = vScrollPage_ = 0;
+  if (pos == hScrollPos_) return;
+  SetScrollPos32(SB_HORZ, pos);
+  Invalidate();
+}
+
 void CGridCtrl::ResetScrollBars() {
   ResetTopLeft();
   if (!allowDraw_ || !created_) return;
+  if (followsOther_) {
+    FollowHorizontalPosition(hScrollPos_);
+    SetScrollPos32(SB_HORZ, hScrollPos_);
+    return;
+  }
   CRect rect{0, 0, windowWidth_, windowHeight_};
   if (rect.IsRectEmpty()) return;
   rect.left += GetFixedColumnWidth();
@@ -385,9 +425,17 @@ void CGridCtrl::ResetScrollBars() {
   CSize visible{rect.Width(), rect.Height()};
   const long long nh = GetVirtualHeight() - GetFixedRowHeight();
   const long long nw = GetVirtualWidth() - GetFixedColumnWidth();
-  if (visible.cy < nh) visible.cx -= sysMetrics_.cxVScroll;
-  if (visible.cx < nw) visible.cy -= sysMetrics_.cyHScroll;
-  const bool vbar = visible.cy < nh, hbar = visible.cx < nw;
+  bool vbar = visible.cy < nh;
+  if (vbar) visible.cx -= sysMetrics_.cxVScroll;
+  const bool hbar = visible.cx < nw;
+  if (hbar) visible.cy -= sysMetrics_.cyHScroll;
+  // A vertical bar that only the horizontal one makes needed takes its width
+  // too: else the page would be wider than the room, and the last column
+  // could never be scrolled wholly into view.
+  if (!vbar && visible.cy < nh) {
+    vbar = true;
+    visible.cx -= sysMetrics_.cxVScroll;
+  }
   EnableScrollBars(SB_VERT, vbar);
   EnableScrollBars(SB_HORZ, hbar);
   vScrollMax_ = vbar ? int(nh - 1) : 0;
@@ -411,16 +459,22 @@ void CGridCtrl::ScrollLines(int bar, int code, int thumb) {
   const int page = vert ? client.Height() - GetFixedRowHeight() : client.Width() - GetFixedColumnWidth();
   const CCellID tl = GetTopleftNonFixedCell();
   int first = vert ? tl.row : tl.col;
+  // Horizontally a line is the rest of the top-left column: its right edge
+  // comes to the fixed columns (down), or its left edge does (up) and, when
+  // it already is there, the one of the column before it.
+  const int firstStart = vert ? pos : topLeftColStart_;
   switch (code) {
     case SB_LINEDOWN:
       if (pos < maxPos) {
         while (first < count - 1 && sizes[std::size_t(first)] < 1) ++first;
-        if (first >= 0 && first < count) SetScrollPos32(bar, pos + sizes[std::size_t(first)]);
+        if (first >= 0 && first < count) SetScrollPos32(bar, firstStart + sizes[std::size_t(first)]);
         if (GetScrollPos32(bar) == pos) return;
       }
       break;
     case SB_LINEUP:
-      if (pos > 0 && first > fixedCount) {
+      if (!vert && pos > firstStart) {
+        SetScrollPos32(bar, firstStart);
+      } else if (pos > 0 && first > fixedCount) {
         int use = first - 1;
         while (use > fixedCount && sizes[std::size_t(use)] < 1) --use;
         SetScrollPos32(bar, std::max(0, pos - sizes[std::size_t(use)]));
@@ -435,7 +489,8 @@ void CGridCtrl::ScrollLines(int bar, int code, int thumb) {
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
       SetScrollPos32(bar, thumb);
-      if (GetTopleftNonFixedCell(true) == tl) return;
+      // Columns follow the thumb pixel by pixel, rows row by row.
+      if (vert ? GetTopleftNonFixedCell(true) == tl : GetScrollPos32(bar) == pos) return;
       break;
     }
     case SB_TOP:
@@ -455,12 +510,27 @@ void CGridCtrl::OnHScroll(int code, int thumbPos) { ScrollLines(SB_HORZ, code, t
 
 void CGridCtrl::EnsureVisible(int row, int col) {
   if (!allowDraw_ || !IsValid(row, col)) return;
+  // Columns by pixels: the whole cell comes into view with as little
+  // movement as can be; a cell wider than the room shows its left part.
+  if (col >= fixedColCount_ && colWidths_[std::size_t(col)] > 0) {
+    long long start = 0;
+    for (int c = fixedColCount_; c < col; ++c) start += colWidths_[std::size_t(c)];
+    const long long end = start + colWidths_[std::size_t(col)];
+    const int room = GetClientRect().Width() - GetFixedColumnWidth();
+    long long want = hScrollPos_;
+    if (start < want)
+      want = start;
+    else if (end > want + room)
+      want = std::min(start, end - room);
+    if (want != hScrollPos_) {
+      EndEditing();
+      titleTip_.Hide();
+      SetScrollPos32(SB_HORZ, int(want));
+      Invalidate();
+    }
+  }
   const CCellRange vis = GetVisibleNonFixedCellRange();
-  int right = col - vis.maxCol, left = vis.minCol - col, down = row - vis.maxRow, up = vis.minRow - row;
-  for (int c = vis.maxCol + 1; right > 0 && c < colCount_; --right, ++c)
-    if (colWidths_[std::size_t(c)] > 0) OnHScroll(SB_LINEDOWN);
-  for (int c = vis.minCol - 1; left > 0 && c >= 0; --left, --c)
-    if (colWidths_[std::size_t(c)] > 0) OnHScroll(SB_LINEUP);
+  int down = row - vis.maxRow, up = vis.minRow - row;
   for (int r = vis.maxRow + 1; down > 0 && r < rowCount_; --down, ++r)
     if (rowHeights_[std::size_t(r)] > 0) OnVScroll(SB_LINEDOWN);
   for (int r = vis.minRow - 1; up > 0 && r >= 0; --up, --r)
@@ -468,11 +538,6 @@ void CGridCtrl::EnsureVisible(int row, int col) {
   // One more line while only a part of the cell shows.
   const CRect client = GetClientRect();
   CRect cell;
-  while (GetCellRect(row, col, &cell) && cell.right > client.right && cell.left > GetFixedColumnWidth()) {
-    const int before = hScrollPos_;
-    OnHScroll(SB_LINEDOWN);
-    if (hScrollPos_ == before) break;
-  }
   while (GetCellRect(row, col, &cell) && cell.bottom > client.bottom && cell.top > GetFixedRowHeight()) {
     const int before = vScrollPos_;
     OnVScroll(SB_LINEDOWN);

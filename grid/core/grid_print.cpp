@@ -36,6 +36,8 @@ class PrintPainter : public GridPainter {
     grey.colour = shaded_ ? C(run.colour) : 0x000000;
     to_.DrawRun(grey);
   }
+  void PushClip(const CRect& r) override { to_.PushClip(r); }
+  void PopClip() override { to_.PopClip(); }
 
  private:
   COLORREF C(COLORREF c) const { return gridtransfer::PrintColour(c, mono_); }

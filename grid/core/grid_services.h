@@ -88,6 +88,11 @@ class GridPainter {
   virtual void DrawSunkenEdge(const CRect& r) = 0;
   virtual void DrawImage(int index, CPoint at) = 0;
   virtual void DrawRun(const PaintRun& run) = 0;
+  // Limits the commands up to the matching PopClip to a rectangle (nested
+  // clips intersect). The scrolling cells are clipped to the right of the
+  // fixed columns, under which a column scrolled by pixels partly lies.
+  virtual void PushClip(const CRect&) {}
+  virtual void PopClip() {}
 };
 
 // Notifications to the owner. `range` is set for the cache hint, `item` for

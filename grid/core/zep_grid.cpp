@@ -562,6 +562,10 @@ void CZEPGridCtrl::AdjustColumnWidths() {
     for (int g = 0; g <= last; ++g) sum += m_headerGrid.GetColumnWidth(g);
     const int client = GetClientRect().Width();
     if (sum < client) m_headerGrid.SetColumnWidth(last, m_headerGrid.GetColumnWidth(last) + client - sum);
+    // A table wider than its window: the last title spans its columns, so
+    // that it stays over them when the strip follows the table sideways.
+    const int spans = groups[std::size_t(last)].width;
+    if (m_headerGrid.GetColumnWidth(last) < spans) m_headerGrid.SetColumnWidth(last, spans);
   }
   m_headerGrid.Invalidate();
 }

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <map>
@@ -258,8 +259,12 @@ void GridWidget::SyncScrollBars() {
     sb->setPageStep(page);
     sb->setValue(grid_->GetScrollPos32(bar));
   }
+  // The table moves sideways by pixels: an arrow of the bar moves it by a
+  // few characters, not by one pixel.
+  horizontalScrollBar()->setSingleStep(std::max(2, 3 * fontMetrics().averageCharWidth()));
   syncing_ = false;
   viewport()->update();
+  PositionsSynced();
 }
 
 void GridWidget::paintEvent(QPaintEvent* e) {
@@ -310,7 +315,25 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
   }
   if (const UINT ch = CharOf(e); ch && e->key() != Qt::Key_Space) grid_->OnChar(ch, mods);
   else if (e->key() == Qt::Key_Space) grid_->OnChar(VK_SPACE, mods);
+  RevealFocusCellInScrollArea();
   e->accept();
+}
+
+void GridWidget::RevealFocusCellInScrollArea() {
+  const CCellID cell = grid_->GetFocusCell();
+  CRect r;
+  if (!grid_->IsValid(cell) || !grid_->GetCellRect(cell.row, cell.col, &r)) return;
+  for (QWidget* p = parentWidget(); p != nullptr; p = p->parentWidget()) {
+    auto* area = qobject_cast<QScrollArea*>(p);
+    if (area == nullptr || area->widget() == nullptr || !area->widget()->isAncestorOf(this)) continue;
+    // The far corner first, then the near one: a cell wider than the area shows its left part.
+    const QPoint farCorner = viewport()->mapTo(area->widget(), QPoint(r.right, r.bottom));
+    const QPoint nearCorner = viewport()->mapTo(area->widget(), QPoint(r.left, r.top));
+    // (A margin of 1: with none the area stops one pixel short of the point.)
+    area->ensureVisible(farCorner.x(), farCorner.y(), 1, 1);
+    area->ensureVisible(nearCorner.x(), nearCorner.y(), 0, 0);
+    return;
+  }
 }
 
 bool GridWidget::focusNextPrevChild(bool next) {
@@ -325,11 +348,17 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
     auto* k = static_cast<QKeyEvent*>(e);
     const KeyMods mods = Mods(k->modifiers());
     const UINT vk = VirtualKey(k->key());
-    if (vk && grid_->EditorKeyDown(vk, mods)) return true;
+    if (vk && grid_->EditorKeyDown(vk, mods)) {
+      RevealFocusCellInScrollArea();
+      return true;
+    }
     const UINT ch = CharOf(k);
     if (ch && (ch < 32) && grid_->EditorChar(ch == VK_TAB && k->key() == Qt::Key_Backtab ? VK_TAB : ch,
-                                             k->key() == Qt::Key_Backtab ? KeyMods{.shift = true} : mods))
+                                             k->key() == Qt::Key_Backtab ? KeyMods{.shift = true} : mods)) {
+      // Tab and Return end the edit and go on to the next cell.
+      RevealFocusCellInScrollArea();
       return true;
+    }
     return false;
   }
   if (e->type() == QEvent::ContextMenu) {
@@ -393,7 +422,14 @@ void GridWidget::mouseDoubleClickEvent(QMouseEvent* e) {
     grid_->OnLButtonDblClk({int(e->position().x()), int(e->position().y())}, Mods(e->modifiers()));
 }
 
-void GridWidget::wheelEvent(QWheelEvent* e) { grid_->OnMouseWheel(e->angleDelta().y()); }
+void GridWidget::wheelEvent(QWheelEvent* e) {
+  // A sideways wheel (or a touchpad) moves the table sideways, three arrow steps a notch.
+  if (const int dx = e->angleDelta().x(); dx != 0 && (grid_->ScrollBarState() & 1)) {
+    QScrollBar* bar = horizontalScrollBar();
+    bar->setValue(bar->value() - dx * 3 * bar->singleStep() / 120);
+  }
+  if (const int dy = e->angleDelta().y(); dy != 0) grid_->OnMouseWheel(dy);
+}
 
 void GridWidget::timerEvent(QTimerEvent* e) {
   if (e->timerId() != autoScrollTimer_) return QAbstractScrollArea::timerEvent(e);

@@ -56,6 +56,8 @@ class GridWidget : public QAbstractScrollArea {
   void dragMoveEvent(QDragMoveEvent* e) override;
   void dragLeaveEvent(QDragLeaveEvent* e) override;
   void dropEvent(QDropEvent* e) override;
+  // After the bars were brought in line with the grid's positions.
+  virtual void PositionsSynced() {}
   // The left button as the grid sees it; a suite grid runs its own handlers.
   virtual void LeftButtonDown(CPoint p, KeyMods mods);
   virtual void LeftButtonUp(CPoint p, KeyMods mods);
@@ -67,6 +69,9 @@ class GridWidget : public QAbstractScrollArea {
   void MarkDropCell(CCellID cell);
   class Bridge;
   void SyncScrollBars();
+  // A grid on a page that scrolls it together with its title strip (a
+  // scroll area around both): the focus cell is brought into the area's view.
+  void RevealFocusCellInScrollArea();
 
   CGridCtrl* grid_;
   std::unique_ptr<Bridge> bridge_;

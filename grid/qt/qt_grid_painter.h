@@ -37,6 +37,11 @@ class QtPainter : public GridPainter {
   void DrawSunkenEdge(const CRect& r) override;
   void DrawImage(int, CPoint) override {}
   void DrawRun(const PaintRun& run) override;
+  void PushClip(const CRect& r) override {
+    p_.save();
+    p_.setClipRect(QRect(r.left, r.top, r.Width(), r.Height()), Qt::IntersectClip);
+  }
+  void PopClip() override { p_.restore(); }
 
  private:
   QPainter& p_;

@@ -140,6 +140,12 @@ GridWidget* SuiteGridWidget::CreateTitleStrip(QWidget* parent) {
 void SuiteGridWidget::resizeEvent(QResizeEvent* e) {
   GridWidget::resizeEvent(e);
   if (adjustOnResize_) suite_->AdjustColumnWidths();
+  PositionsSynced();
+}
+
+void SuiteGridWidget::PositionsSynced() {
+  if (strip_ && suite_->HeaderGrid().HasWindow())
+    suite_->HeaderGrid().FollowHorizontalPosition(suite_->GetScrollPos32(SB_HORZ));
 }
 
 void SuiteGridWidget::setVisible(bool visible) {

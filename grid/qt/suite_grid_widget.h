@@ -61,6 +61,8 @@ class SuiteGridWidget : public GridWidget {
   void LeftButtonDown(CPoint p, KeyMods mods) override;
   void LeftButtonUp(CPoint p, KeyMods mods) override;
   void resizeEvent(QResizeEvent* e) override;
+  // The title strip follows the table sideways.
+  void PositionsSynced() override;
 
  private:
   class Popup;

@@ -153,7 +153,9 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
   // 2 * 3 = 6 m, shown in the table of the fields.
   EXPECT_DOUBLE_EQ(sys->SystemGrid().GetCDouble(2, CStabSysGrid::kColLaenge).GetValue(), 6.0);
 
-  // The export box is stored with the next exchange.
+  // The export box is stored with the next exchange; a person clicks it on
+  // the sheet's own tab.
+  ClickTab(d->Tabs(), grum::dialogs::kPageVarDef);
   Click(view, 1, G::kColExport);
   auto saved = Saved();
   ASSERT_EQ(saved->varDef.GetSize(), 1);
