@@ -1144,11 +1144,12 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         trial.SetText(std::string(Trim(text)));
         double result = 0.0;
         CZEPParser* parser = trial.m_pParser ? trial.m_pParser : &theParser();
-        const std::size_t warningsBefore = parser->m_aWarnings.size();
-        if (!trial.IsFormula() || !parser->Evaluate(trial.GetText(), &result) || !std::isfinite(result)) {
-          // The evaluator's own reason, when it gave one.
+        const bool formula = trial.IsFormula();
+        if (!formula || !parser->Evaluate(trial.GetText(), &result) || !std::isfinite(result)) {
+          // The evaluator's own reason, when it gave one. Evaluate starts the
+          // list afresh, so what it holds after a try is this text's.
           std::string reason;
-          for (std::size_t i = parser->m_aWarnings.size(); i > warningsBefore; --i)
+          for (std::size_t i = formula ? parser->m_aWarnings.size() : 0; i > 0; --i)
             if (parser->m_aWarnings[i - 1].nKind & grum::formula::kWarnError) {
               reason = parser->m_aWarnings[i - 1].strText;
               break;

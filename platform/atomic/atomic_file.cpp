@@ -1,5 +1,6 @@
 #include "platform/atomic/atomic_file.h"
 #include "platform/loc/loc.h"
+#include "platform/lock/file_lock.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -169,7 +170,7 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
     return false;
   }
   // Marks the temp file as belonging to a running save (see RemoveStaleTempFiles).
-  flock(fd, LOCK_EX | LOCK_NB);
+  const bool tempLocked = flock(fd, LOCK_EX | LOCK_NB) == 0;
   TakeModeOf(fd, exists, st);
   auto fail = [&](const char* what, int e) {
     close(fd);
@@ -231,8 +232,16 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
   writeAll(buffer.data(), buffer.size());
   if (writeError) return fail("Fehler beim Schreiben von", writeError);
   if (Fault(Stage::Sync) || fsync(fd) != 0) return fail("Fehler beim Schreiben von", errno);
+  // A copy of the descriptor keeps the temp file locked through the rename,
+  // so that a lock this process holds on the target goes over to the new
+  // file without a moment in which another program could take it.
+  const int keep = tempLocked ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+  auto dropKeep = [keep] {
+    if (keep >= 0) close(keep);
+  };
   if (close(fd) != 0) {
     int e = errno;
+    dropKeep();
     unlink(tmpl.c_str());
     SetErr(err, "Fehler beim Schreiben von", path, e);
     return false;
@@ -242,15 +251,19 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
   struct stat now {};
   const bool existsNow = stat(target.c_str(), &now) == 0;
   if (existsNow && !MayReplace(path, target, now, err)) {
+    dropKeep();
     unlink(tmpl.c_str());
     return false;
   }
   if (Fault(Stage::Rename) || rename(tmpl.c_str(), target.c_str()) != 0) {
     int e = errno;
+    dropKeep();
     unlink(tmpl.c_str());
     SetErr(err, "Datei kann nicht ersetzt werden:", path, e);
     return false;
   }
+  if (existsNow && keep >= 0) grum::lock::FollowReplacement(now.st_dev, now.st_ino, keep);
+  dropKeep();
   SyncFolder(folder);
   t_failure = Failure::None;
   if (err) err->clear();
@@ -271,15 +284,23 @@ bool PlaceFile(const std::string& staged, const std::string& path, std::string* 
   TakeModeOf(fd, exists, st);
   const bool synced = fsync(fd) == 0;
   const int e = errno;
-  close(fd);
   if (!synced) {
+    close(fd);
     SetErr(err, "Fehler beim Schreiben von", path, e);
     return false;
   }
+  // Locked through the rename, for a lock held on the target (see WriteFileAtomic).
+  const bool locked = flock(fd, LOCK_EX | LOCK_NB) == 0;
+  struct stat now {};
+  const bool existsNow = stat(target.c_str(), &now) == 0;
   if (Fault(Stage::Rename) || rename(staged.c_str(), target.c_str()) != 0) {
-    SetErr(err, "Datei kann nicht ersetzt werden:", path, errno);
+    const int re = errno;
+    close(fd);
+    SetErr(err, "Datei kann nicht ersetzt werden:", path, re);
     return false;
   }
+  if (existsNow && locked) grum::lock::FollowReplacement(now.st_dev, now.st_ino, fd);
+  close(fd);
   SyncFolder(FolderOf(target));
   t_failure = Failure::None;
   if (err) err->clear();

@@ -3,9 +3,11 @@
 // stays intact or the new one is complete.
 //
 // The temp file is named ".grum-save-XXXXXX" (mkstemp) and its writer holds an
-// advisory lock (flock) on it while it writes. A save removes leftovers of that
-// pattern in its folder that are older than an hour and locked by nobody (a
-// writer that was killed).
+// advisory lock (flock) on it while it writes and through the rename, so that
+// a lock this process holds on the replaced file goes over to the new one
+// (grum::lock::FollowReplacement); PlaceFile does the same. A save removes
+// leftovers of that pattern in its folder that are older than an hour and
+// locked by nobody (a writer that was killed).
 //
 // A target that is a symbolic link is written through: the file it points to
 // is replaced, the link stays. A target whose mode bits give its owner no write

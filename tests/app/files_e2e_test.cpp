@@ -4,15 +4,18 @@
 // without the program's data, and wrong command lines.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <string>
-#include <thread>
 
 #include "platform/lock/file_lock.h"
 #include "tests/app/grum_process.h"
@@ -93,15 +96,24 @@ TEST_F(FilesE2E, ASecondProgramOnTheSamePositionWaitsThenRefuses) {
     }
   }
   {
-    // One that lets go within the wait: the second run goes on after it.
+    // One that lets go within the wait: the second run goes on after it. It
+    // lets go once the run has tried the lock: the run's try opens the
+    // position and closes it again when the lock is refused.
     grum::lock::FileLock other;
     ASSERT_EQ(other.Acquire(pos, std::chrono::milliseconds(0)), grum::lock::FileLock::Result::Locked);
-    std::thread release([&other] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(700));
-      other.Release();
-    });
-    const GrumRun r = Grum("calc '" + pos + "'");
-    release.join();
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, pos.c_str(), IN_CLOSE_NOWRITE), 0);
+    auto run = std::async(std::launch::async, [&] { return Grum("calc '" + pos + "'"); });
+    bool tried = false;
+    while (!tried && run.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+      pollfd ready{watch, POLLIN, 0};
+      tried = poll(&ready, 1, 100) > 0;  // the period only looks again whether the run ended
+    }
+    other.Release();
+    close(watch);
+    const GrumRun r = run.get();
+    EXPECT_TRUE(tried) << r.out;
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(grum::test::ReadFile(pos), before);
   }

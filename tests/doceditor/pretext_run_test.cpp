@@ -97,16 +97,23 @@ TEST(PreTextRun, MacroFilesDefaultsSettingsAndForeignScripts) {
     EXPECT_FALSE(LoadMacroFiles(doc, s, false));
     EXPECT_EQ(msgs.count(), 1u);
   }
-  // A script of another engine is kept and not run, with one note.
-  doc.VBScript = "Function Area(b, h)\n  Area = b * h\nEnd Function\n";
+  // A script of another engine is kept and not run, with one note per
+  // program run and script: a script this program has not seen yet, also
+  // when the test runs again in the same process.
+  static int runs = 0;
+  const std::string foreign =
+      "Function Area(b, h)\n  Area = b * h\nEnd Function\n' Lauf " + std::to_string(++runs) + "\n";
+  doc.VBScript = foreign;
   GlobalSettings().SetString("Vesk", "zepMacroFile", "");
   {
     grum::test::RecordMessages msgs;
     LoadMacroFiles(doc, s, true);
     EXPECT_EQ(msgs.count(), 1u);
     EXPECT_FALSE(s.Call("Area", {1, 2}, &v, &t));
+    LoadMacroFiles(doc, s, true);
+    EXPECT_EQ(msgs.count(), 1u) << "noted once";
   }
-  EXPECT_EQ(doc.VBScript, "Function Area(b, h)\n  Area = b * h\nEnd Function\n");
+  EXPECT_EQ(doc.VBScript, foreign);
 }
 
 TEST(PreTextRun, UndefinedExportsDisappearAndDefinedOnesTakeTheirValue) {

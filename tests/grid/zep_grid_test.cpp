@@ -223,6 +223,11 @@ TEST(ZepGrid, FormulaCellShowsItsValueAndKeepsItsFormula) {
   const std::string said = sink.Messages()[0].text;
   EXPECT_EQ(said.rfind("\"b*\" ist weder eine Zahl noch eine auswertbare Formel.", 0), 0u) << said;
   EXPECT_NE(said.find('\n'), std::string::npos) << said;
+  // So does the same text again: the reason does not depend on what the
+  // evaluator saw before.
+  EXPECT_FALSE(g.CommitCellText(2, 1, "b*"));
+  ASSERT_EQ(sink.Messages().size(), 2u);
+  EXPECT_EQ(sink.Messages()[1].text, said);
   EXPECT_EQ(g.GetCDouble(2, 1).GetValue(), 2.5);
   EXPECT_EQ(g.GetItemText(2, 1), "2.5");
   EXPECT_EQ(Only(g.Take(), "OnCellChanged"), Log{});

@@ -98,9 +98,13 @@ TEST(RuntimeClassTest, ComparedByNameCaseSensitively) {
 }
 
 TEST(ResStringTest, RegisteredTextsOnly) {
-  EXPECT_EQ(LoadResString(61234), "");
-  grum::RegisterResStrings({{61234, "Bettungsmodul"}});
-  EXPECT_EQ(LoadResString(61234), "Bettungsmodul");
+  // Registered texts stay for the program's run: a number of its own each
+  // time the test runs in the same process.
+  static unsigned id = 61234;
+  ++id;
+  EXPECT_EQ(LoadResString(id), "");
+  grum::RegisterResStrings({{id, "Bettungsmodul"}});
+  EXPECT_EQ(LoadResString(id), "Bettungsmodul");
 }
 
 TEST(ResStringTest, TheProgramsStringTable) {

@@ -3,6 +3,10 @@
 // minimal FTP server). Nothing goes to an outside address.
 #include "services/net/net.h"
 
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -203,11 +207,22 @@ class ServerTest : public ::testing::Test {
     std::filesystem::create_directories(root_ + "/pub/mit leer");
     WriteFile(dir_->file("server.py"), kServerScript);
     grum::proc::PosixRunner runner;
+    // The script renames its ports file into place once both servers listen.
+    const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (watch >= 0) inotify_add_watch(watch, dir_->path().c_str(), IN_MOVED_TO);
     process_ = runner.Start({"python3", dir_->file("server.py"), root_, dir_->file("ports")}).release();
+    // Wait until the servers have written their ports or the script died,
+    // however long a busy machine takes to start it.
+    while (process_ && !std::filesystem::exists(dir_->file("ports")) && process_->Running()) {
+      pollfd ready{watch, POLLIN, 0};
+      if (poll(&ready, 1, 100) > 0) {
+        char events[4096];
+        while (read(watch, events, sizeof events) > 0) {
+        }
+      }
+    }
+    if (watch >= 0) close(watch);
     if (!process_) return;
-    // Wait until the servers have written their ports (or the script died).
-    for (int i = 0; i < 200 && !std::filesystem::exists(dir_->file("ports")) && process_->Running(); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream in(dir_->file("ports"));
     in >> httpPort_ >> ftpPort_;
   }

@@ -1,8 +1,12 @@
 #include "services/proc/programs.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <gtest/gtest.h>
 
@@ -149,23 +153,27 @@ TEST(ExecProgTest, WithoutWaitTheProgramIsEndedWithTheObject) {
 
 TEST(ExecProgTest, WithoutWaitARealProgramIsEndedWithTheObject) {
   int pid = 0;
+  int ended = -1;  // readable once the program has ended
   {
-    CExecProg exec(std::vector<std::string>{"/bin/sh", "-c", "sleep 30"}, false, 0);
+    // A program that never ends by itself.
+    CExecProg exec(std::vector<std::string>{"/bin/sh", "-c", "sleep infinity"}, false, 0);
     exec.SetPollInterval(0);
     ASSERT_EQ(exec.Run(), 1);
     std::vector<int> windows;
     ASSERT_EQ(exec.GetWindows(windows), 1);
     pid = windows[0];
     EXPECT_TRUE(exec.AnyWindowAlive());
+    ended = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    ASSERT_GE(ended, 0) << strerror(errno);
   }
-  // The program was signalled and is reaped in the background; wait (bounded)
-  // until its id is gone.
-  bool gone = false;
-  for (int i = 0; i < 1000 && !gone; ++i) {
-    gone = kill(pid, 0) != 0;
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_TRUE(gone);
+  // The program was signalled: it ends (the limit only turns a hang into a
+  // failure). It is reaped in the background by a thread already waiting for
+  // it, so its id goes at once after.
+  pollfd end{ended, POLLIN, 0};
+  const bool signalled = poll(&end, 1, 10 * 60 * 1000) == 1;
+  close(ended);
+  EXPECT_TRUE(signalled);
+  while (signalled && kill(pid, 0) == 0) std::this_thread::yield();
 }
 
 TEST(ExecProgTest, AProgramThatEndsAtOnceStillCountsAsStarted) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "app/host/module.h"
 #include "platform/routines/routines.h"
@@ -22,11 +23,16 @@ TEST(ModuleSplit, TheSecondModuleLibraryOfAProcessIsRefusedWithAMessage) {
   Module withUi;
   EXPECT_FALSE(withUi.Load(kBin + "libgrum_ui.so"));
   EXPECT_NE(withUi.Error().find("schon eine andere Modulbibliothek"), std::string::npos) << withUi.Error();
-  // The registry kept the first library's routines and said so.
-  ASSERT_GE(messages.count(), 1u);
-  EXPECT_NE(messages.texts()[0].find("Die Routine 'interfaceFunc' der Bibliothek 'libgrum.so' ist schon"),
-            std::string::npos)
-      << messages.texts()[0];
+  // The registry kept the first library's routines and said so. A library
+  // stays loaded for the process's life, so its routines try to register
+  // only when the test first runs in the process.
+  static bool firstRun = true;
+  if (std::exchange(firstRun, false)) {
+    ASSERT_GE(messages.count(), 1u);
+    EXPECT_NE(messages.texts()[0].find("Die Routine 'interfaceFunc' der Bibliothek 'libgrum.so' ist schon"),
+              std::string::npos)
+        << messages.texts()[0];
+  }
   EXPECT_EQ(routines::FindRegistered("libgrum.so", "interfaceFunc").routine, before.routine);
   EXPECT_EQ(withUi.InterfaceFunc(0), 0);  // the refused library is never called
 
