@@ -474,7 +474,9 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
     std::vector<std::string> why;
     EXPECT_EQ(g.CheckPlausibility(why, 0), c.cut == 0);
     EXPECT_EQ(why.size(), c.cut == 0 ? 0u : 1u);
-    if (!why.empty()) EXPECT_NE(why[0].find("nicht berechnet"), std::string::npos) << why[0];
+    if (!why.empty()) {
+      EXPECT_NE(why[0].find("nicht berechnet"), std::string::npos) << why[0];
+    }
   }
 }
 

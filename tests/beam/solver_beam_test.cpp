@@ -211,8 +211,11 @@ TEST(BeamSolve, ClampedBeamTriangularLoad) {
   // The clamps' moment reactions are the negated residuals of the rotation
   // equations: the end moment at the start (force -M there), the end moment at the end.
   for (const NodeResult& n : r.supports) {
-    if (n.Koor == 0.0) EXPECT_NEAR(n.Amy, -q * L * L / 30.0, 1e-9 * ref);
-    else EXPECT_NEAR(n.Amy, -q * L * L / 20.0 * -1.0, 1e-9 * ref);
+    if (n.Koor == 0.0) {
+      EXPECT_NEAR(n.Amy, -q * L * L / 30.0, 1e-9 * ref);
+    } else {
+      EXPECT_NEAR(n.Amy, -q * L * L / 20.0 * -1.0, 1e-9 * ref);
+    }
   }
   ExpectBeamEquilibrium(r, 1, q * L / 2.0, [](double) { return kEI; }, [&](double x) { return q * x / L; });
   EXPECT_EQ(rec.count(), 0u);

@@ -110,7 +110,9 @@ TEST(LKRules, TheHeightAboveSeaLevelMustBeANumberAsAWhole) {
   for (const Case& c : cases) {
     const auto h = gd::ParseHeightAboveSea(c.text);
     EXPECT_EQ(h.has_value(), c.ok) << c.text;
-    if (h) EXPECT_DOUBLE_EQ(*h, c.value) << c.text;
+    if (h) {
+      EXPECT_DOUBLE_EQ(*h, c.value) << c.text;
+    }
   }
   EXPECT_EQ(gd::HeightText(1200.0), "    1200");
 }

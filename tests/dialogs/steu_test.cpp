@@ -213,7 +213,9 @@ TEST_F(SteuPageTest, TheOutputDialogsShowEveryLabelInFull) {
       } else {
         EXPECT_LE(needs(lr, lc), total) << label;
       }
-      if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeDouble) EXPECT_EQ(label, "Bildbreite [cm]");
+      if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeDouble) {
+        EXPECT_EQ(label, "Bildbreite [cm]");
+      }
     }
     // Every row is seen without scrolling, and the columns span the grid.
     int rows = 0;

@@ -107,7 +107,9 @@ TEST_F(VeskEditorToolbarTest, EveryButtonIsOnItsBarAtTheDefaultSize) {
       ++buttons;
     }
     for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-      if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) EXPECT_FALSE(b->isVisible()) << "overflow";
+      if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+        EXPECT_FALSE(b->isVisible()) << "overflow";
+      }
   }
   EXPECT_EQ(buttons, 21 + 15);  // 21 on the first bar; 12 buttons and 3 combos on the second
 

@@ -95,7 +95,9 @@ TEST_F(VeskToolbarNarrowTest, EveryToolbarItemIsOnThePageAtTheLeastWindowSize) {
       ++items;
     }
     for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-      if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) EXPECT_FALSE(b->isVisible()) << "overflow";
+      if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+        EXPECT_FALSE(b->isVisible()) << "overflow";
+      }
   }
   EXPECT_EQ(items, 21 + 15);
   if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) host_->grab().save(QString(shot) + "/vesk_toolbars_narrow.png");

@@ -317,10 +317,15 @@ TEST_F(CDoubleXml, StoredPlainNumbersAreReadWhole) {
     CDouble d = ReadCDouble(elem, "v");
     EXPECT_TRUE(d.IsPlainNumber());
     EXPECT_EQ(d.m_nStored, c.stored);
-    if (c.stored != S::NotANumber) EXPECT_DOUBLE_EQ(d.GetValue(), c.value);
+    if (c.stored != S::NotANumber) {
+      EXPECT_DOUBLE_EQ(d.GetValue(), c.value);
+    }
     d.WriteXml(elem, "w");
-    if (c.stored == S::NotANumber) EXPECT_EQ(RIDOZ_GetString(elem, "w"), c.text) << "kept as it was";
-    else EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(elem, "w"), c.value);
+    if (c.stored == S::NotANumber) {
+      EXPECT_EQ(RIDOZ_GetString(elem, "w"), c.text) << "kept as it was";
+    } else {
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(elem, "w"), c.value);
+    }
     d = 3.0;
     EXPECT_EQ(d.m_nStored, S::Number) << "an assignment forgets it";
   }

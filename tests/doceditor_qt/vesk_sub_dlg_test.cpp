@@ -277,7 +277,9 @@ TEST_F(VeskPage, EveryButtonAndKeyReachesItsCall) {
   for (auto [id, tip] : tips) EXPECT_EQ(page_.Item(id)->toolTip().toStdString(), tip) << id;
   for (QToolBar* bar : {page_.FirstToolBar(), page_.SecondToolBar()})
     for (QAction* a : bar->actions())
-      if (!a->isSeparator() && a->data().isValid()) EXPECT_FALSE(a->toolTip().isEmpty()) << a->data().toInt();
+      if (!a->isSeparator() && a->data().isValid()) {
+        EXPECT_FALSE(a->toolTip().isEmpty()) << a->data().toInt();
+      }
 }
 
 // Menus from the toolbar: insert, line spacing, numbering, bullets.

@@ -45,7 +45,9 @@ TEST(VeskToolbarLeastSize, EveryItemIsOnItsBarWhenThePageIsAtItsLeastWidth) {
       ++items;
     }
     for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
-      if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) EXPECT_FALSE(b->isVisible()) << "overflow";
+      if (b->objectName() == QLatin1String("qt_toolbar_ext_button")) {
+        EXPECT_FALSE(b->isVisible()) << "overflow";
+      }
   }
   EXPECT_EQ(items, 21 + 15);
   // The page asks no more width than its wider bar and its margins (5 a side).

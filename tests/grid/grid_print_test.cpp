@@ -76,7 +76,9 @@ TEST(GridPrint, LongGridGivesThreePagesWithHeaderAndFooterOnEach) {
   CanvasPainter p(200, 300);
   PrintPage(g, p, l, 1, false);
   for (const TextCall& t : p.texts)
-    if (t.text == "r13") EXPECT_TRUE(t.rect.top >= 20 && t.rect.bottom <= 40) << t.rect.top << " " << t.rect.bottom;
+    if (t.text == "r13") {
+      EXPECT_TRUE(t.rect.top >= 20 && t.rect.bottom <= 40) << t.rect.top << " " << t.rect.bottom;
+    }
 }
 
 TEST(GridPrint, WideGridPrintsColumnBandsAcrossThenDown) {
@@ -115,7 +117,9 @@ TEST(GridPrint, WideGridPrintsColumnBandsAcrossThenDown) {
   CanvasPainter p(160, 140);
   PrintPage(g, p, l, 1, false);
   for (const TextCall& t : p.texts)
-    if (t.text == "c13") EXPECT_TRUE(t.rect.left >= 40 && t.rect.right <= 100) << t.rect.left;
+    if (t.text == "c13") {
+      EXPECT_TRUE(t.rect.left >= 40 && t.rect.right <= 100) << t.rect.left;
+    }
 }
 
 TEST(GridPrint, SelectionIsNotPrintedAndMonochromeTurnsColoursGrey) {

@@ -38,7 +38,9 @@ TEST(SettingsFile, IsWellFormedXmlWithOneDeclarationForAnotherParser) {
     if (token == QXmlStreamReader::ProcessingInstruction)
       ADD_FAILURE() << "processing instruction " << xml.processingInstructionTarget().toString().toStdString();
     if (token == QXmlStreamReader::StartElement) {
-      if (!root) EXPECT_EQ(xml.name(), QStringLiteral("registry"));
+      if (!root) {
+        EXPECT_EQ(xml.name(), QStringLiteral("registry"));
+      }
       root = true;
       if (xml.attributes().value(QStringLiteral("text")) == QString::fromUtf8(text)) valueFound = true;
     }

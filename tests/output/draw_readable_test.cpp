@@ -353,5 +353,7 @@ TEST(WindowText, AMinimumHeightInPixels) {
   EXPECT_NEAR(heights[0], grum::kurvex::kMinWindowTextPx, 1e-9);
   EXPECT_NEAR(heights[1], 2.0 * f.s, 1e-9);
   for (const auto& s : k.Scene().BuildShapes())
-    if (s.kind == grum::kurvex::Shape::kText && s.text == "12.22") EXPECT_DOUBLE_EQ(s.height, 0.1);
+    if (s.kind == grum::kurvex::Shape::kText && s.text == "12.22") {
+      EXPECT_DOUBLE_EQ(s.height, 0.1);
+    }
 }

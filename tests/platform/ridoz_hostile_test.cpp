@@ -261,7 +261,9 @@ TEST(RidozHostile, CompressedDataIsInflatedOnlyIntoItsDeclaredLength) {
     std::vector<unsigned char> buf(c.declared + 16, 0xAB);
     EXPECT_EQ(RIDOZ_GetBinDataExact(e, c.name, buf.data(), c.declared), c.exact) << c.name;
     for (std::size_t i = c.declared; i < buf.size(); ++i) ASSERT_EQ(buf[i], 0xAB) << c.name << " wrote past " << i;
-    if (c.exact) EXPECT_TRUE(std::equal(raw.begin(), raw.end(), buf.begin())) << c.name;
+    if (c.exact) {
+      EXPECT_TRUE(std::equal(raw.begin(), raw.end(), buf.begin())) << c.name;
+    }
     // A reader that expects another length gets nothing.
     EXPECT_FALSE(RIDOZ_GetBinDataExact(e, c.name, buf.data(), 80)) << c.name;
     // The full decoders agree: only a stream of exactly its declared length is data.

@@ -55,7 +55,9 @@ void ExpectLabelCentred(CKurvex2D& k, const std::vector<KurvexCall>& lines, doub
     EXPECT_NEAR(lines[i].Num(0), lines[0].Num(0), kEpsLayout) << lines[i].ToString();
     EXPECT_NEAR(lines[i].Num(2), 0.0, kEpsLayout);
     EXPECT_NEAR(lines[i].Num(3), h, kEpsLayout);
-    if (i > 0) EXPECT_GE(lines[i - 1].Num(1) - lines[i].Num(1), (ref.ascent + ref.descent) * h);
+    if (i > 0) {
+      EXPECT_GE(lines[i - 1].Num(1) - lines[i].Num(1), (ref.ascent + ref.descent) * h);
+    }
     w = std::max(w, k.GetTextWidth(h, texts[i]));
   }
   EXPECT_NEAR(lines[0].Num(0) + w / 2.0, cx, kEpsLayout) << lines[0].ToString();

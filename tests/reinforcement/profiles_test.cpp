@@ -442,7 +442,9 @@ TEST(StdProfile, ShippedSeriesMatchPublishedSectionValues) {
     QSWdefGqs g;
     lib.GetSectionData(s, p, &g, nullptr, nullptr);
     auto check = [](const char* what, double got, V want) {
-      if (want.step > 0) EXPECT_NEAR(got, want.value, want.step / 2 + 1e-9) << what;
+      if (want.step > 0) {
+        EXPECT_NEAR(got, want.value, want.step / 2 + 1e-9) << what;
+      }
     };
     check("A", g.A, c.A);
     check("Iy", g.Ayy, c.Iy);
