@@ -10,6 +10,10 @@ namespace grum::report {
 
 namespace {
 
+// The step of the dimension lines, from the section's largest extent; the
+// figures are half a step high.
+double DimensionStep(bool tBeam, double b, double h, double bf) { return std::max(tBeam ? bf : b, h) / 10.0; }
+
 struct Dims {
   double b, h, bf, hf, d1, d2;
 };
@@ -69,8 +73,7 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
       for (int i = 0; i < 4; ++i) g->DrawTriangle(px[i], py[i], px[i] + 0.5, py[i], px[i] + 0.5, py[i]);
     }
     g->Method55();
-    // The step of the dimension lines; the figures are half a step high.
-    const double s = std::max(tBeam ? bf : b, h) / 10.0;
+    const double s = DimensionStep(tBeam, b, h, bf);
     std::vector<DimLine> lines;
     // Bars drawn without their distances to the edges cannot be read: the
     // report's end section shows d1 and d2 like the start; the dialog's end
@@ -118,7 +121,7 @@ double SectionTextHeight(const CGrumData::CQuer& q, bool end) {
   const double b = end ? q.breite1.GetValue() : q.breite.GetValue();
   const double h = end ? q.hoehe1.GetValue() : q.hoehe.GetValue();
   const double bf = end ? q.flanschbreite1.GetValue() : q.flanschbreite.GetValue();
-  return std::max(q.type == 1 ? bf : b, h) / 20.0;
+  return DimensionStep(q.type == 1, b, h, bf) / 2.0;
 }
 
 void DrawSection(const CGrumData::CQuer& q, CKurvex2D* graph, int selectedPart, double scale) {
