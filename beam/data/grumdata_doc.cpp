@@ -287,16 +287,6 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
   resultsDoc_ = 0;
   const std::size_t problemsBefore = problems.size();
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
-    // Results of a bedding stiffer than the module accepts were not made by
-    // a calculation that checks it (an older one stored results that broke
-    // equilibrium): they are never used, the calculation says why it stops.
-    for (std::size_t k = 0; k < Bettung.Abschnitte.size() && !resultsDamaged_; ++k) {
-      const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
-      if (!(ks > limits::kMaxBeddingModulus)) continue;
-      problems.push_back(
-          TrFormat(kSectionData, text::kResultsOfStiffBedding, static_cast<int>(k) + 1, ks, limits::kMaxBeddingModulus));
-      resultsDamaged_ = true;
-    }
     // The curves the reinforcement reads from the document hold what they declare.
     for (RElem t = RIDOZ_FindFirstChild(result, "temp"); t != 0; t = RIDOZ_FindNextChild(t, "temp"))
       for (RElem c = RIDOZ_GetFirstChild(t); c != 0; c = RIDOZ_GetNextChild(c)) {
@@ -325,6 +315,16 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
         if (badParts++ == 0) problems.push_back(TrFormat(kSectionData, text::kPartsClamped, v, limits::kMaxPartsPerBar));
       }
       Teil.push_back(std::clamp(v, 0, limits::kMaxPartsPerBar));
+    }
+    // Results of a bedding stiffer than the module accepts were not made by
+    // a calculation that checks it (an older one stored results that broke
+    // equilibrium): they are never used, the calculation says why it stops.
+    for (std::size_t k = 0; k < Bettung.Abschnitte.size() && !Teil.empty() && !resultsDamaged_; ++k) {
+      const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
+      if (!(ks > limits::kMaxBeddingModulus)) continue;
+      problems.push_back(
+          TrFormat(kSectionData, text::kResultsOfStiffBedding, static_cast<int>(k) + 1, ks, limits::kMaxBeddingModulus));
+      resultsDamaged_ = true;
     }
     for (RElem s = RIDOZ_FindFirstChild(result, "StabLaengen"); s != 0; s = RIDOZ_FindNextChild(s, "StabLaengen"))
       StabLaengen.push_back(RIDOZ_GetDouble(s, "Laenge"));
