@@ -748,17 +748,27 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     for (int b = 0; b < nB; ++b) {
       const CBeamSolver& bar = ctx.Bar(b);
       const double barX = dw[P.nodeCoordBase + b];
-      for (int r = 0; r < bar.partLoadCount; ++r) {
-        const PartLoad& pl = bar.partLoads[r];
-        if (pl.loadCase != c + 1 || pl.kind != 0) continue;
-        const double x0 = barX + bar.cuts[pl.part], x1 = barX + bar.cuts[pl.part + 1], l = x1 - x0;
-        if (pl.component == kComponentForce) {
-          force += 0.5 * l * (pl.va + pl.ve);
-          moment += l / 6.0 * (pl.va * (2.0 * x0 + x1) + pl.ve * (x0 + 2.0 * x1));
-          absForce += 0.5 * l * (std::fabs(pl.va) + std::fabs(pl.ve));
-          absMoment += 0.5 * l * (std::fabs(pl.va) + std::fabs(pl.ve)) * std::max(std::fabs(x0), std::fabs(x1));
-        } else if (pl.component == kComponentMoment) {
-          addMoment(-0.5 * l * (pl.va + pl.ve));
+      // Distributed loads per segment as the segment carries them: a bedded
+      // one takes its mean load (the closed form), whose moment differs from
+      // that of a linear load by (qe - qa) l^2 / 12, a modelling step and not
+      // a loss of precision.
+      for (const Segment& sg : segments[static_cast<std::size_t>(b)]) {
+        const double t0 = static_cast<double>(sg.sub) / sg.nsub, t1 = static_cast<double>(sg.sub + 1) / sg.nsub;
+        const double l = sg.t.p.l;
+        const double x0 = barX + bar.cuts[sg.part] + sg.sub * l, x1 = x0 + l;
+        for (int r = bar.partLoadStart[sg.part]; r < bar.partLoadStart[sg.part + 1]; ++r) {
+          const PartLoad& pl = bar.partLoads[bar.partLoadOrder[r]];
+          if (pl.loadCase != c + 1 || pl.kind != 0) continue;
+          double va = pl.va + (pl.ve - pl.va) * t0, ve = pl.va + (pl.ve - pl.va) * t1;
+          if (sg.t.p.bedded) va = ve = 0.5 * (va + ve);
+          if (pl.component == kComponentForce) {
+            force += 0.5 * l * (va + ve);
+            moment += l / 6.0 * (va * (2.0 * x0 + x1) + ve * (x0 + 2.0 * x1));
+            absForce += 0.5 * l * (std::fabs(va) + std::fabs(ve));
+            absMoment += 0.5 * l * (std::fabs(va) + std::fabs(ve)) * std::max(std::fabs(x0), std::fabs(x1));
+          } else if (pl.component == kComponentMoment) {
+            addMoment(-0.5 * l * (va + ve));
+          }
         }
       }
       for (int r = 0; r < bar.pointCount; ++r) {

@@ -120,6 +120,22 @@ TEST(StiffBedding, FoundationBeamOnAVeryStiffBeddingBalancesItsLoads) {
   }
 }
 
+// A bedded part carries a linear load as its mean (the closed form): the
+// check weighs the load as the model carries it, so a trapezoid on a long
+// bedded field with coarse parts calculates without a message.
+TEST(StiffBedding, ALinearLoadOnCoarseBeddedPartsPassesTheCheck) {
+  test::RecordMessages rec;
+  const double EI = kE * 0.30 * 0.216 / 12.0;
+  BeamModel m;
+  m.fields = {Field(7.0, 5, EI, 20000.0 * 0.3, 0.3), Field(7.0, 5, EI, 20000.0 * 0.3, 0.3)};
+  m.supports = {Hinge(), Free(), Hinge()};
+  m.loads = {Linear(1, 0, 0.0, 14.0, 5.0, 45.0)};
+  m.maxLF = 1;
+  const SolverResults r = BuildAndSolve(m);
+  EXPECT_FALSE(r.parts.empty());
+  EXPECT_EQ(rec.count(), 0u) << ::testing::PrintToString(rec.texts());
+}
+
 // Solved in one element per bar, as before the bedding was subdivided, the
 // stiff beam loses all precision; the equilibrium check stops it with the
 // load case and the bedding named, and no result leaves the solver.
