@@ -107,7 +107,7 @@ TEST_F(PreTextE2E, AnExportDescriptionOfHundredsOfPartsKeepsTheFileReadable) {
   ASSERT_EQ(calc.code, 0) << calc.out;
   const GrumRun info = Grum("info '" + pos + "'");
   EXPECT_EQ(info.code, 0) << info.out;
-  EXPECT_NE(info.out.find("vorhanden; sie gehören zur Eingabe"), std::string::npos) << info.out;
+  EXPECT_EQ(info.out.find("verschachtelt"), std::string::npos) << info.out;
   const RDoc d = RIDOZ_OpenDoc(pos);
   ASSERT_NE(d, 0u);
   int levels = 0;
