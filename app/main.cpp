@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "app/host/commands.h"
 #include "app/host/edit.h"
@@ -180,6 +181,24 @@ int main(int argc, char** argv) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
     return UsageError(app, e);
+  }
+
+  // An empty name is no file: "" would be taken as the working folder
+  // ("Die Datei gibt es schon") or as a name nothing can be saved under.
+  const std::pair<CLI::App*, const std::string*> named[] = {
+      {info, &infoFile}, {calc, &calcFile}, {report, &reportFile}, {create, &newFile}, {edit, &editOptions.file}};
+  for (const auto& [command, file] : named) {
+    if (command->parsed() && file->empty()) {
+      std::cerr << "grum: Der Dateiname ist leer; bitte eine Positionsdatei (FILE) angeben.\n"
+                << "\"grum --help\" nennt die Befehle, \"grum BEFEHL --help\" ihre Angaben.\n";
+      return 2;
+    }
+  }
+  if (*edit && ((edit->count("--screenshot") > 0 && editOptions.screenshot.empty()) ||
+                (edit->count("--save-as") > 0 && editOptions.saveAs.empty()))) {
+    std::cerr << "grum: Der Dateiname zu --screenshot oder --save-as ist leer.\n"
+              << "\"grum --help\" nennt die Befehle, \"grum BEFEHL --help\" ihre Angaben.\n";
+    return 2;
   }
 
   if (*edit) return grum::host::CmdEdit(editOptions, std::cerr);

@@ -1,6 +1,7 @@
 // The entry of libgrum_hostui.so that `grum edit` calls.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -11,7 +12,11 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -21,6 +26,7 @@
 #include "app/hostui/window/host_window.h"
 #include "commonui/core/menu_chooser_slot.h"
 #include "commonui/qt/qt_providers.h"
+#include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 
@@ -89,6 +95,39 @@ class UnattendedDialogs : public QObject {
   }
 };
 
+// The window's picture as PNG bytes; empty when it cannot be made.
+std::string PngOf(const QPixmap& shot) {
+  if (shot.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) return {};
+  return bytes.toStdString();
+}
+
+// Whether two names are one file: the same file after links, or the same
+// name where neither exists yet.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(grum::atomic::WriteTarget(a), ea);
+  const auto cb = std::filesystem::weakly_canonical(grum::atomic::WriteTarget(b), eb);
+  return !ea && !eb && ca == cb;
+}
+
+// Why the picture may not go to `target` ("" when it may): not over the
+// position the window shows or saves, nor under a position's name.
+std::string ScreenshotTargetRefused(const std::string& target, const std::string& position,
+                                    const std::string& saveAs) {
+  if (SameFile(target, position) || SameFile(target, saveAs))
+    return "Das Bild des Fensters wird nicht über die Position geschrieben: " + target;
+  std::string ext = std::filesystem::path(target).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".tkx") return "Das Bild des Fensters wird nicht unter dem Namen einer Position (.tkx) geschrieben: " + target;
+  return {};
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const grum::host::EditOptions* o) {
@@ -156,9 +195,17 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
     window.show();
     WaitUntilShown(&window);
     if (!o->screenshot.empty()) {
-      const QPixmap shot = window.grab();
-      if (shot.isNull() || !shot.save(QString::fromStdString(o->screenshot), "PNG")) {
-        std::cerr << "Das Bild des Fensters konnte nicht geschrieben werden: " << o->screenshot << "\n";
+      // The picture is saved as every file is (atomic, never over a FIFO,
+      // folder or read-only file), and never over the position it shows.
+      std::string why;
+      if (const std::string refused = ScreenshotTargetRefused(o->screenshot, o->file, o->saveAs); !refused.empty()) {
+        std::cerr << refused << "\n";
+        code = 3;
+      } else if (const std::string png = PngOf(window.grab()); png.empty()) {
+        std::cerr << "Das Bild des Fensters konnte nicht erzeugt werden: " << o->screenshot << "\n";
+        code = 3;
+      } else if (!grum::atomic::WriteFileAtomic(o->screenshot, png, &why)) {
+        std::cerr << "Das Bild des Fensters konnte nicht geschrieben werden: " << why << "\n";
         code = 3;
       }
     }

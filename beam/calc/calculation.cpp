@@ -76,6 +76,8 @@ class Driver {
       return CalcOutcomeKind::Stopped;
     }
     if (!ParseRules()) return CalcOutcomeKind::Stopped;
+    // A load case no combination holds is calculated but feeds nothing.
+    if (const std::string note = d_.LoadCasesInNoCombinationNote(); !note.empty()) ShowPlainMessage(note);
     const bool tension = d_.Bettung.BettungsID == 2;
     if (!SolveOnce(-1, tension)) return CalcOutcomeKind::Stopped;
     // Without tension springs that was the only solution: the solver's work

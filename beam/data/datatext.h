@@ -53,9 +53,13 @@ inline constexpr const char* kEnvelopeTooLarge =
 // CGrumData, combination rules
 inline constexpr const char* kCombinationName = "Lastkombination %d";
 inline constexpr const char* kCombinationNoName = "Lastkombination";
-inline constexpr const char* kRuleNoTerms = "%s: Die Regel \"%s\" enthält keine Lastfälle in Klammern.";
-inline constexpr const char* kRuleLoadCase =
-    "%s: Die Regel \"%s\" nennt Lastfall %d; möglich sind die Lastfälle 1 bis %d.";
+
+inline constexpr const char* kCaseInNoCombination =
+    "Lastfall %d ist in keiner Lastkombination enthalten: er wird berechnet, geht aber in keine Extremwerte und "
+    "keine Bemessung ein.";
+inline constexpr const char* kCasesInNoCombination =
+    "Die Lastfälle %s sind in keiner Lastkombination enthalten: sie werden berechnet, gehen aber in keine "
+    "Extremwerte und keine Bemessung ein.";
 
 // CGrumData, the combination code a calculation writes
 inline constexpr const char* kCombinationCodeChanged =

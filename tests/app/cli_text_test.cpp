@@ -157,3 +157,21 @@ TEST_F(CliText, AFailedNewSaysWhyOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// An empty file name is a wrong command line, not an existing file ("Die
+// Datei gibt es schon") nor a name to save under: exit code 2 with the cause.
+TEST_F(CliText, AnEmptyFileNameIsAWrongCommandLine) {
+  for (const char* args : {"new ''", "calc ''", "report ''", "info ''", "edit '' --quit"}) {
+    const GrumRun r = Grum(args, home_.path().string(), 60);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_TRUE(Contains(r.out, "Der Dateiname ist leer")) << args << "\n" << r.out;
+    EXPECT_FALSE(Contains(r.out, "gibt es schon")) << args << "\n" << r.out;
+  }
+  const GrumRun shot = Grum("edit '" + Example("zweifeldtraeger.tkx") + "' --screenshot '' --quit", "", 60);
+  EXPECT_EQ(shot.code, 2) << shot.out;
+  EXPECT_TRUE(Contains(shot.out, "--screenshot oder --save-as ist leer")) << shot.out;
+}
+
+}  // namespace

@@ -433,14 +433,29 @@ bool HostWindow::Report() {
     RIDOZ_DeleteAttr(info, "output_fingerprint");
   grum::docbase::RequestStagedReport(doc_);
   const std::string state = Calculate();
+  const std::vector<std::pair<std::string, std::string>> sideFiles = grum::docbase::TakeStagedSideFiles(doc_);
   const std::string staged = grum::docbase::TakeStagedReport(doc_);
   const std::string rtf = grum::docbase::OutputFileName(position);
-  bool placed = false;
-  if ((state == "calculated" || state == "unchanged") && !staged.empty() && !rtf.empty() && Save())
-    placed = std::rename(staged.c_str(), rtf.c_str()) == 0;
+  bool placed = false, saved = false;
+  std::string why;
+  if ((state == "calculated" || state == "unchanged") && !staged.empty() && !rtf.empty()) {
+    saved = Save();
+    // Under the writer's rules, as `grum report` places it: a read-only or
+    // not regular report stays, a linked one is written through, an
+    // existing one keeps its mode.
+    if (saved) placed = grum::atomic::PlaceFile(staged, rtf, &why);
+  }
   if (!staged.empty() && !placed) std::remove(staged.c_str());
+  for (const auto& [side, target] : sideFiles) {
+    std::string sideWhy;
+    if (saved && grum::atomic::PlaceFile(side, target, &sideWhy)) continue;
+    if (saved) MessageBox("Die Datei kann nicht abgelegt werden: " + sideWhy, "GRUM", MB_OK | MB_ICONERROR);
+    std::remove(side.c_str());
+  }
   ShowReportOnDisk();
   if (!placed) {
+    if (saved && !why.empty())
+      MessageBox("Der Bericht kann nicht abgelegt werden: " + why, "GRUM", MB_OK | MB_ICONERROR);
     SetStatus(QStringLiteral("Es wurde kein Bericht geschrieben."));
     return false;
   }
