@@ -65,32 +65,20 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
 
   const auto& info = grum::dialogs::MainPages();
   for (int i = 0; i < grum::dialogs::kMainPageCount; ++i) {
-    QWidget* page = nullptr;
-    if (i == kPageSteu) {
-      steu_ = new CGrumSteuDlg(data_.get(), frame_);
-      page = steu_;
-    } else if (i == kPageSystem) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumSysDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == grum::dialogs::kPageLoads) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumLastDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == kPageResults) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumResultDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == kPageVarDef) {
-      pages_[static_cast<std::size_t>(i)] =
-          new CGrumVarDefPage(data_.get(), info[static_cast<std::size_t>(i)].templateId, frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == grum::dialogs::kPageBedding) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumBettDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else {
-      pages_[static_cast<std::size_t>(i)] =
-          new CPlaceholderPage(data_.get(), info[static_cast<std::size_t>(i)].templateId,
-                               Tr(info[static_cast<std::size_t>(i)].placeholder), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
+    CGrumPage* made = nullptr;
+    switch (i) {
+      case kPageSteu: break;
+      case kPageSystem: made = new CGrumSysDlg(data_.get(), frame_); break;
+      case grum::dialogs::kPageLoads: made = new CGrumLastDlg(data_.get(), frame_); break;
+      case kPageResults: made = new CGrumResultDlg(data_.get(), frame_); break;
+      case kPageVarDef:
+        made = new CGrumVarDefPage(data_.get(), info[static_cast<std::size_t>(i)].templateId, frame_);
+        break;
+      case grum::dialogs::kPageBedding: made = new CGrumBettDlg(data_.get(), frame_); break;
     }
+    pages_[static_cast<std::size_t>(i)] = made;
+    QWidget* page = made;
+    if (i == kPageSteu) page = steu_ = new CGrumSteuDlg(data_.get(), frame_);
     // Pages are children inside the dialog, never windows of their own.
     page->setWindowFlags(Qt::Widget);
     area->addWidget(page, 0, 0);
