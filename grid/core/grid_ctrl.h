@@ -16,6 +16,7 @@
 #include "grid/core/grid_cell.h"
 #include "grid/core/grid_services.h"
 #include "grid/core/inplace_edit.h"
+#include "services/misc/misc.h"
 #include "grid/core/title_tip.h"
 
 class CGridCtrl {
@@ -162,6 +163,13 @@ class CGridCtrl {
     std::string text(static_cast<std::size_t>(n), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     return SetItemText(row, col, text);
+  }
+  // The same with the format from the program's string table (none: false).
+  template <class... Args>
+  bool SetItemTextFmtID(int row, int col, unsigned formatId, Args... args) {
+    const std::string format = LoadResString(formatId);
+    if (format.empty()) return false;
+    return SetItemTextFmt(row, col, format.c_str(), args...);
   }
   void SetColumnResize(bool on) { allowColumnResize_ = on; }
   void SetRowResize(bool on) { allowRowResize_ = on; }
