@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "beam/data/limits.h"
 #include "dialogs/core/column_fit.h"
 #include "dialogs/core/load_rules.h"
 #include "platform/loc/loc.h"
@@ -224,8 +225,8 @@ bool CGrumLoadGrid::TakeOver(int row, int col) {
   switch (col) {
     case gd::kColCase: {
       const int lc = GetInt(row, col);
-      if (lc < 1) {
-        MessageBox(TrGrum("Der Lastfall muss mindestens 1 sein."), "", MB_OK | MB_ICONWARNING);
+      if (const std::string problem = gd::LoadCaseProblem(lc); !problem.empty()) {
+        MessageBox(problem, "", MB_OK | MB_ICONWARNING);
         FillRow(row);
         return false;
       }
@@ -316,6 +317,20 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
       FillRow(row);
       return;
     }
+    // A load case the calculation cannot hold adds no load.
+    if (const std::string problem = type == typeInt && col == gd::kColCase ? gd::LoadCaseProblem(GetInt(row, col))
+                                                                         : std::string();
+        !problem.empty()) {
+      MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+      FillRow(row);
+      return;
+    }
+    // No more loads than a position can be read back with.
+    if (n >= grum::beam::data::kMaxLoads) {
+      RefuseRow(gd::LoadLimitMessage());
+      FillRow(row);
+      return;
+    }
     // Keep what was typed, give the row the new load's defaults, put it back.
     const std::string text = type == typeCDouble ? EditText(row, col) : GetItemText(row, col);
     const CDouble value = GetCDouble(row, col);
@@ -352,6 +367,10 @@ void CGrumLoadGrid::OnContextMenuCommand(int row, int col, UINT id) {
     undo_ = Undo{Undo::kReinsert, i, std::move(loads[static_cast<std::size_t>(i)])};
     loads.erase(loads.begin() + i);
   } else if (id == kCmdCopyLoad) {
+    if (static_cast<int>(loads.size()) >= grum::beam::data::kMaxLoads) {
+      RefuseRow(gd::LoadLimitMessage());
+      return;
+    }
     loads.insert(loads.begin() + i + 1, CLoad(loads[static_cast<std::size_t>(i)]));
     undo_ = Undo{Undo::kRemove, i + 1, CLoad()};
   } else {

@@ -7,8 +7,10 @@
 #include <set>
 
 #include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
 #include "beam/entry/exports.h"
 #include "commonui/qt/tab_control.h"
+#include "dialogs/core/load_rules.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/dlg_import_val.h"
@@ -286,6 +288,10 @@ void CGrumDlg::SetData(RDoc doc) {
     if (doc != 0) {
       d.SetDefaults();
       d.ReadFromDoc(doc);
+      // Load cases beyond what the calculation holds are named as it names
+      // them; the window builds no row for them.
+      if (const std::string problem = grum::dialogs::StoredLoadCaseProblem(d); !problem.empty())
+        MessageBox(problem, "", MB_OK | MB_ICONWARNING);
       ExchangePages(false);
       tabs_->FindItemByPage(d.GetStartTab(kPageSystem));
       ShowPage();
@@ -302,6 +308,9 @@ bool CGrumDlg::GetData(RDoc doc) {
   if (doc == 0 || doc != d.doc) return true;
   if (!d.inputCut.empty()) return false;
   ExchangePages(true);
+  // Nothing is written that a reader would have to cut.
+  if (d.FieldCount() > grum::beam::data::kMaxFields || d.Lasten.size() > std::size_t{grum::beam::data::kMaxLoads})
+    return false;
   d.SaveToDoc(doc);
   d.RememberTab(CurrentTab());
   return true;

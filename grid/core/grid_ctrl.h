@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -348,6 +349,18 @@ class CGridCtrl {
   virtual void DestroyCell(int row, int col);
   virtual void CutSelectedText();
 
+  // ---- a paste or drop of many cells ----
+  // A grid at its limit refuses a further row with one message: at once when
+  // typed; in a paste, once when the paste ends, and the paste's further
+  // lines are dropped. A grid may leave what each cell would redo for the
+  // whole table (its checks, column widths, drawings) to OnPasteEnded.
+  void RefuseRow(const std::string& message);
+  bool Pasting() const { return pasteDepth_ > 0; }
+  bool RowRefused() const { return refusedRow_.has_value(); }
+  void BeginPaste();
+  void EndPaste();
+  virtual void OnPasteEnded() {}
+
  protected:
   int mouseMode_ = 0;
 
@@ -439,6 +452,8 @@ class CGridCtrl {
   mutable std::unique_ptr<CGridCell> virtualCell_;
   int sizingBand_ = -1;
   int sizingIndex_ = -1;
+  int pasteDepth_ = 0;
+  std::optional<std::string> refusedRow_;  // the limit's message, during a paste
 
   std::unique_ptr<CInPlaceEditor> editor_;
   std::vector<std::unique_ptr<CInPlaceEditor>> closedEditors_;

@@ -105,7 +105,13 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
   if (!grid.IsValid(target) || !grid.IsCellEditable(target.row, target.col)) return false;
   CCellRange range{target.row, target.col, -1, -1};
   int line = 0;
+  struct Scope {
+    CGridCtrl& grid;
+    ~Scope() { grid.EndPaste(); }
+  } scope{grid};
+  grid.BeginPaste();
   for (const auto& cells : SplitCellText(text)) {
+    if (grid.RowRefused()) break;  // the grid is full: the further lines are dropped
     int row = target.row + line;
     while (row < grid.GetRowCount() && grid.GetRowHeight(row) == 0) ++row, ++line;
     int j = 0;
@@ -131,6 +137,32 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
   if (pasted) *pasted = range;
   return true;
 }
+
+}  // namespace gridtransfer
+
+void CGridCtrl::RefuseRow(const std::string& message) {
+  if (pasteDepth_ == 0) {
+    MessageBox(message, "", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (!refusedRow_) refusedRow_ = message;
+}
+
+void CGridCtrl::BeginPaste() {
+  if (pasteDepth_++ == 0) refusedRow_.reset();
+}
+
+void CGridCtrl::EndPaste() {
+  if (pasteDepth_ == 0 || --pasteDepth_ > 0) return;
+  OnPasteEnded();
+  if (refusedRow_) {
+    const std::string message = std::move(*refusedRow_);
+    refusedRow_.reset();
+    MessageBox(message, "", MB_OK | MB_ICONWARNING);
+  }
+}
+
+namespace gridtransfer {
 
 bool Paste(CGridCtrl& grid, std::string_view clipboardText) {
   if (!grid.IsEditable()) return false;
