@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -188,6 +189,34 @@ TEST_F(BettPageTest, AModulusStifferThanRockIsRefusedOnThePage) {
 }
 
 // The node lists of a section's row, chosen with the keyboard in the open list.
+// The rule for the soil pressure decides how the combinations are formed:
+// choosing it forms them again, choosing it back gives the first ones.
+TEST_F(BettPageTest, TheCombinationRuleFormsTheCombinationsAgain) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  auto rules = [](const CGrumData& d) {
+    std::vector<std::string> r;
+    for (const auto& c : d.lkData.results) r.push_back(c.art + " " + c.regel);
+    return r;
+  };
+  const auto before = Saved();
+  ASSERT_EQ(before->Bettung.m_id_GZ2, 0);
+  ASSERT_FALSE(before->lkData.results.empty());
+  auto* strGeo = page->findChild<QRadioButton*>("id" + QString::number(CGrumBettDlg::kRuleStrGeoId));
+  auto* gz2 = page->findChild<QRadioButton*>("id" + QString::number(CGrumBettDlg::kRuleGz2Id));
+  ASSERT_NE(strGeo, nullptr);
+  ASSERT_NE(gz2, nullptr);
+  QTest::mouseClick(strGeo, Qt::LeftButton, {}, QPoint(4, strGeo->height() / 2));
+  const auto strGeoSaved = Saved();
+  EXPECT_EQ(strGeoSaved->Bettung.m_id_GZ2, 1);
+  EXPECT_NE(rules(*strGeoSaved), rules(*before)) << "formed for STR,GEO 1";
+  EXPECT_EQ(strGeoSaved->maxLK, static_cast<int>(strGeoSaved->lkData.results.size()));
+  QTest::mouseClick(gz2, Qt::LeftButton, {}, QPoint(4, gz2->height() / 2));
+  const auto back = Saved();
+  EXPECT_EQ(back->Bettung.m_id_GZ2, 0);
+  EXPECT_EQ(rules(*back), rules(*before));
+}
+
 TEST_F(BettPageTest, NodesChosenInTheListsMoveTheSection) {
   CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
   ASSERT_NE(page, nullptr);
