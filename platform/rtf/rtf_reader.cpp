@@ -347,6 +347,7 @@ class Reader {
     if (HasContent(para_)) FinishCell();
     row_.cellRight = rowRight_;
     row_.header = rowHeader_;
+    row_.keepWithNext = rowKeepFollow_;
     row_.headerBeforeCells = rowHeaderEarly_;
     row_.gap = rowGap_;
     row_.padTop = rowPadTop_;
@@ -557,6 +558,7 @@ class Reader {
     } else if (w == "trowd") {
       rowRight_.clear();
       rowHeader_ = false;
+      rowKeepFollow_ = false;
       // A definition repeated before \row (as Word writes it) keeps what the first said.
       if (row_.cells.empty() && !HasContent(para_)) rowHeaderEarly_ = false;
       rowGap_ = rowPadTop_ = rowPadBottom_ = 0;
@@ -568,6 +570,8 @@ class Reader {
       rowPadTop_ = static_cast<int>(p);
     } else if (w == "trpaddb" && t.hasParam) {
       rowPadBottom_ = static_cast<int>(p);
+    } else if (w == "trkeepfollow") {
+      rowKeepFollow_ = true;
     } else if (w == "trhdr") {
       rowHeader_ = true;
       // Some readers take row properties only from the row's definition.
@@ -629,6 +633,7 @@ class Reader {
   ParsedTable table_;
   std::vector<int> rowRight_;
   bool rowHeader_ = false;
+  bool rowKeepFollow_ = false;
   bool rowHeaderEarly_ = false;
   int rowGap_ = 0, rowPadTop_ = 0, rowPadBottom_ = 0;
 

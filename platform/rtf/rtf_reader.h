@@ -60,6 +60,7 @@ struct ParsedRow {
   std::vector<int> cellRight;  // \cellx in twips
   bool header = false;         // \trhdr
   bool headerBeforeCells = false;  // \trhdr given before the row's first cell
+  bool keepWithNext = false;   // \trkeepfollow: kept on the page of the next row
   int gap = 0;                 // \trgaph: half the space between cells, twips
   int padTop = 0;              // \trpaddt, \trpaddb: the cells' top and bottom margins, twips
   int padBottom = 0;

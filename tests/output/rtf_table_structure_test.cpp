@@ -1,6 +1,7 @@
 // How the writer's tables are built, as a reader that repeats header rows
 // and lays out pictures in cells needs them: the header rows come first and
-// carry \trhdr in their row definition, before their first cell; a picture in
+// carry \trhdr in their row definition, before their first cell; a long table
+// repeats them itself above each block it is cut into; a picture in
 // a cell stays inside the cell's borders (no wider than the cell less its
 // gaps, and its row padded above and below), so its white ground never
 // paints over a border. Checked on tables written directly and
@@ -85,12 +86,19 @@ std::vector<std::string> StructFaults(const ParsedTable& t, const std::string& w
 
 }  // namespace
 
-TEST(RtfTableStructure, HeaderRowsComeFirstAndAreMarkedInTheirDefinition) {
+// A long table with a heading is written in blocks, each beginning with the
+// heading rows and kept on one page (every row but the block's last keeps
+// with the next, in the row and in its paragraphs), so that a page never
+// begins with bare numbers, whether or not the reader repeats heading rows.
+TEST(RtfTableStructure, HeaderRowsComeFirstAndBeginEveryBlockOfALongTable) {
   grum::test::TempDir dir;
   struct Case {
     int headerRows, bodyRows;
+    std::size_t minBlocks, maxBlocks;
   };
-  for (const Case& k : {Case{0, 3}, Case{1, 40}, Case{2, 40}, Case{3, 1}, Case{2, 0}}) {
+  // A text row is reckoned 0.45 cm, a block at most 9 cm: 20 rows.
+  for (const Case& k : {Case{0, 3, 1, 1}, Case{0, 60, 1, 1}, Case{1, 20, 1, 1}, Case{1, 40, 2, 2},
+                        Case{2, 100, 5, 5}, Case{3, 1, 1, 1}, Case{2, 0, 1, 1}}) {
     SCOPED_TRACE(std::to_string(k.headerRows) + " Kopfzeilen, " + std::to_string(k.bodyRows) + " Datenzeilen");
     const ParsedDocument doc = StructWrite(dir, [&](grum::rtf::RtfWriter& w) {
       w.BeginTable({2.0, 3.0, 2.5});
@@ -105,15 +113,33 @@ TEST(RtfTableStructure, HeaderRowsComeFirstAndAreMarkedInTheirDefinition) {
       }
       w.EndTable();
     });
-    ASSERT_EQ(doc.Tables().size(), 1u);
-    const ParsedTable& t = *doc.Tables()[0];
-    ASSERT_EQ(t.rows.size(), static_cast<std::size_t>(k.headerRows + k.bodyRows));
-    for (std::size_t r = 0; r < t.rows.size(); ++r) {
-      const bool header = r < static_cast<std::size_t>(k.headerRows);
-      EXPECT_EQ(t.rows[r].header, header) << "Zeile " << r;
-      EXPECT_EQ(t.rows[r].headerBeforeCells, header) << "Zeile " << r;
+    const auto tables = doc.Tables();
+    ASSERT_GE(tables.size(), k.minBlocks);
+    ASSERT_LE(tables.size(), k.maxBlocks);
+    int next = 0;  // the body row expected next
+    for (std::size_t b = 0; b < tables.size(); ++b) {
+      const ParsedTable& t = *tables[b];
+      SCOPED_TRACE("Block " + std::to_string(b));
+      ASSERT_GE(t.rows.size(), static_cast<std::size_t>(k.headerRows));
+      for (std::size_t r = 0; r < t.rows.size(); ++r) {
+        const bool header = r < static_cast<std::size_t>(k.headerRows);
+        EXPECT_EQ(t.rows[r].header, header) << "Zeile " << r;
+        EXPECT_EQ(t.rows[r].headerBeforeCells, header) << "Zeile " << r;
+        if (header) {
+          EXPECT_EQ(t.CellText(r, 0), "Kopf " + std::to_string(r));
+        } else {
+          EXPECT_EQ(t.CellText(r, 0), std::to_string(next++));
+        }
+        // Kept with the next row: the heading, and every row of a headed
+        // block but its last.
+        const bool keep = header || (k.headerRows > 0 && r + 1 < t.rows.size());
+        EXPECT_EQ(t.rows[r].keepWithNext, keep) << "Zeile " << r;
+        for (const auto& c : t.rows[r].cells)
+          for (const auto& para : c.paragraphs) EXPECT_EQ(para.keepNext, keep) << "Zeile " << r;
+      }
+      EXPECT_TRUE(StructFaults(t, "Tabelle").empty());
     }
-    EXPECT_TRUE(StructFaults(t, "Tabelle").empty());
+    EXPECT_EQ(next, k.bodyRows);
   }
 }
 
