@@ -68,6 +68,9 @@ struct ParsedRow {
 
 struct ParsedTable {
   std::vector<ParsedRow> rows;
+  // A table written in blocks that each repeat its heading is read as one:
+  // the rows where a later block began (its repeated heading left out).
+  std::vector<std::size_t> blockStarts;
   // Cell text, "" for a place the table does not have.
   std::string CellText(std::size_t row, std::size_t column) const;
   // The column widths of a row in cm.

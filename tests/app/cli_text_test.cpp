@@ -93,6 +93,16 @@ TEST_F(CliText, HelpIsACommandAndDesignCodesIgnoreCase) {
   }
 }
 
+TEST_F(CliText, TheToolkitsOwnNotesDoNotReachThePerson) {
+  // Without a screen a scripted run draws off screen, where the toolkit has
+  // notes of its own (no runtime folder, size hints the plugin lacks).
+  const std::string zwei = Example("zweifeldtraeger.tkx");
+  const GrumRun r = Grum("edit --quit '" + zwei + "'", "", 300);
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const char* note : {"QStandardPaths", "XDG_RUNTIME_DIR", "propagateSizeHints", "plugin", "QWidget"})
+    EXPECT_FALSE(Contains(r.out, note)) << "\"" << note << "\" in:\n" << r.out;
+}
+
 TEST_F(CliText, OneVersionNumberOnTheCommandLineInTheReportAndInTheFile) {
   // The program database's record carries the version the files and the
   // report head show.
