@@ -354,7 +354,8 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     TensionZones(d, s);
     // Without bedding the soil pressure and its combination are left out.
     const bool bedded = Bedded(d);
-    std::vector<double> widths{1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5};
+    // The rotation's five places with a sign need 1.9 cm on one line.
+    std::vector<double> widths{1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.9, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5};
     std::vector<RtfText> heads{P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("LK", 2)), P(TrN("w", 2)),
                                P(TrN("LK", 2)),   R("{\\f2\\u966\\'66}"), P(TrN("LK", 2)), P(TrN("V", 2)),
                                P(TrN("LK", 2)),   P(TrN("M", 2)),   P(TrN("LK", 2)), R("{\\f2\\u963\\'73}")};
@@ -437,7 +438,7 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
     NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN] für max.", d.maxLK);
     NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN] für min.", d.maxLK + 1);
     // No "gew." column, as in the tables of each combination.
-    Head({1.0, 1.5, 1.0, 1.2, 1.2, 1.2, 1.3, 1.3, 1.0, 1.5, 1.0, 1.5},
+    Head({1.0, 1.5, 1.0, 1.2, 1.2, 1.2, 1.6, 1.6, 1.0, 1.5, 1.0, 1.5},  // "M(Aso)" on one line
          {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("h", 3)), P(TrN("d1", 3)), P(TrN("d2", 3)),
           P(TrN("M(Aso)", 6)), P(TrN("M(Asu)", 6)), P(TrN("LK", 2)), P(TrN("erf. Aso", 8)), P(TrN("LK", 2)),
           P(TrN("erf. Asu ", 8))},
