@@ -12,6 +12,7 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QtGlobal>
 #include <sys/stat.h>
 
 #include <cctype>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/host/edit.h"
 #include "app/host/module.h"
@@ -128,12 +130,33 @@ std::string ScreenshotTargetRefused(const std::string& target, const std::string
   return {};
 }
 
+// The toolkit's own messages are English notes for its developers
+// ("QStandardPaths: XDG_RUNTIME_DIR not set", "This plugin does not support
+// propagateSizeHints()"): a person is not asked to act on them, so they are
+// dropped. A fatal one ends the program; it is said in German first.
+// GRUM_QT_MELDUNGEN=1 lets them all through, for the program's developers.
+QtMessageHandler g_qtDefault = nullptr;
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  static const bool all = [] {
+    const char* v = std::getenv("GRUM_QT_MELDUNGEN");
+    return v != nullptr && std::string(v) == "1";
+  }();
+  if (all && g_qtDefault != nullptr) {
+    g_qtDefault(type, context, text);
+    return;
+  }
+  if (type == QtFatalMsg)
+    std::cerr << "grum: Die Bedienoberfläche kann nicht weiterlaufen (Fehler im Qt-Toolkit; ist der Bildschirm "
+                 "erreichbar, DISPLAY richtig gesetzt?).\n";
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const grum::host::EditOptions* o) {
   if (!o) return 2;
   std::unique_ptr<QApplication> owned;
   if (!QApplication::instance()) {
+    g_qtDefault = qInstallMessageHandler(QtMessages);
     const bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
                          (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
     if (!display && !std::getenv("QT_QPA_PLATFORM")) {

@@ -260,6 +260,7 @@ class CGrumData : public CBaseData {
   // quantity s % 10000 (1..8); s = (maxLK + 5) x 10000 the longitudinal
   // reinforcement of both faces. Anything else gives an empty curve.
   void BuildResultCurve(int selection, std::string& caption);
+  std::string DesignSituations() const;
   // Closes a one-sided single curve at the axis (one more point with 0.0).
   void CloseResultCurve();
   // Zones (start, end) where the curve's deflection is below zero.
