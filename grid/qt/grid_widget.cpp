@@ -440,6 +440,16 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
 void GridWidget::LeftButtonDown(CPoint p, KeyMods mods) { grid_->OnLButtonDown(p, mods); }
 void GridWidget::LeftButtonUp(CPoint p, KeyMods mods) { grid_->OnLButtonUp(p, mods); }
 
+QVariant GridWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImCursorRectangle) return QAbstractScrollArea::inputMethodQuery(query);
+  CCellID cell = grid_->GetFocusCell();
+  if (!grid_->IsValid(cell)) cell = CCellID{grid_->GetFixedRowCount(), grid_->GetFixedColumnCount()};
+  CRect r;
+  if (!grid_->IsValid(cell) || !grid_->GetCellRect(cell.row, cell.col, &r)) return QRect();
+  const QPoint origin = viewport()->mapTo(this, QPoint(0, 0));
+  return QRect(origin.x() + r.left, origin.y() + r.top, r.right - r.left, r.bottom - r.top);
+}
+
 void GridWidget::mousePressEvent(QMouseEvent* e) {
   const CPoint p{int(e->position().x()), int(e->position().y())};
   if (e->button() == Qt::LeftButton) {

@@ -40,6 +40,12 @@ class GridWidget : public QAbstractScrollArea {
   // The drag's mime type naming the widget the cells come from.
   static const char* CellsMimeType();
 
+  // Qt::ImCursorRectangle: where typing goes, the focus cell's rectangle
+  // (the first scrolling cell's while none has the focus), in the widget's
+  // coordinates; input methods place their window there, and the tests of
+  // the window as shipped click there.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  protected:
   bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;

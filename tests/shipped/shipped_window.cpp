@@ -1,0 +1,335 @@
+#include "tests/shipped/shipped_window.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTabBar>
+#include <QTest>
+#include <QWindow>
+#include <filesystem>
+#include <sstream>
+
+#include "app/host/edit.h"
+
+namespace grum::test {
+
+namespace {
+
+QString PlainText(QString t) {
+  t.remove(QLatin1Char('&'));
+  const int tab = t.indexOf(QLatin1Char('\t'));  // the shortcut shown after the text
+  return (tab >= 0 ? t.left(tab) : t).trimmed();
+}
+
+// Where `at` in `w` lies in its window, and that window.
+QWindow* WindowOf(QWidget* w, QPoint* at) {
+  QWidget* top = w->window();
+  *at = w->mapTo(top, *at);
+  return top->windowHandle();
+}
+
+QString Describe(QWidget* w) {
+  QString s = QString::fromUtf8(w->metaObject()->className()) + " \"" + w->windowTitle() + "\"";
+  for (QLabel* l : w->findChildren<QLabel*>())
+    if (!l->text().trimmed().isEmpty()) s += " | " + l->text().simplified();
+  if (auto* m = qobject_cast<QMenu*>(w))
+    for (QAction* a : m->actions()) s += " | " + PlainText(a->text());
+  return s;
+}
+
+}  // namespace
+
+// Hands each popup menu and modal dialog that shows to what was expected.
+class ShippedWindow::Watcher : public QObject {
+ public:
+  explicit Watcher(ShippedWindow* h) : h_(h) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o->isWidgetType()) {
+      auto* w = static_cast<QWidget*>(o);
+      if (w->isWindow()) h_->Shown(w);
+    }
+    return false;
+  }
+
+ private:
+  ShippedWindow* h_;
+};
+
+ShippedWindow::ShippedWindow() : watcher_(std::make_unique<Watcher>(this)) {}
+ShippedWindow::~ShippedWindow() = default;
+
+int ShippedWindow::Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files) {
+  ShippedWindow h;
+  grum::host::EditOptions o;
+  o.file = position;
+  o.fileDialogs = files;
+  o.drive = [&] {
+    h.Start();
+    if (h.window_) drive(h);
+    else ADD_FAILURE() << "the window of grum edit is not shown";
+    h.Finish();
+    QCoreApplication::exit(0);
+  };
+  std::ostringstream err;
+  const int code = grum::host::CmdEdit(o, err);
+  if (!h.started_) ADD_FAILURE() << "grum edit did not run its window (" << code << "): " << err.str();
+  return code;
+}
+
+void ShippedWindow::Start() {
+  started_ = true;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMainWindow*>(w); m && m->isVisible()) window_ = m;
+  qApp->installEventFilter(watcher_.get());
+  Settle();
+}
+
+void ShippedWindow::Finish() {
+  Settle();
+  qApp->removeEventFilter(watcher_.get());
+  for (const Expectation& e : expected_)
+    ADD_FAILURE() << (e.popup ? "a popup menu" : "a dialog") << " was expected but did not open";
+  expected_.clear();
+}
+
+void ShippedWindow::Settle() {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+int ShippedWindow::Expect(bool popup, std::function<void(QWidget*)> run) {
+  expected_.push_back({popup, std::move(run), nextId_});
+  return nextId_++;
+}
+
+bool ShippedWindow::Withdraw(int id) {
+  for (auto it = expected_.begin(); it != expected_.end(); ++it)
+    if (it->id == id) {
+      expected_.erase(it);
+      return true;
+    }
+  return false;
+}
+
+void ShippedWindow::Shown(QWidget* w) {
+  const bool popup = qobject_cast<QMenu*>(w) != nullptr;
+  auto* dialog = qobject_cast<QDialog*>(w);
+  if (!popup && !(dialog && dialog->isModal())) return;
+  QPointer<QWidget> guard(w);
+  for (auto it = expected_.begin(); it != expected_.end(); ++it) {
+    if (it->popup != popup) continue;
+    auto run = std::move(it->run);
+    expected_.erase(it);
+    // Queued: the popup's or dialog's own loop has to run to be ended.
+    QMetaObject::invokeMethod(
+        w, [guard, run] { if (guard) run(guard); }, Qt::QueuedConnection);
+    return;
+  }
+  ADD_FAILURE() << "unexpected " << (popup ? "popup menu" : "dialog") << ": " << Describe(w).toStdString();
+  QMetaObject::invokeMethod(
+      w,
+      [guard] {
+        if (!guard) return;
+        if (auto* d = qobject_cast<QDialog*>(guard.data())) d->reject();
+        else guard->close();
+      },
+      Qt::QueuedConnection);
+}
+
+QWidget* ShippedWindow::Control(int id) const {
+  const QString name = QStringLiteral("id%1").arg(id);
+  std::vector<QWidget*> roots;
+  if (QWidget* modal = QApplication::activeModalWidget()) roots.push_back(modal);
+  if (window_) roots.push_back(window_);
+  for (QWidget* root : roots) {
+    QWidget* hidden = nullptr;
+    for (QWidget* w : root->findChildren<QWidget*>(name)) {
+      if (w->isVisible()) return w;
+      if (!hidden) hidden = w;
+    }
+    if (hidden) return hidden;
+  }
+  return nullptr;
+}
+
+void ShippedWindow::ShowPage(int index) {
+  QTabBar* tabs = nullptr;
+  for (QTabBar* t : window_->findChildren<QTabBar*>(QStringLiteral("id26000")))
+    if (t->isVisible()) tabs = t;
+  if (!tabs) {
+    ADD_FAILURE() << "the input dialog's tabs are not shown";
+    return;
+  }
+  Click(tabs, tabs->tabRect(index).center());
+  if (tabs->currentIndex() != index) ADD_FAILURE() << "page " << index << " was not selected";
+}
+
+// A click on a window that is not active makes it active, as the window
+// manager does on screen (the offscreen platform has none).
+static void ActivateWindowOf(QWidget* w) {
+  QWidget* top = w->window();
+  if (top->isActiveWindow() || QApplication::activePopupWidget()) return;
+  top->activateWindow();
+  ShippedWindow::Settle();
+}
+
+void ShippedWindow::Click(QWidget* w, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+  ActivateWindowOf(w);
+  QWindow* win = WindowOf(w, &at);
+  ASSERT_NE(win, nullptr);
+  QTest::mouseClick(win, button, mods, at);
+  Settle();
+}
+
+void ShippedWindow::DoubleClick(QWidget* w, QPoint at) {
+  ActivateWindowOf(w);
+  QWindow* win = WindowOf(w, &at);
+  ASSERT_NE(win, nullptr);
+  QTest::mouseDClick(win, Qt::LeftButton, {}, at);
+  Settle();
+}
+
+void ShippedWindow::Click(QWidget* w) { Click(w, w->rect().center()); }
+
+void ShippedWindow::Key(int key, Qt::KeyboardModifiers mods, int times) {
+  for (int i = 0; i < times; ++i) {
+    if (!QApplication::activePopupWidget() && !QApplication::focusWidget() && QApplication::activeWindow() == nullptr &&
+        window_)
+      ActivateWindowOf(window_);
+    QWidget* target = QApplication::activePopupWidget();
+    if (!target) target = QApplication::focusWidget();
+    if (!target) {
+      ADD_FAILURE() << "no widget has the focus for key " << key;
+      return;
+    }
+    QTest::keyClick(target, Qt::Key(key), mods);
+    Settle();
+  }
+}
+
+void ShippedWindow::Type(const QString& text) {
+  QWidget* target = QApplication::focusWidget();
+  ASSERT_NE(target, nullptr) << "no widget has the focus to type into";
+  QTest::keyClicks(target, text);
+  Settle();
+}
+
+QRect ShippedWindow::FocusCell(QWidget* grid) const {
+  return grid->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+}
+
+QPoint ShippedWindow::ClickCell(QWidget* grid, int down, int right) {
+  const QRect first = FocusCell(grid);
+  if (first.isEmpty()) {
+    ADD_FAILURE() << "the grid shows no cell";
+    return {};
+  }
+  Click(grid, first.center());
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  if (down > 0) Key(Qt::Key_Down, {}, down);
+  if (right > 0) Key(Qt::Key_Right, {}, right);
+  return FocusCell(grid).center();
+}
+
+bool ShippedWindow::Menu::Has(const QString& entry, std::size_t level) const {
+  return level < levels.size() && levels[level].contains(entry);
+}
+
+ShippedWindow::Menu ShippedWindow::ContextMenu(QWidget* w, QPoint at, const QStringList& path) {
+  return ChooseIn([&] { Click(w, at, Qt::RightButton); }, path);
+}
+
+ShippedWindow::Menu ShippedWindow::ChooseIn(const std::function<void()>& open, const QStringList& path) {
+  auto result = std::make_shared<Menu>();
+  const int id = Expect(true, [this, result, path](QWidget* w) { Pick(static_cast<QMenu*>(w), path, 0, result); });
+  open();
+  Settle();
+  if (Withdraw(id)) ADD_FAILURE() << "no popup menu opened";
+  return *result;
+}
+
+void ShippedWindow::Pick(QMenu* menu, QStringList path, std::size_t level, const std::shared_ptr<Menu>& result) {
+  result->opened = true;
+  QStringList texts;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator() && a->isVisible()) texts << PlainText(a->text());
+  result->levels.push_back(texts);
+  const auto closeAll = [] {
+    while (QWidget* p = QApplication::activePopupWidget()) {
+      QTest::keyClick(p, Qt::Key_Escape);
+      if (QApplication::activePopupWidget() == p) p->close();
+    }
+  };
+  if (level >= static_cast<std::size_t>(path.size())) {
+    closeAll();
+    return;
+  }
+  QAction* target = nullptr;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator() && PlainText(a->text()) == path[int(level)]) target = a;
+  if (!target || !target->isEnabled()) {
+    ADD_FAILURE() << "menu entry \"" << path[int(level)].toStdString() << "\" "
+                  << (target ? "is disabled" : "not found") << " among: " << texts.join(" | ").toStdString();
+    closeAll();
+    return;
+  }
+  if (target->menu()) {
+    // Into the sub-menu by keys: the mouse would open it only after a delay.
+    Expect(true, [this, result, path, level](QWidget* w) { Pick(static_cast<QMenu*>(w), path, level + 1, result); });
+    for (int i = 0; i < menu->actions().size() * 2 && menu->activeAction() != target; ++i)
+      QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Right);
+    return;
+  }
+  result->chosen = true;
+  QPoint at = menu->actionGeometry(target).center();
+  QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, {}, at);
+}
+
+void ShippedWindow::OnNextDialog(std::function<void(QDialog&)> answer) {
+  Expect(false, [answer = std::move(answer)](QWidget* w) { answer(*static_cast<QDialog*>(w)); });
+}
+
+void ShippedWindow::ClickButton(QDialog& dialog, const QString& text) {
+  for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+    if (b->isVisible() && PlainText(b->text()) == text) {
+      Click(b);
+      return;
+    }
+  ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << Describe(&dialog).toStdString();
+}
+
+void ShippedWindow::Save() {
+  QMenuBar* bar = window_->menuBar();
+  QAction* file = nullptr;
+  for (QAction* a : bar->actions())
+    if (PlainText(a->text()) == QStringLiteral("Datei")) file = a;
+  ASSERT_NE(file, nullptr);
+  const Menu m = ChooseIn([&] { Click(bar, bar->actionGeometry(file).center()); }, {QStringLiteral("Speichern")});
+  EXPECT_TRUE(m.chosen) << "Datei > Speichern";
+}
+
+void ShippedTest::SetUp() {
+  namespace fs = std::filesystem;
+  fs::copy(fs::path(GRUM_BINARY_DIR) / "share" / "grum", home_.path() / "share", fs::copy_options::recursive);
+  fs::create_directories(home_.path() / "tmp");
+  position_ = Example("zweifeldtraeger.tkx");
+}
+
+std::string ShippedTest::Example(const std::string& name) {
+  const std::string file = dir_.file(name);
+  std::filesystem::copy_file(SourcePath("examples/" + name), file, std::filesystem::copy_options::overwrite_existing);
+  return file;
+}
+
+void ShippedTest::RunEdit(const std::string& file, const ShippedWindow::Drive& drive) {
+  const int code = ShippedWindow::Run(file, drive, &files_);
+  EXPECT_EQ(code, 0);
+}
+
+}  // namespace grum::test
