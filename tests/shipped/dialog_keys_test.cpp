@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QDialog>
+#include <QLabel>
 #include <QWidget>
 #include <filesystem>
 #include <functional>
@@ -210,6 +211,27 @@ TEST_F(ShippedTest, CtrlSWithAGridCellFocusedSavesThePosition) {
   ASSERT_NE(doc, 0u);
   EXPECT_EQ(RIDOZ_GetInt(RIDOZ_GetHandleByPath(doc, "input\\system"), "nFields"), 3);
   RIDOZ_CloseDoc(doc);
+}
+
+// F1 with a grid cell focused asks for the page's help; the help file is
+// not installed, and a message says so.
+TEST_F(ShippedTest, F1SaysThatTheHelpIsNotInstalled) {
+  QString said;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* grid = w.Control(kSystemGrid);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 1, 0);
+    w.OnNextDialog([&](QDialog& box) {
+      for (QLabel* l : box.findChildren<QLabel*>()) said += l->text();
+      w.ClickButton(box, QStringLiteral("OK"));
+      EXPECT_FALSE(box.isVisible());
+      if (box.isVisible()) box.reject();
+    });
+    w.Key(Qt::Key_F1);
+  });
+  EXPECT_TRUE(said.contains(QStringLiteral("Die Hilfedatei \"GRUM_G1.chm\" gehört nicht zu dieser Installation")))
+      << said.toStdString();
 }
 
 }  // namespace dialog_keys
