@@ -157,6 +157,16 @@ QWidget* ShippedWindow::Control(int id) const {
   return nullptr;
 }
 
+QWidget* ShippedWindow::Button(const QString& text) const {
+  std::vector<QWidget*> roots;
+  if (QWidget* modal = QApplication::activeModalWidget()) roots.push_back(modal);
+  if (window_) roots.push_back(window_);
+  for (QWidget* root : roots)
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+      if (b->isVisible() && PlainText(b->text()) == text) return b;
+  return nullptr;
+}
+
 void ShippedWindow::ShowPage(int index) {
   QTabBar* tabs = nullptr;
   for (QTabBar* t : window_->findChildren<QTabBar*>(QStringLiteral("id26000")))
@@ -230,6 +240,10 @@ QPoint ShippedWindow::ClickCell(QWidget* grid, int down, int right) {
     return {};
   }
   Click(grid, first.center());
+  // A click on a list cell opens its list, and on a text cell maybe its
+  // editor: Esc closes them, as a person would, and the grid keeps the focus.
+  for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) Key(Qt::Key_Escape);
+  if (QApplication::focusWidget() != grid && grid->isAncestorOf(QApplication::focusWidget())) Key(Qt::Key_Escape);
   Key(Qt::Key_Home, Qt::ControlModifier);
   if (down > 0) Key(Qt::Key_Down, {}, down);
   if (right > 0) Key(Qt::Key_Right, {}, right);
@@ -312,6 +326,24 @@ void ShippedWindow::Save() {
   ASSERT_NE(file, nullptr);
   const Menu m = ChooseIn([&] { Click(bar, bar->actionGeometry(file).center()); }, {QStringLiteral("Speichern")});
   EXPECT_TRUE(m.chosen) << "Datei > Speichern";
+}
+
+SavedPosition::SavedPosition(const std::string& file) : doc_(RIDOZ_OpenDoc(file)) {}
+
+SavedPosition::~SavedPosition() {
+  if (doc_) RIDOZ_CloseDoc(doc_);
+}
+
+RElem SavedPosition::At(std::initializer_list<const char*> path) const {
+  RElem e = doc_ ? RIDOZ_GetRootElement(doc_) : 0;
+  for (const char* name : path) e = e ? RIDOZ_FindFirstChild(e, name) : 0;
+  return e;
+}
+
+int SavedPosition::Count(RElem parent, const char* name) {
+  int n = 0;
+  for (RElem e = parent ? RIDOZ_FindFirstChild(parent, name) : 0; e; e = RIDOZ_FindNextChild(e, name)) ++n;
+  return n;
 }
 
 void ShippedTest::SetUp() {
