@@ -283,9 +283,14 @@ void ShippedWindow::Pick(QMenu* menu, QStringList path, std::size_t level, const
     closeAll();
     return;
   }
+  // An entry and a sub-menu may share a text ("Einfügen"): a step that is
+  // not the last wants the sub-menu, the last one the entry.
+  const bool last = level + 1 == static_cast<std::size_t>(path.size());
   QAction* target = nullptr;
   for (QAction* a : menu->actions())
-    if (!a->isSeparator() && PlainText(a->text()) == path[int(level)]) target = a;
+    if (!a->isSeparator() && PlainText(a->text()) == path[int(level)] &&
+        (!target || (a->menu() == nullptr) == last))
+      target = a;
   if (!target || !target->isEnabled()) {
     ADD_FAILURE() << "menu entry \"" << path[int(level)].toStdString() << "\" "
                   << (target ? "is disabled" : "not found") << " among: " << texts.join(" | ").toStdString();
