@@ -117,5 +117,25 @@ TEST_F(ShippedEditorTest, ToolbarMenusInsertSpaceAndNumber) {
   EXPECT_NE(rtf.find("\\pndec"), std::string::npos);
 }
 
+// "Als Baustein speichern": the selection goes into a position file of its
+// own, named in the file dialog.
+TEST_F(ShippedEditorTest, ContextMenuSavesTheSelectionAsABuildingBlock) {
+  const std::string block = dir_.file("baustein.tkx");
+  files_.Script(block);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Baustein Auflagerpressung"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Als Baustein speichern"}).chosen);
+  });
+  ASSERT_EQ(files_.Requests().size(), 1u);
+  EXPECT_TRUE(files_.Requests()[0].save);
+  EXPECT_EQ(files_.Requests()[0].suffix, "tkx");
+  EXPECT_NE(SavedPreText(block).find("Baustein Auflagerpressung"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace grum::test
