@@ -62,7 +62,7 @@ TEST_F(ShippedEditorTest, ContextMenuOffersItsItemsAndInsertsAPageBreak) {
                              "Wertübernahme"})
       EXPECT_TRUE(menu.Has(QString::fromUtf8(item))) << item;
     ASSERT_EQ(menu.levels.size(), 2u);
-    EXPECT_EQ(menu.levels[1], QStringList({"Sonderzeichen", "Tabelle", "Datenbank", "Dokument",
+    EXPECT_EQ(menu.Level(1), QStringList({"Sonderzeichen", "Tabelle", "Datenbank", "Dokument",
                                            "Übernahmeprotokoll", "Seitenumbruch"}));
     w.Save();
   });
@@ -101,13 +101,13 @@ TEST_F(ShippedEditorTest, ToolbarMenusInsertSpaceAndNumber) {
     w.Key(Qt::Key_Return);
     w.Type(QStringLiteral("Erstens"));
     const auto insert = w.ChooseIn([&] { w.Click(w.Control(kInsertMenuButton)); }, {"Seitenumbruch"});
-    EXPECT_EQ(insert.levels.at(0),
+    EXPECT_EQ(insert.Level(0),
               QStringList({"Sonderzeichen", "Datenbank", "Dokument", "Übernahmeprotokoll", "Seitenumbruch"}));
     const auto spacing = w.ChooseIn([&] { w.Click(w.Control(kLineSpacingButton)); }, {"2 - facher Zeilenabstand"});
-    EXPECT_EQ(spacing.levels.at(0), QStringList({"1 - facher Zeilenabstand", "1.5 - facher Zeilenabstand",
+    EXPECT_EQ(spacing.Level(0), QStringList({"1 - facher Zeilenabstand", "1.5 - facher Zeilenabstand",
                                                  "2 - facher Zeilenabstand"}));
     const auto numbering = w.ChooseIn([&] { w.Click(w.Control(kNumberingButton)); }, {"(1, 2, 3, 4, ...)"});
-    EXPECT_EQ(numbering.levels.at(0).size(), 6);
+    EXPECT_EQ(numbering.Level(0).size(), 6);
     w.Save();
   });
   const std::string rtf = SavedPreText(position_);

@@ -32,7 +32,7 @@ TEST_F(ShippedTest, SystemGridMenuCopiesAndDeletesAField) {
       // The row of the first field (the row above holds the start support).
       const QPoint at = w.ClickCell(grid, 1, 0);
       const auto menu = w.ContextMenu(grid, at, {QString::fromUtf8(c.entry)});
-      EXPECT_EQ(menu.levels.at(0), QStringList({"Feld löschen", "Feld kopieren"}));
+      EXPECT_EQ(menu.Level(0), QStringList({"Feld löschen", "Feld kopieren"}));
       w.Save();
     });
     const SavedPosition saved(position_);
@@ -97,7 +97,7 @@ TEST_F(ShippedTest, BeddingGridMenuDeletesTheSection) {
     QWidget* grid = w.Control(kBeddingGrid);
     ASSERT_NE(grid, nullptr);
     const auto menu = w.ContextMenu(grid, w.ClickCell(grid, 0, 0), {"Bettung löschen"});
-    EXPECT_EQ(menu.levels.at(0), QStringList({"Bettung löschen"}));
+    EXPECT_EQ(menu.Level(0), QStringList({"Bettung löschen"}));
     w.Save();
   });
   const SavedPosition saved(file);
@@ -140,7 +140,7 @@ TEST_F(ShippedTest, ReinforcementGridMenuCopiesARow) {
       QWidget* grid = w.Control(kRebarGrid);
       ASSERT_NE(grid, nullptr);
       const auto menu = w.ContextMenu(grid, w.ClickCell(grid, 0, 0), {"Zeile kopieren"});
-      EXPECT_EQ(menu.levels.at(0), QStringList({"Zeile löschen", "Zeile kopieren"}));
+      EXPECT_EQ(menu.Level(0), QStringList({"Zeile löschen", "Zeile kopieren"}));
       w.ClickButton(d, "OK");
     });
     QWidget* open = w.Button("Bewehrung");

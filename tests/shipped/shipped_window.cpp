@@ -8,9 +8,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTabBar>
 #include <QTest>
 #include <QWindow>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -40,6 +44,26 @@ QString Describe(QWidget* w) {
   if (auto* m = qobject_cast<QMenu*>(w))
     for (QAction* a : m->actions()) s += " | " + PlainText(a->text());
   return s;
+}
+
+// With GRUM_SHIPPED_SHOTS naming a folder, the screen is saved there each time
+// a menu opens (run under xvfb-run with QT_QPA_PLATFORM=xcb to look at them).
+void SaveScreen(QWidget* popup, const QString& firstEntry) {
+  const char* folder = std::getenv("GRUM_SHIPPED_SHOTS");
+  if (!folder || !*folder || !QGuiApplication::primaryScreen()) return;
+  // The popup on screen and painted before the screen is read.
+  (void)QTest::qWaitForWindowExposed(popup);
+  popup->repaint();
+  QCoreApplication::processEvents();
+  static int shot = 0;
+  QString name = firstEntry;
+  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9äöüÄÖÜß]+")), QStringLiteral("_"));
+  const QString file = QStringLiteral("%1/%2_%3_%4.png")
+                           .arg(QString::fromLocal8Bit(folder))
+                           .arg(++shot, 2, 10, QLatin1Char('0'))
+                           .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                           .arg(name);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(file, "PNG");
 }
 
 }  // namespace
@@ -273,6 +297,7 @@ void ShippedWindow::Pick(QMenu* menu, QStringList path, std::size_t level, const
   for (QAction* a : menu->actions())
     if (!a->isSeparator() && a->isVisible()) texts << PlainText(a->text());
   result->levels.push_back(texts);
+  SaveScreen(menu, texts.isEmpty() ? QString() : texts.front());
   const auto closeAll = [] {
     while (QWidget* p = QApplication::activePopupWidget()) {
       QTest::keyClick(p, Qt::Key_Escape);

@@ -98,6 +98,8 @@ class ShippedWindow {
     bool chosen = false;
     std::vector<QStringList> levels;
     bool Has(const QString& entry, std::size_t level = 0) const;
+    // The entries of a level (none when it did not open).
+    QStringList Level(std::size_t level) const { return level < levels.size() ? levels[level] : QStringList(); }
   };
   // Right-clicks `at` in `w` and, in the menu that opens, chooses `path`
   // (sub-menu texts first, then the entry); an empty path shows the menu
