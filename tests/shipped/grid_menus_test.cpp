@@ -3,37 +3,13 @@
 // the host writes after the module's "GetData".
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QWidget>
 
-#include "platform/ridoz/ridoz.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
 namespace {
-
-// The saved position's element at a path of child names below the root.
-class SavedPosition {
- public:
-  explicit SavedPosition(const std::string& file) : doc_(RIDOZ_OpenDoc(file)) {}
-  ~SavedPosition() {
-    if (doc_) RIDOZ_CloseDoc(doc_);
-  }
-  SavedPosition(const SavedPosition&) = delete;
-  SavedPosition& operator=(const SavedPosition&) = delete;
-  RElem At(std::initializer_list<const char*> path) const {
-    RElem e = doc_ ? RIDOZ_GetRootElement(doc_) : 0;
-    for (const char* name : path) e = e ? RIDOZ_FindFirstChild(e, name) : 0;
-    return e;
-  }
-  int Count(RElem parent, const char* name) const {
-    int n = 0;
-    for (RElem e = parent ? RIDOZ_FindFirstChild(parent, name) : 0; e; e = RIDOZ_FindNextChild(e, name)) ++n;
-    return n;
-  }
-
- private:
-  RDoc doc_;
-};
 
 constexpr int kPageSystem = 2;
 constexpr int kPageLoads = 4;
@@ -56,7 +32,7 @@ TEST_F(ShippedTest, SystemGridMenuCopiesAndDeletesAField) {
       // The row of the first field (the row above holds the start support).
       const QPoint at = w.ClickCell(grid, 1, 0);
       const auto menu = w.ContextMenu(grid, at, {QString::fromUtf8(c.entry)});
-      EXPECT_EQ(menu.levels.at(0), QStringList({"Feld löschen", "Feld kopieren"}));
+      EXPECT_EQ(menu.Level(0), QStringList({"Feld löschen", "Feld kopieren"}));
       w.Save();
     });
     const SavedPosition saved(position_);
@@ -101,6 +77,86 @@ TEST_F(ShippedTest, LoadGridMenuCopiesAndDeletesALoad) {
     }
     EXPECT_DOUBLE_EQ(sum, c.loads == 5 ? 105.0 : 55.0);
   }
+}
+
+constexpr int kPageBedding = 3;
+constexpr int kPageResults = 5;
+constexpr int kBeddingGrid = 14296;
+constexpr int kActionGrid = 25058;
+constexpr int kRebarGrid = 11166;
+
+// The foundation beam lies on one bedding section (ks 20000 kN/m³, 80 cm).
+TEST_F(ShippedTest, BeddingGridMenuDeletesTheSection) {
+  const std::string file = Example("fundamentbalken.tkx");
+  {
+    const SavedPosition before(file);
+    ASSERT_EQ(SavedPosition::Count(before.At({"input", "Bettung", "BettungsDaten"}), "BettungsWerte"), 1);
+  }
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageBedding);
+    QWidget* grid = w.Control(kBeddingGrid);
+    ASSERT_NE(grid, nullptr);
+    const auto menu = w.ContextMenu(grid, w.ClickCell(grid, 0, 0), {"Bettung löschen"});
+    EXPECT_EQ(menu.Level(0), QStringList({"Bettung löschen"}));
+    w.Save();
+  });
+  const SavedPosition saved(file);
+  EXPECT_EQ(SavedPosition::Count(saved.At({"input", "Bettung", "BettungsDaten"}), "BettungsWerte"), 0);
+}
+
+// "Einwirkungskombinationen bilden" opens "Einwirkungen definieren"; its
+// action grid deletes the second action ("2: veränderlich"), OK keeps it so.
+TEST_F(ShippedTest, ActionGridMenuDeletesAnAction) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    w.OnNextDialog([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Einwirkungen definieren"));
+      QWidget* grid = w.Control(kActionGrid);
+      ASSERT_NE(grid, nullptr);
+      const auto menu = w.ContextMenu(grid, w.ClickCell(grid, 1, 0), {"Einwirkung löschen"});
+      EXPECT_TRUE(menu.chosen);
+      w.ClickButton(d, "OK");
+    });
+    QWidget* form = w.Button("Einwirkungskombinationen bilden");
+    ASSERT_NE(form, nullptr);
+    w.Click(form);
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  const RElem actions = saved.At({"input", "lastUeberlagerung", "einwirkungen"});
+  ASSERT_NE(actions, 0u);
+  ASSERT_EQ(SavedPosition::Count(actions, "einwirkung"), 1);
+  EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(actions, "einwirkung"), "title"), "1: ständig");
+}
+
+// "Bewehrung" on the results page opens "Bewehrungsangaben"; its bar grid
+// (the lower bars first) copies the first bar (2 Ø 16 "durchlaufend"), and
+// OK writes it back.
+TEST_F(ShippedTest, ReinforcementGridMenuCopiesARow) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageResults);
+    w.OnNextDialog([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Bewehrungsangaben"));
+      QWidget* grid = w.Control(kRebarGrid);
+      ASSERT_NE(grid, nullptr);
+      const auto menu = w.ContextMenu(grid, w.ClickCell(grid, 0, 0), {"Zeile kopieren"});
+      EXPECT_EQ(menu.Level(0), QStringList({"Zeile löschen", "Zeile kopieren"}));
+      w.ClickButton(d, "OK");
+    });
+    QWidget* open = w.Button("Bewehrung");
+    ASSERT_NE(open, nullptr);
+    w.Click(open);
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  const RElem bottom = saved.At({"input", "rfData", "rebarBot"});
+  ASSERT_NE(bottom, 0u);
+  ASSERT_EQ(RIDOZ_GetInt(bottom, "num"), 4);
+  int through = 0;
+  for (const char* n : {"rebar_0", "rebar_1", "rebar_2", "rebar_3"})
+    if (RIDOZ_GetString(RIDOZ_FindFirstChild(bottom, n), "desc") == "durchlaufend") ++through;
+  EXPECT_EQ(through, 2);
+  EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "rfData", "rebarTop"}), "num"), 2);
 }
 
 }  // namespace

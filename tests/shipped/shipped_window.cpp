@@ -8,9 +8,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QGuiApplication>
 #include <QTabBar>
 #include <QTest>
 #include <QWindow>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -40,6 +44,26 @@ QString Describe(QWidget* w) {
   if (auto* m = qobject_cast<QMenu*>(w))
     for (QAction* a : m->actions()) s += " | " + PlainText(a->text());
   return s;
+}
+
+// With GRUM_SHIPPED_SHOTS naming a folder, the screen is saved there each time
+// a menu opens (run under xvfb-run with QT_QPA_PLATFORM=xcb to look at them).
+void SaveScreen(QWidget* popup, const QString& firstEntry) {
+  const char* folder = std::getenv("GRUM_SHIPPED_SHOTS");
+  if (!folder || !*folder || !QGuiApplication::primaryScreen()) return;
+  // The popup on screen and painted before the screen is read.
+  (void)QTest::qWaitForWindowExposed(popup);
+  popup->repaint();
+  QCoreApplication::processEvents();
+  static int shot = 0;
+  QString name = firstEntry;
+  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9äöüÄÖÜß]+")), QStringLiteral("_"));
+  const QString file = QStringLiteral("%1/%2_%3_%4.png")
+                           .arg(QString::fromLocal8Bit(folder))
+                           .arg(++shot, 2, 10, QLatin1Char('0'))
+                           .arg(QString::fromUtf8(::testing::UnitTest::GetInstance()->current_test_info()->name()))
+                           .arg(name);
+  QGuiApplication::primaryScreen()->grabWindow(0).save(file, "PNG");
 }
 
 }  // namespace
@@ -157,6 +181,16 @@ QWidget* ShippedWindow::Control(int id) const {
   return nullptr;
 }
 
+QWidget* ShippedWindow::Button(const QString& text) const {
+  std::vector<QWidget*> roots;
+  if (QWidget* modal = QApplication::activeModalWidget()) roots.push_back(modal);
+  if (window_) roots.push_back(window_);
+  for (QWidget* root : roots)
+    for (QAbstractButton* b : root->findChildren<QAbstractButton*>())
+      if (b->isVisible() && PlainText(b->text()) == text) return b;
+  return nullptr;
+}
+
 void ShippedWindow::ShowPage(int index) {
   QTabBar* tabs = nullptr;
   for (QTabBar* t : window_->findChildren<QTabBar*>(QStringLiteral("id26000")))
@@ -230,6 +264,10 @@ QPoint ShippedWindow::ClickCell(QWidget* grid, int down, int right) {
     return {};
   }
   Click(grid, first.center());
+  // A click on a list cell opens its list, and on a text cell maybe its
+  // editor: Esc closes them, as a person would, and the grid keeps the focus.
+  for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) Key(Qt::Key_Escape);
+  if (QApplication::focusWidget() != grid && grid->isAncestorOf(QApplication::focusWidget())) Key(Qt::Key_Escape);
   Key(Qt::Key_Home, Qt::ControlModifier);
   if (down > 0) Key(Qt::Key_Down, {}, down);
   if (right > 0) Key(Qt::Key_Right, {}, right);
@@ -259,6 +297,7 @@ void ShippedWindow::Pick(QMenu* menu, QStringList path, std::size_t level, const
   for (QAction* a : menu->actions())
     if (!a->isSeparator() && a->isVisible()) texts << PlainText(a->text());
   result->levels.push_back(texts);
+  SaveScreen(menu, texts.isEmpty() ? QString() : texts.front());
   const auto closeAll = [] {
     while (QWidget* p = QApplication::activePopupWidget()) {
       QTest::keyClick(p, Qt::Key_Escape);
@@ -269,9 +308,14 @@ void ShippedWindow::Pick(QMenu* menu, QStringList path, std::size_t level, const
     closeAll();
     return;
   }
+  // An entry and a sub-menu may share a text ("Einfügen"): a step that is
+  // not the last wants the sub-menu, the last one the entry.
+  const bool last = level + 1 == static_cast<std::size_t>(path.size());
   QAction* target = nullptr;
   for (QAction* a : menu->actions())
-    if (!a->isSeparator() && PlainText(a->text()) == path[int(level)]) target = a;
+    if (!a->isSeparator() && PlainText(a->text()) == path[int(level)] &&
+        (!target || (a->menu() == nullptr) == last))
+      target = a;
   if (!target || !target->isEnabled()) {
     ADD_FAILURE() << "menu entry \"" << path[int(level)].toStdString() << "\" "
                   << (target ? "is disabled" : "not found") << " among: " << texts.join(" | ").toStdString();
@@ -312,6 +356,24 @@ void ShippedWindow::Save() {
   ASSERT_NE(file, nullptr);
   const Menu m = ChooseIn([&] { Click(bar, bar->actionGeometry(file).center()); }, {QStringLiteral("Speichern")});
   EXPECT_TRUE(m.chosen) << "Datei > Speichern";
+}
+
+SavedPosition::SavedPosition(const std::string& file) : doc_(RIDOZ_OpenDoc(file)) {}
+
+SavedPosition::~SavedPosition() {
+  if (doc_) RIDOZ_CloseDoc(doc_);
+}
+
+RElem SavedPosition::At(std::initializer_list<const char*> path) const {
+  RElem e = doc_ ? RIDOZ_GetRootElement(doc_) : 0;
+  for (const char* name : path) e = e ? RIDOZ_FindFirstChild(e, name) : 0;
+  return e;
+}
+
+int SavedPosition::Count(RElem parent, const char* name) {
+  int n = 0;
+  for (RElem e = parent ? RIDOZ_FindFirstChild(parent, name) : 0; e; e = RIDOZ_FindNextChild(e, name)) ++n;
+  return n;
 }
 
 void ShippedTest::SetUp() {

@@ -35,11 +35,13 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "commonui/core/file_dialogs.h"
+#include "platform/ridoz/ridoz.h"
 #include "tests/support/testsupport.h"
 
 class QDialog;
@@ -64,6 +66,9 @@ class ShippedWindow {
   // The control with that dialog id in any open window (the top dialog's
   // first, then the main window), visible ones first; nullptr when none.
   QWidget* Control(int id) const;
+  // The visible button with that text (without '&') in the top dialog, else
+  // in the main window; nullptr when none.
+  QWidget* Button(const QString& text) const;
   // Clicks the tab of page `index` of the module's input dialog.
   void ShowPage(int index);
 
@@ -80,7 +85,8 @@ class ShippedWindow {
   // in the grid's coordinates, as the grid tells input methods.
   QRect FocusCell(QWidget* grid) const;
   // Clicks the grid's focus cell (its first scrolling cell while none has
-  // the focus), goes to the first cell with Ctrl+Home, then moves `down` rows
+  // the focus), closes a list or editor that opened with Esc, goes to the
+  // first cell with Ctrl+Home, then moves `down` rows
   // and `right` columns with the arrow keys; answers the centre of that cell.
   QPoint ClickCell(QWidget* grid, int down, int right);
 
@@ -92,6 +98,8 @@ class ShippedWindow {
     bool chosen = false;
     std::vector<QStringList> levels;
     bool Has(const QString& entry, std::size_t level = 0) const;
+    // The entries of a level (none when it did not open).
+    QStringList Level(std::size_t level) const { return level < levels.size() ? levels[level] : QStringList(); }
   };
   // Right-clicks `at` in `w` and, in the menu that opens, chooses `path`
   // (sub-menu texts first, then the entry); an empty path shows the menu
@@ -137,6 +145,21 @@ class ShippedWindow {
   std::deque<Expectation> expected_;
   int nextId_ = 1;
   bool started_ = false;
+};
+
+// A saved position, read back: elements by their path of child names below
+// the root, and counts of children.
+class SavedPosition {
+ public:
+  explicit SavedPosition(const std::string& file);
+  ~SavedPosition();
+  SavedPosition(const SavedPosition&) = delete;
+  SavedPosition& operator=(const SavedPosition&) = delete;
+  RElem At(std::initializer_list<const char*> path) const;
+  static int Count(RElem parent, const char* name);
+
+ private:
+  RDoc doc_;
 };
 
 // A test of the window as shipped: the program's data in the private suite
