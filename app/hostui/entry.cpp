@@ -186,7 +186,7 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
   grum::ui::QtMessageSink boxSink;
   grum::msg::ScopedSink sink(o->quit ? static_cast<grum::msg::Sink*>(&quietSink) : &boxSink);
   grum::ui::QtFileDialogs files;
-  grum::ui::ScopedFileDialogs scopedFiles(&files);
+  grum::ui::ScopedFileDialogs scopedFiles(o->fileDialogs ? o->fileDialogs : &files);
   grum::ui::QtMenuChooser menus;
   grum::ui::ScopedMenuChooser scopedMenus(&menus);
 
@@ -242,7 +242,11 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
       if (window.Save(o->file)) std::cerr << "Leere Position gespeichert: " << o->file << "\n";
       else code = saveCode();
     }
-    if (!o->quit) code = QApplication::exec();
+    if (!o->quit) {
+      // Queued, so that it runs inside the loop, as a person's input would.
+      if (o->drive) QMetaObject::invokeMethod(qApp, [o] { o->drive(); }, Qt::QueuedConnection);
+      code = QApplication::exec();
+    }
   }
   return code;
 }
