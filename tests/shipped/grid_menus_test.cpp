@@ -79,6 +79,28 @@ TEST_F(ShippedTest, LoadGridMenuCopiesAndDeletesALoad) {
   }
 }
 
+// A value cell of the load table offers the parser's variables: "System" >
+// "Länge Feld 1" makes the first load's Px the formula l1, 6 m, as stored.
+TEST_F(ShippedTest, LoadValueMenuTakesAVariableName) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(grid, nullptr);
+    const QPoint px = w.ClickCell(grid, 0, 6);
+    const auto menu = w.ContextMenu(grid, px, {"System", "Länge Feld 1"});
+    EXPECT_EQ(menu.Level(0), QStringList({"Last löschen", "Last kopieren", "Lastübernahme", "System"}));
+    EXPECT_EQ(menu.Level(1),
+              QStringList({"Länge Feld 1", "Länge Feld 2", "Querschnittshöhe Feld 1", "Gesamtlänge"}));
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  const RElem load = saved.At({"input", "loads", "load_0"});
+  ASSERT_NE(load, 0u);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), 6.0);
+  EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(load, "val0"), "exp"), "l1");
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val1"), 25.0);
+}
+
 constexpr int kPageBedding = 3;
 constexpr int kPageResults = 5;
 constexpr int kBeddingGrid = 14296;
