@@ -4,7 +4,7 @@
 // the rest is the clipboard text. Every cell goes through the grid's commit,
 // the grid then writes into the position. The position must stay within the
 // module's data limits, a position the calculation built before the paste
-// must still build after it (see KnownGap for what it cannot hold yet), and
+// must still build after it (see KnownRefusal for what it refuses yet), and
 // what the grids wrote reads back.
 #include <cmath>
 #include <cstdint>
@@ -30,8 +30,11 @@ namespace {
 namespace gd = grum::dialogs;
 namespace limits = grum::beam::data;
 
+grum::msg::RecordingSink& Messages();
+
 void Check(bool condition, const char* what) {
   if (condition) return;
+  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
   std::fprintf(stderr, "gridpaste_fuzz: %s\n", what);
   std::abort();
 }
@@ -43,13 +46,18 @@ class Metrics : public TextMetrics {
   }
 };
 
+// What the grids and the calculation say; shown when a check fails.
+grum::msg::RecordingSink& Messages() {
+  static grum::msg::RecordingSink sink;
+  return sink;
+}
+
 // The example position's text, read once.
 const std::string& Example() {
   static const std::string text = [] {
     const std::string home = grum::fs::MakeTempFolder(grum::fs::TempDir(), "grum-fuzz-gridpaste-");
     if (!home.empty()) setenv("GRUM_HOME", home.c_str(), 1);
-    static grum::msg::QuietSink sink;
-    grum::msg::SetSink(&sink);
+    grum::msg::SetSink(&Messages());
     std::string t;
     Check(grum::fs::ReadWholeFile(GRUM_SOURCE_DIR "/examples/zweifeldtraeger.tkx", &t), "no example position");
     return t;
@@ -76,12 +84,19 @@ void WithinLimits(const CGrumData& p) {
   }
 }
 
-// What a paste can leave today that the calculation refuses: more load cases
-// than it holds, and a load reaching past the beam's end (a length or offset
-// given as a formula, or fields the system grid shortened). Beyond these, a
-// position that built before the paste must build after it.
-bool KnownGap(const CGrumData& p) {
-  return p.maxLF > limits::kMaxLoadCases || !gd::LoadProblem(p.Lasten, p.FeldLaengen).empty();
+// What the load table accepts today and the calculation refuses (one of its
+// messages since the last check): more load cases than it holds, a load
+// that starts behind the beam's end, a line load without length, a load at
+// the beam's last node or on a field the system grid took away. Any other
+// refusal of a position that built before the paste is a fault.
+bool KnownRefusal() {
+  for (const std::string& t : Messages().Texts()) {
+    for (const char* gap : {"Anzahl der Lastfälle", "hinter dem Trägerende", "Lastlänge"})
+      if (t.find(gap) != std::string::npos) return true;
+    if (t.starts_with("Last ") && t.find(": Feld ") != std::string::npos && t.find("ist nicht vorhanden") != std::string::npos)
+      return true;
+  }
+  return false;
 }
 
 template <class Grid>
@@ -97,6 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size < 2 || size > 1 << 14) return 0;
   const std::string& example = Example();
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  Messages().Clear();
   const RDoc doc = RIDOZ_OpenDocFromMemory(example, "example");
   Check(doc != 0, "the example does not read");
   {
@@ -141,7 +157,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
     WithinLimits(p);
-    if (built && !KnownGap(p)) Check(Builds(p), "the calculation refuses what the grid accepted");
+    if (built) {
+      Messages().Clear();
+      Check(Builds(p) || KnownRefusal(), "the calculation refuses what the grid accepted");
+    }
     // What the grids wrote is a position that reads back.
     const RDoc out = RIDOZ_CreateDoc("root");
     p.SaveToDoc(out);
