@@ -1,12 +1,13 @@
 // Open, walk and save of a 10 MB position document; open of a calculated
-// position. Memory: the heap in use after the open, and the peak resident
-// size during open (+ walk + save) above what the process held before, both
-// relative to the file size.
+// position; open of result rows not in the shortest form. Memory: the heap in
+// use after the open, and the peak resident size during open (+ walk + save)
+// above what the process held before, both relative to the file size.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -275,5 +276,34 @@ void BM_OpenCalculatedPosition(benchmark::State& state) {
   state.counters["peak_rss_per_file_byte"] = peakRatio;
 }
 BENCHMARK(BM_OpenCalculatedPosition)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Open of 10,000 result rows of 8 numbers from memory, as a save writes them
+// (Arg 0) and as another program may: every second row with a value not in
+// its shortest form ("1.0" for 1; Arg 1). Those rows are read as they stand;
+// the open stays one pass over the rows either way.
+void BM_OpenRowsNotInShortestForm(benchmark::State& state) {
+  const bool longForm = state.range(0) != 0;
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n\t<result>\n";
+  for (int i = 0; i < 10000; ++i) {
+    text += "\t\t<r lf=\"" + std::to_string(i % 100 + 1) + "\" n=\"" + std::to_string(i) + "\"";
+    for (int k = 0; k < 6; ++k) {
+      char buf[32];
+      const double v = (i * 6 + k) * 0.25;
+      const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+      std::string t(buf, end);
+      if (longForm && i % 2 == 1 && k == 0) t += t.find('.') == std::string::npos ? ".0" : "0";
+      text += " v" + std::to_string(k) + "=\"" + t + "\"";
+    }
+    text += " />\n";
+  }
+  text += "\t</result>\n</root>\n";
+  for (auto _ : state) {
+    RDoc doc = RIDOZ_OpenDocFromMemory(text, "rows");
+    benchmark::DoNotOptimize(doc);
+    RIDOZ_CloseDoc(doc);
+  }
+  state.counters["file_MB"] = static_cast<double>(text.size()) / 1e6;
+}
+BENCHMARK(BM_OpenRowsNotInShortestForm)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

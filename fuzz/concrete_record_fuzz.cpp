@@ -3,10 +3,13 @@
 // being written and read again unchanged. Accepted records are also set up and
 // designed (with the shear or the crack-control step for two inputs of three),
 // so that the set-up, the engine and the check steps see odd geometry.
+// The same bytes are read as a section catalogue: what it reads, written
+// again, reads back to the same catalogue.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "concrete/design.h"
 #include "concrete/section_record.h"
@@ -21,7 +24,18 @@ const gc::TableMaterialCatalog& Catalog() {
 }
 }  // namespace
 
+namespace {
+void Catalogue(const std::string& text) {
+  std::vector<gc::NamedSection> sections, again;
+  if (gc::ReadSectionCatalogue(text, sections, nullptr) <= 0) return;
+  const std::string written = gc::WriteSectionCatalogue(sections);
+  if (gc::ReadSectionCatalogue(written, again, nullptr) != static_cast<int>(sections.size())) std::abort();
+  if (gc::WriteSectionCatalogue(again) != written) std::abort();
+}
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  Catalogue(std::string(reinterpret_cast<const char*>(data), size));
   gc::MemoryRecordStream in(std::string(reinterpret_cast<const char*>(data), size));
   gc::CDesignSession session(Catalog());
   int lower = 0, upper = 0;

@@ -95,14 +95,28 @@ RElem FindMember(const Database& db, RElem parent, const char* element, const st
   return 0;
 }
 
-// Marks the later members of a name already taken in their folder; their
-// descriptions ("Ordner"/"Profil" path) for the one message.
-void MarkDuplicates(Database& db, RElem folder, const std::string& path, std::vector<std::string>& found) {
+// A folder name a member path can name: not empty and without a separator.
+// Any other would be read as its parent or as other folders (a name of
+// separators only lists its own folder again, without end).
+bool UsableFolderName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\\/") == std::string::npos;
+}
+
+// Marks the later members of a name already taken in their folder, and the
+// folders whose name no path can name; their descriptions ("Ordner"/"Profil"
+// path) for the one message.
+void MarkDuplicates(Database& db, RElem folder, const std::string& path, std::vector<std::string>& found,
+                    std::vector<std::string>& unnamed) {
   std::vector<std::pair<std::string, std::string>> seen;  // (element kind, name)
   for (RElem e = RIDOZ_GetFirstChild(folder); e; e = RIDOZ_GetNextChild(e)) {
     const std::string kind = RIDOZ_GetElementName(e);
     if (kind != "folder" && kind != "profile") continue;
     const std::string name = RIDOZ_GetString(e, "name");
+    if (kind == "folder" && !UsableFolderName(name)) {
+      db.left.insert(e);
+      unnamed.push_back("Ordner '" + path + "\\" + name + "'");
+      continue;
+    }
     bool twice = false;
     for (const auto& [k, n] : seen) twice = twice || (k == kind && EqualNoCase(n, name));
     if (twice) {
@@ -111,8 +125,16 @@ void MarkDuplicates(Database& db, RElem folder, const std::string& path, std::ve
       continue;
     }
     seen.emplace_back(kind, name);
-    if (kind == "folder") MarkDuplicates(db, e, path + "\\" + name, found);
+    if (kind == "folder") MarkDuplicates(db, e, path + "\\" + name, found, unnamed);
   }
+}
+
+// Up to ten entries, one a line.
+std::string ListOfTen(const std::vector<std::string>& entries) {
+  std::string list;
+  for (std::size_t i = 0; i < entries.size() && i < 10; ++i) list += "\n" + entries[i];
+  if (entries.size() > 10) list += "\n…";
+  return list;
 }
 
 RElem FindFolder(const Database& db, const std::vector<std::string>& parts, std::size_t count, bool create) {
@@ -460,11 +482,12 @@ int DEZ_DB_Open(const std::string& path, int mode) {
   }
   if (!doc) return -1;
   Database db{doc, path, {}, 0, {}};
-  std::vector<std::string> twice;
-  MarkDuplicates(db, RIDOZ_GetRootElement(doc), "", twice);
+  std::vector<std::string> twice, unnamed;
+  MarkDuplicates(db, RIDOZ_GetRootElement(doc), "", twice, unnamed);
   // Said once per file state: reopening the same file (a reload) repeats nothing.
+  const bool anything = !twice.empty() || !unnamed.empty();
   bool told = false;
-  if (!twice.empty() && mode == 0) {
+  if (anything && mode == 0) {
     std::error_code e1, e2;
     const auto size = std::filesystem::file_size(path, e1);
     const auto time = std::filesystem::last_write_time(path, e2);
@@ -475,15 +498,19 @@ int DEZ_DB_Open(const std::string& path, int mode) {
     std::lock_guard lock(toldMutex);
     told = !toldFiles.insert(key).second;
   }
-  if (!twice.empty() && mode == 0 && !told) {
-    std::string list;
-    for (std::size_t i = 0; i < twice.size() && i < 10; ++i) list += "\n" + twice[i];
-    if (twice.size() > 10) list += "\n…";
-    MessageBox("In der Profildatenbank \"" + path +
-                   "\" kommen Namen mehrfach vor. Es gilt jeweils der erste; "
-                   "nicht verwendet werden:" +
-                   list,
-               "Profildatenbank", MB_OK | MB_ICONWARNING);
+  if (anything && mode == 0 && !told) {
+    std::string text;
+    if (!twice.empty())
+      text = "In der Profildatenbank \"" + path +
+             "\" kommen Namen mehrfach vor. Es gilt jeweils der erste; "
+             "nicht verwendet werden:" +
+             ListOfTen(twice);
+    if (!unnamed.empty())
+      text += (text.empty() ? "In der Profildatenbank \"" + path + "\" haben" : std::string("\n\nAußerdem haben")) +
+              " Ordner keinen brauchbaren Namen (leer oder mit \\ oder /); sie werden mit ihrem Inhalt "
+              "nicht verwendet:" +
+              ListOfTen(unnamed);
+    MessageBox(text, "Profildatenbank", MB_OK | MB_ICONWARNING);
   }
   std::lock_guard lock(T().mutex);
   const int h = T().nextDatabase++;

@@ -1569,24 +1569,29 @@ const char* ScanRecord(const char* base, const char* p, const char* end, const R
 }
 
 // The numbers of `values` into `cells`, checked on the machine's cores (most
-// of the reading time of a big position): the index of the first value that
-// is not exactly a number as RIDOZ_SetDouble writes it, or values.size().
-std::size_t CheckNumbers(const char* base, const std::vector<ValueSpan>& values, std::vector<double>& cells) {
+// of the reading time of a big position): the rows (of `columns` values)
+// that hold a value that is not exactly a number as RIDOZ_SetDouble writes
+// it, in order. Every value is looked at once, so a run with many such rows
+// still costs one pass.
+std::vector<std::size_t> CheckNumbers(const char* base, const std::vector<ValueSpan>& values, std::size_t columns,
+                                      std::vector<double>& cells) {
   cells.resize(values.size());
   constexpr std::size_t kPiece = 16 * 1024;
   const std::size_t pieces = (values.size() + kPiece - 1) / kPiece;
-  std::atomic<std::size_t> first{values.size()};
+  std::vector<std::vector<std::size_t>> bad(pieces);
   grum::parallel::ForEach(pieces, [&](std::size_t k, int) {
     const std::size_t from = k * kPiece, to = std::min(values.size(), from + kPiece);
-    for (std::size_t i = from; i < to && i < first.load(std::memory_order_relaxed); ++i) {
+    for (std::size_t i = from; i < to; ++i) {
       if (ExactNumber(std::string_view(base + values[i].at, values[i].length), cells[i])) continue;
-      std::size_t seen = first.load();
-      while (i < seen && !first.compare_exchange_weak(seen, i)) {
-      }
-      return;
+      const std::size_t row = i / columns;
+      if (bad[k].empty() || bad[k].back() != row) bad[k].push_back(row);
     }
   }, OpenThreads());
-  return first.load();
+  std::vector<std::size_t> rows;
+  for (const std::vector<std::size_t>& b : bad)
+    for (std::size_t row : b)
+      if (rows.empty() || rows.back() != row) rows.push_back(row);
+  return rows;
 }
 
 // Decodes base64 in the canonical form Base64EncodeInto writes (no white
@@ -1696,25 +1701,38 @@ bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
           starts.push_back(s);
           q = next;
         }
-        // The run ends before the first record with a value that is not
-        // exactly a number; a first record so is any other tag.
-        const std::size_t rows = CheckNumbers(base, values, r->cells) / r->columns.size();
-        if (rows < starts.size()) {
-          q = starts[rows];
-          r->cells.resize(rows * r->columns.size());
-        }
-        if (rows >= kMinPackedRows) {
-          r->cells.shrink_to_fit();
+        // The rows between those with a value that is not exactly a number
+        // are packed where there are enough of them; the others are read as
+        // they stand. The run is scanned once either way.
+        const std::size_t total = starts.size();
+        const std::vector<std::size_t> bad = CheckNumbers(base, values, r->columns.size(), r->cells);
+        auto pack = [&](std::size_t from, std::size_t to) {
+          if (to - from < kMinPackedRows) return;
           Taken t;
-          t.at = static_cast<std::size_t>(p - base);
-          t.end = static_cast<std::size_t>(q - base);
-          t.records = std::move(r);
+          t.at = static_cast<std::size_t>(starts[from] - base);
+          t.end = static_cast<std::size_t>((to < total ? starts[to] : q) - base);
+          if (from == 0 && to == total) {
+            r->cells.shrink_to_fit();
+            t.records = std::move(r);
+          } else {
+            t.records = std::make_unique<Records>();
+            t.records->name = name;
+            t.records->columns.assign(columns.begin(), columns.end());
+            t.records->isInt.assign(columns.size(), 0);
+            const std::size_t n = columns.size();
+            t.records->cells.assign(r->cells.begin() + static_cast<std::ptrdiff_t>(from * n),
+                                    r->cells.begin() + static_cast<std::ptrdiff_t>(to * n));
+          }
           plan.push_back(std::move(t));
+        };
+        std::size_t from = 0;
+        for (std::size_t row : bad) {
+          pack(from, row);
+          from = row + 1;
         }
-        if (rows > 0) {
-          p = q;
-          continue;
-        }
+        pack(from, total);
+        p = q;
+        continue;
       }
       // Any other start tag, attribute by attribute.
       const char* s = p + 1;

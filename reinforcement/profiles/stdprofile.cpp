@@ -159,7 +159,14 @@ void RolledSectionTorsionConstant(const QSWdefSqs& sqs, QSWdefTqs& part, double 
 
 bool CStdProfile::CProfileData::ReadFromCache(SCache* cache, int& typeOut, QSWdefGqs& g, QSWdefSqs& s,
                                               std::vector<SBlechRadien>& r, std::vector<QSWdefDrawPt>* points) {
+  // Without the library's cache record a document opened here is closed again.
   SCache local;
+  struct CloseLocal {
+    SCache& c;
+    ~CloseLocal() {
+      if (c.doc) RIDOZ_CloseDoc(c.doc);
+    }
+  } closeLocal{local};
   if (!cache) cache = &local;
   if (!cache->doc) {
     cache->db = db;

@@ -246,6 +246,49 @@ TEST(RidozPackedRead, RunsOfAnyOtherShapeReadAsTheyStand) {
   }
 }
 
+TEST(RidozPackedRead, RowsWithNumbersNotInShortestFormReadAsTheyStandAndTheRestPacked) {
+  // As another program writes them: "2.50" for 2.5, "7.0" for 7. Such a row
+  // is read as it stands, the long stretches between such rows packed; a
+  // file with thousands of them opens in one pass over its rows.
+  // Koor is i * 0.1, never written with an exponent here.
+  auto longForm = [](const char* name, int i) {
+    std::string s = Record(name, i);
+    const std::size_t at = s.find("Koor=\"") + 6, end = s.find('"', at);
+    s.insert(end, s.substr(at, end - at).find('.') == std::string::npos ? ".0" : "0");
+    return s;
+  };
+  EXPECT_EQ(longForm("LF", 25), "<LF Lastfall=\"26\" Koor=\"2.50\" M=\"-3.5714285714285716\" Q=\"-0\" />");
+  EXPECT_EQ(longForm("LF", 70), "<LF Lastfall=\"71\" Koor=\"7.0\" M=\"-10\" Q=\"-0\" />");
+  // A long run, one such row, a long run, 6,000 rows of which every second
+  // is such, a long run.
+  constexpr int kMixed = 6000;
+  std::string text = std::string(kHead) + "<root>\n\t<results>\n" + Rows("LF", 0, kLong + 52, 2);
+  int row = kLong + 52;
+  text += "\t\t" + longForm("LF", row++) + "\n";
+  text += Rows("LF", row, kLong + 52, 2);
+  row += kLong + 52;
+  for (int k = 0; k < kMixed; ++k, ++row)
+    text += k % 2 == 1 ? "\t\t" + longForm("LF", row) + "\n" : Rows("LF", row, 1, 2);
+  text += Rows("LF", row, kLong, 2);
+  row += kLong;
+  text += "\t</results>\n</root>\n";
+
+  PackedDoc d(RIDOZ_OpenDocFromMemory(text, "packed"));
+  ASSERT_NE(d.h, 0u);
+  std::vector<double> expected;
+  for (int i = 0; i < row; ++i)
+    for (double v : RowValues(i)) expected.push_back(v);
+  const std::vector<double> rows = ReadRows(RIDOZ_GetHandleByPath(d.h, "results"), "LF");
+  ASSERT_EQ(rows.size(), expected.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ASSERT_EQ(rows[i], expected[i]) << "cell " << i;
+    ASSERT_EQ(std::signbit(rows[i]), std::signbit(expected[i])) << "cell " << i;
+  }
+  // The rows as they stand keep their text; a save writes the file back.
+  EXPECT_EQ(RIDOZ_SaveDocToString(d.h), text);
+  ExpectSameAsPlain(text, "results", "LF");
+}
+
 TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   // Canonical base64 of each length modulo 3, and texts that decode but are
   // not written so by a save: kept as text, read as before.

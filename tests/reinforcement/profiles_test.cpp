@@ -171,6 +171,15 @@ TEST(StdProfile, CacheDocumentIsUsedOnlyWithRecordsOfTheRightLength) {
   lib.GetSectionData(si, pi, &out, nullptr, nullptr);
   // Computed instead, from the one B1 the folder lists (the first: h = 12 cm).
   EXPECT_NEAR(out.A, 2 * 6 * 0.8 + (12 - 1.6) * 0.5 + (4 - M_PI) * 0.36, 1e-4);
+
+  // A segment walk on a profile not read yet reads the cache without the
+  // library's cache record, and closes what it opened.
+  CStdProfile fresh(std, dir.file("userProfil.qzw"));
+  fresh.FindProfile("A", "A1", &si, &pi);
+  const std::size_t open = RIDOZ_OpenDocCount();
+  fresh.Profile(si, pi)->FirstSegment();
+  EXPECT_EQ(fresh.Profile(si, pi)->outlineY.size(), 2u);  // the cache's two points
+  EXPECT_EQ(RIDOZ_OpenDocCount(), open);
 }
 
 TEST(StdProfile, PoolSharesHandlesAndIgnoresUnknownOnes) {
@@ -589,6 +598,50 @@ TEST(StdProfile, TwoProfilesOfOneNameInAFolderAreOneProfileWithAMessage) {
   EXPECT_EQ(DEZ_DB_AddProject(db, "\\HEA\\HEA 140", sec), 0);
   DEZ_PRO_Delete(sec);
   DEZ_DB_Close(db);
+}
+
+TEST(StdProfile, FoldersWithoutAUsableNameAreLeftOutWithOneMessage) {
+  TempDir dir;
+  const std::string std = dir.file("std.qzw");
+  // No name, a name of separators only (each listed its own folder again, without end), a name
+  // with a separator that would be read as the folder "IPE" (its profiles then listed twice),
+  // and the folders beside them that load as before.
+  WriteFile(std,
+            "<profildb>"
+            "<folder/>"
+            "<folder name='IPE'><profile name='IPE 100' typ='0' h='100' b='55' tw='4.1' tf='5.7' r='7'/>"
+            "<folder name='\\'><profile name='P' typ='0' h='100' b='50' tw='5' tf='8' r='6'/></folder></folder>"
+            "<folder name='IPE/'><profile name='IPE 120' typ='0' h='120' b='64' tw='4.4' tf='6.3' r='7'/></folder>"
+            "<folder name='\\/\\'><folder/></folder>"
+            "<folder name='HEA'><profile name='HEA 100' typ='0' h='96' b='100' tw='5' tf='8' r='12'/></folder>"
+            "</profildb>");
+  grum::test::RecordMessages messages;
+  CStdProfile lib(std, dir.file("userProfil.qzw"));
+  std::vector<std::string> series, names;
+  lib.GetSeriesNames(series);
+  EXPECT_EQ(series, (std::vector<std::string>{"IPE", "HEA"}));
+  lib.GetProfileNamesOfSeries("IPE", names, -1);
+  EXPECT_EQ(names, std::vector<std::string>{"IPE 100"});
+  EXPECT_TRUE(lib.ProfileExists("HEA", "HEA 100"));
+  ASSERT_EQ(messages.count(), 1u);
+  const std::string text = messages.texts()[0];
+  for (const char* entry : {"Ordner '\\'", "Ordner '\\IPE\\\\'", "Ordner '\\IPE/'", "Ordner '\\\\/\\'"})
+    EXPECT_NE(text.find(entry), std::string::npos) << entry << " in " << text;
+  EXPECT_EQ(text.find("mehrfach"), std::string::npos) << text;
+  // A reload reads the same file again and says nothing more.
+  WriteFile(dir.file("userProfil.qzw"), "<profildb><folder name='E'><profile name='E1' typ='0' h='100' b='50' "
+                                        "tw='5' tf='8'/></folder></profildb>");
+  EXPECT_TRUE(lib.ProfileExists("E", "E1"));
+  EXPECT_EQ(messages.count(), 1u);
+
+  // Names twice and a folder without a name in one file: one message with both.
+  const std::string both = dir.file("both.qzw");
+  WriteFile(both, "<profildb><folder name='A'/><folder name='a'/><folder name=''/></profildb>");
+  CStdProfile other(both, dir.file("userProfil.qzw"));
+  other.GetSeriesNames(series);
+  ASSERT_EQ(messages.count(), 2u);
+  EXPECT_NE(messages.texts()[1].find("Ordner '\\a'"), std::string::npos) << messages.texts()[1];
+  EXPECT_NE(messages.texts()[1].find("Ordner '\\'"), std::string::npos) << messages.texts()[1];
 }
 
 TEST(StdProfile, MissingStandardDatabaseIsReportedOnce) {

@@ -1,0 +1,175 @@
+// Text pasted into the module's grids, without a window: the load table, the
+// system grid and the variable sheet over an example position. The first
+// byte picks the grid (modulo 3), the second the cell the paste starts at;
+// the rest is the clipboard text. Every cell goes through the grid's commit,
+// the grid then writes into the position. The position must stay within the
+// module's data limits, a position the calculation built before the paste
+// must still build after it (see KnownRefusal for what it refuses yet), and
+// what the grids wrote reads back.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
+#include "beam/model/model_from_data.h"
+#include "dialogs/core/grum_load_grid.h"
+#include "dialogs/core/grum_sys_grid.h"
+#include "dialogs/core/load_rules.h"
+#include "doceditor/core/var_def_grid.h"
+#include "grid/core/grid_transfer.h"
+#include "platform/fs/fs.h"
+#include "platform/msg/msg.h"
+#include "platform/ridoz/ridoz.h"
+
+namespace {
+
+namespace gd = grum::dialogs;
+namespace limits = grum::beam::data;
+
+grum::msg::RecordingSink& Messages();
+
+void Check(bool condition, const char* what) {
+  if (condition) return;
+  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
+  std::fprintf(stderr, "gridpaste_fuzz: %s\n", what);
+  std::abort();
+}
+
+class Metrics : public TextMetrics {
+ public:
+  CSize TextExtent(const GridFont& font, std::string_view text) const override {
+    return {7 * static_cast<int>(text.size()), font.height};
+  }
+};
+
+// What the grids and the calculation say; shown when a check fails.
+grum::msg::RecordingSink& Messages() {
+  static grum::msg::RecordingSink sink;
+  return sink;
+}
+
+// The example position's text, read once.
+const std::string& Example() {
+  static const std::string text = [] {
+    const std::string home = grum::fs::MakeTempFolder(grum::fs::TempDir(), "grum-fuzz-gridpaste-");
+    if (!home.empty()) setenv("GRUM_HOME", home.c_str(), 1);
+    grum::msg::SetSink(&Messages());
+    std::string t;
+    Check(grum::fs::ReadWholeFile(GRUM_SOURCE_DIR "/examples/zweifeldtraeger.tkx", &t), "no example position");
+    return t;
+  }();
+  return text;
+}
+
+bool Builds(const CGrumData& p) {
+  static grum::beam::SolverContext ctx;
+  grum::beam::ConcreteValues concrete;
+  concrete.Ecm = 30000.0;
+  concrete.G = 12500.0;
+  concrete.gamma = 25.0;
+  return grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) == 0;
+}
+
+void WithinLimits(const CGrumData& p) {
+  Check(p.FieldCount() >= 1 && p.FieldCount() <= limits::kMaxFields, "field count outside the limits");
+  Check(static_cast<int>(p.Lasten.size()) <= limits::kMaxLoads, "more loads than the module holds");
+  Check(p.maxLF >= 0, "a negative number of load cases");
+  for (const CLoad& l : p.Lasten) {
+    Check(l.lc >= 1 && l.lc <= p.maxLF, "a load of a load case the position does not have");
+    Check(l.node >= 0 && l.node <= p.FieldCount(), "a load at a node the beam does not have");
+  }
+}
+
+// What the load table accepts today and the calculation refuses (one of its
+// messages since the last check): more load cases than it holds, a load
+// that starts behind the beam's end, a line load without length, a load at
+// the beam's last node or on a field the system grid took away. Any other
+// refusal of a position that built before the paste is a fault.
+bool KnownRefusal() {
+  for (const std::string& t : Messages().Texts()) {
+    for (const char* gap : {"Anzahl der Lastfälle", "hinter dem Trägerende", "Lastlänge"})
+      if (t.find(gap) != std::string::npos) return true;
+    if (t.starts_with("Last ") && t.find(": Feld ") != std::string::npos && t.find("ist nicht vorhanden") != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+template <class Grid>
+void Paste(Grid& grid, std::uint8_t where, std::string_view text) {
+  const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
+  if (rows < 1 || cols < 1) return;
+  gridtransfer::PasteCellsFromText(grid, CCellID(where % rows, (where / 16) % cols), text, false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2 || size > 1 << 14) return 0;
+  const std::string& example = Example();
+  const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
+  Messages().Clear();
+  const RDoc doc = RIDOZ_OpenDocFromMemory(example, "example");
+  Check(doc != 0, "the example does not read");
+  {
+    CGrumData p;
+    p.doc = doc;
+    p.ReadFromDoc(doc);
+    const bool built = Builds(p);
+    Metrics metrics;
+    switch (data[0] % 3) {
+      case 0: {
+        CGrumLoadGrid grid;
+        grid.SetTextMetrics(&metrics);
+        grid.Create(900, 300);
+        grid.SetData(&p);
+        grid.InitGrid();
+        grid.ExchangeData(false);
+        Paste(grid, data[1], text);
+        grid.ExchangeData(true);
+        break;
+      }
+      case 1: {
+        CGrumSysGrid grid;
+        grid.SetTextMetrics(&metrics);
+        grid.Create(900, 300);
+        grid.SetData(&p);
+        grid.InitGrid();
+        grid.ExchangeData(false);
+        Paste(grid, data[1], text);
+        grid.ExchangeData(true);
+        break;
+      }
+      default: {
+        CVarDefGrid grid;
+        grid.SetTextMetrics(&metrics);
+        grid.Create(900, 300);
+        grid.SetData(&p);
+        grid.InitGrid();
+        grid.ExchangeData(false);
+        Paste(grid, data[1], text);
+        grid.ExchangeData(true);
+        break;
+      }
+    }
+    WithinLimits(p);
+    if (built) {
+      Messages().Clear();
+      Check(Builds(p) || KnownRefusal(), "the calculation refuses what the grid accepted");
+    }
+    // What the grids wrote is a position that reads back.
+    const RDoc out = RIDOZ_CreateDoc("root");
+    p.SaveToDoc(out);
+    const std::string saved = RIDOZ_SaveDocToString(out);
+    RIDOZ_CloseDoc(out);
+    const RDoc again = RIDOZ_OpenDocFromMemory(saved, "saved");
+    Check(again != 0, "the position written does not read back");
+    RIDOZ_CloseDoc(again);
+  }
+  RIDOZ_CloseDoc(doc);
+  return 0;
+}

@@ -1,0 +1,1 @@
+grum_fuzz_target(services ${CMAKE_CURRENT_LIST_DIR}/services_fuzz.cpp LIBS grum_docbase)
