@@ -45,7 +45,8 @@ bool IsHeaderDestination(std::string_view w) {
 
 std::vector<RtfToken> Tokens(std::string_view text) {
   std::vector<RtfToken> out;
-  RtfLexer lex(text);
+  // A \bin longer than the text would swallow the rest of it, text included.
+  RtfLexer lex(text, true);
   for (RtfToken t = lex.Next(); t.kind != Kind::End; t = lex.Next()) out.push_back(t);
   return out;
 }
@@ -152,7 +153,14 @@ class Reader {
             if (closed) {
               raw = std::string(src_.substr(t.begin, toks_[after - 1].end - t.begin));
             } else {
-              raw = grum::rtf::BalanceRtf(src_.substr(t.begin));
+              // The rest of the text, kept whole, with the braces it leaves open closed.
+              long depth = 0;
+              for (std::size_t k = i; k < toks_.size(); ++k) {
+                if (toks_[k].kind == Kind::Open) ++depth;
+                else if (toks_[k].kind == Kind::Close) --depth;
+              }
+              raw = std::string(src_.substr(t.begin, toks_.back().end - t.begin));
+              raw.append(static_cast<std::size_t>(std::max(0L, depth)), '}');
             }
             AddOpaque(std::move(raw));
             i = after - 1;

@@ -146,6 +146,7 @@ CVeskSubDlg::CVeskSubDlg(CVeskSubData* doc, QWidget* parent) : grum::ui::DialogB
 
   connect(edit_, &QTextEdit::cursorPositionChanged, this, &CVeskSubDlg::UpdateFormatState);
   connect(edit_, &QTextEdit::selectionChanged, this, &CVeskSubDlg::UpdateFormatState);
+  connect(edit_, &VeskTextEdit::FormatChanged, this, &CVeskSubDlg::UpdateFormatState);
   connect(edit_, &VeskTextEdit::ZoomWheel, this, [this](int percent) {
     const bool was = loading_;
     loading_ = true;

@@ -72,6 +72,7 @@ void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
 std::string VeskTextEdit::SelectionRtf() const {
   const QTextCursor c = textCursor();
   QTextDocument tmp;
+  tmp.setDefaultFont(document()->defaultFont());
   tmp.documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
   QTextCursor t(&tmp);
   t.insertFragment(c.selection());
@@ -206,56 +207,68 @@ void VeskTextEdit::SetZoom(int percent) {
 
 // ---- formats ---------------------------------------------------------------------------------
 
-void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
-  const QTextCursor c = textCursor();
-  mask = kBold | kItalic | kUnderline | kStrikeOut | kSubscript | kSuperscript;
-  effects = 0;
-  auto effectsOf = [](const QTextCharFormat& f) {
-    unsigned e = 0;
-    if (f.fontWeight() >= QFont::Bold) e |= kBold;
-    if (f.fontItalic()) e |= kItalic;
-    if (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline()) e |= kUnderline;
-    if (f.fontStrikeOut()) e |= kStrikeOut;
-    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) e |= kSubscript;
-    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) e |= kSuperscript;
-    return e;
-  };
-  if (!c.hasSelection()) {
-    effects = effectsOf(c.charFormat());
-    return;
-  }
-  bool first = true;
-  for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
-    QTextCursor one(document());
-    one.setPosition(pos + 1);
-    const QChar ch = document()->characterAt(pos);
-    if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
-    const unsigned e = effectsOf(one.charFormat());
-    if (first) {
-      effects = e;
-      first = false;
-    } else {
-      mask &= ~(effects ^ e);
+namespace {
+
+unsigned EffectsOf(const QTextCharFormat& f) {
+  unsigned e = 0;
+  if (f.fontWeight() >= QFont::Bold) e |= VeskTextEdit::kBold;
+  if (f.fontItalic()) e |= VeskTextEdit::kItalic;
+  if (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline()) e |= VeskTextEdit::kUnderline;
+  if (f.fontStrikeOut()) e |= VeskTextEdit::kStrikeOut;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) e |= VeskTextEdit::kSubscript;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) e |= VeskTextEdit::kSuperscript;
+  return e;
+}
+
+// The distinct character formats of the text in [start, end), paragraph and
+// cell marks left out: one look per run of text, not per character, so that
+// selecting a long text costs little.
+std::vector<QTextCharFormat> FormatsIn(const QTextDocument* doc, int start, int end) {
+  std::vector<QTextCharFormat> formats;
+  std::vector<int> seen;
+  for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const int fs = frag.position(), fe = fs + frag.length();
+      if (fe <= start) continue;
+      if (fs >= end) break;
+      const int index = frag.charFormatIndex();
+      if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+      seen.push_back(index);
+      formats.push_back(frag.charFormat());
     }
   }
-  effects &= mask;
+  return formats;
+}
+
+}  // namespace
+
+void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
+  const CharFormat f = GetCharFormat();
+  mask = f.mask;
+  effects = f.effects;
 }
 
 void VeskTextEdit::MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret) {
   QTextCursor c = textCursor();
+  // One change, one undo step: the selection's text is changed once.
+  c.beginEditBlock();
   if (bDefault) {
     // The default format: what typing at the caret uses, and the paragraph marks' format.
     c.mergeCharFormat(f);
     c.mergeBlockCharFormat(f);
-    QTextCharFormat typing = currentCharFormat();
-    typing.merge(f);
-    setCurrentCharFormat(typing);
   } else {
     if (!c.hasSelection() && wordAtCaret) c.select(QTextCursor::WordUnderCursor);
     if (c.hasSelection()) c.mergeCharFormat(f);
-    mergeCurrentCharFormat(f);
   }
+  c.endEditBlock();
+  // Typing at the caret goes on in the format; with a selection typing takes
+  // the selection's new format anyway, and Qt's merge would change the text
+  // a second time (a second undo step).
+  if (!textCursor().hasSelection()) mergeCurrentCharFormat(f);
   Refocus();
+  emit FormatChanged();
 }
 
 void VeskTextEdit::SetCharEffects(unsigned mask, unsigned effects, bool bDefault) {
@@ -356,9 +369,21 @@ void VeskTextEdit::SetParagraphStyle(int style) {
   const QTextBlock last = document()->findBlock(c.selectionEnd());
   range.setPosition(last.position() + std::max(0, last.length() - 1), QTextCursor::KeepAnchor);
   range.beginEditBlock();
-  QTextBlockFormat b;
-  b.setHeadingLevel(style - 1);
-  range.mergeBlockFormat(b);
+  if (style >= 2) {
+    QTextBlockFormat b;
+    b.setHeadingLevel(style - 1);
+    range.mergeBlockFormat(b);
+  } else {
+    // "Standard" carries no level: after a paragraph with one, Qt starts the next without a character format.
+    for (QTextBlock blk = document()->findBlock(range.selectionStart()); blk.isValid(); blk = blk.next()) {
+      QTextBlockFormat b = blk.blockFormat();
+      if (b.hasProperty(QTextFormat::HeadingLevel)) {
+        b.clearProperty(QTextFormat::HeadingLevel);
+        QTextCursor(blk).setBlockFormat(b);
+      }
+      if (blk == last) break;
+    }
+  }
   QTextCharFormat f;
   f.setFontWeight(style >= 2 ? QFont::Bold : QFont::Normal);
   range.mergeCharFormat(f);
@@ -423,41 +448,37 @@ void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
 
 VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
   CharFormat r;
-  GetCharEffects(r.mask, r.effects);
   const QTextCursor c = textCursor();
-  auto sizeOf = [this](const QTextCharFormat& f) {
+  // A format without a face or size of its own shows the document's default font.
+  const QFont base = document()->defaultFont();
+  auto sizeOf = [&base](const QTextCharFormat& f) {
+    if (f.fontPointSize() > 0) return static_cast<int>(std::lround(f.fontPointSize() * 20.0));
     if (f.hasProperty(kSizeHalfPoints) && f.intProperty(kSizeHalfPoints) > 0) return f.intProperty(kSizeHalfPoints) * 10;
-    return static_cast<int>(std::lround(f.fontPointSize() * 20.0));
+    return static_cast<int>(std::lround(base.pointSizeF() * 20.0));
   };
-  auto faceOf = [](const QTextCharFormat& f) {
+  auto faceOf = [&base](const QTextCharFormat& f) {
     const QStringList fam = f.fontFamilies().toStringList();
-    return fam.isEmpty() ? QString() : fam.front();
+    return fam.isEmpty() ? base.families().value(0, base.family()) : fam.front();
   };
   auto colourOf = [](const QTextCharFormat& f) {
     return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
   };
   std::vector<QTextCharFormat> formats;
-  if (!c.hasSelection()) {
-    formats.push_back(currentCharFormat());
-  } else {
-    for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
-      const QChar ch = document()->characterAt(pos);
-      if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
-      QTextCursor one(document());
-      one.setPosition(pos + 1);
-      formats.push_back(one.charFormat());
-    }
-    if (formats.empty()) formats.push_back(c.charFormat());
-  }
+  if (c.hasSelection()) formats = FormatsIn(document(), c.selectionStart(), c.selectionEnd());
+  if (formats.empty()) formats.push_back(c.hasSelection() ? c.charFormat() : currentCharFormat());
+  r.mask = kBold | kItalic | kUnderline | kStrikeOut | kSubscript | kSuperscript;
+  r.effects = EffectsOf(formats.front());
   r.faceValid = r.sizeValid = r.colourValid = true;
   r.face = faceOf(formats.front());
   r.twips = sizeOf(formats.front());
   r.colour = colourOf(formats.front());
   for (const QTextCharFormat& f : formats) {
+    r.mask &= ~(r.effects ^ EffectsOf(f));
     if (faceOf(f) != r.face) r.faceValid = false;
     if (sizeOf(f) != r.twips) r.sizeValid = false;
     if (colourOf(f) != r.colour) r.colourValid = false;
   }
+  r.effects &= r.mask;
   return r;
 }
 

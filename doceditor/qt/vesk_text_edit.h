@@ -156,6 +156,9 @@ class VeskTextEdit : public QTextEdit {
  signals:
   // Ctrl + wheel changed the zoom (the parent shows it).
   void ZoomWheel(int percent);
+  // A character format was set (by a key or a call): the parent shows the
+  // state again, also when the caret did not move.
+  void FormatChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;

@@ -96,7 +96,8 @@ RtfToken RtfLexer::Next() {
   }
   if (e < src_.size() && src_[e] == ' ') ++e;  // the delimiting blank belongs to the word
   pos_ = e;
-  if (t.name == "bin") {
+  if (t.name == "bin" &&
+      !(shortBinIsWord_ && t.hasParam && t.param > 0 && static_cast<std::size_t>(t.param) > src_.size() - pos_)) {
     t.kind = RtfToken::Kind::Binary;
     std::size_t n = t.hasParam && t.param > 0 ? static_cast<std::size_t>(t.param) : 0;
     if (n > src_.size() - pos_) n = src_.size() - pos_;

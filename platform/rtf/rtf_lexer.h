@@ -31,12 +31,17 @@ struct RtfToken {
 class RtfLexer {
  public:
   explicit RtfLexer(std::string_view src) : src_(src) {}
+  // With `shortBinIsWord`, a \binN whose N bytes the text does not hold is
+  // an ordinary control word and what follows it is read as RTF again (the
+  // editor keeps and shows every character of such a text).
+  RtfLexer(std::string_view src, bool shortBinIsWord) : src_(src), shortBinIsWord_(shortBinIsWord) {}
   RtfToken Next();
   std::size_t position() const { return pos_; }
 
  private:
   std::string_view src_;
   std::size_t pos_ = 0;
+  bool shortBinIsWord_ = false;
 };
 
 // Appends the token in a form that reads back as the same token (control
