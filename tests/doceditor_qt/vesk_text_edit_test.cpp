@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -268,6 +270,41 @@ TEST_F(VeskEditor, PicturesAndObjectsSurviveEditing) {
   EXPECT_NE(out.find("{\\object\\objemb{\\*\\objclass Paint.Picture}\\objw100\\objh100{\\*\\objdata 0102}}"),
             std::string::npos);
   EXPECT_NE(out.find("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"), std::string::npos);
+}
+
+// Texts the editor cannot show as they are: it shows what it can, keeps every
+// character and writes back what it read, in time linear in the text.
+TEST_F(VeskEditor, HostileTextsKeepEveryCharacter) {
+  const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ";
+  struct Case {
+    const char* name;
+    std::string body;
+    QString shown;  // text the window shows
+  };
+  const Case cases[] = {
+      {"binary longer than the text", "Vor {\\*\\blipuid \\bin2147483647 " + std::string(2000, 'z') + "} Nach dem Bild\\par\r\nZweite Zeile\\par\r\n",
+       "Nach dem Bild\nZweite Zeile"},
+      {"binary longer than the text, group unclosed", "Vor {\\*\\blipuid \\bin99999 zzz Rest\\par\r\n", "Vor "},
+      {"control word of 200000 letters", "Vor \\" + std::string(200000, 'q') + " Nach dem Wort\\par\r\n", "Vor Nach dem Wort"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string text = head + k.body + "}";
+    VeskTextEdit e;
+    e.StreamInRtf(EditList(text), false);
+    QString plain = e.document()->toPlainText();
+    plain.remove(QChar::ObjectReplacementCharacter);
+    EXPECT_TRUE(plain.contains(k.shown)) << plain.left(200).toStdString();
+    const std::string out = EditOut(e);
+    // The body's bytes are all written again (the editor writes its own line ends).
+    std::string want = k.body, got = out;
+    for (std::string* s : {&want, &got}) s->erase(std::remove_if(s->begin(), s->end(), [](char c) { return c == '\r' || c == '\n'; }), s->end());
+    EXPECT_NE(got.find(want.substr(0, want.size() - 4)), std::string::npos) << got.substr(0, 300);
+    // And read again the same.
+    VeskTextEdit again;
+    again.StreamInRtf(EditList(out), false);
+    EXPECT_EQ(EditOut(again), out);
+  }
 }
 
 TEST_F(VeskEditor, FormulaMarksAndMarkers) {
