@@ -38,10 +38,20 @@ QString FontName(const RtfDocument& m, int number) {
   return f ? QString::fromStdString(f->name) : QString();
 }
 
+bool IsSymbolFont(const RtfDocument& m, int font) {
+  const RtfFont* f = m.FontByNumber(font);
+  return f && f->IsSymbol();
+}
+
 QTextCharFormat ToQt(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
   QTextCharFormat q;
-  const QString family = FontName(m, f.font);
+  // Symbol-font text is held as the Unicode signs it stands for and shown in
+  // the document's text font: whatever font answers to "Symbol" on this
+  // machine may draw those signs as blanks.
+  const bool symbol = IsSymbolFont(m, f.font);
+  const QString family = symbol ? QString() : FontName(m, f.font);
   if (!family.isEmpty()) q.setFontFamilies(QStringList{family});
+  q.setProperty(kSymbol, symbol);
   q.setFontPointSize(f.size / 2.0 * zoom / 100.0);
   q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
   q.setFontItalic(f.italic);
@@ -87,7 +97,9 @@ RtfCharFormat FromQt(RtfDocument& m, const QTextCharFormat& q, int zoom, const F
   RtfCharFormat f;
   QString family = q.fontFamilies().toStringList().value(0);
   const int stored = q.hasProperty(kFontNumber) ? q.intProperty(kFontNumber) : -1;
-  if (stored >= 0 && (family.isEmpty() || FontName(m, stored) == family)) {
+  if (q.boolProperty(kSymbol)) {
+    f.font = stored >= 0 && IsSymbolFont(m, stored) ? stored : m.FontNumber("Symbol");
+  } else if (stored >= 0 && (family.isEmpty() || FontName(m, stored) == family) && !IsSymbolFont(m, stored)) {
     f.font = stored;
   } else {
     // Text without a face of its own is shown in the document's default font.
@@ -241,11 +253,6 @@ std::string FromQtText(const QString& s, bool symbol) {
   if (symbol)
     for (char32_t& c : t) c = UnicodeToSymbol(c);
   return ToUtf8(t);
-}
-
-bool IsSymbolFont(const RtfDocument& m, int font) {
-  const RtfFont* f = m.FontByNumber(font);
-  return f && f->IsSymbol();
 }
 
 // The paragraph's items from `first` on.
@@ -681,7 +688,7 @@ void SetDefaultFont(const RtfDocument& model, QTextDocument& doc) {
     break;
   }
   QFont f = doc.defaultFont();
-  const QString family = FontName(model, model.DefaultFont());
+  const QString family = IsSymbolFont(model, model.DefaultFont()) ? QString() : FontName(model, model.DefaultFont());
   if (!family.isEmpty()) f.setFamilies(QStringList{family});
   f.setPointSizeF(std::clamp(size, 2, 3276) / 2.0);
   doc.setDefaultFont(f);

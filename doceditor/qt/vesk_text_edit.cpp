@@ -286,12 +286,22 @@ void VeskTextEdit::SetCharEffects(unsigned mask, unsigned effects, bool bDefault
   MergeFormat(f, bDefault);
 }
 
-void VeskTextEdit::SetFontName(const QString& face, bool bDefault) {
+namespace {
+
+// The format of a face: "Symbol" is shown as its signs in the document's text font.
+QTextCharFormat FaceFormat(const QTextDocument* doc, const QString& face) {
   QTextCharFormat f;
-  f.setFontFamilies(QStringList{face});
+  const bool symbol = face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+  const QFont base = doc->defaultFont();
+  f.setFontFamilies(QStringList{symbol ? base.families().value(0, base.family()) : face});
   f.setProperty(kFontNumber, -1);
-  MergeFormat(f, bDefault);
+  f.setProperty(kSymbol, symbol);
+  return f;
 }
+
+}  // namespace
+
+void VeskTextEdit::SetFontName(const QString& face, bool bDefault) { MergeFormat(FaceFormat(document(), face), bDefault); }
 
 void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
   QTextCharFormat f;
@@ -302,9 +312,7 @@ void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
 }
 
 void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
-  QTextCharFormat f;
-  f.setFontFamilies(QStringList{face});
-  f.setProperty(kFontNumber, -1);
+  QTextCharFormat f = FaceFormat(document(), face);
   f.setProperty(kSizeHalfPoints, twips / 10);
   f.setFontPointSize(twips / 10 / 2.0);
   mergeCurrentCharFormat(f);
@@ -457,6 +465,7 @@ VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
     return static_cast<int>(std::lround(base.pointSizeF() * 20.0));
   };
   auto faceOf = [&base](const QTextCharFormat& f) {
+    if (f.boolProperty(kSymbol)) return QStringLiteral("Symbol");
     const QStringList fam = f.fontFamilies().toStringList();
     return fam.isEmpty() ? base.families().value(0, base.family()) : fam.front();
   };
@@ -568,6 +577,18 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     else FindNextStored();
     e->accept();
     return;
+  }
+  // Typed in the Symbol face, a letter is the sign it stands for there (a gives α).
+  if (!ctrl && !(e->modifiers() & Qt::AltModifier) && e->text().size() == 1 && currentCharFormat().boolProperty(kSymbol)) {
+    const char32_t typed = e->text().at(0).unicode();
+    const char32_t sign = SymbolToUnicode(typed);
+    if (typed >= 0x20 && sign != typed) {
+      QTextCursor c = textCursor();
+      c.insertText(QString::fromStdU32String(std::u32string(1, sign)));
+      setTextCursor(c);
+      e->accept();
+      return;
+    }
   }
   if (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_K || e->key() == Qt::Key_U)) {
     ToggleEffect(e->key() == Qt::Key_F ? kBold : e->key() == Qt::Key_K ? kItalic : kUnderline);
@@ -704,8 +725,7 @@ void VeskTextEdit::OnAfterStreamIn() {
   // "$SYMBOL_D$": the diameter sign of the Symbol font.
   for (QTextCursor f = doc->find("$SYMBOL_D$"); !f.isNull(); f = doc->find("$SYMBOL_D$", f)) {
     QTextCharFormat cf = f.charFormat();
-    cf.setFontFamilies(QStringList{"Symbol"});
-    cf.setProperty(kFontNumber, -1);
+    cf.merge(FaceFormat(doc, "Symbol"));
     f.insertText(QString(QChar(0x2205)), cf);
   }
   // "$FC2$" … "$FC0$": formula colour.

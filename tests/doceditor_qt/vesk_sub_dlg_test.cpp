@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -822,6 +823,55 @@ TEST_F(VeskPage, FormatKeysAreOneUndoStepAndShowOnTheToolbar) {
   QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(RunOf(Model(), "eins")->format.colour, 0);
   EXPECT_FALSE(Edit().document()->isUndoAvailable());
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// Symbol-font letters show as Greek in a font that has them (whatever font
+// answers to "Symbol" here), are written back as the Symbol font's codes, and
+// typing in the Symbol face gives the sign the letter stands for.
+TEST_F(VeskPage, SymbolLettersAreShownAsGreekThatExists) {
+  Load(grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")));
+  auto shownFont = [this](char32_t c) {
+    const QTextCursor found = Edit().document()->find(QString::fromStdU32String(std::u32string(1, c)));
+    EXPECT_FALSE(found.isNull());
+    return found.charFormat().font().resolve(Edit().document()->defaultFont());
+  };
+  const QFont alpha = shownFont(U'\u03B1');
+  EXPECT_NE(alpha.family(), "Symbol");
+  EXPECT_TRUE(QFontMetrics(alpha).inFontUcs4(U'\u03B1')) << alpha.family().toStdString();
+  EXPECT_EQ(Out(), grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")));
+  // The face box knows the letter as Symbol.
+  Select(QString::fromStdU32String(U"\u03B1"));
+  page_.UpdateFormatState();
+  EXPECT_TRUE(page_.Button(40049)->isChecked());
+
+  // Typing in the Symbol face.
+  Load(kSubText);
+  QTextCursor c = Edit().textCursor();
+  c.movePosition(QTextCursor::End);
+  Edit().setTextCursor(c);
+  Click(40049);
+  EXPECT_TRUE(page_.Button(40049)->isChecked());
+  Edit().setFocus();
+  QTest::keyClicks(QApplication::focusWidget(), "s");
+  Click(40049);
+  Edit().setFocus();
+  QTest::keyClicks(QApplication::focusWidget(), " = 1.5");
+  EXPECT_TRUE(Edit().document()->toPlainText().endsWith(QString::fromStdU32String(U"\u03C3 = 1.5")));
+  EXPECT_TRUE(QFontMetrics(shownFont(U'\u03C3')).inFontUcs4(U'\u03C3'));
+  const RtfDocument m = Model();
+  const RtfItem* sigma = nullptr;
+  for (const RtfItem& it : m.blocks.back().paragraph.items)
+    if (it.kind == RtfItem::kText && it.text == "s") sigma = &it;
+  ASSERT_NE(sigma, nullptr) << Out();
+  EXPECT_EQ(FontOf(m, sigma), "Symbol");
+  EXPECT_EQ(sigma->text, "s");
+  EXPECT_EQ(FontOf(m, RunOf(m, " = 1.5")), "Arial");
 }
 
 }  // namespace
