@@ -109,13 +109,29 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
     } else {
       base_ = m;
       base_.blocks.clear();
-      ModelToDocument(m, *document(), 100);
-      document()->setModified(false);
+      ShowModel(m);
     }
   }
   OnAfterStreamIn();
   // A loaded text is where undo stops: it never undoes the text away.
   if (!selection) document()->clearUndoRedoStacks();
+}
+
+void VeskTextEdit::ShowModel(const RtfDocument& m) {
+  // A whole text is built in a document of its own and then shown: built in
+  // the shown one, every table and paragraph would be laid out as it comes.
+  auto* fresh = new QTextDocument(this);
+  fresh->setUndoRedoEnabled(false);
+  ModelToDocument(m, *fresh, 100);
+  fresh->setUndoRedoEnabled(true);
+  fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  // The first document belongs to Qt's control, which deletes it; the later ones are ours.
+  QTextDocument* old = document();
+  const bool ours = old->parent() == this;
+  setDocument(fresh);
+  if (ours) delete old;
+  if (zoom_ != 100) ApplyZoomDevice();
+  document()->setModified(false);
 }
 
 void VeskTextEdit::InsertRtf(const std::string& rtf) {
@@ -137,7 +153,7 @@ void VeskTextEdit::LoadDefaultTemplate() {
   if (!m.Read(text)) m.Read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20\\par}");
   base_ = m;
   base_.blocks.clear();
-  ModelToDocument(m, *document(), 100);
+  ShowModel(m);
   QTextCursor c(document());
   setTextCursor(c);
   // Default character format: no effects, Arial, 10 pt; paragraph style "Standard".
@@ -185,6 +201,11 @@ void VeskTextEdit::SetZoom(int percent) {
     return;
   }
   zoom_ = percent;
+  ApplyZoomDevice();
+  Refocus();
+}
+
+void VeskTextEdit::ApplyZoomDevice() {
   // The layout is made for a device of zoom_ % of the screen's resolution:
   // fonts, indents, tables and the page's line width grow alike, so lines
   // wrap at the same words at every zoom, and the text's formats stay as
@@ -202,7 +223,6 @@ void VeskTextEdit::SetZoom(int percent) {
   setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
   document()->markContentsDirty(0, document()->characterCount());
   viewport()->update();
-  Refocus();
 }
 
 // ---- formats ---------------------------------------------------------------------------------

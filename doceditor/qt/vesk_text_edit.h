@@ -170,6 +170,10 @@ class VeskTextEdit : public QTextEdit {
  private:
   std::string SelectionRtf() const;
   void InsertRtf(const std::string& rtf);
+  // The model as the whole text (the undo history starts afresh).
+  void ShowModel(const RtfDocument& m);
+  // The layout's device for the zoom.
+  void ApplyZoomDevice();
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   void Refocus();
