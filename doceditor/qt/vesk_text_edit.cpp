@@ -1,6 +1,8 @@
 #include "doceditor/qt/vesk_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -645,8 +647,54 @@ QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
   return data;
 }
 
+namespace {
+
+// The picture a clipboard or drop holds: an image, or an image file.
+QImage PictureOf(const QMimeData* source) {
+  if (source->hasImage()) {
+    const QImage img = qvariant_cast<QImage>(source->imageData());
+    if (!img.isNull()) return img;
+  }
+  if (source->hasUrls())
+    for (const QUrl& url : source->urls())
+      if (url.isLocalFile()) {
+        const QImage img(url.toLocalFile());
+        if (!img.isNull()) return img;
+      }
+  return QImage();
+}
+
+// A picture as RTF: a PNG group at the size it has on the screen (96 dpi).
+std::string PictureRtf(const QImage& img) {
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  std::string rtf = "{\\rtf1\\ansi{\\pict\\pngblip\\picw" + std::to_string(img.width()) + "\\pich" +
+                    std::to_string(img.height()) + "\\picwgoal" + std::to_string(img.width() * 15) + "\\pichgoal" +
+                    std::to_string(img.height() * 15) + "\r\n";
+  const QByteArray hex = png.toHex();
+  for (qsizetype at = 0; at < hex.size(); at += 128) {
+    rtf.append(hex.constData() + at, static_cast<std::size_t>(std::min<qsizetype>(128, hex.size() - at)));
+    rtf += "\r\n";
+  }
+  return rtf + "}}";
+}
+
+}  // namespace
+
+int VeskTextEdit::StreamInFromResource(const QByteArray& resource, bool selection) {
+  // The bytes as a memory file: one buffer, streamed in as RTF.
+  CRtfBufferList list;
+  char* b = list.AddBuffer(static_cast<std::size_t>(resource.size()));
+  std::copy(resource.begin(), resource.end(), b);
+  StreamInRtf(list, selection);
+  return static_cast<int>(resource.size());
+}
+
 bool VeskTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || QTextEdit::canInsertFromMimeData(source);
+  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || !PictureOf(source).isNull() ||
+         QTextEdit::canInsertFromMimeData(source);
 }
 
 void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -656,8 +704,17 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
     InsertRtf(std::string(b.constData(), static_cast<std::size_t>(b.size())));
     return;
   }
+  if (const QImage picture = PictureOf(source); !picture.isNull()) {
+    const std::string rtf = PictureRtf(picture);
+    StreamInFromResource(QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())), true);
+    return;
+  }
   if (source->hasText()) {
     textCursor().insertText(source->text());
+    return;
+  }
+  if (!QTextEdit::canInsertFromMimeData(source)) {
+    Message("OleRichEditCtrl", "Der Inhalt der Zwischenablage kann nicht eingefügt werden.", MB_OK | MB_ICONINFORMATION);
     return;
   }
   QTextEdit::insertFromMimeData(source);

@@ -45,6 +45,10 @@ class VeskTextEdit : public QTextEdit {
   // The list's document replaces the whole text or the selection; a list of
   // no or several buffers loads the template instead. Then OnAfterStreamIn.
   void StreamInRtf(const CRtfBufferList& list, bool selection);
+  // RTF held in memory (a resource of the program, or one made here such as
+  // a pasted picture) streamed in for the whole text or the selection;
+  // returns the bytes read.
+  int StreamInFromResource(const QByteArray& resource, bool selection = false);
   // An empty document from the template (Arial 10 pt, style "Standard").
   void LoadDefaultTemplate();
 

@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "doceditor/core/formula_lines.h"
@@ -505,6 +506,66 @@ TEST_F(VeskEditor, RealPreTextOnScreen) {
   const QImage img = e.grab().toImage();
   EXPECT_TRUE(grum::test::HasContent(img));
   if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) img.save(QString(shot) + "/vesk_text_edit.png");
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// A pasted picture (an image or an image file; a drop takes the same way)
+// becomes a PNG picture of the text, written as
+// RTF and read back as the same picture; what cannot be pasted says so.
+TEST_F(VeskEditor, PicturesArePasted) {
+  QImage img(12, 7, QImage::Format_RGB32);
+  img.fill(QColor(10, 200, 30));
+  grum::test::TempDir dir;
+  const std::string file = dir.file("bild.png");
+  ASSERT_TRUE(img.save(QString::fromStdString(file)));
+  struct Case {
+    const char* name;
+    std::function<QMimeData*()> data;
+  };
+  const Case cases[] = {
+      {"image", [&] { auto* d = new QMimeData; d->setImageData(img); return d; }},
+      {"image file", [&] { auto* d = new QMimeData; d->setUrls({QUrl::fromLocalFile(QString::fromStdString(file))}); return d; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    VeskTextEdit e;
+    e.StreamInRtf(EditList("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Vor Nach\\par\r\n}"), false);
+    SelectText(e, "Nach");
+    e.moveCursor(QTextCursor::StartOfWord);
+    QApplication::clipboard()->setMimeData(k.data());
+    ASSERT_TRUE(e.canPaste());
+    e.paste();
+    const std::string out = EditOut(e);
+    const std::size_t at = out.find("{\\pict\\pngblip\\picw12\\pich7\\picwgoal180\\pichgoal105");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_LT(out.find("Vor "), at);
+    EXPECT_GT(out.find("Nach"), at);
+    // The hex is the PNG of the picture.
+    const std::size_t hexStart = out.find_first_of("0123456789abcdef", out.find("pichgoal105") + 11);
+    std::string hex = out.substr(hexStart, out.find('}', at) - hexStart);
+    std::erase_if(hex, [](char c) { return c == '\r' || c == '\n'; });
+    const QImage back = QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(hex)), "PNG");
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img);
+    // One undo step takes it away.
+    e.undo();
+    EXPECT_EQ(EditOut(e).find("\\pict"), std::string::npos);
+    EXPECT_TRUE(messages_.texts().empty());
+  }
+  // Nothing usable: a message, and the text stays.
+  VeskTextEdit e;
+  e.StreamInRtf(EditList("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Vor\\par\r\n}"), false);
+  const std::string before = EditOut(e);
+  auto* odd = new QMimeData;
+  odd->setData("application/x-unbekannt", "xyz");
+  QApplication::clipboard()->setMimeData(odd);
+  e.paste();
+  EXPECT_EQ(EditOut(e), before);
+  EXPECT_EQ(messages_.texts().size(), 1u);
 }
 
 }  // namespace
