@@ -613,6 +613,8 @@ char32_t SymbolToUnicode(char32_t c) {
 }
 
 char32_t UnicodeToSymbol(char32_t c) {
+  // 0 in the table marks a code that stands for itself, no sign.
+  if (c == 0) return c;
   for (char32_t s = 0x20; s < 256; ++s)
     if (Symbols().to[s] == c) return s;
   return c;
