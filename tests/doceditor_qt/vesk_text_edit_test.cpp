@@ -281,11 +281,14 @@ TEST_F(VeskEditor, HostileTextsKeepEveryCharacter) {
     const char* name;
     std::string body;
     QString shown;  // text the window shows
+    std::string written = {};  // the body as written, when not the same bytes
   };
   const Case cases[] = {
+      // The count that runs past the text's end goes (it would swallow what follows), every character stays.
       {"binary longer than the text", "Vor {\\*\\blipuid \\bin2147483647 " + std::string(2000, 'z') + "} Nach dem Bild\\par\r\nZweite Zeile\\par\r\n",
-       "Nach dem Bild\nZweite Zeile"},
-      {"binary longer than the text, group unclosed", "Vor {\\*\\blipuid \\bin99999 zzz Rest\\par\r\n", "Vor "},
+       "Nach dem Bild\nZweite Zeile", "Vor {\\*\\blipuid \\bin0 " + std::string(2000, 'z') + "} Nach dem Bild\\par\r\nZweite Zeile\\par\r\n"},
+      {"binary longer than the text, group unclosed", "Vor {\\*\\blipuid \\bin99999 zzz Rest\\par\r\n", "Vor ",
+       "Vor {\\*\\blipuid \\bin0 zzz Rest\\par\r\n"},
       {"control word of 200000 letters", "Vor \\" + std::string(200000, 'q') + " Nach dem Wort\\par\r\n", "Vor Nach dem Wort"},
   };
   for (const Case& k : cases) {
@@ -298,7 +301,7 @@ TEST_F(VeskEditor, HostileTextsKeepEveryCharacter) {
     EXPECT_TRUE(plain.contains(k.shown)) << plain.left(200).toStdString();
     const std::string out = EditOut(e);
     // The body's bytes are all written again (the editor writes its own line ends).
-    std::string want = k.body, got = out;
+    std::string want = k.written.empty() ? k.body : k.written, got = out;
     for (std::string* s : {&want, &got}) s->erase(std::remove_if(s->begin(), s->end(), [](char c) { return c == '\r' || c == '\n'; }), s->end());
     EXPECT_NE(got.find(want.substr(0, want.size() - 4)), std::string::npos) << got.substr(0, 300);
     // And read again the same.
