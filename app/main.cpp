@@ -14,6 +14,7 @@
 #include <iostream>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "app/host/commands.h"
 #include "app/host/edit.h"
@@ -28,7 +29,7 @@ int UsageError(CLI::App& app, const CLI::ParseError& e) {
   if (dynamic_cast<const CLI::RequiredError*>(&e) != nullptr) {
     const std::size_t at = what.rfind(" is required");
     const std::string name = at == std::string::npos ? std::string() : what.substr(0, at);
-    if (name == "FILE") text = "Die Positionsdatei (FILE) fehlt.";
+    if (name == "POSITION") text = "Die Positionsdatei (POSITION) fehlt.";
     else if (!name.empty() && name.find(' ') == std::string::npos) text = "Die Angabe " + name + " fehlt.";
     else text = "Es fehlen Angaben.";
   } else if (dynamic_cast<const CLI::ExtrasError*>(&e) != nullptr) {
@@ -128,23 +129,23 @@ int main(int argc, char** argv) {
 
   std::string infoFile;
   auto* info = app.add_subcommand("info", "Kopfdaten einer Position (.tkx) anzeigen");
-  info->add_option("FILE", infoFile, "Positionsdatei (.tkx)")->required()->type_name("");
+  info->add_option("POSITION", infoFile, "Positionsdatei (.tkx)")->required()->type_name("");
 
   std::string calcFile;
   bool calcReport = false;
-  auto* calc = app.add_subcommand("calc", "Position berechnen, speichern und ihren Bericht (FILE.rtf) schreiben");
-  calc->add_option("FILE", calcFile, "Positionsdatei (.tkx)")->required()->type_name("");
+  auto* calc = app.add_subcommand("calc", "Position berechnen, speichern und ihren Bericht (POSITION mit .rtf) schreiben");
+  calc->add_option("POSITION", calcFile, "Positionsdatei (.tkx)")->required()->type_name("");
   calc->add_flag("--report", calcReport, "den geschriebenen Bericht nennen");
 
   std::string reportFile;
   bool reportAll = false;
-  auto* report = app.add_subcommand("report", "Bericht (FILE.rtf) schreiben; rechnet vorher, wenn nötig");
-  report->add_option("FILE", reportFile, "Positionsdatei (.tkx)")->required()->type_name("");
+  auto* report = app.add_subcommand("report", "Bericht (POSITION mit .rtf) schreiben; rechnet vorher, wenn nötig");
+  report->add_option("POSITION", reportFile, "Positionsdatei (.tkx)")->required()->type_name("");
   report->add_flag("--alle", reportAll, "alle Kapitel ausgeben");
 
   std::string newFile;
   auto* create = app.add_subcommand("new", "Leere Position anlegen");
-  create->add_option("FILE", newFile, "neue Positionsdatei (.tkx)")->required()->type_name("");
+  create->add_option("POSITION", newFile, "neue Positionsdatei (.tkx)")->required()->type_name("");
 
   auto* module = app.add_subcommand("module", "Modulbibliothek laden und ihre Einsprungpunkte prüfen");
   auto* modules = app.add_subcommand("modules", "Programmeinträge der Moduldatenbank auflisten");
@@ -156,8 +157,8 @@ int main(int argc, char** argv) {
 
   grum::host::EditOptions editOptions;
   auto* edit = app.add_subcommand("edit", "Position im Fenster bearbeiten (Bedienoberfläche)");
-  edit->add_option("FILE", editOptions.file, "Positionsdatei (.tkx)")->required()->type_name("");
-  edit->add_flag("--new", editOptions.createNew, "neue, leere Position anlegen (FILE darf es noch nicht geben)");
+  edit->add_option("POSITION", editOptions.file, "Positionsdatei (.tkx)")->required()->type_name("");
+  edit->add_flag("--new", editOptions.createNew, "neue, leere Position anlegen (POSITION darf es noch nicht geben)");
   edit->add_option("--tab", editOptions.tab, "zuerst gezeigte Seite, 0 bis 5 (Vortext bis Ergebnisse)")
       ->type_name("SEITE")
       ->check(CLI::Range(0, grum::host::kEditPageCount - 1));
@@ -172,6 +173,17 @@ int main(int argc, char** argv) {
       if (!o->get_positional()) o->group("Optionen");
   }
 
+  // "grum help BEFEHL" for a command there is not: say so rather than
+  // answer with the general help as if all were well.
+  if (argc >= 3 && std::strcmp(argv[1], "help") == 0 && argv[2][0] != '-') {
+    const std::string asked = argv[2];
+    bool known = false;
+    for (CLI::App* sub : app.get_subcommands({})) known = known || sub->check_name(asked);
+    if (!known) {
+      std::cerr << "grum: \"" << asked << "\" ist kein Befehl.\n\"grum --help\" nennt die Befehle.\n";
+      return 2;
+    }
+  }
   std::vector<std::string> args = HelpAsFlag(argc, argv);
   std::reverse(args.begin(), args.end());  // the parser takes them from the back
   try {
@@ -180,6 +192,24 @@ int main(int argc, char** argv) {
     return app.exit(e);  // --help, --version
   } catch (const CLI::ParseError& e) {
     return UsageError(app, e);
+  }
+
+  // An empty name is no file: "" would be taken as the working folder
+  // ("Die Datei gibt es schon") or as a name nothing can be saved under.
+  const std::pair<CLI::App*, const std::string*> named[] = {
+      {info, &infoFile}, {calc, &calcFile}, {report, &reportFile}, {create, &newFile}, {edit, &editOptions.file}};
+  for (const auto& [command, file] : named) {
+    if (command->parsed() && file->empty()) {
+      std::cerr << "grum: Der Dateiname ist leer; bitte eine Positionsdatei (FILE) angeben.\n"
+                << "\"grum --help\" nennt die Befehle, \"grum BEFEHL --help\" ihre Angaben.\n";
+      return 2;
+    }
+  }
+  if (*edit && ((edit->count("--screenshot") > 0 && editOptions.screenshot.empty()) ||
+                (edit->count("--save-as") > 0 && editOptions.saveAs.empty()))) {
+    std::cerr << "grum: Der Dateiname zu --screenshot oder --save-as ist leer.\n"
+              << "\"grum --help\" nennt die Befehle, \"grum BEFEHL --help\" ihre Angaben.\n";
+    return 2;
   }
 
   if (*edit) return grum::host::CmdEdit(editOptions, std::cerr);

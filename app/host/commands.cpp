@@ -397,15 +397,19 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
                                   : "Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.\n");
     const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary");
     if (summary != 0) PrintSummary(summary, out, state == "unchanged");
-    if (report != CalcReport::None) {
-      // Named only when it is the report of these results: written now, or
-      // the one the position's output fingerprint belongs to.
-      if (reportPlaced || (staged.empty() && ReportBelongsToPosition(doc, rtf))) {
-        out << "Bericht: " << rtf << "\n";
-      } else {
-        out << "Bericht: keiner geschrieben\n";
-        if (report != CalcReport::Name) code = 4;
-      }
+    // Every run asks for the report of its results: written now, or the one
+    // the position's output fingerprint belongs to. A run without it fails
+    // with its own code; an older report beside the position stays, but it
+    // is said that it does not show these results.
+    if (reportPlaced || (staged.empty() && ReportBelongsToPosition(doc, rtf))) {
+      if (report != CalcReport::None) out << "Bericht: " << rtf << "\n";
+    } else {
+      out << "Bericht: keiner geschrieben\n";
+      err << "Der Bericht " << rtf << " fehlt: er konnte nicht geschrieben oder abgelegt werden.\n";
+      if (grum::fs::Exists(rtf))
+        err << "Die vorhandene Datei " << rtf
+            << " bleibt unverändert; sie gehört nicht zu diesen Ergebnissen (ein früherer Bericht oder keiner).\n";
+      code = 4;
     }
   } else if (code == 0) {
     out << (state == "noloadcase" ? "Die Position hat keine Lastfälle; es wurde nichts berechnet.\n"
@@ -414,12 +418,13 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     code = 1;
   }
   PrintMessages(sink, out);
-  // Results whose design failed somewhere are saved, but not a success.
-  if (ok && code == 0) {
+  // Results whose design failed somewhere are saved, but not a success; a
+  // missing report (code 4) weighs more.
+  if (ok && (code == 0 || code == 4)) {
     const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary");
     if (summary != 0 && RIDOZ_GetInt(summary, "designFailed") != 0) {
       out << "Die Bemessung ist nicht an jeder Stelle gelungen (siehe Meldungen).\n";
-      code = 6;
+      if (code == 0) code = 6;
     }
   }
   RIDOZ_CloseDoc(cmd);
@@ -437,6 +442,10 @@ int CmdModule(std::ostream& out, std::ostream& err) {
 int CmdNew(const std::string& file, std::ostream& out, std::ostream& err) {
   grum::msg::RecordingSink sink;
   grum::msg::ScopedSink scoped(&sink);
+  if (file.empty()) {
+    err << "Der Dateiname ist leer; bitte eine Positionsdatei (FILE) angeben.\n";
+    return 2;
+  }
   if (grum::fs::Exists(file)) {
     err << "Die Datei gibt es schon; sie wird nicht überschrieben: " << file << "\n";
     return 1;

@@ -3,8 +3,13 @@
 // toolkit and `grum calc` never loads one.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
+
+namespace grum::ui {
+class FileDialogProvider;
+}
 
 namespace grum::host {
 
@@ -15,6 +20,12 @@ struct EditOptions {
   std::string screenshot;  // a PNG of the window, written once it is shown
   std::string saveAs;      // save the position under this name once it is shown
   bool quit = false;       // end after the above, without asking
+  // For a program that runs the window in-process (the tests of the window as
+  // shipped): the file dialogs' provider the host installs instead of the
+  // toolkit's, and what runs inside the window's event loop once the window
+  // is shown (it ends the loop with QCoreApplication::exit).
+  grum::ui::FileDialogProvider* fileDialogs = nullptr;
+  std::function<void()> drive;
 };
 
 // Pages of the module's main dialog that --tab may name (0 … 5).

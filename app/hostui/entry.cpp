@@ -1,6 +1,7 @@
 // The entry of libgrum_hostui.so that `grum edit` calls.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -11,16 +12,23 @@
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
+#include <QtGlobal>
+#include <sys/stat.h>
+
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <string>
 
 #include "app/host/edit.h"
 #include "app/host/module.h"
 #include "app/hostui/window/host_window.h"
 #include "commonui/core/menu_chooser_slot.h"
 #include "commonui/qt/qt_providers.h"
+#include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 
@@ -89,12 +97,66 @@ class UnattendedDialogs : public QObject {
   }
 };
 
+// The window's picture as PNG bytes; empty when it cannot be made.
+std::string PngOf(const QPixmap& shot) {
+  if (shot.isNull()) return {};
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) return {};
+  return bytes.toStdString();
+}
+
+// Whether two names are one file: the same file after links, or the same
+// name where neither exists yet.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty()) return false;
+  struct stat sa {}, sb {};
+  if (::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  std::error_code ea, eb;
+  const auto ca = std::filesystem::weakly_canonical(grum::atomic::WriteTarget(a), ea);
+  const auto cb = std::filesystem::weakly_canonical(grum::atomic::WriteTarget(b), eb);
+  return !ea && !eb && ca == cb;
+}
+
+// Why the picture may not go to `target` ("" when it may): not over the
+// position the window shows or saves, nor under a position's name.
+std::string ScreenshotTargetRefused(const std::string& target, const std::string& position,
+                                    const std::string& saveAs) {
+  if (SameFile(target, position) || SameFile(target, saveAs))
+    return "Das Bild des Fensters wird nicht über die Position geschrieben: " + target;
+  std::string ext = std::filesystem::path(target).extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == ".tkx") return "Das Bild des Fensters wird nicht unter dem Namen einer Position (.tkx) geschrieben: " + target;
+  return {};
+}
+
+// The toolkit's own messages are English notes for its developers
+// ("QStandardPaths: XDG_RUNTIME_DIR not set", "This plugin does not support
+// propagateSizeHints()"): a person is not asked to act on them, so they are
+// dropped. A fatal one ends the program; it is said in German first.
+// GRUM_QT_MELDUNGEN=1 lets them all through, for the program's developers.
+QtMessageHandler g_qtDefault = nullptr;
+void QtMessages(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  static const bool all = [] {
+    const char* v = std::getenv("GRUM_QT_MELDUNGEN");
+    return v != nullptr && std::string(v) == "1";
+  }();
+  if (all && g_qtDefault != nullptr) {
+    g_qtDefault(type, context, text);
+    return;
+  }
+  if (type == QtFatalMsg)
+    std::cerr << "grum: Die Bedienoberfläche kann nicht weiterlaufen (Fehler im Qt-Toolkit; ist der Bildschirm "
+                 "erreichbar, DISPLAY richtig gesetzt?).\n";
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const grum::host::EditOptions* o) {
   if (!o) return 2;
   std::unique_ptr<QApplication> owned;
   if (!QApplication::instance()) {
+    g_qtDefault = qInstallMessageHandler(QtMessages);
     const bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY")) ||
                          (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
     if (!display && !std::getenv("QT_QPA_PLATFORM")) {
@@ -124,7 +186,7 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
   grum::ui::QtMessageSink boxSink;
   grum::msg::ScopedSink sink(o->quit ? static_cast<grum::msg::Sink*>(&quietSink) : &boxSink);
   grum::ui::QtFileDialogs files;
-  grum::ui::ScopedFileDialogs scopedFiles(&files);
+  grum::ui::ScopedFileDialogs scopedFiles(o->fileDialogs ? o->fileDialogs : &files);
   grum::ui::QtMenuChooser menus;
   grum::ui::ScopedMenuChooser scopedMenus(&menus);
 
@@ -156,9 +218,17 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
     window.show();
     WaitUntilShown(&window);
     if (!o->screenshot.empty()) {
-      const QPixmap shot = window.grab();
-      if (shot.isNull() || !shot.save(QString::fromStdString(o->screenshot), "PNG")) {
-        std::cerr << "Das Bild des Fensters konnte nicht geschrieben werden: " << o->screenshot << "\n";
+      // The picture is saved as every file is (atomic, never over a FIFO,
+      // folder or read-only file), and never over the position it shows.
+      std::string why;
+      if (const std::string refused = ScreenshotTargetRefused(o->screenshot, o->file, o->saveAs); !refused.empty()) {
+        std::cerr << refused << "\n";
+        code = 3;
+      } else if (const std::string png = PngOf(window.grab()); png.empty()) {
+        std::cerr << "Das Bild des Fensters konnte nicht erzeugt werden: " << o->screenshot << "\n";
+        code = 3;
+      } else if (!grum::atomic::WriteFileAtomic(o->screenshot, png, &why)) {
+        std::cerr << "Das Bild des Fensters konnte nicht geschrieben werden: " << why << "\n";
         code = 3;
       }
     }
@@ -172,7 +242,11 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
       if (window.Save(o->file)) std::cerr << "Leere Position gespeichert: " << o->file << "\n";
       else code = saveCode();
     }
-    if (!o->quit) code = QApplication::exec();
+    if (!o->quit) {
+      // Queued, so that it runs inside the loop, as a person's input would.
+      if (o->drive) QMetaObject::invokeMethod(qApp, [o] { o->drive(); }, Qt::QueuedConnection);
+      code = QApplication::exec();
+    }
   }
   return code;
 }

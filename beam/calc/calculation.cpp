@@ -76,6 +76,8 @@ class Driver {
       return CalcOutcomeKind::Stopped;
     }
     if (!ParseRules()) return CalcOutcomeKind::Stopped;
+    // A load case no combination holds is calculated but feeds nothing.
+    if (const std::string note = d_.LoadCasesInNoCombinationNote(); !note.empty()) ShowPlainMessage(note);
     const bool tension = d_.Bettung.BettungsID == 2;
     if (!SolveOnce(-1, tension)) return CalcOutcomeKind::Stopped;
     // Without tension springs that was the only solution: the solver's work
@@ -157,6 +159,7 @@ class Driver {
     ++t_.solverRuns;
     const int r = HaveConcrete() ? BuildModelFromData(*ctx_, d_, 0, e, &concrete_) : 1;
     bool ok = false;
+    ctx_->combination = e + 1;
     if (r == 0) {
       SolverResults out;
       if (Solve(*ctx_, tension, out) >= 0) {

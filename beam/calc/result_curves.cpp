@@ -32,8 +32,8 @@ constexpr CombinationQuantity kCombination[9] = {
     {"Moment", "[kNm]", 3, 2},
     {"Querkraft", "[kN]", 4, 2},
     {"Bodenpressung", "[kN/m²]", 5, 1},
-    {"as unten", "[cm²]", 6, 1},
-    {"as oben", "[cm²]", 7, 1},
+    {"As unten", "[cm²]", 6, 1},
+    {"As oben", "[cm²]", 7, 1},
     {"Schubbewehrung", "[cm²/m]", 8, 1},
 };
 
@@ -87,6 +87,18 @@ double Zero(double xa, double va, double xb, double vb) {
 }
 
 }  // namespace
+
+// The design situations the position's combinations have, as the caption of
+// a design envelope names them: "[Ed]", "[Ed,A]" or "[Ed / Ed,A]".
+std::string CGrumData::DesignSituations() const {
+  bool persistent = false, accidental = false;
+  for (const auto& r : lkData.results) {
+    persistent = persistent || r.art == "Ed";
+    accidental = accidental || r.art == "Ed,A";
+  }
+  if (persistent && accidental) return "[Ed / Ed,A]";
+  return accidental ? "[Ed,A]" : "[Ed]";
+}
 
 void CGrumData::BuildResultCurve(int s, std::string& caption) {
   EnsureResults();
@@ -176,9 +188,10 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
   if (!band) {
     caption = Format("%s %d %s %s:", T("Lastkollektiv").c_str(), m, T(q.label).c_str(), q.unit);
   } else {
-    const char* situation = k <= 2 ? "[Ed,perm]" : k == 5 ? SoilSituation(Norm, Bettung.m_id_GZ2) : "[Ed Ed,A]";
-    if (*situation != '\0')
-      caption = Format("%s %s%s %s %s", T("Lastkollektiv").c_str(), T("extremum").c_str(), situation,
+    const std::string situation =
+        k <= 2 ? "[Ed,perm]" : k == 5 ? std::string(SoilSituation(Norm, Bettung.m_id_GZ2)) : DesignSituations();
+    if (!situation.empty())
+      caption = Format("%s %s %s %s %s", T("Lastkollektiv").c_str(), T("extremum").c_str(), situation.c_str(),
                        T(q.label).c_str(), q.unit);
   }
   positions();

@@ -44,15 +44,22 @@ inline constexpr const char* kEnvelopeMissing =
 inline constexpr const char* kCurveLength =
     "Die gespeicherte Ergebniskurve \"%s\" hat %lld Bytes statt %lld: die Ergebnisse sind beschädigt und werden "
     "nicht verwendet; die Position wird neu berechnet.";
+inline constexpr const char* kResultsOfStiffBedding =
+    "Bettungsabschnitt %d: Die Bettungsziffer %.6g kN/m³ ist größer als %.0f kN/m³; die gespeicherten Ergebnisse "
+    "werden nicht verwendet.";
 inline constexpr const char* kEnvelopeTooLarge =
     "Die gespeicherten Ergebnisdaten (%d Punkte, %d Kombinationen) sind zu umfangreich und werden nicht gelesen.";
 
 // CGrumData, combination rules
 inline constexpr const char* kCombinationName = "Lastkombination %d";
 inline constexpr const char* kCombinationNoName = "Lastkombination";
-inline constexpr const char* kRuleNoTerms = "%s: Die Regel \"%s\" enthält keine Lastfälle in Klammern.";
-inline constexpr const char* kRuleLoadCase =
-    "%s: Die Regel \"%s\" nennt Lastfall %d; möglich sind die Lastfälle 1 bis %d.";
+
+inline constexpr const char* kCaseInNoCombination =
+    "Lastfall %d ist in keiner Lastkombination enthalten: er wird berechnet, geht aber in keine Extremwerte und "
+    "keine Bemessung ein.";
+inline constexpr const char* kCasesInNoCombination =
+    "Die Lastfälle %s sind in keiner Lastkombination enthalten: sie werden berechnet, gehen aber in keine "
+    "Extremwerte und keine Bemessung ein.";
 
 // CGrumData, the combination code a calculation writes
 inline constexpr const char* kCombinationCodeChanged =

@@ -1,4 +1,5 @@
 #include "beam/data/grumdata.h"
+#include "loads/lkdata/combination_rule.h"
 
 #include "docbase/base/plau_ctrl.h"
 
@@ -286,83 +287,48 @@ bool CGrumData::ParseCombinationFactors(std::string_view rule, double factors[],
   std::fill(factors, factors + kMaxCombinationCases, 0.0);
   std::fill(cases, cases + kMaxCombinationCases, 0);
   const int highest = std::clamp(maxLF, 0, kMaxCombinationCases);
-
-  auto refuse = [&](const char* format, int loadCase) {
-    std::fill(factors, factors + kMaxCombinationCases, 0.0);
-    std::fill(cases, cases + kMaxCombinationCases, 0);
-    const std::string name = combination >= 0 ? TrFormat(kSectionData, text::kCombinationName, combination + 1)
-                                              : Tr(kSectionData, text::kCombinationNoName);
-    std::string shown(rule.substr(0, 200));
-    if (rule.size() > 200) shown += "...";
-    grum::beam::data::Show(loadCase < 0 ? TrFormat(kSectionData, format, name.c_str(), shown.c_str())
-                                        : TrFormat(kSectionData, format, name.c_str(), shown.c_str(), loadCase,
-                                                   highest));
+  const std::string name = combination >= 0 ? TrFormat(kSectionData, text::kCombinationName, combination + 1)
+                                            : Tr(kSectionData, text::kCombinationNoName);
+  const grum::loads::CombinationRule read = grum::loads::ReadCombinationRule(rule, highest, name);
+  if (!read.ok()) {
+    grum::beam::data::Show(read.error);
     return false;
-  };
-
-  // One pass over the whole text. A number token collects digits, '.' and
-  // ',' (as '.'); '*' outside parentheses ends a term's factor, '(' opens
-  // its list of load cases, '+' inside ends a load-case number and ')'
-  // closes the term. Everything else is passed over.
-  std::string token;
-  bool inList = false, haveFactor = false, negative = false, anyTerm = false;
-  double factor = 0.0;
-  std::vector<long long> list;
-  auto number = [&]() { return std::strtod(token.c_str(), nullptr); };
-  auto loadCase = [&]() -> long long {
-    // The integer part of the token; saturated so that no digit string overflows.
-    long long v = 0;
-    for (char c : token) {
-      if (c < '0' || c > '9') break;
-      v = std::min<long long>(v * 10 + (c - '0'), 1000000000LL);
-    }
-    return v;
-  };
-  for (const char c : rule) {
-    if ((c >= '0' && c <= '9') || c == '.' || c == ',') {
-      token += c == ',' ? '.' : c;
-      continue;
-    }
-    if (!inList) {
-      if (c == '-' && token.empty()) {
-        negative = !negative;
-      } else if (c == '*') {
-        factor = (negative ? -1.0 : 1.0) * number();
-        haveFactor = true;
-        negative = false;
-        token.clear();
-      } else if (c == '(') {
-        if (!haveFactor) {  // "(1+2)" and "1.5(1)": the token (or 1) is the factor
-          factor = (negative ? -1.0 : 1.0) * (token.empty() ? 1.0 : number());
-          haveFactor = true;
-        }
-        token.clear();
-        list.clear();
-        inList = true;
-      } else if (c == '+') {
-        token.clear();  // between terms: a stray number is passed over
-      }
-      continue;
-    }
-    if (c == '+' || c == ')') {
-      if (!token.empty()) list.push_back(loadCase());
-      token.clear();
-      if (c == ')') {
-        anyTerm = true;
-        for (long long n : list)
-          if (n < 1 || n > highest) return refuse(text::kRuleLoadCase, static_cast<int>(n));
-        if (factor != 0.0 && std::isfinite(factor))
-          for (long long n : list) {
-            factors[n - 1] += factor;
-            cases[n - 1] = static_cast<int>(n);
-          }
-        inList = haveFactor = negative = false;
-        factor = 0.0;
-      }
-    }
   }
-  if (!anyTerm || inList) return refuse(text::kRuleNoTerms, -1);
+  for (const auto& [n, factor] : read.terms) {
+    if (factor == 0.0) continue;  // a term with factor 0 names no load
+    factors[n - 1] += factor;
+    cases[n - 1] = n;
+  }
   return true;
+}
+
+bool CGrumData::HasUnreadableCombinationRule() const {
+  const int highest = std::clamp(maxLF, 0, kMaxCombinationCases);
+  for (const CLKData::LK_ResultType& r : lkData.results)
+    if (!grum::loads::ReadCombinationRule(r.regel, highest, "").ok()) return true;
+  return false;
+}
+
+std::vector<int> CGrumData::LoadCasesInNoCombination() const {
+  const int highest = std::clamp(maxLF, 0, kMaxCombinationCases);
+  if (lkData.results.empty() || highest < 1) return {};
+  std::vector<bool> named(static_cast<std::size_t>(highest) + 1, false);
+  for (const CLKData::LK_ResultType& r : lkData.results)
+    for (const auto& [n, factor] : grum::loads::ReadCombinationRule(r.regel, highest, "").terms)
+      if (factor != 0.0) named[static_cast<std::size_t>(n)] = true;
+  std::vector<int> out;
+  for (int n = 1; n <= highest; ++n)
+    if (!named[static_cast<std::size_t>(n)]) out.push_back(n);
+  return out;
+}
+
+std::string CGrumData::LoadCasesInNoCombinationNote() const {
+  const std::vector<int> cases = LoadCasesInNoCombination();
+  if (cases.empty()) return {};
+  if (cases.size() == 1) return TrFormat(kSectionData, text::kCaseInNoCombination, cases[0]);
+  std::string list;
+  for (std::size_t i = 0; i < cases.size(); ++i) list += (i == 0 ? "" : ", ") + std::to_string(cases[i]);
+  return TrFormat(kSectionData, text::kCasesInNoCombination, list.c_str());
 }
 
 void CGrumData::MapLoadCasesToActions(int code) {

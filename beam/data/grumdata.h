@@ -189,7 +189,11 @@ class CGrumData : public CBaseData {
   bool CheckPlausibility(std::vector<std::string>& messages, int flag) override;
   // The stored results did not match their declared sizes when last read:
   // they were not used, and the next run calculates anew.
-  bool StoredResultsDamaged() const override { return resultsDamaged_; }
+  // So are results stored beside a combination rule that cannot be read
+  // (calculated by a version that read such a rule up to the garbage): the
+  // next run stops at the rule instead of reusing them.
+  bool StoredResultsDamaged() const override { return resultsDamaged_ || HasUnreadableCombinationRule(); }
+  bool HasUnreadableCombinationRule() const;
   // Slot 23: the same check as a message list whose messages point at the
   // page, grid, row and column of their field.
   bool CheckPlausibilityV2(CPlauCtrlV2& messages, int flag) override;
@@ -222,15 +226,21 @@ class CGrumData : public CBaseData {
 
   // The factors of a combination rule "f*(n+n)+f*(n)": factors[n-1] = the
   // summed factor of load case n, cases[n-1] = n; 100 entries each, all
-  // zero for load cases not named. The whole text is read ("," is a decimal
-  // point; a term without a factor counts once; terms with factor 0 are
-  // passed over; "-" before a factor makes it negative). A text without a
-  // load case in parentheses, or naming a load case outside 1..min(maxLF,
-  // 100), is refused with a message naming the combination (`combination`
-  // is its 0-based row; -1 names none): false, both tables zero.
+  // zero for load cases not named. The whole text is read by the rule's
+  // grammar (loads/lkdata/combination_rule.h; terms with factor 0 are passed
+  // over). A text outside the grammar, or naming a load case outside
+  // 1..min(maxLF, 100), is refused with a message naming the combination
+  // (`combination` is its 0-based row; -1 names none): false, both tables zero.
   static bool ParseCombinationFactors(std::string_view text, double factors[kMaxCombinationCases],
                                       int cases[kMaxCombinationCases], int maxLF = kMaxCombinationCases,
                                       int combination = -1);
+
+  // The load cases 1..min(maxLF, 100) that no combination names with a
+  // factor other than 0 (unreadable rules name none); empty without
+  // combinations, where nothing is combined at all.
+  std::vector<int> LoadCasesInNoCombination() const;
+  // The note that says so ("" when every load case is combined).
+  std::string LoadCasesInNoCombinationNote() const;
 
   // Sets up the position's combination generator for combination code
   // `code` (0 DIN 1055-100, 2 SIA 260, 3 EC, 4 EC with national annex); the
@@ -250,6 +260,7 @@ class CGrumData : public CBaseData {
   // quantity s % 10000 (1..8); s = (maxLK + 5) x 10000 the longitudinal
   // reinforcement of both faces. Anything else gives an empty curve.
   void BuildResultCurve(int selection, std::string& caption);
+  std::string DesignSituations() const;
   // Closes a one-sided single curve at the axis (one more point with 0.0).
   void CloseResultCurve();
   // Zones (start, end) where the curve's deflection is below zero.

@@ -1,5 +1,7 @@
 #include "commonui/core/file_dialogs.h"
 
+#include "platform/uislots/ui_slots.h"
+
 namespace grum::ui {
 
 std::optional<std::string> ScriptedFileDialogs::Ask(const FileDialogRequest& request) {
@@ -16,10 +18,8 @@ class CancelAll : public FileDialogProvider {
  public:
   std::optional<std::string> Ask(const FileDialogRequest&) override { return std::nullopt; }
 };
-FileDialogProvider*& Slot() {
-  static FileDialogProvider* p = nullptr;
-  return p;
-}
+// One slot for the process (the platform library's), not one per library.
+FileDialogProvider*& Slot() { return grum::uislots::FileDialogs(); }
 }  // namespace
 
 FileDialogProvider& CurrentFileDialogs() {

@@ -1,5 +1,7 @@
 #include "commonui/core/menu_chooser_slot.h"
 
+#include "platform/uislots/ui_slots.h"
+
 namespace grum::ui {
 
 namespace {
@@ -7,10 +9,8 @@ class DismissAll : public MenuChooser {
  public:
   int Choose(const MenuTree&, int, int) override { return 0; }
 };
-MenuChooser*& Slot() {
-  static MenuChooser* c = nullptr;
-  return c;
-}
+// One slot for the process (the platform library's), not one per library.
+MenuChooser*& Slot() { return grum::uislots::MenuChooser(); }
 }  // namespace
 
 MenuChooser& CurrentMenuChooser() {

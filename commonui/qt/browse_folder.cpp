@@ -8,8 +8,11 @@
 #include <QPushButton>
 #include <filesystem>
 
+#include <QToolButton>
+
 #include "commonui/qt/modal.h"
 #include "platform/msg/msg.h"
+#include "services/misc/misc.h"
 
 namespace {
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -18,6 +21,9 @@ std::string S(const QString& s) { return s.toUtf8().toStdString(); }
 
 CBrowseForFolder::CBrowseForFolder(QWidget* owner, const std::string& root, const std::string& title)
     : owner_(owner), root_(root), title_(title) {}
+
+CBrowseForFolder::CBrowseForFolder(QWidget* owner, const std::string& root, unsigned titleId)
+    : owner_(owner), root_(root), title_(LoadResString(titleId)) {}
 
 CBrowseForFolder::~CBrowseForFolder() = default;
 
@@ -33,18 +39,26 @@ void CBrowseForFolder::SetFlags(unsigned flags) {
 void CBrowseForFolder::SetTitle(const std::string& title) {
   if (!dialog_) title_ = title;
 }
+void CBrowseForFolder::SetTitle(unsigned titleId) {
+  if (!dialog_) title_ = LoadResString(titleId);
+}
 
 bool CBrowseForFolder::Browse() {
   QFileDialog dialog(owner_, Q(title_), Q(root_));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  dialog.setOption(QFileDialog::ShowDirsOnly, true);
+  // Files are listed beside the folders on request; a folder is chosen.
+  dialog.setOption(QFileDialog::ShowDirsOnly, (flags_ & kBrowseIncludeFiles) == 0);
   dialog.setFileMode(QFileDialog::Directory);
   dialog.setObjectName("browseForFolder");
+  if (flags_ & kNoNewFolderButton)
+    if (auto* add = dialog.findChild<QToolButton*>("newFolderButton")) add->hide();
   // The status line under the folder list.
-  auto* status = new QLabel(&dialog);
-  status->setObjectName("statusText");
-  status->setVisible(false);
-  if (dialog.layout()) dialog.layout()->addWidget(status);
+  if (flags_ & kStatusText) {
+    auto* status = new QLabel(&dialog);
+    status->setObjectName("statusText");
+    status->setVisible(false);
+    if (dialog.layout()) dialog.layout()->addWidget(status);
+  }
   QObject::connect(&dialog, &QFileDialog::currentChanged, [this](const QString& path) { OnSelChanged(S(path)); });
   dialog_ = &dialog;
   OnInitialized();

@@ -11,8 +11,17 @@ class QWidget;
 
 class CBrowseForFolder {
  public:
+  // The flags it follows (the others are kept and read back only):
+  static constexpr unsigned kReturnOnlyFsDirs = 0x0001;   // always so here
+  static constexpr unsigned kStatusText = 0x0004;         // a status line under the folders
+  static constexpr unsigned kReturnFsAncestors = 0x0008;  // always so here
+  static constexpr unsigned kNoNewFolderButton = 0x0200;  // no button for a new folder
+  static constexpr unsigned kBrowseIncludeFiles = 0x4000; // files listed beside the folders
+
   // `root` is the folder the dialog starts in ("" = the home folder).
   CBrowseForFolder(QWidget* owner, const std::string& root, const std::string& title);
+  // The title from the program's string table; a missing string leaves it empty.
+  CBrowseForFolder(QWidget* owner, const std::string& root, unsigned titleId);
   virtual ~CBrowseForFolder();
   CBrowseForFolder(const CBrowseForFolder&) = delete;
   CBrowseForFolder& operator=(const CBrowseForFolder&) = delete;
@@ -22,6 +31,7 @@ class CBrowseForFolder {
   void SetRoot(const std::string& root);
   void SetFlags(unsigned flags);
   void SetTitle(const std::string& title);
+  void SetTitle(unsigned titleId);
 
   // True when the user chose a folder; it is then GetSelectedPath().
   bool Browse();
@@ -29,7 +39,8 @@ class CBrowseForFolder {
   std::string GetTitle() const { return title_; }
   unsigned GetFlags() const { return flags_; }
 
-  // While the dialog is open (from OnInitialized on): its status text, its
+  // While the dialog is open (from OnInitialized on): its status text (with
+  // kStatusText only), its
   // current folder, and whether OK may be pressed.
   void SetStatusText(const std::string& text);
   void SetSelection(const std::string& path);

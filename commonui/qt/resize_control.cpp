@@ -8,8 +8,22 @@ namespace grum::ui {
 
 QRect RectInParent(const QWidget* parent, const QWidget* control) {
   if (!parent || !control) return {};
-  const QPoint topLeft = control->mapTo(parent, QPoint(0, 0));
+  // Through the screen, so that a control outside the parent's children
+  // (a sibling, another window) has its place as well.
+  const QPoint topLeft = control->mapToGlobal(QPoint(0, 0)) - parent->mapToGlobal(QPoint(0, 0));
   return QRect(topLeft, control->size());
+}
+
+void GetPosInParent(const QWidget* parent, const QWidget* control, int& left, int& top) {
+  const QRect r = RectInParent(parent, control);
+  left = r.left();
+  top = r.top();
+}
+
+int GetWidthInParent(const QWidget* parent, const QWidget* control) { return RectInParent(parent, control).width(); }
+
+int GetHeightInParent(const QWidget* parent, const QWidget* control) {
+  return RectInParent(parent, control).height();
 }
 
 ResizeControl::ResizeControl(QWidget* window) : QObject(window), window_(window) {
@@ -18,6 +32,14 @@ ResizeControl::ResizeControl(QWidget* window) : QObject(window), window_(window)
 
 void ResizeControl::Add(QWidget* control, int ls, int ts, int rs, int bs, int lo, int to, int ro, int bo) {
   layout_.Add(reinterpret_cast<std::intptr_t>(control), ls, ts, rs, bs, lo, to, ro, bo);
+}
+
+bool ResizeControl::Get(const QWidget* control, ResizeEntry* out) const {
+  return layout_.Get(reinterpret_cast<std::intptr_t>(control), out);
+}
+
+void ResizeControl::Set(const QWidget* control, int ls, int ts, int rs, int bs, int lo, int to, int ro, int bo) {
+  layout_.Set(reinterpret_cast<std::intptr_t>(control), ls, ts, rs, bs, lo, to, ro, bo);
 }
 
 void ResizeControl::Apply() {

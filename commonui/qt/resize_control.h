@@ -14,6 +14,10 @@ namespace grum::ui {
 // The control's rectangle in the parent's client coordinates; an empty
 // rectangle when either is missing.
 QRect RectInParent(const QWidget* parent, const QWidget* control);
+// Parts of the same rectangle; zero when either is missing.
+void GetPosInParent(const QWidget* parent, const QWidget* control, int& left, int& top);
+int GetWidthInParent(const QWidget* parent, const QWidget* control);
+int GetHeightInParent(const QWidget* parent, const QWidget* control);
 
 class ResizeControl : public QObject {
   Q_OBJECT
@@ -22,6 +26,11 @@ class ResizeControl : public QObject {
   // Watches `window`'s size changes.
   explicit ResizeControl(QWidget* window);
   void Add(QWidget* control, int leftShare, int topShare, int rightShare, int bottomShare, int leftOffset,
+           int topOffset, int rightOffset, int bottomOffset);
+  // The shares and offsets of the control's last entry; false when it is not
+  // registered. Set overwrites those of every entry of the control.
+  bool Get(const QWidget* control, ResizeEntry* out) const;
+  void Set(const QWidget* control, int leftShare, int topShare, int rightShare, int bottomShare, int leftOffset,
            int topOffset, int rightOffset, int bottomOffset);
   // Places every control for the window's current client size.
   void Apply();

@@ -1,9 +1,9 @@
-// CGrumLoadGrid: the load table of the load page. One row per load with its
-// load case, text, type, node, distance, length and values; the row after the
-// last load is the entry row, where anything typed adds a load. The grid edits
-// the loads of the main dialog's CGrumData (not owned) in place, keeping no
-// copy of thousands of loads: a change is checked at once, and a refused one
-// is reported naming its row, taken back, and the data's loads shown again.
+// CGrumLoadGrid: the load table of the load page, the general load table
+// (CLoadGrid) with the module's four load types, the load case as a number
+// and the columns the module does not use hidden. It edits the loads of the
+// main dialog's CGrumData (not owned) in place, keeping no copy of thousands
+// of loads: a change is checked at once, and a refused one is reported
+// naming its row, taken back, and the data's loads shown again.
 #pragma once
 
 #include <functional>
@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "beam/data/grumdata.h"
-#include "grid/core/zep_grid.h"
+#include "dialogs/core/load_grid.h"
 
-class CGrumLoadGrid : public CZEPGridCtrl {
+class CGrumLoadGrid : public CLoadGrid {
  public:
-  enum MenuCommand : UINT { kCmdDeleteLoad = 1, kCmdCopyLoad = 2, kCmdTakeOver = 3 };
-
   CGrumLoadGrid();
   void SetData(CGrumData* data) { data_ = data; }
   // Called when the number of load cases changed (the load-case grid follows).
@@ -27,48 +25,44 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   // ("" when nothing was chosen), which becomes the cell's formula; `refresh`
   // then shows the sheet again. Without `choose` the menu has no such entry.
   void SetTakeOver(std::function<std::string()> choose, std::function<void()> refresh) {
-    takeOver_ = std::move(choose);
+    CLoadGrid::SetTakeOver(std::move(choose));
     takeOverRefresh_ = std::move(refresh);
   }
 
   void InitGrid() override;
-  void InitRow(int row) override;
   // By weight, then wide enough for the node captions and the values.
   void AdjustColumnWidths() override;
   void OnCellChanged(int row, int col, int type) override;
   void OnComboSelChanged(int row, int col, int index) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;
-  void OnSelectingCell(int row, int col) override;
   void OnRButtonUp(CPoint p) override;
 
   // false: the loads from the data; true: the edit of the focus cell, checked
   // and written into the data when it changed something.
-  void ExchangeData(bool save);
+  void ExchangeData(bool save) override;
+  // The variable sheet shown again after a take-over.
+  void Refresh() override;
+  // A new load's defaults: its load case and val0 follow the load before.
+  void InitNewRow(int index) override;
+  // "Lastübernahme" only on the row asked for (the one right-clicked): not
+  // for every row of thousands after each change.
+  void BuildContextMenu(int row = -1) override { CLoadGrid::BuildContextMenu(row < 0 ? 0 : row); }
 
-  // The loads the table shows: the data's (none without data).
-  const std::vector<CLoad>& Loads() const;
   bool Modified() const { return modified_; }
-  // Headers of the length and value columns for load `index` (its type).
-  void SetLoadTypeHeaders(int index);
 
- private:
-  void FormatRow(int row);
-  void FillRow(int row);
-  // "Last löschen" and "Last kopieren" over the loads, and "Lastübernahme"
-  // on the cells of `row` that take a value (none when row is no load's).
-  void BuildContextMenu(int row = -1);
+ protected:
+  // The data's loads (an empty list without data).
+  std::vector<CLoad>& EditLoads() override;
   // The edit of one cell into the load; true when it changed the load (and
   // then its former state is kept until Validate).
-  bool TakeOver(int row, int col);
+  bool StoreCell(int row, int col) override;
+
+ private:
   // Checks the loads: accepted ones go into the data, a refused change is
   // reported and dropped. `editedLoad`: the one load a cell's edit changed
   // (-1: any may have, as after a deletion or copy).
   void Validate(bool growOnly, int editedLoad = -1);
   void FollowLoadCases(bool growOnly);
-  // "Lastübernahme" on a cell: the chosen value's name becomes its formula.
-  void TakeOverValue(int row, int col);
-
-  std::vector<CLoad>& EditLoads();
   // What Validate takes back when it refuses the change: a load's former
   // state, a load added at `index` (removed again) or a load deleted from
   // there (put back).
@@ -81,13 +75,9 @@ class CGrumLoadGrid : public CZEPGridCtrl {
 
   CGrumData* data_ = nullptr;  // not owned
   std::optional<Undo> undo_;
-  std::vector<std::string> typeNames_;
-  std::vector<std::string> nodeNames_;
+  std::vector<CLoad> none_;  // the loads without data
   std::function<void()> loadCasesChanged_;
-  std::function<std::string()> takeOver_;
   std::function<void()> takeOverRefresh_;
   bool modified_ = false;
-  bool busy_ = false;  // set while code, not the user, fills the cells
-  bool headersSet_ = false;  // the length and value headings were written once
   bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "beam/data/limits.h"
+#include "dialogs/core/load_rules.h"
 #include "dialogs/core/sys_rules.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -17,7 +19,11 @@ std::string Tr(const char* section, const char* text) {
 
 // ---- CGrumSysGrid ----
 
-CGrumSysGrid::CGrumSysGrid() { m_bShowFixity = 0; }
+CGrumSysGrid::CGrumSysGrid() {
+  m_bShowFixity = 0;
+  // No more fields than a position is read back with.
+  SetFieldLimit(grum::beam::data::kMaxFields, grum::dialogs::FieldLimitMessage());
+}
 
 void CGrumSysGrid::InitGrid() {
   CStabSysGrid::InitGrid();
@@ -46,7 +52,7 @@ void CGrumSysGrid::OnContextMenuCommand(int row, int col, UINT id) {
   if (f >= 0 && f < m_nFields && f < static_cast<int>(sections_.size())) {
     if (id == kCmdDeleteField && m_nFields > 1) {
       sections_.erase(sections_.begin() + f);
-    } else if (id == kCmdCopyField) {
+    } else if (id == kCmdCopyField && !FieldsFull()) {
       sections_.insert(sections_.begin() + f + 1, CGrumData::CQuer(sections_[static_cast<std::size_t>(f)]));
     }
   }

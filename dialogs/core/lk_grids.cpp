@@ -6,6 +6,7 @@
 
 #include "dialogs/core/column_fit.h"
 #include "dialogs/core/load_rules.h"
+#include "loads/lkdata/combination_rule.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -418,6 +419,15 @@ void CLKResultGrid::OnContextMenuCommand(int row, int, UINT id) {
 }
 
 namespace grum::dialogs {
+
+std::string CombinationRulesProblem(const CLKData& data) {
+  for (std::size_t i = 0; i < data.results.size(); ++i) {
+    const std::string name = fmt::format(fmt::runtime(Tr("Lastkombination {}")), i + 1);
+    const grum::loads::CombinationRule read = grum::loads::ReadCombinationRule(data.results[i].regel, 100, name);
+    if (!read.ok()) return read.error;
+  }
+  return {};
+}
 
 std::optional<double> ParseHeightAboveSea(std::string_view text) {
   // The same rule as every decimal field of the load page.

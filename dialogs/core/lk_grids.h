@@ -128,6 +128,12 @@ namespace grum::dialogs {
 std::vector<CLKData::LK_LastfallType> CasesOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n);
 bool CasesAreOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n);
 
+// The first combination whose rule is outside the rule's grammar or names
+// a load case outside 1..100, as the message that names it; "" when every
+// rule reads. The combinations are named by their place, as the
+// calculation names them.
+std::string CombinationRulesProblem(const CLKData& data);
+
 // The height above sea level of the action dialog: a number as a whole
 // ("," is a decimal point), else nullopt and the stored height stays.
 std::optional<double> ParseHeightAboveSea(std::string_view text);

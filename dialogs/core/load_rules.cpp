@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "beam/data/limits.h"
+#include "beam/solver/model_build.h"
+#include "beam/solver/solver_kernel.h"
 #include "platform/loc/loc.h"
 
 namespace grum::dialogs {
@@ -259,11 +262,42 @@ int HighestLoadCase(const std::vector<CLoad>& loads) {
 }
 
 bool FollowLoadCaseCount(CGrumData& data, bool growOnly) {
-  const int m = HighestLoadCase(data.Lasten);
+  int m = 0;
+  for (const CLoad& l : data.Lasten)
+    if (l.lc <= grum::beam::data::kMaxLoadCases) m = std::max(m, l.lc);
   if (m == data.maxLF || (growOnly && m < data.maxLF)) return false;
   data.maxLF = m;
   data.LKErstellen = 1;
   return true;
+}
+
+std::string LoadCaseProblem(int lc) {
+  if (lc < 1) return TrGrid("Der Lastfall muss mindestens 1 sein.");
+  if (lc > grum::beam::data::kMaxLoadCases)
+    return Printf(TrGrid("Der Lastfall darf höchstens %d sein: mehr Lastfälle kann die Berechnung nicht aufnehmen."),
+                  grum::beam::data::kMaxLoadCases);
+  return {};
+}
+
+std::string StoredLoadCaseProblem(const CGrumData& data) {
+  namespace bt = grum::beam::build_text;
+  if (data.maxLF > grum::beam::data::kMaxLoadCases) return grum::beam::FormatBuildText(bt::kLoadCaseCount, data.maxLF);
+  for (std::size_t i = 0; i < data.Lasten.size(); ++i)
+    if (data.Lasten[i].lc > grum::beam::data::kMaxLoadCases)
+      return grum::beam::FormatBuildText(bt::kLoadCase, static_cast<int>(i + 1), data.Lasten[i].lc, data.maxLF);
+  return {};
+}
+
+int ShownLoadCases(int maxLF) { return std::clamp(maxLF, 0, grum::beam::data::kMaxLoadCases); }
+
+std::string LoadLimitMessage() {
+  return Printf(TrGrid("Die Position kann höchstens %d Lasten aufnehmen; weitere Zeilen werden nicht angelegt."),
+                grum::beam::data::kMaxLoads);
+}
+
+std::string FieldLimitMessage() {
+  return Printf(TrGrid("Der Träger kann höchstens %d Felder haben; weitere Zeilen werden nicht angelegt."),
+                grum::beam::data::kMaxFields);
 }
 
 void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations) {

@@ -101,8 +101,21 @@ std::string ActionAssignmentProblem(const std::vector<int>& actionOfCase);
 // Largest load case among the loads; 0 without loads.
 int HighestLoadCase(const std::vector<CLoad>& loads);
 // Makes maxLF follow the loads (only upwards when `growOnly`); a change sets
-// LKErstellen. True when maxLF changed.
+// LKErstellen. True when maxLF changed. A load case above the calculation's
+// limit counts for nothing: one load case per row of the load-case table.
 bool FollowLoadCaseCount(CGrumData& data, bool growOnly);
+// The message refusing a typed load case outside 1..the calculation's limit;
+// empty when the calculation can hold it.
+std::string LoadCaseProblem(int lc);
+// What the calculation says of a stored position whose load cases pass its
+// limit (their count, or a load's load case), in its words; empty when none
+// does. The window says it on opening and builds no row for them.
+std::string StoredLoadCaseProblem(const CGrumData& data);
+// Load-case rows the window shows for `maxLF`: never more than the calculation holds.
+int ShownLoadCases(int maxLF);
+// The one message of a table that holds no further row (loads, fields).
+std::string LoadLimitMessage();
+std::string FieldLimitMessage();
 // The action dialog ended: only a confirmed one takes its combinations and
 // clears LKErstellen; a cancelled one leaves both as they were.
 void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations);

@@ -8,17 +8,12 @@ namespace grum::dialogs {
 
 const std::array<MainPageInfo, kMainPageCount>& MainPages() {
   static const std::array<MainPageInfo, kMainPageCount> kPages = {{
-      {509, "", "Grundlagen.chm", "Vortexttabellen.htm", "\\..\\rtftip\\grum_VortexteDlg.rtf",
-       "Hier folgen die Variablentabelle und der Vortext der Position."},
-      {26005, "Steuerwerte", "GRUM_G1.chm", "STB_Steuerwerte.htm", "\\..\\rtftip\\grum_SteuDlg.rtf", ""},
-      {26001, "System und Querschnitt", "GRUM_G1.chm", "STB_System.htm", "\\..\\rtftip\\grum_SysDlg.rtf",
-       "Hier folgen die Felder mit ihren Längen und Querschnitten sowie die Lager und Federn."},
-      {26009, "Bettung", "GRUM_G1.chm", "Bettungen_Einzelfedern.htm", "\\..\\rtftip\\grum_BettDlg.rtf",
-       "Hier folgen die Bettungsabschnitte mit ihrem Bettungsmodul oder den Bodenschichten."},
-      {26010, "Belastung", "GRUM_G1.chm", "STB_Belastung.htm", "\\..\\rtftip\\grum_LastDlg.rtf",
-       "Hier folgen die Lastfälle, ihre Einwirkungen und die Lasten."},
-      {26002, "Ergebnisse", "GRUM_G1.chm", "Ergebnis.htm", "\\..\\rtftip\\grum_ResultDlg.rtf",
-       "Hier folgen die Ergebnisse der Berechnung: Verläufe, Auflagerkräfte und Bewehrung."},
+      {509, "", "Grundlagen.chm", "Vortexttabellen.htm", "\\..\\rtftip\\grum_VortexteDlg.rtf"},
+      {26005, "Steuerwerte", "GRUM_G1.chm", "STB_Steuerwerte.htm", "\\..\\rtftip\\grum_SteuDlg.rtf"},
+      {26001, "System und Querschnitt", "GRUM_G1.chm", "STB_System.htm", "\\..\\rtftip\\grum_SysDlg.rtf"},
+      {26009, "Bettung", "GRUM_G1.chm", "Bettungen_Einzelfedern.htm", "\\..\\rtftip\\grum_BettDlg.rtf"},
+      {26010, "Belastung", "GRUM_G1.chm", "STB_Belastung.htm", "\\..\\rtftip\\grum_LastDlg.rtf"},
+      {26002, "Ergebnisse", "GRUM_G1.chm", "Ergebnis.htm", "\\..\\rtftip\\grum_ResultDlg.rtf"},
   }};
   return kPages;
 }

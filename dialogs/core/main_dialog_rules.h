@@ -29,7 +29,6 @@ struct MainPageInfo {
   const char* helpFile;    // help file of the page
   const char* helpTopic;   // topic in it
   const char* tipFile;     // page help handed to the host's callback
-  const char* placeholder; // what a page not built yet will hold
 };
 
 const std::array<MainPageInfo, kMainPageCount>& MainPages();

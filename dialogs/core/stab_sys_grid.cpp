@@ -253,10 +253,11 @@ void CStabSysGrid::OnCellChanged(int row, int col, int) {
   bool added = false;
   const bool blankRow = row == GetRowCount() - 1;
   if (blankRow && col == kColLaenge) {
-    if (value.GetValue() == 0.0) {
+    if (value.GetValue() == 0.0 || FieldsFull()) {
       // Nothing to add: the blank row stays blank.
       SetCDouble(row, col, CDouble());
       SetText(row, col, "");
+      if (value.GetValue() != 0.0) RefuseRow(fieldLimitMessage_);
       return;
     }
     AddRow();
@@ -310,6 +311,10 @@ void CStabSysGrid::OnContextMenuCommand(int row, int, UINT id) {
     OnSystemChanged();
     OnFieldRemoved(row);
   } else if (id == kCmdCopyField) {
+    if (FieldsFull()) {
+      RefuseRow(fieldLimitMessage_);
+      return;
+    }
     m_lengths.insert(m_lengths.begin() + f + 1, CDouble(m_lengths[uf]));
     m_texts.insert(m_texts.begin() + f + 1, std::string(m_texts[uf]));
     m_divisions.insert(m_divisions.begin() + f + 1, m_divisions[uf]);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ class CStabSysGrid : public CZEPGridCtrl {
   void UpdateSpringCells(int row);
 
   int FieldCount() const { return m_nFields; }
+  // No field is added beyond `max`; a further one is refused with `message`.
+  void SetFieldLimit(int max, std::string message) {
+    maxFields_ = max;
+    fieldLimitMessage_ = std::move(message);
+  }
+  bool FieldsFull() const { return m_nFields >= maxFields_; }
 
   // ---- members ----
   int m_nFields = 0;
@@ -108,4 +115,6 @@ class CStabSysGrid : public CZEPGridCtrl {
  private:
   SpringEditor springEditor_;
   CCellID takeOverCell_{-1, -1};
+  int maxFields_ = std::numeric_limits<int>::max();
+  std::string fieldLimitMessage_;
 };

@@ -8,6 +8,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
@@ -60,8 +61,14 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   connect(tension_, &QCheckBox::toggled, this, [this] {
     if (!loading_) Store();
   });
+  // The rule decides how the combinations are formed: form them again.
   connect(ruleGz2_, &QRadioButton::toggled, this, [this] {
-    if (!loading_) Store();
+    if (loading_) return;
+    Store();
+    if (data_ == nullptr) return;
+    const auto& cases = data_->lkData.lastfaelle;
+    if (std::any_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }))
+      CBettung::CheckLoadCases(*data_);
   });
   grid_.onChanged = [this] { ShowTensionState(); };
   grid_.SetSoilEditor([this](CGrumBettDlgGrid::SoilRequest& request) {

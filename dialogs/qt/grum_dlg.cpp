@@ -7,8 +7,10 @@
 #include <set>
 
 #include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
 #include "beam/entry/exports.h"
 #include "commonui/qt/tab_control.h"
+#include "dialogs/core/load_rules.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/dlg_import_val.h"
@@ -65,32 +67,20 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
 
   const auto& info = grum::dialogs::MainPages();
   for (int i = 0; i < grum::dialogs::kMainPageCount; ++i) {
-    QWidget* page = nullptr;
-    if (i == kPageSteu) {
-      steu_ = new CGrumSteuDlg(data_.get(), frame_);
-      page = steu_;
-    } else if (i == kPageSystem) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumSysDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == grum::dialogs::kPageLoads) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumLastDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == kPageResults) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumResultDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == kPageVarDef) {
-      pages_[static_cast<std::size_t>(i)] =
-          new CGrumVarDefPage(data_.get(), info[static_cast<std::size_t>(i)].templateId, frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else if (i == grum::dialogs::kPageBedding) {
-      pages_[static_cast<std::size_t>(i)] = new CGrumBettDlg(data_.get(), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
-    } else {
-      pages_[static_cast<std::size_t>(i)] =
-          new CPlaceholderPage(data_.get(), info[static_cast<std::size_t>(i)].templateId,
-                               Tr(info[static_cast<std::size_t>(i)].placeholder), frame_);
-      page = pages_[static_cast<std::size_t>(i)];
+    CGrumPage* made = nullptr;
+    switch (i) {
+      case kPageSteu: break;
+      case kPageSystem: made = new CGrumSysDlg(data_.get(), frame_); break;
+      case grum::dialogs::kPageLoads: made = new CGrumLastDlg(data_.get(), frame_); break;
+      case kPageResults: made = new CGrumResultDlg(data_.get(), frame_); break;
+      case kPageVarDef:
+        made = new CGrumVarDefPage(data_.get(), info[static_cast<std::size_t>(i)].templateId, frame_);
+        break;
+      case grum::dialogs::kPageBedding: made = new CGrumBettDlg(data_.get(), frame_); break;
     }
+    pages_[static_cast<std::size_t>(i)] = made;
+    QWidget* page = made;
+    if (i == kPageSteu) page = steu_ = new CGrumSteuDlg(data_.get(), frame_);
     // Pages are children inside the dialog, never windows of their own.
     page->setWindowFlags(Qt::Widget);
     area->addWidget(page, 0, 0);
@@ -298,6 +288,10 @@ void CGrumDlg::SetData(RDoc doc) {
     if (doc != 0) {
       d.SetDefaults();
       d.ReadFromDoc(doc);
+      // Load cases beyond what the calculation holds are named as it names
+      // them; the window builds no row for them.
+      if (const std::string problem = grum::dialogs::StoredLoadCaseProblem(d); !problem.empty())
+        MessageBox(problem, "", MB_OK | MB_ICONWARNING);
       ExchangePages(false);
       tabs_->FindItemByPage(d.GetStartTab(kPageSystem));
       ShowPage();
@@ -314,6 +308,9 @@ bool CGrumDlg::GetData(RDoc doc) {
   if (doc == 0 || doc != d.doc) return true;
   if (!d.inputCut.empty()) return false;
   ExchangePages(true);
+  // Nothing is written that a reader would have to cut.
+  if (d.FieldCount() > grum::beam::data::kMaxFields || d.Lasten.size() > std::size_t{grum::beam::data::kMaxLoads})
+    return false;
   d.SaveToDoc(doc);
   d.RememberTab(CurrentTab());
   return true;

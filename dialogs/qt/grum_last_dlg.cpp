@@ -50,7 +50,7 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
                             if (auto* main = dynamic_cast<CGrumDlg*>(data_->mainDialog)) main->ExchangePages(false);
                           });
   loadGrid_.SetLoadCasesChanged([this] {
-    if (data_) caseGrid_.SetNumOfLastfaelle(data_->maxLF);
+    if (data_) caseGrid_.SetNumOfLastfaelle(grum::dialogs::ShownLoadCases(data_->maxLF));
   });
 
   auto* right = new QVBoxLayout();
@@ -105,7 +105,10 @@ void CGrumLastDlg::ExchangeData(bool save) {
     return;
   }
   // One row per load case: the assignments follow the number of load cases.
-  if (!grum::dialogs::CasesAreOneToN(data_->lkData.lastfaelle, data_->maxLF)) caseGrid_.SetNumOfLastfaelle(data_->maxLF);
+  // No more rows than the calculation holds load cases (a stored count
+  // beyond that was named when the position was opened).
+  const int cases = grum::dialogs::ShownLoadCases(data_->maxLF);
+  if (!grum::dialogs::CasesAreOneToN(data_->lkData.lastfaelle, cases)) caseGrid_.SetNumOfLastfaelle(cases);
   else caseGrid_.TransferValues(false);
   loading_ = true;
   normalForce_->setText(QString::fromStdString(grum::dialogs::NormalForceText(data_->NormalKraft)));

@@ -31,17 +31,3 @@ class CGrumPage : public grum::ui::DialogBase {
   int templateId_;
 };
 
-class CPlaceholderPage : public CGrumPage {
-  Q_OBJECT
-
- public:
-  CPlaceholderPage(CGrumData* data, int templateId, const std::string& text, QWidget* parent = nullptr);
-  // How often the page was exchanged, by direction (tests of the page order).
-  int Stores() const { return stores_; }
-  int Loads() const { return loads_; }
-  void ExchangeData(bool save) override;
-
- private:
-  int stores_ = 0;
-  int loads_ = 0;
-};

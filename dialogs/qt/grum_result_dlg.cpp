@@ -11,6 +11,7 @@
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
+#include "dialogs/core/load_rules.h"
 #include "dialogs/core/result_tree.h"
 #include "dialogs/qt/dlg_hrf.h"
 #include "platform/loc/loc.h"
@@ -94,7 +95,7 @@ void CGrumResultDlg::FillTree() {
   loading_ = true;
   tree_->clear();
   grum::dialogs::ResultTreeInput in;
-  in.loadCases = data_->maxLF;
+  in.loadCases = grum::dialogs::ShownLoadCases(data_->maxLF);  // results exist for no more
   for (const auto& r : data_->lkData.results) in.situations.push_back(r.art);
   in.norm = data_->Norm;
   in.gz2 = data_->Bettung.m_id_GZ2 != 0;

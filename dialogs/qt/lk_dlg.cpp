@@ -184,6 +184,13 @@ CLKResultDlg::~CLKResultDlg() {
 void CLKResultDlg::accept() {
   grid_.EndEditing();
   grid_.TransferValues(true);
+  // A rule the calculation cannot read is not taken: the dialog stays open
+  // with the rule as typed.
+  if (const std::string problem = data_->passStoredCombinations ? gd::CombinationRulesProblem(*data_) : "";
+      !problem.empty()) {
+    MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+    return;
+  }
   QDialog::accept();
 }
 

@@ -360,7 +360,9 @@ CalcStatus RunCalculation(CBaseData& p, int bWithOutput, int bRedraw) {
       if (const auto& show = CBaseData::PlausibilityTextsSeam(); show && !messages.empty()) show(messages);
       else
         for (const std::string& m : messages) MessageBox(m, "", MB_OK | MB_ICONWARNING);
-      p.ClearInputFingerprint();
+      // A position that holds no fingerprint keeps holding none: a refused
+      // check of a position never calculated changes nothing a save writes.
+      if (!StoredFingerprint(doc, kInputFingerprint).IsZero()) p.ClearInputFingerprint();
     }
   }
 

@@ -221,7 +221,10 @@ void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const
                                     const std::string& varName, double val, const std::string& unit) {
   std::string_view rest = path;
   RElem e = parent;
-  for (;;) {
+  // The folders stop at kMaxExportFolders levels, far inside what a reader
+  // takes: a description of hundreds of parts made a file nothing could read
+  // back. Deeper parts give no folder; the value keeps its whole description.
+  for (int levels = 0; levels < kMaxExportFolders;) {
     const std::size_t cut = rest.find('\\');
     if (cut == std::string_view::npos) break;
     const std::string_view head = rest.substr(0, cut);
@@ -234,6 +237,7 @@ void CVeskSubData::WriteExportValue(RElem parent, const std::string& path, const
     }
     if (folder == 0) return;
     e = folder;
+    ++levels;
   }
   // One value per description, the later export wins (also over the
   // variable sheet's): a take-over finds a description once, so a second

@@ -86,8 +86,9 @@ class CVeskSubData {
   void CollectVariables(int bImportsOnly);
   // One value into the exports tree: a path with backslashes ("Lasten\g")
   // goes into "folder" elements whose "desc" is each part as written (empty
-  // parts give no folder); a value with the same label and variable name is
-  // overwritten in place.
+  // parts give no folder, nor parts beyond kMaxExportFolders levels); a
+  // value with the same label and variable name is overwritten in place.
+  static constexpr int kMaxExportFolders = 32;
   static void WriteExportValue(RElem parent, const std::string& path, const std::string& label,
                                const std::string& varName, double val, const std::string& unit);
 

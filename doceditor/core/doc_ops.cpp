@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -162,6 +163,17 @@ std::string TemplateFolder(int kind, const std::string& current) {
     default:
       return current.empty() ? std::string("/") : current;
   }
+}
+
+std::string PositionFolder(const CVeskSubData& doc) {
+  if (doc.owner != nullptr && doc.owner->doc != 0) {
+    const std::string file = RIDOZ_GetCompleteFileName(doc.owner->doc);
+    const fsys::path folder = fsys::path(file).parent_path();
+    std::error_code ec;
+    if (!file.empty() && fsys::is_directory(folder, ec)) return folder.string();
+  }
+  const char* home = std::getenv("HOME");
+  return home != nullptr && *home != 0 ? std::string(home) : std::string("/");
 }
 
 int ApplyInputValues(CVeskSubData& doc, CZEPParser& parser, std::uint32_t colour) {

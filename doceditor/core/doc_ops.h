@@ -73,6 +73,10 @@ bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templ
 // The start folder of the template kinds: 0 the current project (`current`),
 // 1 the user templates, 2 the libraries.
 std::string TemplateFolder(int kind, const std::string& current);
+// The folder of the position the document belongs to; without one (a new
+// position, a document of its own) the user's home folder, never the
+// process's current folder.
+std::string PositionFolder(const CVeskSubData& doc);
 
 // The document's input values written into its formula lines of the form
 // name = number: the number printed at the line's digits, the line evaluated

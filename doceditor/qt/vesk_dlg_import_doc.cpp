@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
@@ -86,14 +87,18 @@ CVeskDlgImportDoc::CVeskDlgImportDoc(int mode, const std::string& folder, QWidge
   ok_->setEnabled(false);
   layout->addWidget(buttons);
   connect(folder_, &QLineEdit::returnPressed, this, [this] { ListFolder(); });
-  connect(files_, &QListWidget::currentTextChanged, this, [this](const QString& name) {
-    ok_->setEnabled(!name.isEmpty());
-    ShowSelectedDocument(name.isEmpty() ? std::string() : QDir(folder_->text()).filePath(name).toStdString());
+  connect(files_, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
+    // On a folder the button opens it, as a file dialog's does.
+    ok_->setEnabled(item != nullptr);
+    const bool file = item != nullptr && !item->data(kFolderRole).isValid();
+    ShowSelectedDocument(file ? QDir(folder_->text()).filePath(item->text()).toStdString() : std::string());
   });
-  connect(files_, &QListWidget::itemDoubleClicked, ok_, &QPushButton::click);
+  connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
+    if (!OpenFolderItem(item)) ok_->click();
+  });
   connect(buttons, &QDialogButtonBox::accepted, this, [this] {
     QListWidgetItem* item = files_->currentItem();
-    if (item == nullptr) return;
+    if (item == nullptr || OpenFolderItem(item)) return;
     // A file without a text document keeps the dialog open for another choice.
     if (AcceptSelectedDocument(QDir(folder_->text()).filePath(item->text()).toStdString())) accept();
   });
@@ -106,12 +111,27 @@ void CVeskDlgImportDoc::ListFolder() {
   files_->clear();
   const QDir dir(folder_->text());
   if (folder_->text().isEmpty() || !dir.exists()) return;
+  const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+  auto addFolder = [&](const QString& text, const QString& path) {
+    auto* item = new QListWidgetItem(folderIcon, text, files_);
+    item->setData(kFolderRole, QDir::cleanPath(path));
+  };
+  if (!dir.isRoot()) addFolder("..", dir.absoluteFilePath(".."));
+  for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
+    addFolder(sub + '/', dir.absoluteFilePath(sub));
   // Positions first, then the other files (they show no text).
   QStringList names = dir.entryList({"*.tkx", "*.TKX"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
   names.removeDuplicates();
   for (const QString& other : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
     if (!names.contains(other)) names.append(other);
   files_->addItems(names);
+}
+
+bool CVeskDlgImportDoc::OpenFolderItem(QListWidgetItem* item) {
+  if (item == nullptr || !item->data(kFolderRole).isValid()) return false;
+  folder_->setText(item->data(kFolderRole).toString());
+  ListFolder();
+  return true;
 }
 
 CVeskDlgImportDoc::~CVeskDlgImportDoc() = default;

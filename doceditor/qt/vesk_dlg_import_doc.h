@@ -14,6 +14,7 @@
 class CVeskSubData;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 namespace grum::doceditor::qt {
 class VeskTextEdit;
@@ -27,7 +28,9 @@ class CVeskDlgImportDoc : public grum::ui::DialogBase {
   static constexpr int kFolderId = 4678;
   static constexpr int kFilesId = 4679;
 
-  // The files of `folder` are listed (another folder can be typed in). mode 0:
+  // The files of `folder` are listed after its subfolders and ".." (a
+  // double click or Return on a folder opens it; another folder can be
+  // typed in). mode 0:
   // import (the button reads "Importieren"); otherwise only a choice
   // ("Auswählen"), nothing is read.
   explicit CVeskDlgImportDoc(int mode = 0, const std::string& folder = "", QWidget* parent = nullptr);
@@ -44,8 +47,11 @@ class CVeskDlgImportDoc : public grum::ui::DialogBase {
   const std::string& Rtf() const { return rtf_; }
   QListWidget* Files() const { return files_; }
   QLineEdit* Folder() const { return folder_; }
-  // Lists the files of the folder typed in.
+  // Lists the folder typed in: "..", its subfolders ("name/"), its files.
   void ListFolder();
+  // Opens a folder line of the list; false for a file.
+  bool OpenFolderItem(QListWidgetItem* item);
+  static constexpr int kFolderRole = Qt::UserRole + 1;
   grum::doceditor::qt::VeskTextEdit* Preview() const { return preview_; }
 
   // The template input values of the chosen document go to the editor page.

@@ -246,13 +246,11 @@ bool CVeskSubDlg::ScriptDialog() {
 
 void CVeskSubDlg::OpenTemplate(int kind) {
   if (doc_ == nullptr) return;
-  std::error_code ec;
-  const std::string current = std::filesystem::current_path(ec).string();
   int start = 0, end = 0;
   edit_->GetSelection(start, end);
   // The other position's text comes back as RTF from a document of its own:
   // nothing of it reaches this position but the text inserted here.
-  CVeskDlgImportDoc dlg(0, dc::TemplateFolder(kind, current), this);
+  CVeskDlgImportDoc dlg(0, dc::TemplateFolder(kind, dc::PositionFolder(*doc_)), this);
   dlg.onTemplate = [this](CVeskSubData& taken) { ReadTemplate(true, &taken); };
   if (grum::ui::DoModal(dlg) != QDialog::Accepted || dlg.Rtf().empty()) return;
   edit_->setFocus();
@@ -270,8 +268,7 @@ void CVeskSubDlg::SaveBuildingBlock() {
   grum::ui::FileDialogRequest r;
   r.save = true;
   r.caption = Tr("Als Baustein speichern");
-  std::error_code ec;
-  r.folder = std::filesystem::current_path(ec).string();
+  r.folder = dc::PositionFolder(*doc_);
   r.filter = Tr("TK-PENDIX Positionen (*.tkx)");
   r.suffix = "tkx";
   const std::optional<std::string> chosen = grum::ui::CurrentFileDialogs().Ask(r);

@@ -308,3 +308,47 @@ void CGridDefaultCell::Remeasure() {
   width_ = s.cx;
   height_ = s.cy * 3 / 2;
 }
+
+COLORREF CGridCellBase::TwoColourTextClr(COLORREF c) {
+  const auto r = COLORREF((c & 0xFF) * 0.30), g = COLORREF(((c >> 8) & 0xFF) * 0.59),
+             b = COLORREF(((c >> 16) & 0xFF) * 0.11);
+  return r | (g << 8) | (b << 16);
+}
+
+bool CGridCellBase::PrintCell(GridPainter* dc, int /*row*/, int /*col*/, CRect rect, bool twoColour) {
+  CGridCtrl* grid = GetGrid();
+  if (!grid || !dc || rect.right <= rect.left || rect.bottom <= rect.top) return false;
+  const SystemColours& sys = grid->Colours();
+  CGridCellBase* def = GetDefaultCell();
+  COLORREF fg = 0x000000, bk = CLR_DEFAULT;
+  if (grid->GetShadedPrintOut()) {
+    const COLORREF defBk = def ? def->GetBackClr() : sys.window;
+    if (IsFixed())
+      bk = GetBackClr() != CLR_DEFAULT ? GetBackClr() : defBk;
+    else if (GetBackClr() != CLR_DEFAULT && GetBackClr() != defBk)
+      bk = GetBackClr();
+    fg = GetTextClr() != CLR_DEFAULT ? GetTextClr() : (def ? def->GetTextClr() : sys.windowText);
+    if (fg == CLR_DEFAULT) fg = sys.windowText;
+  }
+  if (twoColour && bk == CLR_DEFAULT)
+    fg = TwoColourTextClr(fg);
+  else if (bk != CLR_DEFAULT)
+    dc->FillRect(Grown(rect), bk);
+
+  if (IsFixed() && grid->GetGridLines() != 0) {
+    dc->Line({rect.right, rect.top}, {rect.left, rect.top}, sys.light3d);
+    dc->Line({rect.left, rect.top}, {rect.left, rect.bottom}, sys.light3d);
+    dc->Line({rect.right, rect.top}, {rect.right, rect.bottom}, sys.darkShadow3d);
+    dc->Line({rect.right, rect.bottom}, {rect.left, rect.bottom}, sys.darkShadow3d);
+    rect.left += 1, rect.top += 1, rect.right -= 1, rect.bottom -= 1;
+  }
+  const int margin = int(GetMargin());
+  rect.left += margin, rect.right -= margin;
+  if (GetImage() >= 0 && grid->ImageSize().cx > 0) {
+    dc->DrawImage(GetImage(), {rect.left, rect.top});
+    rect.left += margin + grid->ImageSize().cx;
+  }
+  // The printer's own font, as in drawing for the paper.
+  if (!GetText().empty()) dc->DrawText(rect, GetText(), GetFormat() | DT_NOPREFIX, fg, 0);
+  return true;
+}

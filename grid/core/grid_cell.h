@@ -74,6 +74,15 @@ class CGridCellBase {
   virtual void Reset() { state_ = 0; }
 
   virtual bool Draw(GridPainter* dc, int row, int col, CRect rect, bool eraseBackground = true);
+  // The cell on paper: text and image, with the cell's colours when the grid
+  // prints shaded (a normal cell's background only when it is its own). On a
+  // two-colour printer a coloured text on no background prints with each
+  // channel scaled by itself (red 0.30, green 0.59, blue 0.11), so the
+  // driver renders it as its pattern of that colour instead of one grey.
+  // Cells drawn as controls or rich text print as they are drawn.
+  virtual bool PrintCell(GridPainter* dc, int row, int col, CRect rect, bool twoColour);
+  // A text colour as a two-colour printer gets it (see PrintCell).
+  static COLORREF TwoColourTextClr(COLORREF colour);
   virtual bool GetTextRect(CRect* rect);
   virtual bool GetTipTextRect(CRect* rect) { return GetTextRect(rect); }
   virtual CSize GetTextExtent(std::string_view text);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -16,6 +17,7 @@
 #include "grid/core/grid_cell.h"
 #include "grid/core/grid_services.h"
 #include "grid/core/inplace_edit.h"
+#include "services/misc/misc.h"
 #include "grid/core/title_tip.h"
 
 class CGridCtrl {
@@ -162,6 +164,13 @@ class CGridCtrl {
     std::string text(static_cast<std::size_t>(n), '\0');
     std::snprintf(text.data(), text.size() + 1, format, args...);
     return SetItemText(row, col, text);
+  }
+  // The same with the format from the program's string table (none: false).
+  template <class... Args>
+  bool SetItemTextFmtID(int row, int col, unsigned formatId, Args... args) {
+    const std::string format = LoadResString(formatId);
+    if (format.empty()) return false;
+    return SetItemTextFmt(row, col, format.c_str(), args...);
   }
   void SetColumnResize(bool on) { allowColumnResize_ = on; }
   void SetRowResize(bool on) { allowRowResize_ = on; }
@@ -340,6 +349,18 @@ class CGridCtrl {
   virtual void DestroyCell(int row, int col);
   virtual void CutSelectedText();
 
+  // ---- a paste or drop of many cells ----
+  // A grid at its limit refuses a further row with one message: at once when
+  // typed; in a paste, once when the paste ends, and the paste's further
+  // lines are dropped. A grid may leave what each cell would redo for the
+  // whole table (its checks, column widths, drawings) to OnPasteEnded.
+  void RefuseRow(const std::string& message);
+  bool Pasting() const { return pasteDepth_ > 0; }
+  bool RowRefused() const { return refusedRow_.has_value(); }
+  void BeginPaste();
+  void EndPaste();
+  virtual void OnPasteEnded() {}
+
  protected:
   int mouseMode_ = 0;
 
@@ -431,6 +452,8 @@ class CGridCtrl {
   mutable std::unique_ptr<CGridCell> virtualCell_;
   int sizingBand_ = -1;
   int sizingIndex_ = -1;
+  int pasteDepth_ = 0;
+  std::optional<std::string> refusedRow_;  // the limit's message, during a paste
 
   std::unique_ptr<CInPlaceEditor> editor_;
   std::vector<std::unique_ptr<CInPlaceEditor>> closedEditors_;

@@ -10,21 +10,22 @@ namespace gridprint {
 
 namespace {
 
-// Passes every paint command on with its colours turned grey (monochrome)
-// and says it is printing, so cells draw with the printer's font.
+// Passes every paint command on and says it is printing, so cells draw with
+// the printer's font; without shading, cells drawn as controls print black
+// on the paper's white as well.
 class PrintPainter : public GridPainter {
  public:
-  PrintPainter(GridPainter& to, bool monochrome, bool shaded) : to_(to), mono_(monochrome), shaded_(shaded) {}
+  PrintPainter(GridPainter& to, bool shaded) : to_(to), shaded_(shaded) {}
   CRect ClipBox() const override { return to_.ClipBox(); }
   bool IsPrinting() const override { return true; }
   // Without shading the cells print black on the paper's white.
   void FillRect(const CRect& r, COLORREF c) override {
-    if (shaded_) to_.FillRect(r, C(c));
+    if (shaded_) to_.FillRect(r, c);
   }
-  void FrameRect(const CRect& r, COLORREF c) override { to_.FrameRect(r, C(c)); }
-  void Line(CPoint a, CPoint b, COLORREF c) override { to_.Line(a, b, C(c)); }
+  void FrameRect(const CRect& r, COLORREF c) override { to_.FrameRect(r, c); }
+  void Line(CPoint a, CPoint b, COLORREF c) override { to_.Line(a, b, c); }
   void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) override {
-    to_.DrawText(r, text, format, shaded_ ? C(c) : 0x000000, font);
+    to_.DrawText(r, text, format, shaded_ ? c : 0x000000, font);
   }
   void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override {
     to_.DrawFrameControl(r, kind, state);
@@ -32,17 +33,16 @@ class PrintPainter : public GridPainter {
   void DrawSunkenEdge(const CRect& r) override { to_.DrawSunkenEdge(r); }
   void DrawImage(int index, CPoint at) override { to_.DrawImage(index, at); }
   void DrawRun(const PaintRun& run) override {
-    PaintRun grey = run;
-    grey.colour = shaded_ ? C(run.colour) : 0x000000;
-    to_.DrawRun(grey);
+    PaintRun printed = run;
+    printed.colour = shaded_ ? run.colour : 0x000000;
+    to_.DrawRun(printed);
   }
   void PushClip(const CRect& r) override { to_.PushClip(r); }
   void PopClip() override { to_.PopClip(); }
 
  private:
-  COLORREF C(COLORREF c) const { return gridtransfer::PrintColour(c, mono_); }
   GridPainter& to_;
-  bool mono_, shaded_;
+  bool shaded_;
 };
 
 constexpr DWORD kScreenOnly = GVIS_SELECTED | GVIS_FOCUSED | GVIS_DROPHILITED;
@@ -88,7 +88,7 @@ PageLayout LayoutPages(const CGridCtrl& grid, int pageWidth, int pageHeight, int
 void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int index, bool monochrome,
                const PageDecor& decor) {
   if (index < 0 || index >= layout.PageCount()) return;
-  PrintPainter dc(out, monochrome, grid.GetShadedPrintOut());
+  PrintPainter dc(out, grid.GetShadedPrintOut());
   const std::size_t bandCount = layout.bands.size();
   const std::size_t rowPage = std::size_t(index) / bandCount;
   const ColumnBand band = layout.bands[std::size_t(index) % bandCount];
@@ -129,7 +129,7 @@ void PrintPage(CGridCtrl& grid, GridPainter& out, const PageLayout& layout, int 
       // Selection and focus belong to the screen.
       const DWORD state = cell->GetState();
       cell->SetState(state & ~kScreenOnly);
-      cell->Draw(&dc, r.index, c.index, {c.from, r.from, c.to - 1, r.to - 1}, true);
+      cell->PrintCell(&dc, r.index, c.index, {c.from, r.from, c.to - 1, r.to - 1}, monochrome);
       cell->SetState(state);
     }
   if (!rows.empty() && !cols.empty()) {

@@ -49,7 +49,8 @@ std::string PrintedAt();
 
 // Paints page `index` (0-based) at the painter's origin: the cells as they
 // look on screen but without selection, focus or drop marks, the grid lines,
-// and the footer. On a monochrome printout every colour becomes its grey.
+// and the footer, each cell by its PrintCell. `monochrome`: the printer has
+// two colours.
 void PrintPage(CGridCtrl& grid, GridPainter& painter, const PageLayout& layout, int index, bool monochrome,
                const PageDecor& decor = {});
 

@@ -39,7 +39,37 @@ std::optional<std::string> CopyCellsAsText(const CGridCtrl& grid) {
   return out;
 }
 
+namespace {
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+bool DigitsAround(std::string_view line, std::size_t i) {
+  return i > 0 && i + 1 < line.size() && Digit(line[i - 1]) && Digit(line[i + 1]);
+}
+// The one comma of a line written with a decimal comma ("2,5", "L1*2,5"):
+// the only comma between two digits, in a line without a decimal point.
+std::size_t DecimalComma(std::string_view line) {
+  if (line.find('.') != std::string_view::npos) return std::string_view::npos;
+  std::size_t found = std::string_view::npos;
+  for (std::size_t i = line.find(','); i != std::string_view::npos; i = line.find(',', i + 1)) {
+    if (!DigitsAround(line, i)) continue;
+    if (found != std::string_view::npos) return std::string_view::npos;
+    found = i;
+  }
+  return found;
+}
+// Where the cell that starts at `from` ends in `line`.
+std::size_t CellEnd(std::string_view line, std::size_t from, bool commas, std::size_t decimal) {
+  for (std::size_t i = from; i < line.size(); ++i) {
+    if (line[i] == '\t') return i;
+    if (line[i] != ',' || !commas || i == decimal) continue;
+    const bool prose = i + 1 < line.size() && line[i + 1] == ' ';
+    if (!prose) return i;
+  }
+  return std::string_view::npos;
+}
+}  // namespace
+
 std::vector<std::vector<std::string>> SplitCellText(std::string_view text) {
+  const bool commas = text.find('\t') == std::string_view::npos;
   std::vector<std::vector<std::string>> rows;
   std::size_t start = 0;
   while (start <= text.size()) {
@@ -49,9 +79,10 @@ std::vector<std::vector<std::string>> SplitCellText(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     std::vector<std::string> cells;
     if (!line.empty()) {
+      const std::size_t decimal = commas ? DecimalComma(line) : std::string_view::npos;
       std::size_t cs = 0;
       while (true) {
-        const std::size_t ce = line.find('\t', cs);
+        const std::size_t ce = CellEnd(line, cs, commas, decimal);
         cells.emplace_back(line.substr(cs, ce == std::string_view::npos ? std::string_view::npos : ce - cs));
         if (ce == std::string_view::npos) break;
         cs = ce + 1;
@@ -74,7 +105,13 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
   if (!grid.IsValid(target) || !grid.IsCellEditable(target.row, target.col)) return false;
   CCellRange range{target.row, target.col, -1, -1};
   int line = 0;
+  struct Scope {
+    CGridCtrl& grid;
+    ~Scope() { grid.EndPaste(); }
+  } scope{grid};
+  grid.BeginPaste();
   for (const auto& cells : SplitCellText(text)) {
+    if (grid.RowRefused()) break;  // the grid is full: the further lines are dropped
     int row = target.row + line;
     while (row < grid.GetRowCount() && grid.GetRowHeight(row) == 0) ++row, ++line;
     int j = 0;
@@ -100,6 +137,32 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
   if (pasted) *pasted = range;
   return true;
 }
+
+}  // namespace gridtransfer
+
+void CGridCtrl::RefuseRow(const std::string& message) {
+  if (pasteDepth_ == 0) {
+    MessageBox(message, "", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (!refusedRow_) refusedRow_ = message;
+}
+
+void CGridCtrl::BeginPaste() {
+  if (pasteDepth_++ == 0) refusedRow_.reset();
+}
+
+void CGridCtrl::EndPaste() {
+  if (pasteDepth_ == 0 || --pasteDepth_ > 0) return;
+  OnPasteEnded();
+  if (refusedRow_) {
+    const std::string message = std::move(*refusedRow_);
+    refusedRow_.reset();
+    MessageBox(message, "", MB_OK | MB_ICONWARNING);
+  }
+}
+
+namespace gridtransfer {
 
 bool Paste(CGridCtrl& grid, std::string_view clipboardText) {
   if (!grid.IsEditable()) return false;
@@ -217,14 +280,6 @@ std::vector<int> RowPageStarts(const CGridCtrl& grid, int pageHeight) {
   }
   if (starts.empty()) starts.push_back(grid.GetFixedRowCount());
   return starts;
-}
-
-COLORREF PrintColour(COLORREF colour, bool monochrome) {
-  if (!monochrome || colour == CLR_DEFAULT) return colour;
-  const double r = colour & 0xFF, g = (colour >> 8) & 0xFF, b = (colour >> 16) & 0xFF;
-  // ITU-R BT.601 luma: what a grey printer should show of a colour.
-  const auto y = COLORREF(0.299 * r + 0.587 * g + 0.114 * b + 0.5);
-  return y | (y << 8) | (y << 16);
 }
 
 std::string PageFooterText(int page, int pages) {

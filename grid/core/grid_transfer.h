@@ -22,8 +22,12 @@ namespace gridtransfer {
 // fields for unselected cells inside it, rows and columns of size 0 left out.
 // No line feed after the last row. None when nothing is selected.
 std::optional<std::string> CopyCellsAsText(const CGridCtrl& grid);
-// Rows split at line feeds (a carriage return before one is dropped), cells
-// at tabs only: "2,5" and "Eigengewicht, Ausbau" stay one cell each.
+// Rows split at line feeds (a carriage return before one is dropped). Cells
+// split at tabs; a text without any tab (a list typed or written elsewhere,
+// "1.5,2,3", "1,2,3") splits at commas as well, except a comma followed by a
+// blank, as in a description ("Eigengewicht, Ausbau"), and a line's decimal
+// comma: its only comma between two digits when it has no decimal point
+// ("2,5", "L1*2,5", the second comma of "q,2,5").
 std::vector<std::vector<std::string>> SplitCellText(std::string_view text);
 // Stores one text through the grid's commit path.
 bool CommitText(CGridCtrl& grid, int row, int col, std::string_view text);
@@ -52,8 +56,5 @@ bool LoadText(CGridCtrl& grid, const std::string& path, char delimiter);
 // non-fixed row of each page.
 std::vector<int> RowPageStarts(const CGridCtrl& grid, int pageHeight);
 std::string PageFooterText(int page, int pages);
-// The colour a cell prints in: itself, or on a monochrome printout the grey
-// of its luminance (light backgrounds stay light, dark text stays dark).
-COLORREF PrintColour(COLORREF colour, bool monochrome);
 
 }  // namespace gridtransfer

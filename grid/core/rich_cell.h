@@ -16,6 +16,9 @@ class CZEPGridCellRich : public CGridCell {
  public:
   const char* ClassName() const override { return "CZEPGridCellRich"; }
   bool Draw(GridPainter* dc, int row, int col, CRect rect, bool eraseBackground = true) override;
+  bool PrintCell(GridPainter* dc, int row, int col, CRect rect, bool) override {
+    return Draw(dc, row, col, rect, true);
+  }
   bool EditsInPlace() const override { return false; }
   bool Edit(int, int, CRect, CPoint, UINT, UINT) override { return false; }
   // The markup source is not what the cell shows, so it gives no title tip.

@@ -17,6 +17,9 @@ class CGridCellCheck : public CGridCell {
   bool GetDisabled() const { return disabled_; }
 
   bool Draw(GridPainter* dc, int row, int col, CRect rect, bool eraseBackground = true) override;
+  bool PrintCell(GridPainter* dc, int row, int col, CRect rect, bool) override {
+    return Draw(dc, row, col, rect, true);
+  }
   bool GetTextRect(CRect* rect) override;
   CSize GetCellExtent() override;
   bool IsEnabled() const override { return !disabled_; }
@@ -61,6 +64,9 @@ class CGridCellCombo : public CGridCell {
   DWORD GetStyle() const { return style_; }
 
   bool Draw(GridPainter* dc, int row, int col, CRect rect, bool eraseBackground = true) override;
+  bool PrintCell(GridPainter* dc, int row, int col, CRect rect, bool) override {
+    return Draw(dc, row, col, rect, true);
+  }
   CSize GetCellExtent() override;
   bool Edit(int row, int col, CRect rect, CPoint point, UINT id, UINT firstKey) override;
 
@@ -73,6 +79,9 @@ class CGridCellButton : public CGridCell {
  public:
   const char* ClassName() const override { return "CGridCellButton"; }
   bool Draw(GridPainter* dc, int row, int col, CRect rect, bool eraseBackground = true) override;
+  bool PrintCell(GridPainter* dc, int row, int col, CRect rect, bool) override {
+    return Draw(dc, row, col, rect, true);
+  }
   bool GetTextRect(CRect* rect) override;
   CSize GetCellExtent() override;
   bool IsEnabled() const override { return true; }

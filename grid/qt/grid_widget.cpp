@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDialog>
 #include <QDrag>
 #include <QDropEvent>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -294,7 +296,65 @@ void GridWidget::scrollContentsBy(int, int) {
   viewport()->update();
 }
 
+bool GridWidget::DialogTakesReturn() const {
+  auto* dialog = qobject_cast<QDialog*>(window());
+  if (dialog == nullptr) return false;
+  // As the dialog's own key handling finds the button it presses.
+  for (QPushButton* b : dialog->findChildren<QPushButton*>())
+    if (b->isDefault() && b->isVisible()) return true;
+  return false;
+}
+
+bool GridWidget::UsesKey(const QKeyEvent* e) const {
+  const Qt::KeyboardModifiers m = e->modifiers() & ~Qt::KeypadModifier;
+  const bool ctrl = m & Qt::ControlModifier, alt = m & (Qt::AltModifier | Qt::MetaModifier);
+  if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
+      e->matches(QKeySequence::SelectAll))
+    return true;
+  switch (e->key()) {
+    case Qt::Key_Insert: return m == Qt::ControlModifier || m == Qt::ShiftModifier;
+    case Qt::Key_Escape: return false;  // Cancel of the dialog; an open editor has taken its Esc before
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // A typed Return opens the cell's editor, unless the dialog's default button takes it.
+      return !ctrl && !alt && !DialogTakesReturn();
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return grid_->WantsTab({.shift = false, .ctrl = ctrl});
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Delete: return !alt;
+    case Qt::Key_F2:
+    case Qt::Key_Space:
+    case Qt::Key_Backspace: return !ctrl && !alt;
+    default: break;
+  }
+  // Typed text starts an edit; Ctrl and Alt combinations belong to the window.
+  if (ctrl || alt) return false;
+  const QString t = e->text();
+  return !t.isEmpty() && t.at(0).isPrint();
+}
+
+bool GridWidget::event(QEvent* e) {
+  // A shortcut of the dialog or the window gives way only to the keys the grid uses.
+  if (e->type() == QEvent::ShortcutOverride && UsesKey(static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
+  }
+  return QAbstractScrollArea::event(e);
+}
+
 void GridWidget::keyPressEvent(QKeyEvent* e) {
+  if (!UsesKey(e)) {
+    // Esc, Return to the default button, F-keys, Ctrl+S and the like go on to the dialog and the window.
+    e->ignore();
+    return;
+  }
   const KeyMods mods = Mods(e->modifiers());
   const bool insert = e->key() == Qt::Key_Insert, del = e->key() == Qt::Key_Delete;
   if (e->matches(QKeySequence::Copy) || (insert && e->modifiers() == Qt::ControlModifier)) {
@@ -379,6 +439,16 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
 
 void GridWidget::LeftButtonDown(CPoint p, KeyMods mods) { grid_->OnLButtonDown(p, mods); }
 void GridWidget::LeftButtonUp(CPoint p, KeyMods mods) { grid_->OnLButtonUp(p, mods); }
+
+QVariant GridWidget::inputMethodQuery(Qt::InputMethodQuery query) const {
+  if (query != Qt::ImCursorRectangle) return QAbstractScrollArea::inputMethodQuery(query);
+  CCellID cell = grid_->GetFocusCell();
+  if (!grid_->IsValid(cell)) cell = CCellID{grid_->GetFixedRowCount(), grid_->GetFixedColumnCount()};
+  CRect r;
+  if (!grid_->IsValid(cell) || !grid_->GetCellRect(cell.row, cell.col, &r)) return QRect();
+  const QPoint origin = viewport()->mapTo(this, QPoint(0, 0));
+  return QRect(origin.x() + r.left, origin.y() + r.top, r.right - r.left, r.bottom - r.top);
+}
 
 void GridWidget::mousePressEvent(QMouseEvent* e) {
   const CPoint p{int(e->position().x()), int(e->position().y())};

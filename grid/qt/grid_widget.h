@@ -13,6 +13,7 @@
 
 class CGridCtrl;
 class QDrag;
+class QKeyEvent;
 class QMimeData;
 
 class GridWidget : public QAbstractScrollArea {
@@ -39,7 +40,14 @@ class GridWidget : public QAbstractScrollArea {
   // The drag's mime type naming the widget the cells come from.
   static const char* CellsMimeType();
 
+  // Qt::ImCursorRectangle: where typing goes, the focus cell's rectangle
+  // (the first scrolling cell's while none has the focus), in the widget's
+  // coordinates; input methods place their window there, and the tests of
+  // the window as shipped click there.
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+
  protected:
+  bool event(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
@@ -63,6 +71,10 @@ class GridWidget : public QAbstractScrollArea {
   virtual void LeftButtonUp(CPoint p, KeyMods mods);
 
  private:
+  // The keys the grid takes itself: the rest (Esc, Return where the dialog's
+  // default button takes it, F-keys, Ctrl+S ...) go on to its dialog and window.
+  bool UsesKey(const QKeyEvent* e) const;
+  bool DialogTakesReturn() const;
   void StartDrag();
   bool AcceptsDropAt(QPointF pos, const QMimeData* mime) const;
   // Marks the cell a drop would land on (none: {-1, -1}).

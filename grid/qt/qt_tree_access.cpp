@@ -1,6 +1,7 @@
 #include "grid/qt/qt_tree_access.h"
 
 #include <QComboBox>
+#include <QIcon>
 #include <QTreeWidget>
 
 namespace {
@@ -97,6 +98,41 @@ void QtTreeAccess::EnsureVisible(TreeItem item) {
 
 void QtTreeAccess::Repaint() {
   if (tree_) tree_->viewport()->update();
+}
+
+std::intptr_t QtTreeAccess::Data(TreeItem item) const {
+  QTreeWidgetItem* it = Item(item);
+  return it ? static_cast<std::intptr_t>(it->data(0, Qt::UserRole).toLongLong()) : 0;
+}
+
+void QtTreeAccess::SetData(TreeItem item, std::intptr_t data) {
+  if (QTreeWidgetItem* it = Item(item)) it->setData(0, Qt::UserRole, static_cast<qlonglong>(data));
+}
+
+void QtTreeAccess::SetImage(TreeItem item, int image, int selectedImage) {
+  QTreeWidgetItem* it = Item(item);
+  if (!it || !tree_) return;
+  it->setData(0, kImageRole, image);
+  it->setData(0, kSelectedImageRole, selectedImage);
+  const QVariantList icons = tree_->property("treeImages").toList();
+  if (image >= 0 && image < icons.size()) {
+    QIcon icon = icons[image].value<QIcon>();
+    if (selectedImage >= 0 && selectedImage < icons.size())
+      for (const QSize& size : icons[selectedImage].value<QIcon>().availableSizes())
+        icon.addPixmap(icons[selectedImage].value<QIcon>().pixmap(size), QIcon::Selected);
+    it->setIcon(0, icon);
+  }
+}
+
+bool QtTreeAccess::Delete(TreeItem item) {
+  QTreeWidgetItem* it = Item(item);
+  if (!it || !tree_) return false;
+  delete it;  // the model's removal signal forgets its handles
+  return true;
+}
+
+void QtTreeAccess::SetRedraw(bool on) {
+  if (tree_) tree_->setUpdatesEnabled(on);
 }
 
 void QtComboBoxTarget::ResetContent() {

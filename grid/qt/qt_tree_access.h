@@ -31,6 +31,16 @@ class QtTreeAccess : public TreeAccess {
   void Select(TreeItem item) override;
   void EnsureVisible(TreeItem item) override;
   void Repaint() override;
+  // Data under Qt::UserRole; images as the indices kImageRole and
+  // kSelectedImageRole, shown from the icons of the tree's property
+  // "treeImages" (a QVariantList of QIcon) when it has one.
+  std::intptr_t Data(TreeItem item) const override;
+  void SetData(TreeItem item, std::intptr_t data) override;
+  void SetImage(TreeItem item, int image, int selectedImage) override;
+  bool Delete(TreeItem item) override;
+  void SetRedraw(bool on) override;
+  static constexpr int kImageRole = Qt::UserRole + 30;
+  static constexpr int kSelectedImageRole = Qt::UserRole + 31;
 
   TreeItem Handle(QTreeWidgetItem* item) const;
   QTreeWidgetItem* Item(TreeItem item) const;

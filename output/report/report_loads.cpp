@@ -115,4 +115,5 @@ void CRtf_Ausgabe::WriteLoads() {
     RtfTextCell(RtfText(d.lkData.results[e].regel));
   }
   EndTable();
+  if (const std::string note = d.LoadCasesInNoCombinationNote(); !note.empty()) RtfWriteParagraph(0, RtfText(note));
 }

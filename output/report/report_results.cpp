@@ -75,6 +75,24 @@ void DesignExtremeCell(const char* format, double v) {
   else ExtremeCell(format, v);
 }
 
+// Every design combination needs the same steel at a point (the minimum
+// reinforcement, or none): no combination governs its extreme rows.
+bool SameForAll(const CGrumData& d, int point, int component) {
+  int design = 0;  // a single design combination governs wherever it is
+  for (const auto& r : d.lkData.results) design += r.art == "Ed" || r.art == "Ed,A" ? 1 : 0;
+  if (design < 2) return false;
+  const double hi = d.GetEnvelopeValue(point, d.maxLK, component), lo = d.GetEnvelopeValue(point, d.maxLK + 1, component);
+  return std::isfinite(hi) && std::isfinite(lo) && std::abs(hi - lo) < 1e-6;
+}
+
+// Says below an extremum design table what its "max" and "min" rows are.
+void GoverningNote(const char* what) {
+  RtfWriteParagraph(0, RtfText(FormatC(Tr("max / min: größte / kleinste erforderliche %s; LK und die Schnittgröße "
+                                          "gehören zu der Kombination, die sie erfordert. \"-\": alle Kombinationen "
+                                          "erfordern dieselbe Bewehrung (z. B. die Mindestbewehrung)."),
+                                       {std::string(Tr(what))})));
+}
+
 // Required longitudinal steel above the code's maximum: the value's cell
 // carries a " *" and the table a note below it naming the rule.
 namespace gd = grum::beam::design;
@@ -200,9 +218,19 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
       if (std::abs(v) > 0.01) significant = true;
   if (!significant) return;
 
+  // Hinged supports take no moment: a column of zeros only is left out.
+  bool anyMoment = false;
+  for (const CGrumData::CLFErgLager* r : records) anyMoment = anyMoment || (r != nullptr && std::abs(r->Amy) >= 0.005);
+  for (int s = 1; s <= n && anyCharacteristic; ++s)
+    anyMoment = anyMoment || std::abs(maxAm[s]) >= 0.005 || std::abs(minAm[s]) >= 0.005;
+
   RtfWriteParagraph(2, RtfText(Tr("Auflagerreaktionen (charakteristisch)")));
-  Head({2.0, 3.0, 2.0, 2.0, 2.0}, {P(Tr("Lastfall")), P(Tr("Typ")), P(Tr("Auflager")), P(Tr("Az")), P(Tr("Am"))},
-       {P(Tr("[Nr.]")), P("[-]"), P(Tr("[Nr.]")), P("[kN]"), P("[kNm]")});
+  if (anyMoment)
+    Head({2.0, 3.0, 2.0, 2.0, 2.0}, {P(Tr("Lastfall")), P(Tr("Typ")), P(Tr("Auflager")), P(Tr("Az")), P(Tr("Am"))},
+         {P(Tr("[Nr.]")), P("[-]"), P(Tr("[Nr.]")), P("[kN]"), P("[kNm]")});
+  else
+    Head({2.0, 3.0, 2.0, 2.0}, {P(Tr("Lastfall")), P(Tr("Typ")), P(Tr("Auflager")), P(Tr("Az"))},
+         {P(Tr("[Nr.]")), P("[-]"), P(Tr("[Nr.]")), P("[kN]")});
   for (int lf = 1; lf <= d.maxLF; ++lf) {
     // The description of the load case's action without its number prefix.
     std::string desc;
@@ -223,7 +251,7 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
       RtfIntCell("@0", s);
       const CGrumData::CLFErgLager* r = record(lf, s);
       DoubleCellOr(r != nullptr, "@2", r != nullptr ? r->Az : 0.0);
-      DoubleCellOr(r != nullptr, "@2", r != nullptr ? r->Amy : 0.0);
+      if (anyMoment) DoubleCellOr(r != nullptr, "@2", r != nullptr ? r->Amy : 0.0);
     }
   }
   for (const bool isMax : {true, false})
@@ -233,7 +261,7 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
       RtfIntCell("@0", s);
       // Without a characteristic combination there is no extreme to show.
       DoubleCellOr(anyCharacteristic, "@2", isMax ? maxAz[s] : minAz[s]);
-      DoubleCellOr(anyCharacteristic, "@2", isMax ? maxAm[s] : minAm[s]);
+      if (anyMoment) DoubleCellOr(anyCharacteristic, "@2", isMax ? maxAm[s] : minAm[s]);
     }
   EndTable();
 }
@@ -326,7 +354,8 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     TensionZones(d, s);
     // Without bedding the soil pressure and its combination are left out.
     const bool bedded = Bedded(d);
-    std::vector<double> widths{1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5};
+    // The rotation's five places with a sign need 1.9 cm on one line.
+    std::vector<double> widths{1.0, 1.5, 1.0, 1.0, 1.5, 1.0, 1.9, 1.0, 1.5, 1.0, 1.5, 1.0, 1.5};
     std::vector<RtfText> heads{P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("LK", 2)), P(TrN("w", 2)),
                                P(TrN("LK", 2)),   R("{\\f2\\u966\\'66}"), P(TrN("LK", 2)), P(TrN("V", 2)),
                                P(TrN("LK", 2)),   P(TrN("M", 2)),   P(TrN("LK", 2)), R("{\\f2\\u963\\'73}")};
@@ -338,7 +367,7 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     if (!bedded) widths.resize(widths.size() - 2);
     Head(widths, heads, units);
     const auto rows = WalkBeamExtremes(
-        d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kW, kPhi, kV, kM, kPress}); }, false);
+        d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kW, kPhi, kV, kM, kPress}); });
     for (const auto& [w, isMax] : rows) {
       const int row = isMax ? d.maxLK : d.maxLK + 1;
       FieldCell(w.fieldCell);
@@ -409,7 +438,7 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
     NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN] für max.", d.maxLK);
     NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN] für min.", d.maxLK + 1);
     // No "gew." column, as in the tables of each combination.
-    Head({1.0, 1.5, 1.0, 1.2, 1.2, 1.2, 1.3, 1.3, 1.0, 1.5, 1.0, 1.5},
+    Head({1.0, 1.5, 1.0, 1.2, 1.2, 1.2, 1.6, 1.6, 1.0, 1.5, 1.0, 1.5},  // "M(Aso)" on one line
          {P(TrN("Feld", 4)), P(TrN("Ort", 4)), P(TrN("Typ", 4)), P(TrN("h", 3)), P(TrN("d1", 3)), P(TrN("d2", 3)),
           P(TrN("M(Aso)", 6)), P(TrN("M(Asu)", 6)), P(TrN("LK", 2)), P(TrN("erf. Aso", 8)), P(TrN("LK", 2)),
           P(TrN("erf. Asu ", 8))},
@@ -417,15 +446,16 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
           P("[cm²]"), P(Tr("[Nr.]")), P("[cm²]")});
     MaxMarks marks(d);
     const auto rows =
-        WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAso, kAsu}); }, false);
+        WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAso, kAsu}); });
     for (const auto& [w, isMax] : rows) {
       const int row = isMax ? d.maxLK : d.maxLK + 1;
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
       for (int c : {kH, kD1, kD2}) RtfDoubleCell("@1", d.GetEnvelopeValue(w.point, row, c));
-      const double govAso = d.GetEnvelopeValue(w.point, row, kGovAso);
-      const double govAsu = d.GetEnvelopeValue(w.point, row, kGovAsu);
+      // No combination governs where all need the same steel.
+      const double govAso = SameForAll(d, w.point, kAso) ? -1.0 : d.GetEnvelopeValue(w.point, row, kGovAso);
+      const double govAsu = SameForAll(d, w.point, kAsu) ? -1.0 : d.GetEnvelopeValue(w.point, row, kGovAsu);
       // The moments of the combinations that govern the reinforcement.
       for (const double gov : {govAso, govAsu}) {
         const bool ok = IsCombination(d, gov);
@@ -440,6 +470,7 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
     }
     EndTable();
     marks.Note();
+    GoverningNote("Biegebewehrung");
   }
   const int s = 10000 * (d.maxLK + 1);
   // The envelope's curves: quantity 7 / 6 of "combination" maxLK + 1.
@@ -554,7 +585,7 @@ std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum, bool suspens
   h.push_back(RtfText::Rtf(Tr("V{\\sub Rd,ct}")));
   h.push_back(d.Norm == 2 ? P(Tr("minB")) : RtfText::Rtf(Tr("V{\\sub Rd,max}")));
   h.push_back(R("{\\f2\\u952\\'71}"));
-  h.push_back(P(Tr("asw")));
+  h.push_back(RtfText::Rtf("a{\\sub sw}"));
   if (suspension) h.push_back(P(Tr("As,Aufh.")));
   return h;
 }
@@ -576,6 +607,7 @@ std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum, bool suspensi
 // The combination that governs the stirrups of an extreme row at a point; -1
 // when none did.
 int ShearGoverning(const CGrumData& d, int point, int row) {
+  if (SameForAll(d, point, kAsw)) return -1;
   const double gov = d.GetEnvelopeValue(point, row, kGovAsw);
   return IsCombination(d, gov) ? static_cast<int>(gov) : -1;
 }
@@ -671,16 +703,18 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
     RtfWriteParagraph(3, RtfText(Tr("Extremum Schubbemessung")));
     const bool suspension = ShearHead(d, true);
     const auto rows =
-        WalkBeamExtremes(d, [&](int l, int r, int row) { return ShearDiffers(d, row, l, r, true); }, true);
+        WalkBeamExtremes(d, [&](int l, int r, int row) { return ShearDiffers(d, row, l, r, true); });
     for (const auto& [w, isMax] : rows) {
       const int row = isMax ? d.maxLK : d.maxLK + 1;
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
-      GoverningCell(d, d.GetEnvelopeValue(w.point, row, kGovAsw));
-      ShearValues(d, w, row, true, ShearGoverning(d, w.point, row), suspension);
+      const int governing = ShearGoverning(d, w.point, row);
+      IntCellOr(governing >= 0, governing + 1);
+      ShearValues(d, w, row, true, governing, suspension);
     }
     EndTable();
+    GoverningNote("Bügelbewehrung");
   }
   if (d.graf_Ass) WriteDiagram(g, 10000 * (d.maxLK + 1) + 8);
 }

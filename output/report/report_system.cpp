@@ -245,7 +245,13 @@ void CRtf_Ausgabe::WriteSectionDimensions() {
   const std::vector<SectionEntry> entries = SectionEntries(d);
   if (entries.empty()) return;
   RtfWriteParagraph(-3, RtfText(Tr("Querschnittsabmessungen")));
-  RtfBeginTable({4.8, 0.7, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5});
+  // The flange columns only where a T-section needs them.
+  bool anyT = false;
+  for (const SectionEntry& e : entries) anyT = anyT || d.Querschnitte[e.field].type != 0;
+  if (anyT) RtfBeginTable({4.8, 0.7, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5});
+  else RtfBeginTable({4.8, 0.7, 1.5, 1.5, 1.5, 1.5, 1.5});
+  // The strut angle's header with its Greek letter.
+  const auto theta = [] { return RtfText::Rtf("{\\f2\\u952\\'71}").Append(" [°]"); };
   int prevKind = -1;
   for (const SectionEntry& e : entries) {
     const CGrumData::CQuer& q = d.Querschnitte[e.field];
@@ -254,17 +260,18 @@ void CRtf_Ausgabe::WriteSectionDimensions() {
       RtfSetHeaderRows(1);
       if (kind == 1) {
         for (const std::string& t : {Tr("Plattenbalken"), TrN("Nr.", 4), TrN("b [cm]", 6), TrN("h [cm]", 6),
-                                     TrN("bm [cm]", 7), TrN("hf [cm]", 7), TrN("d1 [cm]", 7), TrN("d2 [cm]", 7),
-                                     TrN("theta [°]", 10)})
+                                     TrN("bm [cm]", 7), TrN("hf [cm]", 7), TrN("d1 [cm]", 7), TrN("d2 [cm]", 7)})
           RtfTextCell(RtfText(t));
+        RtfTextCell(theta());
       } else {
         const bool whole = e.kind == EntryKind::Whole;
         const int edge = e.kind == EntryKind::End ? 6 : 7;
         for (const std::string& t :
              {whole ? TrN("Rechteck", 8) : Tr("Rechteck"), whole ? TrN("Nr.", 3) : TrN("Nr.", 4), TrN("b [cm]", 6),
-              TrN("h [cm]", 6), TrN("d1 [cm]", edge), TrN("d2 [cm]", edge), TrN("theta [°]", 10), std::string(),
-              std::string()})
+              TrN("h [cm]", 6), TrN("d1 [cm]", edge), TrN("d2 [cm]", edge)})
           RtfTextCell(RtfText(t));
+        RtfTextCell(theta());
+        if (anyT) EmptyCells(2);
       }
       RtfSetHeaderRows(0);
       prevKind = kind;
@@ -294,7 +301,7 @@ void CRtf_Ausgabe::WriteSectionDimensions() {
                            end ? q.hoehe1.GetValue() : q.hoehe.GetValue(), q.d1.GetValue(), q.d2.GetValue(),
                            q.theta.GetValue()};
       for (double x : v) DoubleCellOr(true, "@2", x);
-      EmptyCells(2);
+      if (anyT) EmptyCells(2);
     }
   }
   EndTable();

@@ -125,8 +125,10 @@ std::vector<WalkRow> WalkBeam(const CGrumData& d, const std::function<bool(int, 
     x += p.length[k];
     const int fc = p.lastOf[k] ? p.field[k] + 2 : 0;
     if (differ(2 * k + 1, 2 * k + 2)) {
-      rows.push_back({fc, Pos(x) + "L", 2 * k + 1, p.field[k]});
-      rows.push_back({0, Pos(x) + "R", 2 * k + 2, p.field[k + 1]});
+      // The left row ends field k, the right one begins the next: the number
+      // of the new field stands on the right row.
+      rows.push_back({0, Pos(x) + "L", 2 * k + 1, p.field[k]});
+      rows.push_back({fc, Pos(x) + "R", 2 * k + 2, p.field[k + 1]});
     } else {
       rows.push_back({fc, Pos(x), 2 * k + 1, p.field[k]});
     }
@@ -137,8 +139,7 @@ std::vector<WalkRow> WalkBeam(const CGrumData& d, const std::function<bool(int, 
 }
 
 std::vector<std::pair<WalkRow, bool>> WalkBeamExtremes(const CGrumData& d,
-                                                       const std::function<bool(int, int, int)>& differ,
-                                                       bool fieldOnSplitMin) {
+                                                       const std::function<bool(int, int, int)>& differ) {
   std::vector<std::pair<WalkRow, bool>> rows;
   const Parts p = BeamParts(d);
   const int n = static_cast<int>(p.field.size());
@@ -151,15 +152,16 @@ std::vector<std::pair<WalkRow, bool>> WalkBeamExtremes(const CGrumData& d,
     x += p.length[k];
     const int fc = p.lastOf[k] ? p.field[k] + 2 : 0;
     const int l = 2 * k + 1, r = 2 * k + 2;
-    for (const int row : {rmax, rmin}) {
-      const bool isMax = row == rmax;
-      const int cell = isMax ? fc : 0;
-      if (differ(l, r, row)) {
-        rows.push_back({{isMax || fieldOnSplitMin ? fc : 0, Pos(x) + "L", l, p.field[k]}, isMax});
-        rows.push_back({{0, Pos(x) + "R", r, p.field[k + 1]}, isMax});
-      } else {
-        rows.push_back({{cell, Pos(x), l, p.field[k]}, isMax});
-      }
+    if (differ(l, r, rmax) || differ(l, r, rmin)) {
+      // Both sides of the joint, each with its max and min row: first the end
+      // of field k, then the beginning of the next, which carries its number.
+      rows.push_back({{0, Pos(x) + "L", l, p.field[k]}, true});
+      rows.push_back({{0, Pos(x) + "L", l, p.field[k]}, false});
+      rows.push_back({{fc, Pos(x) + "R", r, p.field[k + 1]}, true});
+      rows.push_back({{0, Pos(x) + "R", r, p.field[k + 1]}, false});
+    } else {
+      rows.push_back({{fc, Pos(x), l, p.field[k]}, true});
+      rows.push_back({{0, Pos(x), l, p.field[k]}, false});
     }
   }
   x += p.length[n - 1];

@@ -56,12 +56,11 @@ struct WalkRow {
 // Rows of one envelope row: `differ(left, right)` tells whether a joint is
 // written as two rows.
 std::vector<WalkRow> WalkBeam(const CGrumData& d, const std::function<bool(int, int)>& differ);
-// The extremum walk: per point kind the rows of the maximum row, then those
-// of the minimum row, each with its own test. `fieldOnSplitMin`: the left
-// row of a split minimum pair carries the field number too. The returned
-// flag of each row says whether it is a maximum row.
+// The extremum walk: per point a maximum and a minimum row. A joint where
+// either differs left and right gives both sides, each with its maximum and
+// minimum row, left first. The returned flag of each row says whether it is
+// a maximum row.
 std::vector<std::pair<WalkRow, bool>> WalkBeamExtremes(const CGrumData& d,
-                                                       const std::function<bool(int, int, int)>& differ,
-                                                       bool fieldOnSplitMin);
+                                                       const std::function<bool(int, int, int)>& differ);
 
 }  // namespace grum::report

@@ -295,6 +295,28 @@ bool PlaceFile(const std::string& staged, const std::string& path, std::string* 
   const bool existsNow = stat(target.c_str(), &now) == 0;
   if (Fault(Stage::Rename) || rename(staged.c_str(), target.c_str()) != 0) {
     const int re = errno;
+    if (re == EXDEV) {
+      // A link into another file system: the file is written there anew,
+      // atomically beside its target, from the staged bytes.
+      std::string bytes;
+      char buf[65536];
+      bool read = lseek(fd, 0, SEEK_SET) == 0;
+      for (ssize_t n; read && (n = ::read(fd, buf, sizeof buf)) != 0;) {
+        if (n < 0) {
+          read = errno == EINTR;
+          continue;
+        }
+        bytes.append(buf, static_cast<std::size_t>(n));
+      }
+      close(fd);
+      if (!read) {
+        SetErr(err, "Datei kann nicht abgelegt werden:", path, errno);
+        return false;
+      }
+      if (!WriteFileAtomic(path, bytes, err)) return false;
+      unlink(staged.c_str());
+      return true;
+    }
     close(fd);
     SetErr(err, "Datei kann nicht ersetzt werden:", path, re);
     return false;

@@ -2201,6 +2201,10 @@ bool RIDOZ_SaveDocAs(RDoc doc, const std::string& path) {
     if (!d) return false;
     if (path.empty()) {
       err = "Das Dokument hat keinen Dateinamen.";
+    } else if (TooDeep(d->xml)) {
+      // What no reader takes back is never written.
+      err = "Das Dokument ist tiefer als " + std::to_string(kMaxDepth) +
+            " Ebenen verschachtelt und könnte nicht wieder gelesen werden; es wird nicht gespeichert: " + path;
     } else if (grum::atomic::WriteFileAtomic(
                    path, [d](const grum::atomic::PieceSink& sink) { SerializeTo(*d, sink); }, &err)) {
       std::error_code ec;

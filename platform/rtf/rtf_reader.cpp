@@ -1,5 +1,6 @@
 #include "platform/rtf/rtf_reader.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 #include "platform/fs/fs.h"
@@ -347,6 +348,7 @@ class Reader {
     if (HasContent(para_)) FinishCell();
     row_.cellRight = rowRight_;
     row_.header = rowHeader_;
+    row_.keepWithNext = rowKeepFollow_;
     row_.headerBeforeCells = rowHeaderEarly_;
     row_.gap = rowGap_;
     row_.padTop = rowPadTop_;
@@ -355,9 +357,40 @@ class Reader {
     row_ = ParsedRow{};
   }
 
+  // The number of heading rows `t` begins with.
+  static std::size_t HeadingRows(const ParsedTable& t) {
+    std::size_t h = 0;
+    while (h < t.rows.size() && t.rows[h].header) ++h;
+    return h;
+  }
+
+  // A table written in blocks (each beginning with the same heading rows,
+  // apart by an empty paragraph) is read as one table: the block's rows
+  // follow the previous block's, without the repeated heading.
+  bool JoinContinuation() {
+    const std::size_t n = doc_.blocks.size();
+    if (n < 2 || doc_.blocks[n - 1].kind != ParsedBlock::Kind::Paragraph ||
+        doc_.blocks[n - 2].kind != ParsedBlock::Kind::Table)
+      return false;
+    const ParsedParagraph& gap = doc_.blocks[n - 1].paragraph;
+    if (!gap.Text().empty() || !gap.pictures.empty()) return false;
+    ParsedTable& prev = doc_.blocks[n - 2].table;
+    const std::size_t h = HeadingRows(prev);
+    if (h == 0 || HeadingRows(table_) != h || table_.rows.size() <= h) return false;
+    for (std::size_t r = 0; r < h; ++r)
+      for (std::size_t c = 0; c < std::max(prev.rows[r].cells.size(), table_.rows[r].cells.size()); ++c)
+        if (prev.CellText(r, c) != table_.CellText(r, c)) return false;
+    doc_.blocks.pop_back();
+    prev.blockStarts.push_back(prev.rows.size());
+    for (std::size_t r = h; r < table_.rows.size(); ++r) prev.rows.push_back(std::move(table_.rows[r]));
+    table_ = ParsedTable{};
+    return true;
+  }
+
   void CloseTable() {
     if (!row_.cells.empty()) FinishRow();
     if (table_.rows.empty()) return;
+    if (JoinContinuation()) return;
     ParsedBlock b;
     b.kind = ParsedBlock::Kind::Table;
     b.table = std::move(table_);
@@ -557,6 +590,7 @@ class Reader {
     } else if (w == "trowd") {
       rowRight_.clear();
       rowHeader_ = false;
+      rowKeepFollow_ = false;
       // A definition repeated before \row (as Word writes it) keeps what the first said.
       if (row_.cells.empty() && !HasContent(para_)) rowHeaderEarly_ = false;
       rowGap_ = rowPadTop_ = rowPadBottom_ = 0;
@@ -568,6 +602,8 @@ class Reader {
       rowPadTop_ = static_cast<int>(p);
     } else if (w == "trpaddb" && t.hasParam) {
       rowPadBottom_ = static_cast<int>(p);
+    } else if (w == "trkeepfollow") {
+      rowKeepFollow_ = true;
     } else if (w == "trhdr") {
       rowHeader_ = true;
       // Some readers take row properties only from the row's definition.
@@ -629,6 +665,7 @@ class Reader {
   ParsedTable table_;
   std::vector<int> rowRight_;
   bool rowHeader_ = false;
+  bool rowKeepFollow_ = false;
   bool rowHeaderEarly_ = false;
   int rowGap_ = 0, rowPadTop_ = 0, rowPadBottom_ = 0;
 

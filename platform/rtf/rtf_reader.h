@@ -60,6 +60,7 @@ struct ParsedRow {
   std::vector<int> cellRight;  // \cellx in twips
   bool header = false;         // \trhdr
   bool headerBeforeCells = false;  // \trhdr given before the row's first cell
+  bool keepWithNext = false;   // \trkeepfollow: kept on the page of the next row
   int gap = 0;                 // \trgaph: half the space between cells, twips
   int padTop = 0;              // \trpaddt, \trpaddb: the cells' top and bottom margins, twips
   int padBottom = 0;
@@ -67,6 +68,9 @@ struct ParsedRow {
 
 struct ParsedTable {
   std::vector<ParsedRow> rows;
+  // A table written in blocks that each repeat its heading is read as one:
+  // the rows where a later block began (its repeated heading left out).
+  std::vector<std::size_t> blockStarts;
   // Cell text, "" for a place the table does not have.
   std::string CellText(std::size_t row, std::size_t column) const;
   // The column widths of a row in cm.

@@ -162,11 +162,15 @@ std::string FormatFixed(double value, int decimals) {
   if (std::isfinite(value) && decimals <= 15) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
-    if (std::fabs(scaled) < 1e15) {
+    // "On a half" means within a few units in the last place of the scaled
+    // value (sums of a few terms), never a share of the value itself: that
+    // grew with the value and took 1234567.894 for a half. Beyond 2^53 a
+    // double holds no fraction.
+    if (std::fabs(scaled) < 9007199254740992.0) {
       const double whole = std::trunc(scaled);
       const double frac = std::fabs(scaled - whole);
-      if (std::fabs(frac - 0.5) <= 1e-9 * std::max(1.0, std::fabs(scaled)))
-        value = (whole + (scaled < 0 ? -1.0 : 1.0)) / scale;
+      const double ulp = std::nextafter(std::fabs(scaled), HUGE_VAL) - std::fabs(scaled);
+      if (std::fabs(frac - 0.5) <= std::min(16.0 * ulp, 0.05)) value = (whole + (scaled < 0 ? -1.0 : 1.0)) / scale;
     }
   }
   std::string s = fmt::format("{:.{}f}", value, decimals);

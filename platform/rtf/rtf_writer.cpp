@@ -6,7 +6,9 @@
 
 #include <array>
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/rtf/png_info.h"
@@ -268,7 +270,20 @@ struct RtfWriter::State {
   bool rowHeader = false;
   bool allRowsHeader = true;
   bool rowHasPicture = false;
-  std::vector<std::string> rowCells;
+  // A cell of the row being filled: its alignment words and its content.
+  struct Cell {
+    std::string align, content;
+  };
+  std::vector<Cell> rowCells;
+  // A row put together, written when its block is closed.
+  struct Row {
+    std::vector<Cell> cells;
+    bool header = false, picture = false;
+    double heightCm = 0.0;
+  };
+  std::vector<Row> headerRows;  // the table's heading, repeated above each block
+  std::vector<Row> block;       // rows of the block being filled
+  double blockHeightCm = 0.0;
 
   // Pictures made when the document is written, each before the body
   // piece it names.
@@ -394,26 +409,45 @@ struct RtfWriter::State {
       return;
     }
     if (rowCells.empty()) rowHeader = headerMode;
-    std::string c = "\\pard\\plain\\intbl";
-    // A header row keeps with the row after it: no header alone at a page foot.
-    c += rowHeader ? std::string("\\keepn\\qc\\b") : std::string(defaultAlign);
-    c += "\\fs18 ";
-    c += content;
-    c += "\\cell\n";
-    rowCells.push_back(std::move(c));
+    rowCells.push_back({std::string(defaultAlign), content});
     if (rowCells.size() == cellRight.size()) FlushRow();
   }
 
-  void FlushRow() {
+  // About how high a row is printed: a line of 9 pt text and its gaps, or
+  // its picture and the padding around it.
+  static double RowHeightCm(const Row& row) {
+    double cm = 0.0;
+    for (const Cell& c : row.cells) {
+      double h = 0.0;
+      if (const std::size_t at = c.content.find("\\pichgoal"); at != std::string::npos) {
+        h = std::atof(c.content.c_str() + at + 9) / kTwipsPerCm + 2 * kPictureInsetTwips / kTwipsPerCm;
+      } else {
+        int lines = 1;
+        for (std::size_t at = c.content.find("\\line"); at != std::string::npos; at = c.content.find("\\line", at + 5))
+          ++lines;
+        for (std::size_t at = c.content.find("\\par"); at != std::string::npos; at = c.content.find("\\par", at + 4))
+          ++lines;
+        h = 0.45 * lines;
+      }
+      cm = std::max(cm, h);
+    }
+    return cm;
+  }
+
+  // One row. A row that keeps with the next one is marked so in the row
+  // (\trkeepfollow) and in its paragraphs (\keepn): the first is what one
+  // kind of word processor reads, the second the other.
+  void WriteRow(const Row& row, bool keepWithNext, bool repeatHeading) {
     body += "\\trowd\\trgaph" + std::to_string(kCellGapTwips) + "\\trleft0";
-    if (rowHeader && allRowsHeader) body += "\\trhdr";  // repeated on every page
-    if (rowHeader) body += "\\trkeep\\trkeepfollow";
-    if (rowHasPicture) {
+    if (repeatHeading) body += "\\trhdr";
+    body += "\\trkeep";  // a row is never split over two pages
+    if (keepWithNext) body += "\\trkeepfollow";
+    if (row.picture) {
       const std::string pad = std::to_string(kPictureInsetTwips);
       body += "\\trpaddt" + pad + "\\trpaddft3\\trpaddb" + pad + "\\trpaddfb3";
     }
     std::string shade;
-    if (rowHeader) {
+    if (row.header) {
       const int idx = tables.AddColour(kHeaderShade.r, kHeaderShade.g, kHeaderShade.b);
       shade = "\\clcbpat" + std::to_string(idx);
     }
@@ -423,11 +457,50 @@ struct RtfWriter::State {
       body += "\\cellx" + std::to_string(right);
     }
     body += "\n";
-    for (const auto& c : rowCells) body += c;
+    for (const Cell& c : row.cells) {
+      body += "\\pard\\plain\\intbl";
+      if (keepWithNext) body += "\\keepn";
+      body += row.header ? std::string_view("\\qc\\b") : std::string_view(c.align);
+      body += "\\fs18 ";
+      body += c.content;
+      body += "\\cell\n";
+    }
     body += "\\row\n";
-    if (!rowHeader) allRowsHeader = false;
-    rowHasPicture = false;
+  }
+
+  // Not every reader repeats a table's heading rows on a new page, so a long
+  // table is written in blocks that each begin with the heading and are
+  // kept on one page: wherever a page begins, it begins with the heading.
+  static constexpr double kBlockHeightCm = 9.0;
+
+  void FlushRow() {
+    Row row{std::move(rowCells), rowHeader, rowHasPicture, 0.0};
     rowCells.clear();
+    rowHasPicture = false;
+    row.heightCm = RowHeightCm(row);
+    if (row.header && allRowsHeader) {
+      // The heading keeps with the rows after it: never alone at a page foot.
+      WriteRow(row, true, true);
+      headerRows.push_back(std::move(row));
+      return;
+    }
+    allRowsHeader = false;
+    if (!headerRows.empty() && !block.empty() && blockHeightCm + row.heightCm > kBlockHeightCm) {
+      WriteBlock();
+      body += "\\pard\\plain\\sb0\\sa0\\fs4\\par\n";
+      for (const Row& h : headerRows) WriteRow(h, true, true);
+    }
+    blockHeightCm += row.heightCm;
+    block.push_back(std::move(row));
+  }
+
+  // The block's rows keep together; its last row lets the page end after it.
+  void WriteBlock() {
+    const bool keep = !headerRows.empty();
+    for (std::size_t i = 0; i < block.size(); ++i)
+      WriteRow(block[i], (keep || block[i].header) && i + 1 < block.size(), false);
+    block.clear();
+    blockHeightCm = 0.0;
   }
 
   void EndTable() {
@@ -435,6 +508,8 @@ struct RtfWriter::State {
     if (!rowCells.empty()) {
       for (std::size_t missing = cellRight.size() - rowCells.size(); missing > 0; --missing) AddCell("\\ql", "");
     }
+    WriteBlock();
+    headerRows.clear();
     tableOpen = false;
     cellRight.clear();
     lastWasTable = true;
@@ -590,6 +665,9 @@ bool RtfWriter::BeginDocument(std::string_view file, int /*flag*/, int /*mode*/,
   s_->lastWasTable = false;
   s_->tableOpen = false;
   s_->rowCells.clear();
+  s_->headerRows.clear();
+  s_->block.clear();
+  s_->blockHeightCm = 0.0;
   s_->cellRight.clear();
   s_->headerMode = false;
   s_->ChooseTables();
@@ -729,6 +807,9 @@ void RtfWriter::BeginTable(int columns, const double* widthsCm) {
   s_->SeparateFromTable();
   s_->tableOpen = true;
   s_->rowCells.clear();
+  s_->headerRows.clear();
+  s_->block.clear();
+  s_->blockHeightCm = 0.0;
   s_->cellRight.clear();
   s_->allRowsHeader = true;
   s_->headerMode = false;

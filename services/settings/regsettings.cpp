@@ -339,8 +339,24 @@ CRegSettings& GlobalSettings() {
 namespace {
 
 // "xdg-open" stands for the shell's "open" verb; the path travels as one argument.
+// A file that is not there is said at once: the viewer would fail unseen.
 int OpenWithViewer(const std::string& folder, const std::string& name) {
-  return grum::RunProgram(std::vector<std::string>{"xdg-open", folder + "/" + grum::fs::NativePath(name)});
+  const std::string wanted = grum::fs::NativePath(name);
+  bool found = false;
+  const std::string path = grum::fs::LookupNoCase(folder + "/" + wanted, &found);
+  if (!found) {
+    const std::string file = wanted.substr(wanted.find_last_of('/') + 1);
+    const bool help = file.size() > 4 && EqualNoCase(file.substr(file.size() - 4), ".chm");
+    if (help)
+      MessageBox(Tr("Die Hilfe kann nicht geöffnet werden: Die Hilfedatei \"") + file +
+                     Tr("\" gehört nicht zu dieser Installation."),
+                 Tr("Hilfe"), MB_OK | MB_ICONINFORMATION);
+    else
+      MessageBox(Tr("Die Datei kann nicht geöffnet werden, sie ist nicht vorhanden: ") + folder + "/" + wanted,
+                 "", MB_OK | MB_ICONWARNING);
+    return 0;
+  }
+  return grum::RunProgram(std::vector<std::string>{"xdg-open", path});
 }
 
 }  // namespace

@@ -84,8 +84,10 @@ CRegSettings& GlobalSettings();
 void ListFolderFiles(const std::string& folder, std::vector<std::string>& out);
 
 // Open a file of the host program folder or of the suite root (help,
-// documents) with the desktop's viewer, without waiting. 0 when the viewer
-// cannot be started (the reason is shown); the file name may use "\".
+// documents) with the desktop's viewer, without waiting. 0 when the file is
+// not there or the viewer cannot be started (the reason is shown, for a
+// missing help file that the help is not installed); the file name may use
+// "\" and differ in case from the file on disk.
 int OpenHostFolderFile(const std::string& name);
 int OpenSuiteRootFile(const std::string& name);
 

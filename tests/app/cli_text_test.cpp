@@ -67,6 +67,17 @@ TEST_F(CliText, HelpIsACommandAndDesignCodesIgnoreCase) {
   EXPECT_EQ(calcWord.code, 0);
   EXPECT_EQ(calcWord.out, calcFlag.out);
   EXPECT_TRUE(Contains(calcWord.out, "Aufruf: grum calc")) << calcWord.out;
+  // The placeholder of the position file is German in usage lines and messages.
+  for (const char* args : {"help calc", "report --help", "edit --help", "report"}) {
+    const GrumRun r = Grum(args, "", 60);
+    EXPECT_TRUE(Contains(r.out, "POSITION")) << args << ":\n" << r.out;
+    EXPECT_FALSE(Contains(r.out, "FILE")) << args << ":\n" << r.out;
+  }
+  // Help on a command there is not says so and fails like every usage error.
+  const GrumRun none = Grum("help nix", "", 60);
+  EXPECT_EQ(none.code, 2) << none.out;
+  EXPECT_TRUE(Contains(none.out, "\"nix\" ist kein Befehl.")) << none.out;
+  EXPECT_FALSE(Contains(none.out, "Aufruf:")) << none.out;
 
   const GrumRun upper = Grum("materials EC2", "", 60), lower = Grum("materials ec2", "", 60);
   EXPECT_EQ(upper.code, 0) << upper.out;
@@ -80,6 +91,16 @@ TEST_F(CliText, HelpIsACommandAndDesignCodesIgnoreCase) {
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_TRUE(Contains(r.out, "--tab: die Seite ist eine Zahl von 0 bis 5")) << r.out;
   }
+}
+
+TEST_F(CliText, TheToolkitsOwnNotesDoNotReachThePerson) {
+  // Without a screen a scripted run draws off screen, where the toolkit has
+  // notes of its own (no runtime folder, size hints the plugin lacks).
+  const std::string zwei = Example("zweifeldtraeger.tkx");
+  const GrumRun r = Grum("edit --quit '" + zwei + "'", "", 300);
+  EXPECT_EQ(r.code, 0) << r.out;
+  for (const char* note : {"QStandardPaths", "XDG_RUNTIME_DIR", "propagateSizeHints", "plugin", "QWidget"})
+    EXPECT_FALSE(Contains(r.out, note)) << "\"" << note << "\" in:\n" << r.out;
 }
 
 TEST_F(CliText, OneVersionNumberOnTheCommandLineInTheReportAndInTheFile) {
@@ -154,6 +175,24 @@ TEST_F(CliText, AFailedNewSaysWhyOnce) {
   const std::size_t first = r.out.find(cause);
   ASSERT_NE(first, std::string::npos) << r.out;
   EXPECT_EQ(r.out.find(cause, first + 1), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+// An empty file name is a wrong command line, not an existing file ("Die
+// Datei gibt es schon") nor a name to save under: exit code 2 with the cause.
+TEST_F(CliText, AnEmptyFileNameIsAWrongCommandLine) {
+  for (const char* args : {"new ''", "calc ''", "report ''", "info ''", "edit '' --quit"}) {
+    const GrumRun r = Grum(args, home_.path().string(), 60);
+    EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+    EXPECT_TRUE(Contains(r.out, "Der Dateiname ist leer")) << args << "\n" << r.out;
+    EXPECT_FALSE(Contains(r.out, "gibt es schon")) << args << "\n" << r.out;
+  }
+  const GrumRun shot = Grum("edit '" + Example("zweifeldtraeger.tkx") + "' --screenshot '' --quit", "", 60);
+  EXPECT_EQ(shot.code, 2) << shot.out;
+  EXPECT_TRUE(Contains(shot.out, "--screenshot oder --save-as ist leer")) << shot.out;
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST_F(FilesE2E, UsageErrorsAreGermanWithExitCodeTwo) {
     const char* message;
   };
   const Case cases[] = {
-      {"calc", "Die Positionsdatei (FILE) fehlt."},
-      {"report", "Die Positionsdatei (FILE) fehlt."},
-      {"info", "Die Positionsdatei (FILE) fehlt."},
+      {"calc", "Die Positionsdatei (POSITION) fehlt."},
+      {"report", "Die Positionsdatei (POSITION) fehlt."},
+      {"info", "Die Positionsdatei (POSITION) fehlt."},
       {"calc a.tkx b.tkx", "Nicht erwartet: b.tkx"},
       {"kalk a.tkx", "Nicht erwartet: kalk a.tkx"},
       {"calc --bericht a.tkx", "Nicht erwartet: --bericht"},

@@ -183,6 +183,74 @@ TEST_F(LoadsE2E, WithoutCombinationsNothingIsDesignedAndTheReportSaysSo) {
   EXPECT_NE(r.out.find("90.000 bei x =    3.000 m (LF 1)"), std::string::npos) << r.out;
 }
 
+// ---- combination rules ------------------------------------------------------------------------------------------
+
+// A stored rule outside the rule's grammar used to be read up to the garbage
+// ("1.5E1" as 1.51, "x" as 0, "2*1.5" as 1.5) and calculated with exit 0; now
+// the calculation stops naming the combination and the file stays as it was.
+TEST_F(LoadsE2E, AStoredRuleOutsideTheGrammarStopsTheCalculation) {
+  const struct {
+    const char* name;
+    const char* rule;
+    const char* why;
+  } kCases[] = {
+      {"exponent", "1.35*(1)+1.5E1*(2)", "bei Zeichen 13 (\"E\") wird \"*\" oder \"(\" erwartet."},
+      {"buchstabe", "x*(2)", "bei Zeichen 1 (\"x\") wird ein Faktor oder \"(\" erwartet."},
+      {"zwei Faktoren", "2*1.5*(2)", "bei Zeichen 3 (\"1\") wird \"(\" erwartet."},
+  };
+  const std::string stored = R"x(regel="1.35*(1)+1.50*(2)" regelUser="1.35*(1)+1.50*(2)")x";
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = ReadFile(grum::test::SourcePath("examples/zweifeldtraeger.tkx"));
+    const std::size_t at = bytes.find(stored);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, stored.size(), "regel=\"" + std::string(c.rule) + "\" regelUser=\"" + c.rule + "\"");
+    const std::string file = home_.file(std::string(c.name) + ".tkx");
+    grum::test::WriteFile(file, bytes);
+    const GrumRun r = Grum("calc '" + file + "'");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("Lastkombination 3: Die Regel \"" + std::string(c.rule) + "\" ist nicht lesbar: " + c.why),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("Die Datei bleibt unverändert."), std::string::npos) << r.out;
+    EXPECT_EQ(ReadFile(file), bytes);
+    EXPECT_FALSE(fs::exists(home_.file(std::string(c.name) + ".rtf")));
+  }
+}
+
+// Load cases that no combination holds (load case 2 is named by none, load
+// case 3 only with factor 0) are calculated, and both the run and the report
+// say that they feed no extreme value and no design; a position whose load
+// cases are all combined gets no such note.
+TEST_F(LoadsE2E, LoadCasesInNoCombinationAreNamed) {
+  CGrumData g;
+  MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
+  g.BetonID = 3;
+  SetLoadCases(g, {1, 2, 2});
+  AddLineLoad(g, 1, 0, 20.0, 0.0, 6.0);
+  AddLineLoad(g, 2, 0, 10.0, 0.0, 6.0);
+  AddLineLoad(g, 3, 0, 5.0, 0.0, 6.0);
+  SetCombinations(g, {{"Ed", "1.35*(1)+0*(3)"}, {"Ed,perm", "1.00*(1)"}});
+  const std::string file = Save(g, "ungenutzt.tkx");
+  const GrumRun r = Grum("report --alle '" + file + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::string note =
+      "Die Lastfälle 2, 3 sind in keiner Lastkombination enthalten: sie werden berechnet, gehen aber in keine "
+      "Extremwerte und keine Bemessung ein.";
+  EXPECT_NE(r.out.find(note), std::string::npos) << r.out;
+  const auto doc = grum::rtf::ReadRtfFile(home_.file("ungenutzt.rtf"));
+  ASSERT_TRUE(doc.has_value());
+  EXPECT_NE(doc->Text().find(note), std::string::npos);
+
+  const std::string example = Example();
+  const GrumRun all = Grum("report --alle '" + example + "'");
+  EXPECT_EQ(all.code, 0) << all.out;
+  EXPECT_EQ(all.out.find("in keiner Lastkombination"), std::string::npos) << all.out;
+  const auto exampleDoc = grum::rtf::ReadRtfFile(home_.file("zweifeldtraeger.rtf"));
+  ASSERT_TRUE(exampleDoc.has_value());
+  EXPECT_EQ(exampleDoc->Text().find("in keiner Lastkombination"), std::string::npos);
+}
+
 // ---- combination code -----------------------------------------------------------------------------------------
 
 // The header's "lknorm" sets the combination code after the combinations are

@@ -75,6 +75,57 @@ class PreTextE2E : public GrumProcessTest {
   }
 };
 
+// An export description of 300 backslash-separated parts used to become 300
+// nested folders, and after "Berechnet und gespeichert" every command refused
+// the file as nested too deep. The folders stop at a bound; the value keeps
+// its whole description, and the file reads back.
+TEST_F(PreTextE2E, AnExportDescriptionOfHundredsOfPartsKeepsTheFileReadable) {
+  SwitchOnPreTextEditor();
+  CGrumData g;
+  MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
+  g.BetonID = 3;
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, 10.0, 0.0, 6.0);
+  const std::string pos = Save(g, "tief.tkx");
+  std::string desc;
+  for (int i = 1; i <= 300; ++i) desc += "T" + std::to_string(i) + (i < 300 ? "\\" : "");
+  {
+    const RDoc d = RIDOZ_OpenDoc(pos);
+    ASSERT_NE(d, 0u);
+    CVeskSubData v;
+    const std::string text = kPreText;
+    char* b = v.rtf.AddBuffer(text.size());
+    std::copy(text.begin(), text.end(), b);
+    v.isEmpty = 0;
+    v.exportValues = {{desc, "A", "m²", 0.0}};
+    // Only the pre-text: the exports tree is the calculation's to write.
+    v.WriteToDoc(RIDOZ_AddChildElement(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"), "Vesk"), 0);
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  const GrumRun calc = Grum("calc '" + pos + "'");
+  ASSERT_EQ(calc.code, 0) << calc.out;
+  const GrumRun info = Grum("info '" + pos + "'");
+  EXPECT_EQ(info.code, 0) << info.out;
+  EXPECT_EQ(info.out.find("verschachtelt"), std::string::npos) << info.out;
+  const RDoc d = RIDOZ_OpenDoc(pos);
+  ASSERT_NE(d, 0u);
+  int levels = 0;
+  RElem e = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "exports");
+  for (RElem f = RIDOZ_FindFirstChild(e, "folder"); f != 0; f = RIDOZ_FindFirstChild(e, "folder")) {
+    EXPECT_EQ(RIDOZ_GetString(f, "desc"), "T" + std::to_string(levels + 1));
+    e = f;
+    ++levels;
+  }
+  EXPECT_EQ(levels, CVeskSubData::kMaxExportFolders);
+  const RElem value = RIDOZ_FindFirstChild(e, "value");
+  ASSERT_NE(value, 0u);
+  EXPECT_EQ(RIDOZ_GetString(value, "desc"), desc);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(value, "val"), 0.3 * 0.6);
+  RIDOZ_CloseDoc(d);
+  EXPECT_EQ(Grum("calc '" + pos + "'").code, 0);
+}
+
 TEST_F(PreTextE2E, CalcComputesThePreTextAndTheReportPrintsIt) {
   SwitchOnPreTextEditor();
   const std::string pos = Position("Tr\xC3\xA4ger.tkx");

@@ -3,10 +3,12 @@
 // is saved, under the atomic writer's rules for what they replace.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "tests/app/grum_process.h"
 
@@ -114,4 +116,63 @@ TEST_F(ReportFilesE2E, TheReportFollowsTheWritersRulesForModeAndReadOnlyFiles) {
     EXPECT_EQ(ModeOf(home_.file(std::string(c.name) + ".bew.rtf")), 0644u) << c.name;
   }
   ExpectNoStagedFiles();
+}
+
+// `calc` places its report under the same rules as `report`: a read-only or
+// not regular POSITION.rtf is not replaced, and then the run is no success
+// (exit code 4, the missing report named); the results are saved.
+TEST_F(ReportFilesE2E, CalcFailsWhenItsReportCannotBePlaced) {
+  const std::string pos = Example("balken.tkx", false);
+  const std::string rtf = home_.file("balken.rtf");
+  const std::string old = "{\\rtf1\\ansi alt\\par}";
+  grum::test::WriteFile(rtf, old);
+  chmod(rtf.c_str(), 0444);
+  const GrumRun r = Grum("calc '" + pos + "'", "", 600);
+  EXPECT_EQ(r.code, 4) << r.out;
+  EXPECT_NE(r.out.find("Berechnet und gespeichert."), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Der Bericht " + rtf + " fehlt"), std::string::npos) << r.out;
+  EXPECT_EQ(grum::test::ReadFile(rtf), old);
+  // The results were saved: a second run reuses them, and still has no report.
+  const GrumRun again = Grum("calc '" + pos + "'", "", 600);
+  EXPECT_EQ(again.code, 4) << again.out;
+  EXPECT_NE(again.out.find("Eingabe unverändert"), std::string::npos) << again.out;
+  ExpectNoStagedFiles();
+
+  fs::remove(rtf);
+  fs::create_directory(rtf);
+  EXPECT_EQ(Grum("calc '" + pos + "'", "", 600).code, 4);
+  EXPECT_TRUE(fs::is_directory(rtf));
+  ExpectNoStagedFiles();
+}
+
+// POSITION.rtf as a link into another folder is written through, as a
+// linked position is saved through its link: the link stays, the file it
+// names gets the report and keeps its mode; nothing is left in either folder.
+TEST_F(ReportFilesE2E, AReportLinkedIntoAnotherFolderIsWrittenThrough) {
+  const std::string pos = Example("balken.tkx", false);
+  const std::string rtf = home_.file("balken.rtf");
+  std::vector<fs::path> folders = {home_.path() / "berichte"};
+  // Another file system where one is at hand: the report is written there anew.
+  if (struct stat a {}, b {}; stat("/dev/shm", &a) == 0 && stat(home_.path().c_str(), &b) == 0 && a.st_dev != b.st_dev)
+    folders.push_back(fs::path("/dev/shm") / ("grum-bericht-" + std::to_string(getpid())));
+  for (const fs::path& folder : folders) {
+    SCOPED_TRACE(folder.string());
+    fs::create_directories(folder);
+    const std::string target = (folder / "ziel.rtf").string();
+    const std::string old = "{\\rtf1\\ansi alt\\par}";
+    grum::test::WriteFile(target, old);
+    chmod(target.c_str(), 0604);
+    fs::remove(rtf);
+    fs::create_symlink(target, rtf);
+    const GrumRun r = Grum("report '" + pos + "'", "", 600);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_TRUE(fs::is_symlink(rtf));
+    EXPECT_NE(grum::test::ReadFile(target).find("\\rtf1"), std::string::npos);
+    EXPECT_NE(grum::test::ReadFile(target), old);
+    EXPECT_EQ(ModeOf(target), 0604u);
+    for (const auto& e : fs::directory_iterator(folder))
+      EXPECT_EQ(e.path().filename().string().rfind(".grum-", 0), std::string::npos) << e.path();
+    ExpectNoStagedFiles();
+    if (folder.string().rfind("/dev/shm", 0) == 0) fs::remove_all(folder);
+  }
 }

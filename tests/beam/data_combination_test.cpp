@@ -84,7 +84,9 @@ TEST_F(CombinationTest, RejectedRulesNameTheCombination) {
   const Case cases[] = {
       {"1.35+1.5", 10, "Lastkombination 3: Die Regel \"1.35+1.5\" enthält keine Lastfälle in Klammern."},
       {"", 10, "Lastkombination 3: Die Regel \"\" enthält keine Lastfälle in Klammern."},
-      {"1.5*(1+2", 10, "Lastkombination 3: Die Regel \"1.5*(1+2\" enthält keine Lastfälle in Klammern."},
+      {"1.5*(1+2", 10,
+       "Lastkombination 3: Die Regel \"1.5*(1+2\" ist nicht lesbar: an ihrem Ende wird \"+\" oder \")\" erwartet. "
+       "Eine Regel hat die Form Faktor*(Lastfall+Lastfall)+Faktor*(Lastfall)."},
       {"1.35*(1)+1.5*(5)", 4,
        "Lastkombination 3: Die Regel \"1.35*(1)+1.5*(5)\" nennt Lastfall 5; möglich sind die Lastfälle 1 bis 4."},
       {"1*(0)", 4, "Lastkombination 3: Die Regel \"1*(0)\" nennt Lastfall 0; möglich sind die Lastfälle 1 bis 4."},
@@ -103,6 +105,72 @@ TEST_F(CombinationTest, RejectedRulesNameTheCombination) {
   messages_.sink().Clear();
   EXPECT_FALSE(Parse("1*(99999999999999999999999)", 10, 0));
   EXPECT_EQ(messages_.count(), 1u);
+}
+
+// A rule is read whole by its grammar: what it does not describe (a letter,
+// an exponent, a second factor, a stray sign or number) refuses the rule
+// instead of being passed over, which read "1.5E1" as 1.51 and "x" as 0.
+TEST_F(CombinationTest, TextOutsideTheGrammarIsRefusedNotSkipped) {
+  const char* const form = " Eine Regel hat die Form Faktor*(Lastfall+Lastfall)+Faktor*(Lastfall).";
+  struct Case {
+    const char* rule;
+    const char* why;  // the message after the rule
+  };
+  const Case cases[] = {
+      {"1.35*(1)+1.5E1*(2)", "bei Zeichen 13 (\"E\") wird \"*\" oder \"(\" erwartet."},
+      {"x*(2)", "bei Zeichen 1 (\"x\") wird ein Faktor oder \"(\" erwartet."},
+      {"2*1.5*(2)", "bei Zeichen 3 (\"1\") wird \"(\" erwartet."},
+      {"1.35*(1)1.5*(2)", "bei Zeichen 9 (\"1\") wird \"+\" oder \"-\" erwartet."},
+      {"1.2.3*(1)", "bei Zeichen 4 (\".\") wird \"*\" oder \"(\" erwartet."},
+      {"1.5*(1,2)", "bei Zeichen 7 (\",\") wird \"+\" oder \")\" erwartet."},
+      {"1.5*(1.0)", "bei Zeichen 7 (\".\") wird \"+\" oder \")\" erwartet."},
+      {"1.5*()", "bei Zeichen 6 (\")\") wird eine Lastfallnummer erwartet."},
+      {"1.5*(1++2)", "bei Zeichen 8 (\"+\") wird eine Lastfallnummer erwartet."},
+      {"1.5*(1)+", "an ihrem Ende wird ein Faktor oder \"(\" erwartet."},
+      {"1.5*(1) 2", "bei Zeichen 9 (\"2\") wird \"+\" oder \"-\" erwartet."},
+      {"1,5*(1)+0,9*(LF2)", "bei Zeichen 14 (\"L\") wird eine Lastfallnummer erwartet."},
+      {"1 .5*(1)", "bei Zeichen 3 (\".\") wird \"*\" oder \"(\" erwartet."},
+      {"1.5*(1)+ä*(2)", "bei Zeichen 9 (\"ä\") wird ein Faktor oder \"(\" erwartet."},
+      {".*(1)", "bei Zeichen 1 (\".\") wird ein Faktor oder \"(\" erwartet."},
+  };
+  for (const Case& k : cases) {
+    messages_.sink().Clear();
+    for (int i = 0; i < 100; ++i) f[i] = 9.0, c[i] = 9;
+    EXPECT_FALSE(Parse(k.rule, 10, 4)) << k.rule;
+    EXPECT_TRUE(Named().empty()) << k.rule;
+    EXPECT_EQ(messages_.texts(), std::vector<std::string>{"Lastkombination 5: Die Regel \"" + std::string(k.rule) +
+                                                          "\" ist nicht lesbar: " + k.why + form});
+  }
+  // Forms that are read, with hand factors: a "-" joining two terms, a sign
+  // before the first, a factor without "*", a point or comma at either end of
+  // a factor, tabs, leading zeros.
+  struct Good {
+    const char* rule;
+    Terms expected;
+  };
+  const Good good[] = {
+      {"1.35*(1)-1.0*(2)", {{1, 1.35}, {2, -1.0}}},
+      {"-0.9*(1)+1.5*(2+3)", {{1, -0.9}, {2, 1.5}, {3, 1.5}}},
+      {"1.5(1)+2,(2)+.5*(3)", {{1, 1.5}, {2, 2.0}, {3, 0.5}}},
+      {"\t1.1\t*\t(\t007\t)\t", {{7, 1.1}}},
+      {"15*(2)", {{2, 15.0}}},
+      {"-(4)", {{4, -1.0}}},
+  };
+  for (const Good& k : good) {
+    messages_.sink().Clear();
+    ASSERT_TRUE(Parse(k.rule, 10)) << k.rule << (messages_.count() ? messages_.texts()[0] : "");
+    const Terms got = Named();
+    ASSERT_EQ(got.size(), k.expected.size()) << k.rule;
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      EXPECT_EQ(got[i].first, k.expected[i].first) << k.rule;
+      EXPECT_NEAR(got[i].second, k.expected[i].second, 1e-12) << k.rule;
+    }
+  }
+  // A factor too large for a number.
+  messages_.sink().Clear();
+  EXPECT_FALSE(Parse(std::string(400, '9') + "*(1)", 10, 0));
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("ist zu groß"), std::string::npos);
 }
 
 TEST_F(DataTest, MapLoadCasesToActionsSetsTheGenerator) {

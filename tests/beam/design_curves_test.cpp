@@ -43,7 +43,7 @@ class DesignCurves : public DataTest {
 TEST_F(DesignCurves, ADesignableCombinationHasItsNumbersAndNoNote) {
   std::string caption;
   g_.BuildResultCurve(10000 + 6, caption);
-  EXPECT_EQ(caption, "Lastkollektiv 1 as unten [cm²]:");
+  EXPECT_EQ(caption, "Lastkollektiv 1 As unten [cm²]:");
   ASSERT_EQ(g_.KurveWerte.size(), 4u);
   EXPECT_NEAR(g_.KurveWerte[1], 8.955, 0.01 * 8.955);
   EXPECT_NEAR(g_.KurveWerte[2], 8.955, 0.01 * 8.955);
@@ -69,12 +69,12 @@ TEST_F(DesignCurves, ASectionThatCannotBeDesignedIsAGapWithANote) {
     std::vector<bool> gaps;  // per value
   } cases[] = {
       // Combination 2: its bottom steel at mid-span, its stirrups everywhere.
-      {2 * 10000 + 6, "Lastkollektiv 2 as unten (nicht bemessbar) [cm²]:", {false, true, true, false}},
+      {2 * 10000 + 6, "Lastkollektiv 2 As unten (nicht bemessbar) [cm²]:", {false, true, true, false}},
       {2 * 10000 + 8, "Lastkollektiv 2 Schubbewehrung (nicht bemessbar) [cm²/m]:", {true, true, true, true}},
       // The envelope band (min, max per point) of the bottom steel and the stirrups.
-      {3 * 10000 + 6, "Lastkollektiv extremum[Ed Ed,A] as unten (nicht bemessbar) [cm²]",
+      {3 * 10000 + 6, "Lastkollektiv extremum [Ed] As unten (nicht bemessbar) [cm²]",
        {false, false, true, true, true, true, false, false}},
-      {3 * 10000 + 8, "Lastkollektiv extremum[Ed Ed,A] Schubbewehrung (nicht bemessbar) [cm²/m]",
+      {3 * 10000 + 8, "Lastkollektiv extremum [Ed] Schubbewehrung (nicht bemessbar) [cm²/m]",
        std::vector<bool>(8, true)},
       // The longitudinal reinforcement (top, bottom per point).
       {7 * 10000, "Längsbewehrung As (nicht bemessbar) [cm²]", {false, false, true, true, true, true, false, false}},

@@ -14,6 +14,7 @@
 
 #include "commonui/qt/modal.h"
 #include "platform/msg/msg.h"
+#include "services/misc/misc.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -38,6 +39,7 @@ TEST(BrowseForFolder, ChosenFolderAndCancel) {
   grum::test::TempDir dir;
   fs::create_directories(dir.path() / "Projekt A");
   Recording browser(nullptr, dir.path().string(), "Ordner wählen");
+  browser.SetFlags(CBrowseForFolder::kStatusText);
   std::string statusShown, titleShown;
   bool cancel = false;
   grum::ui::ScopedModalRunner runner([&](QDialog& d) {
@@ -68,6 +70,49 @@ TEST(BrowseForFolder, ChosenFolderAndCancel) {
   EXPECT_EQ(browser.GetSelectedPath(), (dir.path() / "Projekt A").string()) << "the last choice stays";
   browser.SetTitle("neu");
   EXPECT_EQ(browser.GetTitle(), "neu");
+}
+
+// What each flag shows, and a title given by its string id.
+TEST(BrowseForFolder, FlagsAndTitleFromTheStringTable) {
+  grum::test::TempDir dir;
+  fs::create_directories(dir.path() / "Ordner");
+  grum::test::WriteFile((dir.path() / "datei.tkx").string(), "x");
+  grum::RegisterResStrings({{61234, "Projektordner der Position"}});
+  struct Case {
+    unsigned flags;
+    bool status, files, newFolder;
+  } cases[] = {
+      {0, false, false, true},
+      {CBrowseForFolder::kStatusText, true, false, true},
+      {CBrowseForFolder::kBrowseIncludeFiles, false, true, true},
+      {CBrowseForFolder::kNoNewFolderButton | CBrowseForFolder::kStatusText, true, false, false},
+  };
+  for (const Case& c : cases) {
+    Recording browser(nullptr, dir.path().string(), 61234u);
+    EXPECT_EQ(browser.GetTitle(), "Projektordner der Position");
+    browser.SetFlags(c.flags);
+    bool status = false, files = false, newFolder = false;
+    std::string title;
+    grum::ui::ScopedModalRunner runner([&](QDialog& d) {
+      auto& fd = dynamic_cast<QFileDialog&>(d);
+      title = fd.windowTitle().toStdString();
+      auto* s = fd.findChild<QLabel*>("statusText");
+      status = s != nullptr && s->isVisibleTo(&fd);
+      files = !fd.testOption(QFileDialog::ShowDirsOnly);
+      auto* add = fd.findChild<QWidget*>("newFolderButton");
+      newFolder = add != nullptr && add->isVisibleTo(&fd);
+      return int(QDialog::Rejected);
+    });
+    EXPECT_FALSE(browser.Browse());
+    EXPECT_EQ(title, "Projektordner der Position");
+    EXPECT_EQ(status, c.status) << c.flags;
+    EXPECT_EQ(files, c.files) << c.flags;
+    EXPECT_EQ(newFolder, c.newFolder) << c.flags;
+  }
+  CBrowseForFolder missing(nullptr, "", 61235u);
+  EXPECT_EQ(missing.GetTitle(), "");
+  missing.SetTitle(61234u);
+  EXPECT_EQ(missing.GetTitle(), "Projektordner der Position");
 }
 
 TEST(BrowseForFolder, ProjectBrowserRoot) {

@@ -211,6 +211,21 @@ TEST(ResizeControl, KeepsAMarginWhenTheWindowIsResized) {
   test::ProcessEvents();
   EXPECT_EQ(child->geometry(), QRect(5, 5, 290, 140));
   EXPECT_EQ(RectInParent(nullptr, child), QRect());
+
+  // Read back and changed per control: a second entry of the same control
+  // answers Get, Set changes both; another control answers nothing.
+  rc.Add(child, 0, 0, 50, 100, 5, 5, 0, -5);
+  ResizeEntry e;
+  ASSERT_TRUE(rc.Get(child, &e));
+  EXPECT_EQ(e.rightShare, 50);
+  EXPECT_EQ(e.rightOffset, 0);
+  EXPECT_FALSE(rc.Get(&window, &e));
+  rc.Set(child, 0, 0, 50, 50, 10, 10, 0, 0);
+  rc.Apply();
+  EXPECT_EQ(child->geometry(), QRect(10, 10, 140, 65));  // 50 % of 300 and of 150, from 10
+  ASSERT_TRUE(rc.Get(child, &e));
+  EXPECT_EQ(e.bottomShare, 50);
+  EXPECT_EQ(rc.Layout().Entries().size(), 2u);
 }
 
 TEST(FontCache, SameDescriptionSameFontAndBoldChangesOnlyTheWeight) {
@@ -266,4 +281,24 @@ TEST(RichTextView, ShowsParagraphsTablesAndPicturesOfAnRtfFile) {
 }
 
 }  // namespace
+TEST(ResizeControl, PlaceOfAControlInItsParent) {
+  QWidget top;
+  top.setGeometry(100, 100, 400, 300);
+  QWidget inner(&top);
+  inner.setGeometry(20, 30, 300, 200);
+  QWidget control(&inner);
+  control.setGeometry(5, 7, 50, 40);
+  top.show();
+  int left = -1, top_ = -1;
+  GetPosInParent(&top, &control, left, top_);
+  EXPECT_EQ(left, 25);
+  EXPECT_EQ(top_, 37);
+  EXPECT_EQ(GetWidthInParent(&top, &control), 50);
+  EXPECT_EQ(GetHeightInParent(&top, &control), 40);
+  GetPosInParent(nullptr, &control, left, top_);
+  EXPECT_EQ(left, 0);
+  EXPECT_EQ(top_, 0);
+  EXPECT_EQ(GetWidthInParent(&top, nullptr), 0);
+}
+
 }  // namespace grum::ui

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -160,7 +161,62 @@ TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// A ks stiffer than rock typed into the foundation beam's section is refused
+// with the bound named; the section keeps its 20000 and the position its
+// input. The bound itself is taken.
+TEST_F(BettPageTest, AModulusStifferThanRockIsRefusedOnThePage) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  Grid& grid = page->BeddingGrid();
+  ClickCell(view, 1, Grid::kColKs);
+  ClickCell(view, 1, Grid::kColKs);
+  Type(view, "1000000000000");
+  Press(view, Qt::Key_Return);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0],
+            "Bettungsziffer ks > 10000000.0 [kN/m³] nicht zulässig (steifer als Fels).\nBitte einen Wert bis "
+            "10000000.0 [kN/m³] eingeben; ein starres Auflager gehört in die Lagertabelle.");
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColKs), "20000.0 [kN/m³]");
+  EXPECT_EQ(Saved()->Bettung.Abschnitte.at(0).Bettungsziffer.GetValue(), 20000.0);
+
+  ClickCell(view, 1, Grid::kColKs);
+  ClickCell(view, 1, Grid::kColKs);
+  Type(view, "10000000");
+  Press(view, Qt::Key_Return);
+  EXPECT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(Saved()->Bettung.Abschnitte.at(0).Bettungsziffer.GetValue(), 1.0e7);
+}
+
 // The node lists of a section's row, chosen with the keyboard in the open list.
+// The rule for the soil pressure decides how the combinations are formed:
+// choosing it forms them again, choosing it back gives the first ones.
+TEST_F(BettPageTest, TheCombinationRuleFormsTheCombinationsAgain) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  auto rules = [](const CGrumData& d) {
+    std::vector<std::string> r;
+    for (const auto& c : d.lkData.results) r.push_back(c.art + " " + c.regel);
+    return r;
+  };
+  const auto before = Saved();
+  ASSERT_EQ(before->Bettung.m_id_GZ2, 0);
+  ASSERT_FALSE(before->lkData.results.empty());
+  auto* strGeo = page->findChild<QRadioButton*>("id" + QString::number(CGrumBettDlg::kRuleStrGeoId));
+  auto* gz2 = page->findChild<QRadioButton*>("id" + QString::number(CGrumBettDlg::kRuleGz2Id));
+  ASSERT_NE(strGeo, nullptr);
+  ASSERT_NE(gz2, nullptr);
+  QTest::mouseClick(strGeo, Qt::LeftButton, {}, QPoint(4, strGeo->height() / 2));
+  const auto strGeoSaved = Saved();
+  EXPECT_EQ(strGeoSaved->Bettung.m_id_GZ2, 1);
+  EXPECT_NE(rules(*strGeoSaved), rules(*before)) << "formed for STR,GEO 1";
+  EXPECT_EQ(strGeoSaved->maxLK, static_cast<int>(strGeoSaved->lkData.results.size()));
+  QTest::mouseClick(gz2, Qt::LeftButton, {}, QPoint(4, gz2->height() / 2));
+  const auto back = Saved();
+  EXPECT_EQ(back->Bettung.m_id_GZ2, 0);
+  EXPECT_EQ(rules(*back), rules(*before));
+}
+
 TEST_F(BettPageTest, NodesChosenInTheListsMoveTheSection) {
   CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
   ASSERT_NE(page, nullptr);

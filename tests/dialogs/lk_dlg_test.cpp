@@ -293,5 +293,56 @@ TEST_F(LKDlgTest, AHeightThatIsNotANumberIsRefused) {
   EXPECT_EQ(Saved()->lkData.schneeHoehe, 1200.0);
 }
 
+// With the combinations changed by hand, a rule typed into the combination
+// dialog is read whole: one the calculation could not read is refused with
+// the combination's name and the dialog stays open; a good one is saved.
+TEST_F(LKDlgTest, ATypedRuleOutsideTheGrammarIsRefused) {
+  CGrumLastDlg* page = ShowExample(1);
+  ASSERT_NE(page, nullptr);
+  page->findChild<QAbstractButton*>("id" + QString::number(CGrumLastDlg::kManualId))->click();
+  bool stayedOpen = false;
+  {
+    ui::ScopedModalRunner run([&](QDialog& d) {
+      auto* dlg = qobject_cast<CLKDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      {
+        ui::ScopedModalRunner show([&](QDialog& r) {
+          auto* result = qobject_cast<CLKResultDlg*>(&r);
+          EXPECT_NE(result, nullptr);
+          if (result == nullptr) return 0;
+          Activate(result);
+          auto* view = result->findChild<SuiteGridWidget*>();
+          ClickCell(view, 1, CLKResultGrid::kColRule);
+          Type(view, "2*1.5*(2)");
+          Press(view, Qt::Key_Return);
+          ClickOk(result);
+          stayedOpen = result->isVisible() && result->result() != QDialog::Accepted;
+          ClickCell(view, 1, CLKResultGrid::kColRule);
+          Type(view, "1.35*(1)+1.5*(2)");
+          Press(view, Qt::Key_Return);
+          ClickOk(result);
+          return result->result();
+        });
+        dlg->ItemAs<QPushButton>(CLKDlg::kShowCombinationsId)->click();
+      }
+      ClickOk(dlg);
+      return dlg->result();
+    });
+    FormCombinations(page);
+  }
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0].rfind("Lastkombination 1: Die Regel \"2*1.5*(2)\" ist nicht lesbar: bei Zeichen 3 "
+                                       "(\"1\") wird \"(\" erwartet.",
+                                       0),
+            0u)
+      << messages_.texts()[0];
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_FALSE(saved->lkData.results.empty());
+  EXPECT_EQ(saved->lkData.results[0].regel, "1.35*(1)+1.5*(2)");
+}
+
 }  // namespace
 }  // namespace grum::test

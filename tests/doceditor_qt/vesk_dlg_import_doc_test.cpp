@@ -105,6 +105,48 @@ TEST_F(ImportDocTest, TheChosenPositionIsPreviewedAndItsTextHandedBackAsRtf) {
   EXPECT_EQ(events_, 0);
 }
 
+TEST_F(ImportDocTest, FoldersAreBrowsedDownAndUpWithTheMouseAndTheKeys) {
+  std::filesystem::create_directories(dir_.path() / "Projekt" / "Decken");
+  WritePosition(dir_.file("Projekt/Decken/tief.tkx"), false);
+  grum::test::WriteFile(dir_.file("oben.txt"), "kein Dokument");
+  CVeskDlgImportDoc d(0, dir_.path().string());
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  auto texts = [&d] {
+    QStringList t;
+    for (int i = 0; i < d.Files()->count(); ++i) t << d.Files()->item(i)->text();
+    return t;
+  };
+  EXPECT_EQ(texts(), (QStringList{"..", "Projekt/", "oben.txt"}));
+  // A double click opens a folder; a folder shows no document.
+  ClickFile(d, "Projekt/");
+  EXPECT_EQ(d.Preview()->toPlainText().trimmed(), QString());
+  const auto projekt = d.Files()->findItems("Projekt/", Qt::MatchExactly);
+  QTest::mouseDClick(d.Files()->viewport(), Qt::LeftButton, {}, d.Files()->visualItemRect(projekt[0]).center());
+  EXPECT_EQ(texts(), (QStringList{"..", "Decken/"}));
+  EXPECT_EQ(std::filesystem::path(d.Folder()->text().toStdString()), dir_.path() / "Projekt");
+  EXPECT_TRUE(d.isVisible());
+  // Return on a folder opens it as well, and a file there is imported.
+  ClickFile(d, "Decken/");
+  ASSERT_EQ(QApplication::focusWidget(), d.Files());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(texts(), (QStringList{"..", "tief.tkx"}));
+  // ".." goes up again and back down.
+  ClickFile(d, "..");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(texts(), (QStringList{"..", "Decken/"}));
+  ClickFile(d, "Decken/");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  ClickFile(d, "tief.tkx");
+  EXPECT_TRUE(d.Preview()->toPlainText().contains("Erster Absatz der anderen Position"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(d.Path(), dir_.file("Projekt/Decken/tief.tkx"));
+  EXPECT_NE(d.Rtf().find("Zweiter Absatz"), std::string::npos);
+}
+
 TEST_F(ImportDocTest, AnOldFileIsReadFromInputAndAMarkedParagraphIsAllThatComes) {
   WritePosition(dir_.file("alt.tkx"), true);
   CVeskDlgImportDoc d(0, dir_.path().string());

@@ -419,6 +419,7 @@ TEST_F(DocOpsPage, TemplatesAreHandedOverAsBuffers) {
   EXPECT_EQ(Edit()->toPlainText(), before);
   ASSERT_EQ(folders.size(), 2u);
   EXPECT_EQ(fs::path(folders[0]).filename(), "Anwendervorlagen");
+  EXPECT_EQ(fs::path(folders[1]), dir_.path()) << "the project is the open position's folder";
   Edit()->SetSelection(0, 0);
   choose = [&](CVeskDlgImportDoc& d) {
     openFolder(d);

@@ -233,3 +233,19 @@ TEST_F(VeskMatDlgTest, CancelPutsBackTheLastEntryAndEveryTickItStored) {
 }
 
 }  // namespace
+
+// Esc with the grid focused (a tick just clicked in it) is the dialog's
+// "Abbrechen": nothing of the choice reaches the pre-text's memory.
+TEST_F(VeskMatDlgTest, EscWithTheGridFocusedCancelsTheDialog) {
+  CVeskSubData doc;
+  CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+  d.show();
+  ClickItem(d.Tree(), "Beton\\Normalbeton\\EC2\\C30/37");
+  ClickCheck(d, 1);
+  ASSERT_EQ(QApplication::focusWidget(), d.GridView());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_TRUE(doc.lastObj.empty());
+  EXPECT_TRUE(doc.pathChecks.empty());
+}

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
@@ -167,3 +168,33 @@ TEST(VeskSettings, DependentBoxesFollowErrorsAndOnlyOkWrites) {
 }
 
 }  // namespace
+
+// "Eingabeparameter" with its grid focused: the first Esc ends the edit of
+// a value and restores it, the second cancels the dialog; the values stay.
+TEST(VeskInputValues, EscEndsTheEditFirstThenCancelsAndKeepsTheValues) {
+  grum::test::RecordMessages messages;
+  std::vector<CVeskSubData::CVariableDef> values = {{"Spannweite", "l", "m", 6.0}};
+  CVeskDlgInputVal d(&values);
+  d.show();
+  d.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+  SuiteGridWidget* view = d.GridView();
+  view->viewport()->repaint();
+  CRect r;
+  ASSERT_TRUE(d.Grid().GetCellRect(0, 1, &r));
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                    QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+  if (QApplication::focusWidget() == view) QTest::keyClick(view, Qt::Key_9);
+  else QTest::keyClicks(QApplication::focusWidget(), "9");
+  ASSERT_NE(view->EditorWidget(), nullptr);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(view->EditorWidget(), nullptr);
+  EXPECT_TRUE(d.isVisible());
+  EXPECT_EQ(d.Grid().GetItemText(0, 1), "6.00 [m]");
+  ASSERT_EQ(QApplication::focusWidget(), view);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_FALSE(d.isVisible());
+  EXPECT_EQ(d.result(), QDialog::Rejected);
+  EXPECT_DOUBLE_EQ(values[0].val, 6.0);
+}

@@ -101,6 +101,17 @@ TEST(GridModel, ModifiedFlagsAndLastModifiedCell) {
   EXPECT_FALSE(g.GetModified(1, 1));
 }
 
+TEST(GridModel, TextFormattedFromTheStringTable) {
+  grum::RegisterResStrings({{61240, "Feld %d: %.2f m"}});
+  CGridCtrl g(3, 3, 1, 1);
+  EXPECT_TRUE(g.SetItemTextFmtID(1, 1, 61240u, 2, 6.126));
+  EXPECT_EQ(g.GetItemText(1, 1), "Feld 2: 6.13 m");
+  EXPECT_TRUE(g.GetModified(1, 1));
+  EXPECT_FALSE(g.SetItemTextFmtID(1, 2, 61241u, 1)) << "no such string";
+  EXPECT_EQ(g.GetItemText(1, 2), "");
+  EXPECT_FALSE(g.SetItemTextFmtID(5, 5, 61240u, 1, 1.0)) << "no such cell";
+}
+
 TEST(GridModel, VirtualModeHandsOutOneSharedCellFilledByTheOwner) {
   GridRig rig(5, 4, 1, 1);
   rig.grid.SetVirtualMode(true);

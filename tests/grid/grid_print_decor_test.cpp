@@ -68,4 +68,38 @@ TEST(GridPrintDecor, HeaderAboveTheRowsFooterWithDateAndShadingSwitchedOff) {
   EXPECT_EQ(Find(plain, "z2")->colour, 0x000000u);
 }
 
+// A text colour on a two-colour printer: each channel scaled by itself and
+// cut to an integer (red x 0.30, green x 0.59, blue x 0.11), never one grey.
+TEST(GridPrintDecor, TwoColourPrinterScalesEachChannelOfATextWithoutBackground) {
+  struct Case {
+    COLORREF colour, printed;
+  } cases[] = {
+      {0x0000FF, 0x00004C},  // red 255 x 0.30 = 76.5
+      {0x00FF00, 0x009600},  // green 255 x 0.59 = 150.45
+      {0xFF0000, 0x1C0000},  // blue 255 x 0.11 = 28.05
+      {0xE0E0E0, 0x188443},  // 224: 67.2, 132.16, 24.64
+      {0x000000, 0x000000},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CGridCellBase::TwoColourTextClr(c.colour), c.printed) << std::hex << c.colour;
+
+  GridRig rig(3, 2, 1, 1);
+  auto& g = rig.grid;
+  for (int r = 0; r < 3; ++r) g.SetRowHeight(r, 20), g.SetItemText(r, 1, "z" + std::to_string(r));
+  g.SetColumnWidth(0, 30), g.SetColumnWidth(1, 70);
+  g.SetGridLines(0);
+  g.SetItemFgColour(1, 1, 0x0000FF);                               // red text on no background
+  g.SetItemFgColour(2, 1, 0x0000FF), g.SetItemBkColour(2, 1, 0x00FFFF);  // red on yellow
+  const PageLayout l = LayoutPages(g, 100, 300, 30, 30);
+  CanvasPainter two(100, 300);
+  PrintPage(g, two, l, 0, true);
+  EXPECT_EQ(Find(two, "z1")->colour, 0x00004Cu);
+  EXPECT_EQ(Find(two, "z2")->colour, 0x0000FFu) << "on its own background the text keeps its colour";
+  EXPECT_EQ(two.At(60, 70), 0x00FFFFu) << "and the background is printed";
+  CanvasPainter colour(100, 300);
+  PrintPage(g, colour, l, 0, false);
+  EXPECT_EQ(Find(colour, "z1")->colour, 0x0000FFu);
+  // A normal cell's background is printed only when it is its own.
+  EXPECT_EQ(colour.At(60, 50), 0xFFFFFFu);
+}
+
 }  // namespace

@@ -122,7 +122,7 @@ TEST(GridPrint, WideGridPrintsColumnBandsAcrossThenDown) {
     }
 }
 
-TEST(GridPrint, SelectionIsNotPrintedAndMonochromeTurnsColoursGrey) {
+TEST(GridPrint, SelectionIsNotPrintedAndATwoColourPrinterGetsTheBackgroundAsItIs) {
   GridRig rig(3, 3, 1, 1);
   auto& g = rig.grid;
   for (int r = 0; r < 3; ++r) g.SetRowHeight(r, 20);
@@ -138,7 +138,9 @@ TEST(GridPrint, SelectionIsNotPrintedAndMonochromeTurnsColoursGrey) {
   PrintPage(g, mono, l, 0, true);
   // Cell (1,1) spans x 50..99, y 20..39; cell (2,2) x 100..149, y 40..59.
   EXPECT_EQ(colour.At(75, 30), 0x0000FFu);
-  EXPECT_EQ(mono.At(75, 30), 0x4C4C4Cu);  // 0.299 * 255 = 76.2
+  // A background goes to the two-colour printer as it is: its driver makes
+  // the pattern (only a text without background is scaled).
+  EXPECT_EQ(mono.At(75, 30), 0x0000FFu);
   EXPECT_EQ(colour.At(125, 50), 0xFFFFFFu) << "the selection is not printed";
   // The screen keeps its selection.
   EXPECT_TRUE(g.IsCellSelected(2, 2));

@@ -251,3 +251,18 @@ TEST(GridStore, SeldomSetCellAttributesComeAndGoAlone) {
   EXPECT_TRUE(g.GetCell(1, 1)->IsDefaultFont());
   EXPECT_EQ(g.GetCell(1, 1)->GetMargin(), def->GetMargin());
 }
+
+// A grid cell prints a number as the report does: large values are not put
+// one unit up in their last digit (a bedding modulus of 1e12, a load of
+// 1234567.894).
+TEST(GridStore, LargeNumbersPrintAsTheReportPrintsThem) {
+  ZepRig rig;
+  auto& g = rig.grid;
+  g.SetupGrid(3, 3, 1, 1);
+  g.SetCellTypeAndFormat(1, 1, CZEPGridCtrl::typeDouble, "%.1lf");
+  g.SetCellTypeAndFormat(1, 2, CZEPGridCtrl::typeDouble, "%.2lf kN/m");
+  g.SetDouble(1, 1, 1e12);
+  g.SetDouble(1, 2, 1234567.894);
+  EXPECT_EQ(g.GetItemText(1, 1), "1000000000000.0");
+  EXPECT_EQ(g.GetItemText(1, 2), "1234567.89 kN/m");
+}

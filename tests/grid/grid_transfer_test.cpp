@@ -42,8 +42,20 @@ TEST(GridTransfer, CopyWritesTabsAndLineFeeds) {
   EXPECT_EQ(CopyCellsAsText(g), std::nullopt);
 }
 
-TEST(GridTransfer, SplitAtTabsOnly) {
+TEST(GridTransfer, SplitAtTabsAndCommasButNotDecimalOrProseCommas) {
   EXPECT_EQ(SplitCellText("2,5\tEigengewicht, Ausbau"), (Rows{{"2,5", "Eigengewicht, Ausbau"}}));
+  // A tab anywhere: commas belong to the cells' texts.
+  EXPECT_EQ(SplitCellText("a,b\tc\nd,e"), (Rows{{"a,b", "c"}, {"d,e"}}));
+  // No tab: commas split, but not between digits nor before a blank.
+  EXPECT_EQ(SplitCellText("1.5,2,3"), (Rows{{"1.5", "2", "3"}}));
+  EXPECT_EQ(SplitCellText("a,b\nc,d"), (Rows{{"a", "b"}, {"c", "d"}}));
+  EXPECT_EQ(SplitCellText("1,2,3"), (Rows{{"1", "2", "3"}}));
+  EXPECT_EQ(SplitCellText("2,5"), (Rows{{"2,5"}}));
+  EXPECT_EQ(SplitCellText("2,5\n3,75"), (Rows{{"2,5"}, {"3,75"}})) << "a decimal comma per line";
+  EXPECT_EQ(SplitCellText("L1*2,5"), (Rows{{"L1*2,5"}}));
+  EXPECT_EQ(SplitCellText("Eigengewicht, Ausbau"), (Rows{{"Eigengewicht, Ausbau"}}));
+  EXPECT_EQ(SplitCellText("q,2,5"), (Rows{{"q", "2,5"}}));
+  EXPECT_EQ(SplitCellText(",x,"), (Rows{{"", "x", ""}}));
   EXPECT_EQ(SplitCellText("a\tb\r\nc\td"), SplitCellText("a\tb\nc\td"));
   EXPECT_EQ(SplitCellText("a\n\nb"), (Rows{{"a"}, {}, {"b"}}));
   EXPECT_EQ(SplitCellText("x\t"), (Rows{{"x", ""}}));
@@ -164,12 +176,3 @@ TEST(GridTransfer, LongGridPrintsOnThreePages) {
   EXPECT_EQ(PageFooterText(1, int(starts.size())), "Seite 1 von 3");
 }
 
-TEST(GridTransfer, MonochromePrintingUsesLuminance) {
-  // Y = 0.299 R + 0.587 G + 0.114 B, rounded.
-  EXPECT_EQ(PrintColour(0x0000FF, true), 0x4C4C4Cu);  // red: 76.2
-  EXPECT_EQ(PrintColour(0x00FF00, true), 0x969696u);  // green: 149.7
-  EXPECT_EQ(PrintColour(0xFF0000, true), 0x1D1D1Du);  // blue: 29.1
-  EXPECT_EQ(PrintColour(0xE0E0E0, true), 0xE0E0E0u);  // greys stay
-  EXPECT_EQ(PrintColour(0xFFC080, true), 0xB4B4B4u);  // highlight: 0.299*128 + 0.587*192 + 0.114*255 = 180.05
-  EXPECT_EQ(PrintColour(0x123456, false), 0x123456u);
-}

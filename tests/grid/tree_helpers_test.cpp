@@ -68,3 +68,57 @@ TEST(TreeHelpers, SortStringListIsStable) {
   SortStringList(list, true);
   EXPECT_EQ(list, (std::vector<std::string>{"B", "a", "b"}));
 }
+
+TEST(TreeHelpers, DataImagesDeleteRedrawAndTrace) {
+  MemoryTree tree;
+  TreeItem u = 0, v = 0, found = 0;
+  ASSERT_TRUE(InsertTreeItemByPath(u, "T\\U", tree, 0, false, 42, 3, 4));
+  EXPECT_EQ(tree.Data(u), 42);
+  EXPECT_EQ(tree.Image(u), std::make_pair(3, 4));
+  EXPECT_EQ(tree.Data(tree.Parent(u)), 0) << "only the item at the path gets them";
+  // Found again: it takes the new data, no second item.
+  ASSERT_TRUE(InsertTreeItemByPath(v, "T\\U", tree, 0, false, 7, 1, 1));
+  EXPECT_EQ(v, u);
+  EXPECT_EQ(tree.Data(u), 7);
+  ASSERT_TRUE(InsertTreeItemByPath(v, "T\\  Lager 2", tree, 0, false, 99, -1, -1));
+
+  // By data or by the text without its leading blanks.
+  struct Case {
+    const char* path;
+    std::intptr_t data;
+    TreeItem expected;
+  } cases[] = {
+      {"T\\Lager 2", 0, v},    // leading blanks of the item left out
+      {" T\\ Lager 2", 0, v},  // and of the path's parts
+      {"T\\anders", 99, v},    // by data alone
+      {"T\\anders", 5, 0},
+      {"T\\lager 2", 0, 0},    // case counts here
+  };
+  for (const Case& c : cases) {
+    found = -1;
+    const bool ok = FindTreeItemByPathOrData(found, 0, c.path, tree, false, c.data);
+    EXPECT_EQ(ok, c.expected != 0) << c.path;
+    EXPECT_EQ(found, c.expected) << c.path;
+  }
+  EXPECT_FALSE(FindTreeItemByPath(found, 0, "T\\Lager 2", tree, false)) << "the plain search keeps the blanks";
+
+  std::vector<std::string> lines;
+  TraceTreeItems(tree, [&](std::string_view l) { lines.emplace_back(l); });
+  EXPECT_EQ(lines, (std::vector<std::string>{"T", "T\\U", "T\\  Lager 2"}));
+
+  tree.SetRedraw(false);
+  const int repaints = tree.repaints;
+  RedrawTree(tree);
+  EXPECT_TRUE(tree.redraw);
+  EXPECT_EQ(tree.repaints, repaints + 1);
+
+  EXPECT_TRUE(DeleteTreeItemByPath("t", tree, true));
+  EXPECT_FALSE(FindTreeItemByPath(found, 0, "T\\U", tree, false));
+  EXPECT_EQ(tree.FirstChild(0), 0);
+  EXPECT_EQ(tree.Text(u), "") << "a deleted item's number answers nothing";
+  EXPECT_FALSE(DeleteTreeItemByPath("T", tree, false));
+  // A new path is built again from the root.
+  ASSERT_TRUE(InsertTreeItemByPath(u, "T\\U", tree, 0, false));
+  GetTreeItemPath(lines[0], u, tree);
+  EXPECT_EQ(lines[0], "T\\U");
+}

@@ -371,6 +371,115 @@ TEST_F(HostWindowTest, GrumEditWritesAPictureOfTheWindowAndSavesAsAsked) {
 }
 
 
+// The picture of `grum edit --screenshot` is saved as every file is: never
+// over a FIFO (the run ends), a folder or a read-only file, an existing
+// picture keeps its mode, and neither the position (also behind a link) nor
+// a name of a position becomes a picture.
+TEST_F(HostWindowTest, GrumEditWritesThePictureUnderTheWritersRules) {
+  const std::string fifo = dir_.file("rohr.png");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  const std::string readOnly = dir_.file("schreibgeschuetzt.png");
+  test::WriteFile(readOnly, "alt");
+  chmod(readOnly.c_str(), 0444);
+  const std::string folder = dir_.file("ordner.png");
+  fs::create_directory(folder);
+  const std::string link = dir_.file("verweis.tkx");
+  fs::create_symlink("zweifeldtraeger.tkx", link);
+  const std::string asPosition = dir_.file("bild.tkx");
+  const std::string before = test::ReadFile(position_);
+  for (const std::string& target : {fifo, readOnly, folder, position_, link, asPosition}) {
+    const ProcRun r = Grum(home_.path().string(), "edit '" + position_ + "' --screenshot '" + target + "' --quit", 120);
+    EXPECT_EQ(r.code, 3) << target << "\n" << r.out;
+    EXPECT_NE(r.out.find("Das Bild des Fensters"), std::string::npos) << r.out;
+  }
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(test::ReadFile(readOnly), "alt");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(test::ReadFile(position_), before);
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_FALSE(fs::exists(asPosition));
+  // Nor the name the position is saved under in the same run.
+  const std::string copy = dir_.file("kopie.tkx");
+  const ProcRun same = Grum(home_.path().string(),
+                            "edit '" + position_ + "' --screenshot '" + copy + "' --save-as '" + copy + "' --quit", 120);
+  EXPECT_EQ(same.code, 3) << same.out;
+  ASSERT_TRUE(fs::exists(copy));
+  EXPECT_EQ(test::ReadFile(copy).rfind("<?xml", 0), 0u);
+
+  // An existing picture is replaced and keeps its mode.
+  const std::string png = dir_.file("gruppe.png");
+  test::WriteFile(png, "alt");
+  chmod(png.c_str(), 0640);
+  const ProcRun r = Grum(home_.path().string(), "edit '" + position_ + "' --screenshot '" + png + "' --quit", 120);
+  EXPECT_EQ(r.code, 0) << r.out;
+  struct stat st {};
+  ASSERT_EQ(stat(png.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_FALSE(QImage(QString::fromStdString(png)).isNull());
+}
+
+// F5 ("Bericht") puts the report in place as `grum report` does: a
+// read-only report stays as it was (with a message), an existing one keeps
+// its mode, a linked one is written through and stays a link.
+TEST_F(HostWindowTest, TheWindowsReportFollowsTheWritersRules) {
+  test::RecordMessages messages;
+  const std::string rtf = grum::docbase::OutputFileName(position_);
+  const std::string old = "{\\rtf1\\ansi alt\\par}";
+  test::WriteFile(rtf, old);
+  chmod(rtf.c_str(), 0444);
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  auto mode = [](const std::string& p) {
+    struct stat st {};
+    stat(p.c_str(), &st);
+    return st.st_mode & 07777;
+  };
+  EXPECT_FALSE(w.Report());
+  EXPECT_EQ(test::ReadFile(rtf), old);
+  EXPECT_EQ(mode(rtf), 0444u);
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_NE(messages.texts().back().find("schreibgeschützt"), std::string::npos) << messages.texts().back();
+
+  chmod(rtf.c_str(), 0640);
+  EXPECT_TRUE(w.Report());
+  EXPECT_NE(test::ReadFile(rtf), old);
+  EXPECT_EQ(mode(rtf), 0640u);
+
+  fs::remove(rtf);
+  fs::create_directory(dir_.file("berichte"));
+  const std::string target = dir_.file("berichte/ziel.rtf");
+  test::WriteFile(target, old);
+  chmod(target.c_str(), 0604);
+  fs::create_symlink("berichte/ziel.rtf", rtf);
+  EXPECT_TRUE(w.Report());
+  EXPECT_TRUE(fs::is_symlink(rtf));
+  EXPECT_NE(test::ReadFile(target), old);
+  EXPECT_EQ(mode(target), 0604u);
+  for (const char* folder : {"", "berichte"})
+    for (const auto& e : fs::directory_iterator(dir_.file(folder)))
+      EXPECT_EQ(e.path().filename().string().rfind(".grum-", 0), std::string::npos) << e.path();
+}
+
+// A calculation whose input check fails (here: on opening the results page)
+// changes nothing in the position: closing the window afterwards does not
+// ask to save.
+TEST_F(HostWindowTest, ARefusedInputCheckLeavesThePositionUnchanged) {
+  const std::string file = dir_.file("negativ.tkx");
+  test::WriteFile(file, std::regex_replace(test::ReadFile(position_), std::regex(R"(length="[^"]*")"),
+                                           R"(length="-2")", std::regex_constants::format_first_only));
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(file));
+  ASSERT_TRUE(test::ShowAndExpose(&w));
+  EXPECT_NE(w.Calculate(), "calculated");
+  ASSERT_FALSE(messages.texts().empty());
+  EXPECT_NE(messages.texts()[0].find("muss größer als 0 sein"), std::string::npos) << messages.texts()[0];
+  const std::size_t shown = messages.count();
+  EXPECT_FALSE(w.IsModified());
+  EXPECT_TRUE(w.close());
+  EXPECT_EQ(messages.count(), shown);  // no question
+}
+
 // The position with one attribute's text replaced (the first match).
 std::string WithAttr(const std::string& bytes, const std::string& pattern, const std::string& replacement) {
   return std::regex_replace(bytes, std::regex(pattern), replacement, std::regex_constants::format_first_only);

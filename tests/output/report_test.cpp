@@ -522,13 +522,22 @@ TEST_F(ReportTest, SectionDimensionsOfAHaunchedTBeamAndARectangle) {
     rows.push_back(cells);
   }
   const std::vector<std::vector<std::string>> expected = {
-      {"Plattenbalken", "Nr.", "b [cm]", "h [cm]", "bm [cm]", "hf [cm]", "d1 [cm]", "d2 [cm]", "theta [°]"},
+      {"Plattenbalken", "Nr.", "b [cm]", "h [cm]", "bm [cm]", "hf [cm]", "d1 [cm]", "d2 [cm]", "θ [°]"},
       {"Flansch oben A", "1", "30.00", "50.00", "120.00", "18.00", "4.00", "3.50", "40.00"},
       {"Flansch oben E", "1", "30.00", "75.00", "120.00", "18.00", "4.00", "3.50", "40.00"},
-      {"Rechteck", "Nr.", "b [cm]", "h [cm]", "d1 [cm]", "d2 [cm]", "theta [°]", "", ""},
+      {"Rechteck", "Nr.", "b [cm]", "h [cm]", "d1 [cm]", "d2 [cm]", "θ [°]", "", ""},
       {"Balken, Schubbem. als Platte", "2", "25.00", "55.00", "3.00", "3.00", "45.00", "", ""},
   };
   EXPECT_EQ(rows, expected);
+
+  // Rectangles only: no flange columns, so no empty ones either.
+  for (int f = 0; f < 2; ++f) g.Querschnitte[f] = g.Querschnitte[2];
+  const ParsedDocument rect = Chapter([&] { r.WriteSectionDimensions(); });
+  tab = TableAfter(rect, "Querschnittsabmessungen");
+  ASSERT_NE(tab, nullptr);
+  ASSERT_EQ(tab->rows.size(), 2u);
+  for (const auto& row : tab->rows) EXPECT_EQ(row.cells.size(), 7u);
+  EXPECT_EQ(tab->CellText(0, 6), "θ [°]");
 }
 
 TEST_F(ReportTest, MaterialsFromTheDatabaseAndABadIndex) {
@@ -752,7 +761,17 @@ TEST_F(ReportTest, SupportReactionsWithCharacteristicExtremes) {
   t = TableAfter(doc, "Auflagerreaktionen (charakteristisch)");
   ASSERT_NE(t, nullptr);
   EXPECT_EQ(Body(*t)[3][3], "-");
-  EXPECT_EQ(Body(*t)[3][4], "-");
+  // Hinged supports take no moment: no column of zeros "Am".
+  ASSERT_EQ(Body(*t)[3].size(), 4u);
+  EXPECT_EQ(t->CellText(0, 3), "Az");
+  // A support that takes a moment (12.5 kNm of load case 1) has the column.
+  g.ErgLager[0].Amy = 12.5;
+  doc = Chapter([&] { r.WriteSupportReactions(nullptr); });
+  t = TableAfter(doc, "Auflagerreaktionen (charakteristisch)");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->CellText(0, 4), "Am");
+  ASSERT_EQ(Body(*t)[0].size(), 5u);
+  EXPECT_EQ(Body(*t)[0][4], "12.50");
 }
 
 TEST_F(ReportTest, AllCombinationsTableOfAFourMetreFieldInTwoParts) {
@@ -820,9 +839,10 @@ TEST_F(ReportTest, ExtremumWalkSplitsMaxAndMinRowsSeparately) {
   HandResults(g, {1, 1}, 2.0, 2);
   const int rmax = 2, rmin = 3;
   // Point 1 (end of part 0) and point 2 (start of part 1): the maximum of
-  // As,o differs, the minimum does not.
+  // As,o differs, the minimum does not. At the end (point 3) every
+  // combination needs the same 1.0 (a minimum reinforcement).
   for (int p = 0; p < 4; ++p) {
-    g.SetEnvelopeValue(p, rmax, 7, p == 2 ? 3.0 : 1.0);
+    g.SetEnvelopeValue(p, rmax, 7, p == 2 ? 3.0 : p == 0 ? 2.0 : 1.0);
     g.SetEnvelopeValue(p, rmin, 7, 1.0);
     g.SetEnvelopeValue(p, rmax, 23, 1.0);
     g.SetEnvelopeValue(p, rmin, 23, p == 0 ? 7.5 : 0.0);  // not an integer: no combination
@@ -830,6 +850,7 @@ TEST_F(ReportTest, ExtremumWalkSplitsMaxAndMinRowsSeparately) {
     g.SetEnvelopeValue(p, rmax, 3, 1.0e7);
   }
   g.SetEnvelopeValue(0, 1, 3, 55.5);  // moment of combination 2 (row 1)
+  for (auto& c : g.lkData.results) c.art = "Ed";  // two design combinations
   g.num_BiegeBem = 1;
   CRtf_Ausgabe r;
   r.data = &g;
@@ -839,13 +860,24 @@ TEST_F(ReportTest, ExtremumWalkSplitsMaxAndMinRowsSeparately) {
   const auto rows = Body(*t);
   std::vector<std::string> firstCols;
   for (const auto& row : rows) firstCols.push_back(row[0] + "|" + row[1] + "|" + row[2]);
-  EXPECT_EQ(firstCols, (std::vector<std::string>{"1|0.00|max", "|0.00|min", "2|2.00L|max", "|2.00R|max",
-                                                 "|2.00|min", "|4.00|max", "|4.00|min"}));
+  // A joint split for either row gives both sides with a max and a min row,
+  // the end of field 1 first; the number of field 2 stands on its first row.
+  EXPECT_EQ(firstCols, (std::vector<std::string>{"1|0.00|max", "|0.00|min", "|2.00L|max", "|2.00L|min",
+                                                 "2|2.00R|max", "|2.00R|min", "|4.00|max", "|4.00|min"}));
   EXPECT_EQ(rows[0][6], "55.5") << "the moment of the combination that governs As,o";
   EXPECT_EQ(rows[0][7], "-") << "a governing value outside the combinations names none";
   EXPECT_EQ(rows[0][8], "2");
   EXPECT_EQ(rows[1][8], "-");
-  EXPECT_EQ(rows[3][9], "3.00");
+  EXPECT_EQ(rows[4][9], "3.00");
+  // Where all combinations need the same steel none governs: no combination
+  // and no moment pass for an extreme.
+  for (const std::size_t end : {6u, 7u}) {
+    EXPECT_EQ(rows[end][8], "-") << rows[end][1];
+    EXPECT_EQ(rows[end][6], "-") << rows[end][1];
+    EXPECT_EQ(rows[end][9], "1.00") << rows[end][1];
+  }
+  // A note under the table says what the rows are.
+  EXPECT_NE(doc.Text().find("max / min: größte / kleinste erforderliche Biegebewehrung"), std::string::npos);
   // Nothing is chosen into a "gew." column, so none is printed: the table
   // ends with "erf. Asu".
   for (const auto& row : rows) EXPECT_EQ(row.size(), 12u);
@@ -967,8 +999,9 @@ TEST_F(ReportTest, ShearTablesTakeThetaOfTheirFieldAndTheCodesCaptions) {
   EXPECT_EQ(t->CellText(1, 4), "[cm]");
   const auto rows = Body(*t);
   ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[1][0] + "|" + rows[1][1] + "|" + rows[1][5] + "|" + rows[1][6], "2|3.00L|40.0|2.00");
-  EXPECT_EQ(rows[2][0] + "|" + rows[2][1] + "|" + rows[2][5] + "|" + rows[2][6], "|3.00R|30.0|5.00");
+  // The number of field 2 stands on its first row, the right side of the joint.
+  EXPECT_EQ(rows[1][0] + "|" + rows[1][1] + "|" + rows[1][5] + "|" + rows[1][6], "|3.00L|40.0|2.00");
+  EXPECT_EQ(rows[2][0] + "|" + rows[2][1] + "|" + rows[2][5] + "|" + rows[2][6], "2|3.00R|30.0|5.00");
 
   // The extremum table: the governing combination counted from 1.
   g.SetEnvelopeValue(0, 1, 24, 0.0);

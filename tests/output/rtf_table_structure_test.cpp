@@ -1,6 +1,7 @@
 // How the writer's tables are built, as a reader that repeats header rows
 // and lays out pictures in cells needs them: the header rows come first and
-// carry \trhdr in their row definition, before their first cell; a picture in
+// carry \trhdr in their row definition, before their first cell; a long table
+// repeats them itself above each block it is cut into; a picture in
 // a cell stays inside the cell's borders (no wider than the cell less its
 // gaps, and its row padded above and below), so its white ground never
 // paints over a border. Checked on tables written directly and
@@ -38,14 +39,17 @@ class StructNoSettings : public grum::rtf::RtfSettingsStore {
   bool Set(std::string_view, std::string_view, std::string*) override { return true; }
 };
 
-ParsedDocument StructWrite(const grum::test::TempDir& dir, const std::function<void(grum::rtf::RtfWriter&)>& body) {
+ParsedDocument StructWrite(const grum::test::TempDir& dir, const std::function<void(grum::rtf::RtfWriter&)>& body,
+                           std::string* raw = nullptr) {
   grum::rtf::RtfWriter w(std::make_shared<StructNoSettings>());
   const std::string path = dir.file("tabelle.rtf");
   w.SetOutputFile(path);
   EXPECT_TRUE(w.BeginDocument("", 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
   body(w);
   EXPECT_TRUE(w.EndDocument(0));
-  ParsedDocument doc = grum::rtf::ReadRtf(grum::test::ReadFile(path));
+  const std::string text = grum::test::ReadFile(path);
+  if (raw != nullptr) *raw = text;
+  ParsedDocument doc = grum::rtf::ReadRtf(text);
   EXPECT_TRUE(doc.problems.empty());
   return doc;
 }
@@ -85,33 +89,70 @@ std::vector<std::string> StructFaults(const ParsedTable& t, const std::string& w
 
 }  // namespace
 
-TEST(RtfTableStructure, HeaderRowsComeFirstAndAreMarkedInTheirDefinition) {
+// A long table with a heading is written in blocks, each beginning with the
+// heading rows and kept on one page (every row but the block's last keeps
+// with the next, in the row and in its paragraphs), so that a page never
+// begins with bare numbers, whether or not the reader repeats heading rows.
+// The reader joins the blocks again and says where each began.
+TEST(RtfTableStructure, HeaderRowsComeFirstAndBeginEveryBlockOfALongTable) {
   grum::test::TempDir dir;
   struct Case {
     int headerRows, bodyRows;
+    std::size_t blocks;
   };
-  for (const Case& k : {Case{0, 3}, Case{1, 40}, Case{2, 40}, Case{3, 1}, Case{2, 0}}) {
+  // A text row is reckoned 0.45 cm, a block at most 9 cm: 20 rows.
+  for (const Case& k : {Case{0, 3, 1}, Case{0, 60, 1}, Case{1, 20, 1}, Case{1, 40, 2}, Case{2, 100, 5},
+                        Case{3, 1, 1}, Case{2, 0, 1}}) {
     SCOPED_TRACE(std::to_string(k.headerRows) + " Kopfzeilen, " + std::to_string(k.bodyRows) + " Datenzeilen");
-    const ParsedDocument doc = StructWrite(dir, [&](grum::rtf::RtfWriter& w) {
-      w.BeginTable({2.0, 3.0, 2.5});
-      w.SetHeaderRows(1);
-      for (int r = 0; r < k.headerRows; ++r)
-        for (int c = 0; c < 3; ++c) w.TextCell("Kopf " + std::to_string(r));
-      w.SetHeaderRows(0);
-      for (int r = 0; r < k.bodyRows; ++r) {
-        w.IntCell("@0", r);
-        w.DoubleCell("@2", r * 0.5);
-        w.TextCell("x");
-      }
-      w.EndTable();
-    });
+    std::string raw;
+    const ParsedDocument doc = StructWrite(
+        dir,
+        [&](grum::rtf::RtfWriter& w) {
+          w.BeginTable({2.0, 3.0, 2.5});
+          w.SetHeaderRows(1);
+          for (int r = 0; r < k.headerRows; ++r)
+            for (int c = 0; c < 3; ++c) w.TextCell("Kopf " + std::to_string(r));
+          w.SetHeaderRows(0);
+          for (int r = 0; r < k.bodyRows; ++r) {
+            w.IntCell("@0", r);
+            w.DoubleCell("@2", r * 0.5);
+            w.TextCell("x");
+          }
+          w.EndTable();
+        },
+        &raw);
+    // Each block begins with the heading, marked in the row definition.
+    std::size_t headings = 0;
+    for (std::size_t at = raw.find("\\trhdr"); at != std::string::npos; at = raw.find("\\trhdr", at + 1)) ++headings;
+    EXPECT_EQ(headings, k.headerRows * k.blocks);
     ASSERT_EQ(doc.Tables().size(), 1u);
     const ParsedTable& t = *doc.Tables()[0];
     ASSERT_EQ(t.rows.size(), static_cast<std::size_t>(k.headerRows + k.bodyRows));
+    ASSERT_EQ(t.blockStarts.size() + 1, k.blocks);
+    std::vector<bool> lastOfBlock(t.rows.size(), false);
+    lastOfBlock.back() = true;
+    for (const std::size_t b : t.blockStarts) {
+      ASSERT_GT(b, 0u);
+      lastOfBlock[b - 1] = true;
+    }
     for (std::size_t r = 0; r < t.rows.size(); ++r) {
       const bool header = r < static_cast<std::size_t>(k.headerRows);
       EXPECT_EQ(t.rows[r].header, header) << "Zeile " << r;
       EXPECT_EQ(t.rows[r].headerBeforeCells, header) << "Zeile " << r;
+      EXPECT_EQ(t.CellText(r, 0), header ? "Kopf " + std::to_string(r) : std::to_string(r - k.headerRows));
+      // Kept with the next row: the heading, and every row of a headed block
+      // but its last.
+      const bool keep = header || (k.headerRows > 0 && !lastOfBlock[r]);
+      EXPECT_EQ(t.rows[r].keepWithNext, keep) << "Zeile " << r;
+      for (const auto& c : t.rows[r].cells)
+        for (const auto& para : c.paragraphs) EXPECT_EQ(para.keepNext, keep) << "Zeile " << r;
+    }
+    // No block of a headed table is longer than 9 cm (of 0.45 cm rows).
+    std::size_t from = k.headerRows;
+    for (std::size_t b = 0; b <= t.blockStarts.size(); ++b) {
+      const std::size_t to = b < t.blockStarts.size() ? t.blockStarts[b] : t.rows.size();
+      if (k.headerRows > 0) EXPECT_LE(to - from, 20u);
+      from = to;
     }
     EXPECT_TRUE(StructFaults(t, "Tabelle").empty());
   }

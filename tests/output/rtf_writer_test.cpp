@@ -162,12 +162,14 @@ TEST_F(RtfWriterTest, TableWithHeaderRowsAndTypedCells) {
   ASSERT_EQ(t.rows.size(), 5u);
   const bool repeated[] = {true, true, false, false, false};
   const bool bold[] = {true, true, false, false, true};
+  // A headed table stays together with its heading: every row keeps with the
+  // next but the last, so none ends a page alone and no page begins headless.
+  const bool keep[] = {true, true, true, true, false};
   for (std::size_t r = 0; r < 5; ++r) {
     ASSERT_EQ(t.rows[r].cells.size(), 3u) << r;
     EXPECT_EQ(t.rows[r].header, repeated[r]) << r;
     EXPECT_EQ(t.rows[r].cells[0].paragraphs[0].AllBold(), bold[r]) << r;
-    // Header rows keep with the row after them, so none ends a page alone.
-    EXPECT_EQ(t.rows[r].cells[0].paragraphs[0].keepNext, bold[r]) << r;
+    EXPECT_EQ(t.rows[r].cells[0].paragraphs[0].keepNext, keep[r]) << r;
   }
   EXPECT_EQ(t.CellText(0, 2), "Az");
   EXPECT_TRUE(t.rows[0].cells[2].paragraphs[0].runs.back().subscript);

@@ -144,6 +144,32 @@ TEST(RidozHostile, DeeplyNestedFilesAreRefusedNamingFileAndLine) {
   }
 }
 
+// What the reader refuses is never written: a tree built deeper than the
+// reader takes is not saved (the target stays as it was), one level less is
+// saved and reads back.
+TEST(RidozHostile, ATreeTooDeepToReadBackIsNotSaved) {
+  TempDir dir;
+  for (const int levels : {256, 257, 1000}) {
+    RecordMessages rec;
+    Doc d(RIDOZ_CreateDoc("root"));
+    RElem e = d.root();
+    for (int i = 1; i < levels; ++i) e = RIDOZ_AddChildElement(e, "folder");
+    const std::string path = dir.file("tief" + std::to_string(levels) + ".tkx");
+    WriteFile(path, "alt");
+    const bool saved = RIDOZ_SaveDocAs(d.h, path);
+    EXPECT_EQ(saved, levels <= 256) << levels;
+    if (saved) {
+      const RDoc back = RIDOZ_OpenDoc(path);
+      EXPECT_NE(back, 0u) << levels;
+      RIDOZ_CloseDoc(back);
+      continue;
+    }
+    EXPECT_EQ(ReadFile(path), "alt");
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_NE(rec.texts()[0].find("tiefer als 256 Ebenen"), std::string::npos) << rec.texts()[0];
+  }
+}
+
 // Trees built through the store can be as deep as memory allows: deleting,
 // copying, digesting and saving them walks without recursion.
 TEST(RidozHostile, DeepTreesBuiltInMemoryAreWalkedWithoutRecursion) {

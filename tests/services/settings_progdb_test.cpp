@@ -170,14 +170,41 @@ TEST_F(Settings, HelpAndDocumentsOpenWithTheViewerWithoutAShell) {
   grum::proc::ScopedRunner scoped(&fake);
   fake.Script({});
   fake.Script({.startError = ENOENT});
+  std::filesystem::create_directories(grum::GetSuiteRootFolder() + "/Hilfe");
+  grum::test::WriteFile(grum::GetSuiteRootFolder() + "/Hilfe/grum; rm -rf.pdf", "%PDF");
+  grum::test::WriteFile(grum::GetSuiteRootFolder() + "/Liesmich.txt", "Text");
   grum::test::RecordMessages rec;
   EXPECT_EQ(OpenSuiteRootFile("Hilfe\\grum; rm -rf.pdf"), 1);
-  EXPECT_EQ(OpenHostFolderFile("Liesmich.txt"), 0) << "no viewer: reported, not waited for";
+  EXPECT_EQ(OpenSuiteRootFile("Liesmich.txt"), 0) << "no viewer: reported, not waited for";
   EXPECT_EQ(rec.count(), 1u);
   const std::vector<std::vector<std::string>> expected = {
       {"xdg-open", grum::GetSuiteRootFolder() + "/Hilfe/grum; rm -rf.pdf"},
-      {"xdg-open", grum::GetHostProgramFolder() + "/Liesmich.txt"}};
+      {"xdg-open", grum::GetSuiteRootFolder() + "/Liesmich.txt"}};
   EXPECT_EQ(fake.Calls(), expected);
+}
+
+// A help file that is not installed opens nothing and says so; a name that
+// differs in case from the file on disk finds it.
+TEST_F(Settings, AMissingHelpFileIsSaidAndAFileIsFoundWhateverItsCase) {
+  grum::proc::FakeRunner fake;
+  grum::proc::ScopedRunner scoped(&fake);
+  fake.Script({});
+  grum::test::RecordMessages rec;
+  EXPECT_EQ(OpenHostFolderFile("GRUM_G1.chm"), 0);
+  EXPECT_EQ(OpenHostFolderFile("Doku\\fehlt.pdf"), 0);
+  ASSERT_EQ(rec.count(), 2u);
+  EXPECT_EQ(rec.texts()[0],
+            "Die Hilfe kann nicht geöffnet werden: Die Hilfedatei \"GRUM_G1.chm\" gehört nicht zu dieser Installation.");
+  EXPECT_NE(rec.texts()[1].find("nicht vorhanden: " + grum::GetHostProgramFolder() + "/Doku/fehlt.pdf"),
+            std::string::npos)
+      << rec.texts()[1];
+  EXPECT_TRUE(fake.Calls().empty()) << "no viewer for a file that is not there";
+
+  grum::test::WriteFile(grum::GetSuiteRootFolder() + "/grundlagen.chm", "ITSF");
+  EXPECT_EQ(OpenSuiteRootFile("Grundlagen.chm"), 1);
+  EXPECT_EQ(fake.Calls(), (std::vector<std::vector<std::string>>{
+                              {"xdg-open", grum::GetSuiteRootFolder() + "/grundlagen.chm"}}));
+  EXPECT_EQ(rec.count(), 2u);
 }
 
 TEST_F(Settings, ProjectFolderFromTheSettingsTheMachineOrTheDocuments) {

@@ -1,9 +1,12 @@
 #include "app/hostui/window/host_window.h"
 
+#include "app/hostui/window/settings_dialog.h"
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QSplitter>
 #include <QStatusBar>
@@ -229,6 +232,48 @@ void HostWindow::BuildMenu() {
   QMenu* pos = menuBar()->addMenu(QStringLiteral("&Position"));
   pos->addAction(QStringLiteral("Be&rechnen"), QKeySequence(Qt::Key_F9), this, [this] { Calculate(); });
   pos->addAction(QStringLiteral("Beric&ht"), QKeySequence(Qt::Key_F5), this, [this] { Report(); });
+  QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
+  extras->addAction(QStringLiteral("&Einstellungen ..."), this, [this] { OnSettings(); });
+}
+
+void HostWindow::OnSettings() {
+  const SuiteSettings before = SuiteSettings::Read();
+  SettingsDialog dialog(before, this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  const SuiteSettings after = dialog.Values();
+  if (after == before) return;
+  // The module reads the page's edits by the setting they were made under:
+  // they go into the position before the setting changes.
+  const bool rebuild = after.preTextEditor != before.preTextEditor;
+  if (rebuild && !TakeFromDialog()) {
+    MessageBox("Die Eingabe der Position konnte nicht übernommen werden; die Einstellung für den Vortext bleibt, "
+               "wie sie war.",
+               "GRUM", MB_OK | MB_ICONWARNING);
+    SuiteSettings kept = after;
+    kept.preTextEditor = before.preTextEditor;
+    kept.Write();
+    return;
+  }
+  if (!after.Write()) return;
+  if (rebuild) RebuildDialogs();
+  SetStatus(QStringLiteral("Einstellungen gespeichert."));
+}
+
+void HostWindow::RebuildDialogs() {
+  const int tab = CurrentTab();
+  if (QWidget* p = Preview()) delete p;
+  if (QWidget* d = InputDialog()) delete d;
+  grum::objects::Unregister(previewPanelId_);
+  grum::objects::Unregister(inputPanelId_);
+  CreateDialogs();
+  if (doc_) GiveToDialog(false);
+  if (tab >= 0) ShowTab(tab);
+}
+
+int HostWindow::CurrentTab() const {
+  QWidget* dlg = InputDialog();
+  auto* tabs = dlg ? qobject_cast<QTabBar*>(grum::ui::FindControl(dlg, 26000)) : nullptr;
+  return tabs ? tabs->currentIndex() : -1;
 }
 
 QString HostWindow::StatusText() const { return status_->text(); }
@@ -433,14 +478,29 @@ bool HostWindow::Report() {
     RIDOZ_DeleteAttr(info, "output_fingerprint");
   grum::docbase::RequestStagedReport(doc_);
   const std::string state = Calculate();
+  const std::vector<std::pair<std::string, std::string>> sideFiles = grum::docbase::TakeStagedSideFiles(doc_);
   const std::string staged = grum::docbase::TakeStagedReport(doc_);
   const std::string rtf = grum::docbase::OutputFileName(position);
-  bool placed = false;
-  if ((state == "calculated" || state == "unchanged") && !staged.empty() && !rtf.empty() && Save())
-    placed = std::rename(staged.c_str(), rtf.c_str()) == 0;
+  bool placed = false, saved = false;
+  std::string why;
+  if ((state == "calculated" || state == "unchanged") && !staged.empty() && !rtf.empty()) {
+    saved = Save();
+    // Under the writer's rules, as `grum report` places it: a read-only or
+    // not regular report stays, a linked one is written through, an
+    // existing one keeps its mode.
+    if (saved) placed = grum::atomic::PlaceFile(staged, rtf, &why);
+  }
   if (!staged.empty() && !placed) std::remove(staged.c_str());
+  for (const auto& [side, target] : sideFiles) {
+    std::string sideWhy;
+    if (saved && grum::atomic::PlaceFile(side, target, &sideWhy)) continue;
+    if (saved) MessageBox("Die Datei kann nicht abgelegt werden: " + sideWhy, "GRUM", MB_OK | MB_ICONERROR);
+    std::remove(side.c_str());
+  }
   ShowReportOnDisk();
   if (!placed) {
+    if (saved && !why.empty())
+      MessageBox("Der Bericht kann nicht abgelegt werden: " + why, "GRUM", MB_OK | MB_ICONERROR);
     SetStatus(QStringLiteral("Es wurde kein Bericht geschrieben."));
     return false;
   }

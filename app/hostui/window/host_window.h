@@ -3,7 +3,7 @@
 // dialog ("CreateInputDlg", filled by "SetData", read back by "GetData"), its
 // preview beside it ("CreatePreviewDlg"), the report view and the page help
 // the module hands over ("RegisterShowRtfTip"), with the menu Neu, Öffnen,
-// Speichern, Berechnen, Bericht, Beenden.
+// Speichern, Berechnen, Bericht, Beenden and Einstellungen.
 #pragma once
 
 #include <QMainWindow>
@@ -104,6 +104,12 @@ class HostWindow : public QMainWindow {
   void OnOpen();
   void OnSave();
   void OnSaveAs();
+  // "Extras" > "Einstellungen ...": the suite settings the module reads. A
+  // switch between pre-text table and editor holds at once: the module's
+  // windows are built anew on the position.
+  void OnSettings();
+  void RebuildDialogs();
+  int CurrentTab() const;  // the input dialog's page, -1 when none
 
   grum::host::Module* module_;
   RDoc doc_ = 0;

@@ -1,10 +1,9 @@
-#include "commonui/core/string_sort.h"
+#include "grid/core/tree_helpers.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using grum::ui::SortStringList;
 using List = std::vector<std::string>;
 
 TEST(SortStringList, AscendingWithAndWithoutCase) {

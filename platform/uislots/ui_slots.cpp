@@ -1,0 +1,15 @@
+#include "platform/uislots/ui_slots.h"
+
+namespace grum::uislots {
+
+grum::ui::MenuChooser*& MenuChooser() {
+  static grum::ui::MenuChooser* c = nullptr;
+  return c;
+}
+
+grum::ui::FileDialogProvider*& FileDialogs() {
+  static grum::ui::FileDialogProvider* p = nullptr;
+  return p;
+}
+
+}  // namespace grum::uislots

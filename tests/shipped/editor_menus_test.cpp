@@ -1,0 +1,141 @@
+// The pre-text editor page (setting "bVesk" on) in `grum edit`: its context
+// menu and the toolbar's insert, line-spacing and numbering menus act on the
+// position's pre-text, checked in the RTF saved with the position.
+#include <gtest/gtest.h>
+
+#include <QTextEdit>
+#include <QWidget>
+
+#include "services/settings/regsettings.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace {
+
+constexpr int kEditorPage = 11623;
+constexpr int kInsertMenuButton = 40050;
+constexpr int kLineSpacingButton = 11530;
+constexpr int kNumberingButton = 11531;
+
+std::string SavedPreText(const std::string& file) {
+  const SavedPosition saved(file);
+  const RElem vesk = saved.At({"input", "Vesk"});
+  if (vesk == 0) return {};
+  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
+  return std::string(rtf.begin(), rtf.end());
+}
+
+int CountOf(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+class ShippedEditorTest : public ShippedTest {
+ protected:
+  void SetUp() override {
+    ShippedTest::SetUp();
+    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
+  }
+  // The editor's text control on tab 0, clicked so that it has the focus.
+  QTextEdit* Editor(ShippedWindow& w) {
+    w.ShowPage(0);
+    QWidget* page = w.Control(kEditorPage);
+    if (!page) return nullptr;
+    QTextEdit* edit = page->findChild<QTextEdit*>();
+    if (edit) w.Click(edit->viewport(), QPoint(40, 20));
+    return edit;
+  }
+};
+
+TEST_F(ShippedEditorTest, ContextMenuOffersItsItemsAndInsertsAPageBreak) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Type(QStringLiteral("Vorbemerkung"));
+    const auto menu = w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Einfügen", "Seitenumbruch"});
+    ASSERT_TRUE(menu.chosen);
+    for (const char* item : {"Kopieren", "Einfügen", "Aussschneiden", "Als Baustein speichern", "Löschen",
+                             "Alles Löschen", "Formel", "Setze Bereich für SUMME", "Formatvorlage", "Texthöhe",
+                             "Ausrichtung", "Formatierung", "Tabellenbreiten ändern", "In Ausgabe verbergen",
+                             "Wertübernahme"})
+      EXPECT_TRUE(menu.Has(QString::fromUtf8(item))) << item;
+    ASSERT_EQ(menu.levels.size(), 2u);
+    EXPECT_EQ(menu.Level(1), QStringList({"Sonderzeichen", "Tabelle", "Datenbank", "Dokument",
+                                           "Übernahmeprotokoll", "Seitenumbruch"}));
+    w.Save();
+  });
+  const std::string rtf = SavedPreText(position_);
+  EXPECT_NE(rtf.find("Vorbemerkung"), std::string::npos);
+  EXPECT_EQ(CountOf(rtf, "[Seitenumbruch]"), 1);
+}
+
+TEST_F(ShippedEditorTest, ContextMenuHidesTheSelectionFromTheOutputAndSetsAStyle) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Geheim"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"In Ausgabe verbergen"}).chosen);
+    w.Key(Qt::Key_End);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Kapitel"));
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formatvorlage", "Überschrift 1"}).chosen);
+    w.Save();
+  });
+  const std::string rtf = SavedPreText(position_);
+  // Hidden text is stored between the formula engine's comment marks.
+  EXPECT_NE(rtf.find("/*Geheim*/"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\s1"), std::string::npos);
+  EXPECT_NE(rtf.find("Kapitel"), std::string::npos);
+}
+
+TEST_F(ShippedEditorTest, ToolbarMenusInsertSpaceAndNumber) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Erstens"));
+    const auto insert = w.ChooseIn([&] { w.Click(w.Control(kInsertMenuButton)); }, {"Seitenumbruch"});
+    EXPECT_EQ(insert.Level(0),
+              QStringList({"Sonderzeichen", "Datenbank", "Dokument", "Übernahmeprotokoll", "Seitenumbruch"}));
+    const auto spacing = w.ChooseIn([&] { w.Click(w.Control(kLineSpacingButton)); }, {"2 - facher Zeilenabstand"});
+    EXPECT_EQ(spacing.Level(0), QStringList({"1 - facher Zeilenabstand", "1.5 - facher Zeilenabstand",
+                                                 "2 - facher Zeilenabstand"}));
+    const auto numbering = w.ChooseIn([&] { w.Click(w.Control(kNumberingButton)); }, {"(1, 2, 3, 4, ...)"});
+    EXPECT_EQ(numbering.Level(0).size(), 6);
+    w.Save();
+  });
+  const std::string rtf = SavedPreText(position_);
+  EXPECT_EQ(CountOf(rtf, "[Seitenumbruch]"), 1);
+  // Double spacing: 480 twips, proportional; numbering 1, 2, 3 (decimal).
+  EXPECT_NE(rtf.find("\\sl480\\slmult1"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\pndec"), std::string::npos);
+}
+
+// "Als Baustein speichern": the selection goes into a position file of its
+// own, named in the file dialog.
+TEST_F(ShippedEditorTest, ContextMenuSavesTheSelectionAsABuildingBlock) {
+  const std::string block = dir_.file("baustein.tkx");
+  files_.Script(block);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Baustein Auflagerpressung"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Als Baustein speichern"}).chosen);
+  });
+  ASSERT_EQ(files_.Requests().size(), 1u);
+  EXPECT_TRUE(files_.Requests()[0].save);
+  EXPECT_EQ(files_.Requests()[0].suffix, "tkx");
+  EXPECT_NE(SavedPreText(block).find("Baustein Auflagerpressung"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace grum::test
