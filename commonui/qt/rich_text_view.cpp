@@ -19,6 +19,9 @@ namespace grum::ui {
 
 namespace {
 
+// The fonts whose text the reader turns into Unicode signs.
+bool IsSymbolFace(const grum::rtf::ParsedFont& font) { return font.charset == 2 || font.name == "Symbol"; }
+
 struct Builder {
   const grum::rtf::ParsedDocument& rtf;
   QTextDocument* doc;
@@ -37,7 +40,10 @@ struct Builder {
     if (r.superscript) f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     if (r.subscript) f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
     if (r.halfPoints > 0) f.setFontPointSize(r.halfPoints / 2.0);
-    if (const auto* font = rtf.Font(r.font); font && !font->name.empty())
+    // Symbol-font text was read as the Unicode signs it stands for; it is
+    // shown in the text font, as the font that answers to "Symbol" may draw
+    // those signs as blanks.
+    if (const auto* font = rtf.Font(r.font); font && !font->name.empty() && !IsSymbolFace(*font))
       f.setFontFamilies({QString::fromStdString(font->name)});
     if (r.colour > 0 && r.colour < static_cast<int>(rtf.colours.size())) {
       const auto& c = rtf.colours[static_cast<std::size_t>(r.colour)];

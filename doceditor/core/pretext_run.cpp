@@ -98,10 +98,17 @@ void RunDocumentEvent(CVeskSubData& doc, CVeskSubData::DocumentEvent event, cons
 
 }  // namespace
 
+std::string DefaultUserMacroFile() {
+  const std::string own = JoinPath(grum::fs::ConfigDir(), "ScriptUSER.lua");
+  // A user file that an older installation kept beside the program's data is read where it is.
+  const std::string old = JoinPath(grum::GetSuiteRootFolder(), "ScriptUSER.lua");
+  return !FileExists(own) && FileExists(old) ? old : own;
+}
+
 void GetMacroFileNames(std::string& makerFile, std::string& userFile) {
   const std::string root = grum::GetSuiteRootFolder();
   makerFile = GlobalSettings().GetString("Vesk", "zepMacroFile", JoinPath(root, "ScriptZEP.lua"));
-  userFile = GlobalSettings().GetString("Vesk", "userMacroFile", JoinPath(root, "ScriptUSER.lua"));
+  userFile = GlobalSettings().GetString("Vesk", "userMacroFile", DefaultUserMacroFile());
 }
 
 bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilent, MacroLoadError* error) {
@@ -109,7 +116,7 @@ bool LoadMacroFiles(const CVeskSubData& doc, ScriptSession& session, bool bSilen
   std::string files[2];
   GetMacroFileNames(files[0], files[1]);
   const std::string root = grum::GetSuiteRootFolder();
-  const std::string defaults[2] = {JoinPath(root, "ScriptZEP.lua"), JoinPath(root, "ScriptUSER.lua")};
+  const std::string defaults[2] = {JoinPath(root, "ScriptZEP.lua"), DefaultUserMacroFile()};
   bool ok = true;
   for (int i = 0; i < 2; ++i) {
     // The default files are optional; a file the settings name is not.

@@ -15,10 +15,14 @@ namespace grum::doceditor {
 
 class ScriptSession;
 
-// The two macro files: "ScriptZEP.lua" and "ScriptUSER.lua" in the suite's
-// root folder, unless the settings "zepMacroFile"/"userMacroFile" (section
-// "Vesk") name others.
+// The two macro files: the maker's "ScriptZEP.lua" in the suite's root
+// folder and the user's "ScriptUSER.lua" in the user's settings folder (or,
+// when only that exists, in the suite's root folder, where older
+// installations kept it), unless the settings "zepMacroFile"/"userMacroFile"
+// (section "Vesk") name others.
 void GetMacroFileNames(std::string& makerFile, std::string& userFile);
+// The user's macro file when the settings name none.
+std::string DefaultUserMacroFile();
 
 // What went wrong when the macro files were loaded: the file (empty for the
 // document's own script), the engine's text and the line (0 unknown).

@@ -45,7 +45,8 @@ bool IsHeaderDestination(std::string_view w) {
 
 std::vector<RtfToken> Tokens(std::string_view text) {
   std::vector<RtfToken> out;
-  RtfLexer lex(text);
+  // A \bin longer than the text would swallow the rest of it, text included.
+  RtfLexer lex(text, true);
   for (RtfToken t = lex.Next(); t.kind != Kind::End; t = lex.Next()) out.push_back(t);
   return out;
 }
@@ -74,6 +75,26 @@ bool IsScopeGroup(const std::vector<RtfToken>& toks, std::size_t i) {
   if (n.kind == Kind::Word) return IsCharWord(n.name) || IsParaWord(n.name) || n.name == "tab" ||
                                    n.name == "line" || n.name == "u" || n.name == "par";
   return n.kind != Kind::Binary;
+}
+
+// A \bin the lexer read as a word: its count runs past the text's end. It is
+// kept as "\bin0 " (no data), so that what follows stays text however much
+// longer the text is written.
+bool IsShortBin(const RtfToken& t) { return t.kind == Kind::Word && t.name == "bin"; }
+constexpr std::string_view kEmptyBin = "\\bin0 ";
+
+// The source bytes from toks[first].begin to `end` as kept, short \bin words made empty.
+std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, std::size_t first, std::size_t end) {
+  std::string out;
+  std::size_t at = first < toks.size() ? toks[first].begin : end;
+  for (std::size_t k = first; k < toks.size() && toks[k].begin < end; ++k) {
+    if (!IsShortBin(toks[k])) continue;
+    out.append(src.substr(at, toks[k].begin - at));
+    out.append(kEmptyBin);
+    at = toks[k].end;
+  }
+  if (end > at) out.append(src.substr(at, end - at));
+  return out;
 }
 
 std::string WordText(const RtfToken& t) {
@@ -150,9 +171,16 @@ class Reader {
             const std::size_t after = SkipGroup(toks_, i, &closed);
             std::string raw;
             if (closed) {
-              raw = std::string(src_.substr(t.begin, toks_[after - 1].end - t.begin));
+              raw = KeptBytes(src_, toks_, i, toks_[after - 1].end);
             } else {
-              raw = grum::rtf::BalanceRtf(src_.substr(t.begin));
+              // The rest of the text, kept whole, with the braces it leaves open closed.
+              long depth = 0;
+              for (std::size_t k = i; k < toks_.size(); ++k) {
+                if (toks_[k].kind == Kind::Open) ++depth;
+                else if (toks_[k].kind == Kind::Close) --depth;
+              }
+              raw = KeptBytes(src_, toks_, i, toks_.back().end);
+              raw.append(static_cast<std::size_t>(std::max(0L, depth)), '}');
             }
             AddOpaque(std::move(raw));
             i = after - 1;
@@ -340,7 +368,7 @@ class Reader {
       else FlushParagraph();
       return RowDefinition(i);
     } else {
-      AddOpaque(WordText(t));
+      AddOpaque(IsShortBin(t) ? std::string(kEmptyBin) : WordText(t));
     }
     return i;
   }
@@ -764,14 +792,14 @@ bool RtfDocument::Read(std::string_view src) {
   if (unclosedHeader || i >= toks.size()) {
     // No body and no closing brace: the header's own groups closed, the
     // document's brace left to the writer.
-    std::string h = grum::rtf::BalanceRtf(src);
+    std::string h = grum::rtf::BalanceRtf(KeptBytes(src, toks, 0, src.size()));
     if (!h.empty() && h.back() == '}') h.pop_back();
     header_ = std::move(h);
     ParseHeaderTables();
     uc_ = HeaderUc(Tokens(header_), static_cast<std::size_t>(-1));
     return true;
   }
-  header_ = std::string(src.substr(0, toks[i].begin));
+  header_ = KeptBytes(src, toks, 0, toks[i].begin);
   ParseHeaderTables();
   uc_ = HeaderUc(toks, i);
   Reader reader(src, toks, *this, defaultFont_, uc_);

@@ -38,10 +38,20 @@ QString FontName(const RtfDocument& m, int number) {
   return f ? QString::fromStdString(f->name) : QString();
 }
 
+bool IsSymbolFont(const RtfDocument& m, int font) {
+  const RtfFont* f = m.FontByNumber(font);
+  return f && f->IsSymbol();
+}
+
 QTextCharFormat ToQt(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
   QTextCharFormat q;
-  const QString family = FontName(m, f.font);
+  // Symbol-font text is held as the Unicode signs it stands for and shown in
+  // the document's text font: whatever font answers to "Symbol" on this
+  // machine may draw those signs as blanks.
+  const bool symbol = IsSymbolFont(m, f.font);
+  const QString family = symbol ? QString() : FontName(m, f.font);
   if (!family.isEmpty()) q.setFontFamilies(QStringList{family});
+  q.setProperty(kSymbol, symbol);
   q.setFontPointSize(f.size / 2.0 * zoom / 100.0);
   q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
   q.setFontItalic(f.italic);
@@ -69,18 +79,41 @@ QTextCharFormat ToQt(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
   return q;
 }
 
-RtfCharFormat FromQt(RtfDocument& m, const QTextCharFormat& q, int zoom) {
+// What a format without a font or a size of its own is shown in: the document's default font.
+struct Fallback {
+  QString family;
+  int size = 24;  // half points
+};
+
+Fallback FallbackOf(const QTextDocument& doc) {
+  Fallback d;
+  const QFont f = doc.defaultFont();
+  d.family = f.families().value(0, f.family());
+  if (f.pointSizeF() > 0) d.size = static_cast<int>(std::lround(f.pointSizeF() * 2.0));
+  return d;
+}
+
+RtfCharFormat FromQt(RtfDocument& m, const QTextCharFormat& q, int zoom, const Fallback& fallback) {
   RtfCharFormat f;
-  const QString family = q.fontFamilies().toStringList().value(0);
+  QString family = q.fontFamilies().toStringList().value(0);
   const int stored = q.hasProperty(kFontNumber) ? q.intProperty(kFontNumber) : -1;
-  if (stored >= 0 && (family.isEmpty() || FontName(m, stored) == family)) f.font = stored;
-  else if (!family.isEmpty()) f.font = m.FontNumber(family.toStdString());
-  else f.font = m.DefaultFont();
+  if (q.boolProperty(kSymbol)) {
+    f.font = stored >= 0 && IsSymbolFont(m, stored) ? stored : m.FontNumber("Symbol");
+  } else if (stored >= 0 && (family.isEmpty() || FontName(m, stored) == family) && !IsSymbolFont(m, stored)) {
+    f.font = stored;
+  } else {
+    // Text without a face of its own is shown in the document's default font.
+    if (family.isEmpty()) family = fallback.family;
+    if (family.isEmpty() || family == FontName(m, m.DefaultFont())) f.font = m.DefaultFont();
+    else f.font = m.FontNumber(family.toStdString());
+  }
   const double pt = q.fontPointSize();
   const int hp = q.hasProperty(kSizeHalfPoints) ? q.intProperty(kSizeHalfPoints) : -1;
-  // The stored size is the model's; the shown one depends on the zoom (and on undoing a zoom).
-  if (hp > 0) f.size = hp;
-  else if (pt > 0) f.size = static_cast<int>(std::lround(pt * 2.0 * 100.0 / zoom));
+  // The size written is the one shown: the format's own, else the document's default.
+  const int shown = pt > 0 ? static_cast<int>(std::lround(pt * 2.0 * 100.0 / zoom)) : -1;
+  if (shown > 0) f.size = shown;
+  else if (hp > 0) f.size = hp;
+  else f.size = fallback.size;
   f.bold = q.fontWeight() >= QFont::Bold;
   f.italic = q.fontItalic();
   f.strike = q.fontStrikeOut();
@@ -162,7 +195,8 @@ QTextBlockFormat ToQt(const RtfParaFormat& p) {
   b.setTopMargin(p.spaceBefore / kTwipsPerPixel);
   b.setBottomMargin(p.spaceAfter / kTwipsPerPixel);
   if (p.lineMult && p.lineSpacing > 0) b.setLineHeight(p.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
-  b.setHeadingLevel(p.style >= 1 && p.style <= 9 ? p.style : 0);
+  // Only headings carry a level: Qt starts the paragraph after one with no character format.
+  if (p.style >= 1 && p.style <= 9) b.setHeadingLevel(p.style);
   QList<QTextOption::Tab> tabs;
   for (const RtfTabStop& t : p.tabs) {
     QTextOption::TabType type = QTextOption::LeftTab;
@@ -219,11 +253,6 @@ std::string FromQtText(const QString& s, bool symbol) {
   if (symbol)
     for (char32_t& c : t) c = UnicodeToSymbol(c);
   return ToUtf8(t);
-}
-
-bool IsSymbolFont(const RtfDocument& m, int font) {
-  const RtfFont* f = m.FontByNumber(font);
-  return f && f->IsSymbol();
 }
 
 // The paragraph's items from `first` on.
@@ -461,9 +490,9 @@ void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
   p.items.insert(p.items.begin(), groups.begin(), groups.end());
 }
 
-void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom) {
+void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom, const Fallback& fb) {
   p.format = FromQt(block.blockFormat());
-  p.markFormat = FromQt(m, block.charFormat(), zoom);
+  p.markFormat = FromQt(m, block.charFormat(), zoom, fb);
   for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment frag = it.fragment();
     if (!frag.isValid()) continue;
@@ -479,7 +508,7 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       continue;
     }
     RtfItem t;
-    t.format = FromQt(m, cf, zoom);
+    t.format = FromQt(m, cf, zoom, fb);
     QString clean = text;
     clean.replace(QChar::ObjectReplacementCharacter, QString());
     t.text = FromQtText(clean, IsSymbolFont(m, t.format.font));
@@ -491,7 +520,7 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
   }  ListGroups(m, block, p);
 }
 
-void TableToRows(RtfDocument& m, QTextTable* t, int zoom) {
+void TableToRows(RtfDocument& m, QTextTable* t, int zoom, const Fallback& fb) {
   const QTextTableFormat tf = t->format();
   const QVariantList defs = tf.property(kCellDefs).toList();
   const QVariantList rights = tf.property(kCellRights).toList();
@@ -522,7 +551,7 @@ void TableToRows(RtfDocument& m, QTextTable* t, int zoom) {
         const QTextBlock blk = it.currentBlock();
         if (!blk.isValid()) continue;
         RtfParagraph p;
-        BlockToParagraph(m, blk, p, zoom);
+        BlockToParagraph(m, blk, p, zoom, fb);
         p.ended = true;
         cell.paragraphs.push_back(std::move(p));
       }
@@ -584,6 +613,8 @@ char32_t SymbolToUnicode(char32_t c) {
 }
 
 char32_t UnicodeToSymbol(char32_t c) {
+  // 0 in the table marks a code that stands for itself, no sign.
+  if (c == 0) return c;
   for (char32_t s = 0x20; s < 256; ++s)
     if (Symbols().to[s] == c) return s;
   return c;
@@ -645,8 +676,29 @@ QString OpaqueLabel(const std::string& bytes) {
   return "RTF";
 }
 
+void SetDefaultFont(const RtfDocument& model, QTextDocument& doc) {
+  // The document's default face in the size of its first paragraph (RTF's 12 pt when it has none).
+  int size = 24;
+  for (const RtfBlock& b : model.blocks) {
+    if (b.isRow) continue;
+    size = b.paragraph.markFormat.size;
+    for (const RtfItem& it : b.paragraph.items)
+      if (it.kind == RtfItem::kText) {
+        size = it.format.size;
+        break;
+      }
+    break;
+  }
+  QFont f = doc.defaultFont();
+  const QString family = IsSymbolFont(model, model.DefaultFont()) ? QString() : FontName(model, model.DefaultFont());
+  if (!family.isEmpty()) f.setFamilies(QStringList{family});
+  f.setPointSizeF(std::clamp(size, 2, 3276) / 2.0);
+  doc.setDefaultFont(f);
+}
+
 void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
   doc.clear();
+  SetDefaultFont(model, doc);
   QTextCursor c(&doc);
   c.beginEditBlock();
   if (model.blocks.empty()) {
@@ -697,16 +749,17 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
 
 void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {
   m.blocks.clear();
+  const Fallback fb = FallbackOf(doc);
   for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
     if (QTextFrame* f = it.currentFrame()) {
-      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, zoom);
+      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, zoom, fb);
       continue;
     }
     const QTextBlock blk = it.currentBlock();
     if (!blk.isValid()) continue;
     if (blk.blockFormat().boolProperty(kJoiner) && blk.text().isEmpty()) continue;
     RtfBlock b;
-    BlockToParagraph(m, blk, b.paragraph, zoom);
+    BlockToParagraph(m, blk, b.paragraph, zoom, fb);
     b.paragraph.ended = true;
     m.blocks.push_back(std::move(b));
   }

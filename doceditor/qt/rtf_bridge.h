@@ -51,6 +51,10 @@ inline constexpr int kOpaqueObjectType = QTextFormat::UserObject + 1;
 // The document's contents replaced by the model's blocks (the model's header
 // gives fonts and colours). `zoom` in percent scales the shown font sizes.
 void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom);
+// The document's default font: the model's default face in the size of its
+// first paragraph. Text whose format names no face or size is shown and
+// written in it. (ModelToDocument sets it.)
+void SetDefaultFont(const RtfDocument& model, QTextDocument& doc);
 // The model's blocks inserted at the cursor (a selection's stream-in).
 void InsertModel(const RtfDocument& model, QTextCursor& cursor, int zoom);
 // The document as blocks of `model`, whose header tables give and receive

@@ -122,8 +122,10 @@ void CVeskSubDlg::Calculate(int mode) {
   progress.StepIt();
   const CRtfBufferList before = doc_->rtf;
   const auto exportsBefore = doc_->exportValues;
+  std::string shown;
   try {
     edit_->StreamOutRtf(doc_->rtf, false);
+    shown = std::string(dc::BufferText(doc_->rtf));
     progress.StepIt();
     dc::Calculate(*doc_, doc_->rtf, dc::kFormulaColour, mode);
     progress.StepIt();
@@ -136,7 +138,10 @@ void CVeskSubDlg::Calculate(int mode) {
                MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  edit_->StreamInRtf(doc_->rtf, false);
+  // A text the calculation left as it is stays on show (its markers resolved
+  // again); building a long text anew costs more than the calculation.
+  if (doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf) == shown) edit_->OnAfterStreamIn();
+  else edit_->StreamInRtf(doc_->rtf, false);
   progress.StepIt();
   progress.Destroy();
   edit_->setFocus();

@@ -146,6 +146,7 @@ CVeskSubDlg::CVeskSubDlg(CVeskSubData* doc, QWidget* parent) : grum::ui::DialogB
 
   connect(edit_, &QTextEdit::cursorPositionChanged, this, &CVeskSubDlg::UpdateFormatState);
   connect(edit_, &QTextEdit::selectionChanged, this, &CVeskSubDlg::UpdateFormatState);
+  connect(edit_, &VeskTextEdit::FormatChanged, this, &CVeskSubDlg::UpdateFormatState);
   connect(edit_, &VeskTextEdit::ZoomWheel, this, [this](int percent) {
     const bool was = loading_;
     loading_ = true;
@@ -354,8 +355,8 @@ void CVeskSubDlg::BuildCommands() {
   OnCommand(303, [this] { Align(3); });
   const std::pair<int, int> flips[] = {{304, kIdBold}, {305, kIdItalic}, {306, kIdUnderline},
                                        {307, kIdSuperscript}, {308, kIdSubscript}};
-  for (auto [menuId, button] : flips)
-    OnCommand(menuId, [this, button] {
+  for (const auto& flip : flips)
+    OnCommand(flip.first, [this, button = flip.second] {
       SetChecked(button, !IsChecked(button));
       RunCommand(button);
     });

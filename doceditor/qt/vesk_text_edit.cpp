@@ -1,6 +1,8 @@
 #include "doceditor/qt/vesk_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QUrl>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -72,6 +74,7 @@ void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
 std::string VeskTextEdit::SelectionRtf() const {
   const QTextCursor c = textCursor();
   QTextDocument tmp;
+  tmp.setDefaultFont(document()->defaultFont());
   tmp.documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
   QTextCursor t(&tmp);
   t.insertFragment(c.selection());
@@ -108,13 +111,29 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
     } else {
       base_ = m;
       base_.blocks.clear();
-      ModelToDocument(m, *document(), 100);
-      document()->setModified(false);
+      ShowModel(m);
     }
   }
   OnAfterStreamIn();
   // A loaded text is where undo stops: it never undoes the text away.
   if (!selection) document()->clearUndoRedoStacks();
+}
+
+void VeskTextEdit::ShowModel(const RtfDocument& m) {
+  // A whole text is built in a document of its own and then shown: built in
+  // the shown one, every table and paragraph would be laid out as it comes.
+  auto* fresh = new QTextDocument(this);
+  fresh->setUndoRedoEnabled(false);
+  ModelToDocument(m, *fresh, 100);
+  fresh->setUndoRedoEnabled(true);
+  fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  // The first document belongs to Qt's control, which deletes it; the later ones are ours.
+  QTextDocument* old = document();
+  const bool ours = old->parent() == this;
+  setDocument(fresh);
+  if (ours) delete old;
+  if (zoom_ != 100) ApplyZoomDevice();
+  document()->setModified(false);
 }
 
 void VeskTextEdit::InsertRtf(const std::string& rtf) {
@@ -136,7 +155,7 @@ void VeskTextEdit::LoadDefaultTemplate() {
   if (!m.Read(text)) m.Read("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20\\par}");
   base_ = m;
   base_.blocks.clear();
-  ModelToDocument(m, *document(), 100);
+  ShowModel(m);
   QTextCursor c(document());
   setTextCursor(c);
   // Default character format: no effects, Arial, 10 pt; paragraph style "Standard".
@@ -184,6 +203,11 @@ void VeskTextEdit::SetZoom(int percent) {
     return;
   }
   zoom_ = percent;
+  ApplyZoomDevice();
+  Refocus();
+}
+
+void VeskTextEdit::ApplyZoomDevice() {
   // The layout is made for a device of zoom_ % of the screen's resolution:
   // fonts, indents, tables and the page's line width grow alike, so lines
   // wrap at the same words at every zoom, and the text's formats stay as
@@ -201,61 +225,72 @@ void VeskTextEdit::SetZoom(int percent) {
   setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
   document()->markContentsDirty(0, document()->characterCount());
   viewport()->update();
-  Refocus();
 }
 
 // ---- formats ---------------------------------------------------------------------------------
 
-void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
-  const QTextCursor c = textCursor();
-  mask = kBold | kItalic | kUnderline | kStrikeOut | kSubscript | kSuperscript;
-  effects = 0;
-  auto effectsOf = [](const QTextCharFormat& f) {
-    unsigned e = 0;
-    if (f.fontWeight() >= QFont::Bold) e |= kBold;
-    if (f.fontItalic()) e |= kItalic;
-    if (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline()) e |= kUnderline;
-    if (f.fontStrikeOut()) e |= kStrikeOut;
-    if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) e |= kSubscript;
-    if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) e |= kSuperscript;
-    return e;
-  };
-  if (!c.hasSelection()) {
-    effects = effectsOf(c.charFormat());
-    return;
-  }
-  bool first = true;
-  for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
-    QTextCursor one(document());
-    one.setPosition(pos + 1);
-    const QChar ch = document()->characterAt(pos);
-    if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
-    const unsigned e = effectsOf(one.charFormat());
-    if (first) {
-      effects = e;
-      first = false;
-    } else {
-      mask &= ~(effects ^ e);
+namespace {
+
+unsigned EffectsOf(const QTextCharFormat& f) {
+  unsigned e = 0;
+  if (f.fontWeight() >= QFont::Bold) e |= VeskTextEdit::kBold;
+  if (f.fontItalic()) e |= VeskTextEdit::kItalic;
+  if (f.underlineStyle() != QTextCharFormat::NoUnderline || f.fontUnderline()) e |= VeskTextEdit::kUnderline;
+  if (f.fontStrikeOut()) e |= VeskTextEdit::kStrikeOut;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSubScript) e |= VeskTextEdit::kSubscript;
+  if (f.verticalAlignment() == QTextCharFormat::AlignSuperScript) e |= VeskTextEdit::kSuperscript;
+  return e;
+}
+
+// The distinct character formats of the text in [start, end), paragraph and
+// cell marks left out: one look per run of text, not per character, so that
+// selecting a long text costs little.
+std::vector<QTextCharFormat> FormatsIn(const QTextDocument* doc, int start, int end) {
+  std::vector<QTextCharFormat> formats;
+  std::vector<int> seen;
+  for (QTextBlock b = doc->findBlock(start); b.isValid() && b.position() < end; b = b.next()) {
+    for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment frag = it.fragment();
+      if (!frag.isValid()) continue;
+      const int fs = frag.position(), fe = fs + frag.length();
+      if (fe <= start) continue;
+      if (fs >= end) break;
+      const int index = frag.charFormatIndex();
+      if (std::find(seen.begin(), seen.end(), index) != seen.end()) continue;
+      seen.push_back(index);
+      formats.push_back(frag.charFormat());
     }
   }
-  effects &= mask;
+  return formats;
+}
+
+}  // namespace
+
+void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
+  const CharFormat f = GetCharFormat();
+  mask = f.mask;
+  effects = f.effects;
 }
 
 void VeskTextEdit::MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret) {
   QTextCursor c = textCursor();
+  // One change, one undo step: the selection's text is changed once.
+  c.beginEditBlock();
   if (bDefault) {
     // The default format: what typing at the caret uses, and the paragraph marks' format.
     c.mergeCharFormat(f);
     c.mergeBlockCharFormat(f);
-    QTextCharFormat typing = currentCharFormat();
-    typing.merge(f);
-    setCurrentCharFormat(typing);
   } else {
     if (!c.hasSelection() && wordAtCaret) c.select(QTextCursor::WordUnderCursor);
     if (c.hasSelection()) c.mergeCharFormat(f);
-    mergeCurrentCharFormat(f);
   }
+  c.endEditBlock();
+  // Typing at the caret goes on in the format; with a selection typing takes
+  // the selection's new format anyway, and Qt's merge would change the text
+  // a second time (a second undo step).
+  if (!textCursor().hasSelection()) mergeCurrentCharFormat(f);
   Refocus();
+  emit FormatChanged();
 }
 
 void VeskTextEdit::SetCharEffects(unsigned mask, unsigned effects, bool bDefault) {
@@ -273,12 +308,22 @@ void VeskTextEdit::SetCharEffects(unsigned mask, unsigned effects, bool bDefault
   MergeFormat(f, bDefault);
 }
 
-void VeskTextEdit::SetFontName(const QString& face, bool bDefault) {
+namespace {
+
+// The format of a face: "Symbol" is shown as its signs in the document's text font.
+QTextCharFormat FaceFormat(const QTextDocument* doc, const QString& face) {
   QTextCharFormat f;
-  f.setFontFamilies(QStringList{face});
+  const bool symbol = face.compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+  const QFont base = doc->defaultFont();
+  f.setFontFamilies(QStringList{symbol ? base.families().value(0, base.family()) : face});
   f.setProperty(kFontNumber, -1);
-  MergeFormat(f, bDefault);
+  f.setProperty(kSymbol, symbol);
+  return f;
 }
+
+}  // namespace
+
+void VeskTextEdit::SetFontName(const QString& face, bool bDefault) { MergeFormat(FaceFormat(document(), face), bDefault); }
 
 void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
   QTextCharFormat f;
@@ -289,9 +334,7 @@ void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
 }
 
 void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
-  QTextCharFormat f;
-  f.setFontFamilies(QStringList{face});
-  f.setProperty(kFontNumber, -1);
+  QTextCharFormat f = FaceFormat(document(), face);
   f.setProperty(kSizeHalfPoints, twips / 10);
   f.setFontPointSize(twips / 10 / 2.0);
   mergeCurrentCharFormat(f);
@@ -356,9 +399,21 @@ void VeskTextEdit::SetParagraphStyle(int style) {
   const QTextBlock last = document()->findBlock(c.selectionEnd());
   range.setPosition(last.position() + std::max(0, last.length() - 1), QTextCursor::KeepAnchor);
   range.beginEditBlock();
-  QTextBlockFormat b;
-  b.setHeadingLevel(style - 1);
-  range.mergeBlockFormat(b);
+  if (style >= 2) {
+    QTextBlockFormat b;
+    b.setHeadingLevel(style - 1);
+    range.mergeBlockFormat(b);
+  } else {
+    // "Standard" carries no level: after a paragraph with one, Qt starts the next without a character format.
+    for (QTextBlock blk = document()->findBlock(range.selectionStart()); blk.isValid(); blk = blk.next()) {
+      QTextBlockFormat b = blk.blockFormat();
+      if (b.hasProperty(QTextFormat::HeadingLevel)) {
+        b.clearProperty(QTextFormat::HeadingLevel);
+        QTextCursor(blk).setBlockFormat(b);
+      }
+      if (blk == last) break;
+    }
+  }
   QTextCharFormat f;
   f.setFontWeight(style >= 2 ? QFont::Bold : QFont::Normal);
   range.mergeCharFormat(f);
@@ -423,41 +478,38 @@ void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
 
 VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
   CharFormat r;
-  GetCharEffects(r.mask, r.effects);
   const QTextCursor c = textCursor();
-  auto sizeOf = [this](const QTextCharFormat& f) {
+  // A format without a face or size of its own shows the document's default font.
+  const QFont base = document()->defaultFont();
+  auto sizeOf = [&base](const QTextCharFormat& f) {
+    if (f.fontPointSize() > 0) return static_cast<int>(std::lround(f.fontPointSize() * 20.0));
     if (f.hasProperty(kSizeHalfPoints) && f.intProperty(kSizeHalfPoints) > 0) return f.intProperty(kSizeHalfPoints) * 10;
-    return static_cast<int>(std::lround(f.fontPointSize() * 20.0));
+    return static_cast<int>(std::lround(base.pointSizeF() * 20.0));
   };
-  auto faceOf = [](const QTextCharFormat& f) {
+  auto faceOf = [&base](const QTextCharFormat& f) {
+    if (f.boolProperty(kSymbol)) return QStringLiteral("Symbol");
     const QStringList fam = f.fontFamilies().toStringList();
-    return fam.isEmpty() ? QString() : fam.front();
+    return fam.isEmpty() ? base.families().value(0, base.family()) : fam.front();
   };
   auto colourOf = [](const QTextCharFormat& f) {
     return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
   };
   std::vector<QTextCharFormat> formats;
-  if (!c.hasSelection()) {
-    formats.push_back(currentCharFormat());
-  } else {
-    for (int pos = c.selectionStart(); pos < c.selectionEnd(); ++pos) {
-      const QChar ch = document()->characterAt(pos);
-      if (ch == QChar::ParagraphSeparator || ch == QChar(0xFDD0) || ch == QChar(0xFDD1)) continue;
-      QTextCursor one(document());
-      one.setPosition(pos + 1);
-      formats.push_back(one.charFormat());
-    }
-    if (formats.empty()) formats.push_back(c.charFormat());
-  }
+  if (c.hasSelection()) formats = FormatsIn(document(), c.selectionStart(), c.selectionEnd());
+  if (formats.empty()) formats.push_back(c.hasSelection() ? c.charFormat() : currentCharFormat());
+  r.mask = kBold | kItalic | kUnderline | kStrikeOut | kSubscript | kSuperscript;
+  r.effects = EffectsOf(formats.front());
   r.faceValid = r.sizeValid = r.colourValid = true;
   r.face = faceOf(formats.front());
   r.twips = sizeOf(formats.front());
   r.colour = colourOf(formats.front());
   for (const QTextCharFormat& f : formats) {
+    r.mask &= ~(r.effects ^ EffectsOf(f));
     if (faceOf(f) != r.face) r.faceValid = false;
     if (sizeOf(f) != r.twips) r.sizeValid = false;
     if (colourOf(f) != r.colour) r.colourValid = false;
   }
+  r.effects &= r.mask;
   return r;
 }
 
@@ -548,6 +600,18 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  // Typed in the Symbol face, a letter is the sign it stands for there (a gives α).
+  if (!ctrl && !(e->modifiers() & Qt::AltModifier) && e->text().size() == 1 && currentCharFormat().boolProperty(kSymbol)) {
+    const char32_t typed = e->text().at(0).unicode();
+    const char32_t sign = SymbolToUnicode(typed);
+    if (typed >= 0x20 && sign != typed) {
+      QTextCursor c = textCursor();
+      c.insertText(QString::fromStdU32String(std::u32string(1, sign)));
+      setTextCursor(c);
+      e->accept();
+      return;
+    }
+  }
   if (ctrl && (e->key() == Qt::Key_F || e->key() == Qt::Key_K || e->key() == Qt::Key_U)) {
     ToggleEffect(e->key() == Qt::Key_F ? kBold : e->key() == Qt::Key_K ? kItalic : kUnderline);
     e->accept();
@@ -583,8 +647,54 @@ QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
   return data;
 }
 
+namespace {
+
+// The picture a clipboard or drop holds: an image, or an image file.
+QImage PictureOf(const QMimeData* source) {
+  if (source->hasImage()) {
+    const QImage img = qvariant_cast<QImage>(source->imageData());
+    if (!img.isNull()) return img;
+  }
+  if (source->hasUrls())
+    for (const QUrl& url : source->urls())
+      if (url.isLocalFile()) {
+        const QImage img(url.toLocalFile());
+        if (!img.isNull()) return img;
+      }
+  return QImage();
+}
+
+// A picture as RTF: a PNG group at the size it has on the screen (96 dpi).
+std::string PictureRtf(const QImage& img) {
+  QByteArray png;
+  QBuffer buf(&png);
+  buf.open(QIODevice::WriteOnly);
+  img.save(&buf, "PNG");
+  std::string rtf = "{\\rtf1\\ansi{\\pict\\pngblip\\picw" + std::to_string(img.width()) + "\\pich" +
+                    std::to_string(img.height()) + "\\picwgoal" + std::to_string(img.width() * 15) + "\\pichgoal" +
+                    std::to_string(img.height() * 15) + "\r\n";
+  const QByteArray hex = png.toHex();
+  for (qsizetype at = 0; at < hex.size(); at += 128) {
+    rtf.append(hex.constData() + at, static_cast<std::size_t>(std::min<qsizetype>(128, hex.size() - at)));
+    rtf += "\r\n";
+  }
+  return rtf + "}}";
+}
+
+}  // namespace
+
+int VeskTextEdit::StreamInFromResource(const QByteArray& resource, bool selection) {
+  // The bytes as a memory file: one buffer, streamed in as RTF.
+  CRtfBufferList list;
+  char* b = list.AddBuffer(static_cast<std::size_t>(resource.size()));
+  std::copy(resource.begin(), resource.end(), b);
+  StreamInRtf(list, selection);
+  return static_cast<int>(resource.size());
+}
+
 bool VeskTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || QTextEdit::canInsertFromMimeData(source);
+  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || !PictureOf(source).isNull() ||
+         QTextEdit::canInsertFromMimeData(source);
 }
 
 void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
@@ -594,8 +704,17 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
     InsertRtf(std::string(b.constData(), static_cast<std::size_t>(b.size())));
     return;
   }
+  if (const QImage picture = PictureOf(source); !picture.isNull()) {
+    const std::string rtf = PictureRtf(picture);
+    StreamInFromResource(QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())), true);
+    return;
+  }
   if (source->hasText()) {
     textCursor().insertText(source->text());
+    return;
+  }
+  if (!QTextEdit::canInsertFromMimeData(source)) {
+    Message("OleRichEditCtrl", "Der Inhalt der Zwischenablage kann nicht eingefügt werden.", MB_OK | MB_ICONINFORMATION);
     return;
   }
   QTextEdit::insertFromMimeData(source);
@@ -683,8 +802,7 @@ void VeskTextEdit::OnAfterStreamIn() {
   // "$SYMBOL_D$": the diameter sign of the Symbol font.
   for (QTextCursor f = doc->find("$SYMBOL_D$"); !f.isNull(); f = doc->find("$SYMBOL_D$", f)) {
     QTextCharFormat cf = f.charFormat();
-    cf.setFontFamilies(QStringList{"Symbol"});
-    cf.setProperty(kFontNumber, -1);
+    cf.merge(FaceFormat(doc, "Symbol"));
     f.insertText(QString(QChar(0x2205)), cf);
   }
   // "$FC2$" … "$FC0$": formula colour.

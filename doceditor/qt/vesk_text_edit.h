@@ -45,6 +45,10 @@ class VeskTextEdit : public QTextEdit {
   // The list's document replaces the whole text or the selection; a list of
   // no or several buffers loads the template instead. Then OnAfterStreamIn.
   void StreamInRtf(const CRtfBufferList& list, bool selection);
+  // RTF held in memory (a resource of the program, or one made here such as
+  // a pasted picture) streamed in for the whole text or the selection;
+  // returns the bytes read.
+  int StreamInFromResource(const QByteArray& resource, bool selection = false);
   // An empty document from the template (Arial 10 pt, style "Standard").
   void LoadDefaultTemplate();
 
@@ -156,6 +160,9 @@ class VeskTextEdit : public QTextEdit {
  signals:
   // Ctrl + wheel changed the zoom (the parent shows it).
   void ZoomWheel(int percent);
+  // A character format was set (by a key or a call): the parent shows the
+  // state again, also when the caret did not move.
+  void FormatChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
@@ -167,6 +174,10 @@ class VeskTextEdit : public QTextEdit {
  private:
   std::string SelectionRtf() const;
   void InsertRtf(const std::string& rtf);
+  // The model as the whole text (the undo history starts afresh).
+  void ShowModel(const RtfDocument& m);
+  // The layout's device for the zoom.
+  void ApplyZoomDevice();
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   void Refocus();

@@ -74,7 +74,7 @@ RtfToken RtfLexer::Next() {
     return t;
   }
   std::size_t e = pos_ + 1;
-  while (e < src_.size() && IsLetter(src_[e]) && e - pos_ <= 32) ++e;
+  while (e < src_.size() && IsLetter(src_[e]) && (whole_ || e - pos_ <= 32)) ++e;
   t.kind = RtfToken::Kind::Word;
   t.name = src_.substr(pos_ + 1, e - pos_ - 1);
   bool neg = false;
@@ -96,7 +96,8 @@ RtfToken RtfLexer::Next() {
   }
   if (e < src_.size() && src_[e] == ' ') ++e;  // the delimiting blank belongs to the word
   pos_ = e;
-  if (t.name == "bin") {
+  if (t.name == "bin" &&
+      !(whole_ && t.hasParam && t.param > 0 && static_cast<std::size_t>(t.param) > src_.size() - pos_)) {
     t.kind = RtfToken::Kind::Binary;
     std::size_t n = t.hasParam && t.param > 0 ? static_cast<std::size_t>(t.param) : 0;
     if (n > src_.size() - pos_) n = src_.size() - pos_;

@@ -31,12 +31,19 @@ struct RtfToken {
 class RtfLexer {
  public:
   explicit RtfLexer(std::string_view src) : src_(src) {}
+  // With `whole`, a control word is one token however many letters it has
+  // (else a name ends after 32 letters and the rest reads as text), and a
+  // \binN whose N bytes the text does not hold is an ordinary control word,
+  // so that what follows it is read as RTF again: the editor keeps every
+  // character of such a text where it was.
+  RtfLexer(std::string_view src, bool whole) : src_(src), whole_(whole) {}
   RtfToken Next();
   std::size_t position() const { return pos_; }
 
  private:
   std::string_view src_;
   std::size_t pos_ = 0;
+  bool whole_ = false;
 };
 
 // Appends the token in a form that reads back as the same token (control

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QFontMetrics>
+#include <QTextCursor>
+#include <cstdlib>
 #include <QImage>
 #include <QScrollBar>
 #include <QTextBrowser>
@@ -109,6 +112,43 @@ TEST(RichTextViewPictures, AReportLoadedAgainShowsItsOwnPictures) {
   // And a plain text after a report shows no picture at all.
   view.SetText("Ausgabedatei nicht vorhanden!");
   EXPECT_EQ(CountPixels(view.grab().toImage(), Qt::blue), 0);
+}
+
+}  // namespace
+}  // namespace grum::ui
+
+namespace grum::ui {
+namespace {
+
+// Symbol-font text of a report is shown as Greek letters in a font that has
+// them, whichever font answers to "Symbol" here.
+TEST(RichTextViewSymbols, GreekLettersAreShownWithGlyphsThatExist) {
+  test::TempDir dir;
+  const std::string file = dir.file("griechisch.rtf");
+  test::WriteFile(file,
+                  "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}"
+                  "\\pard\\f0\\fs20 Spannung {\\f1 s} = 1.5, Winkel {\\f1 a} = 30\\par }");
+  RichTextView view;
+  view.resize(400, 200);
+  ASSERT_TRUE(test::ShowAndExpose(&view));
+  ASSERT_EQ(view.LoadRtfFile(file), 0);
+  for (char32_t greek : {U'\u03C3', U'\u03B1'}) {
+    const QString sign = QString::fromStdU32String(std::u32string(1, greek));
+    const QTextCursor found = view.document()->find(sign);
+    ASSERT_FALSE(found.isNull());
+    const QFont font = found.charFormat().font().resolve(view.document()->defaultFont());
+    EXPECT_NE(font.family(), "Symbol");
+    EXPECT_TRUE(QFontMetrics(font).inFontUcs4(greek)) << font.family().toStdString();
+  }
+  // The golden pre-text as the report shows it.
+  ASSERT_EQ(view.LoadRtfFile(test::SourcePath("tests/doceditor/data/pretext_golden.rtf")), 0);
+  const QTextCursor alpha = view.document()->find(QString::fromStdU32String(U"Winkel \u03B1"));
+  ASSERT_FALSE(alpha.isNull());
+  EXPECT_TRUE(QFontMetrics(alpha.charFormat().font().resolve(view.document()->defaultFont())).inFontUcs4(U'\u03B1'));
+  if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) {
+    view.resize(700, 500);
+    view.grab().save(QString(shot) + "/report_view_golden_pretext.png");
+  }
 }
 
 }  // namespace

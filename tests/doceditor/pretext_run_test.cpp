@@ -8,6 +8,8 @@
 #include "docbase/formula/parser.h"
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/core/script_session.h"
+#include "platform/fs/fs.h"
+#include "services/files/files.h"
 #include "services/settings/regsettings.h"
 #include "tests/support/testsupport.h"
 
@@ -67,6 +69,29 @@ TEST(PreTextRun, MacroFilesDefaultsSettingsAndForeignScripts) {
   GetMacroFileNames(maker, user);
   EXPECT_EQ(fs::path(maker).filename(), "ScriptZEP.lua");
   EXPECT_EQ(fs::path(user).filename(), "ScriptUSER.lua");
+  // The user's file belongs to the user's settings, not to the program's data.
+  EXPECT_EQ(fs::path(user).parent_path(), fs::path(grum::fs::ConfigDir()));
+  EXPECT_NE(fs::path(user).parent_path(), fs::path(grum::GetSuiteRootFolder()));
+  {
+    // One that an older installation kept in the program's data is read where it is, until the user has one.
+    const fs::path old = fs::path(grum::GetSuiteRootFolder()) / "ScriptUSER.lua";
+    fs::create_directories(old.parent_path());
+    grum::test::WriteFile(old.string(), "function old_one() return 1 end\n");
+    GetMacroFileNames(maker, user);
+    EXPECT_EQ(fs::path(user), old);
+    ScriptSession olds;
+    EXPECT_TRUE(LoadMacroFiles(CVeskSubData{}, olds, true));
+    double r = 0;
+    std::string rt;
+    EXPECT_TRUE(olds.Call("old_one", {}, &r, &rt));
+    const fs::path own = fs::path(grum::fs::ConfigDir()) / "ScriptUSER.lua";
+    fs::create_directories(own.parent_path());
+    grum::test::WriteFile(own.string(), "function own_one() return 2 end\n");
+    GetMacroFileNames(maker, user);
+    EXPECT_EQ(fs::path(user), own);
+    fs::remove(old);
+    fs::remove(own);
+  }
 
   const std::string userFile = (home.path() / "eigene Makros.lua").string();
   grum::test::WriteFile(userFile, "function twice(x) return 2 * x end\n");

@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -691,6 +693,189 @@ TEST(VeskPageInHost, AcceleratorsAreScopedToThePage) {
   page->SizeCombo()->lineEdit()->setFocus();
   QTest::keyClick(page->SizeCombo()->lineEdit(), Qt::Key_M, Qt::AltModifier);
   EXPECT_EQ(page->calls, (std::vector<std::string>{"Calculate(-1)", "InsertDatabaseValues"}));
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// The size a character is shown in: its format's own, else the document's default font's.
+double ShownPoints(VeskTextEdit& e, const QString& text) {
+  const QTextCursor c = e.document()->find(text, 0, QTextDocument::FindCaseSensitively);
+  if (c.isNull()) return -1;
+  QTextCursor at(e.document());
+  at.setPosition(c.selectionStart() + 1);
+  return at.charFormat().font().resolve(e.document()->defaultFont()).pointSizeF();
+}
+
+QWidget* Focus() { return QApplication::focusWidget(); }
+
+// Whatever way text gets in, the size it is shown in is the size written
+// (\fs, half points) and the size box shows it; in a text of 10 pt that is 10 pt.
+TEST_F(VeskPage, TypedTextIsWrittenInTheSizeItIsShownIn) {
+  const std::string withTable =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 Oben\\par\r\n"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\row\r\n}";
+  struct Case {
+    const char* name;
+    std::string text;  // empty: a new pre-text from the template
+    std::function<void()> type;
+    std::vector<QString> words;
+  };
+  auto keys = [](const char* s) { QTest::keyClicks(Focus(), s); };
+  auto key = [](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(Focus(), k, m); };
+  const Case cases[] = {
+      {"Return in an empty text", "", [&] { keys("eins"); key(Qt::Key_Return); keys("zwei"); }, {"eins", "zwei"}},
+      {"Return twice", "", [&] { keys("eins"); key(Qt::Key_Return); key(Qt::Key_Return); keys("drei"); }, {"eins", "drei"}},
+      {"after a table", withTable, [&] { key(Qt::Key_End, Qt::ControlModifier); keys("unten"); key(Qt::Key_Return); keys("weiter"); }, {"Oben", "unten", "weiter"}},
+      {"in a table cell", withTable, [&] { key(Qt::Key_End, Qt::ControlModifier); key(Qt::Key_Up); keys("Zelle"); key(Qt::Key_Return); keys("mehr"); }, {"Oben", "Zelle", "mehr"}},
+      {"after an F9 line", "", [&] { keys("a = 1"); key(Qt::Key_F9); key(Qt::Key_Return); keys("b = a"); key(Qt::Key_F9); key(Qt::Key_Return); keys("Text"); }, {"a = 1", "b = a", "Text"}},
+      {"after a heading", "", [&] { key(Qt::Key_2, Qt::AltModifier); keys("Titel"); key(Qt::Key_Return); keys("Absatz"); }, {"Titel", "Absatz"}},
+      {"paste of plain text", "", [&] {
+         QApplication::clipboard()->setText("kopiert");
+         keys("vor"); key(Qt::Key_Return); key(Qt::Key_V, Qt::ControlModifier);
+       }, {"vor", "kopiert"}},
+      {"undo", "", [&] { keys("eins"); key(Qt::Key_Return); keys("zwei"); key(Qt::Key_Z, Qt::ControlModifier); keys("drei"); key(Qt::Key_Return); keys("vier"); }, {"eins", "drei", "vier"}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    if (k.text.empty()) Edit().StreamInRtf(CRtfBufferList{}, false);
+    else Load(k.text);
+    Edit().setFocus();
+    ASSERT_EQ(Focus(), &Edit());
+    k.type();
+    auto* size = qobject_cast<QComboBox*>(page_.Item(11524));
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->currentText(), "10") << "the size box shows where the caret is";
+    const RtfDocument m = Model();
+    for (const QString& w : k.words) {
+      SCOPED_TRACE(w.toStdString());
+      EXPECT_DOUBLE_EQ(ShownPoints(Edit(), w), 10.0);
+      const RtfItem* run = nullptr;
+      for (const RtfBlock& b : m.blocks) {
+        std::vector<const RtfParagraph*> paras{&b.paragraph};
+        if (b.isRow)
+          for (const RtfCell& c : b.row.cells)
+            for (const RtfParagraph& p : c.paragraphs) paras.push_back(&p);
+        for (const RtfParagraph* p : paras)
+          for (const RtfItem& it : p->items)
+            if (it.kind == RtfItem::kText && it.text.find(w.toStdString()) != std::string::npos) run = &it;
+      }
+      ASSERT_NE(run, nullptr);
+      EXPECT_EQ(run->format.size, 20);
+    }
+    // What was written shows the same after it is read again (F5, reopening).
+    VeskTextEdit again;
+    again.StreamInRtf(SubList(Out()), false);
+    for (const QString& w : k.words) EXPECT_DOUBLE_EQ(ShownPoints(again, w), 10.0) << w.toStdString();
+  }
+}
+
+// One format change is one undo step, and the toolbar shows what Ctrl+F/K/U set.
+TEST_F(VeskPage, FormatKeysAreOneUndoStepAndShowOnTheToolbar) {
+  struct Case {
+    const char* name;
+    Qt::Key key;
+    int button;
+    std::function<bool(const RtfCharFormat&)> on;
+  };
+  const Case cases[] = {
+      {"bold", Qt::Key_F, 11503, [](const RtfCharFormat& f) { return f.bold; }},
+      {"italic", Qt::Key_K, 11504, [](const RtfCharFormat& f) { return f.italic; }},
+      {"underline", Qt::Key_U, 11505, [](const RtfCharFormat& f) { return f.underline == RtfCharFormat::kUlSingle; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    // On a selection: one Ctrl+Z takes it back.
+    Load(kSubText);
+    Select("eins");
+    QTest::keyClick(Focus(), k.key, Qt::ControlModifier);
+    EXPECT_TRUE(k.on(RunOf(Model(), "eins")->format));
+    EXPECT_TRUE(page_.Button(k.button)->isChecked());
+    QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(k.on(RunOf(Model(), "eins")->format));
+    EXPECT_EQ(PlainText(Model()), "Erste Zeile eins\nZweite Zeile zwei\n");
+    EXPECT_FALSE(Edit().document()->isUndoAvailable()) << "nothing more to undo";
+
+    // At the caret: the button shows it at once, and typing goes on in it.
+    Load(kSubText);
+    QTextCursor c = Edit().textCursor();
+    c.movePosition(QTextCursor::End);
+    Edit().setTextCursor(c);
+    page_.UpdateFormatState();
+    EXPECT_FALSE(page_.Button(k.button)->isChecked());
+    QTest::keyClick(Focus(), k.key, Qt::ControlModifier);
+    EXPECT_TRUE(page_.Button(k.button)->isChecked());
+    QTest::keyClicks(Focus(), "neu");
+    EXPECT_TRUE(k.on(RunOf(Model(), "neu")->format));
+    QTest::keyClick(Focus(), k.key, Qt::ControlModifier);
+    EXPECT_FALSE(page_.Button(k.button)->isChecked());
+  }
+  // The size box and the colour: one step each as well.
+  Load(kSubText);
+  Select("eins");
+  page_.SelectTextHeight(5);
+  EXPECT_NE(RunOf(Model(), "eins")->format.size, 20);
+  QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(RunOf(Model(), "eins")->format.size, 20);
+  EXPECT_FALSE(Edit().document()->isUndoAvailable());
+  Select("eins");
+  Edit().SetTextColor(QColor(255, 0, 0));
+  EXPECT_NE(RunOf(Model(), "eins")->format.colour, 0);
+  QTest::keyClick(Focus(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(RunOf(Model(), "eins")->format.colour, 0);
+  EXPECT_FALSE(Edit().document()->isUndoAvailable());
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// Symbol-font letters show as Greek in a font that has them (whatever font
+// answers to "Symbol" here), are written back as the Symbol font's codes, and
+// typing in the Symbol face gives the sign the letter stands for.
+TEST_F(VeskPage, SymbolLettersAreShownAsGreekThatExists) {
+  Load(grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")));
+  auto shownFont = [this](char32_t c) {
+    const QTextCursor found = Edit().document()->find(QString::fromStdU32String(std::u32string(1, c)));
+    EXPECT_FALSE(found.isNull());
+    return found.charFormat().font().resolve(Edit().document()->defaultFont());
+  };
+  const QFont alpha = shownFont(U'\u03B1');
+  EXPECT_NE(alpha.family(), "Symbol");
+  EXPECT_TRUE(QFontMetrics(alpha).inFontUcs4(U'\u03B1')) << alpha.family().toStdString();
+  EXPECT_EQ(Out(), grum::test::ReadFile(grum::test::SourcePath("tests/doceditor/data/pretext_golden.rtf")));
+  // The face box knows the letter as Symbol.
+  Select(QString::fromStdU32String(U"\u03B1"));
+  page_.UpdateFormatState();
+  EXPECT_TRUE(page_.Button(40049)->isChecked());
+
+  // Typing in the Symbol face.
+  Load(kSubText);
+  QTextCursor c = Edit().textCursor();
+  c.movePosition(QTextCursor::End);
+  Edit().setTextCursor(c);
+  Click(40049);
+  EXPECT_TRUE(page_.Button(40049)->isChecked());
+  Edit().setFocus();
+  QTest::keyClicks(QApplication::focusWidget(), "s");
+  Click(40049);
+  Edit().setFocus();
+  QTest::keyClicks(QApplication::focusWidget(), " = 1.5");
+  EXPECT_TRUE(Edit().document()->toPlainText().endsWith(QString::fromStdU32String(U"\u03C3 = 1.5")));
+  EXPECT_TRUE(QFontMetrics(shownFont(U'\u03C3')).inFontUcs4(U'\u03C3'));
+  const RtfDocument m = Model();
+  const RtfItem* sigma = nullptr;
+  for (const RtfItem& it : m.blocks.back().paragraph.items)
+    if (it.kind == RtfItem::kText && it.text == "s") sigma = &it;
+  ASSERT_NE(sigma, nullptr) << Out();
+  EXPECT_EQ(FontOf(m, sigma), "Symbol");
+  EXPECT_EQ(sigma->text, "s");
+  EXPECT_EQ(FontOf(m, RunOf(m, " = 1.5")), "Arial");
 }
 
 }  // namespace

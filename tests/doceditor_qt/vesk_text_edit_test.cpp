@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 #include <QWheelEvent>
 
 #include "doceditor/core/formula_lines.h"
@@ -270,6 +273,44 @@ TEST_F(VeskEditor, PicturesAndObjectsSurviveEditing) {
   EXPECT_NE(out.find("{\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}"), std::string::npos);
 }
 
+// Texts the editor cannot show as they are: it shows what it can, keeps every
+// character and writes back what it read, in time linear in the text.
+TEST_F(VeskEditor, HostileTextsKeepEveryCharacter) {
+  const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 ";
+  struct Case {
+    const char* name;
+    std::string body;
+    QString shown;  // text the window shows
+    std::string written = {};  // the body as written, when not the same bytes
+  };
+  const Case cases[] = {
+      // The count that runs past the text's end goes (it would swallow what follows), every character stays.
+      {"binary longer than the text", "Vor {\\*\\blipuid \\bin2147483647 " + std::string(2000, 'z') + "} Nach dem Bild\\par\r\nZweite Zeile\\par\r\n",
+       "Nach dem Bild\nZweite Zeile", "Vor {\\*\\blipuid \\bin0 " + std::string(2000, 'z') + "} Nach dem Bild\\par\r\nZweite Zeile\\par\r\n"},
+      {"binary longer than the text, group unclosed", "Vor {\\*\\blipuid \\bin99999 zzz Rest\\par\r\n", "Vor ",
+       "Vor {\\*\\blipuid \\bin0 zzz Rest\\par\r\n"},
+      {"control word of 200000 letters", "Vor \\" + std::string(200000, 'q') + " Nach dem Wort\\par\r\n", "Vor Nach dem Wort"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string text = head + k.body + "}";
+    VeskTextEdit e;
+    e.StreamInRtf(EditList(text), false);
+    QString plain = e.document()->toPlainText();
+    plain.remove(QChar::ObjectReplacementCharacter);
+    EXPECT_TRUE(plain.contains(k.shown)) << plain.left(200).toStdString();
+    const std::string out = EditOut(e);
+    // The body's bytes are all written again (the editor writes its own line ends).
+    std::string want = k.written.empty() ? k.body : k.written, got = out;
+    for (std::string* s : {&want, &got}) s->erase(std::remove_if(s->begin(), s->end(), [](char c) { return c == '\r' || c == '\n'; }), s->end());
+    EXPECT_NE(got.find(want.substr(0, want.size() - 4)), std::string::npos) << got.substr(0, 300);
+    // And read again the same.
+    VeskTextEdit again;
+    again.StreamInRtf(EditList(out), false);
+    EXPECT_EQ(EditOut(again), out);
+  }
+}
+
 TEST_F(VeskEditor, FormulaMarksAndMarkers) {
   VeskTextEdit e;
   e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 a = 1 $FC2$b = 2$FC0$ c\\par"
@@ -468,6 +509,66 @@ TEST_F(VeskEditor, RealPreTextOnScreen) {
   const QImage img = e.grab().toImage();
   EXPECT_TRUE(grum::test::HasContent(img));
   if (const char* shot = std::getenv("GRUM_SCREENSHOT_DIR")) img.save(QString(shot) + "/vesk_text_edit.png");
+}
+
+}  // namespace
+}  // namespace grum::doceditor::qt
+
+namespace grum::doceditor::qt {
+namespace {
+
+// A pasted picture (an image or an image file; a drop takes the same way)
+// becomes a PNG picture of the text, written as
+// RTF and read back as the same picture; what cannot be pasted says so.
+TEST_F(VeskEditor, PicturesArePasted) {
+  QImage img(12, 7, QImage::Format_RGB32);
+  img.fill(QColor(10, 200, 30));
+  grum::test::TempDir dir;
+  const std::string file = dir.file("bild.png");
+  ASSERT_TRUE(img.save(QString::fromStdString(file)));
+  struct Case {
+    const char* name;
+    std::function<QMimeData*()> data;
+  };
+  const Case cases[] = {
+      {"image", [&] { auto* d = new QMimeData; d->setImageData(img); return d; }},
+      {"image file", [&] { auto* d = new QMimeData; d->setUrls({QUrl::fromLocalFile(QString::fromStdString(file))}); return d; }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    VeskTextEdit e;
+    e.StreamInRtf(EditList("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Vor Nach\\par\r\n}"), false);
+    SelectText(e, "Nach");
+    e.moveCursor(QTextCursor::StartOfWord);
+    QApplication::clipboard()->setMimeData(k.data());
+    ASSERT_TRUE(e.canPaste());
+    e.paste();
+    const std::string out = EditOut(e);
+    const std::size_t at = out.find("{\\pict\\pngblip\\picw12\\pich7\\picwgoal180\\pichgoal105");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_LT(out.find("Vor "), at);
+    EXPECT_GT(out.find("Nach"), at);
+    // The hex is the PNG of the picture.
+    const std::size_t hexStart = out.find_first_of("0123456789abcdef", out.find("pichgoal105") + 11);
+    std::string hex = out.substr(hexStart, out.find('}', at) - hexStart);
+    std::erase_if(hex, [](char c) { return c == '\r' || c == '\n'; });
+    const QImage back = QImage::fromData(QByteArray::fromHex(QByteArray::fromStdString(hex)), "PNG");
+    EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), img);
+    // One undo step takes it away.
+    e.undo();
+    EXPECT_EQ(EditOut(e).find("\\pict"), std::string::npos);
+    EXPECT_TRUE(messages_.texts().empty());
+  }
+  // Nothing usable: a message, and the text stays.
+  VeskTextEdit e;
+  e.StreamInRtf(EditList("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 Vor\\par\r\n}"), false);
+  const std::string before = EditOut(e);
+  auto* odd = new QMimeData;
+  odd->setData("application/x-unbekannt", "xyz");
+  QApplication::clipboard()->setMimeData(odd);
+  e.paste();
+  EXPECT_EQ(EditOut(e), before);
+  EXPECT_EQ(messages_.texts().size(), 1u);
 }
 
 }  // namespace
