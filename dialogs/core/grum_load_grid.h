@@ -40,6 +40,12 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   void OnContextMenuCommand(int row, int col, UINT id) override;
   void OnSelectingCell(int row, int col) override;
   void OnRButtonUp(CPoint p) override;
+  // What each pasted cell left for the whole table: the column widths and
+  // the preview's drawings, once.
+  void OnPasteEnded() override;
+  // The pasted line's load is checked as a whole (its cells one by one would
+  // pass through states no load is meant to have).
+  void OnPasteLineEnded(int row) override;
 
   // false: the loads from the data; true: the edit of the focus cell, checked
   // and written into the data when it changed something.
@@ -64,6 +70,8 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   // reported and dropped. `editedLoad`: the one load a cell's edit changed
   // (-1: any may have, as after a deletion or copy).
   void Validate(bool growOnly, int editedLoad = -1);
+  // Validate for the edit of one cell; in a paste, once its line is in.
+  void ValidateEdit(bool growOnly, int editedLoad);
   void FollowLoadCases(bool growOnly);
   // "Lastübernahme" on a cell: the chosen value's name becomes its formula.
   void TakeOverValue(int row, int col);
@@ -90,4 +98,8 @@ class CGrumLoadGrid : public CZEPGridCtrl {
   bool busy_ = false;  // set while code, not the user, fills the cells
   bool headersSet_ = false;  // the length and value headings were written once
   bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
+  bool pasteOwed_ = false;   // a paste changed loads: widths and drawings are made when it ends
+  bool lineOwed_ = false;    // the pasted line changed its load: checked when the line is in
+  bool lineGrowOnly_ = false;
+  int lineLoad_ = -1;
 };
