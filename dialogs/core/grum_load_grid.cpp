@@ -218,6 +218,7 @@ void CGrumLoadGrid::ExchangeData(bool save) {
 
 void CGrumLoadGrid::OnPasteEnded() {
   OnPasteLineEnded(-1);
+  CZEPGridCtrl::OnPasteEnded();
   if (!pasteOwed_ || !data_) return;
   pasteOwed_ = false;
   AdjustColumnWidths();

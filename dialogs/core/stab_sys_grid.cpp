@@ -246,6 +246,7 @@ void CStabSysGrid::TakeOver(int row, int col) {
 }
 
 void CStabSysGrid::OnPasteEnded() {
+  CZEPGridCtrl::OnPasteEnded();
   if (refillOwed_) CStabSysGrid::ExchangeData(false);
   if (systemOwed_) OnSystemChanged();
   refillOwed_ = systemOwed_ = false;

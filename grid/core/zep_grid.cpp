@@ -546,8 +546,18 @@ int CZEPGridCtrl::GetTotalRowHeight() const {
   return sum;
 }
 
+void CZEPGridCtrl::OnPasteEnded() {
+  if (!widthsOwed_) return;
+  widthsOwed_ = false;
+  AdjustColumnWidths();
+}
+
 void CZEPGridCtrl::AdjustColumnWidths() {
   if (!m_bSetUp || m_nRows == 0) return;
+  if (Pasting()) {
+    widthsOwed_ = true;
+    return;
+  }
   const std::vector<int> widths = WeightedWidths(m_colWeights, m_colVisible, m_colMinWidths, GetClientRect().Width());
   for (int c = 0; c < GetColumnCount() && c < int(widths.size()); ++c) SetColumnWidth(c, widths[std::size_t(c)]);
   ExpandLastColumn();
