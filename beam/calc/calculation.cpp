@@ -157,6 +157,7 @@ class Driver {
     ++t_.solverRuns;
     const int r = HaveConcrete() ? BuildModelFromData(*ctx_, d_, 0, e, &concrete_) : 1;
     bool ok = false;
+    ctx_->combination = e + 1;
     if (r == 0) {
       SolverResults out;
       if (Solve(*ctx_, tension, out) >= 0) {

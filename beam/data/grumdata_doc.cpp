@@ -316,6 +316,16 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
       }
       Teil.push_back(std::clamp(v, 0, limits::kMaxPartsPerBar));
     }
+    // Results of a bedding stiffer than the module accepts were not made by
+    // a calculation that checks it (an older one stored results that broke
+    // equilibrium): they are never used, the calculation says why it stops.
+    for (std::size_t k = 0; k < Bettung.Abschnitte.size() && !Teil.empty() && !resultsDamaged_; ++k) {
+      const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
+      if (!(ks > limits::kMaxBeddingModulus)) continue;
+      problems.push_back(
+          TrFormat(kSectionData, text::kResultsOfStiffBedding, static_cast<int>(k) + 1, ks, limits::kMaxBeddingModulus));
+      resultsDamaged_ = true;
+    }
     for (RElem s = RIDOZ_FindFirstChild(result, "StabLaengen"); s != 0; s = RIDOZ_FindNextChild(s, "StabLaengen"))
       StabLaengen.push_back(RIDOZ_GetDouble(s, "Laenge"));
     for (RElem k = RIDOZ_FindFirstChild(result, "Dukt"); k != 0; k = RIDOZ_FindNextChild(k, "Dukt")) {

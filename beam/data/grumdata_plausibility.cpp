@@ -17,10 +17,13 @@ namespace {
 // Pages of the main dialog, grids by their index on the page, and the
 // columns of those grids as they are shown.
 constexpr int kPageSystem = 2;
+constexpr int kPageBedding = 3;
 constexpr int kPageLoads = 4;
 constexpr int kGridSystem = 0;     // system page: fields, sections and supports
 constexpr int kGridLoadCases = 0;  // load page: the load cases
 constexpr int kGridLoads = 1;      // load page: the loads
+constexpr int kGridBedding = 0;    // bedding page: the sections
+constexpr int kColBeddingKs = 6;   // bedding grid: "Bettungsziffer ks"
 constexpr int kColLength = 2;      // system grid: "Länge"
 constexpr int kColSection = 4;     // system grid: "Querschnitt" (the section dialog)
 constexpr int kColNode = 5;        // load grid: "Knoten"
@@ -122,6 +125,18 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     const CQuer& q = Querschnitte[i];
     CheckSectionEnd(list, q, static_cast<int>(i), false);
     if (q.art == 1) CheckSectionEnd(list, q, static_cast<int>(i), true);
+  }
+
+  // A modulus the page would refuse, read from a file: said here, not clamped.
+  for (std::size_t k = 0; k < Bettung.Abschnitte.size(); ++k) {
+    const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
+    if (ks > grum::beam::data::kMaxBeddingModulus)
+      Add(list,
+          Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %.6g kN/m³ ist größer als %.0f kN/m³ "
+                                   "(steifer als Fels) und nicht zulässig."),
+                  static_cast<int>(k) + 1, ks, grum::beam::data::kMaxBeddingModulus),
+          {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs,
+           "Bettungsziffer ks"});
   }
 
   if (maxLF < 1)

@@ -21,5 +21,10 @@ inline constexpr std::size_t kMaxEnvelopeDoubles = std::size_t{1} << 25;
 std::size_t EnvelopeLimit();
 std::size_t SetEnvelopeLimit(std::size_t doubles);
 inline constexpr int kSoilLayers = 10;          // soil layers of one bedding section
+// Largest bedding modulus ks, kN/m³: ten times sound rock (about 1e6 kN/m³),
+// so no real ground is refused; a stiffer "bedding" is a rigid support and
+// belongs in the support table. The page refuses more, and a stored file
+// with more is stopped by the calculation with its message, never clamped.
+inline constexpr double kMaxBeddingModulus = 1.0e7;
 
 }  // namespace grum::beam::data

@@ -322,11 +322,17 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
     in.start = Dims(q, false);
     in.end = Dims(q, true);
     // The last bedding section covering the field wins.
-    for (const CBettung::Bett_Struct& b : data.Bettung.Abschnitte) {
+    for (std::size_t s = 0; s < data.Bettung.Abschnitte.size(); ++s) {
+      const CBettung::Bett_Struct& b = data.Bettung.Abschnitte[s];
       if (b.StartPos <= k && k < b.EndPos) {
         in.bedded = true;
         in.bettungsziffer = b.Bettungsziffer.GetValue();
         in.bettungsbreite = b.Bettungsbreite.GetValue();
+        if (in.bettungsziffer > grum::beam::data::kMaxBeddingModulus) {
+          ShowBuildMessageF(model_text::kBeddingModulus, static_cast<int>(s) + 1, in.bettungsziffer,
+                            grum::beam::data::kMaxBeddingModulus);
+          return 1;
+        }
       }
     }
     std::string message;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "beam/solver/bar_element.h"
 #include "beam/solver/matrix_blocks.h"
@@ -23,18 +25,6 @@ void ApplyField(const double* f, double* z, int cols) {
     double* zc = z + 4 * c;
     const double a = zc[0], b = zc[1], m = zc[2], v = zc[3];
     for (int i = 0; i < 4; ++i) zc[i] = f[i] * a + f[i + 4] * b + f[i + 8] * m + f[i + 12] * v;
-  }
-}
-
-void AddPartLoads(const CBeamSolver& bar, int part, const PartTransfer& t, double* z, int nLC) {
-  for (int r = bar.partLoadStart[part]; r < bar.partLoadStart[part + 1]; ++r) {
-    const PartLoad& pl = bar.partLoads[bar.partLoadOrder[r]];
-    if (pl.loadCase < 1 || pl.loadCase > nLC) continue;
-    double* zc = z + 4 * (pl.loadCase - 1);
-    if (pl.component == kComponentForce)
-      t.AddLoadTerm(pl.kind, 0.0, pl.va, 0.0, pl.ve, zc);
-    else if (pl.component == kComponentMoment)
-      t.AddLoadTerm(pl.kind, pl.va, 0.0, pl.ve, 0.0, zc);
   }
 }
 
@@ -63,9 +53,8 @@ void Mul2(const double* a, const double* b, double* p, bool transposeA = false) 
     }
 }
 
-bool AnyReleased(const CBeamSolver& bar) {
-  return IsReleased(bar.startFlags[0]) || IsReleased(bar.startFlags[1]) || IsReleased(bar.endFlags[0]) ||
-         IsReleased(bar.endFlags[1]);
+bool AnyReleased(const double* sf, const double* ef) {
+  return IsReleased(sf[0]) || IsReleased(sf[1]) || IsReleased(ef[0]) || IsReleased(ef[1]);
 }
 
 // Element relation of a bar with released degrees of freedom. With x the two
@@ -78,10 +67,9 @@ bool AnyReleased(const CBeamSolver& bar) {
 // K(a, e) = -Ea^T Pc S_e, K(e, e) = Ee^T Qe U22' S_e, K(e, a) = K(a, e)^T,
 // with Pc and Qe keeping only the connected start and end rows.
 // Returns false when the bar has no stiffness (a mechanism by its releases).
-bool ReleasedRelation(const CBeamSolver& bar, const double* U, const double* R, int nLC, const double* Ea,
-                      const double* Ee, double* Kfull, double* S, double* x0Block, double* endForces) {
-  const double* sf = bar.startFlags.data();
-  const double* ef = bar.endFlags.data();
+bool ReleasedRelation(const double* sf, const double* ef, const double* U, const double* R, int nLC,
+                      const double* Ea, const double* Ee, double* Kfull, double* S, double* x0Block,
+                      double* endForces) {
   double Uc[16], Ur[16];
   std::copy(U, U + 16, Uc);
   MoveReleasedColumns(sf, 2, Uc, 4, 4);
@@ -149,6 +137,137 @@ bool ReleasedRelation(const CBeamSolver& bar, const double* U, const double* R, 
   return true;
 }
 
+
+// A bedded part is cut into segments short against the bedding's decay
+// length: the transfer matrix of a segment grows like exp(rho) with
+// rho = sqrt(2|beta| + sqrt(kappa)) (about 1.41 lambda l for a Winkler
+// bedding), and the stiffness of an element made of such matrices, or the
+// states carried through it, lose about exp(2 rho) in precision. Segments
+// keep rho at most the element span (kElementSpan), and consecutive segments
+// are joined into one element of the stiffness method only while their rho
+// adds up to at most that, so that no element spans more than about 0.7
+// decay lengths. A beam whose bedding stays below that (every ordinary one)
+// keeps one element per bar, as it always had.
+// Segments of one solution at most: a bedding that would need more is far
+// beyond any soil (the calculation's input check bounds the modulus).
+constexpr int kMaxSegments = 200000;
+// Equilibrium of every load case: the residual of the force and of the
+// moment sum may be this fraction of the sums of magnitudes involved. The
+// bedding force is integrated from the segment end states (quintic Hermite
+// interpolation of w, exact to about 1e-5 for rho <= 1); a numerically broken
+// solution misses by orders of magnitude.
+constexpr double kEquilibriumTolerance = 1e-4;
+
+double SpanMeasure(const PartParams& p) {
+  if (!p.bedded) return 0.0;
+  return std::sqrt(2.0 * std::fabs(p.beta) + std::sqrt(std::fabs(p.kappa)));
+}
+
+// One segment of a bar: sub-th of nsub equal pieces of a part.
+struct Segment {
+  int part = 0;
+  int sub = 0;
+  int nsub = 1;
+  double rho = 0.0;
+  PartTransfer t;
+};
+
+// One element of the stiffness method: segments [first, end) of a bar.
+struct Chunk {
+  int bar = 0;
+  int first = 0;
+  int end = 0;
+  bool barStart = false;
+  bool barEnd = false;
+};
+
+// The record of segment sub of nsub of a part: every start/end pair linear over the part.
+SectionRecord SegmentRecord(const SectionRecord& pv, int sub, int nsub) {
+  if (nsub <= 1) return pv;
+  SectionRecord r = pv;
+  const double t0 = static_cast<double>(sub) / nsub, t1 = static_cast<double>(sub + 1) / nsub;
+  r[kSlotLength] = pv[kSlotLength] / nsub;
+  for (int k = 4; k + 1 < kSectionValues; k += 2) {
+    const double a = pv[static_cast<std::size_t>(k)], e = pv[static_cast<std::size_t>(k) + 1];
+    r[static_cast<std::size_t>(k)] = a + (e - a) * t0;
+    r[static_cast<std::size_t>(k) + 1] = a + (e - a) * t1;
+  }
+  return r;
+}
+
+bool FiniteMatrix(const double* m, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!std::isfinite(m[i])) return false;
+  return true;
+}
+
+void AddSegmentLoads(const CBeamSolver& bar, const Segment& sg, double* z, int nLC) {
+  const double t0 = static_cast<double>(sg.sub) / sg.nsub, t1 = static_cast<double>(sg.sub + 1) / sg.nsub;
+  for (int r = bar.partLoadStart[sg.part]; r < bar.partLoadStart[sg.part + 1]; ++r) {
+    const PartLoad& pl = bar.partLoads[bar.partLoadOrder[r]];
+    if (pl.loadCase < 1 || pl.loadCase > nLC) continue;
+    double* zc = z + 4 * (pl.loadCase - 1);
+    const double va = sg.nsub > 1 ? pl.va + (pl.ve - pl.va) * t0 : pl.va;
+    const double ve = sg.nsub > 1 ? pl.va + (pl.ve - pl.va) * t1 : pl.ve;
+    if (pl.component == kComponentForce)
+      sg.t.AddLoadTerm(pl.kind, 0.0, va, 0.0, ve, zc);
+    else if (pl.component == kComponentMoment)
+      sg.t.AddLoadTerm(pl.kind, va, 0.0, ve, 0.0, zc);
+  }
+}
+
+// Integrals of the bedding force k w and of its moment k w x over one
+// segment from its end states, with w interpolated by the quintic Hermite
+// polynomial of w, w' = -phi + gamma V and w'' = -M/EI at both ends (Gauss-
+// Legendre, five points: exact for that polynomial times x). Also the
+// distributed moment of a rotational bedding, c times the integral of phi.
+struct BeddingIntegral {
+  double force = 0.0, moment = 0.0, absForce = 0.0, absMoment = 0.0, rotation = 0.0;
+};
+void IntegrateBedding(const PartParams& p, double x0, const double* z0, const double* z1, BeddingIntegral& out) {
+  if (!p.bedded) return;
+  const double l = p.l;
+  const double w0 = z0[kW], w1 = z1[kW];
+  const double d0 = (-z0[kPhi] + p.ga * z0[kV]) * l, d1 = (-z1[kPhi] + p.ge * z1[kV]) * l;
+  const double s0 = -p.fa * z0[kM] * l * l, s1 = -p.fa * z1[kM] * l * l;
+  static constexpr double kNodes[5] = {0.5 - 0.4530899229693320, 0.5 - 0.2692346550528415, 0.5,
+                                       0.5 + 0.2692346550528415, 0.5 + 0.4530899229693320};
+  static constexpr double kWeights[5] = {0.1184634425280945, 0.2393143352496832, 0.2844444444444444,
+                                         0.2393143352496832, 0.1184634425280945};
+  for (int i = 0; i < 5; ++i) {
+    const double t = kNodes[i], t2 = t * t, t3 = t2 * t, t4 = t3 * t, t5 = t4 * t;
+    const double w = w0 * (1.0 - 10.0 * t3 + 15.0 * t4 - 6.0 * t5) + d0 * (t - 6.0 * t3 + 8.0 * t4 - 3.0 * t5) +
+                     s0 * (0.5 * t2 - 1.5 * t3 + 1.5 * t4 - 0.5 * t5) + w1 * (10.0 * t3 - 15.0 * t4 + 6.0 * t5) +
+                     d1 * (-4.0 * t3 + 7.0 * t4 - 3.0 * t5) + s1 * (0.5 * t3 - t4 + 0.5 * t5);
+    const double f = p.k * w * kWeights[i] * l;
+    const double x = x0 + t * l;
+    out.force += f;
+    out.moment += f * x;
+    out.absForce += std::fabs(f);
+    out.absMoment += std::fabs(f * x);
+  }
+  if (p.c != 0.0)
+    out.rotation += p.c * (0.5 * l * (z0[kPhi] + z1[kPhi]) + l * l / 12.0 * p.fa * (z0[kM] - z1[kM]));
+}
+
+// The largest bedding modulus (kN/m^3) of the model's section records, for messages.
+double LargestModulus(const SolverContext& ctx) {
+  const CBeamSolverParams& P = ctx.Params();
+  const double* dw = ctx.Doubles();
+  double ks = 0.0;
+  for (int r = 0; r < 2 * P.bars; ++r) {
+    const double* v = dw + P.sectionBase + static_cast<int64_t>(kSectionValues) * r;
+    for (int e = 0; e < 2; ++e)
+      if (v[kSlotBy + e] > 0.0) ks = std::max(ks, v[kSlotBz + e] / v[kSlotBy + e]);
+  }
+  return ks;
+}
+
+std::string CaseLabel(const SolverContext& ctx, int loadCase) {
+  if (ctx.combination > 0) return FormatText(solver_text::kCombinationLabel, ctx.combination);
+  return FormatText(solver_text::kLoadCaseLabel, loadCase);
+}
+
 }  // namespace
 
 int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
@@ -161,7 +280,6 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
   }
   int32_t* iw = ctx.Ints();
   double* dw = ctx.Doubles();
-  const int neq = 2 * nN;
   const int32_t* nodeNumbers = iw + 1;
 
   int changePasses = 0;
@@ -169,19 +287,18 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
   int bedded = 0, active = 0;
   int64_t dK = 0, dReac = 0, dGlob = 0, stateStart = 0;
   int totalParts = 0;
+  int neq = 0;
+  std::vector<std::vector<Segment>> segments(static_cast<std::size_t>(nB));
+  std::vector<Chunk> chunks;
+  std::vector<int> barChunk(static_cast<std::size_t>(nB) + 1, 0);  // first element of each bar
+  std::vector<BeddingIntegral> beddingSums;
+  std::vector<double> segmentStart;
+  // Global node of the node at position p of the node table (a bar end).
+  auto nodeOf = [&](int p) { return barChunk[static_cast<std::size_t>(p)]; };
+  const double span = ctx.elementSpan > 0.0 ? ctx.elementSpan : kElementSpan;
 
   for (;;) {
     ++passesRun;
-    // Element directory and node lists.
-    const int64_t fi = P.freeInt;
-    const int64_t iDir = fi + 2 * (static_cast<int64_t>(nB) + nN);
-    const int64_t iExt = iDir + 2 * static_cast<int64_t>(nB);
-    const int64_t iInt = iExt + nN;
-    const int64_t iLoc = iInt + nN;
-    const int64_t iHeight = iLoc + 4;
-    const int64_t iAddr = iHeight + neq;
-    const int64_t iEnd = iAddr + neq + 1;
-
     // Subdivision of every bar.
     totalParts = 0;
     for (int b = 0; b < nB; ++b) {
@@ -204,15 +321,97 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       totalParts += r;
     }
 
-    if (iEnd > kIntWorkSize) {
-      ShowPlainMessage(solver_text::kTooLarge);
-      return -1;
+    // Segments of every part and the elements they are joined into.
+    chunks.clear();
+    int segmentCount = 0;
+    for (int b = 0; b < nB; ++b) {
+      CBeamSolver& bar = ctx.Bar(b);
+      std::vector<Segment>& segs = segments[static_cast<std::size_t>(b)];
+      segs.clear();
+      for (int j = 0; j < bar.nteil; ++j) {
+        PartParams pp;
+        if (!ReadPartParams(bar.partValues[j].data(), pp)) {
+          ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
+          return -1;
+        }
+        const double rho = SpanMeasure(pp);
+        const double pieces = rho > span ? std::ceil(rho / span) : 1.0;
+        if (!std::isfinite(rho) || pieces > kMaxSegments - segmentCount) {
+          ShowSolveMessageF(solver_text::kBeddingTooStiff, bar.number, LargestModulus(ctx));
+          return -1;
+        }
+        const int nsub = static_cast<int>(pieces);
+        segmentCount += nsub;
+        for (int s = 0; s < nsub; ++s) {
+          Segment sg;
+          sg.part = j;
+          sg.sub = s;
+          sg.nsub = nsub;
+          sg.rho = rho / nsub;
+          const SectionRecord rec = SegmentRecord(bar.partValues[j], s, nsub);
+          if (!sg.t.Prepare(rec.data())) {
+            ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
+            return -1;
+          }
+          if (!FiniteMatrix(sg.t.F, 16) || !FiniteMatrix(sg.t.Phi, 16)) {
+            if (pp.bedded)
+              ShowSolveMessageF(solver_text::kBeddingTooStiff, bar.number, LargestModulus(ctx));
+            else
+              ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
+            return -1;
+          }
+          segs.push_back(sg);
+        }
+      }
+      barChunk[static_cast<std::size_t>(b)] = static_cast<int>(chunks.size());
+      Chunk c;
+      c.bar = b;
+      c.barStart = true;
+      double sum = 0.0;
+      for (int s = 0; s < static_cast<int>(segs.size()); ++s) {
+        const double rho = segs[static_cast<std::size_t>(s)].rho;
+        if (s > c.first && sum + rho > span) {
+          c.end = s;
+          chunks.push_back(c);
+          c.first = s;
+          c.barStart = false;
+          sum = 0.0;
+        }
+        sum += rho;
+      }
+      c.end = static_cast<int>(segs.size());
+      c.barEnd = true;
+      chunks.push_back(c);
     }
-    for (int i = 0; i < nB; ++i) {
+    barChunk[static_cast<std::size_t>(nB)] = static_cast<int>(chunks.size());
+    const int nE = static_cast<int>(chunks.size());
+    const int nG = nE + 1;
+    neq = 2 * nG;
+    // Beyond the work arrays only because of the bedding: say so.
+    auto tooLarge = [&]() {
+      if (nE > nB)
+        ShowSolveMessageF(solver_text::kBeddingTooStiff, chunks[static_cast<std::size_t>(nE - 1)].bar + 1,
+                          LargestModulus(ctx));
+      else
+        ShowPlainMessage(solver_text::kTooLarge);
+      return -1;
+    };
+
+    // Element directory and node lists.
+    const int64_t fi = P.freeInt;
+    const int64_t iDir = fi + 2 * (static_cast<int64_t>(nE) + nG);
+    const int64_t iExt = iDir + 2 * static_cast<int64_t>(nE);
+    const int64_t iInt = iExt + nG;
+    const int64_t iLoc = iInt + nG;
+    const int64_t iHeight = iLoc + 4;
+    const int64_t iAddr = iHeight + neq;
+    const int64_t iEnd = iAddr + neq + 1;
+    if (iEnd > kIntWorkSize) return tooLarge();
+    for (int i = 0; i < nE; ++i) {
       iw[iDir + 2 * i] = i;
       iw[iDir + 2 * i + 1] = i + 1;
     }
-    for (int k = 0; k < nN; ++k) {
+    for (int k = 0; k < nG; ++k) {
       iw[iExt + k] = k;
       iw[iInt + k] = k;
     }
@@ -220,7 +419,7 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     int32_t* heights = iw + iHeight;
     int32_t* addr = iw + iAddr;
     FillInt(heights, 1, neq, 0);
-    for (int i = 0; i < nB; ++i) {
+    for (int i = 0; i < nE; ++i) {
       BuildLocationVector(loc, iw + iDir + 2 * i, 2, 2);
       ColumnHeights(heights, 4, loc);
     }
@@ -238,8 +437,8 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     const int64_t dS2 = dS1 + 4;
     const int64_t dFlags = dS2 + 4;
     const int64_t dStiff = dFlags + 4;
-    const int64_t dLoadBlk = dStiff + 8 * static_cast<int64_t>(nB);
-    const int64_t dR = dLoadBlk + ((static_cast<int64_t>(nB) + 1) * nLC + 2) * 4;
+    const int64_t dLoadBlk = dStiff + 8 * static_cast<int64_t>(nE);
+    const int64_t dR = dLoadBlk + ((static_cast<int64_t>(nE) + 1) * nLC + 2) * 4;
     const int64_t dU = dR + 4 * static_cast<int64_t>(nLC);
     const int64_t dPack = dU + 16;
     const int64_t dScratch = dPack + 10;
@@ -253,10 +452,7 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     // The part states of the back-calculation are stored over the skyline area.
     stateStart = dK + 4 * static_cast<int64_t>(nLC);
     const int64_t stateEnd = stateStart + 8 * static_cast<int64_t>(totalParts) * nLC;
-    if (std::max(dEnd, stateEnd) > kDoubleWorkSize) {
-      ShowPlainMessage(solver_text::kTooLarge);
-      return -1;
-    }
+    if (std::max(dEnd, stateEnd) > kDoubleWorkSize) return tooLarge();
 
     double* spr = dw + dSpr;
     double* Ea = dw + dEa;
@@ -271,40 +467,46 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     double* glob = dw + dGlob;
     double* saved = dw + dSaved;
     double* reac = dw + dReac;
+    static constexpr double kConnected[2] = {1.0, 1.0};
+    auto startFlagsOf = [&](const Chunk& c) {
+      return c.barStart ? ctx.Bar(c.bar).startFlags.data() : kConnected;
+    };
+    auto endFlagsOf = [&](const Chunk& c) { return c.barEnd ? ctx.Bar(c.bar).endFlags.data() : kConnected; };
 
-    // Element stiffness and fixed-end forces of every bar, assembled.
+    // Element stiffness and fixed-end forces of every element, assembled.
     FillDouble(K, 1, nwk, 0.0);
     FillDouble(glob, 1, neq * nLC, 0.0);
-    for (int i = 0; i < nB; ++i) {
-      CBeamSolver& bar = ctx.Bar(i);
+    for (int i = 0; i < nE; ++i) {
+      const Chunk& ch = chunks[static_cast<std::size_t>(i)];
+      CBeamSolver& bar = ctx.Bar(ch.bar);
+      const std::vector<Segment>& segs = segments[static_cast<std::size_t>(ch.bar)];
       SetIdentity(U, 4);
       FillDouble(R, 1, 4 * nLC, 0.0);
-      ApplyJumps(bar, 0, R, nLC);
-      for (int j = 0; j < bar.nteil; ++j) {
-        PartTransfer t;
-        if (!t.Prepare(bar.partValues[j].data())) {
-          ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
-          return -1;
-        }
+      if (ch.barStart) ApplyJumps(bar, 0, R, nLC);
+      for (int s = ch.first; s < ch.end; ++s) {
+        const Segment& sg = segs[static_cast<std::size_t>(s)];
+        const PartTransfer& t = sg.t;
         double tmp[16];
         for (int c = 0; c < 4; ++c)
           for (int r = 0; r < 4; ++r)
             tmp[r + 4 * c] = t.F[r] * U[4 * c] + t.F[r + 4] * U[4 * c + 1] + t.F[r + 8] * U[4 * c + 2] +
                              t.F[r + 12] * U[4 * c + 3];
         std::copy(tmp, tmp + 16, U);
-        AddPartLoads(bar, j, t, R, nLC);
+        AddSegmentLoads(bar, sg, R, nLC);
         ApplyField(t.F, R, nLC);
-        ApplyJumps(bar, j + 1, R, nLC);
+        if (sg.sub == sg.nsub - 1) ApplyJumps(bar, sg.part + 1, R, nLC);
       }
-      if (AnyReleased(bar)) {
-        EndMatrix(Ea, bar.geometry[0]);
-        EndMatrix(Ee, bar.geometry[3]);
+      EndMatrix(Ea, ch.barStart ? bar.geometry[0] : 0.0);
+      EndMatrix(Ee, ch.barEnd ? bar.geometry[3] : 0.0);
+      const double* sf = startFlagsOf(ch);
+      const double* ef = endFlagsOf(ch);
+      if (AnyReleased(sf, ef)) {
         double* S = dw + dStiff + 8 * static_cast<int64_t>(i);
         double* x0Block = dw + dLoadBlk + 4 * static_cast<int64_t>(nLC) * i;
         double Kfull[16];
         // R is read column by column and then overwritten by that column's
         // nodal end forces.
-        if (!ReleasedRelation(bar, U, R, nLC, Ea, Ee, Kfull, S, x0Block, R)) {
+        if (!ReleasedRelation(sf, ef, U, R, nLC, Ea, Ee, Kfull, S, x0Block, R)) {
           ShowSolveMessageF(solver_text::kReleaseMechanism, bar.number);
           return -1;
         }
@@ -330,8 +532,6 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
         ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
         return -1;
       }
-      EndMatrix(Ea, bar.geometry[0]);
-      EndMatrix(Ee, bar.geometry[3]);
       double invU11[4], invU11Ea[4], invEe[4], U22inv[4], Kaa[4], Kae[4], Kee[4];
       Mul2(inv, U11, invU11);
       Mul2(invU11, Ea, invU11Ea);
@@ -387,8 +587,8 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     for (int j = 0; j < nS; ++j) {
       const int p = FindInt(nodeNumbers, 1, nN, iw[P.supportNodeBase + j]);
       if (p < 0) continue;
-      spr[2 * p] = dw[P.supportSpringBase + 2 * j];
-      spr[2 * p + 1] = dw[P.supportSpringBase + 2 * j + 1];
+      spr[2 * nodeOf(p)] = dw[P.supportSpringBase + 2 * j];
+      spr[2 * nodeOf(p) + 1] = dw[P.supportSpringBase + 2 * j + 1];
     }
     // A node degree of freedom that no bar end is connected to (hinges on both
     // sides) has no stiffness of its own and nothing to carry: it is held
@@ -396,16 +596,17 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     for (int p = 0; p < nN; ++p)
       for (int d = 0; d < 2; ++d) {
         const std::size_t sd = static_cast<std::size_t>(d);
+        const int eq = 2 * nodeOf(p) + d;
         const bool connected = (p > 0 && !IsReleased(ctx.Bar(p - 1).endFlags[sd])) ||
                                (p < nB && !IsReleased(ctx.Bar(p).startFlags[sd]));
-        if (connected || spr[2 * p + d] != 0.0) continue;
+        if (connected || spr[eq] != 0.0) continue;
         bool loaded = false;
         for (int l = 0; l < nL && !loaded; ++l) {
           const int32_t* e = iw + P.nodalLoadBase + 3 * l;
           const int comp = d == 0 ? kComponentMoment : kComponentForce;
           loaded = FindInt(nodeNumbers, 1, nN, e[0]) == p && e[2] == comp && dw[P.nodalValueBase + l] != 0.0;
         }
-        if (!loaded) spr[2 * p + d] = -1.0;
+        if (!loaded) spr[eq] = -1.0;
       }
     ApplySupportSprings(K, spr, addr, neq);
 
@@ -416,8 +617,8 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       const int p = FindInt(nodeNumbers, 1, nN, e[0]);
       if (p < 0 || e[1] < 1 || e[1] > nLC) continue;
       int eq = -1;
-      if (e[2] == kComponentForce) eq = 2 * p + 1;
-      else if (e[2] == kComponentMoment) eq = 2 * p;
+      if (e[2] == kComponentForce) eq = 2 * nodeOf(p) + 1;
+      else if (e[2] == kComponentMoment) eq = 2 * nodeOf(p);
       if (eq < 0) continue;
       glob[static_cast<int64_t>(neq) * (e[1] - 1) + eq] += dw[P.nodalValueBase + l];
     }
@@ -431,7 +632,10 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     }
     if (failing == 0) failing = SkylineDecompose(K, addr, neq, diag, kPivotTolerance);
     if (failing != 0) {
-      const int node = (failing - 1) / 2;
+      // Named by the bar end at or before the failing element node.
+      const int g = (failing - 1) / 2;
+      int node = 0;
+      while (node + 1 < nN && nodeOf(node + 1) <= g) ++node;
       ShowSolveMessageF(solver_text::kKinematic, node + 1, dw[P.nodeCoordBase + node]);
       return -1;
     }
@@ -462,11 +666,16 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       bar.exclusion[part][end] = flag;
       if (flag == 0) ++active;
     };
-    for (int i = 0; i < nB; ++i) {
-      CBeamSolver& bar = ctx.Bar(i);
+    beddingSums.assign(static_cast<std::size_t>(nLC), BeddingIntegral{});
+    segmentStart.assign(static_cast<std::size_t>(colBlock), 0.0);
+    for (int i = 0; i < nE; ++i) {
+      const Chunk& ch = chunks[static_cast<std::size_t>(i)];
+      CBeamSolver& bar = ctx.Bar(ch.bar);
+      const std::vector<Segment>& segs = segments[static_cast<std::size_t>(ch.bar)];
       const double* S = dw + dStiff + 8 * static_cast<int64_t>(i);
       const double* fa0Block = dw + dLoadBlk + colBlock * i;
-      EndMatrix(Ea, bar.geometry[0]);
+      const double* sf = startFlagsOf(ch);
+      EndMatrix(Ea, ch.barStart ? bar.geometry[0] : 0.0);
       for (int c = 0; c < nLC; ++c) {
         const double* v = glob + static_cast<int64_t>(neq) * c;
         const double d[4] = {v[2 * i], v[2 * i + 1], v[2 * i + 2], v[2 * i + 3]};
@@ -478,24 +687,34 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
                       M2(S, r, 3) * d[3];
         // A released start: the unknown is the bar-end displacement, its force is zero.
         for (int r = 0; r < 2; ++r)
-          if (IsReleased(bar.startFlags[static_cast<std::size_t>(r)])) {
+          if (IsReleased(sf[r])) {
             zc[r] = zc[2 + r];
             zc[2 + r] = 0.0;
           }
       }
-      ApplyJumps(bar, 0, z, nLC);
-      for (int j = 0; j < bar.nteil; ++j) {
-        PartTransfer t;
-        t.Prepare(bar.partValues[j].data());
-        CopyVector(z, store, 4 * nLC);
-        test(bar, j, 0, store[kW]);
-        store += colBlock;
-        AddPartLoads(bar, j, t, z, nLC);
-        ApplyField(t.F, z, nLC);
-        CopyVector(z, store, 4 * nLC);
-        test(bar, j, 1, store[kW]);
-        store += colBlock;
-        ApplyJumps(bar, j + 1, z, nLC);
+      if (ch.barStart) ApplyJumps(bar, 0, z, nLC);
+      const double barX = dw[P.nodeCoordBase + ch.bar];
+      for (int s = ch.first; s < ch.end; ++s) {
+        const Segment& sg = segs[static_cast<std::size_t>(s)];
+        const int j = sg.part;
+        if (sg.sub == 0) {
+          CopyVector(z, store, 4 * nLC);
+          test(bar, j, 0, store[kW]);
+          store += colBlock;
+        }
+        CopyVector(z, segmentStart.data(), 4 * nLC);
+        AddSegmentLoads(bar, sg, z, nLC);
+        ApplyField(sg.t.F, z, nLC);
+        const double x0 = barX + bar.cuts[j] + sg.sub * sg.t.p.l;
+        for (int c = 0; c < nLC; ++c)
+          IntegrateBedding(sg.t.p, x0, segmentStart.data() + 4 * c, z + 4 * c,
+                           beddingSums[static_cast<std::size_t>(c)]);
+        if (sg.sub == sg.nsub - 1) {
+          CopyVector(z, store, 4 * nLC);
+          test(bar, j, 1, store[kW]);
+          store += colBlock;
+          ApplyJumps(bar, j + 1, z, nLC);
+        }
       }
     }
 
@@ -506,6 +725,91 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       else
         ShowSolveMessageF(solver_text::kIterationCap, ctx.maxTensionPasses);
       break;
+    }
+  }
+
+  // Equilibrium of every load case before anything leaves the solver:
+  // vertical loads = support reactions (springs included) + bedding force,
+  // and the same for the moments about the beam's start. Every term comes
+  // from the load tables, the reactions and the interpolated deflections,
+  // so a solution that lost its precision cannot pass.
+  for (int c = 0; c < nLC; ++c) {
+    double force = 0.0, moment = 0.0, absForce = 0.0, absMoment = 0.0;
+    auto addForce = [&](double value, double x) {
+      force += value;
+      moment += value * x;
+      absForce += std::fabs(value);
+      absMoment += std::fabs(value * x);
+    };
+    auto addMoment = [&](double value) {
+      moment += value;
+      absMoment += std::fabs(value);
+    };
+    for (int b = 0; b < nB; ++b) {
+      const CBeamSolver& bar = ctx.Bar(b);
+      const double barX = dw[P.nodeCoordBase + b];
+      // Distributed loads per segment as the segment carries them: a bedded
+      // one takes its mean load (the closed form), whose moment differs from
+      // that of a linear load by (qe - qa) l^2 / 12, a modelling step and not
+      // a loss of precision.
+      for (const Segment& sg : segments[static_cast<std::size_t>(b)]) {
+        const double t0 = static_cast<double>(sg.sub) / sg.nsub, t1 = static_cast<double>(sg.sub + 1) / sg.nsub;
+        const double l = sg.t.p.l;
+        const double x0 = barX + bar.cuts[sg.part] + sg.sub * l, x1 = x0 + l;
+        for (int r = bar.partLoadStart[sg.part]; r < bar.partLoadStart[sg.part + 1]; ++r) {
+          const PartLoad& pl = bar.partLoads[bar.partLoadOrder[r]];
+          if (pl.loadCase != c + 1 || pl.kind != 0) continue;
+          double va = pl.va + (pl.ve - pl.va) * t0, ve = pl.va + (pl.ve - pl.va) * t1;
+          if (sg.t.p.bedded) va = ve = 0.5 * (va + ve);
+          if (pl.component == kComponentForce) {
+            force += 0.5 * l * (va + ve);
+            moment += l / 6.0 * (va * (2.0 * x0 + x1) + ve * (x0 + 2.0 * x1));
+            absForce += 0.5 * l * (std::fabs(va) + std::fabs(ve));
+            absMoment += 0.5 * l * (std::fabs(va) + std::fabs(ve)) * std::max(std::fabs(x0), std::fabs(x1));
+          } else if (pl.component == kComponentMoment) {
+            addMoment(-0.5 * l * (va + ve));
+          }
+        }
+      }
+      for (int r = 0; r < bar.pointCount; ++r) {
+        const PointLoad& pl = bar.points[r];
+        if (pl.loadCase != c + 1 || pl.kind == 0) continue;
+        if (pl.component == kComponentForce) addForce(pl.value, barX + bar.cuts[pl.boundary]);
+        else if (pl.component == kComponentMoment) addMoment(-pl.value);
+      }
+    }
+    for (int l = 0; l < nL; ++l) {
+      const int32_t* e = iw + P.nodalLoadBase + 3 * l;
+      const int p = FindInt(nodeNumbers, 1, nN, e[0]);
+      if (p < 0 || e[1] != c + 1) continue;
+      if (e[2] == kComponentForce) addForce(dw[P.nodalValueBase + l], dw[P.nodeCoordBase + p]);
+      else if (e[2] == kComponentMoment) addMoment(-dw[P.nodalValueBase + l]);
+    }
+    const double loads = force;
+    const double loadMoment = moment;
+    const double* r = dw + dReac + static_cast<int64_t>(neq) * c;
+    for (int k = 0; k < nN; ++k) {
+      const double az = -r[2 * nodeOf(k) + 1], amy = -r[2 * nodeOf(k)];
+      addForce(-az, dw[P.nodeCoordBase + k]);
+      addMoment(amy);
+    }
+    const BeddingIntegral& bi = beddingSums[static_cast<std::size_t>(c)];
+    force -= bi.force;
+    moment += bi.rotation - bi.moment;
+    absForce += bi.absForce;
+    absMoment += bi.absMoment + std::fabs(bi.rotation);
+    const bool ok = std::fabs(force) <= kEquilibriumTolerance * absForce + 1e-9 &&
+                    std::fabs(moment) <= kEquilibriumTolerance * absMoment + 1e-9;
+    if (!ok) {
+      const std::string label = CaseLabel(ctx, c + 1);
+      const double ks = LargestModulus(ctx);
+      if (ks > 0.0)
+        ShowSolveMessageF(solver_text::kEquilibriumBedding, label.c_str(), loads, loads - force, loadMoment,
+                          loadMoment - moment, ks);
+      else
+        ShowSolveMessageF(solver_text::kEquilibrium, label.c_str(), loads, loads - force, loadMoment,
+                          loadMoment - moment);
+      return -1;
     }
   }
   if (tensionExclusion && bedded > 0 && active < 2) ShowSolveMessage(solver_text::kOneSpring);
@@ -560,8 +864,8 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       NodeResult nr;
       nr.Lastfall = c + 1;
       nr.Koor = dw[P.nodeCoordBase + k];
-      nr.Amy = -r[2 * k];
-      nr.Az = -r[2 * k + 1];
+      nr.Amy = -r[2 * nodeOf(k)];
+      nr.Az = -r[2 * nodeOf(k) + 1];
       res.supports.push_back(nr);
     }
   }

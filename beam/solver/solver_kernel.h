@@ -30,6 +30,8 @@ inline constexpr int kMaxLoadCases = 100;
 inline constexpr int kMaxTensionPasses = 100;
 // Positions closer than this are one point of the solver (m).
 inline constexpr double kPointTolerance = 0.001;
+// Largest span measure rho of one element of the stiffness method (see solve.cpp).
+inline constexpr double kElementSpan = 1.0;
 // A pivot of at most this fraction of its original diagonal means a kinematic system.
 inline constexpr double kPivotTolerance = 1e-12;
 
@@ -247,6 +249,12 @@ class SolverContext {
 
   // Cap of the tension-spring iteration (passes with a change).
   int maxTensionPasses = kMaxTensionPasses;
+  // 0: the model holds the load cases; e >= 1: it is load combination e
+  // (load case 1), so that messages name the combination.
+  int combination = 0;
+  // Largest span of one element (kElementSpan); tests raise it to see the
+  // equilibrium check stop a stiff beam solved in one element per bar.
+  double elementSpan = kElementSpan;
 
  private:
   std::vector<int32_t> ints_;
@@ -277,6 +285,21 @@ inline constexpr const char* kNoStiffness =
 inline constexpr const char* kReleaseMechanism =
     "Stab %d: die gelösten Anschlüsse machen den Stab beweglich – Berechnung nicht möglich";
 inline constexpr const char* kLoadOutsideBar = "Stab %d: Last außerhalb des Stabes. Berechnung nicht möglich";
+inline constexpr const char* kBeddingTooStiff =
+    "Stab %d: Die Bettung (Bettungsziffer bis %.6g kN/m³) ist im Verhältnis zur Biegesteifigkeit so steif, dass "
+    "der Balken nicht genau genug gerechnet werden kann. Bitte die Bettungsziffer prüfen. Berechnung nicht möglich";
+// A load case whose results do not balance its loads (first: the load case or
+// combination; then the vertical loads and what carries them, the moments of
+// both about the beam's start).
+inline constexpr const char* kEquilibriumBedding =
+    "%s: Die Ergebnisse sind nicht im Gleichgewicht (Lasten %.6g kN, Auflager und Bettung %.6g kN; Momente um den "
+    "Trägeranfang %.6g kNm und %.6g kNm). Die Bettung (Bettungsziffer bis %.6g kN/m³) ist für eine genaue Rechnung "
+    "zu steif. Bitte die Bettungsziffer prüfen. Berechnung nicht möglich";
+inline constexpr const char* kEquilibrium =
+    "%s: Die Ergebnisse sind nicht im Gleichgewicht (Lasten %.6g kN, Auflager %.6g kN; Momente um den "
+    "Trägeranfang %.6g kNm und %.6g kNm). Berechnung nicht möglich";
+inline constexpr const char* kLoadCaseLabel = "Lastfall %d";
+inline constexpr const char* kCombinationLabel = "Lastkombination %d";
 }  // namespace solver_text
 
 // Shows a message of the model build (translated with the data's keys).

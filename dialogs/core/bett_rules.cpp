@@ -217,6 +217,11 @@ bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages) {
     tell(Tr(kGrid, "Bettungsziffer ks <= 0.0 nicht zulässig.\nBitte einen Wert ab 0.01 [kN/m³] eingeben."));
     return false;
   }
+  if (!(row.ks.GetValue() <= grum::beam::data::kMaxBeddingModulus)) {
+    tell(Tr(kGrid, "Bettungsziffer ks > 10000000.0 [kN/m³] nicht zulässig (steifer als Fels).\nBitte einen Wert bis "
+                   "10000000.0 [kN/m³] eingeben; ein starres Auflager gehört in die Lagertabelle."));
+    return false;
+  }
   if (!(row.width.GetValue() >= 0.01)) {
     tell(Tr(kGrid, "Bettungsbreite <= 0.0 nicht zulässig. Bitte ändern."));
     return false;

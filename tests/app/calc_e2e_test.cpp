@@ -3,6 +3,7 @@
 // suite home, and checked against closed-form answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <filesystem>
@@ -241,6 +242,85 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
   EXPECT_EQ(foreign.code, 2) << foreign.out;
   EXPECT_NE(foreign.out.find("'TOSK'"), std::string::npos) << foreign.out;
   EXPECT_EQ(grum::test::ReadFile(other), otherBefore);
+}
+
+// The foundation example on a bedding no soil has: with ks = 1e12 kN/m³ it
+// gave shear forces of 2e8 kN for 2,010 kN of factored load and stored them
+// as valid results, and from 1e18 the stop blamed the bending stiffness.
+// Now the bedding is named, nothing is written, and a second run stops
+// again; at the bound (1e7 kN/m³) the example calculates, its shear forces
+// never above its largest column load.
+TEST_F(CalcE2E, FoundationExampleOnAStiffBeddingStopsAndStoresNothing) {
+  const std::string example = grum::test::ReadFile(grum::test::SourcePath("examples/fundamentbalken.tkx"));
+  const std::string stored = "Bettungsziffer=\"20000\"";
+  ASSERT_NE(example.find(stored), std::string::npos);
+  auto withModulus = [&](const std::string& ks) {
+    std::string text = example;
+    text.replace(text.find(stored), stored.size(), "Bettungsziffer=\"" + ks + "\"");
+    return text;
+  };
+  for (const char* ks : {"1e12", "1e15", "1e18"}) {
+    SCOPED_TRACE(ks);
+    const std::string file = home_.file(std::string("steif_") + ks + ".tkx");
+    const std::string report = home_.file(std::string("steif_") + ks + ".rtf");
+    const std::string text = withModulus(ks);
+    grum::test::WriteFile(file, text);
+    for (int run = 1; run <= 2; ++run) {
+      SCOPED_TRACE(run);
+      const GrumRun r = Grum("calc '" + file + "' --report");
+      EXPECT_EQ(r.code, 1) << r.out;
+      EXPECT_NE(r.out.find(std::string("Bettungsabschnitt 1: Die Bettungsziffer 1e+") + (ks + 2) +
+                           " kN/m³ ist größer als 10000000 kN/m³ (steifer als Fels) und nicht zulässig."),
+                std::string::npos)
+          << r.out;
+      EXPECT_EQ(r.out.find("E·I ist 0"), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("Berechnet und gespeichert"), std::string::npos) << r.out;
+      EXPECT_EQ(grum::test::ReadFile(file), text);
+      EXPECT_FALSE(fs::exists(report));
+    }
+    const GrumRun info = Grum("info '" + file + "'");
+    EXPECT_NE(info.out.find("Ergebnisse: keine"), std::string::npos) << info.out;
+  }
+
+  const std::string file = home_.file("fels.tkx");
+  grum::test::WriteFile(file, withModulus("1e7"));
+  const GrumRun r = Grum("calc '" + file + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Querkraft [kN]:         max     1402.500 bei x =    6.000 m (LK 3)"), std::string::npos)
+      << "1.35 x 150 + 1.5 x 800 at the right column\n"
+      << r.out;
+  CGrumData res;
+  ASSERT_TRUE(ReadPosition(file, res));
+  for (const auto& p : res.ErgSchnitt) {
+    const double column = p.Lastfall == 1 ? 300.0 : 800.0;
+    EXPECT_LE(std::max(std::abs(p.Qa), std::abs(p.Qe)), column * (1.0 + 1e-9)) << "LF " << p.Lastfall;
+  }
+
+  // Results a former version stored as valid for such a bedding (the input's
+  // fingerprint recorded with them) are not taken: the calculation stops
+  // with the bedding named instead of saying the input is unchanged.
+  {
+    const RDoc d = RIDOZ_OpenDoc(file);
+    ASSERT_NE(d, 0);
+    CGrumData g;
+    g.ReadFromDoc(d);
+    g.Bettung.Abschnitte.at(0).Bettungsziffer = 1.0e12;
+    g.SaveToDoc(d);
+    g.doc = d;
+    g.StoreInputFingerprint();
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  const std::string before = grum::test::ReadFile(file);
+  const GrumRun info = Grum("info '" + file + "'");
+  EXPECT_EQ(info.out.find("sie gehören zur Eingabe"), std::string::npos) << info.out;
+  const GrumRun again = Grum("calc '" + file + "'");
+  EXPECT_EQ(again.code, 1) << again.out;
+  EXPECT_EQ(again.out.find("Eingabe unverändert"), std::string::npos) << again.out;
+  EXPECT_NE(again.out.find("Bettungsabschnitt 1: Die Bettungsziffer 1e+12 kN/m³ ist größer als 10000000 kN/m³"),
+            std::string::npos)
+      << again.out;
+  EXPECT_EQ(grum::test::ReadFile(file), before);
 }
 
 TEST_F(CalcE2E, ASecondRunOnUnchangedInputKeepsTheResults) {

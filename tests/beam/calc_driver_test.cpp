@@ -131,6 +131,38 @@ TEST_F(CalcDriver, NoLoadCaseOrAStopLeavesTheDocumentAsItWas) {
   EXPECT_NE(texts[2].find("(3 erwartet, 1 vorhanden)"), std::string::npos) << texts[2];
 }
 
+// A bedding modulus above the bound, as a file may carry it, stops the
+// calculation with the section named; nothing is clamped or written. At the
+// bound the position calculates.
+TEST_F(CalcDriver, ABeddingModulusAboveTheBoundStopsNamingTheSection) {
+  for (const double ks : {1.0e12, 1.0e7}) {
+    SCOPED_TRACE(ks);
+    grum::test::RecordMessages rec;
+    CGrumData g;
+    MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0, 10);
+    g.BetonID = 3;
+    for (CSupport& s : g.Lager) s.cz = 0.0;
+    BedAllFields(g, ks, 80.0, true);
+    SetLoadCases(g, {1, 2});
+    AddPointLoad(g, 1, 1, 300.0, 0.0);
+    AddPointLoad(g, 2, 1, 800.0, 3.0);
+    SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}});
+    const RDoc d = Track(ToDocument(g));
+    const std::string before = RIDOZ_SaveDocToString(d);
+    EXPECT_EQ(calcFunc(d, 0), 1);
+    if (ks > 1.0e7) {
+      EXPECT_FALSE(grum::entry::LastCalcOutcome().calculated);
+      EXPECT_EQ(RIDOZ_SaveDocToString(d), before);
+      EXPECT_EQ(rec.texts(),
+                std::vector<std::string>{"Bettungsabschnitt 1: Die Bettungsziffer 1e+12 kN/m³ ist größer als 10000000 "
+                                         "kN/m³ (steifer als Fels) und nicht zulässig. Bitte die Bettungsziffer "
+                                         "prüfen. Berechnung nicht möglich"});
+    } else {
+      EXPECT_TRUE(grum::entry::LastCalcOutcome().calculated) << ::testing::PrintToString(rec.texts());
+    }
+  }
+}
+
 TEST_F(CalcDriver, AStaleCalculationIsNeverMixedIntoANewOne) {
   CGrumData g;
   TwoSpans(g);

@@ -116,6 +116,11 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
       {"line load of length 0", [](CGrumData& g) { g.Lasten[0].length = 0.0; },
        "Last 1 (Lastfall 1): Die Länge 0.00 m muss größer als 0 sein." + Where("Belastung", "Lasten", 1, "Länge"),
        4, 1, 1, 7},
+      // Stiffer than rock, read from a file: said, never clamped to the bound.
+      {"bedding modulus above the bound", [](CGrumData& g) { BedAllFields(g, 1.0e12, 30.0, true); },
+       "Bettungsabschnitt 1: Die Bettungsziffer 1e+12 kN/m³ ist größer als 10000000 kN/m³ (steifer als Fels) und "
+       "nicht zulässig." + Where("Bettung", "Bettung", 1, "Bettungsziffer ks"),
+       3, 0, 1, 6},
       {"no load case",
        [](CGrumData& g) {
          g.maxLF = 0;

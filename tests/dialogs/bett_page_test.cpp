@@ -160,6 +160,33 @@ TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// A ks stiffer than rock typed into the foundation beam's section is refused
+// with the bound named; the section keeps its 20000 and the position its
+// input. The bound itself is taken.
+TEST_F(BettPageTest, AModulusStifferThanRockIsRefusedOnThePage) {
+  CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  Grid& grid = page->BeddingGrid();
+  ClickCell(view, 1, Grid::kColKs);
+  ClickCell(view, 1, Grid::kColKs);
+  Type(view, "1000000000000");
+  Press(view, Qt::Key_Return);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0],
+            "Bettungsziffer ks > 10000000.0 [kN/m³] nicht zulässig (steifer als Fels).\nBitte einen Wert bis "
+            "10000000.0 [kN/m³] eingeben; ein starres Auflager gehört in die Lagertabelle.");
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColKs), "20000.0 [kN/m³]");
+  EXPECT_EQ(Saved()->Bettung.Abschnitte.at(0).Bettungsziffer.GetValue(), 20000.0);
+
+  ClickCell(view, 1, Grid::kColKs);
+  ClickCell(view, 1, Grid::kColKs);
+  Type(view, "10000000");
+  Press(view, Qt::Key_Return);
+  EXPECT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(Saved()->Bettung.Abschnitte.at(0).Bettungsziffer.GetValue(), 1.0e7);
+}
+
 // The node lists of a section's row, chosen with the keyboard in the open list.
 TEST_F(BettPageTest, NodesChosenInTheListsMoveTheSection) {
   CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");

@@ -2,6 +2,7 @@
 // of a section and how a row of the bedding table becomes a section.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,9 @@ TEST(BeddingRows, RowsBecomeSectionsNumberedAboveTheHighest) {
 
 TEST(BeddingRows, RefusedRowsChangeNothingAndSayWhy) {
   const std::string ksMessage = "Bettungsziffer ks <= 0.0 nicht zulässig.\nBitte einen Wert ab 0.01 [kN/m³] eingeben.";
+  const std::string stiffMessage =
+      "Bettungsziffer ks > 10000000.0 [kN/m³] nicht zulässig (steifer als Fels).\nBitte einen Wert bis 10000000.0 "
+      "[kN/m³] eingeben; ein starres Auflager gehört in die Lagertabelle.";
   struct Case {
     const char* what;
     BedRow row;
@@ -272,6 +276,10 @@ TEST(BeddingRows, RefusedRowsChangeNothingAndSayWhy) {
       {"ks negative", Row(1, 0, 1, -500.0), ksMessage},
       {"ks below 0.01", Row(1, 0, 1, 0.005), ksMessage},
       {"start on the last node", Row(1, 3, 3, 1000.0), "Bettungslänge <= 0.0. Bitte Ändern."},
+      // Stiffer than rock: a rigid support belongs in the support table.
+      {"ks 1e12", Row(1, 0, 1, 1.0e12), stiffMessage},
+      {"ks just above 1e7", Row(1, 0, 1, 1.0e7 + 1.0), stiffMessage},
+      {"ks not a number", Row(1, 0, 1, std::numeric_limits<double>::infinity()), stiffMessage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -284,6 +292,13 @@ TEST(BeddingRows, RefusedRowsChangeNothingAndSayWhy) {
     EXPECT_EQ(said, std::vector<std::string>{c.message});
     EXPECT_TRUE(d.Bettung == before);
   }
+  // The bound itself is taken.
+  CGrumData d;
+  ThreeFields(d);
+  std::vector<std::string> said;
+  ASSERT_TRUE(StoreRow(d, Row(1, 0, 2, 1.0e7), &said));
+  EXPECT_TRUE(said.empty());
+  EXPECT_EQ(d.Bettung.Abschnitte.at(0).Bettungsziffer.GetValue(), 1.0e7);
 }
 
 TEST(BeddingRows, SoilLayersBelongToTheirOwnSection) {

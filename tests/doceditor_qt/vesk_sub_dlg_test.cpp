@@ -511,7 +511,11 @@ TEST_F(VeskPage, TextHeightZoomAndIndentEdges) {
   Edit().SetZoom(200);
   const auto at200 = lines();
   ASSERT_GT(at100.first.size(), 2u);
-  EXPECT_EQ(at200.first[1], at100.first[1]);
+  // The second line starts where it did at 100 % or one word earlier,
+  // whichever font answers to "Arial" on this machine.
+  const int wordBefore = static_cast<int>(words.rfind(' ', at100.first[1] - 2)) + 1;
+  EXPECT_LE(at200.first[1], at100.first[1]);
+  EXPECT_GE(at200.first[1], wordBefore);
   EXPECT_LE(at200.first.size(), at100.first.size() + 1);
   EXPECT_NEAR(at200.second / at100.second, 2.0, 0.15);
   EXPECT_EQ(Out().find("\\fs40"), std::string::npos);
