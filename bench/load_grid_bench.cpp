@@ -8,6 +8,10 @@
 // one iteration is one committed cell. The preview's 2D and 3D drawings the
 // commit asks for are made afterwards, untimed, and reported as redraw_ms.
 // BM_LoadPageFill fills a new load page with the 5 000 loads (the opening).
+// BM_GridPaste pastes 1 000 lines (arg 0: the first load rows as the table
+// shows them, load case to length, into the load table's entry row; arg 1: field
+// lengths into the system table's blank row, as many as the 1 000 fields a
+// beam may have leave room for) and lets the window paint. Goal: <= 1 s.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -36,6 +40,8 @@
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_last_dlg.h"
+#include "dialogs/qt/grum_sys_dlg.h"
+#include "grid/core/grid_transfer.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "output/draw/system/preview_views.h"
 #include "platform/msg/msg.h"
@@ -136,6 +142,67 @@ void BM_LoadPageFill(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(rows);
 }
 BENCHMARK(BM_LoadPageFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_GridPaste(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  const bool loads = state.range(0) == 0;
+  int pasted = 0;
+  std::size_t messages = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    grum::bench::DialogHost host(ThePosition().file);
+    CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+    if (d == nullptr) {
+      state.SkipWithError("no dialog");
+      return;
+    }
+    const int pageIndex = loads ? grum::dialogs::kPageLoads : grum::dialogs::kPageSystem;
+    d->Tabs()->setCurrentIndex(pageIndex);
+    QApplication::processEvents();
+    CZEPGridCtrl* grid = nullptr;
+    GridWidget* view = nullptr;
+    std::string text;
+    int before = 0;
+    if (loads) {
+      auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(pageIndex));
+      grid = &page->LoadGrid();
+      view = page->LoadView();
+      before = static_cast<int>(page->LoadGrid().Loads().size());
+      // The first 1 000 load rows as the table shows them, as a person copies them.
+      // Load case to length: the value columns follow the type's direction,
+      // which no cell carries. Hidden columns are left out, as a copy does.
+      for (int r = 1; r <= 1000; ++r) {
+        std::string line;
+        for (int c = 1; c <= grum::dialogs::kColLength; ++c)
+          if (grid->GetColumnWidth(c) > 0) line += (line.empty() ? "" : "\t") + grid->GetItemText(r, c);
+        text += line + "\n";
+      }
+    } else {
+      auto* page = qobject_cast<CGrumSysDlg*>(d->ExchangePage(pageIndex));
+      grid = &page->SystemGrid();
+      view = page->SystemView();
+      before = page->SystemGrid().FieldCount();
+      for (int i = before; i < 1000; ++i) text += "2.5\n";
+    }
+    const int entry = grid->GetRowCount() - 1;
+    grid->EnsureVisible(entry, loads ? 1 : CStabSysGrid::kColLaenge);
+    grid->SetFocusCell(entry, loads ? 1 : CStabSysGrid::kColLaenge);
+    view->viewport()->repaint();
+    state.ResumeTiming();
+    gridtransfer::Paste(*grid, text);
+    view->viewport()->update();
+    QApplication::processEvents();
+    state.PauseTiming();
+    pasted = (loads ? static_cast<int>(qobject_cast<CGrumLastDlg*>(d->ExchangePage(pageIndex))->LoadGrid().Loads().size())
+                    : qobject_cast<CGrumSysDlg*>(d->ExchangePage(pageIndex))->SystemGrid().FieldCount()) -
+             before;
+    messages = host.quiet.Messages().size();
+    state.ResumeTiming();
+  }
+  state.counters["rows_added"] = pasted;
+  state.counters["messages"] = static_cast<double>(messages);
+}
+BENCHMARK(BM_GridPaste)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The preview's drawings a committed cell asks for, alone: one load's value
 // changed, then the 2D (arg 0) or the 3D (arg 1) drawing of the load page.

@@ -66,6 +66,10 @@ void CGrumLoadGrid::InitGrid() {
 
 void CGrumLoadGrid::AdjustColumnWidths() {
   if (layoutHeld_) return;
+  if (Pasting()) {
+    pasteOwed_ = true;
+    return;
+  }
   CZEPGridCtrl::AdjustColumnWidths();
   gd::FitColumnsToText(*this);
 }
@@ -95,6 +99,17 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   layoutHeld_ = false;
   AdjustColumnWidths();
   FollowLoadCases(false);
+}
+
+void CGrumLoadGrid::OnPasteEnded() {
+  OnPasteLineEnded(-1);
+  CZEPGridCtrl::OnPasteEnded();
+  if (!pasteOwed_ || !data_) return;
+  pasteOwed_ = false;
+  AdjustColumnWidths();
+  data_->Draw2D(0);
+  data_->Draw3D(1);
+  Invalidate();
 }
 
 void CGrumLoadGrid::OnRButtonUp(CPoint p) {
@@ -131,8 +146,12 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   }
   // With as many loads as before only the row of the changed load is filled
   // again: a position of thousands of loads would refill them all per cell.
-  const bool sameCount = !undo_ || undo_->kind == Undo::kRestore;
+  // So for a load added in the entry row, whose row is there and filled.
   const int n = static_cast<int>(Loads().size());
+  const bool appended = undo_ && undo_->kind == Undo::kRemove && undo_->index == n - 1 &&
+                        GetRowCount() == gd::LoadRowCount(n);
+  if (appended) editedLoad = n - 1;
+  const bool sameCount = !undo_ || undo_->kind == Undo::kRestore || appended;
   undo_.reset();
   std::vector<int> changed;
   if (sameCount) {
@@ -144,8 +163,12 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   }
   modified_ = true;
   FollowLoadCases(growOnly);
-  data_->Draw2D(0);
-  data_->Draw3D(1);
+  if (Pasting()) {
+    pasteOwed_ = true;
+  } else {
+    data_->Draw2D(0);
+    data_->Draw3D(1);
+  }
   if (!sameCount) {
     ExchangeData(false);
     return;
@@ -153,6 +176,10 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   for (int i : changed) {
     FillRow(gd::RowOfLoad(i));
     InvalidateCellRect(CCellRange{gd::RowOfLoad(i), 0, gd::RowOfLoad(i), gd::kLoadColumns - 1});
+  }
+  if (appended) {
+    BuildContextMenu();
+    InvalidateCellRect(CCellRange{gd::RowOfLoad(n), 0, gd::RowOfLoad(n), gd::kLoadColumns - 1});
   }
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
@@ -206,10 +233,27 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
     else SetText(row, col, text);
     busy_ = false;
     StoreCell(row, col);
-    Validate(true);
+    ValidateEdit(true, n);
     return;
   }
-  if (gd::IsLoadRow(row, n) && StoreCell(row, col)) Validate(col == gd::kColCase, gd::LoadOfRow(row));
+  if (gd::IsLoadRow(row, n) && StoreCell(row, col)) ValidateEdit(col == gd::kColCase, gd::LoadOfRow(row));
+}
+
+void CGrumLoadGrid::ValidateEdit(bool growOnly, int editedLoad) {
+  if (!Pasting()) return Validate(growOnly, editedLoad);
+  lineOwed_ = true;
+  lineLoad_ = editedLoad;
+  lineGrowOnly_ = lineGrowOnly_ || growOnly;
+  // What the rest of the line needs of the load's row: its cells for the type.
+  FillRow(gd::RowOfLoad(editedLoad));
+}
+
+void CGrumLoadGrid::OnPasteLineEnded(int) {
+  if (!lineOwed_ || !data_) return;
+  lineOwed_ = false;
+  const bool grow = lineGrowOnly_;
+  lineGrowOnly_ = false;
+  Validate(grow, lineLoad_);
 }
 
 void CGrumLoadGrid::OnComboSelChanged(int row, int col, int) { OnCellChanged(row, col, typeDropList); }

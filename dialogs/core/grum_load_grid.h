@@ -36,6 +36,12 @@ class CGrumLoadGrid : public CLoadGrid {
   void OnComboSelChanged(int row, int col, int index) override;
   void OnContextMenuCommand(int row, int col, UINT id) override;
   void OnRButtonUp(CPoint p) override;
+  // What each pasted cell left for the whole table: the column widths and
+  // the preview's drawings, once.
+  void OnPasteEnded() override;
+  // The pasted line's load is checked as a whole (its cells one by one would
+  // pass through states no load is meant to have).
+  void OnPasteLineEnded(int row) override;
 
   // false: the loads from the data; true: the edit of the focus cell, checked
   // and written into the data when it changed something.
@@ -62,6 +68,8 @@ class CGrumLoadGrid : public CLoadGrid {
   // reported and dropped. `editedLoad`: the one load a cell's edit changed
   // (-1: any may have, as after a deletion or copy).
   void Validate(bool growOnly, int editedLoad = -1);
+  // Validate for the edit of one cell; in a paste, once its line is in.
+  void ValidateEdit(bool growOnly, int editedLoad);
   void FollowLoadCases(bool growOnly);
   // What Validate takes back when it refuses the change: a load's former
   // state, a load added at `index` (removed again) or a load deleted from
@@ -80,4 +88,8 @@ class CGrumLoadGrid : public CLoadGrid {
   std::function<void()> takeOverRefresh_;
   bool modified_ = false;
   bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
+  bool pasteOwed_ = false;   // a paste changed loads: widths and drawings are made when it ends
+  bool lineOwed_ = false;    // the pasted line changed its load: checked when the line is in
+  bool lineGrowOnly_ = false;
+  int lineLoad_ = -1;
 };

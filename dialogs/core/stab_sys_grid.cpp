@@ -197,7 +197,9 @@ void CStabSysGrid::TakeOver(int row, int col) {
         const CDouble now = GetCDouble(row, col);
         changed = Differs(now, slot);
         slot = now;
-        CStabSysGrid::ExchangeData(false);
+        // The sums below change: the rows are shown again (once after a paste).
+        if (Pasting()) refillOwed_ = true;
+        else CStabSysGrid::ExchangeData(false);
       }
       break;
     case kColTeilung:
@@ -236,10 +238,19 @@ void CStabSysGrid::TakeOver(int row, int col) {
       break;
   }
   if (changed) {
-    OnSystemChanged();
+    if (Pasting()) systemOwed_ = true;
+    else OnSystemChanged();
     OnValueChanged(row, col);
   }
   BuildContextMenu();
+}
+
+void CStabSysGrid::OnPasteEnded() {
+  CZEPGridCtrl::OnPasteEnded();
+  if (refillOwed_) CStabSysGrid::ExchangeData(false);
+  if (systemOwed_) OnSystemChanged();
+  refillOwed_ = systemOwed_ = false;
+  Invalidate();
 }
 
 void CStabSysGrid::OnCheckChanged(int row, int col) {

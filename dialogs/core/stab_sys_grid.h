@@ -76,6 +76,8 @@ class CStabSysGrid : public CZEPGridCtrl {
   virtual void OnFieldAdded(int /*row*/) {}
   virtual void OnFieldRemoved(int /*row*/) {}
   virtual void OnValueChanged(int /*row*/, int /*col*/) {}
+  // A paste fills the rows and tells the system once, when it ends.
+  void OnPasteEnded() override;
   void UpdateSpringCells(int row);
 
   int FieldCount() const { return m_nFields; }
@@ -116,5 +118,6 @@ class CStabSysGrid : public CZEPGridCtrl {
   SpringEditor springEditor_;
   CCellID takeOverCell_{-1, -1};
   int maxFields_ = std::numeric_limits<int>::max();
+  bool refillOwed_ = false, systemOwed_ = false;  // left by the cells of a paste
   std::string fieldLimitMessage_;
 };

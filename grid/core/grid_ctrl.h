@@ -360,6 +360,8 @@ class CGridCtrl {
   void BeginPaste();
   void EndPaste();
   virtual void OnPasteEnded() {}
+  // A pasted line is one edit: a grid may check a row once its line is in.
+  virtual void OnPasteLineEnded(int /*row*/) {}
 
  protected:
   int mouseMode_ = 0;

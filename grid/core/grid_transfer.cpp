@@ -126,6 +126,7 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
       }
       ++j;
     }
+    if (!cells.empty() && row < grid.GetRowCount()) grid.OnPasteLineEnded(row);
     ++line;
   }
   if (selectPasted && range.maxRow >= 0)

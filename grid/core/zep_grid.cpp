@@ -77,6 +77,20 @@ std::string FormatWith(const std::string& format, long v) {
   return out;
 }
 
+// The unit a number format prints after the number ("%.2lf m": "m"); empty
+// when it prints none.
+std::string_view FormatUnit(std::string_view print) {
+  const std::size_t pct = print.find('%');
+  if (pct == std::string_view::npos) return {};
+  const std::size_t conv = print.find_first_of("fgeEdiu", pct + 1);
+  if (conv == std::string_view::npos || print.find('%', conv) != std::string_view::npos) return {};
+  return Trim(print.substr(conv + 1));
+}
+
+// A number as a cell of that format shows it ("2.50 m", a copied cell) is
+// the number: the unit is dropped. Anything else stays as it is.
+std::string_view WithoutUnit(std::string_view text, std::string_view unit);
+
 void Refuse(std::string_view text, const char* what) {
   MessageBox("\"" + std::string(text) + "\" ist " + what + ".", "Eingabe", MB_OK | MB_ICONEXCLAMATION);
 }
@@ -98,6 +112,16 @@ bool ParseCompleteDouble(std::string_view text, double* out) {
   *out = v;
   return true;
 }
+
+namespace {
+std::string_view WithoutUnit(std::string_view text, std::string_view unit) {
+  const std::string_view t = Trim(text);
+  if (unit.empty() || t.size() <= unit.size() || t.substr(t.size() - unit.size()) != unit) return text;
+  const std::string_view rest = Trim(t.substr(0, t.size() - unit.size()));
+  double v = 0.0;
+  return ParseCompleteDouble(rest, &v) ? rest : text;
+}
+}  // namespace
 
 bool ParseCompleteInt(std::string_view text, int* out) {
   const std::string s(Trim(text));
@@ -522,8 +546,18 @@ int CZEPGridCtrl::GetTotalRowHeight() const {
   return sum;
 }
 
+void CZEPGridCtrl::OnPasteEnded() {
+  if (!widthsOwed_) return;
+  widthsOwed_ = false;
+  AdjustColumnWidths();
+}
+
 void CZEPGridCtrl::AdjustColumnWidths() {
   if (!m_bSetUp || m_nRows == 0) return;
+  if (Pasting()) {
+    widthsOwed_ = true;
+    return;
+  }
   const std::vector<int> widths = WeightedWidths(m_colWeights, m_colVisible, m_colMinWidths, GetClientRect().Width());
   for (int c = 0; c < GetColumnCount() && c < int(widths.size()); ++c) SetColumnWidth(c, widths[std::size_t(c)]);
   ExpandLastColumn();
@@ -1106,6 +1140,9 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
   out = std::string(text);
   if (!info) return true;
   const bool empty = Trim(text).empty();
+  // A shown number with its unit (a copied cell) is taken as the number.
+  if ((info->type == typeDouble || info->type == typeCDouble) && FormatOf(*info).factor == 1.0)
+    text = WithoutUnit(text, FormatUnit(FormatOf(*info).print));
   switch (info->type) {
     case typeInt: {
       if (empty) return out.clear(), true;

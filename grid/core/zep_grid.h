@@ -165,6 +165,8 @@ class CZEPGridCtrl : public CGridCtrl {
   void SetGroupHeaderText(int group, const char* text);
   CGridCtrl& HeaderGrid() { return m_headerGrid; }
   virtual void AdjustColumnWidths();
+  // The columns laid out once after a paste (each added row would again).
+  void OnPasteEnded() override;
   int GetTotalRowHeight() const;
 
   // ---- typed values ----
@@ -352,6 +354,7 @@ class CZEPGridCtrl : public CGridCtrl {
   std::vector<int> m_colMinWidths;
   CGridCtrl m_headerGrid;
   std::vector<std::string> m_groupTitles;
+  bool widthsOwed_ = false;
   bool m_bSetUp = false, m_bInEndEdit = false, m_bActive = false, m_bEnterBackwards = false,
        m_bInMouseHandler = false;
   bool tabOut_ = true, windowEnabled_ = true;

@@ -1,7 +1,8 @@
-// The window's tables keep what a position can be read back with: a paste or
-// typing never makes more fields or loads than the reader takes (the lines
-// beyond are refused with one message), and a load case the calculation
-// cannot hold is refused when typed and builds no rows when stored.
+// Pastes into the window's tables and their limits: a pasted line is one
+// edit, numbers as the table shows them paste back; a paste or typing never
+// makes more fields or loads than the reader takes (the lines beyond are
+// refused with one message), and a load case the calculation cannot hold is
+// refused when typed and builds no rows when stored.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -74,6 +75,40 @@ class GridLimitsTest : public DialogTest {
   std::int32_t dlg_ = 0;
   RDoc doc_ = 0;
 };
+
+TEST_F(GridLimitsTest, LoadRowsPastedAsTheTableShowsThemAreTheSameLoads) {
+  CGrumDlg* d = Open([](CGrumData&) {});
+  ASSERT_NE(d, nullptr);
+  ClickTab(d->Tabs(), gd::kPageLoads);
+  auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(gd::kPageLoads));
+  ASSERT_NE(page, nullptr);
+  CGrumLoadGrid& grid = page->LoadGrid();
+  // Loads 2 and 4 lie on the second field: a line taken cell by cell would
+  // first put the new load's default length there and leave the beam.
+  std::string text;
+  for (int row : {2, 4}) {
+    std::string line;
+    for (int c = gd::kColCase; c < gd::kLoadColumns; ++c)
+      if (grid.GetColumnWidth(c) > 0) line += (line.empty() ? "" : "\t") + grid.GetItemText(row, c);
+    text += line + "\n";
+  }
+  PasteInto(page->LoadView(), gd::RowOfLoad(4), gd::kColCase, text);
+  EXPECT_EQ(messages_.count(), 0u) << (messages_.count() ? messages_.texts()[0] : "");
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_EQ(saved->Lasten.size(), 6u);
+  for (auto [copy, original] : {std::pair{4, 1}, std::pair{5, 3}}) {
+    SCOPED_TRACE(copy);
+    const CLoad& a = saved->Lasten[std::size_t(copy)];
+    const CLoad& b = saved->Lasten[std::size_t(original)];
+    EXPECT_EQ(a.lc, b.lc);
+    EXPECT_EQ(a.desc, b.desc);
+    EXPECT_EQ(a.ltype, b.ltype);
+    EXPECT_EQ(a.node, b.node);
+    EXPECT_DOUBLE_EQ(a.offset.GetValue(), b.offset.GetValue());
+    EXPECT_DOUBLE_EQ(a.length.GetValue(), b.length.GetValue());
+    EXPECT_DOUBLE_EQ(a.val0.GetValue(), b.val0.GetValue());
+  }
+}
 
 TEST_F(GridLimitsTest, LoadsPastedBeyondTheLimitAreRefusedOnceAndTheSaveReadsBackWhole) {
   CGrumDlg* d = Open([](CGrumData& g) {

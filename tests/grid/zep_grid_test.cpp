@@ -266,6 +266,38 @@ TEST(ZepGrid, NumberCellsParseCompletelyWithADecimalComma) {
   }
 }
 
+TEST(ZepGrid, ANumberWithTheCellsOwnUnitIsTheNumber) {
+  // What a copied cell holds ("5.00 m") pastes back as its number; another
+  // unit or text around the number is refused as before.
+  grum::msg::RecordingSink sink;
+  grum::msg::ScopedSink scoped(&sink);
+  ZepRig rig;
+  SetUp4x3(rig);
+  auto& g = rig.grid;
+  g.SetPreDefCellType(1, 1, CZEPGridCtrl::typeDouble);
+  g.SetNumberFormat(1, 1, "%lf", "%.2lf kN/m", 1.0);
+  g.SetPreDefCellType(1, 2, CZEPGridCtrl::typeCDouble);
+  g.SetNumberFormat(1, 2, "%lf", "%.2lf m", 1.0);
+  struct Case {
+    int col;
+    const char* typed;
+    const char* shown;  // "" = refused
+  };
+  const Case cases[] = {
+      {1, "25.00 kN/m", "25.00 kN/m"}, {1, "2,5kN/m", "2.50 kN/m"}, {1, "25 kN", ""}, {1, "kN/m", ""},
+      {2, "5.00 m", "5.00 m"},         {2, " -1,25 m ", "-1.25 m"}, {2, "5 mm", ""},  {2, "5 m m", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    g.SetItemText(1, c.col, "prev");
+    sink.Clear();
+    const bool refused = std::string(c.shown).empty();
+    EXPECT_EQ(g.CommitCellText(1, c.col, c.typed), !refused);
+    EXPECT_EQ(g.GetItemText(1, c.col), refused ? "prev" : c.shown);
+    EXPECT_EQ(sink.Messages().size(), refused ? 1u : 0u);
+  }
+}
+
 TEST(ZepGrid, CutActsOnTheFocusCellThroughTheCommitPath) {
   ZepRig rig;
   SetUp4x3(rig);
