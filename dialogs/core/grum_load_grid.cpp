@@ -12,7 +12,6 @@ namespace gd = grum::dialogs;
 
 namespace {
 std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LoadGrid", text); }
-std::string TrGrum(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumLoadGrid", text); }
 }  // namespace
 
 CGrumLoadGrid::CGrumLoadGrid() {

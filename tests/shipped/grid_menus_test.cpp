@@ -42,7 +42,9 @@ TEST_F(ShippedTest, SystemGridMenuCopiesAndDeletesAField) {
     // Fields 0 … n-1 and the start support (-1); each field keeps 6 m.
     EXPECT_EQ(saved.Count(system, "field"), c.fields + 1);
     for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
-      if (RIDOZ_GetInt(f, "fieldNr") >= 0) EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(f, "length"), 6.0);
+      if (RIDOZ_GetInt(f, "fieldNr") >= 0) {
+        EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(f, "length"), 6.0);
+      }
   }
 }
 
