@@ -193,13 +193,7 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
   if (busy_ || !data_) return;
   const int n = static_cast<int>(Loads().size());
   if (gd::IsEntryRow(row, n)) {
-    bool holds = false;
-    switch (type) {
-      case typeDropList: holds = GetComboIndex(row, col) >= 0; break;
-      case typeInt: holds = GetInt(row, col) != 0; break;
-      default: holds = !GetItemText(row, col).empty(); break;
-    }
-    if (!holds) {
+    if (!EntryCellHolds(row, col, type)) {
       FillRow(row);
       return;
     }
@@ -217,20 +211,8 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
       FillRow(row);
       return;
     }
-    // Keep what was typed, give the row the new load's defaults, put it back.
-    const std::string text = type == typeCDouble ? EditText(row, col) : GetItemText(row, col);
-    const CDouble value = GetCDouble(row, col);
-    EditLoads().emplace_back();
-    InitNewRow(n);
+    AddLoadFromEntryRow(row, col, type);
     undo_ = Undo{Undo::kRemove, n, CLoad()};
-    AddRow();
-    FillRow(row);
-    FillRow(row + 1);
-    busy_ = true;
-    if (type == typeCDouble) SetCDouble(row, col, value);
-    else if (type == typeInt) SetInt(row, col, std::atoi(text.c_str()));
-    else SetText(row, col, text);
-    busy_ = false;
     StoreCell(row, col);
     ValidateEdit(true, n);
     return;

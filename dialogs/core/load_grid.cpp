@@ -306,36 +306,43 @@ void CLoadGrid::ExchangeData(bool save) {
   BuildContextMenu();
 }
 
+bool CLoadGrid::EntryCellHolds(int row, int col, int type) {
+  switch (type) {
+    case typeDropList: return GetComboIndex(row, col) >= 0;
+    case typeInt: return GetInt(row, col) != 0;
+    default: return !GetItemText(row, col).empty();
+  }
+}
+
+void CLoadGrid::AddLoadFromEntryRow(int row, int col, int type) {
+  // Keep what was typed, give the row the new load's defaults, put it back.
+  const int n = static_cast<int>(Loads().size());
+  const std::string text = type == typeCDouble ? EditText(row, col) : GetItemText(row, col);
+  const CDouble value = GetCDouble(row, col);
+  const int combo = GetComboIndex(row, col);
+  EditLoads().emplace_back();
+  InitNewRow(n);
+  AddRow();
+  FillRow(row);
+  FillRow(row + 1);
+  busy_ = true;
+  if (type == typeCDouble) SetCDouble(row, col, value);
+  else if (type == typeInt) SetInt(row, col, std::atoi(text.c_str()));
+  else if (type == typeDropList) SetComboIndex(row, col, combo);
+  else SetText(row, col, text);
+  busy_ = false;
+  BuildContextMenu();
+}
+
 void CLoadGrid::OnCellChanged(int row, int col, int type) {
   if (busy_) return;
   const int n = static_cast<int>(Loads().size());
   if (gd::IsEntryRow(row, n)) {
-    bool holds = false;
-    switch (type) {
-      case typeDropList: holds = GetComboIndex(row, col) >= 0; break;
-      case typeInt: holds = GetInt(row, col) != 0; break;
-      default: holds = !GetItemText(row, col).empty(); break;
-    }
-    if (!holds) {
+    if (!EntryCellHolds(row, col, type)) {
       FillRow(row);
       return;
     }
-    // Keep what was typed, give the row the new load's defaults, put it back.
-    const std::string text = type == typeCDouble ? EditText(row, col) : GetItemText(row, col);
-    const CDouble value = GetCDouble(row, col);
-    const int combo = GetComboIndex(row, col);
-    EditLoads().emplace_back();
-    InitNewRow(n);
-    AddRow();
-    FillRow(row);
-    FillRow(row + 1);
-    busy_ = true;
-    if (type == typeCDouble) SetCDouble(row, col, value);
-    else if (type == typeInt) SetInt(row, col, std::atoi(text.c_str()));
-    else if (type == typeDropList) SetComboIndex(row, col, combo);
-    else SetText(row, col, text);
-    busy_ = false;
-    BuildContextMenu();
+    AddLoadFromEntryRow(row, col, type);
     StoreCell(row, col);
     ValidateLoads();
     return;

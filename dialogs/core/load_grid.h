@@ -102,6 +102,12 @@ class CLoadGrid : public CZEPGridCtrl {
   virtual std::vector<CLoad>& EditLoads() { return loads_; }
   // The value of one cell into its load; true when the load changed.
   virtual bool StoreCell(int row, int col);
+  // Whether the entry row's edited cell holds something: a choice, an
+  // integer other than 0, a text.
+  bool EntryCellHolds(int row, int col, int type);
+  // A load with InitNewRow's defaults for the entry row's edit; the typed
+  // value stays in its cell (not yet in the load).
+  void AddLoadFromEntryRow(int row, int col, int type);
   // "Lastübernahme" on a cell.
   void TakeOverValue(int row, int col);
   bool HasTakeOver() const { return static_cast<bool>(takeOver_); }
