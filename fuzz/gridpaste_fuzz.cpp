@@ -106,6 +106,20 @@ void Paste(Grid& grid, std::uint8_t where, std::string_view text) {
   gridtransfer::PasteCellsFromText(grid, CCellID(where % rows, (where / 16) % cols), text, false);
 }
 
+// A grid over the position, the text pasted at `where`, the focus cell's
+// edit taken in, as the page does.
+template <class Grid>
+void PasteInto(CGrumData& p, Metrics& metrics, std::uint8_t where, std::string_view text) {
+  Grid grid;
+  grid.SetTextMetrics(&metrics);
+  grid.Create(900, 300);
+  grid.SetData(&p);
+  grid.InitGrid();
+  grid.ExchangeData(false);
+  Paste(grid, where, text);
+  grid.ExchangeData(true);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -122,39 +136,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool built = Builds(p);
     Metrics metrics;
     switch (data[0] % 3) {
-      case 0: {
-        CGrumLoadGrid grid;
-        grid.SetTextMetrics(&metrics);
-        grid.Create(900, 300);
-        grid.SetData(&p);
-        grid.InitGrid();
-        grid.ExchangeData(false);
-        Paste(grid, data[1], text);
-        grid.ExchangeData(true);
-        break;
-      }
-      case 1: {
-        CGrumSysGrid grid;
-        grid.SetTextMetrics(&metrics);
-        grid.Create(900, 300);
-        grid.SetData(&p);
-        grid.InitGrid();
-        grid.ExchangeData(false);
-        Paste(grid, data[1], text);
-        grid.ExchangeData(true);
-        break;
-      }
-      default: {
-        CVarDefGrid grid;
-        grid.SetTextMetrics(&metrics);
-        grid.Create(900, 300);
-        grid.SetData(&p);
-        grid.InitGrid();
-        grid.ExchangeData(false);
-        Paste(grid, data[1], text);
-        grid.ExchangeData(true);
-        break;
-      }
+      case 0: PasteInto<CGrumLoadGrid>(p, metrics, data[1], text); break;
+      case 1: PasteInto<CGrumSysGrid>(p, metrics, data[1], text); break;
+      default: PasteInto<CVarDefGrid>(p, metrics, data[1], text); break;
     }
     WithinLimits(p);
     if (built) {
