@@ -30,6 +30,7 @@ class LoadGridTest : public DialogTest {
     data_.Lager.assign(3, CSupport());
     data_.Lasten = std::move(loads);
     data_.maxLF = gd::HighestLoadCase(data_.Lasten);
+    data_.UpdateVariables();  // "tl", "l1", ... as the position has them
     grid_.SetTextMetrics(&metrics_);
     grid_.SetEditorHost(&host_);
     grid_.SetFocusChain(&focus_);
@@ -164,12 +165,12 @@ TEST_F(LoadGridTest, BecomingSelfWeightLocksTheRowAndLoadCasesFollowTheLoads) {
 
 TEST_F(LoadGridTest, TheHeadersFollowTheSelectedLoadAndTheMenuStaysOnTheLoads) {
   CLoad point = Uniform(1, 1, 1.0, 0.0, 30.0, 10);
-  point.direction = 1;  // along Y: the force Py, the moment Mz
+  point.direction = 1;  // stored along Y; the calculation takes it as vertical all the same
   Start({Uniform(1, 0, 0.0, 5.0, 2.5), point});
   grid_.SelectCell(2, gd::kColText);
   EXPECT_EQ(grid_.GetItemText(0, gd::kColLength), "---");
-  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0), "Py");
-  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0 + 1), "Mz");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0), "Pz");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0 + 1), "My");
   EXPECT_EQ(grid_.GetHighlightRow(), 2);
   grid_.SelectCell(1, gd::kColText);
   EXPECT_EQ(grid_.GetItemText(0, gd::kColLength), "Länge");
