@@ -322,8 +322,8 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
   model.fields.resize(static_cast<std::size_t>(nF));
   for (int k = 0; k < nF; ++k) {
     const double l = data.FeldLaengen[static_cast<std::size_t>(k)].GetValue();
-    if (!(l >= kPointTolerance) || !std::isfinite(l)) {
-      ShowBuildMessageF(build_text::kFieldLength, k + 1, l);
+    if (const std::string problem = FieldLengthProblem(k, l); !problem.empty()) {
+      ShowPlainMessage(problem);
       return 1;
     }
     if (static_cast<std::size_t>(k) >= data.Querschnitte.size()) {

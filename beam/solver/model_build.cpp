@@ -285,6 +285,11 @@ std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double
   return {};
 }
 
+std::string FieldLengthProblem(int field, double length) {
+  if (length >= kPointTolerance && Finite(length)) return {};
+  return FormatBuildText(build_text::kFieldLength, field + 1, length);
+}
+
 int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const double* factors) {
   CBeamSolverParams& P = ctx.Params();
   P = CBeamSolverParams{};
@@ -315,8 +320,8 @@ int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const
   }
   for (int k = 0; k < nF; ++k) {
     const FieldModel& fm = model.fields[static_cast<std::size_t>(k)];
-    if (!(fm.length >= kPointTolerance) || !Finite(fm.length)) {
-      ShowBuildMessageF(build_text::kFieldLength, k + 1, fm.length);
+    if (const std::string problem = FieldLengthProblem(k, fm.length); !problem.empty()) {
+      ShowPlainMessage(problem);
       return 1;
     }
     if (BeddingWithoutWidth(fm.start) || BeddingWithoutWidth(fm.end)) {

@@ -60,6 +60,9 @@ struct BeamModel {
 // The load table asks the same before it takes a load. Types the beam does
 // not carry are refused by the mapping, not here.
 std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double>& fieldLengths, int maxLF);
+// Why the model build refuses field `field` (from 0) of this length (m), in
+// its words; empty when it takes it. The system grid asks the same.
+std::string FieldLengthProblem(int field, double length);
 
 // Lays the model into ctx. With factors == nullptr every load keeps its load
 // case; otherwise factors[lc - 1] (100 entries) multiplies each load and every

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "beam/data/limits.h"
+#include "beam/solver/model_build.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/sys_rules.h"
 #include "platform/loc/loc.h"
@@ -119,6 +120,10 @@ bool CGrumSysGrid::StoreWithLoads() {
   d.Lasten = loads;
   d.UpdateVariables();
   return false;
+}
+
+std::string CGrumSysGrid::LengthRefusal(int field, const CDouble& length) const {
+  return grum::beam::FieldLengthProblem(field, length.GetValue());
 }
 
 void CGrumSysGrid::SetFieldCount(int count) {

@@ -33,6 +33,8 @@ class CGrumSysGrid : public CStabSysGrid {
   // changed something. An untouched page writes nothing.
   int ExchangeData(bool save) override;
   void SetFieldCount(int count) override;
+  // The calculation's own rule for a field's length.
+  std::string LengthRefusal(int field, const CDouble& length) const override;
 
  private:
   // Fields, sections and supports into the data (the start support is

@@ -106,11 +106,47 @@ TEST_F(SysGridTest, ZeroInTheLastFieldRemovesItButNeverTheOnlyOne) {
   EXPECT_EQ(data_.FieldCount(), 1);
   EXPECT_EQ(data_.Lager.size(), 2u);
   EXPECT_EQ(grid_.GetItemText(3, CStabSysGrid::kColLaenge), "");
-  // The only field stays, with its length 0 for the input check to name.
-  ASSERT_TRUE(Commit(RowOfField(0), CStabSysGrid::kColLaenge, "0"));
+  // The only field stays, and a length the calculation cannot take is
+  // refused with its reason: the field keeps its length.
+  Commit(RowOfField(0), CStabSysGrid::kColLaenge, "0");
   EXPECT_EQ(grid_.GetRowCount(), 4);
   EXPECT_EQ(data_.FieldCount(), 1);
-  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 0.0);
+  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 5.0);
+  EXPECT_EQ(grid_.GetItemText(RowOfField(0), CStabSysGrid::kColLaenge), "5.00 m");
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "Feld 1: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich");
+}
+
+// What the calculation refuses as a field's length is refused where it is
+// typed, in the calculation's words; a new field of such a length is not added.
+TEST_F(SysGridTest, AFieldLengthTheCalculationRefusesIsRefused) {
+  struct Case {
+    int field;  // 2: the blank row
+    const char* text;
+    const char* reason;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {0, "-2", "Feld 1: Länge -2.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {0, "0,0004", "Feld 1: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {1, "1-1,5", "Feld 2: Länge -0.500 m ist nicht zulässig. Berechnung nicht möglich"},
+      {2, "-1", "Feld 3: Länge -1.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {0, "0,001", nullptr},
+      {2, "3", nullptr},
+  };
+  for (const Case& c : cases) {
+    RecordMessages messages;
+    Load({5, 6});
+    Commit(RowOfField(c.field), CStabSysGrid::kColLaenge, c.text);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(messages.count(), 0u) << c.text;
+      continue;
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{c.reason}) << c.text;
+    EXPECT_EQ(data_.FieldCount(), 2) << c.text;
+    EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 5.0) << c.text;
+    EXPECT_EQ(data_.FeldLaengen[1].GetValue(), 6.0) << c.text;
+    EXPECT_EQ(grid_.GetRowCount(), 5) << c.text;
+  }
 }
 
 TEST_F(SysGridTest, DeletingAFieldTakesItsEndSupportAndCopyingDuplicatesIt) {

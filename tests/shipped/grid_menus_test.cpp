@@ -31,6 +31,12 @@ TEST_F(ShippedTest, SystemGridMenuCopiesAndDeletesAField) {
       ASSERT_NE(grid, nullptr);
       // The row of the first field (the row above holds the start support).
       const QPoint at = w.ClickCell(grid, 1, 0);
+      // Deleting it asks about the loads standing on it: they go with it.
+      if (c.fields == 1)
+        w.OnNextDialog([&w](QDialog& box) {
+          w.ClickButton(box, "Ja");
+          if (box.isVisible()) box.reject();
+        });
       const auto menu = w.ContextMenu(grid, at, {QString::fromUtf8(c.entry)});
       EXPECT_EQ(menu.Level(0), QStringList({"Feld löschen", "Feld kopieren"}));
       w.Save();
@@ -82,7 +88,7 @@ TEST_F(ShippedTest, LoadGridMenuCopiesAndDeletesALoad) {
 }
 
 // A value cell of the load table offers the parser's variables: "System" >
-// "Länge Feld 1" makes the first load's Px the formula l1, 6 m, as stored.
+// "Länge Feld 1" makes the first load's value the formula l1, 6 m, as stored.
 TEST_F(ShippedTest, LoadValueMenuTakesAVariableName) {
   RunEdit(position_, [&](ShippedWindow& w) {
     w.ShowPage(kPageLoads);
