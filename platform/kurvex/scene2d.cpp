@@ -637,6 +637,7 @@ void Scene2D::BuildShapes(std::vector<Shape>& out) const {
     }
     if (!covered) out.insert(out.end(), one.begin(), one.end());
   }
+  ClearHelperLinesUnderTexts(out);
   // An axis cross beside nothing would be the whole picture (an empty
   // position's system): with nothing drawn there is no cross either.
   if (axisShow && !out.empty()) AddAxisCross(out);
