@@ -97,3 +97,26 @@ TEST_F(ColumnWidthTest, TheBeddingTableShowsItsHeadingsGroupTitlesAndValuesWhole
 
 }  // namespace
 }  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+// A load given another type shows other values, units and a longer type
+// name in its row: each still shows whole, whatever the other rows hold.
+TEST_F(ColumnWidthTest, ALoadGivenAnotherTypeShowsItsValuesAndTypeWhole) {
+  for (const char* type : {"Eigengewicht", "Einzellast/Moment", "Linienmoment(Trapez)", "Trapezlast", "Temperatur"}) {
+    SCOPED_TRACE(type);
+    CGrumDlg* d = Show("zweifeldtraeger.tkx", gd::kPageLoads);
+    ASSERT_NE(d, nullptr);
+    auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(gd::kPageLoads));
+    ASSERT_NE(page, nullptr);
+    CGrumLoadGrid& grid = page->LoadGrid();
+    const int row = gd::RowOfLoad(3);
+    ASSERT_TRUE(grid.CommitCellText(row, gd::kColType, type));
+    ASSERT_EQ(grid.GetItemText(row, gd::kColType), type);
+    EXPECT_EQ(ClippedTexts(grid, 100), "");
+  }
+}
+
+}  // namespace
+}  // namespace grum::test

@@ -20,6 +20,7 @@
 #include "dialogs/qt/grum_quer_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
 #include "dialogs/qt/spring_dlgs.h"
+#include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/dialogs/grid_typing.h"
@@ -251,6 +252,20 @@ TEST_F(SysPageTest, TheSpringDialogSetsARestraintFromTheMemberBelow) {
   });
   ClickCell(dlg.GridView(), row, CSpringValGrid::kColButton);
   EXPECT_EQ(messages_.count(), 1u);
+  {
+    // The computed spring ("1.5e+04 kNm/rad") shows whole, and every column
+    // is in sight: its text, one margin each side and the grid line fit.
+    QApplication::processEvents();
+    const std::string shown = grid.GetItemText(row, CSpringValGrid::kColValue);
+    EXPECT_NE(shown.find("kNm/rad"), std::string::npos) << shown;
+    CGridCellBase* cell = grid.GetCell(row, CSpringValGrid::kColValue);
+    ASSERT_NE(cell, nullptr);
+    const int needs = static_cast<int>(cell->GetTextExtent(shown).cx) - 2 * static_cast<int>(cell->GetMargin()) + 2;
+    EXPECT_LE(needs, grid.GetColumnWidth(CSpringValGrid::kColValue)) << shown;
+    int sum = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
+    EXPECT_LE(sum, dlg.GridView()->viewport()->width());
+  }
   dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   const CSupport& s = dlg.Support();
   EXPECT_NEAR(s.cmy.GetValue(), 4.0 * 2.5e7 * (0.2 * 0.3 * 0.3 * 0.3 / 12.0) / 3.0, 1e-6);

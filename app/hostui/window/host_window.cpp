@@ -202,6 +202,8 @@ bool HostWindow::DiskUnchanged(const std::string& file) const {
 
 void HostWindow::GiveToDialog(bool reload) {
   if (!dialogId_) return;
+  // What the pages say about the values they read is one list, not a box each.
+  grum::msg::CollectMessages collect("Meldungen beim Lesen der Position");
   // The dialog reads a document only when it is not the one it holds.
   if (reload) Command("SetData", {{"CWnd*", dialogId_}, {"int", 0}});
   Command("SetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}});
@@ -321,6 +323,8 @@ void HostWindow::Refresh() {
 }
 
 bool HostWindow::OpenFile(const std::string& path) {
+  // Everything said while the file is read and shown comes as one list.
+  grum::msg::CollectMessages collect("Meldungen beim Öffnen von " + std::filesystem::path(path).filename().string());
   if (!grum::fs::Exists(path)) {
     MessageBox("Datei nicht gefunden: " + path, "GRUM", MB_OK | MB_ICONERROR);
     return false;
