@@ -93,6 +93,12 @@ CGrumBettDlg::~CGrumBettDlg() {
   view_ = nullptr;
 }
 
+QSize CGrumBettDlg::sizeHint() const {
+  QSize hint = CGrumPage::sizeHint();
+  if (view_ != nullptr) hint.setWidth(std::max(hint.width(), view_->minimumWidth()));
+  return hint;
+}
+
 void CGrumBettDlg::ShowTensionState() {
   if (data_ == nullptr) return;
   loading_ = true;

@@ -108,9 +108,13 @@ TEST_F(ColumnWidthTest, ALoadGivenAnotherTypeShowsItsValuesAndTypeWhole) {
     SCOPED_TRACE(type);
     CGrumDlg* d = Show("zweifeldtraeger.tkx", gd::kPageLoads);
     ASSERT_NE(d, nullptr);
+    // As narrow as it may be: the columns share no more than they need.
+    d->resize(d->minimumSizeHint().width(), d->height());
+    QApplication::processEvents();
     auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(gd::kPageLoads));
     ASSERT_NE(page, nullptr);
     CGrumLoadGrid& grid = page->LoadGrid();
+    ASSERT_EQ(ClippedTexts(grid, 100), "");
     const int row = gd::RowOfLoad(3);
     ASSERT_TRUE(grid.CommitCellText(row, gd::kColType, type));
     ASSERT_EQ(grid.GetItemText(row, gd::kColType), type);

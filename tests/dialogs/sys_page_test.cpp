@@ -276,6 +276,35 @@ TEST_F(SysPageTest, TheSpringDialogSetsARestraintFromTheMemberBelow) {
   EXPECT_EQ(s.cz.GetValue(), -1.0);
 }
 
+// A spring computed from the members shows whole with its unit
+// ("1.595e+04 kNm/rad"), and every column of the table is in sight.
+TEST_F(SysPageTest, TheSpringDialogShowsAComputedSpringWhole) {
+  CStabSysGrid::SpringRequest request;
+  request.support.SetValueByIdx(2, CDouble(-1.0), 0);
+  request.support.SetValueByIdx(4, CDouble(15950.0), 2);
+  request.mask = 4 | 16;
+  CSpringValDlg dlg(request);
+  Activate(&dlg);
+  QApplication::processEvents();
+  CSpringValGrid& grid = dlg.Grid();
+  const int row = grid.RowOfRestraint(4);
+  ASSERT_GT(row, 0);
+  const std::string shown = grid.GetItemText(row, CSpringValGrid::kColValue);
+  EXPECT_EQ(shown, "1.595e+04 kNm/rad");
+  for (int r = 0; r < grid.GetRowCount(); ++r)
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+      CGridCellBase* cell = grid.GetCell(r, c);
+      const std::string text = grid.GetItemText(r, c);
+      if (cell == nullptr || text.empty() || grid.GetColumnWidth(c) <= 0) continue;
+      if (r > 0 && cell->GetCellExtent().cx != cell->GetTextExtent(cell->GetText()).cx) continue;  // a box or button
+      const int needs = static_cast<int>(cell->GetTextExtent(text).cx) - 2 * static_cast<int>(cell->GetMargin()) + 2;
+      EXPECT_LE(needs, grid.GetColumnWidth(c)) << r << "," << c << ": " << text;
+    }
+  int sum = 0;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
+  EXPECT_LE(sum, dlg.GridView()->viewport()->width());
+}
+
 // Choosing "Volleinspannung" sets all listed restraints rigid; "Gelenkig" is
 // recognised from the values and a changed value switches the list.
 TEST_F(SysPageTest, PresetsOfTheSpringDialog) {

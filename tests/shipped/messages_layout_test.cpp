@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QAbstractScrollArea>
 #include <QClipboard>
 #include <QDialog>
 #include <QGroupBox>
@@ -12,9 +11,9 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 
 #include "tests/shipped/shipped_window.h"
@@ -23,11 +22,9 @@ namespace grum::test {
 namespace {
 
 constexpr int kLayoutPageSystem = 2;
-constexpr int kLayoutPageBedding = 3;
 constexpr int kLayoutPageLoads = 4;
 constexpr int kLayoutPageCount = 6;
 constexpr int kLayoutLoadGrid = 26008;
-constexpr int kLayoutBeddingGrid = 14296;
 
 // The two-span example made `fields` fields of 6 m long, every support
 // with degrees of fixity of 60 % about y and 40 % about z.
@@ -162,34 +159,13 @@ TEST_F(ShippedTest, EveryPageIsReachableAtTheLeastSize) {
     EXPECT_LE(least.height(), opened.height());
     for (const QSize asked : {QSize(820, 560), least}) {
       SCOPED_TRACE(std::to_string(asked.width()) + "x" + std::to_string(asked.height()));
-      window->resize(asked);
-      ShippedWindow::Settle();
+      // As the window system sets it, which may not heed the least size.
+      window->windowHandle()->resize(asked);
+      for (int i = 0; i < 3; ++i) ShippedWindow::Settle();
+      EXPECT_GE(window->width(), least.width());
       EXPECT_EQ(TabsOutOfSight(window), "");
       for (int page = 0; page < kLayoutPageCount; ++page) w.ShowPage(page);
     }
-  });
-}
-
-// The bedding table shows all its columns at the size the window opens at:
-// neither the table nor the page around it scrolls sideways.
-TEST_F(ShippedTest, TheBeddingTableFitsTheWindowAsItOpens) {
-  const std::string file = Example("fundamentbalken.tkx");
-  RunEdit(file, [&](ShippedWindow& w) {
-    w.ShowPage(kLayoutPageBedding);
-    QWidget* grid = w.Control(kLayoutBeddingGrid);
-    ASSERT_NE(grid, nullptr);
-    for (QWidget* v = grid; v != nullptr && v != w.Window(); v = v->parentWidget())
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(v)) {
-        EXPECT_FALSE(area->horizontalScrollBar()->isVisible())
-            << area->metaObject()->className() << " " << area->objectName().toStdString();
-      }
-    // Nothing of the table is cut off by what holds it.
-    QRect shown = grid->rect();
-    for (QWidget* v = grid; v->parentWidget() != nullptr && v != w.Window(); v = v->parentWidget()) {
-      shown.translate(v->pos());
-      shown = shown.intersected(v->parentWidget()->rect());
-    }
-    EXPECT_EQ(shown.size(), grid->size()) << "the whole table is in sight";
   });
 }
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -66,7 +67,7 @@ struct HostWindow::HelpHook {
 
 HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindow(parent), module_(module) {
   setWindowTitle(QStringLiteral("GRUM"));
-  auto* split = new QSplitter(this);
+  auto* split = split_ = new QSplitter(this);
   pages_ = new QTabWidget(split);
   auto* inputPage = new QWidget;
   auto* layout = new QVBoxLayout(inputPage);
@@ -320,6 +321,41 @@ void HostWindow::Refresh() {
     if (!desc.empty()) text += QStringLiteral(" – %1").arg(Q(desc));
   }
   head_->setText(text);
+}
+
+void HostWindow::ResizeToShow(QSize wanted, int screenWidth) {
+  // What the input side wants: its widest page (the module's dialog answers
+  // for all of its pages, not only the one shown).
+  // Asked of the dialog itself: a page that is not on show tells no layout
+  // when its need grows. Around it: the input page's margins and the tabs' frame.
+  int input = pages_->sizeHint().width();
+  if (const QWidget* dialog = InputDialog())
+    input = std::max(input, dialog->sizeHint().width() + 4 +
+                                2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_) + 2);
+  const int side = split_->widget(1)->minimumSizeHint().width();
+  const int preview = std::max(side, wanted.width() * 2 / 5);
+  int width = std::max(wanted.width(), input + split_->handleWidth() + preview);
+  if (screenWidth > 0) width = std::min(width, screenWidth);
+  width = std::max(width, minimumSizeHint().width());
+  resize(width, std::max(wanted.height(), minimumSizeHint().height()));
+  const int inputShare = std::max(input, (width - split_->handleWidth()) * 3 / 5);
+  split_->setSizes({inputShare, std::max(width - split_->handleWidth() - inputShare, side)});
+}
+
+void HostWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  const QSize least = minimumSize().expandedTo(minimumSizeHint());
+  if (regrowQueued_ || (width() >= least.width() && height() >= least.height())) return;
+  // Queued: a resize inside the window system's own resize is not taken.
+  regrowQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        regrowQueued_ = false;
+        const QSize least = minimumSize().expandedTo(minimumSizeHint());
+        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+      },
+      Qt::QueuedConnection);
 }
 
 bool HostWindow::OpenFile(const std::string& path) {
