@@ -27,7 +27,9 @@ MessageListDialog::MessageListDialog(const std::string& title, const std::vector
   tree_->setHeaderLabels({QStringLiteral("Seite"), QStringLiteral("Tabelle"), QStringLiteral("Zeile"),
                           QStringLiteral("Spalte"), QStringLiteral("Meldung")});
   tree_->setRootIsDecorated(false);
-  tree_->setUniformRowHeights(true);
+  // A long message wraps in its column instead of being cut.
+  tree_->setWordWrap(true);
+  tree_->setTextElideMode(Qt::ElideNone);
   tree_->setIconSize(QSize(16, 16));
   RegisterControl(kTree, tree_);
   layout->addWidget(tree_, 1);
