@@ -689,8 +689,9 @@ TEST_F(HostWindowTest, TheWindowOpensWideEnoughForTheBeddingTable) {
   EXPECT_EQ(shown.size(), grid->size()) << "the whole table is in sight";
   EXPECT_GE(w.Preview()->width(), 1100 * 2 / 5 - 20);
 
+  // A screen narrower than that: the window opens as asked, no wider.
   w.ResizeToShow(QSize(1100, 720), 1000);
-  EXPECT_EQ(w.width(), std::max(1000, w.minimumSizeHint().width()));
+  EXPECT_EQ(w.width(), 1100);
   w.hide();
 }
 

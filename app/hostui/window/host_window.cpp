@@ -334,8 +334,10 @@ void HostWindow::ResizeToShow(QSize wanted, int screenWidth) {
                                 2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_) + 2);
   const int side = split_->widget(1)->minimumSizeHint().width();
   const int preview = std::max(side, wanted.width() * 2 / 5);
-  int width = std::max(wanted.width(), input + split_->handleWidth() + preview);
-  if (screenWidth > 0) width = std::min(width, screenWidth);
+  // Wider than asked only as far as the screen holds.
+  const int need = input + split_->handleWidth() + preview;
+  int width = wanted.width();
+  if (need > width) width = screenWidth > 0 ? std::max(width, std::min(need, screenWidth)) : need;
   width = std::max(width, minimumSizeHint().width());
   resize(width, std::max(wanted.height(), minimumSizeHint().height()));
   const int inputShare = std::max(input, (width - split_->handleWidth()) * 3 / 5);

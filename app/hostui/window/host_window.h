@@ -76,9 +76,9 @@ class HostWindow : public QMainWindow {
   QTabWidget* Pages() const { return pages_; }
   QString StatusText() const;
   // Sizes the window to open at `wanted`, or wider when the widest input
-  // page needs more beside the preview's share (no wider than `screenWidth`
-  // when that is given): the input side gets what its pages need, the
-  // preview the rest.
+  // page needs more beside the preview's share (widening no further than
+  // `screenWidth` when that is given): the input side gets what its pages
+  // need, the preview the rest.
   void ResizeToShow(QSize wanted, int screenWidth);
 
  protected:
