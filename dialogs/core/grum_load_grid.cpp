@@ -183,6 +183,8 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   }
   for (int i : changed) {
     FillRow(gd::RowOfLoad(i));
+    // Another type shows other values, units and a longer name.
+    if (!Pasting() && gridfit::WidenColumnsForRow(*this, gd::RowOfLoad(i))) Invalidate();
     InvalidateCellRect(CCellRange{gd::RowOfLoad(i), 0, gd::RowOfLoad(i), gd::kLoadColumns - 1});
   }
   if (appended) {

@@ -169,6 +169,7 @@ int CGrumSysGrid::ExchangeData(bool save) {
       CDouble v;
       int type = 0;
       m_supports[k].GetValueByIdx(r, v, type);
+      const grum::msg::ScopedPlace place(PlaceOf(i + 1, kColCx + r));
       MessageBox(grum::dialogs::FixityKeptMessage(i, r, v.GetValue()), "", MB_OK | MB_ICONINFORMATION);
     }
   }

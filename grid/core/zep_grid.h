@@ -157,6 +157,9 @@ class CZEPGridCtrl : public CGridCtrl {
   void SetColumnWeight(int col, int weight);
   // The least width of a column in pixels (0: none), kept on every layout.
   void SetColumnMinWidth(int col, int width);
+  int GetColumnMinWidth(int col) const {
+    return col >= 0 && col < int(m_colMinWidths.size()) ? m_colMinWidths[std::size_t(col)] : 0;
+  }
   void ShowColumn(int col, bool show, bool adjust);
   bool IsColumnVisible(int col) const;
   void ShowRow(int row, bool show);

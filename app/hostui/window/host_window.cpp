@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -66,7 +67,7 @@ struct HostWindow::HelpHook {
 
 HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindow(parent), module_(module) {
   setWindowTitle(QStringLiteral("GRUM"));
-  auto* split = new QSplitter(this);
+  auto* split = split_ = new QSplitter(this);
   pages_ = new QTabWidget(split);
   auto* inputPage = new QWidget;
   auto* layout = new QVBoxLayout(inputPage);
@@ -202,6 +203,8 @@ bool HostWindow::DiskUnchanged(const std::string& file) const {
 
 void HostWindow::GiveToDialog(bool reload) {
   if (!dialogId_) return;
+  // What the pages say about the values they read is one list, not a box each.
+  grum::msg::CollectMessages collect("Meldungen beim Lesen der Position");
   // The dialog reads a document only when it is not the one it holds.
   if (reload) Command("SetData", {{"CWnd*", dialogId_}, {"int", 0}});
   Command("SetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}});
@@ -320,7 +323,46 @@ void HostWindow::Refresh() {
   head_->setText(text);
 }
 
+void HostWindow::ResizeToShow(QSize wanted, int screenWidth) {
+  // What the input side wants: its widest page (the module's dialog answers
+  // for all of its pages, not only the one shown).
+  // Asked of the dialog itself: a page that is not on show tells no layout
+  // when its need grows. Around it: the input page's margins and the tabs' frame.
+  int input = pages_->sizeHint().width();
+  if (const QWidget* dialog = InputDialog())
+    input = std::max(input, dialog->sizeHint().width() + 4 +
+                                2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_) + 2);
+  const int side = split_->widget(1)->minimumSizeHint().width();
+  const int preview = std::max(side, wanted.width() * 2 / 5);
+  // Wider than asked only as far as the screen holds.
+  const int need = input + split_->handleWidth() + preview;
+  int width = wanted.width();
+  if (need > width) width = screenWidth > 0 ? std::max(width, std::min(need, screenWidth)) : need;
+  width = std::max(width, minimumSizeHint().width());
+  resize(width, std::max(wanted.height(), minimumSizeHint().height()));
+  const int inputShare = std::max(input, (width - split_->handleWidth()) * 3 / 5);
+  split_->setSizes({inputShare, std::max(width - split_->handleWidth() - inputShare, side)});
+}
+
+void HostWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  const QSize least = minimumSize().expandedTo(minimumSizeHint());
+  if (regrowQueued_ || (width() >= least.width() && height() >= least.height())) return;
+  // Queued: a resize inside the window system's own resize is not taken.
+  regrowQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        regrowQueued_ = false;
+        const QSize least = minimumSize().expandedTo(minimumSizeHint());
+        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+      },
+      Qt::QueuedConnection);
+}
+
 bool HostWindow::OpenFile(const std::string& path) {
+  // Everything said while the file is read and shown comes as one list.
+  grum::msg::CollectMessages collect("Meldungen beim Öffnen von " + std::filesystem::path(path).filename().string());
   if (!grum::fs::Exists(path)) {
     MessageBox("Datei nicht gefunden: " + path, "GRUM", MB_OK | MB_ICONERROR);
     return false;

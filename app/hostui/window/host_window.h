@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 
 #include "app/host/module.h"
+
+class QSplitter;
 #include "platform/ridoz/ridoz.h"
 
 class QLabel;
@@ -73,9 +75,18 @@ class HostWindow : public QMainWindow {
   QWidget* Preview() const;
   QTabWidget* Pages() const { return pages_; }
   QString StatusText() const;
+  // Sizes the window to open at `wanted`, or wider when the widest input
+  // page needs more beside the preview's share (widening no further than
+  // `screenWidth` when that is given): the input side gets what its pages
+  // need, the preview the rest.
+  void ResizeToShow(QSize wanted, int screenWidth);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Below its least size the pages' tabs would lie out of reach: a window
+  // system that sets a smaller size (one that ignores the hint, or none
+  // managing the window) gets the least size back.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void BuildMenu();
@@ -125,6 +136,8 @@ class HostWindow : public QMainWindow {
     std::string md5;
   } disk_;
   QTabWidget* pages_ = nullptr;
+  QSplitter* split_ = nullptr;  // the input side | the preview and help
+  bool regrowQueued_ = false;
   QLabel* head_ = nullptr;
   grum::ui::RichTextView* report_ = nullptr;
   grum::ui::RichTextView* help_ = nullptr;
