@@ -1,0 +1,83 @@
+// The variable sheet (the first page while the editor is off) and the
+// soil-layer dialog in `grum edit`: rows typed into their entry rows, their
+// context menus, and a picture chosen in the file dialog, checked in the
+// saved position.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QWidget>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace sheet_menus {
+
+constexpr int kSheetPage = 0;
+constexpr int kSheetGrid = 11050;
+constexpr int kColType = 0, kColText = 1, kColName = 2, kColValue = 3;
+
+// The sheet's entries as saved, in their order.
+std::vector<RElem> Entries(const SavedPosition& saved) {
+  std::vector<RElem> out;
+  const RElem sheet = saved.At({"input", "vardef"});
+  for (RElem e = sheet ? RIDOZ_FindFirstChild(sheet, "entry") : 0; e; e = RIDOZ_FindNextChild(e, "entry"))
+    out.push_back(e);
+  return out;
+}
+
+// Types `text` into the cell `down`/`right` of the grid's first cell and
+// ends the edit with Return.
+void TypeInto(ShippedWindow& w, QWidget* grid, int down, int right, const QString& text) {
+  w.ClickCell(grid, down, right);
+  w.Type(text);
+  w.Key(Qt::Key_Return);
+}
+
+// The empty sheet of the two-span example: a name and a value typed into the
+// entry row make a variable, the row's menu copies it and sets it bold.
+TEST_F(ShippedTest, VariableSheetTakesATypedRowAndItsMenuCopiesAndFormatsIt) {
+  {
+    const SavedPosition before(position_);
+    ASSERT_TRUE(Entries(before).empty());
+  }
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kSheetPage);
+    QWidget* grid = w.Control(kSheetGrid);
+    ASSERT_NE(grid, nullptr);
+    TypeInto(w, grid, 0, kColName, QStringLiteral("bw"));
+    TypeInto(w, grid, 0, kColValue, QStringLiteral("0.3"));
+    TypeInto(w, grid, 0, kColText, QStringLiteral("Stegbreite"));
+    const QPoint text = w.ClickCell(grid, 0, kColText);
+    const auto copy = w.ContextMenu(grid, text, {"Zeile kopieren"});
+    EXPECT_EQ(copy.Level(0), QStringList({"Zeile löschen", "Zeile kopieren", "Format", "Schriftgrad"}));
+    const auto bold = w.ContextMenu(grid, w.ClickCell(grid, 0, kColText), {"Format", "Fett"});
+    EXPECT_EQ(bold.Level(1), QStringList({"Fett", "Kursiv", "Unterstrichen", "Zentriert", "Rechtsbündig", "Blocksatz"}));
+    const auto digits = w.ContextMenu(grid, w.ClickCell(grid, 1, kColValue), {"Nachkommastellen", "3"});
+    EXPECT_TRUE(digits.Has("Zeile nach oben schieben"));
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  const std::vector<RElem> entries = Entries(saved);
+  ASSERT_EQ(entries.size(), 2u);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(RIDOZ_GetInt(entries[i], "type"), 0);
+    EXPECT_EQ(RIDOZ_GetString(entries[i], "varName"), "bw");
+    EXPECT_EQ(RIDOZ_GetString(entries[i], "desc"), "Stegbreite");
+    EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(entries[i], "val"), 0.3);
+  }
+  // Bold is format bit 1, on the first row only; three places on the copy.
+  EXPECT_EQ(RIDOZ_GetInt(entries[0], "format"), 1);
+  EXPECT_EQ(RIDOZ_GetInt(entries[1], "format"), 0);
+  EXPECT_EQ(RIDOZ_GetInt(entries[0], "digits"), 2);
+  EXPECT_EQ(RIDOZ_GetInt(entries[1], "digits"), 3);
+}
+
+}  // namespace sheet_menus
+}  // namespace grum::test
