@@ -7,9 +7,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QColor>
 #include <QImage>
 #include <QWidget>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,51 @@ TEST_F(ShippedTest, VariableSheetTakesATypedRowAndItsMenuCopiesAndFormatsIt) {
   EXPECT_EQ(RIDOZ_GetInt(entries[1], "format"), 0);
   EXPECT_EQ(RIDOZ_GetInt(entries[0], "digits"), 2);
   EXPECT_EQ(RIDOZ_GetInt(entries[1], "digits"), 3);
+}
+
+
+// "Abbildung" chosen in the entry row's type list, then its "Datei wählen":
+// the file dialog's picture is stored in the position, bytes and name.
+TEST_F(ShippedTest, VariableSheetTakesAPictureFromTheFileDialog) {
+  const std::string picture = dir_.file("skizze.png");
+  QImage image(24, 16, QImage::Format_RGB32);
+  image.fill(QColor(200, 40, 40));
+  ASSERT_TRUE(image.save(QString::fromStdString(picture), "PNG"));
+  std::string bytes;
+  {
+    std::ifstream in(picture, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_FALSE(bytes.empty());
+  files_.Script(picture);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kSheetPage);
+    QWidget* grid = w.Control(kSheetGrid);
+    ASSERT_NE(grid, nullptr);
+    // The type list drops down on a click; the arrows walk it to the fifth
+    // type, Return chooses it.
+    const QPoint type = w.ClickCell(grid, 0, kColType);
+    w.Click(grid, type);
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "the type list did not drop down";
+    w.Key(Qt::Key_Down, {}, 4);
+    w.Key(Qt::Key_Return);
+    // The arrow skips the read-only file name: one step right is "Datei wählen".
+    const QPoint button = w.ClickCell(grid, 0, 1);
+    w.Click(grid, button);
+    QWidget* preview = w.Control(11051);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(preview->isVisible()) << "the picture is shown below the sheet";
+    w.Save();
+  });
+  ASSERT_EQ(files_.Requests().size(), 1u);
+  EXPECT_EQ(files_.Requests()[0].caption, "Abbildung wählen");
+  const SavedPosition saved(position_);
+  const std::vector<RElem> entries = Entries(saved);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(RIDOZ_GetInt(entries[0], "type"), 4);
+  EXPECT_EQ(RIDOZ_GetString(entries[0], "fileName"), picture);
+  const std::vector<unsigned char> stored = RIDOZ_GetBinDataVector(entries[0], "fileBuffer");
+  EXPECT_EQ(std::string(stored.begin(), stored.end()), bytes);
 }
 
 }  // namespace sheet_menus

@@ -235,8 +235,11 @@ void ShippedWindow::Key(int key, Qt::KeyboardModifiers mods, int times) {
     if (!QApplication::activePopupWidget() && !QApplication::focusWidget() && QApplication::activeWindow() == nullptr &&
         window_)
       ActivateWindowOf(window_);
+    // A popup that holds the focus widget (a drop-down list's item view)
+    // gets the key there, as the keyboard gives it.
     QWidget* target = QApplication::activePopupWidget();
-    if (!target) target = QApplication::focusWidget();
+    if (QWidget* focus = QApplication::focusWidget(); focus && (!target || target->isAncestorOf(focus)))
+      target = focus;
     if (!target) {
       ADD_FAILURE() << "no widget has the focus for key " << key;
       return;
