@@ -126,5 +126,54 @@ TEST_F(ShippedTest, VariableSheetTakesAPictureFromTheFileDialog) {
   EXPECT_EQ(std::string(stored.begin(), stored.end()), bytes);
 }
 
+
+constexpr int kBeddingPage = 3;
+constexpr int kBeddingGridOfPage = 14296;
+constexpr int kLayerGrid = 14313;
+constexpr int kColDepth = 1;
+
+// The foundation beam's section with "Es->ks" ticked: its soil button opens
+// the soil-layer dialog, which starts with one layer 10.0 m deep. A second
+// layer typed into the entry row (14 m), then "Zeile löschen" on the first:
+// the second moves up, and OK stores it.
+TEST_F(ShippedTest, SoilLayerMenuDeletesALayer) {
+  const std::string file = Example("fundamentbalken.tkx");
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kBeddingPage);
+    QWidget* grid = w.Control(kBeddingGridOfPage);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 0, 4);
+    w.Key(Qt::Key_Space);
+    w.Save();
+  });
+  bool opened = false;
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.OnNextDialog([&](QDialog& d) {
+      opened = true;
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Berechnung der Bettungsziffer aus der Steifeziffer"));
+      QWidget* layers = w.Control(kLayerGrid);
+      ASSERT_NE(layers, nullptr);
+      // The entry row: no menu entry on it.
+      w.ClickCell(layers, 1, kColDepth);
+      w.Type(QStringLiteral("14"));
+      w.Key(Qt::Key_Return);
+      const auto menu = w.ContextMenu(layers, w.ClickCell(layers, 0, kColDepth), {"Zeile löschen"});
+      EXPECT_EQ(menu.Level(0), QStringList({"Zeile löschen"}));
+      w.ClickButton(d, "OK");
+    });
+    w.ShowPage(kBeddingPage);
+    QWidget* grid = w.Control(kBeddingGridOfPage);
+    ASSERT_NE(grid, nullptr);
+    w.Click(grid, w.ClickCell(grid, 0, 5));
+    w.Save();
+  });
+  EXPECT_TRUE(opened);
+  const SavedPosition saved(file);
+  const RElem section = saved.At({"input", "Bettung", "BettungsDaten", "BettungsWerte"});
+  ASSERT_NE(section, 0u);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(section, "Tiefe0"), 14.0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(section, "Tiefe1"), 0.0);
+}
+
 }  // namespace sheet_menus
 }  // namespace grum::test
