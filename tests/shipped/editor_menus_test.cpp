@@ -3,7 +3,12 @@
 // position's pre-text, checked in the RTF saved with the position.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTextEdit>
+#include <filesystem>
 #include <QWidget>
 
 #include "services/settings/regsettings.h"
@@ -135,6 +140,92 @@ TEST_F(ShippedEditorTest, ContextMenuSavesTheSelectionAsABuildingBlock) {
   EXPECT_TRUE(files_.Requests()[0].save);
   EXPECT_EQ(files_.Requests()[0].suffix, "tkx");
   EXPECT_NE(SavedPreText(block).find("Baustein Auflagerpressung"), std::string::npos);
+}
+
+
+// "Formel" marks the selected line as a formula line (the formula colour,
+// 0x00FF0D07: red 7, green 13, blue 255); "Setze Bereich für SUMME" puts the
+// selection between the sum marks.
+TEST_F(ShippedEditorTest, ContextMenuMarksAFormulaAndASumRange) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("q = 2*7.5"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formel"}).chosen);
+    w.Key(Qt::Key_End);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Summenzeile"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Setze Bereich für SUMME"}).chosen);
+    w.Save();
+  });
+  const std::string rtf = SavedPreText(position_);
+  EXPECT_NE(rtf.find("\\red7\\green13\\blue255"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("q = 2*7.5"), std::string::npos);
+  EXPECT_NE(rtf.find("/*S+*/Summenzeile/*S-*/"), std::string::npos) << rtf;
+}
+
+// "Einfügen" > "Dokument": "Aktuelles Projekt" lists the open position's
+// folder, where a building block saved before lies; "Importieren" puts its
+// text into this pre-text. "Anwendervorlage" and "Bibliothek" open the
+// program's template folders.
+TEST_F(ShippedEditorTest, DocumentImportTakesTheTextOfAPositionBesideIt) {
+  const std::string block = dir_.file("baustein.tkx");
+  files_.Script(block);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Baustein Schneelast"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Als Baustein speichern"}).chosen);
+  });
+  const std::string other = Example("fundamentbalken.tkx");
+  ASSERT_EQ(SavedPreText(other).find("Baustein Schneelast"), std::string::npos);
+  RunEdit(other, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    for (const char* entry : {"Anwendervorlage", "Bibliothek", "Aktuelles Projekt"}) {
+      SCOPED_TRACE(entry);
+      const bool import = std::string(entry) == "Aktuelles Projekt";
+      bool opened = false;
+      w.OnNextDialog([&](QDialog& d) {
+        opened = true;
+        auto* folder = qobject_cast<QLineEdit*>(w.Control(4678));
+        auto* files = qobject_cast<QListWidget*>(w.Control(4679));
+        ASSERT_TRUE(folder && files);
+        const std::string shown = folder->text().toStdString();
+        if (std::string(entry) == "Anwendervorlage") {
+          EXPECT_TRUE(shown.ends_with("/Vorlagen/Anwendervorlagen")) << shown;
+        } else if (std::string(entry) == "Bibliothek") {
+          EXPECT_TRUE(shown.ends_with("/Vorlagen/TK-Vesk Bibliotheken")) << shown;
+        } else {
+          EXPECT_EQ(std::filesystem::path(shown), std::filesystem::path(other).parent_path());
+        }
+        if (!import) {
+          w.Key(Qt::Key_Escape);
+        } else {
+          const auto found = files->findItems(QStringLiteral("baustein.tkx"), Qt::MatchExactly);
+          ASSERT_EQ(found.size(), 1);
+          w.Click(files->viewport(), files->visualItemRect(found.front()).center());
+          w.ClickButton(d, "Importieren");
+        }
+        EXPECT_FALSE(d.isVisible());
+        if (d.isVisible()) d.reject();
+      });
+      const auto menu = w.ChooseIn([&] { w.Click(w.Control(kInsertMenuButton)); }, {"Dokument", QString::fromUtf8(entry)});
+      EXPECT_EQ(menu.Level(1), QStringList({"Aktuelles Projekt", "Anwendervorlage", "Bibliothek"}));
+      EXPECT_TRUE(opened);
+    }
+    w.Save();
+  });
+  EXPECT_NE(SavedPreText(other).find("Baustein Schneelast"), std::string::npos);
 }
 
 }  // namespace
