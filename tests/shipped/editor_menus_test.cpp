@@ -228,5 +228,78 @@ TEST_F(ShippedEditorTest, DocumentImportTakesTheTextOfAPositionBesideIt) {
   EXPECT_NE(SavedPreText(other).find("Baustein Schneelast"), std::string::npos);
 }
 
+
+// The cells of the first table row of an RTF text ("\cellx" of its row
+// definition).
+int FirstRowCells(const std::string& rtf) {
+  const std::size_t row = rtf.find("\\trowd");
+  if (row == std::string::npos) return 0;
+  const std::size_t end = rtf.find("\\row", row + 6);
+  return CountOf(rtf.substr(row, end == std::string::npos ? std::string::npos : end - row), "\\cellx");
+}
+
+constexpr int kNewTableButton = 11541;
+constexpr int kTableSketch = 11522, kTableCols = 11549;
+
+// The toolbar's new table opens "Tabelle": a right click on the sketch's
+// first column offers the column menu, "Spalte einfügen RECHTS" adds a
+// column, "Als Vorlage speichern" writes the table template; in another
+// position "Tabellenvorlage laden" gives a new table the template's columns.
+TEST_F(ShippedEditorTest, TableDialogsColumnMenuAndTemplates) {
+  const std::string templ = dir_.file("vier_spalten.ttp");
+  files_.Script(templ);
+  files_.Script(templ);
+  int before = 0, after = 0;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.OnNextDialog([&](QDialog& d) {
+      EXPECT_EQ(d.windowTitle(), QStringLiteral("Tabelle"));
+      auto* cols = qobject_cast<QLineEdit*>(w.Control(kTableCols));
+      QWidget* sketch = w.Control(kTableSketch);
+      ASSERT_TRUE(cols && sketch);
+      before = cols->text().toInt();
+      // Inside the first column, clear of its right border.
+      const auto menu = w.ContextMenu(sketch, QPoint(14, 14), {"Spalte einfügen RECHTS"});
+      EXPECT_EQ(menu.Level(0), QStringList({"Spalte löschen", "Spalte einfügen LINKS", "Spalte einfügen RECHTS"}));
+      after = cols->text().toInt();
+      w.Click(w.Button("Als Vorlage speichern"));
+      w.ClickButton(d, "Einfügen");
+      EXPECT_FALSE(d.isVisible());
+      if (d.isVisible()) d.reject();
+    });
+    w.Click(w.Control(kNewTableButton));
+    w.Save();
+  });
+  ASSERT_GE(before, 1);
+  EXPECT_EQ(after, before + 1);
+  EXPECT_EQ(FirstRowCells(SavedPreText(position_)), before + 1);
+  ASSERT_TRUE(std::filesystem::exists(templ));
+
+  const std::string other = Example("fundamentbalken.tkx");
+  RunEdit(other, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.OnNextDialog([&](QDialog& d) {
+      auto* cols = qobject_cast<QLineEdit*>(w.Control(kTableCols));
+      ASSERT_NE(cols, nullptr);
+      EXPECT_EQ(cols->text().toInt(), before);
+      w.Click(w.Button("Tabellenvorlage laden"));
+      EXPECT_EQ(cols->text().toInt(), before + 1);
+      w.ClickButton(d, "Einfügen");
+      if (d.isVisible()) d.reject();
+    });
+    w.Click(w.Control(kNewTableButton));
+    w.Save();
+  });
+  ASSERT_EQ(files_.Requests().size(), 2u);
+  EXPECT_TRUE(files_.Requests()[0].save);
+  EXPECT_EQ(files_.Requests()[0].suffix, "ttp");
+  EXPECT_FALSE(files_.Requests()[1].save);
+  EXPECT_EQ(FirstRowCells(SavedPreText(other)), before + 1);
+}
+
 }  // namespace
 }  // namespace grum::test
