@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QTextEdit>
 #include <filesystem>
+#include <fstream>
 #include <QWidget>
 
 #include "services/settings/regsettings.h"
@@ -299,6 +300,44 @@ TEST_F(ShippedEditorTest, TableDialogsColumnMenuAndTemplates) {
   EXPECT_EQ(files_.Requests()[0].suffix, "ttp");
   EXPECT_FALSE(files_.Requests()[1].save);
   EXPECT_EQ(FirstRowCells(SavedPreText(other)), before + 1);
+}
+
+
+constexpr int kScriptButton = 40003;
+constexpr int kUserMacroPath = 1010, kChooseUserMacro = 1014;
+
+// The toolbar's script dialog: "..." beside the user's macro file takes the
+// file chosen in the file dialog; OK stores it where the formula lines'
+// scripts are read from ("Vesk" "userMacroFile"), and the dialog shows it
+// when it opens again.
+TEST_F(ShippedEditorTest, ScriptDialogTakesTheUserMacroFileFromTheFileDialog) {
+  const std::string macros = dir_.file("eigene_makros.lua");
+  std::ofstream(macros) << "function verdopple(x) return 2 * x end\n";
+  files_.Script(macros);
+  QString shownAgain;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.OnNextDialog([&](QDialog& d) {
+      auto* path = qobject_cast<QLineEdit*>(w.Control(kUserMacroPath));
+      ASSERT_NE(path, nullptr);
+      EXPECT_NE(path->text().toStdString(), macros);
+      w.Click(w.Control(kChooseUserMacro));
+      EXPECT_EQ(path->text().toStdString(), macros);
+      w.ClickButton(d, "OK");
+      if (d.isVisible()) d.reject();
+    });
+    w.Click(w.Control(kScriptButton));
+    w.OnNextDialog([&](QDialog& d) {
+      if (auto* path = qobject_cast<QLineEdit*>(w.Control(kUserMacroPath))) shownAgain = path->text();
+      w.Key(Qt::Key_Escape);
+      if (d.isVisible()) d.reject();
+    });
+    w.Click(w.Control(kScriptButton));
+  });
+  ASSERT_EQ(files_.Requests().size(), 1u);
+  EXPECT_EQ(files_.Requests()[0].caption, "Benutzer Makrodatei");
+  EXPECT_EQ(GlobalSettings().GetString("Vesk", "userMacroFile", ""), macros);
+  EXPECT_EQ(shownAgain.toStdString(), macros);
 }
 
 }  // namespace
