@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTextEdit>
@@ -170,8 +173,8 @@ TEST_F(ShippedEditorTest, ContextMenuMarksAFormulaAndASumRange) {
 }
 
 // "Einfügen" > "Dokument": "Aktuelles Projekt" lists the open position's
-// folder, where a building block saved before lies; "Importieren" puts its
-// text into this pre-text. "Anwendervorlage" and "Bibliothek" open the
+// folder (".." goes up, a folder's line down again), where a building block
+// saved before lies; "Importieren" puts its text into this pre-text. "Anwendervorlage" and "Bibliothek" open the
 // program's template folders.
 TEST_F(ShippedEditorTest, DocumentImportTakesTheTextOfAPositionBesideIt) {
   const std::string block = dir_.file("baustein.tkx");
@@ -212,6 +215,17 @@ TEST_F(ShippedEditorTest, DocumentImportTakesTheTextOfAPositionBesideIt) {
         if (!import) {
           w.Key(Qt::Key_Escape);
         } else {
+          // Up with "..", and down again into the position's folder.
+          const QString own = QString::fromStdString(std::filesystem::path(other).parent_path().filename().string());
+          const auto up = files->findItems(QStringLiteral(".."), Qt::MatchExactly);
+          ASSERT_EQ(up.size(), 1);
+          w.DoubleClick(files->viewport(), files->visualItemRect(up.front()).center());
+          EXPECT_EQ(std::filesystem::path(folder->text().toStdString()), std::filesystem::path(other).parent_path().parent_path());
+          const auto down = files->findItems(own + QLatin1Char('/'), Qt::MatchExactly);
+          ASSERT_EQ(down.size(), 1) << own.toStdString();
+          files->scrollToItem(down.front());  // as the scroll bar would
+          w.DoubleClick(files->viewport(), files->visualItemRect(down.front()).center());
+          EXPECT_EQ(std::filesystem::path(folder->text().toStdString()), std::filesystem::path(other).parent_path());
           const auto found = files->findItems(QStringLiteral("baustein.tkx"), Qt::MatchExactly);
           ASSERT_EQ(found.size(), 1);
           w.Click(files->viewport(), files->visualItemRect(found.front()).center());
@@ -338,6 +352,26 @@ TEST_F(ShippedEditorTest, ScriptDialogTakesTheUserMacroFileFromTheFileDialog) {
   EXPECT_EQ(files_.Requests()[0].caption, "Benutzer Makrodatei");
   EXPECT_EQ(GlobalSettings().GetString("Vesk", "userMacroFile", ""), macros);
   EXPECT_EQ(shownAgain.toStdString(), macros);
+}
+
+
+// A picture on the clipboard pasted with Ctrl+V into the text is stored as a
+// PNG picture of the pre-text, its size in pixels with it.
+TEST_F(ShippedEditorTest, APastedPictureIsStoredWithTheText) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    QImage image(30, 20, QImage::Format_RGB32);
+    image.fill(QColor(10, 120, 200));
+    QApplication::clipboard()->setImage(image);
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+    w.Save();
+  });
+  const std::string rtf = SavedPreText(position_);
+  EXPECT_NE(rtf.find("\\pngblip"), std::string::npos);
+  EXPECT_NE(rtf.find("\\picw30"), std::string::npos) << rtf.substr(0, 400);
+  EXPECT_NE(rtf.find("\\pich20"), std::string::npos);
 }
 
 }  // namespace
