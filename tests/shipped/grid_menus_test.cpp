@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <string>
+#include <utility>
 
 #include "tests/shipped/shipped_window.h"
 
@@ -187,6 +189,46 @@ TEST_F(ShippedTest, ReinforcementGridMenuCopiesARow) {
     if (RIDOZ_GetString(RIDOZ_FindFirstChild(bottom, n), "desc") == "durchlaufend") ++through;
   EXPECT_EQ(through, 2);
   EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "rfData", "rebarTop"}), "num"), 2);
+}
+
+
+// The foundation beam's combination rules ("art regel" of each stored
+// combination) and the bedding's choice "m_id_GZ2", as saved.
+std::pair<QStringList, int> RulesAndChoice(const std::string& file) {
+  const SavedPosition saved(file);
+  QStringList rules;
+  const RElem results = saved.At({"input", "lastUeberlagerung", "results"});
+  for (RElem r = results ? RIDOZ_FindFirstChild(results, "result") : 0; r; r = RIDOZ_FindNextChild(r, "result"))
+    rules << QString::fromStdString(RIDOZ_GetString(r, "art") + " " + RIDOZ_GetString(r, "regel"));
+  return {rules, RIDOZ_GetInt(saved.At({"input", "Bettung"}), "m_id_GZ2")};
+}
+
+// The bedding page's "STR,GEO 1" forms the combinations anew by that rule,
+// "GZ 2" gives the example's back.
+TEST_F(ShippedTest, BeddingPagesCombinationRuleFormsTheCombinationsAgain) {
+  const std::string file = Example("fundamentbalken.tkx");
+  const auto before = RulesAndChoice(file);
+  ASSERT_EQ(before.second, 0);
+  ASSERT_EQ(before.first.size(), 8);
+  for (const char* choice : {"STR,GEO 1", "GZ 2"}) {
+    SCOPED_TRACE(choice);
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageBedding);
+      QWidget* radio = w.Button(QString::fromUtf8(choice));
+      ASSERT_NE(radio, nullptr);
+      w.Click(radio, QPoint(4, radio->height() / 2));
+      w.Save();
+    });
+    const auto after = RulesAndChoice(file);
+    if (std::string(choice) == "GZ 2") {
+      EXPECT_EQ(after.second, 0);
+      EXPECT_EQ(after.first, before.first);
+    } else {
+      EXPECT_EQ(after.second, 1);
+      EXPECT_NE(after.first, before.first);
+      EXPECT_FALSE(after.first.isEmpty());
+    }
+  }
 }
 
 }  // namespace

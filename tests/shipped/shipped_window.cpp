@@ -276,13 +276,28 @@ void ShippedWindow::DoubleClick(QWidget* w, QPoint at) {
 
 void ShippedWindow::Click(QWidget* w) { Click(w, w->rect().center()); }
 
+// A modal dialog that has just opened is the active window, as the window
+// manager makes it on screen (the offscreen platform has none): its keys do
+// not go to the window below.
+static void ActivateModal() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && !modal->isActiveWindow() && !QApplication::activePopupWidget()) {
+    modal->activateWindow();
+    ShippedWindow::Settle();
+  }
+}
+
 void ShippedWindow::Key(int key, Qt::KeyboardModifiers mods, int times) {
   for (int i = 0; i < times; ++i) {
+    ActivateModal();
     if (!QApplication::activePopupWidget() && !QApplication::focusWidget() && QApplication::activeWindow() == nullptr &&
         window_)
       ActivateWindowOf(window_);
+    // A popup that holds the focus widget (a drop-down list's item view)
+    // gets the key there, as the keyboard gives it.
     QWidget* target = QApplication::activePopupWidget();
-    if (!target) target = QApplication::focusWidget();
+    if (QWidget* focus = QApplication::focusWidget(); focus && (!target || target->isAncestorOf(focus)))
+      target = focus;
     if (!target) {
       ADD_FAILURE() << "no widget has the focus for key " << key;
       return;
@@ -296,6 +311,7 @@ void ShippedWindow::Type(const QString& text) {
   // The first character may open a cell editor that takes the focus: each key
   // goes to whatever has the focus when it is pressed, as on a keyboard.
   for (const QChar c : text) {
+    ActivateModal();
     QWidget* target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr) << "no widget has the focus to type into";
     QTest::keyClicks(target, QString(c));

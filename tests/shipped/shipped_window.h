@@ -91,7 +91,8 @@ class ShippedWindow {
   void DoubleClick(QWidget* w, QPoint at);
   // Clicks the centre of a button (QAbstractButton) or of any widget.
   void Click(QWidget* w);
-  // Keys to the widget that has the focus (the open popup while one is open).
+  // Keys to the widget that has the focus (the open popup while one is open,
+  // the focus widget inside it when it has one).
   void Key(int key, Qt::KeyboardModifiers mods = {}, int times = 1);
   void Type(const QString& text);
 
