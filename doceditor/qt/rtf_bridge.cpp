@@ -11,6 +11,8 @@
 #include <QTextTable>
 #include <QVariantList>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "doceditor/core/text_search.h"
 
@@ -360,8 +362,9 @@ void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, i
   QTextBlockFormat bf = ToQt(p.format);
   if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
   c.setBlockFormat(bf);
-  c.setBlockCharFormat(ToQt(m, p.markFormat, zoom));
-  c.setCharFormat(ToQt(m, p.markFormat, zoom));
+  const QTextCharFormat mark = ToQt(m, p.markFormat, zoom);
+  c.setBlockCharFormat(mark);
+  c.setCharFormat(mark);
   InsertItems(m, p, c, zoom, MakeListItem(p, c));
 }
 
@@ -490,15 +493,36 @@ void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
   p.items.insert(p.items.begin(), groups.begin(), groups.end());
 }
 
-void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom, const Fallback& fb) {
-  p.format = FromQt(block.blockFormat());
-  p.markFormat = FromQt(m, block.charFormat(), zoom, fb);
+// The formats a reading of the document has met, by Qt's format index: a
+// long text has few distinct formats and many runs of each.
+struct ReadFormats {
+  Fallback fallback;
+  int zoom = 100;
+  std::unordered_map<int, RtfParaFormat> paras;
+  std::unordered_map<int, RtfCharFormat> chars;
+  std::unordered_set<int> objects;  // indexes of kept groups' and words' formats
+};
+
+const RtfCharFormat& CharOf(RtfDocument& m, ReadFormats& r, int index, const QTextCharFormat& q) {
+  auto found = r.chars.find(index);
+  if (found == r.chars.end()) found = r.chars.emplace(index, FromQt(m, q, r.zoom, r.fallback)).first;
+  return found->second;
+}
+
+void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, ReadFormats& r) {
+  const int paraIndex = block.blockFormatIndex();
+  auto para = r.paras.find(paraIndex);
+  if (para == r.paras.end()) para = r.paras.emplace(paraIndex, FromQt(block.blockFormat())).first;
+  p.format = para->second;
+  p.markFormat = CharOf(m, r, block.charFormatIndex(), block.charFormat());
   for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment frag = it.fragment();
     if (!frag.isValid()) continue;
-    const QTextCharFormat cf = frag.charFormat();
+    const int index = frag.charFormatIndex();
     const QString text = frag.text();
-    if (cf.objectType() == kOpaqueObjectType) {
+    if (r.objects.count(index) || (!r.chars.count(index) && frag.charFormat().objectType() == kOpaqueObjectType)) {
+      r.objects.insert(index);
+      const QTextCharFormat cf = frag.charFormat();
       for (qsizetype k = 0; k < text.size(); ++k) {
         RtfItem o;
         o.kind = RtfItem::kOpaque;
@@ -508,7 +532,7 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       continue;
     }
     RtfItem t;
-    t.format = FromQt(m, cf, zoom, fb);
+    t.format = CharOf(m, r, index, frag.charFormat());
     QString clean = text;
     clean.replace(QChar::ObjectReplacementCharacter, QString());
     t.text = FromQtText(clean, IsSymbolFont(m, t.format.font));
@@ -517,10 +541,11 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       p.items.back().text += t.text;
     else
       p.items.push_back(std::move(t));
-  }  ListGroups(m, block, p);
+  }
+  ListGroups(m, block, p);
 }
 
-void TableToRows(RtfDocument& m, QTextTable* t, int zoom, const Fallback& fb) {
+void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
   const QTextTableFormat tf = t->format();
   const QVariantList defs = tf.property(kCellDefs).toList();
   const QVariantList rights = tf.property(kCellRights).toList();
@@ -551,7 +576,7 @@ void TableToRows(RtfDocument& m, QTextTable* t, int zoom, const Fallback& fb) {
         const QTextBlock blk = it.currentBlock();
         if (!blk.isValid()) continue;
         RtfParagraph p;
-        BlockToParagraph(m, blk, p, zoom, fb);
+        BlockToParagraph(m, blk, p, formats);
         p.ended = true;
         cell.paragraphs.push_back(std::move(p));
       }
@@ -749,17 +774,19 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
 
 void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {
   m.blocks.clear();
-  const Fallback fb = FallbackOf(doc);
+  ReadFormats r;
+  r.fallback = FallbackOf(doc);
+  r.zoom = zoom;
   for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
     if (QTextFrame* f = it.currentFrame()) {
-      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, zoom, fb);
+      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, r);
       continue;
     }
     const QTextBlock blk = it.currentBlock();
     if (!blk.isValid()) continue;
     if (blk.blockFormat().boolProperty(kJoiner) && blk.text().isEmpty()) continue;
     RtfBlock b;
-    BlockToParagraph(m, blk, b.paragraph, zoom, fb);
+    BlockToParagraph(m, blk, b.paragraph, r);
     b.paragraph.ended = true;
     m.blocks.push_back(std::move(b));
   }

@@ -178,6 +178,8 @@ class VeskTextEdit : public QTextEdit {
   void ShowModel(const RtfDocument& m);
   // The layout's device for the zoom.
   void ApplyZoomDevice();
+  // The text markers "$SYMBOL_D$", "$FC2$" … "$FC0$" and "$R$" found in the text, resolved.
+  void ResolveMarkers(bool symbols, bool colours, bool right);
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   void Refocus();
