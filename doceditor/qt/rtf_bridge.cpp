@@ -718,7 +718,8 @@ void SetDefaultFont(const RtfDocument& model, QTextDocument& doc) {
   const QString family = IsSymbolFont(model, model.DefaultFont()) ? QString() : FontName(model, model.DefaultFont());
   if (!family.isEmpty()) f.setFamilies(QStringList{family});
   f.setPointSizeF(std::clamp(size, 2, 3276) / 2.0);
-  doc.setDefaultFont(f);
+  // A new default font lays the whole text out anew.
+  if (!(f == doc.defaultFont())) doc.setDefaultFont(f);
 }
 
 void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
@@ -770,6 +771,98 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();
   }
   c.endEditBlock();
+}
+
+namespace {
+
+// Where a block of the model stands in the document DocumentToModel read it from.
+struct BlockPlace {
+  QTextBlock paragraph;        // a paragraph of the root frame
+  QTextTable* table = nullptr;  // or a table's row
+  int row = 0;
+};
+
+std::vector<BlockPlace> PlacesOf(const QTextDocument& doc) {
+  std::vector<BlockPlace> places;
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (QTextFrame* f = it.currentFrame()) {
+      if (auto* t = qobject_cast<QTextTable*>(f))
+        for (int r = 0; r < t->rows(); ++r) places.push_back(BlockPlace{QTextBlock(), t, r});
+      continue;
+    }
+    const QTextBlock blk = it.currentBlock();
+    if (!blk.isValid()) continue;
+    if (blk.blockFormat().boolProperty(kJoiner) && blk.text().isEmpty()) continue;
+    places.push_back(BlockPlace{blk, nullptr, 0});
+  }
+  return places;
+}
+
+bool Numbered(const RtfParagraph& p) {
+  std::size_t leading = 0;
+  return NumberingOf(p, leading) > 0;
+}
+
+// Whether `now` can take the place of `was` by rewriting its paragraphs or its cells' contents.
+bool SameShape(const RtfBlock& was, const RtfBlock& now, const BlockPlace& place, bool last) {
+  if (was.isRow != now.isRow || (place.table != nullptr) != was.isRow) return false;
+  if (!was.isRow) {
+    if (was == now) return true;
+    // The last paragraph's open end is a property of its block: kept alike.
+    return (!last || was.paragraph.ended == now.paragraph.ended) && !Numbered(was.paragraph) &&
+           !Numbered(now.paragraph) && !place.paragraph.textList();
+  }
+  const RtfRow& a = was.row;
+  const RtfRow& b = now.row;
+  if (a.def != b.def || a.tail != b.tail || !(a.endFormat == b.endFormat) || a.cells.size() != b.cells.size() ||
+      place.table->columns() != static_cast<int>(b.cells.size()))
+    return false;
+  for (std::size_t k = 0; k < a.cells.size(); ++k) {
+    if (a.cells[k].def != b.cells[k].def || a.cells[k].right != b.cells[k].right) return false;
+    for (const RtfParagraph& p : b.cells[k].paragraphs)
+      if (Numbered(p)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UpdateDocument(const RtfDocument& was, const RtfDocument& now, QTextDocument& doc, int zoom) {
+  if (was.blocks.size() != now.blocks.size()) return false;
+  const std::vector<BlockPlace> places = PlacesOf(doc);
+  if (places.size() != was.blocks.size()) return false;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (!SameShape(was.blocks[i], now.blocks[i], places[i], i + 1 == places.size())) return false;
+  SetDefaultFont(now, doc);
+  QTextCursor c(&doc);
+  c.beginEditBlock();
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const RtfBlock& a = was.blocks[i];
+    const RtfBlock& b = now.blocks[i];
+    if (a == b) continue;
+    if (!b.isRow) {
+      const QTextBlock& blk = places[i].paragraph;
+      c.setPosition(blk.position());
+      c.setPosition(blk.position() + blk.length() - 1, QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+      SetParagraph(now, b.paragraph, c, zoom, i + 1 == now.blocks.size());
+      continue;
+    }
+    for (std::size_t k = 0; k < b.row.cells.size(); ++k) {
+      if (a.row.cells[k].paragraphs == b.row.cells[k].paragraphs) continue;
+      const QTextTableCell cell = places[i].table->cellAt(places[i].row, static_cast<int>(k));
+      c.setPosition(cell.firstPosition());
+      c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+      const auto& paras = b.row.cells[k].paragraphs;
+      for (std::size_t n = 0; n < paras.size(); ++n) {
+        if (n > 0) c.insertBlock();
+        SetParagraph(now, paras[n], c, zoom, false);
+      }
+    }
+  }
+  c.endEditBlock();
+  return true;
 }
 
 void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {

@@ -148,7 +148,7 @@ void CVeskSubDlg::Calculate(int mode) {
     // Every marker resolved changes the text's length.
     stored = edit_->document()->characterCount() == length;
   } else {
-    edit_->StreamInRtf(doc_->rtf, false);
+    edit_->StreamInChanged(doc_->rtf);
   }
   progress.StepIt();
   progress.Destroy();

@@ -122,6 +122,31 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   if (!selection) document()->clearUndoRedoStacks();
 }
 
+void VeskTextEdit::StreamInChanged(const CRtfBufferList& list) {
+  if (list.GetCount() == 1) {
+    std::string text(list.GetBuffer(0), list.GetBufferSize(0));
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    RtfDocument now;
+    if (now.Read(text) && now.Header() == base_.Header()) {
+      RtfDocument was = base_;
+      DocumentToModel(*document(), was, 100);
+      QTextDocument* doc = document();
+      // The shown text keeps its layout where nothing changed; like a loaded text it has no undo history.
+      doc->setUndoRedoEnabled(false);
+      const bool updated = was.Header() == base_.Header() && UpdateDocument(was, now, *doc, 100);
+      doc->setUndoRedoEnabled(true);
+      if (updated) {
+        base_.trailer = now.trailer;
+        doc->setModified(false);
+        OnAfterStreamIn();
+        doc->clearUndoRedoStacks();
+        return;
+      }
+    }
+  }
+  StreamInRtf(list, false);
+}
+
 void VeskTextEdit::ShowModel(const RtfDocument& m) {
   // A whole text is built in a document of its own and then shown: built in
   // the shown one, every table and paragraph would be laid out as it comes.

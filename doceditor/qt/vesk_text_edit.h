@@ -45,6 +45,10 @@ class VeskTextEdit : public QTextEdit {
   // The list's document replaces the whole text or the selection; a list of
   // no or several buffers loads the template instead. Then OnAfterStreamIn.
   void StreamInRtf(const CRtfBufferList& list, bool selection);
+  // The list's document replaces the whole text, as StreamInRtf does; when
+  // it differs from the shown text only in the contents of paragraphs and
+  // table cells (as a calculation's results do), only those are written anew.
+  void StreamInChanged(const CRtfBufferList& list);
   // RTF held in memory (a resource of the program, or one made here such as
   // a pasted picture) streamed in for the whole text or the selection;
   // returns the bytes read.
