@@ -81,6 +81,43 @@ QTextCharFormat ToQt(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
   return q;
 }
 
+// The Qt formats made while one model is shown: a long text has few distinct
+// formats and many runs of each. Every showing of a model starts it afresh.
+struct ShownFormats {
+  struct Hash {
+    std::size_t operator()(const RtfCharFormat& f) const {
+      std::size_t h = 0;
+      for (const int v : {f.font, f.size, f.colour, f.highlight, f.underline, f.script,
+                          int(f.bold) | int(f.italic) << 1 | int(f.strike) << 2 | int(f.hidden) << 3})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  const RtfDocument* model = nullptr;
+  int zoom = 0;
+  std::unordered_map<RtfCharFormat, QTextCharFormat, Hash> made;
+};
+
+ShownFormats& Shown() {
+  thread_local ShownFormats s;
+  return s;
+}
+
+void StartShowing(const RtfDocument& m, int zoom) {
+  ShownFormats& s = Shown();
+  s.made.clear();
+  s.model = &m;
+  s.zoom = zoom;
+}
+
+QTextCharFormat ShownFormat(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
+  ShownFormats& s = Shown();
+  if (s.model != &m || s.zoom != zoom) return ToQt(m, f, zoom);
+  auto found = s.made.find(f);
+  if (found == s.made.end()) found = s.made.emplace(f, ToQt(m, f, zoom)).first;
+  return found->second;
+}
+
 // What a format without a font or a size of its own is shown in: the document's default font.
 struct Fallback {
   QString family;
@@ -262,7 +299,7 @@ void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, in
   for (std::size_t i = first; i < p.items.size(); ++i) {
     const RtfItem& it = p.items[i];
     if (it.kind == RtfItem::kText) {
-      c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ToQt(m, it.format, zoom));
+      c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ShownFormat(m, it.format, zoom));
     } else {
       QTextCharFormat o = c.charFormat();
       o.setObjectType(kOpaqueObjectType);
@@ -362,7 +399,7 @@ void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, i
   QTextBlockFormat bf = ToQt(p.format);
   if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
   c.setBlockFormat(bf);
-  const QTextCharFormat mark = ToQt(m, p.markFormat, zoom);
+  const QTextCharFormat mark = ShownFormat(m, p.markFormat, zoom);
   c.setBlockCharFormat(mark);
   c.setCharFormat(mark);
   InsertItems(m, p, c, zoom, MakeListItem(p, c));
@@ -723,6 +760,7 @@ void SetDefaultFont(const RtfDocument& model, QTextDocument& doc) {
 }
 
 void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
+  StartShowing(model, zoom);
   doc.clear();
   SetDefaultFont(model, doc);
   QTextCursor c(&doc);
@@ -737,6 +775,7 @@ void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
 }
 
 void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
+  StartShowing(model, zoom);
   // The first paragraph joins the one at the cursor; a row gets its own
   // blocks around it, marked so that they read back as nothing while empty.
   QTextBlockFormat joiner;
@@ -759,7 +798,7 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     std::size_t numbering = 0;
     if (i > 0) {
       c.setBlockFormat(ToQt(p.format));
-      c.setBlockCharFormat(ToQt(model, p.markFormat, zoom));
+      c.setBlockCharFormat(ShownFormat(model, p.markFormat, zoom));
       numbering = MakeListItem(p, c);
     } else if (std::size_t groups = 0; NumberingOf(p, groups) > 0) {
       // Joining a paragraph: numbered only at its start, the groups never shown as text.
@@ -834,6 +873,7 @@ bool UpdateDocument(const RtfDocument& was, const RtfDocument& now, QTextDocumen
   for (std::size_t i = 0; i < places.size(); ++i)
     if (!SameShape(was.blocks[i], now.blocks[i], places[i], i + 1 == places.size())) return false;
   SetDefaultFont(now, doc);
+  StartShowing(now, zoom);
   QTextCursor c(&doc);
   c.beginEditBlock();
   for (std::size_t i = 0; i < places.size(); ++i) {
