@@ -9,6 +9,13 @@
 // what they show has changed. BM_OpenPosition is "SetData" of the position
 // into a fresh dialog with its preview: reading the position, filling the
 // pages and drawing the preview.
+//
+// Goals on the calculated position with nothing changed since: "Ergebnisse"
+// shown <= 100 ms, its diagram <= 50 ms. BM_ResultsPage switches from the
+// load page to the results page until the window has painted and the
+// preview shows the result diagram (the results are read, not calculated
+// again). BM_ResultDiagram selects another result in the tree until the
+// preview has painted its diagram.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -31,7 +38,11 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/qt/dialog_commands.h"
 #include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_result_dlg.h"
+#include "commonui/qt/kurvex_view.h"
+#include <QTreeWidget>
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
@@ -63,6 +74,99 @@ void BM_PageSwitch(benchmark::State& state) {
   state.counters["loads"] = static_cast<double>(d->Data().Lasten.size());
 }
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Everything the window owes is painted: events processed, the preview's
+// owed drawings made and shown (as its paint would make them).
+void PaintAll(CDlgGrumPreview* preview) {
+  QApplication::processEvents();
+  if (preview != nullptr) {
+    preview->View2D()->SettleDrawing();
+    preview->View3D()->SettleDrawing();
+    preview->View2D()->repaint();
+  }
+  QApplication::processEvents();
+}
+
+void BM_ResultsPage(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
+  if (d == nullptr || preview == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  const int rendersBefore = preview->View2D()->RenderCount();
+  for (auto _ : state) {
+    state.PauseTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    PaintAll(preview);
+    state.ResumeTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    PaintAll(preview);
+  }
+  if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
+  state.counters["renders_2d"] =
+      static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResultsPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The first visit after the position is opened: the stored results are
+// read from the document for the first time.
+void BM_ResultsPageFirstVisit(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<grum::bench::DialogHost>(ThePosition().file);
+    CGrumDlg* d = CGrumDlg::FromId(host->dlg);
+    CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host->preview);
+    if (d == nullptr || preview == nullptr) {
+      state.SkipWithError("no dialog");
+      return;
+    }
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    PaintAll(preview);
+    state.ResumeTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    PaintAll(preview);
+    state.PauseTiming();
+    if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
+    host.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ResultsPageFirstVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ResultDiagram(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
+  if (d == nullptr || preview == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+  PaintAll(preview);
+  auto* page = static_cast<CGrumResultDlg*>(d->Page(grum::dialogs::kPageResults));
+  // The envelope's moment and shear force in turn.
+  QTreeWidgetItem* first = page->Tree()->currentItem();
+  QTreeWidgetItem* other = first != nullptr && first->parent() != nullptr
+                               ? first->parent()->child(first->parent()->indexOfChild(first) == 0 ? 1 : 0)
+                               : nullptr;
+  if (first == nullptr || other == nullptr) {
+    state.SkipWithError("no result selected");
+    return;
+  }
+  bool toOther = true;
+  for (auto _ : state) {
+    page->Tree()->setCurrentItem(toOther ? other : first);
+    toOther = !toOther;
+    PaintAll(preview);
+  }
+  state.counters["points"] = static_cast<double>(d->Data().KurveX.size());
+}
+BENCHMARK(BM_ResultDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
