@@ -15,7 +15,8 @@
 // load page to the results page until the window has painted and the
 // preview shows the result diagram (the results are read, not calculated
 // again). BM_ResultDiagram selects another result in the tree until the
-// preview has painted its diagram.
+// preview has painted its diagram. `owed` counts the drawings the window
+// left for the pause after a change (150 ms later on screen): none is the goal.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -75,16 +76,20 @@ void BM_PageSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
-// Everything the window owes is painted: events processed, the preview's
-// owed drawings made and shown (as its paint would make them).
-void PaintAll(CDlgGrumPreview* preview) {
+// Everything the window owes is painted: its events processed; a diagram
+// the shown 2D view still owes then would come only when the pause after a
+// change ends (counted in `owed`), and is made and painted here.
+int PaintAll(CDlgGrumPreview* preview) {
   QApplication::processEvents();
+  int owed = 0;
   if (preview != nullptr) {
-    preview->View2D()->SettleDrawing();
+    // The 3D view is hidden behind the 2D one: what it owes is not seen.
     preview->View3D()->SettleDrawing();
-    preview->View2D()->repaint();
+    owed = preview->View2D()->SettleDrawing() ? 1 : 0;
+    if (owed != 0) preview->View2D()->repaint();
   }
   QApplication::processEvents();
+  return owed;
 }
 
 void BM_ResultsPage(benchmark::State& state) {
@@ -97,15 +102,17 @@ void BM_ResultsPage(benchmark::State& state) {
     return;
   }
   const int rendersBefore = preview->View2D()->RenderCount();
+  int owed = 0;
   for (auto _ : state) {
     state.PauseTiming();
     d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
     PaintAll(preview);
     state.ResumeTiming();
     d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
-    PaintAll(preview);
+    owed += PaintAll(preview);
   }
   if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
+  state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
   state.counters["renders_2d"] =
       static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / static_cast<double>(state.iterations());
 }
@@ -159,12 +166,14 @@ void BM_ResultDiagram(benchmark::State& state) {
     return;
   }
   bool toOther = true;
+  int owed = 0;
   for (auto _ : state) {
     page->Tree()->setCurrentItem(toOther ? other : first);
     toOther = !toOther;
-    PaintAll(preview);
+    owed += PaintAll(preview);
   }
   state.counters["points"] = static_cast<double>(d->Data().KurveX.size());
+  state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ResultDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

@@ -222,6 +222,7 @@ void CGrumDlg::ShowPage() {
   }
   d.Draw2D(0);
   d.Draw3D(1);
+  if (tab == kPageResults && d.preview) d.preview->DrawNow();
 }
 
 bool CGrumDlg::CheckBeforeCalculation() {
