@@ -17,6 +17,16 @@
 // again). BM_ResultDiagram selects another result in the tree until the
 // preview has painted its diagram. `owed` counts the drawings the window
 // left for the pause after a change (150 ms later on screen): none is the goal.
+//
+// Goal: a keystroke committed into a grid cell <= 5 ms end to end, on the
+// two-span example and on the strip position. BM_Keystroke types a digit
+// into the first load's value in the load table (the cell editor opens) and
+// commits it with Return, as key events into the window's focus widget;
+// each is timed from the event until the window has handled everything it
+// posted, its paints included ("type_ms", "commit_ms", per keystroke). The
+// painted widgets are counted ("painted" per keystroke): only what changed
+// should paint. The preview's drawing waits for the pause after typing and
+// is not part of it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -43,7 +53,10 @@
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_result_dlg.h"
 #include "commonui/qt/kurvex_view.h"
+#include <QTest>
 #include <QTreeWidget>
+#include <chrono>
+#include <set>
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
@@ -176,6 +189,94 @@ void BM_ResultDiagram(benchmark::State& state) {
   state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ResultDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Counts the paint events and the widgets they paint.
+struct PaintCounter : QObject {
+  int paints = 0;
+  std::set<const QObject*> painted;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints, painted.insert(o);
+    return false;
+  }
+};
+
+void Keystroke(benchmark::State& state, const std::string& file) {
+  grum::bench::DialogHost host(file);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
+  if (d == nullptr || preview == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+  PaintAll(preview);
+  auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(grum::dialogs::kPageLoads));
+  QWidget* grid = page != nullptr ? page->Item(26008) : nullptr;
+  if (grid == nullptr) {
+    state.SkipWithError("no load table");
+    return;
+  }
+  host.window->activateWindow();
+  (void)QTest::qWaitForWindowActive(host.window.get(), 2000);
+  auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
+    QWidget* target = QApplication::focusWidget();
+    if (target != nullptr) QTest::keyClick(target, Qt::Key(k), mods);
+    return target != nullptr;
+  };
+  // The first load's value (Px): the table focused, then keys as a person moves.
+  grid->setFocus();
+  QApplication::processEvents();
+  key(Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 6; ++i) key(Qt::Key_Right);
+  PaintAll(preview);
+  if (QApplication::focusWidget() != grid) {
+    state.SkipWithError("the load table has no focus");
+    return;
+  }
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  const double before = d->Data().Lasten[0].val0.GetValue();
+  using Clock = std::chrono::steady_clock;
+  double typeMs = 0.0, commitMs = 0.0;
+  std::size_t painted = 0;
+  int digit = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    key(Qt::Key_1 + (digit++ % 9));
+    QApplication::processEvents();
+    const Clock::time_point t1 = Clock::now();
+    painted += counter.painted.size();
+    counter.painted.clear();
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    const Clock::time_point t2 = Clock::now();
+    painted += counter.painted.size();
+    typeMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    commitMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    // Back to the cell; the preview drawn, as after a pause.
+    state.PauseTiming();
+    key(Qt::Key_Left);
+    PaintAll(preview);
+    state.ResumeTiming();
+  }
+  qApp->removeEventFilter(&counter);
+  if (d->Data().Lasten[0].val0.GetValue() == before) state.SkipWithError("the typed value did not arrive");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["type_ms"] = typeMs / n;
+  state.counters["commit_ms"] = commitMs / n;
+  state.counters["painted"] = static_cast<double>(painted) / n;
+  state.counters["loads"] = static_cast<double>(d->Data().Lasten.size());
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  if (state.range(0) == 0) {
+    Keystroke(state, GRUM_EXAMPLES_DIR "/zweifeldtraeger.tkx");
+  } else if (ThePosition().Usable(state)) {
+    Keystroke(state, ThePosition().file);
+  }
+}
+BENCHMARK(BM_Keystroke)->ArgName("strip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
