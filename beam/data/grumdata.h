@@ -141,6 +141,10 @@ class CGrumData : public CBaseData {
   // Slot 7: the curves; for the data of an open dialog also the module's
   // results, so that what the dialog writes back are the results of the run.
   void ReadResults(RDoc doc) override;
+  bool HoldsResultsOf(RDoc doc) const override { return doc != 0 && resultsOf_ == doc; }
+  // The results in memory were changed by their owner (a calculation on
+  // this object): the next save writes them whole.
+  void ResultsChanged() { resultsInDoc_ = false, resultsOf_ = resultsWritten_ = 0; }
   // ReadFromDoc for the report: of the stored results only what its
   // switched-on chapters show (ReportShowsResults): the section points from
   // the records of load case 1, the support records with the support
@@ -216,7 +220,7 @@ class CGrumData : public CBaseData {
   // or for an index outside it.
   double GetEnvelopeValue(int point, int row, int component) const { return envelope.Get(point, row, component); }
   void SetEnvelopeValue(int point, int row, int component, double value) {
-    resultsInDoc_ = false;
+    ResultsChanged();
     envelope.Set(point, row, component, value);
   }
   // Sum of the lengths of fields 0 .. n-1: 0.0 for n < 1, the whole length
@@ -359,4 +363,6 @@ class CGrumData : public CBaseData {
   bool resultsInDoc_ = false;        // resultsDoc_ holds the results as this object read them
   RDoc resultsDoc_ = 0;
   int resultsCombinations_ = 0;      // maxLK when the results were left in resultsDoc_
+  RDoc resultsOf_ = 0;       // the document whose stored results these are (read or written whole)
+  RDoc resultsWritten_ = 0;  // the document a save wrote these results into, packed, last
 };

@@ -219,7 +219,9 @@ void CGrumDlg::ShowPage() {
     if (CheckBeforeCalculation()) {
       calculating_ = true;
       d.Calculate(0, 0);
-      if (d.doc != 0) d.ReadFromDoc(d.doc);
+      // A run may change the input it wrote back; nothing to calculate left
+      // the document as the data wrote it, results included.
+      if (d.doc != 0 && !d.lastCalcUnchanged) d.ReadFromDoc(d.doc);
       calculating_ = false;
       d.bErgebnisAnzeige = 1;
       // Without a preview there is nothing to show the results in.
@@ -232,6 +234,7 @@ void CGrumDlg::ShowPage() {
   }
   d.Draw2D(0);
   d.Draw3D(1);
+  if (tab == kPageResults && d.preview) d.preview->DrawNow();
 }
 
 bool CGrumDlg::CheckBeforeCalculation() {

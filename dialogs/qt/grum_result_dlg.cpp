@@ -13,6 +13,7 @@
 #include "commonui/qt/modal.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/result_tree.h"
+#include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/dlg_hrf.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -57,7 +58,10 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   layout->addLayout(buttons);
 
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
-    if (!loading_) ShowSelectedResult();
+    if (loading_) return;
+    ShowSelectedResult();
+    // A result chosen shows at once.
+    if (data_ != nullptr && data_->preview != nullptr) data_->preview->DrawNow();
   });
   connect(relevant_, &QCheckBox::toggled, this, [this](bool on) {
     if (loading_ || data_ == nullptr) return;

@@ -142,5 +142,51 @@ TEST_F(ResultsOnDemand, StoredResultsWithAFaultAreReadAndReportedAtOnce) {
   EXPECT_FALSE(RIDOZ_HasAttr(RIDOZ_GetHandleByPath(d, "result\\Ergebnisdaten"), "Ergebnis"));
 }
 
+// The window's data writes its stored results once (they are packed in the
+// document already); later saves leave them where they are, but never once
+// the results changed in memory: an edited envelope value, a calculation on
+// the data itself.
+TEST_F(ResultsOnDemand, ResultsChangedInMemoryAreWrittenAndUnchangedOnesLeftAsTheyAre) {
+  const RDoc own = Copy();
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(own);
+  EXPECT_TRUE(later.HoldsResultsOf(own));
+  later.EnsureResults();
+  EXPECT_TRUE(later.HoldsResultsOf(own));
+  later.SaveToDoc(own);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), text_);
+
+  // An edited envelope value is written, and again after the next edit.
+  const int row = later.envelope.MaxRow();
+  for (const double value : {123.5, -7.25}) {
+    SCOPED_TRACE(value);
+    later.SetEnvelopeValue(0, row, 3, value);
+    EXPECT_FALSE(later.HoldsResultsOf(own));
+    later.SaveToDoc(own);
+    later.SaveToDoc(own);
+    CGrumData back;
+    back.ReadFromDoc(own);
+    EXPECT_EQ(back.GetEnvelopeValue(0, row, 3), value);
+  }
+
+  // A calculation on the data with a heavier load: its results are written,
+  // the same as those of a calculation of its own document.
+  later.Lasten[0].val0 = later.Lasten[0].val0.GetValue() * 2.0;
+  ASSERT_EQ(CalculateData(later), CalcOutcomeKind::Done);
+  later.SaveToDoc(own);
+  CGrumData fresh;
+  fresh.ReadFromDoc(Copy());
+  fresh.Lasten[0].val0 = fresh.Lasten[0].val0.GetValue() * 2.0;
+  ASSERT_EQ(CalculateData(fresh), CalcOutcomeKind::Done);
+  CGrumData back;
+  back.ReadFromDoc(own);
+  EXPECT_EQ(back.ErgSchnitt, fresh.ErgSchnitt);
+  EXPECT_EQ(back.envelope.data, fresh.envelope.data);
+  CGrumData original;
+  original.ReadFromDoc(Copy());
+  EXPECT_NE(back.ErgSchnitt, original.ErgSchnitt);
+}
+
 }  // namespace
 }  // namespace grum::beam::testing
