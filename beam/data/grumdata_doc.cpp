@@ -365,14 +365,15 @@ bool CGrumData::StoredEnvelopeWhole(RElem result) const {
 void CGrumData::EnsureResults() {
   if (!resultsPending_) return;
   resultsPending_ = false;
-  // Once read, the next save writes them as a calculation does: the records
-  // packed, which takes far less memory than their parsed elements.
-  resultsInDoc_ = false;
   std::vector<std::string> problems;
   // Read as they would have been with the document: the combinations edited
   // since do not belong to this block.
   if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result"))
     ReadStoredResults(result, resultsCombinations_, problems);
+  // Results read to be looked at stay in the document as they are (with the
+  // curves others stored beside them, such as the provided reinforcement):
+  // looking changes nothing a save writes. Only faulty ones are written anew.
+  resultsInDoc_ = problems.empty() && !resultsDamaged_;
   ShowProblems(problems);
 }
 
