@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,8 @@
 namespace grum::test {
 namespace results_page {
 
-constexpr int kPageLoads = 4, kPageResults = 5;
+constexpr int kPageBedding = 3, kPageLoads = 4, kPageResults = 5;
+constexpr int kRuleGz2 = 14337, kRuleStrGeo = 14338;  // the soil-pressure choice of the bedding page
 constexpr int kLoadGrid = 26008;
 constexpr int kResultTree = 26002, kResultText = 26003;
 
@@ -244,6 +246,53 @@ TEST_F(ShippedTest, ReportButtonsWriteBesideThePositionOnlyWhatIsSaved) {
     EXPECT_NE(after.at("zweifeldtraeger.rtf"), before.at("zweifeldtraeger.rtf"));
     EXPECT_NE(after.at("zweifeldtraeger.bew.rtf"), before.at("zweifeldtraeger.bew.rtf"));
   }
+}
+
+// A bedded position whose stored combinations were formed for "GZ 2" while
+// the bedding page chooses "STR,GEO 1": the results page refuses to
+// calculate it and says why; switching the choice and back forms the
+// combinations anew, and then it calculates.
+TEST_F(ShippedTest, CombinationsOfTheOtherSoilChoiceAreRefusedUntilFormedAnew) {
+  position_ = Example("fundamentbalken.tkx");
+  {
+    std::string text = FileBytes(position_);
+    const std::string chosen = "m_id_GZ2=\"0\"";
+    const std::size_t at = text.find(chosen);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, chosen.size(), "m_id_GZ2=\"1\"");
+    std::ofstream(position_, std::ios::binary) << text;
+  }
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QStringList listed;
+    w.OnNextDialog([&](QDialog& d) {
+      for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
+      w.ClickButton(d, QStringLiteral("Abbrechen"));
+    });
+    // The tab is clicked as ShowPage clicks it; the refused page is not shown.
+    QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(kPageResults).center());
+    EXPECT_NE(tabs->currentIndex(), kPageResults);
+    EXPECT_TRUE(listed.join('\n').contains(QStringLiteral("\"STR,GEO 1\" gewählt"))) << listed.join('\n').toStdString();
+    w.ShowPage(kPageBedding);
+    // On the round mark: a radio button takes a click there or on its text.
+    for (const int rule : {kRuleGz2, kRuleStrGeo}) {
+      QWidget* radio = w.Control(rule);
+      ASSERT_NE(radio, nullptr);
+      w.Click(radio, QPoint(4, radio->height() / 2));
+    }
+    w.ShowPage(kPageResults);
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  int strGeo = 0, rows = 0;
+  for (RElem r = RIDOZ_FindFirstChild(saved.At({"input", "lastUeberlagerung", "results"}), "result"); r;
+       r = RIDOZ_FindNextChild(r, "result"), ++rows)
+    strGeo += RIDOZ_GetString(r, "art") == "STR,GEO 1" ? 1 : 0;
+  EXPECT_GT(strGeo, 0);
+  EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "system"}), "maxLK"), rows);
+  EXPECT_NE(saved.At({"result", "Ergebnisdaten"}), 0u);
 }
 
 }  // namespace results_page
