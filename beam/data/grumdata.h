@@ -262,8 +262,13 @@ class CGrumData : public CBaseData {
   // s < 1000 load case s / 10, quantity s % 10 (1..7); 10001 <= s <
   // (maxLK + 5) x 10000 combination s / 10000 (maxLK + 1: the envelope),
   // quantity s % 10000 (1..8); s = (maxLK + 5) x 10000 the longitudinal
-  // reinforcement of both faces. Anything else gives an empty curve.
+  // reinforcement of both faces. Anything else gives an empty curve, and so
+  // does a curve whose results do not exist (never calculated, or the
+  // combinations formed anew since): its caption stays, it has no values.
   void BuildResultCurve(int selection, std::string& caption);
+  // Whether design results exist for the combinations as they are now: the
+  // stored envelope was calculated for as many combinations as there are.
+  bool HasCombinationResults();
   std::string DesignSituations() const;
   // Closes a one-sided single curve at the axis (one more point with 0.0).
   void CloseResultCurve();

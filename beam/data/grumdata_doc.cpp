@@ -385,6 +385,10 @@ void CGrumData::EnsureResults() {
   // since do not belong to this block.
   if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result"))
     ReadStoredResults(result, resultsCombinations_, problems);
+  // Results read to be looked at stay in the document as they are (with the
+  // curves others stored beside them, such as the provided reinforcement):
+  // looking changes nothing a save writes. Only faulty ones are written anew.
+  resultsInDoc_ = problems.empty() && !resultsDamaged_;
   ShowProblems(problems);
 }
 

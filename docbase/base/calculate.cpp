@@ -442,9 +442,15 @@ void CBaseData::SilentCalc() {
   const RElem root = RIDOZ_GetRootElement(doc);
   const RElem input = RIDOZ_FindFirstChild(root, "input");
   if (input == 0) return;
+  // The pre-text computed on the way is written into the input: results that
+  // are current stay current with it, or the next look calls them stale.
+  const bool current = !IsCalculationNeeded();
   const RElem exports = FindOrAddChild(root, "exports");
   varDef.WriteExports(exports);
-  if (veskData.HasDocument()) veskData.WriteToDoc(FindOrAddChild(input, "Vesk"), exports);
+  if (veskData.HasDocument()) {
+    veskData.WriteToDoc(FindOrAddChild(input, "Vesk"), exports);
+    if (current) StoreInputFingerprint();
+  }
 }
 
 void CBaseData::WritePreTextRtf() {

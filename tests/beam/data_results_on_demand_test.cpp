@@ -123,6 +123,27 @@ TEST_F(ResultsOnDemand, SavesWriteWhatAnImmediateReadWrites) {
   EXPECT_FALSE(other.ErgSchnitt.empty());
 }
 
+TEST_F(ResultsOnDemand, ResultsReadToBeLookedAtKeepTheCurvesStoredBesideThem) {
+  // A provided-reinforcement curve, as the reinforcement stores it beside the
+  // required ones; the results are then read, as a look at them reads them.
+  const RDoc own = Copy();
+  const RElem temp = RIDOZ_GetHandleByPath(own, "result\\temp");
+  ASSERT_NE(temp, 0);
+  const RElem provided = RIDOZ_AddChildElement(temp, "Biegebewehrung_oben_vorhanden");
+  RIDOZ_SetString(provided, "title", "vorhanden");
+  const std::string stored = RIDOZ_SaveDocToString(own);
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(own);
+  later.EnsureResults();
+  std::string caption;
+  later.BuildResultCurve(1 * 10000 + 3, caption);
+  ASSERT_FALSE(later.KurveWerte.empty());
+  later.SaveToDoc(own);
+  EXPECT_NE(RIDOZ_GetHandleByPath(own, "result\\temp\\Biegebewehrung_oben_vorhanden"), 0);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), stored);
+}
+
 TEST_F(ResultsOnDemand, StoredResultsWithAFaultAreReadAndReportedAtOnce) {
   // An envelope of another length than the parts and combinations ask for.
   const RDoc d = Copy();

@@ -31,6 +31,7 @@
 #include "platform/lock/file_lock.h"
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
+#include "platform/uislots/ui_slots.h"
 #include "services/calldoc/calldoc.h"
 
 namespace grum::hostui {
@@ -121,6 +122,9 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   help_hook_->id = grum::objects::Register(&help_hook_->tip, "TYPE_SHOWRTFTIP");
   Command("RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", static_cast<std::int32_t>(help_hook_->id)}});
   CreateDialogs();
+  // The module's report buttons ("Ausgabe erzeugen", the reinforcement
+  // chapter) hand over to the window, which knows what is saved.
+  grum::uislots::HostReport() = [this] { ReportForModule(); };
   Refresh();
 }
 
@@ -211,6 +215,7 @@ void HostWindow::GiveToDialog(bool reload) {
 }
 
 HostWindow::~HostWindow() {
+  grum::uislots::HostReport() = nullptr;
   // The module's windows go first (the host owns them), then the callback.
   if (QWidget* p = Preview()) delete p;
   if (QWidget* d = InputDialog()) delete d;
@@ -482,9 +487,18 @@ bool HostWindow::Save(const std::string& path) {
 std::string HostWindow::Calculate() {
   if (!doc_) return {};
   TakeFromDialog();
+  // A report belongs beside the position only with the saved position
+  // (Report places it after the save): a calculation alone writes its
+  // report to a private file, which goes again.
+  const bool ownStaging = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "stagedOutput") == 0;
+  if (ownStaging) grum::docbase::RequestStagedReport(doc_);
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
   module_->InterfaceFunc(cmd);
+  if (ownStaging) {
+    for (const auto& [side, target] : grum::docbase::TakeStagedSideFiles(doc_)) std::remove(side.c_str());
+    if (const std::string staged = grum::docbase::TakeStagedReport(doc_); !staged.empty()) std::remove(staged.c_str());
+  }
   const RElem root = RIDOZ_GetRootElement(cmd);
   const std::string state = RIDOZ_GetString(root, "calcState");
   QString text;
@@ -549,6 +563,18 @@ bool HostWindow::Report() {
   pages_->setCurrentWidget(report_);
   SetStatus(QStringLiteral("Bericht: %1 (die Position ist gespeichert)").arg(Q(rtf)));
   return true;
+}
+
+void HostWindow::ReportForModule() {
+  if (!doc_) return;
+  if (IsModified() &&
+      MessageBox("Die Position hat Änderungen, die noch nicht gespeichert sind. Ein Bericht wird nur zur "
+                 "gespeicherten Position neben ihr abgelegt.\nPosition jetzt speichern und den Bericht schreiben?",
+                 "GRUM", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    SetStatus(QStringLiteral("Es wurde kein Bericht geschrieben: die Position hat ungespeicherte Änderungen."));
+    return;
+  }
+  Report();
 }
 
 void HostWindow::ShowReportOnDisk() {

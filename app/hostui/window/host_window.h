@@ -55,6 +55,7 @@ class HostWindow : public QMainWindow {
   enum class SaveFailure { None, Busy, Refused };
   SaveFailure LastSaveFailure() const { return saveFailure_; }
   // "SilentCalc"; the state ("calculated", "unchanged", "noloadcase", ...).
+  // Writes nothing beside the position: the report a run makes is dropped.
   std::string Calculate();
   // Calculates when due, saves the position and puts its report beside it,
   // then shows it; false when none was written (the report on disk stays).
@@ -105,6 +106,9 @@ class HostWindow : public QMainWindow {
   // dialog holds it already.
   void GiveToDialog(bool reload);
   void ShowHelp(const std::string& file);
+  // A report asked for by the module's buttons: with unsaved changes only
+  // after the user agrees to save them, then as Report.
+  void ReportForModule();
   // The report tab from the report file beside the position, as it is now.
   void ShowReportOnDisk();
   void Refresh();
