@@ -24,9 +24,11 @@ namespace {
 constexpr int kPageVarSheet = 0;
 constexpr int kPageSys = 2;
 constexpr int kPageBett = 3;
+constexpr int kPageLoad = 4;
 constexpr int kVarSheetGrid = 11050;
 constexpr int kSysGrid = 26001;
 constexpr int kBettGrid = 14296;
+constexpr int kLoadTable = 26008;
 
 // The tooltip the grid shows when the mouse rests over `at` (grid coordinates).
 QString ToolTipAt(QWidget* grid, QPoint at) {
@@ -57,6 +59,19 @@ double MarkedShare(QWidget* grid, const QRect& cell) {
     for (int x = 0; x < img.width(); ++x)
       if (img.pixelColor(x, y) == QColor(0xFF, 0xD8, 0xD8)) ++marked;
   return double(marked) / double(img.width() * img.height());
+}
+
+// Pixels of a cell painted in the text colour of a marked cell (a red the
+// tables use for nothing else); the row highlight may lie under them.
+int MarkedTextPixels(QWidget* grid, const QRect& cell) {
+  const QImage img = grid->grab(cell.adjusted(1, 1, -1, -1)).toImage();
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (c.red() >= 0xA0 && c.green() < 0x40 && c.blue() < 0x40) ++n;
+    }
+  return n;
 }
 
 // The text of the message box `d` (its labels).
@@ -121,6 +136,43 @@ TEST_F(ShippedTest, AnUndefinedNameInALengthIsMarkedWithItsReason) {
   const SavedPosition saved(position_);
   EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(FieldElement(saved, 0), "length"), 7.0);
   EXPECT_EQ(StoredFormula(FieldElement(saved, 0), "length"), "");
+}
+
+// The same in the load table (a load's Px) and the bedding table (the
+// width): marked with the name at once, stored as typed.
+TEST_F(ShippedTest, AnUndefinedNameIsMarkedInTheLoadAndBeddingTables) {
+  struct Case {
+    const char* example;
+    int page, grid, down, right;
+    const char* typed;
+    std::initializer_list<const char*> element;  // below the root
+    const char* attribute;
+  };
+  const Case cases[] = {
+      {"zweifeldtraeger.tkx", kPageLoad, kLoadTable, 0, 6, "q1", {"input", "loads", "load_0"}, "val0"},
+      {"fundamentbalken.tkx", kPageBett, kBettGrid, 0, 7, "b1", {"input", "Bettung", "BettungsDaten", "BettungsWerte"},
+       "Bettungsbreite"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string file = Example(c.example);
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(c.page);
+      QWidget* grid = w.Control(c.grid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, c.down, c.right);
+      const QRect cell = w.FocusCell(grid);
+      w.Type(QString::fromUtf8(c.typed));
+      EXPECT_EQ(MarkedTextPixels(grid, cell), 0);
+      w.Key(Qt::Key_Return);
+      EXPECT_GT(MarkedTextPixels(grid, cell), 8);
+      EXPECT_EQ(ToolTipAt(grid, cell.center()).toStdString(),
+                "Formel \"" + std::string(c.typed) + "\" nicht auswertbar: '" + c.typed + "' nicht definiert");
+      w.Save();
+    });
+    const SavedPosition saved(file);
+    EXPECT_EQ(StoredFormula(saved.At(c.element), c.attribute), c.typed);
+  }
 }
 
 // A variable sheet with L1 = 1 and the first field L1*6 long. Renaming L1
