@@ -247,10 +247,14 @@ void ShippedWindow::Key(int key, Qt::KeyboardModifiers mods, int times) {
 }
 
 void ShippedWindow::Type(const QString& text) {
-  QWidget* target = QApplication::focusWidget();
-  ASSERT_NE(target, nullptr) << "no widget has the focus to type into";
-  QTest::keyClicks(target, text);
-  Settle();
+  // The first character may open a cell editor that takes the focus: each key
+  // goes to whatever has the focus when it is pressed, as on a keyboard.
+  for (const QChar c : text) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr) << "no widget has the focus to type into";
+    QTest::keyClicks(target, QString(c));
+    Settle();
+  }
 }
 
 QRect ShippedWindow::FocusCell(QWidget* grid) const {
