@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "geometry/pointlists.h"
+#include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "services/numeric/numeric.h"
 #include "services/text/text.h"
@@ -56,7 +57,11 @@ void DrawValueAxis2D(SketchPainter& p, CKurvex2D* k, XY P, XY Q, int mode, doubl
       break;
   }
   const float tf = p.style.textHeight;
-  const double tw = k->GetTextWidth(tf, DoubleToString(vmax, 2));
+  // The ticks carry thirds of vmax with as many decimals as the thirds need,
+  // at most two: 4, 8, 12 on a 12 axis, 3.33, 6.67, 10.00 on a 10 axis.
+  const int tickDecimals = std::min(2, grum::kurvex::StepDecimals(vmax / 3.0));
+  auto tickText = [&](int i) { return grum::kurvex::FormatTick((i + 1) * vmax / 3.0, tickDecimals); };
+  const double tw = k->GetTextWidth(tf, tickText(2));
   const double w1 = k->GetTextWidth(tf, s1), w2 = k->GetTextWidth(tf, s2);
   XY label[3], title1, title2;
   for (int i = 0; i < 3; ++i)
@@ -79,8 +84,8 @@ void DrawValueAxis2D(SketchPainter& p, CKurvex2D* k, XY P, XY Q, int mode, doubl
   p.DrawArrow2D(k, tail.x, tail.y, tip.x, tip.y, 1.2 * g, 0);
   k->DrawLine(z1.x, z1.y, z2.x, z2.y);
   for (int i = 0; i < 3; ++i) k->DrawLine(t1[i].x, t1[i].y, t2[i].x, t2[i].y);
-  // Tick i + 1 carries (i + 1) thirds of vmax: 8.00 on a 12 axis, not 7.99.
-  for (int i = 2; i >= 0; --i) p.DrawRotatedText2D(k, tickAngle, label[i], DoubleToString((i + 1) * vmax / 3.0, 2), 0);
+  // Tick i + 1 carries (i + 1) thirds of vmax: 8 on a 12 axis, not 7.99.
+  for (int i = 2; i >= 0; --i) p.DrawRotatedText2D(k, tickAngle, label[i], tickText(i), 0);
   p.DrawRotatedText2D(k, 0.0, title1, s1, 0);
   p.DrawRotatedText2D(k, titleAngle, title2, s2, 0);
 

@@ -103,15 +103,51 @@ void DrawTrapezoidLoad2D(SketchPainter& p, CKurvex2D* k, XY a, XY b, double refV
   }
   const float th = p.style.textHeight;
   const double wl = k->GetTextWidth(th, leftText), wr = k->GetTextWidth(th, rightText);
-  XY lab[3] = {XY(pts[2].x - wl / 2, pts[2].y - 0.1 * height), XY(pts[5].x - wr / 2, pts[5].y - 0.1 * height),
+  // A load that changes its sign crosses the member where it is zero: the
+  // part of the sign of q1 stands on the member, the other hangs below it,
+  // two triangles meeting at the member.
+  const bool crosses = (q1 > 0.0 && q2 < 0.0) || (q1 < 0.0 && q2 > 0.0);
+  const double xz = crosses ? len * std::fabs(q1) / (std::fabs(q1) + std::fabs(q2)) : 0.0;
+  if (crosses) {
+    pts[3] = XY(len, 0);
+    pts[4] = XY(len, -lift);
+    pts[5] = XY(len, -(base + c2));
+    if (tilt != 0.0) {
+      const double st = std::sin(tilt), ct = std::cos(tilt);
+      pts[4] = XY(len - lift * st, -lift * ct);
+      pts[5] = XY(len - (base + c2) * st, -(base + c2) * ct);
+    }
+  }
+  XY zero[2] = {XY(xz, pts[1].y), XY(xz, -pts[1].y)};
+  // Labels: at the end of each ordinate away from the member; an end whose
+  // arrow points away from the member (an uplift on it) has its head there,
+  // so its label stands beyond the head instead of under it. A label on
+  // the member's side stays below height - textHeight; one that hangs below
+  // the member stands under its ordinate.
+  auto over = [&](const XY& t, double w, bool beyondHead) {
+    XY l(t.x - w / 2, t.y - 0.1 * height);
+    if (beyondHead) l.y = t.y + 0.1 * height;
+    else if (l.y + th > height) l.y = height - th;
+    return l;
+  };
+  XY lab[3] = {over(pts[2], wl, q1 < 0.0), over(pts[5], wr, q2 < 0.0),
                XY(MidValue(pts[2].x, pts[5].x) - wl / 2, MidValue(pts[2].y, pts[5].y) - 0.1 * height)};
-  for (XY& l : lab)
-    if (l.y + th > height) l.y = height - th;
+  if (lab[2].y + th > height) lab[2].y = height - th;
+  if (crosses) {
+    // The hanging triangle: its label below its ordinate's end, the arrow's
+    // tail (it points at the member).
+    lab[1] = XY(pts[5].x - wr / 2, pts[5].y - 0.1 * height - th);
+    lab[2] = leftText.empty() ? lab[1] : lab[0];
+  }
   const double phi = LineAngleRad(S.x, S.y, E.x, E.y);
   TransformPointArray(pts, 6, phi, S.x, S.y);
   TransformPointArray(lab, 3, phi, S.x, S.y);
-  if (!AllFinite(std::vector<XY>(pts, pts + 6)) || !AllFinite(std::vector<XY>(lab, lab + 3)) || !Finite(head)) return;
+  TransformPointArray(zero, 2, phi, S.x, S.y);
+  if (!AllFinite(std::vector<XY>(pts, pts + 6)) || !AllFinite(std::vector<XY>(lab, lab + 3)) ||
+      !AllFinite(std::vector<XY>(zero, zero + 2)) || !Finite(head))
+    return;
   const XY &O1 = pts[0], &P1 = pts[1], &T1 = pts[2], &O2 = pts[3], &P2 = pts[4], &T2 = pts[5];
+  const XY &Z1 = zero[0], &Z2 = zero[1];
 
   KeptStyle keep(p);
   p.style.lineColor = p.style.diagramColor;
@@ -119,24 +155,40 @@ void DrawTrapezoidLoad2D(SketchPainter& p, CKurvex2D* k, XY a, XY b, double refV
   p.style.fillColor = 0xffdab5;
   p.style.fillMode = 0;
   k->SetColor(p.style.diagramColor, 4, 0, p.style.colorFlag);
+  // The figure: one trapezoid, or the two triangles of a load that crosses zero.
+  std::vector<std::vector<XY>> figures;
+  if (crosses) figures = {{P1, T1, Z1}, {Z2, T2, P2}};
+  else figures = {{P1, T1, T2, P2}};
   OpenMark(p, k, id);
-  p.DrawPolygon2D(k, {P1, T1, T2, P2});
+  for (const auto& f : figures) p.DrawPolygon2D(k, f);
   CloseMark(p, k);
-  p.DrawPolygon2D(k, {P1, T1, T2, P2});
+  for (const auto& f : figures) p.DrawPolygon2D(k, f);
   OpenMark(p, k, id);
   p.style.lineMode = 0;
   k->SetColor(p.style.lineColor, 0, p.style.fillMode, p.style.colorFlag);
   k->DrawLine(P1.x, P1.y, T1.x, T1.y);
   k->DrawLine(P2.x, P2.y, T2.x, T2.y);
-  k->DrawLine(T1.x, T1.y, T2.x, T2.y);
+  if (crosses) {
+    k->DrawLine(T1.x, T1.y, Z1.x, Z1.y);
+    k->DrawLine(T2.x, T2.y, Z2.x, Z2.y);
+  } else {
+    k->DrawLine(T1.x, T1.y, T2.x, T2.y);
+  }
   CloseMark(p, k);
   p.style.lineColor = 0xffdab5;
   p.style.lineMode = 1;
   k->SetColor(0xffdab5, 1, p.style.fillMode, p.style.colorFlag);
-  k->DrawLine(P1.x, P1.y, P2.x, P2.y);
+  if (crosses) {
+    k->DrawLine(P1.x, P1.y, Z1.x, Z1.y);
+    k->DrawLine(Z2.x, Z2.y, P2.x, P2.y);
+  } else {
+    k->DrawLine(P1.x, P1.y, P2.x, P2.y);
+  }
   UseDiagramColour(p, k);
+  // Arrows point at the member, an uplift's away from it; the hanging
+  // triangle's arrows push at the member from its side.
   const XY a1 = q1 < 0.0 ? O1 : T1, b1 = q1 < 0.0 ? T1 : O1;
-  const XY a2 = q2 < 0.0 ? O2 : T2, b2 = q2 < 0.0 ? T2 : O2;
+  const XY a2 = q2 < 0.0 && !crosses ? O2 : T2, b2 = q2 < 0.0 && !crosses ? T2 : O2;
   p.DrawArrow2D(k, a1.x, a1.y, b1.x, b1.y, head, id);
   p.DrawArrow2D(k, a2.x, a2.y, b2.x, b2.y, head, id);
   p.DrawArrow2D(k, a1.x, a1.y, b1.x, b1.y, head, 0);

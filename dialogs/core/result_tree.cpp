@@ -31,6 +31,15 @@ bool Relevant(int k, const std::string& situation, int norm) {
            (situation == "Ed,rare" && norm == 1);
   return situation == "Ed" || situation == "Ed,A";
 }
+
+// The design situations the combinations have, as the report's captions of
+// a design envelope name them (without a design combination: "Ed").
+std::string DesignTag(const std::vector<std::string>& situations) {
+  const bool persistent = std::find(situations.begin(), situations.end(), "Ed") != situations.end();
+  const bool accidental = std::find(situations.begin(), situations.end(), "Ed,A") != situations.end();
+  if (persistent && accidental) return "Ed / Ed,A";
+  return accidental ? "Ed,A" : "Ed";
+}
 }  // namespace
 
 bool ExtremumHasSoilPressure(int norm) { return norm == 0 || norm == 1 || norm == 2 || (norm >= 10 && norm <= 12); }
@@ -71,7 +80,7 @@ ResultTree BuildResultTree(const ResultTreeInput& in) {
       if (!ExtremumHasSoilPressure(in.norm)) continue;
       tag = SoilPressureTag(in.norm, in.gz2);
     } else {
-      tag = "Ed Ed,A";
+      tag = DesignTag(in.situations);
     }
     t.entries.push_back(
         {combs + " \\" + oneComb + " " + ext + " \\" + Tr(kCombQuantities[k - 1]) + "[" + tag + "]",

@@ -178,23 +178,17 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
   g->Method55();
 
   // 6. Horizontal grid lines with their values.
-  // The grid values with the decimals their step needs.
+  // Every line is labelled where the labels have room (1.6 text heights
+  // apart), else every so many lines that the labelled values are round
+  // themselves (a grid of 2.5: 0, 5, 10), with the decimals they need, so
+  // that no label overprints its neighbour.
   int gridDecimals = digits < 1 ? 0 : Digits(digits);
   double gridStep = 0.0;
+  long every = 1;
   if (gridValues.size() >= 2) {
     gridStep = gridValues[1] - gridValues[0];
-    gridDecimals = grum::kurvex::StepDecimals(gridStep);
-  }
-  // Every line is labelled where the labels have room (1.6 text heights
-  // apart), else every 2nd, 5th, 10th ... line, so that no label overprints
-  // its neighbour.
-  long every = 1;
-  if (gridStep > 0.0 && h > 0.0) {
-    const double apart = std::abs(gridStep * scale);
-    for (long k : {1L, 2L, 5L, 10L, 20L, 50L, 100L, 200L, 500L, 1000L}) {
-      every = k;
-      if (k * apart >= 1.6 * h) break;
-    }
+    if (h > 0.0 && scale != 0.0) every = grum::kurvex::RoundLabelEvery(gridStep, 1.6 * h / std::abs(scale));
+    gridDecimals = grum::kurvex::StepDecimals(every * gridStep);
   }
   for (double v : gridValues) {
     const bool labelled = every == 1 || std::llround(v / gridStep) % every == 0;

@@ -39,6 +39,23 @@ int StepDecimals(double step) {
   return 12;
 }
 
+long RoundLabelEvery(double step, double minApart) {
+  step = std::abs(step);
+  if (!std::isfinite(step) || !(step > 0.0) || !std::isfinite(minApart) || !(minApart > step)) return 1;
+  // Walk the round steps upwards from the one at or below the step.
+  int exponent = static_cast<int>(std::floor(std::log10(step)));
+  for (int decade = 0; decade < 40; ++decade, ++exponent) {
+    const double power = std::pow(10.0, exponent);
+    for (double m : {1.0, 2.0, 2.5, 5.0}) {
+      const double round = m * power;
+      if (round < minApart * (1.0 - 1e-9)) continue;
+      const double k = std::round(round / step);
+      if (k >= 1.0 && std::abs(k * step - round) <= 1e-6 * round) return static_cast<long>(k);
+    }
+  }
+  return 1;
+}
+
 std::vector<double> AxisTicks(double lo, double hi, double step) {
   std::vector<double> out;
   if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(lo) || !std::isfinite(hi)) return out;

@@ -17,6 +17,12 @@ double RoundAxisStep(double range, int minCount);
 // 2 for 0.25 and 0.02; at most 12.
 int StepDecimals(double step);
 
+// Every how many ticks of `step` a label goes, when labels must lie at least
+// `minApart` (in units of the value) apart: the least k whose k x step is
+// itself a round step, so that a grid of 2.5 is labelled 0, 5, 10 and not
+// 0, 12.5, 25. 1 for a step or distance that is not a positive number.
+long RoundLabelEvery(double step, double minApart);
+
 // The ticks k x step from the multiple at or below `lo` to the one at or above
 // `hi` (a value within a millionth of a step of a multiple counts as on it: values
 // come from 32-bit floats); empty for

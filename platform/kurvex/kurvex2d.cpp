@@ -374,6 +374,8 @@ const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
     shapesHeight_ = height_;
     grum::kurvex::RaiseTextHeights(shapes_, grum::kurvex::FitFrame(windowRect_, width_, height_, false),
                                    grum::kurvex::kMinWindowTextPx, grum::kurvex::kLeastRaisedTextPx);
+    // The raised texts take more room: their grid lines are cut again.
+    grum::kurvex::ClearHelperLinesUnderTexts(shapes_);
   }
   return shapes_;
 }

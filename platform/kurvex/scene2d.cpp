@@ -591,6 +591,21 @@ void Scene2D::AddAxisCross(std::vector<Shape>& out) const {
   for (const Shape& s : out) box.Add(ShapeBox(s));
   double len = box.empty ? 1.0 : 0.05 * std::max(box.Width(), box.Height());
   if (!(len > 0.0)) len = 1.0;
+  // The letters as high as the drawing's own texts (their middle height),
+  // never smaller than a third of the arrows, and the arrows at least two
+  // letters long: in a small picture a twentieth of it would leave the
+  // letters a millimetre high.
+  std::vector<double> heights;
+  for (const Shape& s : out)
+    if (s.kind == Shape::kText && !s.text.empty() && s.height > 0.0 && std::isfinite(s.height))
+      heights.push_back(s.height);
+  double th = 0.3 * len;
+  if (!heights.empty()) {
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    const double middle = heights[heights.size() / 2];
+    len = std::max(len, 2.0 * middle);
+    th = std::max(0.3 * len, middle);
+  }
   Pt o{0.0, 0.0};
   if (!axisAtOrigin && !box.empty) o = {box.x0 - 1.8 * len, axisSecondUp ? box.y0 : box.y0 + len};
   const Pt ey{o.x, axisSecondUp ? o.y + len : o.y - len};
@@ -599,8 +614,8 @@ void Scene2D::AddAxisCross(std::vector<Shape>& out) const {
   Builder b(a, out);
   b.Arrow(o, {o.x + len, o.y}, 0.25 * len);
   b.Arrow(o, ey, 0.25 * len);
-  b.Text({o.x + len + 0.15 * len, o.y}, 0.0, 0.3 * len, axisX, 0, 1);
-  b.Text({ey.x + 0.15 * len, ey.y}, 0.0, 0.3 * len, axisY, 0, axisSecondUp ? 2 : 0);
+  b.Text({o.x + len + 0.5 * th, o.y}, 0.0, th, axisX, 0, 1);
+  b.Text({ey.x + 0.5 * th, ey.y}, 0.0, th, axisY, 0, axisSecondUp ? 2 : 0);
 }
 
 std::vector<Shape> Scene2D::BuildShapes() const {
@@ -637,6 +652,7 @@ void Scene2D::BuildShapes(std::vector<Shape>& out) const {
     }
     if (!covered) out.insert(out.end(), one.begin(), one.end());
   }
+  ClearHelperLinesUnderTexts(out);
   // An axis cross beside nothing would be the whole picture (an empty
   // position's system): with nothing drawn there is no cross either.
   if (axisShow && !out.empty()) AddAxisCross(out);

@@ -35,6 +35,90 @@ P3 Newell(const std::vector<P3>& pts) {
   return n;
 }
 
+double Cross2(Pt o, Pt p, Pt q) { return (p.x - o.x) * (q.y - o.y) - (p.y - o.y) * (q.x - o.x); }
+
+// Whether the segment a-b meets the convex quadrilateral q (touching counts).
+bool SegmentMeetsQuad(const Pt q[4], Pt a, Pt b) {
+  auto inside = [&](Pt p) {
+    int sign = 0;
+    for (int i = 0; i < 4; ++i) {
+      const double c = Cross2(q[i], q[(i + 1) % 4], p);
+      const int sg = c > 0 ? 1 : (c < 0 ? -1 : 0);
+      if (sg == 0) continue;
+      if (sign == 0) sign = sg;
+      else if (sign != sg) return false;
+    }
+    return true;
+  };
+  if (inside(a) || inside(b)) return true;
+  for (int i = 0; i < 4; ++i) {
+    const Pt c = q[i], d = q[(i + 1) % 4];
+    const double d1 = Cross2(c, d, a), d2 = Cross2(c, d, b), d3 = Cross2(a, b, c), d4 = Cross2(a, b, d);
+    if (((d1 > 0) != (d2 > 0)) && ((d3 > 0) != (d4 > 0))) return true;
+  }
+  return false;
+}
+
+// A text's box grown by a fifth of its height: what must stay clear.
+void LabelQuad(const Shape& t, Pt q[4]) {
+  TextCorners(t, q);
+  const double m = 0.2 * t.height, a = t.angleDeg * kPi / 180.0;
+  const double ux = std::cos(a) * m, uy = std::sin(a) * m, vx = -uy, vy = ux;
+  const double su[4] = {-1, 1, 1, -1}, sv[4] = {-1, -1, 1, 1};
+  for (int i = 0; i < 4; ++i) q[i] = {q[i].x + su[i] * ux + sv[i] * vx, q[i].y + su[i] * uy + sv[i] * vy};
+}
+
+// Labels of symbols that a line or another text would cross step away from
+// their symbols, a quarter of their height at a time, up to four heights
+// (then as far the other way), to the first place where nothing crosses
+// them; where there is none they stay where they were written.
+void ClearLabels(std::vector<Shape>& shapes, const std::vector<std::pair<std::size_t, Pt>>& labels) {
+  struct Line {
+    Pt a, b;
+  };
+  std::vector<Line> lines;
+  for (const Shape& s : shapes) {
+    if ((s.kind != Shape::kPolyline && s.kind != Shape::kPolygon) || !s.stroke || s.pts.size() < 2) continue;
+    const std::size_t n = s.pts.size(), edges = s.kind == Shape::kPolygon ? n : n - 1;
+    for (std::size_t e = 0; e < edges; ++e) lines.push_back({s.pts[e], s.pts[(e + 1) % n]});
+  }
+  auto clear = [&](std::size_t k) {
+    Pt q[4];
+    LabelQuad(shapes[k], q);
+    double x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
+    for (const Pt& c : q) x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
+    for (const Line& l : lines) {
+      if (std::max(l.a.x, l.b.x) < x0 || std::min(l.a.x, l.b.x) > x1 || std::max(l.a.y, l.b.y) < y0 ||
+          std::min(l.a.y, l.b.y) > y1)
+        continue;
+      if (SegmentMeetsQuad(q, l.a, l.b)) return false;
+    }
+    for (std::size_t j = 0; j < shapes.size(); ++j) {
+      if (j == k || shapes[j].kind != Shape::kText || shapes[j].text.empty()) continue;
+      Pt o[4];
+      TextCorners(shapes[j], o);
+      for (int i = 0; i < 4; ++i)
+        if (SegmentMeetsQuad(q, o[i], o[(i + 1) % 4])) return false;
+      if (SegmentMeetsQuad(o, q[0], q[2])) return false;
+    }
+    return true;
+  };
+  for (const auto& [k, dir] : labels) {
+    if (clear(k)) continue;
+    const Pt start = shapes[k].pts[0];
+    const double step = 0.25 * shapes[k].height;
+    bool found = false;
+    // Away from the symbol first, then, where the room there is taken, back
+    // across it (a dimension figure between its line and the beam).
+    for (int i = 1; i <= 32 && !found; ++i) {
+      const double t = i <= 16 ? step * i : -step * (i - 16);
+      shapes[k].pts[0] = {start.x + dir.x * t, start.y + dir.y * t};
+      found = clear(k);
+    }
+    if (!found) shapes[k].pts[0] = start;
+  }
+}
+
 P3 Centroid(const std::vector<P3>& pts) {
   P3 c;
   for (const P3& p : pts) c = Add(c, p);
@@ -57,6 +141,11 @@ struct S3 {
   std::string text;
   double height = 0.0;
   int hAlign = 0, vAlign = 0;
+  // A label of a symbol: the direction in which it steps away from lines
+  // and texts that would cross it (zero: it stays where it is written), and
+  // a direction its text must run away from the symbol (zero: as aligned).
+  P3 push, away;
+  P3 run;  // a direction the text runs along (zero: level in the picture)
 };
 
 struct View {
@@ -131,7 +220,8 @@ class Expander {
     s.pts = {from, to};
     out.push_back(std::move(s));
   }
-  void Text(const Prim3D& p, P3 at, const std::string& text, double h, int hAlign, int vAlign) {
+  void Text(const Prim3D& p, P3 at, const std::string& text, double h, int hAlign, int vAlign, P3 push = {},
+            P3 away = {}, P3 run = {}) {
     if (text.empty() || !(h > 0.0)) return;
     S3 s = Base(p);
     s.kind = Shape::kText;
@@ -140,6 +230,9 @@ class Expander {
     s.height = h;
     s.hAlign = hAlign;
     s.vAlign = vAlign;
+    s.push = push;
+    s.away = away;
+    s.run = run;
     out.push_back(std::move(s));
   }
   // Faces stay whole: visibility is settled later (HiddenSurfaceOrder), which
@@ -260,7 +353,8 @@ class Expander {
       tip = Add(at, Mul(d, len));
     }
     Arrow(p, tail, tip, head, p.style.color & 0xFFFFFF);
-    Text(p, Sub(len > 0.0 ? tail : tip, Mul(d, 0.3 * DefaultText(p.style))), p.t1, DefaultText(p.style), 1, 0);
+    Text(p, Sub(len > 0.0 ? tail : tip, Mul(d, 0.3 * DefaultText(p.style))), p.t1, DefaultText(p.style), 1, 0,
+         Mul(d, -1.0));
   }
 
   void LineLoad(const Prim3D& p) {
@@ -288,12 +382,17 @@ class Expander {
       Arrow(p, Sub(base, Mul(d, o)), base, std::min(std::max(p.p[0], 0.2 * avg), 0.5 * std::abs(o)),
             p.style.color & 0xFFFFFF);
     }
+    // Both labels run back from the band's ends as the picture shows them:
+    // the start's away from the band, the end's back over the band, which
+    // a view from above shows falling that way, so that its arrows do not
+    // cross them; one label for equal ends stands at the end.
     const double h = DefaultText(p.style);
+    const P3 back = Unit(Sub(a, b)), up = Mul(d, -1.0);
     if (p.t2.empty() || p.t2 == p.t1) {
-      Text(p, Sub(Lerp(t1, t2, 0.5), Mul(d, 0.3 * h)), p.t1, h, 1, 0);
+      Text(p, Sub(t2, Mul(d, 0.3 * h)), p.t1, h, 2, 0, up, back);
     } else {
-      Text(p, Sub(t1, Mul(d, 0.3 * h)), p.t1, h, 0, 0);
-      Text(p, Sub(t2, Mul(d, 0.3 * h)), p.t2, h, 2, 0);
+      Text(p, Sub(t1, Mul(d, 0.3 * h)), p.t1, h, 2, 0, up, back);
+      Text(p, Sub(t2, Mul(d, 0.3 * h)), p.t2, h, 2, 0, up, back);
     }
   }
 
@@ -306,7 +405,8 @@ class Expander {
     // A moment vector carries a double head.
     Arrow(p, at, end, head, p.style.color & 0xFFFFFF);
     Arrow(p, at, Sub(end, Mul(Unit(vec), 0.6 * head)), head, p.style.color & 0xFFFFFF);
-    Text(p, Add(end, Mul(Unit(vec), 0.3 * DefaultText(p.style))), p.t1, DefaultText(p.style), 0, 1);
+    Text(p, Add(end, Mul(Unit(vec), 0.3 * DefaultText(p.style))), p.t1, DefaultText(p.style), 0, 1, Unit(vec),
+         Unit(vec));
   }
 
   void Support(const Prim3D& p) {
@@ -409,7 +509,9 @@ class Expander {
     out.push_back(s);
     Prim3D q = p;
     q.style.color = c;
-    Text(q, Add(Lerp(la, lb, 0.5), Mul(ou, 0.4 * h)), p.t1.empty() ? grum::rtf::FormatFixed(len, 2) : p.t1, h, 1, 0);
+    // The figure runs along its line, on the side away from the body.
+    Text(q, Add(Lerp(la, lb, 0.5), Mul(ou, 0.4 * h)), p.t1.empty() ? grum::rtf::FormatFixed(len, 2) : p.t1, h, 1, 0,
+         ou, {}, dir);
   }
 
   void Bedding(const Prim3D& p) {
@@ -789,6 +891,7 @@ void Scene3D::Project(std::vector<Shape>& shapes) const {
 
   shapes.clear();
   shapes.reserve(order.size() + 1);
+  std::vector<std::pair<std::size_t, Pt>> labels;  // labels that step away, and where to
   Box box;
   auto emit = [&](Shape sh) {
     box.Add(ShapeBox(sh));
@@ -811,6 +914,23 @@ void Scene3D::Project(std::vector<Shape>& shapes) const {
       sh.height = s.height;
       sh.hAlign = s.hAlign;
       sh.vAlign = s.vAlign;
+      // A label runs away from its symbol as the picture shows it.
+      const double awayX = Dot(s.away, v.right);
+      if (std::abs(awayX) > 1e-6 * Len(s.away)) sh.hAlign = awayX > 0.0 ? 0 : 2;
+      const Pt push{Dot(s.push, v.right), Dot(s.push, v.up)};
+      const double pl = std::hypot(push.x, push.y);
+      const Pt run{Dot(s.run, v.right), Dot(s.run, v.up)};
+      if (std::hypot(run.x, run.y) > 1e-6 * Len(s.run)) {
+        // Along its line and upright: between -90 and 90 degrees; hanging
+        // from the line where its side lies below it.
+        double deg = std::atan2(run.y, run.x) * 180.0 / kPi;
+        if (deg > 90.0) deg -= 180.0;
+        if (deg <= -90.0) deg += 180.0;
+        sh.angleDeg = deg;
+        const double a = deg * kPi / 180.0;
+        if (-push.x * std::sin(a) + push.y * std::cos(a) < 0.0) sh.vAlign = 2;
+      }
+      if (pl > 1e-6 * Len(s.push)) labels.push_back({shapes.size(), {push.x / pl, push.y / pl}});
       emit(std::move(sh));
       continue;
     }
@@ -875,6 +995,8 @@ void Scene3D::Project(std::vector<Shape>& shapes) const {
     }
     emit(std::move(sh));
   }
+  ClearLabels(shapes, labels);
+  for (const auto& [k, dir] : labels) box.Add(ShapeBox(shapes[k]));
   if (!title.empty() && !box.empty) {
     Shape t;
     t.kind = Shape::kText;

@@ -152,4 +152,117 @@ double ShapeDistance(const Shape& s, double x, double y) {
   return kFar;
 }
 
+namespace {
+
+// The part [t0, t1] of the segment a + t (b - a), t in [0, 1], inside the
+// convex quadrilateral q; false when it misses it.
+bool ClipToQuad(Pt a, Pt b, const Pt q[4], double& t0, double& t1) {
+  // Orientation of the quadrilateral: inside lies left of counter-clockwise edges.
+  double area = 0.0;
+  for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+  const double orient = area >= 0.0 ? 1.0 : -1.0;
+  t0 = 0.0;
+  t1 = 1.0;
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  for (int i = 0; i < 4; ++i) {
+    const Pt e0 = q[i], e1 = q[(i + 1) % 4];
+    // Inside when cross(e1 - e0, p - e0) * orient >= 0.
+    const double ex = e1.x - e0.x, ey = e1.y - e0.y;
+    const double num = orient * (ex * (a.y - e0.y) - ey * (a.x - e0.x));
+    const double den = orient * (ex * dy - ey * dx);
+    if (den == 0.0) {
+      if (num < 0.0) return false;
+      continue;
+    }
+    const double t = -num / den;
+    if (den > 0.0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    if (t0 >= t1) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes) {
+  struct Hole {
+    Pt q[4];
+    Box box;
+  };
+  std::vector<Hole> holes;
+  for (const Shape& s : shapes) {
+    if (s.kind != Shape::kText || s.text.empty() || !(s.height > 0.0) || s.pts.empty()) continue;
+    Pt c[4];
+    TextCorners(s, c);
+    const double m = 0.25 * s.height;
+    const double a = s.angleDeg * M_PI / 180.0;
+    const double ux = std::cos(a) * m, uy = std::sin(a) * m, vx = -uy, vy = ux;
+    Hole h;
+    h.q[0] = {c[0].x - ux - vx, c[0].y - uy - vy};
+    h.q[1] = {c[1].x + ux - vx, c[1].y + uy - vy};
+    h.q[2] = {c[2].x + ux + vx, c[2].y + uy + vy};
+    h.q[3] = {c[3].x - ux + vx, c[3].y - uy + vy};
+    bool finite = true;
+    for (const Pt& p : h.q) {
+      finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
+      h.box.Add(p.x, p.y);
+    }
+    if (finite) holes.push_back(h);
+  }
+  if (holes.empty()) return;
+  std::vector<Shape> out;
+  out.reserve(shapes.size());
+  std::vector<std::pair<double, double>> cuts;
+  for (Shape& s : shapes) {
+    const bool helper = s.kind == Shape::kPolyline && s.stroke && !s.fill &&
+                        (s.lineStyle == kDashDot || s.lineStyle == kDashedFine) && s.pts.size() >= 2;
+    if (!helper) {
+      out.push_back(std::move(s));
+      continue;
+    }
+    // The kept pieces, joined where they meet at a corner of the polyline.
+    std::vector<std::vector<Pt>> pieces;
+    bool open = false, cut = false;
+    for (std::size_t i = 0; i + 1 < s.pts.size(); ++i) {
+      const Pt a = s.pts[i], b = s.pts[i + 1];
+      cuts.clear();
+      Box seg;
+      seg.Add(a.x, a.y);
+      seg.Add(b.x, b.y);
+      for (const Hole& h : holes) {
+        if (seg.empty || h.box.x0 > seg.x1 || h.box.x1 < seg.x0 || h.box.y0 > seg.y1 || h.box.y1 < seg.y0) continue;
+        double t0 = 0.0, t1 = 0.0;
+        if (ClipToQuad(a, b, h.q, t0, t1)) cuts.push_back({t0, t1});
+      }
+      cut = cut || !cuts.empty();
+      std::sort(cuts.begin(), cuts.end());
+      // The kept stretches of this segment.
+      std::vector<std::pair<double, double>> kept;
+      double from = 0.0;
+      for (const auto& [c0, c1] : cuts) {
+        if (c0 > from) kept.push_back({from, c0});
+        from = std::max(from, c1);
+      }
+      if (from < 1.0) kept.push_back({from, 1.0});
+      for (const auto& [u0, u1] : kept) {
+        const Pt p0{a.x + u0 * (b.x - a.x), a.y + u0 * (b.y - a.y)};
+        const Pt p1{a.x + u1 * (b.x - a.x), a.y + u1 * (b.y - a.y)};
+        if (open && u0 == 0.0) pieces.back().push_back(p1);
+        else pieces.push_back({p0, p1});
+      }
+      open = !kept.empty() && kept.back().second == 1.0;
+    }
+    if (!cut) {
+      out.push_back(std::move(s));
+      continue;
+    }
+    for (auto& p : pieces) {
+      Shape piece = s;
+      piece.pts = std::move(p);
+      out.push_back(std::move(piece));
+    }
+  }
+  shapes = std::move(out);
+}
+
 }  // namespace grum::kurvex

@@ -58,6 +58,11 @@ Box ShapeBox(const Shape& s);
 // Distance of a point from a shape: 0 inside filled figures and text boxes.
 double ShapeDistance(const Shape& s, double x, double y);
 
+// Cuts the axis and grid lines (dash-dot and fine dashed polylines) where
+// they would run through a text, a quarter of its height clear around it:
+// a value written on a diagram stays legible wherever its grid lies.
+void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes);
+
 // Pen width in pixels for a SetColor width value: thin for 0 to 2, thick for 3.
 double PenPxForWidth(int width);
 

@@ -46,7 +46,7 @@ TEST_F(ResultPageTest, TheTreeListsTheResultsAndAClickedEntryShowsItsExtremes) {
   QTreeWidgetItem* moment = page->ItemByPath("Lastfälle \\Lastfall [1] \\Moment");
   EXPECT_EQ(CodeOf(moment), 13);
   EXPECT_EQ(CodeOf(page->ItemByPath("Lastfälle \\Lastfall [1] \\Auflagermoment AMy")), 17);
-  EXPECT_EQ(CodeOf(page->ItemByPath("Lastkollektive \\Lastkollektiv extremum \\Moment[Ed Ed,A]")),
+  EXPECT_EQ(CodeOf(page->ItemByPath("Lastkollektive \\Lastkollektiv extremum \\Moment" + data.DesignSituations())),
             10000 * (n + 1) + 3);
   if (n > 0) {
     // The first combination's deformation is selected after filling.

@@ -50,9 +50,9 @@ TEST(ResultTree, LoadCasesCombinationsAndTheExtremumCarryTheirCodes) {
       {"Lastkollektive \\Lastkollektiv [2],Ed,perm \\as unten", 20006},
       {"Lastkollektive \\Lastkollektiv extremum ", 0},
       {"Lastkollektive \\Lastkollektiv extremum \\Verformung[Ed,perm]", 30001},
-      {"Lastkollektive \\Lastkollektiv extremum \\Moment[Ed Ed,A]", 30003},
+      {"Lastkollektive \\Lastkollektiv extremum \\Moment[Ed]", 30003},
       {"Lastkollektive \\Lastkollektiv extremum \\Bodenpressung[GZ 2]", 30005},
-      {"Lastkollektive \\Lastkollektiv extremum \\Schubbewehrung[Ed Ed,A]", 30008},
+      {"Lastkollektive \\Lastkollektiv extremum \\Schubbewehrung[Ed]", 30008},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(paths.count(c.path)) << c.path;
@@ -125,6 +125,31 @@ TEST(ResultTree, TheExtremumsSoilPressureFollowsTheDesignCode) {
     } else {
       for (const auto& [path, code] : paths) EXPECT_NE(code, 20005) << path;
     }
+  }
+}
+
+TEST(ResultTree, TheExtremumNamesOnlyTheDesignSituationsThePositionHas) {
+  // As the report's captions: "Ed" and "Ed,A" together only when both occur.
+  struct Case {
+    std::vector<std::string> situations;
+    const char* tag;
+  };
+  const Case cases[] = {
+      {{"Ed", "Ed,perm"}, "Ed"},
+      {{"Ed,A", "GZ 2"}, "Ed,A"},
+      {{"Ed,A", "Ed", "Ed,perm"}, "Ed / Ed,A"},
+      {{"Ed,perm"}, "Ed"},
+  };
+  for (const Case& c : cases) {
+    ResultTreeInput in;
+    in.loadCases = 1;
+    in.situations = c.situations;
+    const auto paths = ByPath(BuildResultTree(in));
+    for (const char* quantity : {"Moment", "Querkraft", "as unten", "as oben", "Schubbewehrung"}) {
+      const std::string path = std::string("Lastkollektive \\Lastkollektiv extremum \\") + quantity + "[" + c.tag + "]";
+      EXPECT_EQ(paths.count(path), 1u) << path;
+    }
+    for (const auto& [path, code] : paths) EXPECT_EQ(path.find("Ed Ed,A"), std::string::npos) << path;
   }
 }
 

@@ -134,6 +134,117 @@ TEST(AxisTicks, RoundStepsAndTheirDecimals) {
   EXPECT_EQ(FormatTick(50.0, 0), "50");
 }
 
+TEST(AxisTicks, LabelledLinesAreRoundValuesThemselves) {
+  // Lines of a step labelled every k-th where labels need more room than a
+  // step: k x step is the least round value (1, 2, 2.5, 5 x 10^n) at least
+  // that far apart and a whole number of steps.
+  struct Case {
+    double step, apart;
+    long every;  // labels at multiples of every x step
+  };
+  const Case cases[] = {
+      {2.5, 1.0, 1},    // room enough: every line
+      {2.5, 3.0, 2},    // 5: 0, 5, 10 (not every 5th: 12.5)
+      {2.5, 6.0, 4},    // 10
+      {2.5, 11.0, 8},   // 20
+      {2.0, 3.0, 5},    // 10 (not 4, 8, 12; 5 is no multiple of 2)
+      {1.0, 1.5, 2},    // 2
+      {0.25, 0.3, 2},   // 0.5
+      {0.2, 0.5, 5},    // 1 (0.5 is no multiple of 0.2)
+      {5.0, 30.0, 10},  // 50
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.step) + " / " + std::to_string(c.apart));
+    EXPECT_EQ(grum::kurvex::RoundLabelEvery(c.step, c.apart), c.every);
+  }
+  EXPECT_EQ(grum::kurvex::RoundLabelEvery(0.0, 3.0), 1);
+  EXPECT_EQ(grum::kurvex::RoundLabelEvery(2.5, std::numeric_limits<double>::quiet_NaN()), 1);
+}
+
+TEST(AxisTicks, ADiagramOnAGridOfTwoAndAHalfWritesItsLabelsWithTheirOwnDecimals) {
+  // Values 0 .. 10 on 4 lines: a step of 2.5 (10 / 2.5 = 4; 5 gives 2).
+  // Text height 1, lines 2.5 x 0.4 = 1 apart: labels need 1.6, so every 2nd
+  // line (5 apart) is labelled, as "0, 5, 10" without the decimal a 2.5
+  // would need.
+  CResultCurve c;
+  c.type = 0;
+  c.unit = "kNm";
+  c.values = {0.0f, 0.0f, 5.0f, 10.0f, 10.0f, 0.0f};
+  c.poi = {0, 0, 0};
+  c.minValue = 0.0f;
+  c.maxValue = 10.0f;
+  c.scale = 0.4f;
+  c.offset = 0.0f;
+  c.gridLineCount = 4;
+  c.nDigits = 2;
+  c.textHeight = 1.0f;
+  c.textHeightGiven = 1;
+  c.showTitle = 0;
+  CKurvex2D k;
+  k.StartRecording();
+  DrawResultDiagram(c, &k);
+  std::vector<std::string> grid;
+  for (const auto& call : Named(k, "DrawText"))
+    if (call.Num(2) == 0.0) grid.push_back(call.Text(4));
+  EXPECT_EQ(grid, (std::vector<std::string>{"0", "5", "10"}));
+}
+
+TEST(HelperLines, AxisAndGridLinesStopAQuarterTextHeightShortOfATextAndOtherLinesStay) {
+  using grum::kurvex::Pt;
+  using grum::kurvex::Shape;
+  // A text 1 high from (10, 0): its box spans x 10 .. 10 + w, y -descent ..
+  // ascent; a helper line leaves out that box grown by 0.25 on every side.
+  Shape text;
+  text.kind = Shape::kText;
+  text.text = "162.00 kNm";
+  text.height = 1.0;
+  text.pts = {{10.0, 0.0}};
+  Pt box[4];
+  grum::kurvex::TextCorners(text, box);
+  const double x0 = box[0].x - 0.25, x1 = box[1].x + 0.25, y0 = box[0].y - 0.25, y1 = box[2].y + 0.25;
+  struct Case {
+    const char* what;
+    int style;
+    std::vector<Pt> line;
+    std::vector<std::vector<Pt>> pieces;  // what remains
+  };
+  const double ym = 0.5 * (box[0].y + box[2].y), above = box[2].y + 0.1;
+  const std::vector<Case> cases = {
+      {"grid line through the text", grum::kurvex::kDashedFine, {{0, ym}, {30, ym}}, {{{0, ym}, {x0, ym}}, {{x1, ym}, {30, ym}}}},
+      {"axis touching its top", grum::kurvex::kDashDot, {{0, above}, {30, above}},
+       {{{0, above}, {x0, above}}, {{x1, above}, {30, above}}}},
+      {"grid line ending in the text", grum::kurvex::kDashedFine, {{0, ym}, {12, ym}}, {{{0, ym}, {x0, ym}}}},
+      {"grid line clear above", grum::kurvex::kDashedFine, {{0, y1 + 0.1}, {30, y1 + 0.1}}, {{{0, y1 + 0.1}, {30, y1 + 0.1}}}},
+      {"solid line through the text", grum::kurvex::kSolid, {{0, ym}, {30, ym}}, {{{0, ym}, {30, ym}}}},
+      {"vertical grid line with a corner in the text", grum::kurvex::kDashedFine, {{11, -10}, {11, ym}, {30, ym}},
+       {{{11, -10}, {11, y0}}, {{x1, ym}, {30, ym}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Shape line;
+    line.kind = Shape::kPolyline;
+    line.lineStyle = c.style;
+    line.pts = c.line;
+    std::vector<Shape> shapes = {line, text};
+    grum::kurvex::ClearHelperLinesUnderTexts(shapes);
+    std::vector<std::vector<Pt>> pieces;
+    int texts = 0;
+    for (const Shape& s : shapes) {
+      if (s.kind == Shape::kText) ++texts;
+      else pieces.push_back(s.pts);
+    }
+    EXPECT_EQ(texts, 1);
+    ASSERT_EQ(pieces.size(), c.pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+      ASSERT_EQ(pieces[i].size(), c.pieces[i].size()) << i;
+      for (std::size_t j = 0; j < pieces[i].size(); ++j) {
+        EXPECT_NEAR(pieces[i][j].x, c.pieces[i][j].x, 1e-9) << i << "/" << j;
+        EXPECT_NEAR(pieces[i][j].y, c.pieces[i][j].y, 1e-9) << i << "/" << j;
+      }
+    }
+  }
+}
+
 TEST_F(Readable, ResultDiagramTicksPositionsAndValues) {
   // One field of 4 m in four parts (two positions each, as the results give
   // them); a rotation-like curve -0.01 .. 0.05.

@@ -424,16 +424,17 @@ TEST_F(DrawSystem, ThreeDimensionalScene) {
   EXPECT_EQ(bodies[1].ToString(), "Method6([5, 0, 0], [10, 0, 0], 3, 4, 0)");
   // L = 10, a = 0.6, pmax = 50: ordinates 0.75 a |v| / pmax + 0.25 a = 0.24
   // (as in 2D); rows of 0.5 a + 0.24 + room for the labels 1.5 L/50 = 0.84,
-  // or more where the label, slanted against the beam in the picture, reaches
-  // beyond that (by less than a text height L/50 = 0.2). The first load
-  // stands on the beam.
+  // or more where the label, level in the picture while the beam rises,
+  // reaches beyond that: it runs back over the band from the band's end, so
+  // by less than two text heights L/50 = 0.2. The first load stands on the
+  // beam.
   ASSERT_EQ(lineLoads.size(), 2u);
   EXPECT_EQ(lineLoads[0].ToString(),
             R"~(Method14([0, 0, 0], [4, 0, 0], [0, 0, 1], 0.05, 0.24, 0.24, 5, "10.0 kN/m", "10.0 kN/m"))~");
   const std::vector<double> start1 = std::get<std::vector<double>>(lineLoads[1].args[0]);
   ASSERT_EQ(start1.size(), 3u);
   EXPECT_LE(start1[2], -0.84 + 1e-6);
-  EXPECT_GT(start1[2], -0.84 - 0.2);
+  EXPECT_GT(start1[2], -0.84 - 2 * 0.2);
   std::string second = lineLoads[1].ToString();
   second.replace(second.find("[2, 0, "), second.find("], [6") - second.find("[2, 0, "), "[2, 0, z");
   second.replace(second.find("[6, 0, "), second.find("], [0, 0, 1]") - second.find("[6, 0, "), "[6, 0, z");

@@ -147,3 +147,28 @@ TEST(ReportTextSize, SectionFiguresTakeTheSameHeight) {
     EXPECT_TRUE(textprobe::Probe("Querschnitt", g).empty());
   }
 }
+
+TEST(ReportTextSize, TheAxisLettersOfASectionPictureTakeItsFigureHeight) {
+  // The report draws the sections on the device of the system picture, whose
+  // axis cross ("X", "Z") stays on: its letters are as high as the section's
+  // figures (a twentieth of the larger outer size: 60 / 20 = 3 cm), not a
+  // twentieth of the cross's small arrows, and clear of every line and text.
+  CGrumData::CQuer q;
+  q.type = 0;
+  q.breite = 30.0;
+  q.hoehe = 60.0;
+  q.d1 = 3.0;
+  q.d2 = 3.0;
+  CKurvex2D g;
+  g.SetAxisLabels(1, 0, "X", 0, "Z");
+  grum::report::DrawSection(q, &g, 0, 2.5);
+  int letters = 0;
+  const std::vector<grum::kurvex::Shape> shapes = g.Scene().BuildShapes();
+  for (const auto& s : shapes)
+    if (s.kind == grum::kurvex::Shape::kText && (s.text == "X" || s.text == "Z")) {
+      ++letters;
+      EXPECT_NEAR(s.height, 3.0, 1e-9) << s.text;
+    }
+  EXPECT_EQ(letters, 2);
+  EXPECT_TRUE(textprobe::ProbeShapes("Querschnitt", shapes).empty());
+}

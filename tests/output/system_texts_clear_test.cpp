@@ -256,3 +256,61 @@ TEST(DrawTextsClear, BeddingLabelsClearIn3D) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three fields with a load of every kind the 3D picture shows: a uniform
+// load over the whole beam, a linear one, an uplift across two fields, a
+// point load with a moment and one across the beam.
+void MakeThreeSpanTexts3D(CGrumData& g) {
+  grum::beam::testing::MakeCalcBeam(g, {5.0, 7.0, 4.0}, 30.0, 60.0, 10);
+  auto load = [&](int lc, int type, int field, double offset, double length, double v0, double v1, int direction) {
+    CLoad l;
+    l.lc = lc;
+    l.ltype = type;
+    l.node = field;
+    l.offset = offset;
+    l.length = length;
+    l.val0 = v0;
+    l.val1 = v1;
+    l.direction = direction;
+    g.Lasten.push_back(l);
+  };
+  load(1, 0, 0, 0.0, 16.0, 20.0, 0.0, 0);
+  load(2, 1, 1, 0.0, 7.0, 5.0, 15.0, 0);
+  load(3, 10, 0, 2.5, 0.0, 80.0, 15.0, 2);
+  load(4, 0, 1, 3.0, 5.0, -8.0, 0.0, 0);
+  load(5, 10, 2, 2.0, 0.0, 40.0, 0.0, 1);
+}
+
+}  // namespace
+
+// Load labels and dimension figures of the 3D picture: crossed by no line
+// (their own arrows and bands, the dimension lines they name, the beam) and
+// on no other text; a moment is drawn as a vector at least a text height
+// long in the picture, so that it is seen.
+TEST(DrawTextsClear, LoadLabelsAndDimensionFiguresClearIn3D) {
+  struct Position {
+    const char* name;
+    void (*make)(CGrumData&);
+  };
+  const Position positions[] = {
+      {"zweifeldtraeger.tkx", nullptr},   {"fundamentbalken.tkx", nullptr},
+      {"plattenbalken_voute.tkx", nullptr}, {"three spans", MakeThreeSpanTexts3D},
+  };
+  for (const Position& p : positions) {
+    SCOPED_TRACE(p.name);
+    CGrumData g;
+    if (p.make) p.make(g);
+    else ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath(std::string("examples/") + p.name), g));
+    CKurvex3D k(1000, 600);
+    k.Method23(1, 1, 1);
+    k.Method12(RGB(255, 255, 255));
+    DrawSystem3D(g, &k);
+    k.Redraw();
+    const std::vector<grum::kurvex::Shape> shapes = k.ProjectedShapes();
+    const std::vector<std::string> faults = textprobe::ProbeShapes(p.name, shapes);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}

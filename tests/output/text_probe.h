@@ -1,8 +1,7 @@
 // The text probe of the drawing tests: on the device's recorded shapes, the
 // box of every text (its measured extent, descenders and accents included)
 // must not overlap another text's box nor be crossed by a drawn line: the
-// numbers (grid values, positions, dimension figures) by no line at all, the
-// other texts by no line but the fine grey grid lines of a diagram.
+// grid and axis lines of a diagram count as any other line.
 #pragma once
 
 #include <array>
@@ -86,12 +85,13 @@ inline std::vector<std::string> ProbeShapes(const std::string& picture, const st
         faults.push_back(picture + ": \"" + texts[i].text + "\" over \"" + texts[j].text + "\"");
     for (const Shape& s : shapes) {
       if ((s.kind != Shape::kPolyline && s.kind != Shape::kPolygon) || !s.stroke) continue;
-      if (!texts[i].number && s.lineStyle == grum::kurvex::kDashedFine) continue;
       const std::size_t n = s.pts.size(), edges = s.kind == Shape::kPolygon ? n : n - 1;
       bool hit = false;
       for (std::size_t e = 0; e < edges && !hit; ++e) hit = SegmentHitsQuad(texts[i].box, s.pts[e], s.pts[(e + 1) % n]);
       if (hit) {
-        faults.push_back(picture + ": a line through \"" + texts[i].text + "\"");
+        faults.push_back(picture + ": a line through \"" + texts[i].text + "\" (style " +
+                         std::to_string(s.lineStyle) + ", colour " + std::to_string(s.color) + ", " + std::to_string(n) +
+                         (s.kind == Shape::kPolygon ? " corners)" : " points)"));
         break;
       }
     }
@@ -99,20 +99,18 @@ inline std::vector<std::string> ProbeShapes(const std::string& picture, const st
   return faults;
 }
 
-// The same on the drawing's recorded shapes, as a picture shows them.
+// The same on a drawing: its lines as the device shows them (axis and grid
+// lines cut around texts), and every text it was given, also a leader label
+// the device leaves out because it would cover an earlier one. A leader
+// ends short of its own text.
 inline std::vector<std::string> Probe(const std::string& picture, const CKurvex2D& k) {
   std::vector<Shape> shapes;
-  for (const auto& p : k.Scene().prims) {
-    if (p.op == Op::kLeaderText) {
-      // A leader ends at its own text: only the text is probed.
-      std::vector<Shape> own;
-      grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, own);
-      for (const Shape& s : own)
-        if (s.kind == Shape::kText) shapes.push_back(s);
-      continue;
-    }
-    grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
-  }
+  for (Shape& s : k.Scene().BuildShapes())
+    if (s.kind != Shape::kText) shapes.push_back(std::move(s));
+  std::vector<Shape> expanded;
+  for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, expanded);
+  for (Shape& s : expanded)
+    if (s.kind == Shape::kText) shapes.push_back(std::move(s));
   return ProbeShapes(picture, shapes);
 }
 

@@ -129,18 +129,54 @@ TEST(SketchLoads2D, TrapezoidLoadGeometry) {
     ExpectCallerStyle(p);
   }
   {
-    // q2 < 0: the right arrow points away from the member (O2 -> T2).
+    // From +5 to -5: the load crosses zero at the middle (|q1| / (|q1| + |q2|)
+    // of 4 = 2). Two triangles: (0, 0.2) (0, 1.0) (2, 0.2) on the member and
+    // (2, -0.2) (4, -1.0) (4, -0.2) hanging below it; the right arrow pushes
+    // up at the member from below (T2 -> O2), its label under its tail.
     SketchPainter p = Painter(0.2f);
     CKurvex2D k(300, 200);
     k.StartRecording();
     DrawTrapezoidLoad2D(p, &k, XY(0, 0), XY(4, 0), 5, 1, 5, -5, 0, 0, "a", "b", -1);
-    bool away = false;
-    for (const auto& c : CallsNamed(k, "DrawLine"))
-      if (c.Num(0) == 4 && c.Num(1) == 0 && c.Num(2) == 4 && std::fabs(c.Num(3) - 1.0) < 1e-9) away = true;
-    EXPECT_TRUE(away);
-    EXPECT_EQ(CallsNamed(k, "DrawText").size(), 2u);
-    // Texts higher than height - textHeight are lowered to it: T.y - 0.1 = 0.9 > 0.8.
-    EXPECT_NEAR(CallsNamed(k, "DrawText")[0].Num(1), 0.8, 1e-6);
+    const auto polys = CallsNamed(k, "DrawPolygon");
+    const double wantX[2][3] = {{0, 0, 2}, {2, 4, 4}}, wantY[2][3] = {{0.2, 1.0, 0.2}, {-0.2, -1.0, -0.2}};
+    for (int f = 0; f < 2; ++f) {
+      bool drawn = false;
+      for (const auto& poly : polys) {
+        const auto& xs = Array(poly, 1);
+        const auto& ys = Array(poly, 2);
+        bool same = xs.size() == 3u && ys.size() == 3u;
+        for (std::size_t i = 0; same && i < 3; ++i)
+          same = std::fabs(xs[i] - wantX[f][i]) < 1e-9 && std::fabs(ys[i] - wantY[f][i]) < 1e-9;
+        drawn = drawn || same;
+      }
+      EXPECT_TRUE(drawn) << "triangle " << f;
+    }
+    for (const auto& poly : polys) EXPECT_EQ(Array(poly, 1).size(), 3u) << "no trapezoid on one side";
+    bool up = false, oneSided = false;
+    for (const auto& c : CallsNamed(k, "DrawLine")) {
+      if (c.Num(0) == 4 && std::fabs(c.Num(1) + 1.0) < 1e-9 && c.Num(2) == 4 && c.Num(3) == 0) up = true;
+      if (c.Num(0) == 4 && c.Num(1) == 0 && c.Num(2) == 4 && c.Num(3) > 0.0) oneSided = true;
+    }
+    EXPECT_TRUE(up);
+    EXPECT_FALSE(oneSided) << "no arrow of the negative end above the member";
+    const auto texts = CallsNamed(k, "DrawText");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(texts[0].Num(1), 0.8, 1e-6) << "the positive end's label kept below height - textHeight";
+    EXPECT_NEAR(texts[1].Num(1), -1.0 - 0.1 - 0.2, 1e-6) << "under the hanging ordinate";
+  }
+  {
+    // An uplift on the member's side (both values below zero): the arrows
+    // point away from the member, their heads at the ordinates' ends
+    // (0.4 + 0.6 = 1.0 and 0.4 + 0.12 = 0.52); each label stands beyond its
+    // head, 0.1 above it, not under it.
+    SketchPainter p = Painter(0.2f);
+    CKurvex2D k(300, 200);
+    k.StartRecording();
+    DrawTrapezoidLoad2D(p, &k, XY(0, 0), XY(4, 0), 5, 1, -5, -1, 0, 0, "-5.0", "-1.0", -1);
+    const auto texts = CallsNamed(k, "DrawText");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_NEAR(texts[0].Num(1), 1.0 + 0.1, 1e-6);
+    EXPECT_NEAR(texts[1].Num(1), 0.52 + 0.1, 1e-6);
   }
   {
     // No reference: the values themselves; equal ends or no load: nothing.

@@ -606,7 +606,9 @@ struct Loads3D {
       if (s.moment) {
         // A force along z turns about y, one along y about z, one along x about x.
         const int axis = LoadAxis(l), momentAxis = axis == 2 ? 1 : (axis == 1 ? 2 : 0);
-        s.vec[momentAxis] = static_cast<float>(v1 * (L / 30.0) / pmax);
+        // At least half an arrow long, so that a small moment beside a
+        // large force is seen and its label stands clear of the arrow.
+        s.vec[momentAxis] = static_cast<float>(std::copysign(std::max(std::abs(v1) * (L / 30.0) / pmax, 0.5 * a), v1));
         s.torque = grum::Format("%s kNm", Fixed1(v1).c_str());
       }
       // A moment's label lying on the force's (a short arrow, a short
@@ -660,16 +662,17 @@ struct Loads3D {
     return b;
   }
   // Where the device writes a symbol's labels: a line load's at the ends of
-  // its band (one in the middle when both read the same), a force's beyond
-  // the tail of its arrow, a moment's beside the end of its vector.
+  // its band, running back towards the start (one at the end when both read
+  // the same), a force's beyond the tail of its arrow, a moment's beside the
+  // end of its vector.
   std::vector<std::pair<grum::kurvex::Box, int>> Labels(const LoadSymbol3D& s) const {
     std::vector<std::pair<grum::kurvex::Box, int>> out;
     const double gap = 0.3 * static_cast<float>(labelHeight);
     if (s.line) {
       if (s.t2.empty() || s.t2 == s.t1) {
-        out.push_back({TextBox(At(0.5 * (s.x0 + s.x1), 0.0, s.dir, 0.5 * (s.o1 + s.o2) + gap), s.t1, 1, 0), 0});
+        out.push_back({TextBox(At(s.x1, 0.0, s.dir, s.o2 + gap), s.t1, 2, 0), 0});
       } else {
-        out.push_back({TextBox(At(s.x0, 0.0, s.dir, s.o1 + gap), s.t1, 0, 0), 0});
+        out.push_back({TextBox(At(s.x0, 0.0, s.dir, s.o1 + gap), s.t1, 2, 0), 0});
         out.push_back({TextBox(At(s.x1, 0.0, s.dir, s.o2 + gap), s.t2, 2, 0), 1});
       }
       return out;
