@@ -336,6 +336,8 @@ class CGridCtrl {
   // ---- title tip ----
   CTitleTip& TitleTip() { return titleTip_; }
   virtual std::string GetTitleTipText(int, int) { return ""; }
+  // What the mouse resting over a cell explains about it; empty: nothing.
+  virtual std::string GetCellToolTip(int, int) { return ""; }
 
   // ---- hooks for cells and module grids ----
   virtual void OnCheckChanged(int, int) {}
