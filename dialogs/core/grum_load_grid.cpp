@@ -1,5 +1,6 @@
 #include "dialogs/core/grum_load_grid.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "beam/data/limits.h"
@@ -72,7 +73,29 @@ void CGrumLoadGrid::AdjustColumnWidths() {
     return;
   }
   CZEPGridCtrl::AdjustColumnWidths();
+  if (widening_) return;
   gd::FitColumnsToText(*this);
+  // The fit measures the first rows only: a row widened since (a load given
+  // another type far down the table) keeps its columns wide enough.
+  bool raised = false;
+  for (int c = 0; c < GetColumnCount() && c < static_cast<int>(rowFloor_.size()); ++c)
+    if (rowFloor_[static_cast<std::size_t>(c)] > GetColumnMinWidth(c)) {
+      SetColumnMinWidth(c, rowFloor_[static_cast<std::size_t>(c)]);
+      raised = true;
+    }
+  if (raised) CZEPGridCtrl::AdjustColumnWidths();
+}
+
+bool CGrumLoadGrid::WidenForRow(int row) {
+  // The least widths it sets must not be fitted back to the sample meanwhile.
+  widening_ = true;
+  const bool grew = gridfit::WidenColumnsForRow(*this, row);
+  widening_ = false;
+  if (!grew) return false;
+  rowFloor_.resize(static_cast<std::size_t>(GetColumnCount()), 0);
+  for (int c = 0; c < GetColumnCount(); ++c)
+    rowFloor_[static_cast<std::size_t>(c)] = std::max(rowFloor_[static_cast<std::size_t>(c)], GetColumnMinWidth(c));
+  return true;
 }
 
 void CGrumLoadGrid::ExchangeData(bool save) {
@@ -184,7 +207,7 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   for (int i : changed) {
     FillRow(gd::RowOfLoad(i));
     // Another type shows other values, units and a longer name.
-    if (!Pasting() && gridfit::WidenColumnsForRow(*this, gd::RowOfLoad(i))) Invalidate();
+    if (!Pasting() && WidenForRow(gd::RowOfLoad(i))) Invalidate();
     InvalidateCellRect(CCellRange{gd::RowOfLoad(i), 0, gd::RowOfLoad(i), gd::kLoadColumns - 1});
   }
   if (appended) {

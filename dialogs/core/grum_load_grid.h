@@ -87,6 +87,10 @@ class CGrumLoadGrid : public CLoadGrid {
   std::function<void()> loadCasesChanged_;
   std::function<void()> takeOverRefresh_;
   bool modified_ = false;
+  // Widens the columns row `row` needs; they stay that wide through later fits.
+  bool WidenForRow(int row);
+  std::vector<int> rowFloor_;
+  bool widening_ = false;  // least column widths rows beyond the fit's sample needed
   bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
   bool pasteOwed_ = false;   // a paste changed loads: widths and drawings are made when it ends
   bool lineOwed_ = false;    // the pasted line changed its load: checked when the line is in

@@ -8,6 +8,7 @@
 #include "beam/solver/model_build.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/sys_rules.h"
+#include "docbase/base/input_check.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 #include "services/materials/grades.h"
@@ -123,6 +124,9 @@ bool CGrumSysGrid::StoreWithLoads() {
 }
 
 std::string CGrumSysGrid::LengthRefusal(int field, const CDouble& length) const {
+  // A formula reading a name not (yet) defined gives no length to judge: it is
+  // kept and marked in its cell, and the calculation refuses it until it reads.
+  if (length.IsFormula() && !grum::docbase::FormulaProblem(length).empty()) return {};
   return grum::beam::FieldLengthProblem(field, length.GetValue());
 }
 
