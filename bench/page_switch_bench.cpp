@@ -9,6 +9,24 @@
 // what they show has changed. BM_OpenPosition is "SetData" of the position
 // into a fresh dialog with its preview: reading the position, filling the
 // pages and drawing the preview.
+//
+// Goals on the calculated position with nothing changed since: "Ergebnisse"
+// shown <= 100 ms, its diagram <= 50 ms. BM_ResultsPage switches from the
+// load page to the results page until the window has painted and the
+// preview shows the result diagram (the results are read, not calculated
+// again). BM_ResultDiagram selects another result in the tree until the
+// preview has painted its diagram. `owed` counts the drawings the window
+// left for the pause after a change (150 ms later on screen): none is the goal.
+//
+// Goal: a keystroke committed into a grid cell <= 5 ms end to end, on the
+// two-span example and on the strip position. BM_Keystroke types a digit
+// into the first load's value in the load table (the cell editor opens) and
+// commits it with Return, as key events into the window's focus widget;
+// each is timed from the event until the window has handled everything it
+// posted, its paints included ("type_ms", "commit_ms", per keystroke). The
+// painted widgets are counted ("painted" per keystroke): only what changed
+// should paint. The preview's drawing waits for the pause after typing and
+// is not part of it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -31,7 +49,14 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/qt/dialog_commands.h"
 #include "dialogs/qt/dlg_grum_preview.h"
+#include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_result_dlg.h"
+#include "commonui/qt/kurvex_view.h"
+#include <QTest>
+#include <QTreeWidget>
+#include <chrono>
+#include <set>
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
@@ -63,6 +88,195 @@ void BM_PageSwitch(benchmark::State& state) {
   state.counters["loads"] = static_cast<double>(d->Data().Lasten.size());
 }
 BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// Everything the window owes is painted: its events processed; a diagram
+// the shown 2D view still owes then would come only when the pause after a
+// change ends (counted in `owed`), and is made and painted here.
+int PaintAll(CDlgGrumPreview* preview) {
+  QApplication::processEvents();
+  int owed = 0;
+  if (preview != nullptr) {
+    // The 3D view is hidden behind the 2D one: what it owes is not seen.
+    preview->View3D()->SettleDrawing();
+    owed = preview->View2D()->SettleDrawing() ? 1 : 0;
+    if (owed != 0) preview->View2D()->repaint();
+  }
+  QApplication::processEvents();
+  return owed;
+}
+
+void BM_ResultsPage(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
+  if (d == nullptr || preview == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  const int rendersBefore = preview->View2D()->RenderCount();
+  int owed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    PaintAll(preview);
+    state.ResumeTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    owed += PaintAll(preview);
+  }
+  if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
+  state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
+  state.counters["renders_2d"] =
+      static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResultsPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The first visit after the position is opened: the stored results are
+// read from the document for the first time.
+void BM_ResultsPageFirstVisit(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<grum::bench::DialogHost>(ThePosition().file);
+    CGrumDlg* d = CGrumDlg::FromId(host->dlg);
+    CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host->preview);
+    if (d == nullptr || preview == nullptr) {
+      state.SkipWithError("no dialog");
+      return;
+    }
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    PaintAll(preview);
+    state.ResumeTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    PaintAll(preview);
+    state.PauseTiming();
+    if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
+    host.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ResultsPageFirstVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_ResultDiagram(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
+  if (d == nullptr || preview == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+  PaintAll(preview);
+  auto* page = static_cast<CGrumResultDlg*>(d->Page(grum::dialogs::kPageResults));
+  // The envelope's moment and shear force in turn.
+  QTreeWidgetItem* first = page->Tree()->currentItem();
+  QTreeWidgetItem* other = first != nullptr && first->parent() != nullptr
+                               ? first->parent()->child(first->parent()->indexOfChild(first) == 0 ? 1 : 0)
+                               : nullptr;
+  if (first == nullptr || other == nullptr) {
+    state.SkipWithError("no result selected");
+    return;
+  }
+  bool toOther = true;
+  int owed = 0;
+  for (auto _ : state) {
+    page->Tree()->setCurrentItem(toOther ? other : first);
+    toOther = !toOther;
+    owed += PaintAll(preview);
+  }
+  state.counters["points"] = static_cast<double>(d->Data().KurveX.size());
+  state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ResultDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Counts the paint events and the widgets they paint.
+struct PaintCounter : QObject {
+  int paints = 0;
+  std::set<const QObject*> painted;
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints, painted.insert(o);
+    return false;
+  }
+};
+
+void Keystroke(benchmark::State& state, const std::string& file) {
+  grum::bench::DialogHost host(file);
+  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
+  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
+  if (d == nullptr || preview == nullptr) {
+    state.SkipWithError("no dialog");
+    return;
+  }
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+  PaintAll(preview);
+  auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(grum::dialogs::kPageLoads));
+  QWidget* grid = page != nullptr ? page->Item(26008) : nullptr;
+  if (grid == nullptr) {
+    state.SkipWithError("no load table");
+    return;
+  }
+  host.window->activateWindow();
+  (void)QTest::qWaitForWindowActive(host.window.get(), 2000);
+  auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
+    QWidget* target = QApplication::focusWidget();
+    if (target != nullptr) QTest::keyClick(target, Qt::Key(k), mods);
+    return target != nullptr;
+  };
+  // The first load's value (Px): the table focused, then keys as a person moves.
+  grid->setFocus();
+  QApplication::processEvents();
+  key(Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 6; ++i) key(Qt::Key_Right);
+  PaintAll(preview);
+  if (QApplication::focusWidget() != grid) {
+    state.SkipWithError("the load table has no focus");
+    return;
+  }
+  PaintCounter counter;
+  qApp->installEventFilter(&counter);
+  const double before = d->Data().Lasten[0].val0.GetValue();
+  using Clock = std::chrono::steady_clock;
+  double typeMs = 0.0, commitMs = 0.0;
+  std::size_t painted = 0;
+  int digit = 0;
+  for (auto _ : state) {
+    const Clock::time_point t0 = Clock::now();
+    key(Qt::Key_1 + (digit++ % 9));
+    QApplication::processEvents();
+    const Clock::time_point t1 = Clock::now();
+    painted += counter.painted.size();
+    counter.painted.clear();
+    key(Qt::Key_Return);
+    QApplication::processEvents();
+    const Clock::time_point t2 = Clock::now();
+    painted += counter.painted.size();
+    typeMs += std::chrono::duration<double, std::milli>(t1 - t0).count();
+    commitMs += std::chrono::duration<double, std::milli>(t2 - t1).count();
+    state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    // Back to the cell; the preview drawn, as after a pause.
+    state.PauseTiming();
+    key(Qt::Key_Left);
+    PaintAll(preview);
+    state.ResumeTiming();
+  }
+  qApp->removeEventFilter(&counter);
+  if (d->Data().Lasten[0].val0.GetValue() == before) state.SkipWithError("the typed value did not arrive");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["type_ms"] = typeMs / n;
+  state.counters["commit_ms"] = commitMs / n;
+  state.counters["painted"] = static_cast<double>(painted) / n;
+  state.counters["loads"] = static_cast<double>(d->Data().Lasten.size());
+}
+
+void BM_Keystroke(benchmark::State& state) {
+  if (state.range(0) == 0) {
+    Keystroke(state, GRUM_EXAMPLES_DIR "/zweifeldtraeger.tkx");
+  } else if (ThePosition().Usable(state)) {
+    Keystroke(state, ThePosition().file);
+  }
+}
+BENCHMARK(BM_Keystroke)->ArgName("strip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;

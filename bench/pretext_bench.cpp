@@ -6,30 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "bench/pretext_texts.h"
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/rtf_header.h"
 
 namespace {
 
-std::string MegabytePreText() {
-  std::string doc =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 "
-      "Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
-      "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\f0\\fs20 Vortext\\par\r\n";
-  int i = 0;
-  while (doc.size() < (1u << 20)) {
-    const std::string n = std::to_string(i);
-    doc += "Erl\\'e4uterung zum Abschnitt " + n + " mit etwas Text, der keine Formel ist.\\par\r\n";
-    doc += "\\cf2 b" + n + " = 0,25\\par\r\n";
-    doc += "h" + n + " = b" + n + "*2 = 0.000 [m]\\par\r\n";
-    doc += "{\\f1 s}" + n + " = b" + n + "*h" + n + "*1000 = 0.00 [kN/m\\'b2]\\cf0\\par\r\n";
-    doc += "\\trowd\\cellx2835\\cellx5670\\pard\\intbl\\cf2 A" + n + " = b" + n + "*h" + n +
-           " = 0.0000\\cf0\\cell\\pard\\intbl Fl\\'e4che\\cell\\row\r\n\\pard ";
-    ++i;
-  }
-  return doc + "}\r\n";
-}
+using grum::bench::MegabytePreText;
 
 void BM_EvaluatePreText1MB(benchmark::State& state) {
   const std::string doc = MegabytePreText();

@@ -7,14 +7,20 @@
 // BM_DragSelect1MB: one step of a drag selection over half the text.
 // BM_Store1MB: the page's text stored into the document (as on Ctrl+S).
 // BM_Calculate1MB: F5 (store, calculate the formula lines, show the result).
+// BM_CalculateChanged1MB: F5 after an input value was typed anew, so that
+//   results change.
+// The 1 MB cases start from a text laid out whole, as after a moment's idling.
 // BM_OpenTable5MB: the page loading a document whose pre-text is a 5 MB table;
-//   the counter "memory_per_byte" is the growth of the resident memory per byte of text.
+//   the counter "memory_per_byte" is the growth of the resident memory per byte
+//   of text. BM_OpenTable5MBHidden: the same with the page not shown.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdlib>
@@ -22,6 +28,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/pretext_texts.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
@@ -32,35 +39,8 @@ namespace {
 using ::CVeskSubDlg;
 using grum::doceditor::qt::VeskTextEdit;
 
-std::string MegabytePreText() {
-  std::string doc =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 "
-      "Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
-      "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\f0\\fs20 Vortext\\par\r\n";
-  int i = 0;
-  while (doc.size() < (1u << 20)) {
-    const std::string n = std::to_string(i);
-    doc += "Erl\\'e4uterung zum Abschnitt " + n + " mit etwas Text, der keine Formel ist.\\par\r\n";
-    doc += "\\cf2 b" + n + " = 0,25\\par\r\n";
-    doc += "h" + n + " = b" + n + "*2 = 0.000 [m]\\par\r\n";
-    doc += "{\\f1 s}" + n + " = b" + n + "*h" + n + "*1000 = 0.00 [kN/m\\'b2]\\cf0\\par\r\n";
-    doc += "\\trowd\\cellx2835\\cellx5670\\pard\\intbl\\cf2 A" + n + " = b" + n + "*h" + n +
-           " = 0.0000\\cf0\\cell\\pard\\intbl Fl\\'e4che\\cell\\row\r\n\\pard ";
-    ++i;
-  }
-  return doc + "}\r\n";
-}
-
-std::string TablePreText(std::size_t bytes) {
-  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Tabelle\\par\r\n";
-  int i = 0;
-  while (doc.size() < bytes) {
-    const std::string n = std::to_string(i++);
-    doc += "\\trowd\\trgaph70\\cellx1500\\cellx3000\\cellx4500\\cellx6000\\pard\\intbl Feld " + n +
-           "\\cell " + n + ",25\\cell 12,5\\cell kN/m\\cell\\row\r\n";
-  }
-  return doc + "\\pard\\par\r\n}\r\n";
-}
+using grum::bench::MegabytePreText;
+using grum::bench::TablePreText;
 
 void SetText(CRtfBufferList& list, const std::string& text) {
   list.Clear();
@@ -75,23 +55,30 @@ long ResidentBytes() {
   return resident * sysconf(_SC_PAGESIZE);
 }
 
-// A page shown on a document.
+// A page on a document, shown unless it stands for a page on another tab.
 struct Page {
   CVeskSubData doc;
   CVeskSubDlg page{&doc};
-  explicit Page(const std::string& text) {
+  explicit Page(const std::string& text, bool shown = true) {
     SetText(doc.rtf, text);
     page.resize(900, 600);
-    page.show();
+    if (shown) page.show();
     page.ExchangeData(false);
     QApplication::processEvents();
-    page.Editor()->setFocus();
+    if (shown) page.Editor()->setFocus();
   }
   VeskTextEdit& Edit() { return *page.Editor(); }
+  // The whole text laid out, as the control does in the background after opening.
+  void Settle() {
+    QTextDocument* d = Edit().document();
+    d->documentLayout()->blockBoundingRect(d->lastBlock());
+    QApplication::processEvents();
+  }
 };
 
 void BM_SelectAll1MB(benchmark::State& state) {
   Page p(MegabytePreText());
+  p.Settle();
   for (auto _ : state) {
     p.Edit().SetSelection(0, 0);
     QTest::keyClick(&p.Edit(), Qt::Key_A, Qt::ControlModifier);
@@ -102,6 +89,7 @@ BENCHMARK(BM_SelectAll1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DragSelect1MB(benchmark::State& state) {
   Page p(MegabytePreText());
+  p.Settle();
   const int half = p.Edit().document()->characterCount() / 2;
   int step = 0;
   for (auto _ : state) {
@@ -115,6 +103,7 @@ BENCHMARK(BM_DragSelect1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Store1MB(benchmark::State& state) {
   Page p(MegabytePreText());
+  p.Settle();
   for (auto _ : state) {
     p.page.ExchangeData(true);
     benchmark::DoNotOptimize(p.doc.rtf.GetCount());
@@ -124,6 +113,7 @@ BENCHMARK(BM_Store1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Calculate1MB(benchmark::State& state) {
   Page p(MegabytePreText());
+  p.Settle();
   for (auto _ : state) {
     QTest::keyClick(&p.Edit(), Qt::Key_F5);
     benchmark::DoNotOptimize(p.doc.rtf.GetCount());
@@ -131,12 +121,30 @@ void BM_Calculate1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_Calculate1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-void BM_OpenTable5MB(benchmark::State& state) {
+void BM_CalculateChanged1MB(benchmark::State& state) {
+  Page p(MegabytePreText());
+  p.Settle();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // An input value in the middle of the text typed anew: F5 changes the results that follow from it.
+    QTextCursor c = p.Edit().document()->find(QStringLiteral("b2000 = "));
+    c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    c.insertText(QStringLiteral("b2000 = 0,") + QString::number(30 + (++round % 2) * 10));
+    p.Edit().setTextCursor(c);
+    state.ResumeTiming();
+    QTest::keyClick(&p.Edit(), Qt::Key_F5);
+    benchmark::DoNotOptimize(p.doc.rtf.GetCount());
+  }
+}
+BENCHMARK(BM_CalculateChanged1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void OpenTable5MB(benchmark::State& state, bool shown) {
   const std::string text = TablePreText(5u << 20);
   double perByte = 0;
   for (auto _ : state) {
     const long before = ResidentBytes();
-    auto* p = new Page(text);
+    auto* p = new Page(text, shown);
     perByte = static_cast<double>(ResidentBytes() - before) / static_cast<double>(text.size());
     state.PauseTiming();
     delete p;
@@ -145,7 +153,13 @@ void BM_OpenTable5MB(benchmark::State& state) {
   }
   state.counters["memory_per_byte"] = perByte;
 }
+
+void BM_OpenTable5MB(benchmark::State& state) { OpenTable5MB(state, true); }
 BENCHMARK(BM_OpenTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The page on a tab that is not the current one.
+void BM_OpenTable5MBHidden(benchmark::State& state) { OpenTable5MB(state, false); }
+BENCHMARK(BM_OpenTable5MBHidden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

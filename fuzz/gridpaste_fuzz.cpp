@@ -4,8 +4,8 @@
 // the rest is the clipboard text. Every cell goes through the grid's commit,
 // the grid then writes into the position. The position must stay within the
 // module's data limits, a position the calculation built before the paste
-// must still build after it (see KnownRefusal for what it refuses yet), and
-// what the grids wrote reads back.
+// must still build after it (the grids refuse what the calculation would),
+// and what the grids wrote reads back.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -84,21 +84,6 @@ void WithinLimits(const CGrumData& p) {
   }
 }
 
-// What the load table accepts today and the calculation refuses (one of its
-// messages since the last check): more load cases than it holds, a load
-// that starts behind the beam's end, a line load without length, a load at
-// the beam's last node or on a field the system grid took away. Any other
-// refusal of a position that built before the paste is a fault.
-bool KnownRefusal() {
-  for (const std::string& t : Messages().Texts()) {
-    for (const char* gap : {"Anzahl der Lastfälle", "hinter dem Trägerende", "Lastlänge"})
-      if (t.find(gap) != std::string::npos) return true;
-    if (t.starts_with("Last ") && t.find(": Feld ") != std::string::npos && t.find("ist nicht vorhanden") != std::string::npos)
-      return true;
-  }
-  return false;
-}
-
 template <class Grid>
 void Paste(Grid& grid, std::uint8_t where, std::string_view text) {
   const int rows = grid.GetRowCount(), cols = grid.GetColumnCount();
@@ -143,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WithinLimits(p);
     if (built) {
       Messages().Clear();
-      Check(Builds(p) || KnownRefusal(), "the calculation refuses what the grid accepted");
+      Check(Builds(p), "the calculation refuses what the grid accepted");
     }
     // What the grids wrote is a position that reads back.
     const RDoc out = RIDOZ_CreateDoc("root");

@@ -100,6 +100,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(text == textBack);
   Check(kept == keptBack);
 
+  // A calculation's results shown by changing only the paragraphs and cells
+  // that differ: the document then reads as one built from them anew.
+  RtfDocument changed = back;
+  for (std::size_t i = 0; i < changed.blocks.size(); i += 2) {
+    auto touch = [](RtfParagraph& p) {
+      for (RtfItem& it : p.items)
+        if (it.kind == RtfItem::kText) it.text += "7";
+      if (p.items.empty()) p.items.push_back(RtfItem{RtfItem::kText, p.markFormat, "7"});
+    };
+    auto& b = changed.blocks[i];
+    if (!b.isRow) touch(b.paragraph);
+    else if (!b.row.cells.empty() && !b.row.cells.front().paragraphs.empty())
+      touch(b.row.cells.front().paragraphs.front());
+  }
+  if (grum::doceditor::qt::UpdateDocument(back, changed, doc, 100)) {
+    RtfDocument updated = back;
+    grum::doceditor::qt::DocumentToModel(doc, updated, 100);
+    QTextDocument fresh;
+    grum::doceditor::qt::ModelToDocument(changed, fresh, 100);
+    RtfDocument built = back;
+    grum::doceditor::qt::DocumentToModel(fresh, built, 100);
+    Check(updated.blocks == built.blocks);
+  }
+
   // What the editor writes reads back to the same text.
   RtfDocument again;
   Check(again.Read(back.Write()));

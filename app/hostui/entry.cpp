@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QTextEdit>
 #include <QTreeWidget>
 #include <QWindow>
@@ -213,7 +214,7 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
       opened = window.OpenFile(o->file);
     }
     if (!opened && o->quit) return 2;
-    window.resize(1100, 720);
+    window.ResizeToShow(QSize(1100, 720), window.screen() ? window.screen()->availableGeometry().width() : 0);
     if (o->tab >= 0) window.ShowTab(o->tab);
     window.show();
     WaitUntilShown(&window);

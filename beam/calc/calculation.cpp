@@ -288,6 +288,7 @@ class Driver {
 };
 
 void EmptyResults(CGrumData& d) {
+  d.ResultsChanged();
   d.ErgSchnitt.clear();
   d.ErgLager.clear();
   d.Teil.clear();

@@ -155,6 +155,10 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
     ErgebnisArt = 1;
     KurvenLayout = 2;
     caption = T("Längsbewehrung As [cm²]");
+    if (!HasCombinationResults()) {
+      ErgebnisText = caption;
+      return;
+    }
     positions();
     const int mx = envelope.MaxRow(), mn = envelope.MinRow();
     auto at = [](const std::vector<double>& v, int i) {
@@ -194,6 +198,11 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
       caption = Format("%s %s %s %s %s", T("Lastkollektiv").c_str(), T("extremum").c_str(), situation.c_str(),
                        T(q.label).c_str(), q.unit);
   }
+  // Rows of another set of combinations are not these combinations' results.
+  if (!HasCombinationResults()) {
+    ErgebnisText = caption;
+    return;
+  }
   positions();
   const double scale = k == 1 ? 100.0 : 1.0;
   const int c = q.component, mx = envelope.MaxRow(), mn = envelope.MinRow();
@@ -211,6 +220,11 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
   if (k > 5 && !caption.empty() && AnyNaN(KurveWerte)) caption = WithNote(caption);
   if (k == 1 && Bettung.BettungsID == 2) FindLiftOffZones();
   ErgebnisText = caption;
+}
+
+bool CGrumData::HasCombinationResults() {
+  EnsureResults();
+  return maxLK >= 1 && !envelope.empty() && envelope.combinations == maxLK;
 }
 
 void CGrumData::FindLiftOffZones() {

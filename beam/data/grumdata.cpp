@@ -249,8 +249,10 @@ bool CGrumData::CheckPlausibility(std::vector<std::string>& messages, int flag) 
   const bool ok = CheckPlausibilityV2(list, flag);
   for (std::string& text : list.Texts()) messages.push_back(std::move(text));
   // The calculation goes on; what was read with a decimal comma is said.
-  if (ok)
+  if (ok) {
+    grum::msg::CollectMessages collect("Hinweise zur Eingabe");
     for (const std::string& note : inputNotes) MessageBox(note, "", MB_OK | MB_ICONINFORMATION);
+  }
   return ok;
 }
 

@@ -141,6 +141,10 @@ class CGrumData : public CBaseData {
   // Slot 7: the curves; for the data of an open dialog also the module's
   // results, so that what the dialog writes back are the results of the run.
   void ReadResults(RDoc doc) override;
+  bool HoldsResultsOf(RDoc doc) const override { return doc != 0 && resultsOf_ == doc; }
+  // The results in memory were changed by their owner (a calculation on
+  // this object): the next save writes them whole.
+  void ResultsChanged() { resultsInDoc_ = false, resultsOf_ = resultsWritten_ = 0; }
   // ReadFromDoc for the report: of the stored results only what its
   // switched-on chapters show (ReportShowsResults): the section points from
   // the records of load case 1, the support records with the support
@@ -216,7 +220,7 @@ class CGrumData : public CBaseData {
   // or for an index outside it.
   double GetEnvelopeValue(int point, int row, int component) const { return envelope.Get(point, row, component); }
   void SetEnvelopeValue(int point, int row, int component, double value) {
-    resultsInDoc_ = false;
+    ResultsChanged();
     envelope.Set(point, row, component, value);
   }
   // Sum of the lengths of fields 0 .. n-1: 0.0 for n < 1, the whole length
@@ -258,8 +262,13 @@ class CGrumData : public CBaseData {
   // s < 1000 load case s / 10, quantity s % 10 (1..7); 10001 <= s <
   // (maxLK + 5) x 10000 combination s / 10000 (maxLK + 1: the envelope),
   // quantity s % 10000 (1..8); s = (maxLK + 5) x 10000 the longitudinal
-  // reinforcement of both faces. Anything else gives an empty curve.
+  // reinforcement of both faces. Anything else gives an empty curve, and so
+  // does a curve whose results do not exist (never calculated, or the
+  // combinations formed anew since): its caption stays, it has no values.
   void BuildResultCurve(int selection, std::string& caption);
+  // Whether design results exist for the combinations as they are now: the
+  // stored envelope was calculated for as many combinations as there are.
+  bool HasCombinationResults();
   std::string DesignSituations() const;
   // Closes a one-sided single curve at the axis (one more point with 0.0).
   void CloseResultCurve();
@@ -359,4 +368,6 @@ class CGrumData : public CBaseData {
   bool resultsInDoc_ = false;        // resultsDoc_ holds the results as this object read them
   RDoc resultsDoc_ = 0;
   int resultsCombinations_ = 0;      // maxLK when the results were left in resultsDoc_
+  RDoc resultsOf_ = 0;       // the document whose stored results these are (read or written whole)
+  RDoc resultsWritten_ = 0;  // the document a save wrote these results into, packed, last
 };

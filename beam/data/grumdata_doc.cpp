@@ -285,7 +285,18 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
   resultsPending_ = false;
   resultsInDoc_ = false;
   resultsDoc_ = 0;
+  resultsOf_ = resultsWritten_ = 0;
   const std::size_t problemsBefore = problems.size();
+  // What was read whole and without fault is what the document holds.
+  struct Whole {
+    CGrumData& d;
+    RElem root;
+    std::size_t before;
+    std::vector<std::string>& problems;
+    ~Whole() {
+      if (problems.size() == before && !d.resultsDamaged_) d.resultsOf_ = RIDOZ_GetDocument(root);
+    }
+  } whole{*this, root, problemsBefore, problems};
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
     // The curves the reinforcement reads from the document hold what they declare.
     for (RElem t = RIDOZ_FindFirstChild(result, "temp"); t != 0; t = RIDOZ_FindNextChild(t, "temp"))
@@ -365,14 +376,19 @@ bool CGrumData::StoredEnvelopeWhole(RElem result) const {
 void CGrumData::EnsureResults() {
   if (!resultsPending_) return;
   resultsPending_ = false;
-  // Once read, the next save writes them as a calculation does: the records
-  // packed, which takes far less memory than their parsed elements.
-  resultsInDoc_ = false;
+  // The document keeps them as they are: a calculation's records are packed
+  // there already (the store packs such runs when it reads a file), so a
+  // save that wrote them anew would cost hundreds of milliseconds and save
+  // no memory.
   std::vector<std::string> problems;
   // Read as they would have been with the document: the combinations edited
   // since do not belong to this block.
   if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result"))
     ReadStoredResults(result, resultsCombinations_, problems);
+  // Results read to be looked at stay in the document as they are (with the
+  // curves others stored beside them, such as the provided reinforcement):
+  // looking changes nothing a save writes. Only faulty ones are written anew.
+  resultsInDoc_ = problems.empty() && !resultsDamaged_;
   ShowProblems(problems);
 }
 
@@ -391,6 +407,7 @@ void CGrumData::ReadStoredResults(RElem result, int combinations, std::vector<st
     if (results) {
       const std::size_t rows = RIDOZ_ReadRecords(result, "LFSchnittgroessen", CLFErgSchnitt::Columns(), cells);
       ErgSchnitt.reserve(readForReport_ ? 0 : rows);
+      grum::parallel::Prefault(ErgSchnitt.data(), ErgSchnitt.capacity() * sizeof(CLFErgSchnitt));
       for (std::size_t i = 0; i < rows; ++i) {
         const double* row = cells.data() + i * CLFErgSchnitt::kColumnCount;
         if (readForReport_ && static_cast<int>(row[0]) != 1) continue;
@@ -518,7 +535,8 @@ void AppendRecordsOf(RElem parent, std::string_view name, const std::vector<Row>
 
 void CGrumData::WriteResultParts(RElem root) {
   const bool giveEnvelope = std::exchange(envelopeToDocument_, false);
-  if (resultsInDoc_ && RIDOZ_GetDocument(root) == resultsDoc_) {
+  const RDoc doc = RIDOZ_GetDocument(root);
+  if ((resultsInDoc_ && doc == resultsDoc_) || (resultsWritten_ != 0 && doc == resultsWritten_)) {
     // The document holds the results as they were read: only the switch a
     // window changes is written, the rest stays as it is.
     if (const RElem stored = RIDOZ_FindFirstChild(root, "result")) {
@@ -527,6 +545,16 @@ void CGrumData::WriteResultParts(RElem root) {
     }
   }
   EnsureResults();
+  // A window's data writes them once: later saves into that document (every
+  // visit of the results page, every "GetData") leave them there.
+  struct Written {
+    CGrumData& d;
+    RDoc doc;
+    bool given;
+    ~Written() {
+      if (!given && (d.ownerDlg != nullptr || d.resultsOnDemand_)) d.resultsWritten_ = d.resultsOf_ = doc;
+    }
+  } written{*this, doc, giveEnvelope};
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
   if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);

@@ -1,6 +1,7 @@
 // The input check of the beam's values: what the calculation cannot work
 // with is reported before anything is written, each message naming the page,
 // grid, row and column of its field, so the plausibility dialog can jump there.
+#include <algorithm>
 #include <cmath>
 
 #include "beam/data/datatext.h"
@@ -60,6 +61,20 @@ Place LoadCell(int load, int column, const char* columnName) {
 }
 
 bool Finite(double v) { return std::isfinite(v); }
+
+// The bedding page's choice "STR,GEO 1" (or "GZ 1B1") against "GZ 2": the
+// situation the generator forms only for the first, by design code; "" for
+// codes without the choice.
+const char* SoilOnlySituation(int norm) {
+  switch (norm) {
+    case 0:
+    case 2: return "GZ 1B1";
+    case 1:
+    case 10: return "STR,GEO 1";
+    default: return "";
+  }
+}
+constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "STR,GEO 1"
 
 // One end of a section (start, or the field's end of a haunch).
 void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bool atEnd) {
@@ -137,6 +152,34 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
                   static_cast<int>(k) + 1, ks, grum::beam::data::kMaxBeddingModulus),
           {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs,
            "Bettungsziffer ks"});
+  }
+
+  // Combinations formed for the other choice of the bedding page label the
+  // soil pressure with a situation none of them has: the generator forms the
+  // soil's own situation exactly when "STR,GEO 1" is chosen.
+  const std::string soil = SoilOnlySituation(Norm);
+  const bool bedded = Bettung.BettungsID > 0 && !Bettung.Abschnitte.empty();
+  const bool generated = LKManuell == 0 && std::any_of(lkData.lastfaelle.begin(), lkData.lastfaelle.end(),
+                                                        [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; });
+  if (bedded && generated && !soil.empty()) {
+    bool soilRows = false, designRows = false;
+    for (const CLKData::LK_ResultType& r : lkData.results) {
+      soilRows = soilRows || r.art == soil;
+      designRows = designRows || r.art == "Ed";
+    }
+    const bool chosen = Bettung.m_id_GZ2 != 0;
+    const std::string text =
+        chosen ? Sprintf(Tr(kSectionData, "Auf der Seite \"Bettung\" ist für die Bodenpressung \"%s\" gewählt, die "
+                                          "Lastkombinationen sind aber ohne \"%s\" gebildet."),
+                         soil.c_str(), soil.c_str())
+               : Sprintf(Tr(kSectionData, "Auf der Seite \"Bettung\" ist für die Bodenpressung \"GZ 2\" gewählt, die "
+                                          "Lastkombinationen sind aber mit \"%s\" gebildet."),
+                         soil.c_str());
+    if (chosen ? designRows && !soilRows : soilRows)
+      list.AddMessage(PlauMessage::kError,
+                      text + " " + Tr(kSectionData, "Die Wahl auf der Seite \"Bettung\" einmal wechseln und "
+                                                     "zurückstellen bildet sie neu."),
+                      kPageBedding, kRuleStrGeoControl, false);
   }
 
   if (maxLF < 1)

@@ -279,6 +279,30 @@ bool LookupConcrete(const CGrumData& data, ConcreteValues& out, std::string* mes
   return true;
 }
 
+LoadModel LoadModelOf(const CLoad& l, int number) {
+  LoadModel lm;
+  lm.number = number;
+  lm.lc = l.lc;
+  lm.ltype = l.ltype;
+  lm.field = l.node;
+  lm.offset = l.offset.GetValue();
+  lm.length = l.length.GetValue();
+  if (l.ltype == 0 || l.ltype == 1 || l.ltype == 10 || l.ltype == 11) {
+    lm.val0 = l.val0.GetValue();
+    lm.val1 = l.val1.GetValue();
+  }
+  return lm;
+}
+
+std::string LoadRefusal(const CGrumData& data, std::size_t index, int maxLF) {
+  if (index >= data.Lasten.size()) return {};
+  std::vector<double> lengths;
+  lengths.reserve(data.FeldLaengen.size());
+  for (const CDouble& l : data.FeldLaengen) lengths.push_back(l.GetValue());
+  return LoadPlacementProblem(LoadModelOf(data.Lasten[index], static_cast<int>(index) + 1), lengths,
+                              maxLF < 0 ? data.maxLF : maxLF);
+}
+
 int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int combination, BeamModel& model,
                  std::array<double, kMaxLoadCases>& factors) {
   model = BeamModel{};
@@ -298,8 +322,8 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
   model.fields.resize(static_cast<std::size_t>(nF));
   for (int k = 0; k < nF; ++k) {
     const double l = data.FeldLaengen[static_cast<std::size_t>(k)].GetValue();
-    if (!(l >= kPointTolerance) || !std::isfinite(l)) {
-      ShowBuildMessageF(build_text::kFieldLength, k + 1, l);
+    if (const std::string problem = FieldLengthProblem(k, l); !problem.empty()) {
+      ShowPlainMessage(problem);
       return 1;
     }
     if (static_cast<std::size_t>(k) >= data.Querschnitte.size()) {
@@ -358,20 +382,12 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
   model.loads.reserve(data.Lasten.size());
   for (std::size_t i = 0; i < data.Lasten.size(); ++i) {
     const CLoad& l = data.Lasten[i];
-    LoadModel lm;
-    lm.number = static_cast<int>(i) + 1;
-    lm.lc = l.lc;
-    lm.ltype = l.ltype;
-    lm.field = l.node;
-    lm.offset = l.offset.GetValue();
-    lm.length = l.length.GetValue();
+    LoadModel lm = LoadModelOf(l, static_cast<int>(i) + 1);
     switch (l.ltype) {
       case 0:
       case 1:
       case 10:
       case 11:
-        lm.val0 = l.val0.GetValue();
-        lm.val1 = l.val1.GetValue();
         break;
       case 13: {
         const double v[6] = {l.val0.GetValue(), l.val1.GetValue(), l.val2.GetValue(),

@@ -30,6 +30,7 @@
 #include "beam/solver/solver_kernel.h"
 
 class CGrumData;
+class CLoad;
 
 namespace grum::beam {
 
@@ -56,6 +57,14 @@ bool LookupConcrete(const CGrumData& data, ConcreteValues& out, std::string* mes
 // spring, combination). Nothing is divided before it is checked.
 int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int combination, BeamModel& model,
                  std::array<double, kMaxLoadCases>& factors);
+
+// A load of the position as the model build sees it (number = its place in
+// the list, from 1); the values of a type the beam does not carry are left 0.
+LoadModel LoadModelOf(const CLoad& load, int number);
+// Why the calculation refuses load `index` of the position as it stands
+// (LoadPlacementProblem on the position's field lengths); empty when it
+// takes it. `maxLF`: the load cases counted, the position's own when < 0.
+std::string LoadRefusal(const CGrumData& data, std::size_t index, int maxLF = -1);
 
 // The whole model build: concrete (looked up unless given), mapping and
 // BuildModel (beam/solver/model_build.h). Returns 0 when the model is

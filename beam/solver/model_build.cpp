@@ -26,11 +26,77 @@ bool BeddingWithoutWidth(const SectionRecord& r) {
   return (r[kSlotBz] > 0.0 && r[kSlotBy] < 0.0001) || (r[kSlotBz + 1] > 0.0 && r[kSlotBy + 1] < 0.0001);
 }
 
+bool Carried(const LoadModel& load) {
+  return load.ltype == 0 || load.ltype == 1 || load.ltype == 10 || load.ltype == 11;
+}
+
+// A point load this close to its node acts on the node itself.
+bool ActsOnNode(const LoadModel& load) { return load.ltype == 10 && std::fabs(load.offset) <= kNodeTolerance; }
+
+// Moves a place `a` behind the start of field f on to the field it lies in;
+// false when it lies behind the beam's end (within kPointTolerance it stays
+// at the end of the last field).
+bool FindStart(const std::vector<double>& lengths, int& f, double& a) {
+  const int nF = static_cast<int>(lengths.size());
+  while (a > lengths[static_cast<std::size_t>(f)]) {
+    if (f == nF - 1) {
+      if (a > lengths[static_cast<std::size_t>(f)] + kPointTolerance) return false;
+      a = lengths[static_cast<std::size_t>(f)];
+      break;
+    }
+    a -= lengths[static_cast<std::size_t>(f)];
+    ++f;
+  }
+  return true;
+}
+
+// Walks a line load along the fields as the build places it: piece(f, l0, l1)
+// for each piece of non-zero length, stopping when it returns false. False
+// when no piece lies on the beam. `cut`: more than kPointTolerance reaches
+// behind the end and is left out.
+template <class Piece>
+bool WalkLineLoad(const LoadModel& load, const std::vector<double>& lengths, bool& cut, Piece piece) {
+  const int nF = static_cast<int>(lengths.size());
+  int f = load.field;
+  double a = std::max(load.offset, 0.0);
+  cut = false;
+  if (!FindStart(lengths, f, a)) return false;
+  double rem = load.length;
+  bool any = false;
+  while (rem > 0.0) {
+    const double lf = lengths[static_cast<std::size_t>(f)];
+    const double l0 = a;
+    const double end = a + rem;
+    double l1;
+    if (end > lf) {
+      l1 = lf;
+      rem -= lf - a;
+      a = 0.0;
+    } else {
+      l1 = end;
+      rem = 0.0;
+    }
+    if (f == nF - 1 && rem > 0.0) {
+      cut = rem > kPointTolerance;
+      rem = 0.0;
+    }
+    if (l1 > l0) {
+      any = true;
+      if (!piece(f, l0, l1)) return true;
+    }
+    ++f;
+  }
+  return any;
+}
+
 // Places the loads of one model onto the bars and the nodal-load table.
 class LoadPlacer {
  public:
   LoadPlacer(SolverContext& ctx, const BeamModel& model, const double* factors)
-      : ctx_(ctx), model_(model), factors_(factors), nF_(static_cast<int>(model.fields.size())) {}
+      : ctx_(ctx), model_(model), factors_(factors), nF_(static_cast<int>(model.fields.size())) {
+    lengths_.reserve(model.fields.size());
+    for (const FieldModel& fm : model.fields) lengths_.push_back(fm.length);
+  }
 
   int Place(const LoadModel& load);
   int nodalCount() const { return nodal_; }
@@ -38,7 +104,6 @@ class LoadPlacer {
   bool placedAny() const { return placed_; }
 
  private:
-  double Length(int f) const { return model_.fields[static_cast<std::size_t>(f)].length; }
   double Factor(int lc) const { return factors_ ? factors_[lc - 1] : 1.0; }
   int OutCase(int lc) const { return factors_ ? 1 : lc; }
   void Mark(int lc) {
@@ -56,6 +121,7 @@ class LoadPlacer {
   const BeamModel& model_;
   const double* factors_;
   int nF_;
+  std::vector<double> lengths_;
   int nodal_ = 0;
   int highest_ = 0;
   bool placed_ = false;
@@ -114,71 +180,25 @@ int LoadPlacer::Nodal(const LoadModel& load, int node, int component, double val
 }
 
 int LoadPlacer::PlaceLineLoad(const LoadModel& load) {
-  if (!(load.length >= kPointTolerance)) {
-    ShowBuildMessageF(build_text::kLoadLength, load.number, load.length);
-    return 1;
-  }
-  if (load.offset < -kPointTolerance) {
-    ShowBuildMessageF(build_text::kLoadNegative, load.number, load.offset);
-    return 1;
-  }
-  int f = load.field;
-  double a = std::max(load.offset, 0.0);
-  while (a > Length(f)) {
-    if (f == nF_ - 1) {
-      if (a > Length(f) + kPointTolerance) {
-        ShowBuildMessageF(build_text::kLoadBeyond, load.number);
-        return 1;
-      }
-      a = Length(f);
-      break;
-    }
-    a -= Length(f);
-    ++f;
-  }
   const double fac = Factor(load.lc);
-  const double v0 = load.val0;
   const double slope = load.ltype == 1 ? (load.val1 - load.val0) / load.length : 0.0;
-  double rem = load.length;
-  double vStart = v0;
-  bool any = false, cut = false;
-  while (rem > 0.0) {
-    const double lf = Length(f);
-    const double l0 = a;
-    const double end = a + rem;
-    double l1;
-    if (end > lf) {
-      l1 = lf;
-      rem -= lf - a;
-      a = 0.0;
-    } else {
-      l1 = end;
-      rem = 0.0;
-    }
-    if (f == nF_ - 1 && rem > 0.0) {
-      cut = rem > kPointTolerance;
-      rem = 0.0;
-    }
+  double vStart = load.val0;
+  bool cut = false;
+  int r = 0;
+  WalkLineLoad(load, lengths_, cut, [&](int f, double l0, double l1) {
     const double vEnd = vStart + slope * (l1 - l0);
-    if (l1 > l0) {
-      const int r = Distributed(load, f, l0, l1, vStart * fac, vEnd * fac);
-      if (r != 0) return r;
-      any = true;
-    }
+    r = Distributed(load, f, l0, l1, vStart * fac, vEnd * fac);
     vStart = vEnd;
-    ++f;
-  }
-  if (!any) {
-    ShowBuildMessageF(build_text::kLoadBeyond, load.number);
-    return 1;
-  }
+    return r == 0;
+  });
+  if (r != 0) return r;
   if (cut) ShowBuildMessageF(build_text::kLoadCut, load.number);
   return 0;
 }
 
 int LoadPlacer::PlacePointLoad(const LoadModel& load) {
   const double fac = Factor(load.lc);
-  if (std::fabs(load.offset) <= kNodeTolerance) {
+  if (ActsOnNode(load)) {
     const int node = load.field;
     if (std::fabs(load.val0) > kValueThreshold) {
       const int r = Nodal(load, node, kComponentForce, load.val0 * fac);
@@ -191,24 +211,9 @@ int LoadPlacer::PlacePointLoad(const LoadModel& load) {
     }
     return 0;
   }
-  if (load.offset < 0.0) {
-    ShowBuildMessageF(build_text::kLoadNegative, load.number, load.offset);
-    return 1;
-  }
   int f = load.field;
   double a = load.offset;
-  while (a > Length(f)) {
-    if (f == nF_ - 1) {
-      if (a > Length(f) + kPointTolerance) {
-        ShowBuildMessageF(build_text::kLoadBeyond, load.number);
-        return 1;
-      }
-      a = Length(f);
-      break;
-    }
-    a -= Length(f);
-    ++f;
-  }
+  FindStart(lengths_, f, a);
   if (std::fabs(load.val0) > kValueThreshold) {
     const int r = Point(load, f, kComponentForce, a, load.val0 * fac);
     if (r != 0) return r;
@@ -233,17 +238,12 @@ int LoadPlacer::PlaceSelfWeight(const LoadModel& load) {
 }
 
 int LoadPlacer::Place(const LoadModel& load) {
-  if (load.ltype != 0 && load.ltype != 1 && load.ltype != 10 && load.ltype != 11) return 0;
-  if (load.lc < 1 || load.lc > model_.maxLF || load.lc > kMaxLoadCases) {
-    ShowBuildMessageF(build_text::kLoadCase, load.number, load.lc, model_.maxLF);
+  if (!Carried(load)) return 0;
+  if (const std::string problem = LoadPlacementProblem(load, lengths_, model_.maxLF); !problem.empty()) {
+    ShowPlainMessage(problem);
     return 1;
   }
-  if (load.ltype != 11 && (load.field < 0 || load.field >= nF_)) {
-    ShowBuildMessageF(build_text::kLoadField, load.number, static_cast<long long>(load.field) + 1);
-    return 1;
-  }
-  if (!Finite(load.offset) || !Finite(load.length) || !Finite(load.val0) || !Finite(load.val1) ||
-      !Finite(Factor(load.lc))) {
+  if (!Finite(Factor(load.lc))) {
     ShowBuildMessageF(build_text::kLoadValue, load.number);
     return 1;
   }
@@ -256,6 +256,39 @@ int LoadPlacer::Place(const LoadModel& load) {
 }
 
 }  // namespace
+
+std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double>& fieldLengths, int maxLF) {
+  if (!Carried(load)) return {};
+  const int nF = static_cast<int>(fieldLengths.size());
+  if (load.lc < 1 || load.lc > maxLF || load.lc > kMaxLoadCases)
+    return FormatBuildText(build_text::kLoadCase, load.number, load.lc, maxLF);
+  // A point load at the beam's last node acts on that node; every other
+  // load needs a field to start on.
+  const bool onField = load.field >= 0 && load.field < nF;
+  if (load.ltype != 11 && !onField && !(ActsOnNode(load) && load.field == nF))
+    return FormatBuildText(build_text::kLoadField, load.number, static_cast<long long>(load.field) + 1);
+  if (!Finite(load.offset) || !Finite(load.length) || !Finite(load.val0) || !Finite(load.val1))
+    return FormatBuildText(build_text::kLoadValue, load.number);
+  if (load.ltype == 11 || ActsOnNode(load)) return {};
+  if (load.ltype == 10) {
+    if (load.offset < 0.0) return FormatBuildText(build_text::kLoadNegative, load.number, load.offset);
+    int f = load.field;
+    double a = load.offset;
+    if (!FindStart(fieldLengths, f, a)) return FormatBuildText(build_text::kLoadBeyond, load.number);
+    return {};
+  }
+  if (!(load.length >= kPointTolerance)) return FormatBuildText(build_text::kLoadLength, load.number, load.length);
+  if (load.offset < -kPointTolerance) return FormatBuildText(build_text::kLoadNegative, load.number, load.offset);
+  bool cut = false;
+  if (!WalkLineLoad(load, fieldLengths, cut, [](int, double, double) { return true; }))
+    return FormatBuildText(build_text::kLoadBeyond, load.number);
+  return {};
+}
+
+std::string FieldLengthProblem(int field, double length) {
+  if (length >= kPointTolerance && Finite(length)) return {};
+  return FormatBuildText(build_text::kFieldLength, field + 1, length);
+}
 
 int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const double* factors) {
   CBeamSolverParams& P = ctx.Params();
@@ -287,8 +320,8 @@ int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const
   }
   for (int k = 0; k < nF; ++k) {
     const FieldModel& fm = model.fields[static_cast<std::size_t>(k)];
-    if (!(fm.length >= kPointTolerance) || !Finite(fm.length)) {
-      ShowBuildMessageF(build_text::kFieldLength, k + 1, fm.length);
+    if (const std::string problem = FieldLengthProblem(k, fm.length); !problem.empty()) {
+      ShowPlainMessage(problem);
       return 1;
     }
     if (BeddingWithoutWidth(fm.start) || BeddingWithoutWidth(fm.end)) {

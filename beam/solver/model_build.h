@@ -55,6 +55,15 @@ struct BeamModel {
   int maxLF = 0;  // number of load cases of the position
 };
 
+// Why the model build refuses a load on fields of these lengths (m) with
+// `maxLF` load cases, in the build's words; empty when it places the load.
+// The load table asks the same before it takes a load. Types the beam does
+// not carry are refused by the mapping, not here.
+std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double>& fieldLengths, int maxLF);
+// Why the model build refuses field `field` (from 0) of this length (m), in
+// its words; empty when it takes it. The system grid asks the same.
+std::string FieldLengthProblem(int field, double length);
+
 // Lays the model into ctx. With factors == nullptr every load keeps its load
 // case; otherwise factors[lc - 1] (100 entries) multiplies each load and every
 // entry goes to load case 1 (one load combination).

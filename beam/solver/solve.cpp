@@ -151,6 +151,12 @@ bool ReleasedRelation(const double* sf, const double* ef, const double* U, const
 // Segments of one solution at most: a bedding that would need more is far
 // beyond any soil (the calculation's input check bounds the modulus).
 constexpr int kMaxSegments = 200000;
+// The longest element (in rho) segments are joined into when the elements
+// at the element span would overflow the work arrays: an element's
+// stiffness then loses about exp(2 * 8) ~ 1e7 of the sixteen digits, far
+// within what the equilibrium check accepts, where the old one element per
+// bar of a long bedded strip fitted.
+constexpr double kCoarsestJoin = 8.0;
 // Equilibrium of every load case: the residual of the force and of the
 // moment sum may be this fraction of the sums of magnitudes involved. The
 // bedding force is integrated from the segment end states (quintic Hermite
@@ -296,6 +302,9 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
   // Global node of the node at position p of the node table (a bar end).
   auto nodeOf = [&](int p) { return barChunk[static_cast<std::size_t>(p)]; };
   const double span = ctx.elementSpan > 0.0 ? ctx.elementSpan : kElementSpan;
+  // Segments are joined into elements up to this span; raised when the
+  // elements would not fit the work arrays (see kCoarsestJoin).
+  double joinSpan = span;
 
   for (;;) {
     ++passesRun;
@@ -370,7 +379,7 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       double sum = 0.0;
       for (int s = 0; s < static_cast<int>(segs.size()); ++s) {
         const double rho = segs[static_cast<std::size_t>(s)].rho;
-        if (s > c.first && sum + rho > span) {
+        if (s > c.first && sum + rho > joinSpan) {
           c.end = s;
           chunks.push_back(c);
           c.first = s;
@@ -388,6 +397,14 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     const int nG = nE + 1;
     neq = 2 * nG;
     // Beyond the work arrays only because of the bedding: say so.
+    // A long bedded beam with many load cases: fewer, longer elements (the
+    // segments, and so the bedding integral, stay as fine as they were).
+    auto coarser = [&]() {
+      if (nE <= nB || joinSpan >= kCoarsestJoin) return false;
+      joinSpan = std::min(2.0 * joinSpan, kCoarsestJoin);
+      --passesRun;
+      return true;
+    };
     auto tooLarge = [&]() {
       if (nE > nB)
         ShowSolveMessageF(solver_text::kBeddingTooStiff, chunks[static_cast<std::size_t>(nE - 1)].bar + 1,
@@ -406,7 +423,10 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     const int64_t iHeight = iLoc + 4;
     const int64_t iAddr = iHeight + neq;
     const int64_t iEnd = iAddr + neq + 1;
-    if (iEnd > kIntWorkSize) return tooLarge();
+    if (iEnd > kIntWorkSize) {
+      if (coarser()) continue;
+      return tooLarge();
+    }
     for (int i = 0; i < nE; ++i) {
       iw[iDir + 2 * i] = i;
       iw[iDir + 2 * i + 1] = i + 1;
@@ -452,7 +472,10 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     // The part states of the back-calculation are stored over the skyline area.
     stateStart = dK + 4 * static_cast<int64_t>(nLC);
     const int64_t stateEnd = stateStart + 8 * static_cast<int64_t>(totalParts) * nLC;
-    if (std::max(dEnd, stateEnd) > kDoubleWorkSize) return tooLarge();
+    if (std::max(dEnd, stateEnd) > kDoubleWorkSize) {
+      if (coarser()) continue;
+      return tooLarge();
+    }
 
     double* spr = dw + dSpr;
     double* Ea = dw + dEa;
@@ -529,7 +552,11 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
         }
       double U12copy[4] = {U12[0], U12[1], U12[2], U12[3]};
       if (!InvertMatrix(U12copy, 2, inv)) {
-        ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
+        // Elements made longer for the work arrays lose precision with the bedding.
+        if (joinSpan > span)
+          ShowSolveMessageF(solver_text::kBeddingTooStiff, bar.number, LargestModulus(ctx));
+        else
+          ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
         return -1;
       }
       double invU11[4], invU11Ea[4], invEe[4], U22inv[4], Kaa[4], Kae[4], Kee[4];

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+#include "commonui/qt/message_list_dialog.h"
 #include "commonui/qt/modal.h"
 
 namespace grum::ui {
@@ -72,6 +73,11 @@ int QtMessageSink::Show(const grum::msg::Message& m) {
   for (int id : buttons)
     if (id == IDCANCEL) return IDCANCEL;
   return def;
+}
+
+void QtMessageSink::ShowList(const std::string& title, const std::vector<grum::msg::Listed>& messages) {
+  MessageListDialog dialog(title, messages, parent_);
+  grum::ui::DoModal(dialog);
 }
 
 std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& r) {

@@ -15,11 +15,13 @@ class QWidget;
 namespace grum::ui {
 
 // Shows each message as a modal QMessageBox with the buttons of its type;
-// the answer is the button's id (IDOK, IDYES, ...).
+// the answer is the button's id (IDOK, IDYES, ...). A list of messages is one
+// modal MessageListDialog.
 class QtMessageSink : public grum::msg::Sink {
  public:
   explicit QtMessageSink(QWidget* parent = nullptr) : parent_(parent) {}
   int Show(const grum::msg::Message& m) override;
+  void ShowList(const std::string& title, const std::vector<grum::msg::Listed>& messages) override;
 
  private:
   QWidget* parent_;

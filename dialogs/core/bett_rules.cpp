@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "docbase/base/input_check.h"
 #include "platform/loc/loc.h"
 
 namespace grum::dialogs {
@@ -212,8 +213,13 @@ bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages) {
     return false;
   }
   row.end = *end;
-  if (!(row.width.GetValue() >= 0.01)) row.width = CDouble(WidestBottomWidth(data, row.start, row.end));
-  if (!(row.ks.GetValue() >= 0.01)) {
+  // A formula that reads an undefined name is kept as typed (its cell shows
+  // why): its 0 is no value to judge, nor one to replace by a default.
+  const bool ksPending = !grum::docbase::FormulaProblem(row.ks).empty();
+  const bool widthPending = !grum::docbase::FormulaProblem(row.width).empty();
+  if (!widthPending && !(row.width.GetValue() >= 0.01))
+    row.width = CDouble(WidestBottomWidth(data, row.start, row.end));
+  if (!ksPending && !(row.ks.GetValue() >= 0.01)) {
     tell(Tr(kGrid, "Bettungsziffer ks <= 0.0 nicht zulässig.\nBitte einen Wert ab 0.01 [kN/m³] eingeben."));
     return false;
   }
@@ -222,7 +228,7 @@ bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages) {
                    "10000000.0 [kN/m³] eingeben; ein starres Auflager gehört in die Lagertabelle."));
     return false;
   }
-  if (!(row.width.GetValue() >= 0.01)) {
+  if (!widthPending && !(row.width.GetValue() >= 0.01)) {
     tell(Tr(kGrid, "Bettungsbreite <= 0.0 nicht zulässig. Bitte ändern."));
     return false;
   }

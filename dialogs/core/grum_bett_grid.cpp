@@ -129,7 +129,11 @@ bool CGrumBettDlgGrid::StoreRow(int row) {
   }
   std::vector<std::string> said;
   const bool stored = grum::dialogs::StoreRow(*data_, r, &said);
-  for (const std::string& m : said) MessageBox(m, "", MB_OK | MB_ICONWARNING);
+  {
+    grum::msg::CollectMessages collect("Meldungen zur Bettung");
+    const grum::msg::ScopedPlace place(PlaceOf(row, -1));
+    for (const std::string& m : said) MessageBox(m, "", MB_OK | MB_ICONWARNING);
+  }
   if (stored) pendingSoil_.erase(r.number);
   return stored;
 }

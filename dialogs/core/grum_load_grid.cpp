@@ -17,6 +17,8 @@ std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i
 CGrumLoadGrid::CGrumLoadGrid() {
   for (int t : gd::ModuleLoadTypes()) OfferLoadType(t, true);
   SetNumericLoadCase(true);
+  // The calculation takes every load as vertical, with or without a stored direction.
+  SetVerticalOnly(true);
   SetHeader(gd::kColCase, Tr("LF"));
 }
 
@@ -136,7 +138,14 @@ bool CGrumLoadGrid::StoreCell(int row, int col) {
 }
 
 void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
-  const std::string problem = gd::LoadProblem(Loads(), data_->FeldLaengen);
+  // Only the load the change touched is checked: another load that cannot
+  // stand (its field removed) must not block this one's repair, nor the
+  // deletion of any load.
+  const bool deletion = undo_ && undo_->kind == Undo::kReinsert;
+  const std::string problem =
+      deletion ? std::string()
+      : editedLoad >= 0 ? gd::LoadRowProblem(Loads(), static_cast<std::size_t>(editedLoad), data_->FeldLaengen)
+                        : gd::LoadProblem(Loads(), data_->FeldLaengen);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     TakeBack();
@@ -174,6 +183,8 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   }
   for (int i : changed) {
     FillRow(gd::RowOfLoad(i));
+    // Another type shows other values, units and a longer name.
+    if (!Pasting() && gridfit::WidenColumnsForRow(*this, gd::RowOfLoad(i))) Invalidate();
     InvalidateCellRect(CCellRange{gd::RowOfLoad(i), 0, gd::RowOfLoad(i), gd::kLoadColumns - 1});
   }
   if (appended) {
@@ -257,6 +268,8 @@ void CGrumLoadGrid::OnContextMenuCommand(int row, int col, UINT id) {
     }
     loads.insert(loads.begin() + i + 1, CLoad(loads[static_cast<std::size_t>(i)]));
     undo_ = Undo{Undo::kRemove, i + 1, CLoad()};
+    Validate(false, i + 1);
+    return;
   } else {
     return;
   }

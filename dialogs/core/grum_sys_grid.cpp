@@ -1,9 +1,11 @@
 #include "dialogs/core/grum_sys_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "beam/data/limits.h"
+#include "beam/solver/model_build.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/sys_rules.h"
 #include "platform/loc/loc.h"
@@ -52,19 +54,76 @@ void CGrumSysGrid::OnContextMenuCommand(int row, int col, UINT id) {
   if (f >= 0 && f < m_nFields && f < static_cast<int>(sections_.size())) {
     if (id == kCmdDeleteField && m_nFields > 1) {
       sections_.erase(sections_.begin() + f);
+      removedField_ = f;
     } else if (id == kCmdCopyField && !FieldsFull()) {
       sections_.insert(sections_.begin() + f + 1, CGrumData::CQuer(sections_[static_cast<std::size_t>(f)]));
+      copiedField_ = f;
     }
   }
   CStabSysGrid::OnContextMenuCommand(row, col, id);
+  removedField_ = copiedField_ = -1;
 }
 
 void CGrumSysGrid::OnSystemChanged() {
-  StoreToData();
-  if (data_) {
-    data_->Draw2D(0);
-    data_->Draw3D(1);
+  if (!data_) return;
+  if (!StoreWithLoads()) {
+    // Taken back: the grid shows the data's system again.
+    ExchangeData(false);
+    Invalidate();
   }
+  data_->Draw2D(0);
+  data_->Draw3D(1);
+}
+
+bool CGrumSysGrid::StoreWithLoads() {
+  namespace gd = grum::dialogs;
+  CGrumData& d = *data_;
+  // What is taken back on "Nein".
+  const std::vector<CDouble> lengths = d.FeldLaengen;
+  const std::vector<CGrumData::CQuer> sections = d.Querschnitte;
+  const std::vector<CSupport> supports = d.Lager;
+  const std::vector<CLoad> loads = d.Lasten;
+
+  // A load on a deleted field goes with it (a point load on its start
+  // node stays on the node); the loads behind move one field down, or
+  // one up behind a copied field.
+  std::vector<std::string> reasons;
+  std::vector<std::size_t> gone;
+  for (std::size_t i = 0; i < d.Lasten.size(); ++i) {
+    CLoad& l = d.Lasten[i];
+    if (l.ltype == 11) continue;  // the self-weight acts on every field
+    if (removedField_ >= 0 && l.node == removedField_ && !(l.ltype == 10 && std::fabs(l.offset.GetValue()) <= 0.01)) {
+      gone.push_back(i);
+      reasons.push_back(gd::FieldRemovedReason(static_cast<int>(i), removedField_));
+    } else if (removedField_ >= 0 && l.node > removedField_) {
+      --l.node;
+    } else if (copiedField_ >= 0 && l.node > copiedField_) {
+      ++l.node;
+    }
+  }
+  StoreToData();
+  for (auto& [i, reason] : gd::LoadsTheCalculationRefuses(d.Lasten, d.FeldLaengen)) {
+    if (std::find(gone.begin(), gone.end(), i) != gone.end()) continue;
+    gone.insert(std::upper_bound(gone.begin(), gone.end(), i), i);
+    reasons.push_back(std::move(reason));
+  }
+  if (gone.empty()) return true;
+  if (MessageBox(gd::StrandedLoadsQuestion(reasons), "", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    gd::RemoveLoads(d.Lasten, gone);
+    gd::FollowLoadCaseCount(d, false);
+    d.UpdateVariables();
+    return true;
+  }
+  d.FeldLaengen = lengths;
+  d.Querschnitte = sections;
+  d.Lager = supports;
+  d.Lasten = loads;
+  d.UpdateVariables();
+  return false;
+}
+
+std::string CGrumSysGrid::LengthRefusal(int field, const CDouble& length) const {
+  return grum::beam::FieldLengthProblem(field, length.GetValue());
 }
 
 void CGrumSysGrid::SetFieldCount(int count) {
@@ -110,6 +169,7 @@ int CGrumSysGrid::ExchangeData(bool save) {
       CDouble v;
       int type = 0;
       m_supports[k].GetValueByIdx(r, v, type);
+      const grum::msg::ScopedPlace place(PlaceOf(i + 1, kColCx + r));
       MessageBox(grum::dialogs::FixityKeptMessage(i, r, v.GetValue()), "", MB_OK | MB_ICONINFORMATION);
     }
   }

@@ -33,11 +33,23 @@ class CGrumSysGrid : public CStabSysGrid {
   // changed something. An untouched page writes nothing.
   int ExchangeData(bool save) override;
   void SetFieldCount(int count) override;
+  // The calculation's own rule for a field's length.
+  std::string LengthRefusal(int field, const CDouble& length) const override;
 
  private:
   // Fields, sections and supports into the data (the start support is
   // always held horizontally), then the field-length variables.
   void StoreToData();
+  // The system change into the data, the loads following their fields.
+  // Loads that could not stand on the changed system (on a removed field,
+  // behind the new end, refused by the calculation) are named and go with
+  // the change on "Ja"; on "Nein" the change is taken back. False then.
+  bool StoreWithLoads();
+
+  // Set by a field's deletion or copy until the change is stored: the loads
+  // behind it move with their fields.
+  int removedField_ = -1;
+  int copiedField_ = -1;
 
   CGrumData* data_ = nullptr;  // not owned
   std::vector<CGrumData::CQuer> sections_;

@@ -123,7 +123,7 @@ void CLoadGrid::SetLoadTypeHeaders(int index) {
   const std::vector<CLoad>& loads = Loads();
   if (index >= 0 && index < static_cast<int>(loads.size())) {
     const CLoad& l = loads[static_cast<std::size_t>(index)];
-    type = l.ltype, d = l.bHasDirection, dir = l.direction;
+    type = l.ltype, d = ShownWithDirection(l) ? 1 : 0, dir = ShownDirection(l);
   }
   const auto h = gd::LoadTypeHeaders(type, d != 0, dir);
   // Moving between loads of one type changes no heading: nothing to paint.
@@ -144,7 +144,7 @@ void CLoadGrid::FormatLoadValues(int row) {
   const std::vector<CLoad>& loads = Loads();
   const CLoad* l = i >= 0 && i < static_cast<int>(loads.size()) ? &loads[static_cast<std::size_t>(i)] : nullptr;
   const int type = l ? l->ltype : 0;
-  const bool d = l ? l->bHasDirection != 0 : true;
+  const bool d = l ? ShownWithDirection(*l) : true;
   if (numericLoadCase_) {
     SetCellTypeAndFormat(row, gd::kColCase, typeInt, "%ld");
   } else {
@@ -204,7 +204,7 @@ void CLoadGrid::FillRow(int row) {
   for (int v = 0; v < gd::kLoadValues; ++v) SetCDouble(row, gd::kColValue0 + v, l.Value(v));
   // Cells the type does not use are read-only and empty.
   for (int c = gd::kColNode; c < gd::kLoadColumns; ++c) {
-    if (gd::IsEditableCell(l.ltype, l.bHasDirection != 0, c)) continue;
+    if (gd::IsEditableCell(l.ltype, ShownWithDirection(l), c)) continue;
     SetCellReadOnly(row, c, true);
     SetText(row, c, "");
   }
@@ -229,12 +229,12 @@ void CLoadGrid::BuildContextMenu(int row) {
     for (const auto& [from, to] : {std::pair<int, int>{gd::kColOffset, gd::kColEz},
                                    std::pair<int, int>{gd::kColValue0, gd::kLoadColumns - 1}}) {
       for (int c = from; c <= to;) {
-        if (!gd::IsEditableCell(l.ltype, l.bHasDirection != 0, c)) {
+        if (!gd::IsEditableCell(l.ltype, ShownWithDirection(l), c)) {
           ++c;
           continue;
         }
         int end = c;
-        while (end + 1 <= to && gd::IsEditableCell(l.ltype, l.bHasDirection != 0, end + 1)) ++end;
+        while (end + 1 <= to && gd::IsEditableCell(l.ltype, ShownWithDirection(l), end + 1)) ++end;
         const CCellRange cells{r, c, r, end};
         AddMenuItemForRange(cells, "Separator", 0, 0);
         AddMenuItemForRange(cells, text.c_str(), kCmdTakeOver, 0);

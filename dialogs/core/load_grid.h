@@ -53,6 +53,12 @@ class CLoadGrid : public CZEPGridCtrl {
   // ("" when nothing was chosen), which becomes the cell's formula; Refresh
   // follows. Without `choose` the menu has no such entry.
   void SetTakeOver(std::function<std::string()> choose) { takeOver_ = std::move(choose); }
+  // Every load acts vertically, whatever its stored direction: cells and
+  // headings are those of a load along Z (the direction is left as stored).
+  void SetVerticalOnly(bool vertical) { verticalOnly_ = vertical; }
+  // Whether a load's cells follow a direction, and which (as shown).
+  bool ShownWithDirection(const CLoad& l) const { return verticalOnly_ || l.bHasDirection != 0; }
+  int ShownDirection(const CLoad& l) const { return verticalOnly_ ? 2 : l.direction; }
   // The first value a load gets on becoming "Eigengewicht".
   double selfWeightValue = grum::dialogs::kSelfWeightValue;
 
@@ -119,6 +125,7 @@ class CLoadGrid : public CZEPGridCtrl {
   std::vector<CLoad> loads_;
   std::array<bool, grum::dialogs::kLoadTypes> typeOffered_{};
   std::array<bool, 3> directionOffered_{true, true, true};
+  bool verticalOnly_ = false;
   bool numericLoadCase_ = false;
   bool loadCaseTextEditable_ = false;
   std::array<std::string, grum::dialogs::kColValue0> headers_;

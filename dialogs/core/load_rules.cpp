@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "beam/data/limits.h"
+#include "beam/model/model_from_data.h"
 #include "beam/solver/model_build.h"
 #include "beam/solver/solver_kernel.h"
 #include "platform/loc/loc.h"
@@ -190,15 +191,25 @@ std::vector<double> NodePositions(const std::vector<CDouble>& fieldLengths) {
 
 std::string NodeCaption(int node, double x) { return fmt::format("{} (x={:.2f} m)", node + 1, x); }
 
-std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDouble>& fieldLengths) {
-  const std::vector<double> x = NodePositions(fieldLengths);
-  const double end = x.back();
-  for (std::size_t i = 0; i < loads.size(); ++i) {
-    const CLoad& l = loads[i];
-    const int row = RowOfLoad(static_cast<int>(i));
-    auto say = [row](const std::string& what) { return TrGrid("Zeile") + " " + std::to_string(row) + ": " + what; };
-    const bool positioned = IsEditableCell(l.ltype, l.bHasDirection != 0, kColOffset);
-    if (!positioned) continue;  // a self-weight acts on the whole beam
+namespace {
+
+// What the calculation would refuse of load i, in its words naming the
+// table's row. The load cases follow the loads in the table, so only the
+// calculation's limit counts.
+std::string CalculationProblemOf(const CLoad& l, std::size_t i, const std::vector<double>& lengths) {
+  const std::string refused = grum::beam::LoadPlacementProblem(
+      grum::beam::LoadModelOf(l, static_cast<int>(i) + 1), lengths, grum::beam::data::kMaxLoadCases);
+  if (refused.empty()) return refused;
+  return TrGrid("Zeile") + " " + std::to_string(RowOfLoad(static_cast<int>(i))) + ": " + refused;
+}
+
+// Load i against the beam whose nodes lie at x (lengths: the fields').
+std::string ProblemOf(const CLoad& l, std::size_t i, const std::vector<double>& x, const std::vector<double>& lengths) {
+  const int row = RowOfLoad(static_cast<int>(i));
+  auto say = [row](const std::string& what) { return TrGrid("Zeile") + " " + std::to_string(row) + ": " + what; };
+  const bool positioned = IsEditableCell(l.ltype, l.bHasDirection != 0, kColOffset);
+  if (positioned) {
+    const double end = x.back();
     const double offset = l.offset.GetValue();
     if (offset < 0.0) return say(TrGrid("Negativer Lastabstand nicht erlaubt!"));
     const bool withLength = HasLength(l.ltype) && IsEditableCell(l.ltype, l.bHasDirection != 0, kColLength);
@@ -206,12 +217,77 @@ std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDoub
     if (length < 0.0) return say(TrGrid("Negative Lastlänge nicht erlaubt!"));
     if (l.node < 0 || l.node >= static_cast<int>(x.size()))
       return say(Printf(TrGrid("Der Knoten %d liegt nicht auf dem Träger."), l.node + 1));
-    const double reach = x[l.node] + offset + length;
+    const double reach = x[static_cast<std::size_t>(l.node)] + offset + length;
     if (reach > end + kBeyondEndTolerance)
       return say(TrGrid("Last ausserhalb des Trägers nicht erlaubt!") + " " +
                  Printf(TrGrid("Sie reicht bis x = %.3lf m, der Träger endet bei x = %.3lf m."), reach, end));
   }
+  return CalculationProblemOf(l, i, lengths);
+}
+
+std::vector<double> LengthValues(const std::vector<CDouble>& fieldLengths) {
+  std::vector<double> v;
+  v.reserve(fieldLengths.size());
+  for (const CDouble& l : fieldLengths) v.push_back(l.GetValue());
+  return v;
+}
+
+}  // namespace
+
+std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDouble>& fieldLengths) {
+  const std::vector<double> x = NodePositions(fieldLengths);
+  const std::vector<double> lengths = LengthValues(fieldLengths);
+  for (std::size_t i = 0; i < loads.size(); ++i)
+    if (std::string p = ProblemOf(loads[i], i, x, lengths); !p.empty()) return p;
   return {};
+}
+
+std::string LoadRowProblem(const std::vector<CLoad>& loads, std::size_t index,
+                           const std::vector<CDouble>& fieldLengths) {
+  if (index >= loads.size()) return {};
+  return ProblemOf(loads[index], index, NodePositions(fieldLengths), LengthValues(fieldLengths));
+}
+
+std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(const std::vector<CLoad>& loads,
+                                                                             const std::vector<CDouble>& fieldLengths) {
+  const std::vector<double> lengths = LengthValues(fieldLengths);
+  std::vector<std::pair<std::size_t, std::string>> refused;
+  for (std::size_t i = 0; i < loads.size(); ++i)
+    if (std::string p = CalculationProblemOf(loads[i], i, lengths); !p.empty()) refused.emplace_back(i, std::move(p));
+  return refused;
+}
+
+std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons) {
+  // Each row with its reason; a long list is cut after a few.
+  constexpr std::size_t kNamed = 8;
+  std::string rows;
+  for (std::size_t k = 0; k < reasons.size() && k < kNamed; ++k) rows += "\n" + reasons[k];
+  if (reasons.size() > kNamed)
+    rows += "\n" + Printf(TrPage("… und %d weitere."), static_cast<int>(reasons.size() - kNamed));
+  const std::string head =
+      reasons.size() == 1 ? TrPage("Nach dieser Änderung des Systems kann eine Last nicht mehr stehen:")
+                          : Printf(TrPage("Nach dieser Änderung des Systems können %d Lasten nicht mehr stehen:"),
+                                   static_cast<int>(reasons.size()));
+  return head + rows + "\n\n" +
+         TrPage("Ja: Die Änderung gilt, und diese Lasten werden gelöscht.\nNein: Die Änderung wird zurückgenommen.");
+}
+
+std::string FieldRemovedReason(int index, int field) {
+  return TrGrid("Zeile") + " " + std::to_string(RowOfLoad(index)) + ": " +
+         Printf(TrGrid("Die Last steht auf dem gelöschten Feld %d."), field + 1);
+}
+
+void RemoveLoads(std::vector<CLoad>& loads, const std::vector<std::size_t>& places) {
+  std::size_t out = 0, next = 0;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (next < places.size() && places[next] == i) {
+      ++next;
+      continue;
+    }
+    if (out != i) loads[out] = std::move(loads[i]);
+    ++out;
+  }
+  loads.resize(out);
 }
 
 std::optional<double> ParseNormalForce(std::string_view text) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "beam/data/grumdata.h"
@@ -81,10 +82,27 @@ std::string NodeCaption(int node, double x);
 // ---- checks ----
 // The first load that cannot stand, as a German message naming its row;
 // empty when all pass. Refused: a negative distance or length, a node that
-// is not on the beam, and a load whose start (its end for a load with a
-// length) lies more than 1 mm beyond the beam's end.
+// is not on the beam, a load whose start (its end for a load with a
+// length) lies more than 1 mm beyond the beam's end, and whatever the
+// calculation refuses (LoadPlacementProblem, in its words).
 inline constexpr double kBeyondEndTolerance = 0.001;  // m
 std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDouble>& fieldLengths);
+// The same for load `index` alone: a table with other loads that cannot
+// stand still takes the repair of one.
+std::string LoadRowProblem(const std::vector<CLoad>& loads, std::size_t index, const std::vector<CDouble>& fieldLengths);
+// Every load the calculation would refuse on these fields, in list order,
+// with the reason naming its row. A load that only reaches past the end
+// is not among them: the calculation cuts it there and says so.
+std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(const std::vector<CLoad>& loads,
+                                                                             const std::vector<CDouble>& fieldLengths);
+// The question before fields are changed under loads: which rows would no
+// longer stand, and whether they go with the change ("Ja") or the change
+// is taken back ("Nein").
+std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons);
+// The reason of load `index` that stands on field `field` (from 0) as it is deleted.
+std::string FieldRemovedReason(int index, int field);
+// Removes the loads at these places (ascending) from the list.
+void RemoveLoads(std::vector<CLoad>& loads, const std::vector<std::size_t>& places);
 
 // The constant normal force: the text must be a number as a whole ("," is a
 // decimal point); nullopt for anything else, so the last value is kept.

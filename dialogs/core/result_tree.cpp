@@ -90,11 +90,11 @@ ResultTree BuildResultTree(const ResultTreeInput& in) {
 }
 
 std::string ResultCaption(const std::string& caption, const std::vector<double>& values) {
-  double mx = 0.0, mn = 0.0;
-  if (!values.empty()) {
-    mx = *std::max_element(values.begin(), values.end());
-    mn = *std::min_element(values.begin(), values.end());
-  }
+  // A result that does not exist is said to be missing: zeros would read as
+  // a calculated beam that carries nothing.
+  if (values.empty()) return (caption.empty() ? caption : caption + "\r\n") + kNoResultText;
+  const double mx = *std::max_element(values.begin(), values.end());
+  const double mn = *std::min_element(values.begin(), values.end());
   // The report's rule for numbers: a value that rounds to zero prints as
   // "0.00", never "-0.00".
   return caption + "\r\nmax = " + grum::rtf::FormatFixed(mx, 2) + "\r\nmin =  " + grum::rtf::FormatFixed(mn, 2);

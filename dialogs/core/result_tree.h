@@ -33,8 +33,13 @@ ResultTree BuildResultTree(const ResultTreeInput& in);
 bool ExtremumHasSoilPressure(int norm);
 std::string SoilPressureTag(int norm, bool gz2);
 
+// What the page shows for a result that has no values.
+inline constexpr const char* kNoResultText =
+    "Keine Ergebnisse vorhanden: die Position ist mit dieser Eingabe nicht berechnet. Bitte berechnen.";
+
 // Caption + "\r\nmax = %.2lf" + "\r\nmin =  %.2lf". The extremes run over
-// the curve's values from its first one; an empty curve shows 0 for both.
+// the curve's values from its first one; an empty curve shows the caption
+// and kNoResultText instead.
 std::string ResultCaption(const std::string& caption, const std::vector<double>& values);
 
 }  // namespace grum::dialogs

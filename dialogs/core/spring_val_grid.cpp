@@ -1,5 +1,6 @@
 #include "dialogs/core/spring_val_grid.h"
 
+#include "grid/core/column_fit.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -84,6 +85,7 @@ void CSpringValGrid::TransferValues(bool save) {
       SetCheck(r, kColMember, type == 2 ? 1 : 0);
       SetCheck(r, kColFixity, type == 1 ? 1 : 0);
     }
+    FitColumns();
     return;
   }
   for (int i = 0; i < CSupport::kConstants; ++i) {
@@ -127,7 +129,14 @@ void CSpringValGrid::OnCellChanged(int row, int col, int) {
     }
   }
   TransferValues(true);
+  FitColumns();
   if (changed_) changed_();
+}
+
+void CSpringValGrid::FitColumns() {
+  if (GetTextMetrics() == nullptr) return;
+  leastWidth_ = gridfit::FitColumnsToText(*this, GetRowCount());
+  Invalidate();
 }
 
 void CSpringValGrid::OnButtonClicked(int row, int col) {

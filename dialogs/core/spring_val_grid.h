@@ -27,6 +27,8 @@ class CSpringValGrid : public CZEPGridCtrl {
   void InitGrid() override;
   void TransferValues(bool save);
   void UpdateRowStates();
+  // The width all columns need to show their texts whole (after a fill).
+  int LeastWidth() const { return leastWidth_; }
 
   // The restraint a row lists, -1 for none.
   int RestraintOfRow(int row) const;
@@ -37,7 +39,11 @@ class CSpringValGrid : public CZEPGridCtrl {
   CSupport m_support;
 
  private:
+  // Each column as wide as its texts (a computed spring "1.595e+04 kNm/rad").
+  void FitColumns();
+
   int rowOf_[CSupport::kConstants] = {};
+  int leastWidth_ = 0;
   MemberEditor memberEditor_;
   std::function<void()> changed_;
 };

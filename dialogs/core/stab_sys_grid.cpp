@@ -195,6 +195,13 @@ void CStabSysGrid::TakeOver(int row, int col) {
       if (row >= 2) {
         CDouble& slot = col == kColLaenge ? m_lengths[k - 1] : m_bedding[k - 1];
         const CDouble now = GetCDouble(row, col);
+        if (col == kColLaenge && Differs(now, slot)) {
+          if (const std::string refusal = LengthRefusal(static_cast<int>(k) - 1, now); !refusal.empty()) {
+            MessageBox(refusal, "", MB_OK | MB_ICONWARNING);
+            SetCDouble(row, col, slot);
+            break;
+          }
+        }
         changed = Differs(now, slot);
         slot = now;
         // The sums below change: the rows are shown again (once after a paste).
@@ -264,6 +271,13 @@ void CStabSysGrid::OnCellChanged(int row, int col, int) {
   bool added = false;
   const bool blankRow = row == GetRowCount() - 1;
   if (blankRow && col == kColLaenge) {
+    const std::string refusal = value.GetValue() == 0.0 ? std::string() : LengthRefusal(m_nFields, value);
+    if (!refusal.empty() && !FieldsFull()) {
+      SetCDouble(row, col, CDouble());
+      SetText(row, col, "");
+      MessageBox(refusal, "", MB_OK | MB_ICONWARNING);
+      return;
+    }
     if (value.GetValue() == 0.0 || FieldsFull()) {
       // Nothing to add: the blank row stays blank.
       SetCDouble(row, col, CDouble());

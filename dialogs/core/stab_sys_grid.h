@@ -76,6 +76,9 @@ class CStabSysGrid : public CZEPGridCtrl {
   virtual void OnFieldAdded(int /*row*/) {}
   virtual void OnFieldRemoved(int /*row*/) {}
   virtual void OnValueChanged(int /*row*/, int /*col*/) {}
+  // Why a field (from 0) cannot take this length; empty when it can. A
+  // refused length is said and the cell shows the field's length again.
+  virtual std::string LengthRefusal(int /*field*/, const CDouble& /*length*/) const { return {}; }
   // A paste fills the rows and tells the system once, when it ends.
   void OnPasteEnded() override;
   void UpdateSpringCells(int row);

@@ -161,6 +161,11 @@ void CDlgGrumPreview::ShowTab() {
   }
 }
 
+void CDlgGrumPreview::DrawNow() {
+  if (view2D_->isVisible()) view2D_->SettleDrawing();
+  if (view3D_->isVisible()) view3D_->SettleDrawing();
+}
+
 void CDlgGrumPreview::SelectFirstTab() {
   {
     const QSignalBlocker quiet(tabs_);

@@ -46,6 +46,9 @@ class CDlgGrumPreview : public grum::ui::DialogBase {
   void ShowTab();
   // The first tab, shown (after a calculation on the results page).
   void SelectFirstTab();
+  // Makes the drawing the shown view owes now: what a person chose (a
+  // result, the results page) shows at once, not when typing would pause.
+  void DrawNow();
 
   // The raster of dragging in the 2D view, cm.
   double Raster() const { return raster_; }

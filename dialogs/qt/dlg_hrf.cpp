@@ -15,6 +15,7 @@
 #include "grid/qt/suite_grid_widget.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
+#include "platform/uislots/ui_slots.h"
 #include "services/settings/regsettings.h"
 
 namespace {
@@ -161,6 +162,15 @@ void CDlgHRF::OnSettings() {
 
 void CDlgHRF::OnRtfOutput() {
   if (!Commit()) return;
+  // A host window writes the report with this chapter, beside the saved
+  // position only: the edits are the position's now, its save comes first.
+  if (const auto& host = grum::uislots::HostReport()) {
+    MessageBox(Tr("Die Bewehrungsangaben sind in die Position übernommen. \"Abbrechen\" nimmt diese Änderungen "
+                  "nicht mehr zurück."),
+               "", MB_OK | MB_ICONINFORMATION);
+    host();
+    return;
+  }
   const RDoc doc = work_.hDoc;
   const RElem input = doc ? RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input") : 0;
   if (!input) {

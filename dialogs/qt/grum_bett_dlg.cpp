@@ -26,6 +26,7 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   RegisterControl(kGridId, view_);
   grid_.Create(680, 300);
   grid_.InitGrid();
+  grid_.SetPlaceNames("Bettung", "Bettungen");
   // The table with its title strip scrolls sideways as one when the page is
   // narrower than its headings and values need (Load sets that width).
   auto* scroll = new QScrollArea(this);
@@ -42,7 +43,7 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   layout->addWidget(scroll, 1);
 
   tension_ = new QCheckBox(QString::fromUtf8("Berechnung mit Zugfedernausschluss.\nBeachte: Diese Berechnung ist sehr "
-                                             "Zeitaufwendig, da jede Einwrkungs-\nkombination einzeln berechnet wird."),
+                                             "Zeitaufwendig, da jede Einwirkungs-\nkombination einzeln berechnet wird."),
                            this);
   RegisterControl(kTensionId, tension_);
   layout->addWidget(tension_);
@@ -90,6 +91,12 @@ CGrumBettDlg::~CGrumBettDlg() {
   for (QObject* child : kids)
     if (auto* view = qobject_cast<QAbstractScrollArea*>(child)) delete view;
   view_ = nullptr;
+}
+
+QSize CGrumBettDlg::sizeHint() const {
+  QSize hint = CGrumPage::sizeHint();
+  if (view_ != nullptr) hint.setWidth(std::max(hint.width(), view_->minimumWidth()));
+  return hint;
 }
 
 void CGrumBettDlg::ShowTensionState() {

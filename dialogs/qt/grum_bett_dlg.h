@@ -26,6 +26,9 @@ class CGrumBettDlg : public CGrumPage {
 
   void ExchangeData(bool save) override;
   CZEPGridCtrl* Grid(int index) const override;
+  // As wide as the table with all its columns: the page scrolls it sideways
+  // only when the window is narrower than that.
+  QSize sizeHint() const override;
 
   CGrumBettDlgGrid& BeddingGrid() { return grid_; }
   SuiteGridWidget* GridView() const { return view_; }

@@ -1,5 +1,7 @@
 #include "dialogs/qt/grum_dlg.h"
 
+#include <algorithm>
+
 #include <QFrame>
 #include <QGridLayout>
 #include <QShortcut>
@@ -100,6 +102,16 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
 
   id_ = grum::objects::Register(static_cast<QWidget*>(this), kWindowType);
   Live().insert(static_cast<QWidget*>(this));
+}
+
+QSize CGrumDlg::sizeHint() const {
+  QSize hint = CMainDlgBase::sizeHint();
+  const QMargins outer = layout()->contentsMargins();
+  const QMargins inner = frame_->layout() ? frame_->layout()->contentsMargins() : QMargins();
+  const int around = outer.left() + outer.right() + inner.left() + inner.right() + 2 * frame_->frameWidth();
+  for (int i = 0; i < grum::dialogs::kMainPageCount; ++i)
+    if (const QWidget* page = Page(i)) hint.setWidth(std::max(hint.width(), page->sizeHint().width() + around));
+  return hint;
 }
 
 int CGrumDlg::OnHelpInfo() {
@@ -207,7 +219,9 @@ void CGrumDlg::ShowPage() {
     if (CheckBeforeCalculation()) {
       calculating_ = true;
       d.Calculate(0, 0);
-      if (d.doc != 0) d.ReadFromDoc(d.doc);
+      // A run may change the input it wrote back; nothing to calculate left
+      // the document as the data wrote it, results included.
+      if (d.doc != 0 && !d.lastCalcUnchanged) d.ReadFromDoc(d.doc);
       calculating_ = false;
       d.bErgebnisAnzeige = 1;
       // Without a preview there is nothing to show the results in.
@@ -220,6 +234,7 @@ void CGrumDlg::ShowPage() {
   }
   d.Draw2D(0);
   d.Draw3D(1);
+  if (tab == kPageResults && d.preview) d.preview->DrawNow();
 }
 
 bool CGrumDlg::CheckBeforeCalculation() {

@@ -44,6 +44,9 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   int CurrentTab() const;
 
   void ShowPage() override;
+  // As wide as the widest page wants, whichever is on show, so that a window
+  // sized by it cuts none.
+  QSize sizeHint() const override;
   // Opens the help file and topic of the current tab (F1); the opener's answer.
   int OnHelpInfo();
   // All pages into the data (save) or from it.

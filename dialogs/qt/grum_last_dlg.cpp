@@ -29,6 +29,7 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   // widths the layout gives them are kept.
   loadGrid_.Create(680, 300);
   loadGrid_.InitGrid();
+  loadGrid_.SetPlaceNames("Belastung", "Lasten");
   layout->addWidget(loadView_, 1);
 
   // Below the loads: the load cases with their actions on the left, the
@@ -40,6 +41,7 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   caseGrid_.SetData(data ? &data->lkData : nullptr);
   caseGrid_.Create(220, 150);
   caseGrid_.InitGrid();
+  caseGrid_.SetPlaceNames("Belastung", "Lastfälle");
   caseView_->setFixedWidth(220);
   caseView_->setMinimumHeight(150);
   lower->addWidget(caseView_);
@@ -55,7 +57,7 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
 
   auto* right = new QVBoxLayout();
   auto* row = new QHBoxLayout();
-  auto* label = new QLabel(QString::fromUtf8("Konstante Normalkraft nur für die Bemesung im LF 1 [kN]:"), this);
+  auto* label = new QLabel(QString::fromUtf8("Konstante Normalkraft nur für die Bemessung im LF 1 [kN]:"), this);
   // A narrow page wraps the label rather than squeezing the field.
   label->setWordWrap(true);
   row->addWidget(label, 1);

@@ -13,9 +13,11 @@
 #include "commonui/qt/modal.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/result_tree.h"
+#include "dialogs/qt/dlg_grum_preview.h"
 #include "dialogs/qt/dlg_hrf.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
+#include "platform/uislots/ui_slots.h"
 
 namespace {
 constexpr int kCodeRole = Qt::UserRole;
@@ -57,7 +59,10 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   layout->addLayout(buttons);
 
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
-    if (!loading_) ShowSelectedResult();
+    if (loading_) return;
+    ShowSelectedResult();
+    // A result chosen shows at once.
+    if (data_ != nullptr && data_->preview != nullptr) data_->preview->DrawNow();
   });
   connect(relevant_, &QCheckBox::toggled, this, [this](bool on) {
     if (loading_ || data_ == nullptr) return;
@@ -66,6 +71,8 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   });
   OnCommand(kOutputId, [this] {
     if (data_ == nullptr) return;
+    // A host window writes the report only beside the saved position.
+    if (const auto& host = grum::uislots::HostReport()) return host();
     std::error_code ec;
     std::filesystem::remove(data_->GetOutputFileName(), ec);
     data_->OpenOutput();
@@ -131,19 +138,30 @@ void CGrumResultDlg::FillTree() {
 
 void CGrumResultDlg::showEvent(QShowEvent* event) {
   CGrumPage::showEvent(event);
-  if (curveOwed_) ShowSelectedResult();
+  // Shown over results that lost their load cases: the page says so at once.
+  if (curveOwed_ || !ResultsValid()) ShowSelectedResult();
 }
+
+bool CGrumResultDlg::ResultsValid() const { return data_ != nullptr && data_->LKErstellen == 0; }
 
 void CGrumResultDlg::ShowSelectedResult() {
   if (data_ == nullptr) return;
   curveOwed_ = !isVisible();
   if (curveOwed_) return;
   std::string caption;
-  if (QTreeWidgetItem* item = tree_->currentItem())
-    data_->BuildResultCurve(item->data(0, kCodeRole).toInt(), caption);
+  QTreeWidgetItem* item = tree_->currentItem();
+  const int code = item ? item->data(0, kCodeRole).toInt() : 0;
+  // Load cases added or removed since the calculation: no stored result is
+  // one of these load cases' results.
+  const bool valid = ResultsValid();
+  if (code != 0 && valid)
+    data_->BuildResultCurve(code, caption);
   else
     data_->KurveWerte.clear(), data_->KurveX.clear();
-  text_->setPlainText(QString::fromStdString(grum::dialogs::ResultCaption(caption, data_->KurveWerte)));
+  // A heading of the tree names no result: it shows no text.
+  text_->setPlainText(!valid      ? QString::fromUtf8(grum::dialogs::kNoResultText)
+                      : code == 0 ? QString()
+                                  : QString::fromStdString(grum::dialogs::ResultCaption(caption, data_->KurveWerte)));
   data_->CloseResultCurve();
   data_->Draw2D(0);
 }
@@ -158,6 +176,15 @@ void CGrumResultDlg::ExchangeData(bool save) {
 
 void CGrumResultDlg::OpenReinforcement() {
   if (data_ == nullptr) return;
+  // The provided reinforcement is laid out over the required one: without
+  // results of these combinations every required area would read 0.
+  if (!ResultsValid() || !data_->HasCombinationResults()) {
+    MessageBox(LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg",
+                             "Keine gültigen Ergebnisse: die erforderliche Bewehrung ist nicht bekannt, weil die "
+                             "Position mit dieser Eingabe nicht berechnet ist.\nBitte zuerst berechnen."),
+               "", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   data_->rfData.ReadRequiredAreas(data_->doc);
   double length = 0.0;
   for (const CDouble& l : data_->FeldLaengen) length += l.GetValue();

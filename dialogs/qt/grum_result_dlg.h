@@ -38,6 +38,8 @@ class CGrumResultDlg : public CGrumPage {
  private:
   void FillTree();
   void ShowSelectedResult();
+  // False while the load cases changed since the results were made.
+  bool ResultsValid() const;
   // "Bewehrung": the reinforcement dialog over the required areas of the results.
   void OpenReinforcement();
 

@@ -23,6 +23,7 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
   // widths the layout gives them are kept.
   sysGrid_.Create(680, 300);
   sysGrid_.InitGrid();
+  sysGrid_.SetPlaceNames("System und Querschnitt", "System");
   layout->addWidget(sysView_->CreateTitleStrip(this));
   layout->addWidget(sysView_, 3);
   layout->addSpacing(8);
@@ -32,6 +33,7 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
   RegisterControl(kMaterialGridId, mateView_);
   mateGrid_.Create(680, 120);
   mateGrid_.InitGrid();
+  mateGrid_.SetPlaceNames("System und Querschnitt", "Material");
   layout->addWidget(mateView_->CreateTitleStrip(this));
   layout->addWidget(mateView_, 1);
   mateView_->setMinimumHeight(mateGrid_.GetTotalRowHeight() + 4);

@@ -8,6 +8,7 @@
 #include "dialogs/qt/grum_dlg.h"
 #include "doceditor/qt/dlg_var_def.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
+#include "platform/uislots/ui_slots.h"
 
 CGrumVarDefPage::CGrumVarDefPage(CGrumData* data, int templateId, QWidget* parent)
     : CGrumPage(data, templateId, parent) {
@@ -47,6 +48,8 @@ void CGrumVarDefPage::ConnectEditor() {
   };
   hooks.calculateAndOpenOutput = [data] {
     if (auto* main = dynamic_cast<CGrumDlg*>(data->mainDialog)) main->ExchangePages(true);
+    // A host window writes the report only beside the saved position.
+    if (const auto& host = grum::uislots::HostReport()) return host();
     data->OpenOutput();
   };
   editor->SetHostHooks(std::move(hooks));

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdio>
 
 #include "commonui/qt/modal.h"
@@ -84,7 +86,10 @@ CSpringValDlg::CSpringValDlg(const CStabSysGrid::SpringRequest& request, QWidget
     list->addItem(Q(LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValDlg", grum::dialogs::PresetText(p))));
   connect(list, &QComboBox::activated, this, [this](int index) { ApplyPreset(index); });
   Ddx().Combo(kPresetListId, &preset_);
-  grid_.SetChanged([this] { ApplyPreset(-1); });
+  grid_.SetChanged([this] {
+    ApplyPreset(-1);
+    FitView();
+  });
   grid_.SetMemberEditor([this](CSupport::SpringData& data, bool rotation, double& spring) {
     CDlgFeder dlg(this);
     data.bDrehfeder = rotation ? 1 : 0;
@@ -96,6 +101,16 @@ CSpringValDlg::CSpringValDlg(const CStabSysGrid::SpringRequest& request, QWidget
   });
   Translate("ZEP Eingabe", "pendix_i_common", "SpringValDlg");
   ApplyPreset(-1);
+  FitView();
+}
+
+// The table is as wide as the texts it shows, a computed spring among them.
+void CSpringValDlg::FitView() {
+  if (grid_.LeastWidth() <= 0) return;
+  const int need = grid_.LeastWidth() + 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width();
+  if (need <= view_->minimumWidth()) return;
+  view_->setMinimumWidth(need);
+  if (width() < minimumSizeHint().width()) resize(minimumSizeHint().width(), height());
 }
 
 CSpringValDlg::~CSpringValDlg() {

@@ -38,6 +38,8 @@ class CSpringValDlg : public grum::ui::DialogBase {
   // Sets preset `index` (1..5), or recognises it from the values (< 0), and
   // shows the support.
   void ApplyPreset(int index);
+  // Widens the table to what its texts need.
+  void FitView();
   void ExchangeData(bool save);
   void accept() override;
 

@@ -87,6 +87,9 @@ class CBaseData {
   virtual void RecalcAndOpenOutput();
   // 7: reads the result curves below the root child "result" into `results`.
   virtual void ReadResults(RDoc doc);
+  // Whether this object holds the results `doc` stores as they are there (a
+  // run that found nothing to calculate then reads nothing again).
+  virtual bool HoldsResultsOf(RDoc /*doc*/) const { return false; }
   // 8: reads the base parts from `doc` (does not set the member `doc`).
   // Never throws: a failure is reported through the message sink.
   virtual void ReadFromDoc(RDoc doc);
@@ -132,6 +135,9 @@ class CBaseData {
   bool IsOutputChanged() const;
   // The status of the last Calculate (SilentCalc drops it; its callers read it here).
   CalcStatus lastCalcStatus;
+  // The last Calculate found the stored results current and ran nothing:
+  // the document holds what this object wrote into it.
+  bool lastCalcUnchanged = false;
 
   // ---- document parts ----
   void ReadAnnotations(RElem input);

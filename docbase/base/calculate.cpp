@@ -400,7 +400,8 @@ CalcStatus RunCalculation(CBaseData& p, int bWithOutput, int bRedraw) {
     else if (bWithOutput != 0 || needCalc != 0) p.ClearOutputFingerprint();
   }
 
-  p.ReadResults(doc);
+  if (needCalc != 0 || !p.HoldsResultsOf(doc)) p.ReadResults(doc);
+  p.lastCalcUnchanged = needCalc == 0;
   if (bWithOutput == 0 && bRedraw != 0) p.Draw2D(0);
   if (const RElem rtf = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "rtfFiles")) RIDOZ_DeleteElement(rtf);
   if (bSaveAlways != 0) SaveWithoutStaging(doc);
@@ -410,6 +411,7 @@ CalcStatus RunCalculation(CBaseData& p, int bWithOutput, int bRedraw) {
 }  // namespace
 
 CalcStatus CBaseData::Calculate(int bWithOutput, int bRedraw) {
+  lastCalcUnchanged = false;
   if (busy) {
     lastCalcStatus = {0, 1, 0, 0};
     return lastCalcStatus;
@@ -440,9 +442,15 @@ void CBaseData::SilentCalc() {
   const RElem root = RIDOZ_GetRootElement(doc);
   const RElem input = RIDOZ_FindFirstChild(root, "input");
   if (input == 0) return;
+  // The pre-text computed on the way is written into the input: results that
+  // are current stay current with it, or the next look calls them stale.
+  const bool current = !IsCalculationNeeded();
   const RElem exports = FindOrAddChild(root, "exports");
   varDef.WriteExports(exports);
-  if (veskData.HasDocument()) veskData.WriteToDoc(FindOrAddChild(input, "Vesk"), exports);
+  if (veskData.HasDocument()) {
+    veskData.WriteToDoc(FindOrAddChild(input, "Vesk"), exports);
+    if (current) StoreInputFingerprint();
+  }
 }
 
 void CBaseData::WritePreTextRtf() {

@@ -300,6 +300,8 @@ bool IsSkippedDestination(std::string_view w) {
 
 std::vector<RtfToken> Tokens(std::string_view text) {
   std::vector<RtfToken> out;
+  // About one token in eight bytes of RTF: a long text is not copied again and again as it grows.
+  out.reserve(text.size() / 8 + 16);
   RtfLexer lex(text);
   for (RtfToken t = lex.Next(); t.kind != Kind::End; t = lex.Next()) out.push_back(t);
   return out;

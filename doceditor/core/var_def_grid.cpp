@@ -336,6 +336,10 @@ void CVarDefGrid::OnCellChanged(int row, int col, int) {
   if (busy_ || m_pData == nullptr || row < 1) return;
   const int n = EntryCount();
   if (row == GetRowCount() - 1 && row > n) {
+    // A text typed into the empty row before any type was chosen would be
+    // dropped at the next exchange: the row takes the type it is laid out as.
+    if (GetComboIndex(row, kColType) < 0 && col != kColType && !GetItemText(row, col).empty())
+      SetComboIndex(row, kColType, RowType(row));
     if (GetComboIndex(row, kColType) >= 0) {
       AddRow();
       Recalculate();

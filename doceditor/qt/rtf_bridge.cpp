@@ -11,6 +11,8 @@
 #include <QTextTable>
 #include <QVariantList>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "doceditor/core/text_search.h"
 
@@ -77,6 +79,43 @@ QTextCharFormat ToQt(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
   q.setProperty(kHighlightNumber, f.highlight);
   q.setProperty(kHidden, f.hidden);
   return q;
+}
+
+// The Qt formats made while one model is shown: a long text has few distinct
+// formats and many runs of each. Every showing of a model starts it afresh.
+struct ShownFormats {
+  struct Hash {
+    std::size_t operator()(const RtfCharFormat& f) const {
+      std::size_t h = 0;
+      for (const int v : {f.font, f.size, f.colour, f.highlight, f.underline, f.script,
+                          int(f.bold) | int(f.italic) << 1 | int(f.strike) << 2 | int(f.hidden) << 3})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+      return h;
+    }
+  };
+  const RtfDocument* model = nullptr;
+  int zoom = 0;
+  std::unordered_map<RtfCharFormat, QTextCharFormat, Hash> made;
+};
+
+ShownFormats& Shown() {
+  thread_local ShownFormats s;
+  return s;
+}
+
+void StartShowing(const RtfDocument& m, int zoom) {
+  ShownFormats& s = Shown();
+  s.made.clear();
+  s.model = &m;
+  s.zoom = zoom;
+}
+
+QTextCharFormat ShownFormat(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
+  ShownFormats& s = Shown();
+  if (s.model != &m || s.zoom != zoom) return ToQt(m, f, zoom);
+  auto found = s.made.find(f);
+  if (found == s.made.end()) found = s.made.emplace(f, ToQt(m, f, zoom)).first;
+  return found->second;
 }
 
 // What a format without a font or a size of its own is shown in: the document's default font.
@@ -260,7 +299,7 @@ void InsertItems(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, in
   for (std::size_t i = first; i < p.items.size(); ++i) {
     const RtfItem& it = p.items[i];
     if (it.kind == RtfItem::kText) {
-      c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ToQt(m, it.format, zoom));
+      c.insertText(ToQtText(it.text, IsSymbolFont(m, it.format.font)), ShownFormat(m, it.format, zoom));
     } else {
       QTextCharFormat o = c.charFormat();
       o.setObjectType(kOpaqueObjectType);
@@ -360,8 +399,9 @@ void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, i
   QTextBlockFormat bf = ToQt(p.format);
   if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
   c.setBlockFormat(bf);
-  c.setBlockCharFormat(ToQt(m, p.markFormat, zoom));
-  c.setCharFormat(ToQt(m, p.markFormat, zoom));
+  const QTextCharFormat mark = ShownFormat(m, p.markFormat, zoom);
+  c.setBlockCharFormat(mark);
+  c.setCharFormat(mark);
   InsertItems(m, p, c, zoom, MakeListItem(p, c));
 }
 
@@ -490,15 +530,36 @@ void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
   p.items.insert(p.items.begin(), groups.begin(), groups.end());
 }
 
-void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, int zoom, const Fallback& fb) {
-  p.format = FromQt(block.blockFormat());
-  p.markFormat = FromQt(m, block.charFormat(), zoom, fb);
+// The formats a reading of the document has met, by Qt's format index: a
+// long text has few distinct formats and many runs of each.
+struct ReadFormats {
+  Fallback fallback;
+  int zoom = 100;
+  std::unordered_map<int, RtfParaFormat> paras;
+  std::unordered_map<int, RtfCharFormat> chars;
+  std::unordered_set<int> objects;  // indexes of kept groups' and words' formats
+};
+
+const RtfCharFormat& CharOf(RtfDocument& m, ReadFormats& r, int index, const QTextCharFormat& q) {
+  auto found = r.chars.find(index);
+  if (found == r.chars.end()) found = r.chars.emplace(index, FromQt(m, q, r.zoom, r.fallback)).first;
+  return found->second;
+}
+
+void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, ReadFormats& r) {
+  const int paraIndex = block.blockFormatIndex();
+  auto para = r.paras.find(paraIndex);
+  if (para == r.paras.end()) para = r.paras.emplace(paraIndex, FromQt(block.blockFormat())).first;
+  p.format = para->second;
+  p.markFormat = CharOf(m, r, block.charFormatIndex(), block.charFormat());
   for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
     const QTextFragment frag = it.fragment();
     if (!frag.isValid()) continue;
-    const QTextCharFormat cf = frag.charFormat();
+    const int index = frag.charFormatIndex();
     const QString text = frag.text();
-    if (cf.objectType() == kOpaqueObjectType) {
+    if (r.objects.count(index) || (!r.chars.count(index) && frag.charFormat().objectType() == kOpaqueObjectType)) {
+      r.objects.insert(index);
+      const QTextCharFormat cf = frag.charFormat();
       for (qsizetype k = 0; k < text.size(); ++k) {
         RtfItem o;
         o.kind = RtfItem::kOpaque;
@@ -508,7 +569,7 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       continue;
     }
     RtfItem t;
-    t.format = FromQt(m, cf, zoom, fb);
+    t.format = CharOf(m, r, index, frag.charFormat());
     QString clean = text;
     clean.replace(QChar::ObjectReplacementCharacter, QString());
     t.text = FromQtText(clean, IsSymbolFont(m, t.format.font));
@@ -517,10 +578,11 @@ void BlockToParagraph(RtfDocument& m, const QTextBlock& block, RtfParagraph& p, 
       p.items.back().text += t.text;
     else
       p.items.push_back(std::move(t));
-  }  ListGroups(m, block, p);
+  }
+  ListGroups(m, block, p);
 }
 
-void TableToRows(RtfDocument& m, QTextTable* t, int zoom, const Fallback& fb) {
+void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
   const QTextTableFormat tf = t->format();
   const QVariantList defs = tf.property(kCellDefs).toList();
   const QVariantList rights = tf.property(kCellRights).toList();
@@ -551,7 +613,7 @@ void TableToRows(RtfDocument& m, QTextTable* t, int zoom, const Fallback& fb) {
         const QTextBlock blk = it.currentBlock();
         if (!blk.isValid()) continue;
         RtfParagraph p;
-        BlockToParagraph(m, blk, p, zoom, fb);
+        BlockToParagraph(m, blk, p, formats);
         p.ended = true;
         cell.paragraphs.push_back(std::move(p));
       }
@@ -693,10 +755,12 @@ void SetDefaultFont(const RtfDocument& model, QTextDocument& doc) {
   const QString family = IsSymbolFont(model, model.DefaultFont()) ? QString() : FontName(model, model.DefaultFont());
   if (!family.isEmpty()) f.setFamilies(QStringList{family});
   f.setPointSizeF(std::clamp(size, 2, 3276) / 2.0);
-  doc.setDefaultFont(f);
+  // A new default font lays the whole text out anew.
+  if (!(f == doc.defaultFont())) doc.setDefaultFont(f);
 }
 
 void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
+  StartShowing(model, zoom);
   doc.clear();
   SetDefaultFont(model, doc);
   QTextCursor c(&doc);
@@ -711,6 +775,7 @@ void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom) {
 }
 
 void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
+  StartShowing(model, zoom);
   // The first paragraph joins the one at the cursor; a row gets its own
   // blocks around it, marked so that they read back as nothing while empty.
   QTextBlockFormat joiner;
@@ -733,7 +798,7 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     std::size_t numbering = 0;
     if (i > 0) {
       c.setBlockFormat(ToQt(p.format));
-      c.setBlockCharFormat(ToQt(model, p.markFormat, zoom));
+      c.setBlockCharFormat(ShownFormat(model, p.markFormat, zoom));
       numbering = MakeListItem(p, c);
     } else if (std::size_t groups = 0; NumberingOf(p, groups) > 0) {
       // Joining a paragraph: numbered only at its start, the groups never shown as text.
@@ -747,19 +812,114 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
   c.endEditBlock();
 }
 
-void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {
-  m.blocks.clear();
-  const Fallback fb = FallbackOf(doc);
+namespace {
+
+// Where a block of the model stands in the document DocumentToModel read it from.
+struct BlockPlace {
+  QTextBlock paragraph;        // a paragraph of the root frame
+  QTextTable* table = nullptr;  // or a table's row
+  int row = 0;
+};
+
+std::vector<BlockPlace> PlacesOf(const QTextDocument& doc) {
+  std::vector<BlockPlace> places;
   for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
     if (QTextFrame* f = it.currentFrame()) {
-      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, zoom, fb);
+      if (auto* t = qobject_cast<QTextTable*>(f))
+        for (int r = 0; r < t->rows(); ++r) places.push_back(BlockPlace{QTextBlock(), t, r});
+      continue;
+    }
+    const QTextBlock blk = it.currentBlock();
+    if (!blk.isValid()) continue;
+    if (blk.blockFormat().boolProperty(kJoiner) && blk.text().isEmpty()) continue;
+    places.push_back(BlockPlace{blk, nullptr, 0});
+  }
+  return places;
+}
+
+bool Numbered(const RtfParagraph& p) {
+  std::size_t leading = 0;
+  return NumberingOf(p, leading) > 0;
+}
+
+// Whether `now` can take the place of `was` by rewriting its paragraphs or its cells' contents.
+bool SameShape(const RtfBlock& was, const RtfBlock& now, const BlockPlace& place, bool last) {
+  if (was.isRow != now.isRow || (place.table != nullptr) != was.isRow) return false;
+  if (!was.isRow) {
+    if (was == now) return true;
+    // The last paragraph's open end is a property of its block: kept alike.
+    return (!last || was.paragraph.ended == now.paragraph.ended) && !Numbered(was.paragraph) &&
+           !Numbered(now.paragraph) && !place.paragraph.textList();
+  }
+  const RtfRow& a = was.row;
+  const RtfRow& b = now.row;
+  if (a.def != b.def || a.tail != b.tail || !(a.endFormat == b.endFormat) || a.cells.size() != b.cells.size() ||
+      place.table->columns() != static_cast<int>(b.cells.size()))
+    return false;
+  for (std::size_t k = 0; k < a.cells.size(); ++k) {
+    if (a.cells[k].def != b.cells[k].def || a.cells[k].right != b.cells[k].right) return false;
+    for (const RtfParagraph& p : b.cells[k].paragraphs)
+      if (Numbered(p)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool UpdateDocument(const RtfDocument& was, const RtfDocument& now, QTextDocument& doc, int zoom) {
+  if (was.blocks.size() != now.blocks.size()) return false;
+  const std::vector<BlockPlace> places = PlacesOf(doc);
+  if (places.size() != was.blocks.size()) return false;
+  for (std::size_t i = 0; i < places.size(); ++i)
+    if (!SameShape(was.blocks[i], now.blocks[i], places[i], i + 1 == places.size())) return false;
+  SetDefaultFont(now, doc);
+  StartShowing(now, zoom);
+  QTextCursor c(&doc);
+  c.beginEditBlock();
+  for (std::size_t i = 0; i < places.size(); ++i) {
+    const RtfBlock& a = was.blocks[i];
+    const RtfBlock& b = now.blocks[i];
+    if (a == b) continue;
+    if (!b.isRow) {
+      const QTextBlock& blk = places[i].paragraph;
+      c.setPosition(blk.position());
+      c.setPosition(blk.position() + blk.length() - 1, QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+      SetParagraph(now, b.paragraph, c, zoom, i + 1 == now.blocks.size());
+      continue;
+    }
+    for (std::size_t k = 0; k < b.row.cells.size(); ++k) {
+      if (a.row.cells[k].paragraphs == b.row.cells[k].paragraphs) continue;
+      const QTextTableCell cell = places[i].table->cellAt(places[i].row, static_cast<int>(k));
+      c.setPosition(cell.firstPosition());
+      c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+      c.removeSelectedText();
+      const auto& paras = b.row.cells[k].paragraphs;
+      for (std::size_t n = 0; n < paras.size(); ++n) {
+        if (n > 0) c.insertBlock();
+        SetParagraph(now, paras[n], c, zoom, false);
+      }
+    }
+  }
+  c.endEditBlock();
+  return true;
+}
+
+void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {
+  m.blocks.clear();
+  ReadFormats r;
+  r.fallback = FallbackOf(doc);
+  r.zoom = zoom;
+  for (QTextFrame::iterator it = doc.rootFrame()->begin(); !it.atEnd(); ++it) {
+    if (QTextFrame* f = it.currentFrame()) {
+      if (auto* t = qobject_cast<QTextTable*>(f)) TableToRows(m, t, r);
       continue;
     }
     const QTextBlock blk = it.currentBlock();
     if (!blk.isValid()) continue;
     if (blk.blockFormat().boolProperty(kJoiner) && blk.text().isEmpty()) continue;
     RtfBlock b;
-    BlockToParagraph(m, blk, b.paragraph, zoom, fb);
+    BlockToParagraph(m, blk, b.paragraph, r);
     b.paragraph.ended = true;
     m.blocks.push_back(std::move(b));
   }

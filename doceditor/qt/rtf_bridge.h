@@ -57,6 +57,12 @@ void ModelToDocument(const RtfDocument& model, QTextDocument& doc, int zoom);
 void SetDefaultFont(const RtfDocument& model, QTextDocument& doc);
 // The model's blocks inserted at the cursor (a selection's stream-in).
 void InsertModel(const RtfDocument& model, QTextCursor& cursor, int zoom);
+// The document changed into `now` where it differs from `was`, the model
+// DocumentToModel reads from it: paragraphs and the contents of table cells
+// written anew, nothing else touched. False, with the document unchanged,
+// when the two differ in more than that (blocks added or removed, a row's
+// cells, numbering): then the whole document is to be built anew.
+bool UpdateDocument(const RtfDocument& was, const RtfDocument& now, QTextDocument& doc, int zoom);
 // The document as blocks of `model`, whose header tables give and receive
 // the numbers of fonts and colours.
 void DocumentToModel(const QTextDocument& doc, RtfDocument& model, int zoom);

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "platform/loc/loc.h"
 
@@ -110,6 +111,18 @@ void CVeskDlgFormula::TransferFormulas(bool save) {
     grid_->setItem(r, kInput, inp);
   }
   filling_ = false;
+  // Every heading whole; the short columns (name, result, unit, the marks)
+  // as wide as their values too. The texts keep their share and show the
+  // rest of a long text in the cell's tip.
+  for (int c = 0; c < kColumns; ++c) {
+    const int share = grid_->columnWidth(c);
+    int need = grid_->horizontalHeader()->sectionSizeHint(c);
+    if (c != kDesc && c != kExpression) {
+      grid_->resizeColumnToContents(c);
+      need = std::max(need, grid_->columnWidth(c));
+    }
+    grid_->setColumnWidth(c, std::max(share, need));
+  }
   grid_->viewport()->update();
 }
 

@@ -75,17 +75,7 @@ CVeskSubDlg::InputValuesDialog& CVeskSubDlg::InputValuesDialogSeam() {
 void CVeskSubDlg::ExchangeData(bool save) {
   if (doc_ == nullptr) return;
   if (save) {
-    UpdateData(true);
-    int start = 0, end = 0;
-    edit_->GetSelection(start, end);
-    edit_->SetSelection(0, -1);
-    int allStart = 0, allEnd = 0;
-    edit_->GetSelection(allStart, allEnd);
-    // The control does not count the final paragraph mark that the rule counts.
-    doc_->isEmpty = dc::IsEmptyText(allStart, allEnd + 1);
-    edit_->SetSelection(start, end);
-    edit_->StreamOutRtf(doc_->rtf, false);
-    if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
+    StoreText(true);
     return;
   }
   edit_->StreamInRtf(doc_->rtf, false);
@@ -107,6 +97,16 @@ void CVeskSubDlg::ExchangeData(bool save) {
   edit_->verticalScrollBar()->setValue(0);
   edit_->viewport()->update();
   UpdateData(false);
+}
+
+void CVeskSubDlg::StoreText(bool streamOut) {
+  UpdateData(true);
+  // The whole text's extent as selecting all gives it, read without moving
+  // the caret: a caret set at the end lays the whole text out. The control
+  // does not count the final paragraph mark that the rule counts.
+  doc_->isEmpty = dc::IsEmptyText(0, edit_->document()->characterCount());
+  if (streamOut) edit_->StreamOutRtf(doc_->rtf, false);
+  if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
 }
 
 void CVeskSubDlg::Calculate(int mode) {
@@ -139,14 +139,22 @@ void CVeskSubDlg::Calculate(int mode) {
     return;
   }
   // A text the calculation left as it is stays on show (its markers resolved
-  // again); building a long text anew costs more than the calculation.
-  if (doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf) == shown) edit_->OnAfterStreamIn();
-  else edit_->StreamInRtf(doc_->rtf, false);
+  // again); building a long text anew costs more than the calculation. When
+  // no marker was resolved either, the stored text is what is on show.
+  bool stored = false;
+  if (doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf) == shown) {
+    const int length = edit_->document()->characterCount();
+    edit_->OnAfterStreamIn();
+    // Every marker resolved changes the text's length.
+    stored = edit_->document()->characterCount() == length;
+  } else {
+    edit_->StreamInChanged(doc_->rtf);
+  }
   progress.StepIt();
   progress.Destroy();
   edit_->setFocus();
   edit_->SetSelection(start, end);
-  ExchangeData(true);
+  StoreText(!stored);
   TakeOverRecords(edit_->Commands());
   edit_->viewport()->update();
 }

@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -61,7 +62,7 @@ void CVeskMatGrid::InitGrid() {
 
 void CVeskMatGrid::AdjustColumnWidths() {
   CZEPGridCtrl::AdjustColumnWidths();
-  gridfit::FitColumnsToText(*this, GetRowCount());
+  leastWidth_ = gridfit::FitColumnsToText(*this, GetRowCount());
 }
 
 void CVeskMatGrid::InitRow(int row) {
@@ -153,6 +154,7 @@ CVeskMatDlg::~CVeskMatDlg() {
 int CVeskMatDlg::ExchangeData(bool save) {
   if (!save) {
     grid_.UpdateGrid(false);
+    FitTable();
     return 1;
   }
   grid_.EndEditing();
@@ -163,6 +165,15 @@ int CVeskMatDlg::ExchangeData(bool save) {
     settings_->SetPathTicks(settings_->lastPath, ticks);
   }
   return 1;
+}
+
+void CVeskMatDlg::FitTable() {
+  if (view_ == nullptr || grid_.LeastWidth() <= 0) return;
+  const int need = grid_.LeastWidth() + 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width();
+  if (need <= view_->minimumWidth()) return;
+  view_->setMinimumWidth(need);
+  const QSize least = minimumSizeHint();
+  if (width() < least.width()) resize(least.width(), height());
 }
 
 void CVeskMatDlg::accept() {
@@ -271,6 +282,7 @@ void CVeskMatDlg::ShowItem(QTreeWidgetItem* item) {
   for (std::size_t i = 0; i < items.size(); ++i) items[i].active = ticks[i] ? 1 : 0;
   grid_.items = std::move(items);
   grid_.UpdateGrid(false);
+  FitTable();
 }
 
 std::string CVeskMatDlg::DisplayText(const std::string& rtf) {

@@ -37,8 +37,13 @@ class CVeskMatGrid : public CZEPGridCtrl {
   void AdjustColumnWidths() override;
   // true: the ticks into the items; false: one row per item.
   void UpdateGrid(bool save);
+  // The width all columns need together (after the last fit).
+  int LeastWidth() const { return leastWidth_; }
 
   std::vector<CImportItem> items;
+
+ private:
+  int leastWidth_ = 0;
 };
 
 class CVeskMatDlg : public grum::ui::DialogBase {
@@ -75,6 +80,9 @@ class CVeskMatDlg : public grum::ui::DialogBase {
  private:
   void FillTree();
   void ShowItem(QTreeWidgetItem* item);
+  // The table's side as wide as all its columns need, the dialog wider when
+  // it has to be: every column shows whole.
+  void FitTable();
 
   QTreeWidget* tree_ = nullptr;
   CVeskMatGrid grid_;  // before its view: the view goes first

@@ -187,6 +187,8 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The page's state and, when `streamOut`, the control's text into the document.
+  void StoreText(bool streamOut);
   void BuildToolBars();
   void BuildCommands();
   void BuildAccelerators();

@@ -109,14 +109,42 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
       QTextCursor c(document());
       c.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     } else {
+      // The header kept without a copy of the blocks.
+      std::vector<RtfBlock> blocks;
+      blocks.swap(m.blocks);
       base_ = m;
-      base_.blocks.clear();
+      m.blocks.swap(blocks);
       ShowModel(m);
     }
   }
   OnAfterStreamIn();
   // A loaded text is where undo stops: it never undoes the text away.
   if (!selection) document()->clearUndoRedoStacks();
+}
+
+void VeskTextEdit::StreamInChanged(const CRtfBufferList& list) {
+  if (list.GetCount() == 1) {
+    std::string text(list.GetBuffer(0), list.GetBufferSize(0));
+    while (!text.empty() && text.back() == '\0') text.pop_back();
+    RtfDocument now;
+    if (now.Read(text) && now.Header() == base_.Header()) {
+      RtfDocument was = base_;
+      DocumentToModel(*document(), was, 100);
+      QTextDocument* doc = document();
+      // The shown text keeps its layout where nothing changed; like a loaded text it has no undo history.
+      doc->setUndoRedoEnabled(false);
+      const bool updated = was.Header() == base_.Header() && UpdateDocument(was, now, *doc, 100);
+      doc->setUndoRedoEnabled(true);
+      if (updated) {
+        base_.trailer = now.trailer;
+        doc->setModified(false);
+        OnAfterStreamIn();
+        doc->clearUndoRedoStacks();
+        return;
+      }
+    }
+  }
+  StreamInRtf(list, false);
 }
 
 void VeskTextEdit::ShowModel(const RtfDocument& m) {
@@ -797,16 +825,43 @@ void VeskTextEdit::SumSelection() {
 
 void VeskTextEdit::OnAfterStreamIn() {
   QTextDocument* doc = document();
+  // A long text is searched once for every marker; a marker not in it costs no search of its own.
+  QString text = doc->toPlainText();
+  const bool symbols = text.contains(QLatin1String("$SYMBOL_D$")), colours = text.contains(QLatin1String("$FC2$")),
+             right = text.contains(QLatin1String("$R$"));
+  if (symbols || colours || right) ResolveMarkers(symbols, colours, right);
+  if (symbols || colours || right) text = doc->toPlainText();
+  // The commands "$C_name(\"a\", \"b\")" as "name|a|b".
+  commands_.clear();
+  for (qsizetype at = text.indexOf("$C_"); at >= 0; at = text.indexOf("$C_", at + 3)) {
+    const qsizetype open = text.indexOf('(', at);
+    if (open < 0 || open - at - 3 >= 32) continue;
+    std::string cmd = text.mid(at + 3, open - at - 3).toStdString();
+    const qsizetype close = text.indexOf(')', open);
+    const QString args = text.mid(open + 1, close < 0 ? -1 : close - open - 1);
+    for (qsizetype q = args.indexOf('"'); q >= 0;) {
+      const qsizetype q2 = args.indexOf('"', q + 1);
+      if (q2 < 0) break;
+      cmd += "|" + args.mid(q + 1, q2 - q - 1).toStdString();
+      q = args.indexOf('"', q2 + 1);
+    }
+    commands_.push_back(std::move(cmd));
+  }
+}
+
+void VeskTextEdit::ResolveMarkers(bool symbols, bool colours, bool right) {
+  QTextDocument* doc = document();
   QTextCursor c(doc);
   c.beginEditBlock();
   // "$SYMBOL_D$": the diameter sign of the Symbol font.
-  for (QTextCursor f = doc->find("$SYMBOL_D$"); !f.isNull(); f = doc->find("$SYMBOL_D$", f)) {
+  for (QTextCursor f = symbols ? doc->find("$SYMBOL_D$") : QTextCursor(); !f.isNull();
+       f = doc->find("$SYMBOL_D$", f)) {
     QTextCharFormat cf = f.charFormat();
     cf.merge(FaceFormat(doc, "Symbol"));
     f.insertText(QString(QChar(0x2205)), cf);
   }
   // "$FC2$" … "$FC0$": formula colour.
-  for (QTextCursor f = doc->find("$FC2$"); !f.isNull(); f = doc->find("$FC2$", f)) {
+  for (QTextCursor f = colours ? doc->find("$FC2$") : QTextCursor(); !f.isNull(); f = doc->find("$FC2$", f)) {
     const int start = f.selectionStart();
     f.removeSelectedText();
     QTextCursor end = doc->find("$FC0$", start);
@@ -824,30 +879,13 @@ void VeskTextEdit::OnAfterStreamIn() {
     range.mergeCharFormat(cf);
   }
   // "$R$": removed, its paragraph right-aligned.
-  for (QTextCursor f = doc->find("$R$"); !f.isNull(); f = doc->find("$R$", f)) {
+  for (QTextCursor f = right ? doc->find("$R$") : QTextCursor(); !f.isNull(); f = doc->find("$R$", f)) {
     QTextBlockFormat b;
     b.setAlignment(Qt::AlignRight);
     f.mergeBlockFormat(b);
     f.removeSelectedText();
   }
   c.endEditBlock();
-  // The commands "$C_name(\"a\", \"b\")" as "name|a|b".
-  commands_.clear();
-  const QString text = doc->toPlainText();
-  for (qsizetype at = text.indexOf("$C_"); at >= 0; at = text.indexOf("$C_", at + 3)) {
-    const qsizetype open = text.indexOf('(', at);
-    if (open < 0 || open - at - 3 >= 32) continue;
-    std::string cmd = text.mid(at + 3, open - at - 3).toStdString();
-    const qsizetype close = text.indexOf(')', open);
-    const QString args = text.mid(open + 1, close < 0 ? -1 : close - open - 1);
-    for (qsizetype q = args.indexOf('"'); q >= 0;) {
-      const qsizetype q2 = args.indexOf('"', q + 1);
-      if (q2 < 0) break;
-      cmd += "|" + args.mid(q + 1, q2 - q - 1).toStdString();
-      q = args.indexOf('"', q2 + 1);
-    }
-    commands_.push_back(std::move(cmd));
-  }
 }
 
 // ---- find and replace ----------------------------------------------------------------------

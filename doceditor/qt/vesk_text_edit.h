@@ -45,6 +45,10 @@ class VeskTextEdit : public QTextEdit {
   // The list's document replaces the whole text or the selection; a list of
   // no or several buffers loads the template instead. Then OnAfterStreamIn.
   void StreamInRtf(const CRtfBufferList& list, bool selection);
+  // The list's document replaces the whole text, as StreamInRtf does; when
+  // it differs from the shown text only in the contents of paragraphs and
+  // table cells (as a calculation's results do), only those are written anew.
+  void StreamInChanged(const CRtfBufferList& list);
   // RTF held in memory (a resource of the program, or one made here such as
   // a pasted picture) streamed in for the whole text or the selection;
   // returns the bytes read.
@@ -178,6 +182,8 @@ class VeskTextEdit : public QTextEdit {
   void ShowModel(const RtfDocument& m);
   // The layout's device for the zoom.
   void ApplyZoomDevice();
+  // The text markers "$SYMBOL_D$", "$FC2$" … "$FC0$" and "$R$" found in the text, resolved.
+  void ResolveMarkers(bool symbols, bool colours, bool right);
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   void Refocus();

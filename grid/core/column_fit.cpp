@@ -6,24 +6,44 @@
 
 namespace gridfit {
 
+namespace {
+// The width one cell needs for what it shows; 0 for an empty cell.
+int NeededCellWidth(CZEPGridCtrl& grid, int row, int col) {
+  CGridCellBase* cell = grid.GetCell(row, col);
+  // What the cell shows; an empty cell needs nothing.
+  const std::string shown = grid.GetItemText(row, col);
+  if (cell == nullptr || shown.empty()) return 0;
+  // The extent holds two margins each side; the cell draws the text
+  // inside one margin each side and its grid lines.
+  int width = int(cell->GetTextExtent(shown).cx) - 2 * int(cell->GetMargin()) + 2;
+  // A list's arrow, a check box or a button's frame beside the text.
+  const std::string own = cell->GetText();
+  if (!own.empty()) width += std::max(0, int(cell->GetCellExtent().cx - cell->GetTextExtent(own).cx));
+  return width;
+}
+}  // namespace
+
 int NeededColumnWidth(CZEPGridCtrl& grid, int col, int rows) {
   if (grid.GetTextMetrics() == nullptr || col < 0 || col >= grid.GetColumnCount()) return 0;
   int need = 0;
   const int last = std::min(grid.GetRowCount(), rows + 1);
-  for (int r = 0; r < last; ++r) {
-    CGridCellBase* cell = grid.GetCell(r, col);
-    // What the cell shows; an empty cell needs nothing.
-    const std::string shown = grid.GetItemText(r, col);
-    if (cell == nullptr || shown.empty()) continue;
-    // The extent holds two margins each side; the cell draws the text
-    // inside one margin each side and its grid lines.
-    int width = int(cell->GetTextExtent(shown).cx) - 2 * int(cell->GetMargin()) + 2;
-    // A list's arrow, a check box or a button's frame beside the text.
-    const std::string own = cell->GetText();
-    if (!own.empty()) width += std::max(0, int(cell->GetCellExtent().cx - cell->GetTextExtent(own).cx));
-    need = std::max(need, width);
-  }
+  for (int r = 0; r < last; ++r) need = std::max(need, NeededCellWidth(grid, r, col));
   return need;
+}
+
+bool WidenColumnsForRow(CZEPGridCtrl& grid, int row) {
+  if (grid.GetTextMetrics() == nullptr || row < 0 || row >= grid.GetRowCount()) return false;
+  bool grew = false;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) {
+    if (!grid.IsColumnVisible(c)) continue;
+    const int need = NeededCellWidth(grid, row, c);
+    if (need > grid.GetColumnMinWidth(c)) {
+      grid.SetColumnMinWidth(c, need);
+      grew = true;
+    }
+  }
+  if (grew) grid.CZEPGridCtrl::AdjustColumnWidths();
+  return grew;
 }
 
 int FitColumnsToText(CZEPGridCtrl& grid, int rows, const std::vector<ColumnGroupTitle>& groups) {

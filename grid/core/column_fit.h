@@ -29,4 +29,10 @@ int NeededColumnWidth(CZEPGridCtrl& grid, int col, int rows);
 // together. A grid without text metrics (no window) is left as it is (0).
 int FitColumnsToText(CZEPGridCtrl& grid, int rows = 60, const std::vector<ColumnGroupTitle>& groups = {});
 
+// A row filled anew (a load whose type changed shows other values and
+// units): each visible column whose cell in `row` needs more than the
+// column's least width gets that as its least width, and the columns are
+// laid out again when one grew. Answers whether one did.
+bool WidenColumnsForRow(CZEPGridCtrl& grid, int row);
+
 }  // namespace gridfit

@@ -252,8 +252,11 @@ bool CGridCell::Edit(int row, int col, CRect rect, CPoint, UINT, UINT firstChar)
     SetEditWnd(grid_->OpenInPlaceEdit(row, col, rect, align, text_, firstChar));
     if (!GetEditWnd()) SetEditing(false);
   } else if (GetEditWnd() && grid_) {
-    // A further character goes to the open editor as if typed there.
-    if (!grid_->EditorChar(firstChar) && grid_->GetEditorHost()) {
+    // A further character goes to the open editor as if typed there; a
+    // key that only opens editors (F2, a click: VK_LBUTTON) types nothing.
+    const bool typed = firstChar >= 32 || firstChar == VK_BACK || firstChar == VK_TAB || firstChar == VK_RETURN ||
+                       firstChar == VK_ESCAPE;
+    if (typed && !grid_->EditorChar(firstChar) && grid_->GetEditorHost()) {
       grid_->GetEditorHost()->TypeChar(firstChar);
       grid_->EditorTextChanged();
     }

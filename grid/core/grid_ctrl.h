@@ -17,6 +17,7 @@
 #include "grid/core/grid_cell.h"
 #include "grid/core/grid_services.h"
 #include "grid/core/inplace_edit.h"
+#include "platform/msg/msg.h"
 #include "services/misc/misc.h"
 #include "grid/core/title_tip.h"
 
@@ -335,6 +336,8 @@ class CGridCtrl {
   // ---- title tip ----
   CTitleTip& TitleTip() { return titleTip_; }
   virtual std::string GetTitleTipText(int, int) { return ""; }
+  // What the mouse resting over a cell explains about it; empty: nothing.
+  virtual std::string GetCellToolTip(int, int) { return ""; }
 
   // ---- hooks for cells and module grids ----
   virtual void OnCheckChanged(int, int) {}
@@ -362,6 +365,16 @@ class CGridCtrl {
   virtual void OnPasteEnded() {}
   // A pasted line is one edit: a grid may check a row once its line is in.
   virtual void OnPasteLineEnded(int /*row*/) {}
+
+  // ---- where a cell is, for messages collected about many cells ----
+  // The page the grid stands on and the table's name.
+  void SetPlaceNames(std::string page, std::string table) {
+    placePage_ = std::move(page);
+    placeTable_ = std::move(table);
+  }
+  // The page, the table, the row counted from 1 below the headings (0 for a
+  // heading row) and the column's heading (the lowest heading row's text).
+  grum::msg::Place PlaceOf(int row, int col) const;
 
  protected:
   int mouseMode_ = 0;
@@ -456,6 +469,8 @@ class CGridCtrl {
   int sizingIndex_ = -1;
   int pasteDepth_ = 0;
   std::optional<std::string> refusedRow_;  // the limit's message, during a paste
+  std::string placePage_;
+  std::string placeTable_;
 
   std::unique_ptr<CInPlaceEditor> editor_;
   std::vector<std::unique_ptr<CInPlaceEditor>> closedEditors_;

@@ -320,7 +320,8 @@ void CGridCtrl::OnKeyDown(UINT key, KeyMods mods) {
       break;
     }
     case VK_F2:
-      OnEditCell(focusCell_.row, focusCell_.col, {-1, -1}, VK_LBUTTON);
+      // Over an open editor F2 has nothing left to open.
+      if (!editor_ || editor_->IsClosed()) OnEditCell(focusCell_.row, focusCell_.col, {-1, -1}, VK_LBUTTON);
       break;
     default:
       return;

@@ -105,6 +105,8 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
   if (!grid.IsValid(target) || !grid.IsCellEditable(target.row, target.col)) return false;
   CCellRange range{target.row, target.col, -1, -1};
   int line = 0;
+  // What the cells refuse is said once, as one list with each cell's place.
+  grum::msg::CollectMessages collect("Meldungen beim Einfügen");
   struct Scope {
     CGridCtrl& grid;
     ~Scope() { grid.EndPaste(); }
@@ -119,6 +121,7 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
       int col = target.col + j;
       while (col < grid.GetColumnCount() && grid.GetColumnWidth(col) == 0) ++col, ++j;
       if (grid.IsValid(row, col)) {
+        const grum::msg::ScopedPlace place(grid.PlaceOf(row, col));
         CommitText(grid, row, col, TrimWhite(cellText));
         grid.SetItemState(row, col, grid.GetItemState(row, col) & ~DWORD(GVIS_SELECTED));
         range.maxRow = std::max(range.maxRow, row);
@@ -126,7 +129,10 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
       }
       ++j;
     }
-    if (!cells.empty() && row < grid.GetRowCount()) grid.OnPasteLineEnded(row);
+    if (!cells.empty() && row < grid.GetRowCount()) {
+      const grum::msg::ScopedPlace place(grid.PlaceOf(row, -1));
+      grid.OnPasteLineEnded(row);
+    }
     ++line;
   }
   if (selectPasted && range.maxRow >= 0)
@@ -140,6 +146,21 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
 }
 
 }  // namespace gridtransfer
+
+grum::msg::Place CGridCtrl::PlaceOf(int row, int col) const {
+  grum::msg::Place p;
+  p.page = placePage_;
+  p.table = placeTable_;
+  if (row >= GetFixedRowCount()) p.row = row - GetFixedRowCount() + 1;
+  if (col >= 0 && col < GetColumnCount())
+    for (int r = GetFixedRowCount() - 1; r >= 0 && p.column.empty(); --r) {
+      std::string heading = GetItemText(r, col);
+      for (char& c : heading)
+        if (c == '\n' || c == '\r') c = ' ';
+      p.column = gridtransfer::TrimWhite(heading);
+    }
+  return p;
+}
 
 void CGridCtrl::RefuseRow(const std::string& message) {
   if (pasteDepth_ == 0) {

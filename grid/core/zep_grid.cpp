@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "docbase/base/input_check.h"
 #include "docbase/formula/evaluator.h"
 #include "grid/core/rich_cell.h"
 #include "grid/core/special_cells.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr COLORREF kEnabledBk = 0xFFFFFF, kDisabledBk = 0xE0E0E0, kDisabledFg = 0x808080;
 constexpr COLORREF kHighlightBk = 0xFFC080, kHighlightReadOnlyBk = 0xC8A078;
+// A formula that gives no number it could be trusted with (0x00BBGGRR).
+constexpr COLORREF kProblemFg = 0x0000C0, kProblemBk = 0xD8D8FF;
 constexpr UINT kCentred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
 
 const char* ClassOfKind(int type) {
@@ -95,6 +98,23 @@ void Refuse(std::string_view text, const char* what) {
   MessageBox("\"" + std::string(text) + "\" ist " + what + ".", "Eingabe", MB_OK | MB_ICONEXCLAMATION);
 }
 
+// The unit after a number ("64596.3 [kN/m³]": "[kN/m³]"); empty when the
+// text is not a number followed by something that reads as a unit.
+std::string_view TrailingUnit(std::string_view text);
+
+// A number with a unit this cell does not show is refused, never taken as
+// a number of the cell's own unit: the reason names both.
+bool RefuseForeignUnit(std::string_view text, std::string_view cellUnit) {
+  const std::string_view unit = TrailingUnit(text);
+  if (unit.empty() || unit == cellUnit) return false;
+  MessageBox("\"" + std::string(Trim(text)) + "\" wird nicht übernommen: die Einheit " + std::string(unit) +
+                 " passt nicht zu dieser Zelle (" + (cellUnit.empty() ? std::string("ohne Einheit") : std::string(cellUnit)) +
+                 "). Erwartet wird eine Zahl" + (cellUnit.empty() ? std::string() : " in " + std::string(cellUnit)) +
+                 " oder eine Formel.",
+             "Eingabe", MB_OK | MB_ICONEXCLAMATION);
+  return true;
+}
+
 }  // namespace
 
 bool ParseCompleteDouble(std::string_view text, double* out) {
@@ -114,6 +134,24 @@ bool ParseCompleteDouble(std::string_view text, double* out) {
 }
 
 namespace {
+std::string_view TrailingUnit(std::string_view text) {
+  const std::string_view t = Trim(text);
+  std::size_t end = 0;
+  while (end < t.size() && (std::isdigit(static_cast<unsigned char>(t[end])) || t[end] == '.' || t[end] == ',' ||
+                            t[end] == '+' || t[end] == '-' || ((t[end] == 'e' || t[end] == 'E') && end > 0)))
+    ++end;
+  // "5e" or "1e3m": an exponent letter that starts the unit belongs to it.
+  while (end > 0 && (t[end - 1] == 'e' || t[end - 1] == 'E')) --end;
+  double v = 0.0;
+  if (end == 0 || !ParseCompleteDouble(t.substr(0, end), &v)) return {};
+  const std::string_view unit = Trim(t.substr(end));
+  if (unit.empty()) return {};
+  const unsigned char first = static_cast<unsigned char>(unit[0]);
+  // Letters, a bracket or a sign beyond ASCII (µ, °) start a unit; operators do not.
+  if (!(std::isalpha(first) || first == '[' || first >= 0x80)) return {};
+  return unit;
+}
+
 std::string_view WithoutUnit(std::string_view text, std::string_view unit) {
   const std::string_view t = Trim(text);
   if (unit.empty() || t.size() <= unit.size() || t.substr(t.size() - unit.size()) != unit) return text;
@@ -824,7 +862,31 @@ CDouble CZEPGridCtrl::SetCDouble(int row, int col, const CDouble& value) {
   const std::string text = FormatDouble(FormatOf(*info), value.GetValue());
   UnderlineCell(row, col, value.IsFormula());
   SetItemText(row, col, text);
+  MarkFormulaProblem(row, col, value);
   return prev;
+}
+
+void CZEPGridCtrl::MarkFormulaProblem(int row, int col, const CDouble& value) {
+  const std::string problem = value.IsFormula() ? grum::docbase::FormulaProblem(value) : std::string();
+  const bool marked = GetItemFgColour(row, col) == kProblemFg;
+  if (!problem.empty()) {
+    // The formula itself, not the 0 an undefined name would give.
+    SetItemText(row, col, value.GetText());
+    SetItemFgColour(row, col, kProblemFg);
+    SetItemBkColour(row, col, kProblemBk);
+  } else if (marked) {
+    ApplyLook(row, col, IsCellEnabled(row, col));
+  }
+}
+
+std::string CZEPGridCtrl::GetCellToolTip(int row, int col) {
+  const CellRecord* info = RecordAt(row, col);
+  if (!info || info->type != typeCDouble || info->value != kRecFullValue) return {};
+  const CDouble value = RecordValue(*info);
+  if (!value.IsFormula()) return {};
+  const std::string problem = grum::docbase::FormulaProblem(value);
+  if (problem.empty()) return {};
+  return "Formel \"" + value.GetText() + "\" nicht auswertbar: " + problem;
 }
 
 int CZEPGridCtrl::GetIntIfEnabled(int row, int col, int& value, bool onlyIfEnabled) {
@@ -951,7 +1013,8 @@ void CZEPGridCtrl::SetCellReadOnly(int row, int col, bool readOnly) {
     SetItemFgColour(row, col, readOnly ? kDisabledFg : 0x000000);
     SetItemState(row, col, GVIS_READONLY);
   } else {
-    SetItemBkColour(row, col, readOnly ? kDisabledBk : kEnabledBk);
+    const bool marked = GetItemFgColour(row, col) == kProblemFg;
+    SetItemBkColour(row, col, readOnly ? kDisabledBk : marked ? kProblemBk : kEnabledBk);
     SetItemState(row, col, readOnly ? DWORD(GVIS_READONLY) : DWORD(0));
   }
 }
@@ -1082,6 +1145,8 @@ void CZEPGridCtrl::HighlightRow(int row) {
       if (!cell || dynamic_cast<CGridCellButton*>(cell)) continue;
       if (dynamic_cast<CGridCellCheck*>(cell))
         SetItemBkColour(m_nHighlightRow, c, kDisabledBk);
+      else if (cell->GetTextClr() == kProblemFg)  // a marked formula stays marked
+        SetItemBkColour(m_nHighlightRow, c, kProblemBk);
       else
         SetItemBkColour(m_nHighlightRow, c, (cell->GetState() & GVIS_READONLY) ? kDisabledBk : kEnabledBk);
     }
@@ -1158,7 +1223,7 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
       if (empty) return out.clear(), true;
       double v = 0.0;
       if (!ParseCompleteDouble(text, &v)) {
-        Refuse(text, "keine gültige Zahl");
+        if (!RefuseForeignUnit(text, FormatUnit(FormatOf(*info).print))) Refuse(text, "keine gültige Zahl");
         return false;
       }
       out = FormatDouble(FormatOf(*info), v);
@@ -1183,14 +1248,12 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         CZEPParser* parser = trial.m_pParser ? trial.m_pParser : &theParser();
         const bool formula = trial.IsFormula();
         if (!formula || !parser->Evaluate(trial.GetText(), &result) || !std::isfinite(result)) {
-          // The evaluator's own reason, when it gave one. Evaluate starts the
-          // list afresh, so what it holds after a try is this text's.
-          std::string reason;
-          for (std::size_t i = formula ? parser->m_aWarnings.size() : 0; i > 0; --i)
-            if (parser->m_aWarnings[i - 1].nKind & grum::formula::kWarnError) {
-              reason = parser->m_aWarnings[i - 1].strText;
-              break;
-            }
+          // The evaluator's own German reason, also for a text that starts
+          // with a number ("5+"), which SetText keeps as that number.
+          CDouble asFormula(std::string(Trim(text)).c_str());
+          asFormula.m_pParser = parser;
+          if (RefuseForeignUnit(text, FormatUnit(FormatOf(*info).print))) return false;
+          const std::string reason = grum::docbase::FormulaProblem(asFormula);
           MessageBox("\"" + std::string(text) + "\" ist weder eine Zahl noch eine auswertbare Formel." +
                          (reason.empty() ? std::string() : "\n" + reason),
                      "Eingabe", MB_OK | MB_ICONEXCLAMATION);
@@ -1224,6 +1287,7 @@ bool CZEPGridCtrl::CommitCellText(int row, int col, std::string_view text) {
       if (CellRecord* info = RecordAt(row, col); info && valueChanged && info->type == typeCDouble) {
         StoreRecordValue(*info, newValue);
         UnderlineCell(row, col, newValue.IsFormula());
+        MarkFormulaProblem(row, col, newValue);
         SetModified(true, row, col);
       }
       OnCellChanged(row, col, GetPreDefCellType(row, col));

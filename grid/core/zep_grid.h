@@ -157,6 +157,9 @@ class CZEPGridCtrl : public CGridCtrl {
   void SetColumnWeight(int col, int weight);
   // The least width of a column in pixels (0: none), kept on every layout.
   void SetColumnMinWidth(int col, int width);
+  int GetColumnMinWidth(int col) const {
+    return col >= 0 && col < int(m_colMinWidths.size()) ? m_colMinWidths[std::size_t(col)] : 0;
+  }
   void ShowColumn(int col, bool show, bool adjust);
   bool IsColumnVisible(int col) const;
   void ShowRow(int row, bool show);
@@ -261,6 +264,9 @@ class CZEPGridCtrl : public CGridCtrl {
   std::string EditText(int row, int col) const;
   // Clears the selected cells, or the focus cell when nothing is selected.
   void CutSelectedText() override;
+  // Why a formula cell gives no number to trust (an undefined name, a
+  // refusal of the evaluator), in German; empty for every other cell.
+  std::string GetCellToolTip(int row, int col) override;
 
   // ---- context menu ----
   void AddMenuItem(const char* text, UINT id, UINT flags);
@@ -335,6 +341,9 @@ class CZEPGridCtrl : public CGridCtrl {
   void ApplyLook(int row, int col, bool enabled);
   bool IsEditableForSearch(int row, int col) const;
   void UnderlineCell(int row, int col, bool on);
+  // A formula whose evaluation warns shows as its text, marked; the mark
+  // goes when the value is sound again.
+  void MarkFormulaProblem(int row, int col, const CDouble& value);
 
   // Records by row, each row's array as wide as the grid (empty: none).
   std::vector<std::vector<CellRecord>> records_;

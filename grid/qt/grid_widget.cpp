@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <map>
@@ -347,6 +348,22 @@ bool GridWidget::event(QEvent* e) {
     return true;
   }
   return QAbstractScrollArea::event(e);
+}
+
+bool GridWidget::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::ToolTip) {
+    auto* help = static_cast<QHelpEvent*>(e);
+    const CCellID cell = grid_->GetCellFromPt({help->pos().x(), help->pos().y()}, false);
+    const std::string tip = grid_->IsValid(cell) ? grid_->GetCellToolTip(cell.row, cell.col) : std::string();
+    if (tip.empty()) {
+      QToolTip::hideText();
+      e->ignore();
+    } else {
+      QToolTip::showText(help->globalPos(), QString::fromStdString(tip), viewport());
+    }
+    return true;
+  }
+  return QAbstractScrollArea::viewportEvent(e);
 }
 
 void GridWidget::keyPressEvent(QKeyEvent* e) {

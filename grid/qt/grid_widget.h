@@ -48,6 +48,8 @@ class GridWidget : public QAbstractScrollArea {
 
  protected:
   bool event(QEvent* e) override;
+  // A tooltip over a cell says what the grid explains about it.
+  bool viewportEvent(QEvent* e) override;
   void paintEvent(QPaintEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;

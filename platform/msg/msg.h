@@ -42,6 +42,26 @@ struct Message {
   unsigned type = MB_OK;  // buttons | icon | default button
 };
 
+// Where the input a message is about lies: the page, the table on it, the
+// row (counted from 1 as the person counts them, 0 none) and the column's
+// heading. Empty parts are unknown.
+struct Place {
+  std::string page;
+  std::string table;
+  int row = 0;
+  std::string column;
+  bool Empty() const { return page.empty() && table.empty() && row <= 0 && column.empty(); }
+};
+
+// A message of a list, with the place it was given at.
+struct Listed {
+  Message message;
+  Place place;
+};
+
+// "Seite …, Tabelle …, Zeile …, Spalte …" of the known parts ("" when none).
+std::string DescribePlace(const Place& place);
+
 // The buttons a type offers, in order, and the one that is the default.
 std::vector<int> ButtonsOf(unsigned type);
 int DefaultAnswer(unsigned type);
@@ -50,12 +70,17 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual int Show(const Message& m) = 0;
+  // Several messages that only inform, shown together (one window with a
+  // list, one line each with its place). By default one after the other.
+  virtual void ShowList(const std::string& title, const std::vector<Listed>& messages);
 };
 
-// Prints "caption: text" to stderr and answers with the default button.
+// Prints "caption: text" to stderr and answers with the default button; a
+// list prints its title, then one line per message with its place.
 class StderrSink : public Sink {
  public:
   int Show(const Message& m) override;
+  void ShowList(const std::string& title, const std::vector<Listed>& messages) override;
 };
 
 // Shows nothing and answers with the default button (fuzzing, benchmarks).
@@ -65,10 +90,17 @@ class QuietSink : public Sink {
 };
 
 // Records every message; answers from a queue of scripted answers, then with
-// the default button. Thread-safe.
+// the default button. A list is recorded message by message, and as a list
+// (Lists()). Thread-safe.
 class RecordingSink : public Sink {
  public:
+  struct List {
+    std::string title;
+    std::vector<Listed> messages;
+  };
   int Show(const Message& m) override;
+  void ShowList(const std::string& title, const std::vector<Listed>& messages) override;
+  std::vector<List> Lists() const;
   void Script(int answer);
   std::vector<Message> Messages() const;
   std::vector<std::string> Texts() const;
@@ -77,6 +109,7 @@ class RecordingSink : public Sink {
  private:
   mutable std::mutex mu_;
   std::vector<Message> messages_;
+  std::vector<List> lists_;
   std::deque<int> answers_;
 };
 
@@ -95,6 +128,41 @@ class ScopedSink {
 
  private:
   Sink* prev_;
+};
+
+// The place of the input being read, checked or pasted on this thread; a
+// message given meanwhile carries it into a collected list. Nested places
+// fill in what the outer one left open (a row inside a table's place).
+class ScopedPlace {
+ public:
+  explicit ScopedPlace(Place place);
+  ~ScopedPlace();
+  ScopedPlace(const ScopedPlace&) = delete;
+  ScopedPlace& operator=(const ScopedPlace&) = delete;
+
+ private:
+  Place prev_;
+};
+// The place set on this thread now (empty when none).
+const Place& CurrentPlace();
+
+// While it lives, messages that only inform (a single OK button, whose
+// answer is known) are collected instead of shown, each with the place of
+// the moment; at its end they are shown together: one alone as it is,
+// several as one list (`title` over it). A message that asks a question
+// passes at once, with the collected ones shown first, so the order holds.
+// Inside another collector it adds to the outer one, which shows them all.
+class CollectMessages {
+ public:
+  explicit CollectMessages(std::string title);
+  ~CollectMessages();
+  CollectMessages(const CollectMessages&) = delete;
+  CollectMessages& operator=(const CollectMessages&) = delete;
+
+ private:
+  class Collector;
+  std::unique_ptr<Collector> collector_;  // null inside an outer collector
+  Sink* prev_ = nullptr;
 };
 
 }  // namespace grum::msg

@@ -2801,6 +2801,21 @@ std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<con
   };
   std::size_t rows = 0;
   std::vector<std::ptrdiff_t> at(nc);
+  {
+    // Room for every row at once, its pages made in one go: growing the
+    // buffer would write several times as many fresh pages, one fault each.
+    std::size_t want = 0;
+    for (pugi::xml_node n = p.first_child(); n; n = n.next_sibling()) {
+      if (n.type() == pugi::node_element) {
+        want += NameIs(n.name(), name) ? 1 : 0;
+      } else if (const Records* r = RecordsOf(n); r != nullptr && r->name == name && !r->columns.empty()) {
+        want += r->cells.size() / r->columns.size();
+      }
+    }
+    const std::size_t had = cells.size();
+    cells.reserve(had + want * nc);
+    grum::parallel::Prefault(cells.data() + had, want * nc * sizeof(double));
+  }
   for (pugi::xml_node n = p.first_child(); n; n = n.next_sibling()) {
     if (n.type() == pugi::node_element) {
       if (!NameIs(n.name(), name)) continue;
@@ -2818,9 +2833,26 @@ std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<con
           if (r->columns[k] == columns[c].name) at[c] = static_cast<std::ptrdiff_t>(k);
       }
       char buf[32];
+      // A packed cell's text is its shortest form (a packed int column's the
+      // int's): a finite one reads back as the value itself, or its int as
+      // ParseInt gives it, without the text. Anything else goes through it.
+      auto packedValue = [&](const RIDOZ_Column& c, std::size_t k, std::size_t index) {
+        const double v = r->cells[index];
+        const bool inRange = v > -2147483648.0 && v < 2147483647.0;
+        if (r->isInt[k] != 0) {
+          if (inRange) return static_cast<double>(static_cast<int>(v));
+        } else if (std::isfinite(v)) {
+          if (!c.isInt) return v;
+          if (inRange) return static_cast<double>(static_cast<int>(v));
+          return v > 0.0 ? 2147483647.0 : -2147483648.0;
+        }
+        return value(c, CellText(*r, index, buf));
+      };
       for (std::size_t i = 0; i < r->cells.size(); i += rc) {
         for (std::size_t c = 0; c < nc; ++c)
-          cells.push_back(at[c] < 0 ? 0.0 : value(columns[c], CellText(*r, i + static_cast<std::size_t>(at[c]), buf)));
+          cells.push_back(at[c] < 0 ? 0.0
+                                    : packedValue(columns[c], static_cast<std::size_t>(at[c]),
+                                                  i + static_cast<std::size_t>(at[c])));
         ++rows;
       }
     }

@@ -12,4 +12,9 @@ grum::ui::FileDialogProvider*& FileDialogs() {
   return p;
 }
 
+std::function<void()>& HostReport() {
+  static std::function<void()> report;
+  return report;
+}
+
 }  // namespace grum::uislots

@@ -7,6 +7,8 @@
 // only the pointers.
 #pragma once
 
+#include <functional>
+
 namespace grum::ui {
 class MenuChooser;
 class FileDialogProvider;
@@ -16,5 +18,12 @@ namespace grum::uislots {
 
 grum::ui::MenuChooser*& MenuChooser();
 grum::ui::FileDialogProvider*& FileDialogs();
+
+// The host window's report, set while a host window lives: it calculates
+// when due, saves the position and puts the report and the files written
+// with it beside the position by the writer's rules, then shows it. The
+// module's own report buttons hand over to it, since only the host knows
+// whether the position in the window is the one on disk.
+std::function<void()>& HostReport();
 
 }  // namespace grum::uislots

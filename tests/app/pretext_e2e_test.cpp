@@ -225,3 +225,20 @@ TEST_F(PreTextE2E, PositionInputUsesThePreTextsVariables) {
 }
 
 }  // namespace
+
+namespace {
+
+// The computed pre-text is part of the input the results were made from: a
+// calc followed by info calls them current.
+TEST_F(PreTextE2E, ResultsAreCurrentRightAfterTheCalculationOfAPreText) {
+  SwitchOnPreTextEditor();
+  const std::string pos = Position("aktuell.tkx");
+  const GrumRun calc = Grum("calc '" + pos + "'");
+  ASSERT_EQ(calc.code, 0) << calc.out;
+  const GrumRun info = Grum("info '" + pos + "'");
+  EXPECT_EQ(info.code, 0) << info.out;
+  EXPECT_EQ(info.out.find("veraltet"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("Ergebnisse: "), std::string::npos) << info.out;
+}
+
+}  // namespace

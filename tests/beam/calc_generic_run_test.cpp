@@ -109,12 +109,15 @@ TEST_F(GenericRun, UnchangedInputCallsNothingAndChangedInputCallsTheRoutine) {
   EXPECT_EQ(g_fake.calls, 1);
   EXPECT_EQ(g_fake.calcFlag, 0);
   EXPECT_FALSE(StoredInput().IsZero());
+  EXPECT_FALSE(p.lastCalcUnchanged);
   // Nothing changed: no call, and the check is not reported as run.
   EXPECT_EQ(p.Calculate(0, 0), (CalcStatus{0, 0, 0, 0}));
   EXPECT_EQ(g_fake.calls, 1);
+  EXPECT_TRUE(p.lastCalcUnchanged);
   p.wert = 2.0;
   EXPECT_EQ(p.Calculate(0, 0), (CalcStatus{1, 1, 0, 0}));
   EXPECT_EQ(g_fake.calls, 2);
+  EXPECT_FALSE(p.lastCalcUnchanged);
   EXPECT_EQ(p.lastCalcStatus, (CalcStatus{1, 1, 0, 0}));
   EXPECT_EQ(g_fake.reports, 0) << "no output asked for";
   EXPECT_EQ(messages_.count(), 0u);

@@ -87,6 +87,33 @@ TEST_F(ResultCurves, CodesOutsideTheMeaningfulRowsGiveAnEmptyCurve) {
   }
 }
 
+TEST_F(ResultCurves, CombinationCurvesWithoutTheirResultsHaveNoValues) {
+  ASSERT_TRUE(g_.HasCombinationResults());
+  // A fifth combination formed after the calculation: the stored rows belong
+  // to the four before, and neither a row nor an extremum is these
+  // combinations' result. The caption still names what was asked for.
+  g_.maxLK = 5;
+  EXPECT_FALSE(g_.HasCombinationResults());
+  for (const int s : {1 * 10000 + 3, 5 * 10000 + 3, 6 * 10000 + 1, 6 * 10000 + 6, 10 * 10000}) {
+    std::string caption;
+    g_.BuildResultCurve(s, caption);
+    EXPECT_TRUE(g_.KurveWerte.empty()) << s;
+    EXPECT_FALSE(caption.empty()) << s;
+  }
+  // Load cases keep their own results.
+  std::string caption;
+  g_.BuildResultCurve(13, caption);
+  EXPECT_EQ(g_.KurveWerte.size(), 8u);
+  // Never calculated: nothing at all.
+  CGrumData fresh;
+  MakeCalcBeam(fresh, {4.0, 4.0}, 30.0, 50.0, 2);
+  SetLoadCases(fresh, {1});
+  SetCombinations(fresh, {{"Ed", "1.35*(1)"}});
+  EXPECT_FALSE(fresh.HasCombinationResults());
+  fresh.BuildResultCurve(10000 + 3, caption);
+  EXPECT_TRUE(fresh.KurveWerte.empty());
+}
+
 TEST_F(ResultCurves, OnlyAOneSidedSingleCurveIsClosedAtTheAxis) {
   std::string caption;
   g_.BuildResultCurve(15, caption);  // soil pressure: none, all zero

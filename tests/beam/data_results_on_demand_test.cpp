@@ -123,6 +123,27 @@ TEST_F(ResultsOnDemand, SavesWriteWhatAnImmediateReadWrites) {
   EXPECT_FALSE(other.ErgSchnitt.empty());
 }
 
+TEST_F(ResultsOnDemand, ResultsReadToBeLookedAtKeepTheCurvesStoredBesideThem) {
+  // A provided-reinforcement curve, as the reinforcement stores it beside the
+  // required ones; the results are then read, as a look at them reads them.
+  const RDoc own = Copy();
+  const RElem temp = RIDOZ_GetHandleByPath(own, "result\\temp");
+  ASSERT_NE(temp, 0);
+  const RElem provided = RIDOZ_AddChildElement(temp, "Biegebewehrung_oben_vorhanden");
+  RIDOZ_SetString(provided, "title", "vorhanden");
+  const std::string stored = RIDOZ_SaveDocToString(own);
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(own);
+  later.EnsureResults();
+  std::string caption;
+  later.BuildResultCurve(1 * 10000 + 3, caption);
+  ASSERT_FALSE(later.KurveWerte.empty());
+  later.SaveToDoc(own);
+  EXPECT_NE(RIDOZ_GetHandleByPath(own, "result\\temp\\Biegebewehrung_oben_vorhanden"), 0);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), stored);
+}
+
 TEST_F(ResultsOnDemand, StoredResultsWithAFaultAreReadAndReportedAtOnce) {
   // An envelope of another length than the parts and combinations ask for.
   const RDoc d = Copy();
@@ -140,6 +161,52 @@ TEST_F(ResultsOnDemand, StoredResultsWithAFaultAreReadAndReportedAtOnce) {
   // The save writes the position without the faulty block, as it always did.
   later.SaveToDoc(d);
   EXPECT_FALSE(RIDOZ_HasAttr(RIDOZ_GetHandleByPath(d, "result\\Ergebnisdaten"), "Ergebnis"));
+}
+
+// The window's data writes its stored results once (they are packed in the
+// document already); later saves leave them where they are, but never once
+// the results changed in memory: an edited envelope value, a calculation on
+// the data itself.
+TEST_F(ResultsOnDemand, ResultsChangedInMemoryAreWrittenAndUnchangedOnesLeftAsTheyAre) {
+  const RDoc own = Copy();
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(own);
+  EXPECT_TRUE(later.HoldsResultsOf(own));
+  later.EnsureResults();
+  EXPECT_TRUE(later.HoldsResultsOf(own));
+  later.SaveToDoc(own);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), text_);
+
+  // An edited envelope value is written, and again after the next edit.
+  const int row = later.envelope.MaxRow();
+  for (const double value : {123.5, -7.25}) {
+    SCOPED_TRACE(value);
+    later.SetEnvelopeValue(0, row, 3, value);
+    EXPECT_FALSE(later.HoldsResultsOf(own));
+    later.SaveToDoc(own);
+    later.SaveToDoc(own);
+    CGrumData back;
+    back.ReadFromDoc(own);
+    EXPECT_EQ(back.GetEnvelopeValue(0, row, 3), value);
+  }
+
+  // A calculation on the data with a heavier load: its results are written,
+  // the same as those of a calculation of its own document.
+  later.Lasten[0].val0 = later.Lasten[0].val0.GetValue() * 2.0;
+  ASSERT_EQ(CalculateData(later), CalcOutcomeKind::Done);
+  later.SaveToDoc(own);
+  CGrumData fresh;
+  fresh.ReadFromDoc(Copy());
+  fresh.Lasten[0].val0 = fresh.Lasten[0].val0.GetValue() * 2.0;
+  ASSERT_EQ(CalculateData(fresh), CalcOutcomeKind::Done);
+  CGrumData back;
+  back.ReadFromDoc(own);
+  EXPECT_EQ(back.ErgSchnitt, fresh.ErgSchnitt);
+  EXPECT_EQ(back.envelope.data, fresh.envelope.data);
+  CGrumData original;
+  original.ReadFromDoc(Copy());
+  EXPECT_NE(back.ErgSchnitt, original.ErgSchnitt);
 }
 
 }  // namespace

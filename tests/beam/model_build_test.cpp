@@ -462,6 +462,81 @@ TEST_F(ModelTest, ZeroSizeGeometryAndBadLoadsAreRefusedWithAMessage) {
   }
 }
 
+// The load table asks the build's own check: for every load its text is the
+// build's message, and the build refuses exactly the loads it names.
+TEST_F(ModelTest, TheLoadCheckIsTheBuildsOwn) {
+  auto point = [](int node, double offset) {
+    CLoad p;
+    p.lc = 1, p.ltype = 10, p.node = node, p.offset = offset, p.val0 = 10.0;
+    return p;
+  };
+  CLoad self = Uniform(2, 7, -3.0, -1.0, 0.0);
+  self.ltype = 11;
+  CLoad nan = Uniform(1, 0, 0.0, 1.0, 10.0);
+  nan.offset = std::nan("");
+  // Fields of 5 m and 4 m: the beam ends at 9 m, node 3 at its end.
+  struct Case {
+    CLoad load;
+    const char* refusal;  // "" where the build takes the load
+  };
+  const Case cases[] = {
+      {Uniform(1, 0, 1.0, 0.0, 10.0), "Last 1: Lastlänge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {Uniform(1, 1, 4.002, 1.0, 10.0), "Last 1 liegt hinter dem Trägerende. Berechnung nicht möglich"},
+      // Starting at the very end it would place nothing.
+      {Uniform(1, 1, 4.0, 1.0, 10.0), "Last 1 liegt hinter dem Trägerende. Berechnung nicht möglich"},
+      {Uniform(1, 0, 9.0, 1.0, 10.0), "Last 1 liegt hinter dem Trägerende. Berechnung nicht möglich"},
+      // Reaching past the end it is cut there (and said so), not refused.
+      {Uniform(1, 1, 3.0, 2.0, 10.0), ""},
+      {Uniform(1, 2, 0.0, 1.0, 10.0), "Last 1: Feld 3 ist nicht vorhanden. Berechnung nicht möglich"},
+      {Uniform(3, 0, 0.0, 1.0, 10.0), "Last 1: Lastfall 3 liegt nicht zwischen 1 und 2. Berechnung nicht möglich"},
+      {nan, "Last 1: ungültiger Lastwert. Berechnung nicht möglich"},
+      // A point load on the last node acts on that node; off it, it lies behind the end.
+      {point(2, 0.0), ""},
+      {point(2, 0.005), ""},
+      {point(2, 0.02), "Last 1: Feld 3 ist nicht vorhanden. Berechnung nicht möglich"},
+      {point(1, 4.0005), ""},
+      {point(1, 4.0015), "Last 1 liegt hinter dem Trägerende. Berechnung nicht möglich"},
+      {point(0, -0.5), "Last 1: negativer Abstand -0.500 m ist nicht zulässig. Berechnung nicht möglich"},
+      {self, ""},
+  };
+  for (const Case& c : cases) {
+    messages_.sink().Clear();
+    CGrumData g;
+    MakeBeam(g, {5.0, 4.0});
+    g.maxLF = 2;
+    g.Lasten = {c.load};
+    g.UpdateVariables();
+    EXPECT_EQ(grum::beam::LoadRefusal(g, 0), c.refusal);
+    EXPECT_TRUE(messages_.texts().empty());  // the check shows nothing
+    SolverContext ctx;
+    const ConcreteValues concrete = Concrete();
+    const bool refused = *c.refusal != '\0';
+    EXPECT_EQ(BuildModelFromData(ctx, g, 0, -1, &concrete), refused ? 1 : 0) << c.refusal;
+    if (refused) EXPECT_EQ(messages_.texts(), std::vector<std::string>{c.refusal});
+  }
+}
+
+TEST_F(ModelTest, APointLoadOnTheLastNodeActsOnThatNode) {
+  // A cantilever of L = 4 m, clamped at its start, P = 10 kN on its free end
+  // node: the clamp takes Az = P and |M| = P L = 40 kNm; the free end
+  // deflects P L³ / (3 EI) with EI = 3e7 * 0.30 * 0.6³ / 12 kNm².
+  CGrumData g;
+  MakeBeam(g, {4.0});
+  g.Lager[0].cmy = -1.0;
+  g.Lager[1].cz = 0.0;
+  g.maxLF = 1;
+  CLoad p;
+  p.lc = 1, p.ltype = 10, p.node = 1, p.offset = 0.0, p.val0 = 10.0;
+  g.Lasten = {p};
+  g.UpdateVariables();
+  const SolverResults r = Solve(g);
+  const double EI = kE * 0.30 * 0.216 / 12.0;
+  EXPECT_NEAR(grum::beam::testing::AzAt(r, 1, 0.0), 10.0, 1e-6);
+  EXPECT_NEAR(std::fabs(grum::beam::testing::StateAt(r, 1, 0.0).M), 40.0, 1e-6);
+  const double w = 10.0 * 64.0 / (3.0 * EI);
+  EXPECT_NEAR(std::fabs(grum::beam::testing::StateAt(r, 1, 4.0).w), w, 1e-6 * w);
+}
+
 TEST_F(ModelTest, CombinationsMustExistAndNameKnownLoadCases) {
   CGrumData g;
   MakeBeam(g, {5.0});

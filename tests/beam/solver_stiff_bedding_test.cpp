@@ -212,5 +212,59 @@ TEST(StiffBedding, StopsNameTheCombinationAndTheBeddingAsTheCause) {
   }
 }
 
+// A long strip on ordinary soil with many load cases (250 m, 500 parts, 100
+// load cases): cut into elements of the element span it would overflow the
+// solver's work arrays, though one element per field always fitted. It is
+// solved, and right: 30/60 on ks = 20 000 kN/m³ (lambda = 0.31 /m).
+//  - a uniform load on a free bedded beam sinks it evenly, w = q / k, M = 0;
+//  - point loads of 60 kN 0.5 m into every field: in the middle, 120 m from
+//    either end (e^(-lambda 120) = 1e-16), the sum of Hetényi's infinite beams.
+TEST(StiffBedding, LongStripWithManyLoadCasesFitsTheWorkArrays) {
+  test::RecordMessages rec;
+  constexpr int kFields = 50, kCases = 100;
+  const double ks = 20000.0, b = 0.30, EI = kE * 0.30 * 0.216 / 12.0, k = ks * b, q = 25.0, P = 60.0;
+  BeamModel m;
+  for (int f = 0; f < kFields; ++f) m.fields.push_back(Field(5.0, 10, EI, k, b));
+  m.supports.assign(kFields + 1, Free());
+  for (int f = 0; f < kFields; ++f) m.loads.push_back(Uniform(1, f, 0.0, 5.0, q));
+  for (int lc = 2; lc <= kCases; ++lc)
+    for (int f = 0; f < kFields; ++f) m.loads.push_back(Point(lc, f, 0.5 * (1 + (lc - 2) % 9), P));
+  m.maxLF = kCases;
+  const SolverResults r = BuildAndSolve(m);
+  ASSERT_EQ(rec.count(), 0u) << rec.texts()[0];
+  ASSERT_FALSE(r.parts.empty());
+  for (const double x : {0.0, 2.5, 125.0, 247.5, 250.0}) {
+    SCOPED_TRACE(x);
+    const State s = x < 250.0 ? StateAt(r, 1, x, 1e-6) : StateLeftOf(r, 1, x, 1e-6);
+    EXPECT_NEAR(s.w, q / k, 1e-6 * q / k);
+    EXPECT_NEAR(s.M, 0.0, 1e-6 * q * 25.0);
+    EXPECT_NEAR(s.p, q / b, 1e-6 * q / b);
+  }
+  const double lambda = std::pow(k / (4.0 * EI), 0.25);
+  auto w = [&](double x) {
+    double sum = 0.0;
+    for (int f = 0; f < kFields; ++f) {
+      const double t = lambda * std::fabs(x - (5.0 * f + 0.5));
+      sum += P * lambda / (2.0 * k) * std::exp(-t) * (std::cos(t) + std::sin(t));
+    }
+    return sum;
+  };
+  auto M = [&](double x) {
+    double sum = 0.0;
+    for (int f = 0; f < kFields; ++f) {
+      const double t = lambda * std::fabs(x - (5.0 * f + 0.5));
+      sum += P / (4.0 * lambda) * std::exp(-t) * (std::cos(t) - std::sin(t));
+    }
+    return sum;
+  };
+  const double w0 = P * lambda / (2.0 * k), M0 = P / (4.0 * lambda);
+  for (const double x : {125.0, 125.5, 126.0, 127.5}) {
+    SCOPED_TRACE(x);
+    const State s = StateAt(r, 2, x, 1e-6);
+    EXPECT_NEAR(s.w, w(x), 1e-6 * w0);
+    EXPECT_NEAR(s.M, M(x), 1e-6 * M0);
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam

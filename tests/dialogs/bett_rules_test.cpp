@@ -225,6 +225,30 @@ BedRow Row(int number, int start, int end, double ks, double width = 50.0) {
   return r;
 }
 
+// A formula reading a name nobody defined is kept as typed, neither
+// refused as 0 nor replaced by the default width (its cell says why).
+TEST(BeddingRows, AFormulaWithAnUndefinedNameIsKeptAsTyped) {
+  CGrumData d;
+  ThreeFields(d);
+  CZEPParser parser;  // no names
+  std::vector<std::string> said;
+  BedRow r = Row(1, 0, 2, 15000.0);
+  r.width = CDouble("b1");
+  r.width.m_pParser = &parser;
+  ASSERT_TRUE(StoreRow(d, r, &said));
+  EXPECT_EQ(d.Bettung.Abschnitte.at(0).Bettungsbreite.GetText(), "b1");
+  r.ks = CDouble("k1*2");
+  r.ks.m_pParser = &parser;
+  ASSERT_TRUE(StoreRow(d, r, &said));
+  EXPECT_EQ(d.Bettung.Abschnitte.at(0).Bettungsziffer.GetText(), "k1*2");
+  EXPECT_TRUE(said.empty());
+  // A plain 0 is still judged: the width becomes the default, ks is refused.
+  ASSERT_TRUE(StoreRow(d, Row(1, 0, 2, 15000.0, 0.0), &said));
+  EXPECT_EQ(d.Bettung.Abschnitte.at(0).Bettungsbreite.GetValue(), 40.0);
+  EXPECT_FALSE(StoreRow(d, Row(1, 0, 2, 0.0), &said));
+  EXPECT_EQ(said.size(), 1u);
+}
+
 TEST(BeddingRows, RowsBecomeSectionsNumberedAboveTheHighest) {
   CGrumData d;
     ThreeFields(d);

@@ -65,5 +65,24 @@ TEST_F(ColumnFitTest, WhatCannotBeFoundMakesTheGridWiderInsteadOfCuttingText) {
   EXPECT_EQ(Width(2), w);
 }
 
+// A row filled anew after the fit (a load of another type, far down the
+// table) widens the columns its texts need and leaves the others.
+TEST_F(ColumnFitTest, ARowFilledAnewWidensOnlyTheColumnsItNeeds) {
+  Start("a", "b", "c");
+  grid_.SetRowCount(80);
+  grum::dialogs::FitColumnsToText(grid_);
+  const int before1 = grid_.GetColumnMinWidth(1), before3 = grid_.GetColumnMinWidth(3);
+  grid_.SetText(75, 2, "Linienmoment(Trapez)");  // 20 chars: 140 + 16 = 156 px
+  EXPECT_TRUE(gridfit::WidenColumnsForRow(grid_, 75));
+  EXPECT_EQ(grid_.GetColumnMinWidth(2), 7 * 20 + 16);
+  EXPECT_GE(Width(2), 7 * 20 + 16);
+  EXPECT_EQ(grid_.GetColumnMinWidth(1), before1);
+  EXPECT_EQ(grid_.GetColumnMinWidth(3), before3);
+  // What fits changes nothing; a row outside the grid neither.
+  grid_.SetText(76, 2, "ab");
+  EXPECT_FALSE(gridfit::WidenColumnsForRow(grid_, 76));
+  EXPECT_FALSE(gridfit::WidenColumnsForRow(grid_, 80));
+}
+
 }  // namespace
 }  // namespace grum::test

@@ -97,3 +97,42 @@ TEST_F(ColumnWidthTest, TheBeddingTableShowsItsHeadingsGroupTitlesAndValuesWhole
 
 }  // namespace
 }  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+// A load given another type shows other values, units and a longer type
+// name in its row: each still shows whole, also far down a long table
+// (70 loads: the columns were fitted to the first rows).
+TEST_F(ColumnWidthTest, ALoadGivenAnotherTypeShowsItsValuesAndTypeWhole) {
+  constexpr int kLoads = 70;
+  for (const char* type : {"Eigengewicht", "Einzellast/Moment", "Linienmoment(Trapez)", "Temperatur"}) {
+    SCOPED_TRACE(type);
+    dlg_ = CreateDialog();
+    Activate(host_.get());
+    const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+    const RElem loads = RIDOZ_GetHandleByPath(doc, "input\\loads");
+    ASSERT_NE(loads, 0u);
+    const RElem first = RIDOZ_FindFirstChild(loads, "load_0");
+    for (int i = RIDOZ_GetInt(loads, "numOfLoads"); i < kLoads; ++i)
+      ASSERT_TRUE(RIDOZ_CloneElementTree(first, RIDOZ_AddChildElement(loads, "load_" + std::to_string(i))));
+    RIDOZ_SetInt(loads, "numOfLoads", kLoads);
+    Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc)}});
+    CGrumDlg* d = Dialog(dlg_);
+    ASSERT_NE(d, nullptr);
+    ClickTab(d->Tabs(), gd::kPageLoads);
+    QApplication::processEvents();
+    auto* page = qobject_cast<CGrumLastDlg*>(d->ExchangePage(gd::kPageLoads));
+    ASSERT_NE(page, nullptr);
+    CGrumLoadGrid& grid = page->LoadGrid();
+    ASSERT_EQ(grid.GetRowCount(), gd::RowOfLoad(kLoads) + 1);
+    ASSERT_EQ(ClippedTexts(grid, kLoads + 1), "");
+    const int row = gd::RowOfLoad(kLoads - 1);
+    ASSERT_TRUE(grid.CommitCellText(row, gd::kColType, type));
+    ASSERT_EQ(grid.GetItemText(row, gd::kColType), type);
+    EXPECT_EQ(ClippedTexts(grid, kLoads + 1), "");
+  }
+}
+
+}  // namespace
+}  // namespace grum::test

@@ -48,12 +48,12 @@ TEST_F(GridNumbersTest, TheLoadTableShowsNoNegativeZeroAndKeepsTheValues) {
   const Case cases[] = {
       {0, gd::kColValue0, -0.004, "0.00 kN/m"},      // rounds to zero: no sign
       {0, gd::kColValue0 + 1, -0.005, "-0.01 kN/m"}, // a half: away from zero
-      {0, gd::kColValue0 + 2, -0.0, "0.00 kN/m"},
-      {1, gd::kColValue0, 0.125, "0.13 kN/m"},       // exact half in binary: up, as the report
-      {1, gd::kColValue0 + 1, -12.5, "-12.50 kN/m"},
-      {1, gd::kColValue0 + 2, 2.675, "2.68 kN/m"},   // 2.67499999… in binary, a half in decimals
-      {2, gd::kColValue0, 0.004, "0.00 kN/m"},
-      {2, gd::kColValue0 + 1, -1e-12, "0.00 kN/m"},
+      {1, gd::kColValue0, -0.0, "0.00 kN/m"},
+      {1, gd::kColValue0 + 1, 0.125, "0.13 kN/m"},   // exact half in binary: up, as the report
+      {2, gd::kColValue0, -12.5, "-12.50 kN/m"},
+      {2, gd::kColValue0 + 1, 2.675, "2.68 kN/m"},   // 2.67499999… in binary, a half in decimals
+      {3, gd::kColValue0, 0.004, "0.00 kN/m"},
+      {3, gd::kColValue0 + 1, -1e-12, "0.00 kN/m"},
       {2, gd::kColEy, -0.04, "0.0 cm"},
       {3, gd::kColEy, -0.06, "-0.1 cm"},
   };
@@ -63,6 +63,8 @@ TEST_F(GridNumbersTest, TheLoadTableShowsNoNegativeZeroAndKeepsTheValues) {
   {
     std::unique_ptr<CGrumData> d = Read();
     ASSERT_EQ(d->Lasten.size(), 4u);
+    // Linear loads: both their values are shown.
+    for (CLoad& l : d->Lasten) l.ltype = 1;
     for (const Case& c : cases) {
       CLoad& l = d->Lasten[static_cast<std::size_t>(c.load)];
       CDouble* v = c.column == gd::kColEy ? &l.ey

@@ -30,6 +30,7 @@ class LoadGridTest : public DialogTest {
     data_.Lager.assign(3, CSupport());
     data_.Lasten = std::move(loads);
     data_.maxLF = gd::HighestLoadCase(data_.Lasten);
+    data_.UpdateVariables();  // "tl", "l1", ... as the position has them
     grid_.SetTextMetrics(&metrics_);
     grid_.SetEditorHost(&host_);
     grid_.SetFocusChain(&focus_);
@@ -132,6 +133,58 @@ TEST_F(LoadGridTest, ALoadBeyondTheBeamEndIsRefusedNamingTheRowAndTheDataStays) 
   EXPECT_EQ(data_.Lasten[0].offset.GetValue(), 0.0);
 }
 
+// Two loads left without their field: each row is checked on its own, so
+// either can be repaired or deleted while the other still waits.
+TEST_F(LoadGridTest, EachStrandedLoadCanBeRepairedOnItsOwn) {
+  Start({Uniform(1, 0, 0.0, 5.0, 2.5), Uniform(1, 1, 0.0, 4.0, 3.0), Uniform(1, 1, 1.0, 2.0, 4.0)});
+  // The second field is gone (as after a system change answered so).
+  data_.FeldLaengen.pop_back();
+  data_.Lager.pop_back();
+  data_.UpdateVariables();
+  grid_.ExchangeData(false);
+  ASSERT_TRUE(Commit(2, gd::kColNode, "1 (x=0.00 m)"));
+  EXPECT_EQ(data_.Lasten[1].node, 0);
+  ASSERT_TRUE(Commit(2, gd::kColLength, "5"));
+  EXPECT_EQ(data_.Lasten[1].length.GetValue(), 5.0);
+  EXPECT_TRUE(messages_.texts().empty()) << messages_.texts()[0];
+  // A change that leaves the row unable to stand is refused by the row's own reason.
+  Commit(3, gd::kColValue0, "5");
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0].rfind("Zeile 3: ", 0), 0u) << messages_.texts()[0];
+  EXPECT_EQ(data_.Lasten[2].val0.GetValue(), 4.0);
+  // Deleting it is never refused.
+  grid_.OnContextMenuCommand(3, gd::kColText, CGrumLoadGrid::kCmdDeleteLoad);
+  EXPECT_EQ(data_.Lasten.size(), 2u);
+  EXPECT_EQ(messages_.count(), 1u);
+}
+
+// What the calculation refuses the table refuses, with the calculation's reason.
+TEST_F(LoadGridTest, WhatTheCalculationRefusesIsRefusedWhenTyped) {
+  struct Case {
+    int row, col;
+    const char* text;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {1, gd::kColLength, "0", "Zeile 1: Last 1: Lastlänge 0.000 m ist nicht zulässig."},
+      {2, gd::kColLength, "0,0004", "Zeile 2: Last 2: Lastlänge 0.000 m ist nicht zulässig."},
+      {2, gd::kColOffset, "6,5", "Zeile 2: Last 2 liegt hinter dem Trägerende."},
+      {2, gd::kColNode, "3 (x=11.50 m)", "Zeile 2: Last 2: Feld 3 ist nicht vorhanden."},
+  };
+  Start({Uniform(1, 0, 0.0, 5.0, 2.5), Uniform(1, 1, 0.0, 0.001, 3.0)});
+  const std::vector<CLoad> before = data_.Lasten;
+  for (const Case& c : cases) {
+    RecordMessages messages;
+    data_.Lasten = before;
+    grid_.ExchangeData(false);
+    Commit(c.row, c.col, c.text);
+    ASSERT_EQ(messages.count(), 1u) << c.text;
+    EXPECT_EQ(messages.texts()[0].rfind(c.reason, 0), 0u) << messages.texts()[0];
+    EXPECT_TRUE(data_.Lasten == before) << c.text;
+    EXPECT_FALSE(grid_.Modified());
+  }
+}
+
 TEST_F(LoadGridTest, BecomingSelfWeightLocksTheRowAndLoadCasesFollowTheLoads) {
   Start({Uniform(1, 0, 0.0, 5.0, 2.5), Uniform(2, 1, 0.0, 6.5, 3.0)});
   ASSERT_TRUE(Commit(1, gd::kColType, "Eigengewicht"));
@@ -164,12 +217,12 @@ TEST_F(LoadGridTest, BecomingSelfWeightLocksTheRowAndLoadCasesFollowTheLoads) {
 
 TEST_F(LoadGridTest, TheHeadersFollowTheSelectedLoadAndTheMenuStaysOnTheLoads) {
   CLoad point = Uniform(1, 1, 1.0, 0.0, 30.0, 10);
-  point.direction = 1;  // along Y: the force Py, the moment Mz
+  point.direction = 1;  // stored along Y; the calculation takes it as vertical all the same
   Start({Uniform(1, 0, 0.0, 5.0, 2.5), point});
   grid_.SelectCell(2, gd::kColText);
   EXPECT_EQ(grid_.GetItemText(0, gd::kColLength), "---");
-  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0), "Py");
-  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0 + 1), "Mz");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0), "Pz");
+  EXPECT_EQ(grid_.GetItemText(0, gd::kColValue0 + 1), "My");
   EXPECT_EQ(grid_.GetHighlightRow(), 2);
   grid_.SelectCell(1, gd::kColText);
   EXPECT_EQ(grid_.GetItemText(0, gd::kColLength), "Länge");

@@ -196,7 +196,16 @@ TEST(LoadRules, ALoadBeyondTheBeamIsRefusedNamingItsRow) {
       {Load(0, 1, 0.0, 6.5), nullptr},      // the second field
       {Load(0, 1, 1.0, 6.5), "ausserhalb"}, // reaches 12.5 m
       {Load(1, 0, 5.0, 6.502), "ausserhalb"},
-      {Load(0, 2, 0.0005, 0.0), nullptr},   // within the 1 mm
+      // What the calculation refuses, in its words: a line load on the
+      // last node has no field, one of no length or one that starts at the
+      // beam's end places nothing, a load case beyond its limit.
+      {Load(0, 2, 0.0005, 0.0), "Last 2: Feld 3 ist nicht vorhanden."},
+      {Load(0, 0, 1.0, 0.0), "Last 2: Lastlänge 0.000 m ist nicht zulässig."},
+      {Load(1, 1, 2.0, 0.0009), "Last 2: Lastlänge 0.001 m ist nicht zulässig."},
+      {Load(0, 1, 6.5, 0.001), "Last 2 liegt hinter dem Trägerende."},
+      {Load(0, 0, 0.0, 1.0, 101), "Last 2: Lastfall 101 liegt nicht zwischen 1 und 100."},
+      {Load(10, 0, 0.0, 0.0, 100), nullptr},
+      {Load(0, 1, 6.4, 0.1), nullptr},      // ends at the beam's end
       {Load(0, 2, 0.002, 0.0), "ausserhalb"},
       {Load(10, 2, 0.0005, 99.0), nullptr}, // a point load has no length
       {Load(10, 1, 6.502, 0.0), "ausserhalb"},

@@ -121,6 +121,50 @@ TEST_F(MainDialogTest, TheResultsTabCalculatesAndShowsTheResultsInThePreview) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// With nothing changed since the last calculation the results tab reads the
+// stored results (no run, nothing written again) and shows the diagram at
+// once, as it does for a result chosen in the tree: nothing is left for the
+// pause after typing.
+TEST_F(MainDialogTest, StoredResultsShowAtOnceWithoutARunOrAWrite) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  const std::int32_t dlg = CreateDialog();
+  const std::int32_t preview = CreatePreview(dlg);
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  CDlgGrumPreview* p = Preview(preview);
+  ASSERT_TRUE(d && p);
+  ClickTab(d->Tabs(), 5);  // calculates
+  ASSERT_TRUE(HasResults(doc));
+  EXPECT_FALSE(d->Data().lastCalcUnchanged);
+  const std::string before = RIDOZ_SaveDocToString(doc);
+  for (int visit = 0; visit < 2; ++visit) {
+    SCOPED_TRACE(visit);
+    ClickTab(d->Tabs(), 4);
+    p->View2D()->SettleDrawing();
+    const int redraws = p->Device2D()->RedrawCount();
+    ClickTab(d->Tabs(), 5);
+    EXPECT_TRUE(d->Data().lastCalcUnchanged);
+    EXPECT_FALSE(d->Data().KurveWerte.empty());
+    EXPECT_FALSE(p->Device2D()->Owed().Owes());
+    EXPECT_EQ(p->Device2D()->RedrawCount(), redraws + 1);
+    EXPECT_EQ(RIDOZ_SaveDocToString(doc), before);
+  }
+  auto* tree = d->Page(5)->findChild<QTreeWidget*>();
+  ASSERT_NE(tree, nullptr);
+  QTreeWidgetItem* current = tree->currentItem();
+  ASSERT_TRUE(current && current->parent());
+  QTreeWidgetItem* other = current->parent()->child(current->parent()->indexOfChild(current) == 0 ? 1 : 0);
+  ASSERT_NE(other, nullptr);
+  const std::vector<double> shown = d->Data().KurveWerte;
+  const int redraws = p->Device2D()->RedrawCount();
+  tree->setCurrentItem(other);
+  EXPECT_NE(d->Data().KurveWerte, shown);
+  EXPECT_FALSE(p->Device2D()->Owed().Owes());
+  EXPECT_EQ(p->Device2D()->RedrawCount(), redraws + 1);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
 TEST_F(MainDialogTest, ChangedLoadCasesBlockTheResultsTabAndLeaveTheDrawingsAlone) {
   const RDoc doc = OpenExample("zweifeldtraeger.tkx");
   RemoveResults(doc);

@@ -167,12 +167,14 @@ TEST(ResultTree, TheCaptionShowsTheExtremesOfTheCurveFromItsFirstValue) {
       {{3.0, 8.0, 5.5}, "max = 8.00", "min =  3.00"},
       // Beyond the old start values of +-1000000.
       {{2.5e6, 1.5e6}, "max = 2500000.00", "min =  1500000.00"},
-      {{}, "max = 0.00", "min =  0.00"},
   };
   for (const Case& c : cases) {
     const std::string text = ResultCaption("Moment LF 1", c.values);
     EXPECT_EQ(text, std::string("Moment LF 1\r\n") + c.max + "\r\n" + c.min);
   }
+  // No values: no result, never zeros.
+  EXPECT_EQ(ResultCaption("Moment LF 1", {}), std::string("Moment LF 1\r\n") + kNoResultText);
+  EXPECT_EQ(ResultCaption("", {}), kNoResultText);
 }
 
 }  // namespace

@@ -195,8 +195,9 @@ TEST_F(SimpleImportValTest, ChosenValueBecomesTheCellsFormulaAndIsRemembered) {
 }
 
 // "Lastübernahme" is offered on the distance and on the value cells the
-// load's type uses (a uniform load without direction: val0 .. val2), not on
-// its text; the value of a source the sheet already takes over keeps the
+// load's type uses (a uniform load: val0 only, with or without a stored
+// direction, as the calculation takes it), not on its text nor on a value
+// the calculation does not use; the value of a source the sheet already takes over keeps the
 // user's name there and in the cell.
 TEST_F(SimpleImportValTest, OfferedOnUsedCellsAndKeepsTheSheetsName) {
   CGrumLastDlg* page = ShowExample([](CVarDef& sheet) {
@@ -213,21 +214,21 @@ TEST_F(SimpleImportValTest, OfferedOnUsedCellsAndKeepsTheSheetsName) {
     int col;
     bool offered;
   } cases[] = {{gd::kColText, false}, {gd::kColOffset, true}, {gd::kColLength, true},
-               {gd::kColValue0, true}, {gd::kColValue0 + 1, true}};
+               {gd::kColValue0, true}, {gd::kColValue0 + 1, false}};
   for (const auto& c : cases) {
     const std::string menu = MenuAt(page, row, c.col);
     EXPECT_NE(menu.find("Last löschen [1]"), std::string::npos) << c.col << ": " << menu;
     EXPECT_EQ(menu.find("Lastübernahme [3]") != std::string::npos, c.offered) << c.col << ": " << menu;
   }
 
-  TakeOverAt(page, row, gd::kColValue0 + 1, [](CDlgSimpleImportVal& dlg) {
+  TakeOverAt(page, row, gd::kColValue0, [](CDlgSimpleImportVal& dlg) {
     ClickPosition(dlg, "12 Decke");
     DoubleClick(dlg, dlg.FindTreeItem("A max [kN] =  12.25", dlg.FindTreeItem("Auflager")));
   });
   const std::unique_ptr<CGrumData> saved = Saved();
   EXPECT_EQ(TakenOver(saved->varDef), std::vector<std::string>{"12 Decke\\Auflager\\A max=Amax"});
-  EXPECT_EQ(saved->Lasten[0].val1.GetText(), "Amax");
-  EXPECT_DOUBLE_EQ(saved->Lasten[0].val1.GetValue(), 12.25);  // the source's value, read again
+  EXPECT_EQ(saved->Lasten[0].val0.GetText(), "Amax");
+  EXPECT_DOUBLE_EQ(saved->Lasten[0].val0.GetValue(), 12.25);  // the source's value, read again
 }
 
 // OK with a folder (no value) selected takes nothing over: a message asks

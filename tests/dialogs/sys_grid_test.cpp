@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "beam/data/grumdata.h"
 #include "dialogs/core/grum_sys_grid.h"
@@ -103,11 +106,47 @@ TEST_F(SysGridTest, ZeroInTheLastFieldRemovesItButNeverTheOnlyOne) {
   EXPECT_EQ(data_.FieldCount(), 1);
   EXPECT_EQ(data_.Lager.size(), 2u);
   EXPECT_EQ(grid_.GetItemText(3, CStabSysGrid::kColLaenge), "");
-  // The only field stays, with its length 0 for the input check to name.
-  ASSERT_TRUE(Commit(RowOfField(0), CStabSysGrid::kColLaenge, "0"));
+  // The only field stays, and a length the calculation cannot take is
+  // refused with its reason: the field keeps its length.
+  Commit(RowOfField(0), CStabSysGrid::kColLaenge, "0");
   EXPECT_EQ(grid_.GetRowCount(), 4);
   EXPECT_EQ(data_.FieldCount(), 1);
-  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 0.0);
+  EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 5.0);
+  EXPECT_EQ(grid_.GetItemText(RowOfField(0), CStabSysGrid::kColLaenge), "5.00 m");
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0], "Feld 1: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich");
+}
+
+// What the calculation refuses as a field's length is refused where it is
+// typed, in the calculation's words; a new field of such a length is not added.
+TEST_F(SysGridTest, AFieldLengthTheCalculationRefusesIsRefused) {
+  struct Case {
+    int field;  // 2: the blank row
+    const char* text;
+    const char* reason;  // nullptr: taken
+  };
+  const Case cases[] = {
+      {0, "-2", "Feld 1: Länge -2.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {0, "0,0004", "Feld 1: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {1, "1-1,5", "Feld 2: Länge -0.500 m ist nicht zulässig. Berechnung nicht möglich"},
+      {2, "-1", "Feld 3: Länge -1.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {0, "0,001", nullptr},
+      {2, "3", nullptr},
+  };
+  for (const Case& c : cases) {
+    RecordMessages messages;
+    Load({5, 6});
+    Commit(RowOfField(c.field), CStabSysGrid::kColLaenge, c.text);
+    if (c.reason == nullptr) {
+      EXPECT_EQ(messages.count(), 0u) << c.text;
+      continue;
+    }
+    EXPECT_EQ(messages.texts(), std::vector<std::string>{c.reason}) << c.text;
+    EXPECT_EQ(data_.FieldCount(), 2) << c.text;
+    EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 5.0) << c.text;
+    EXPECT_EQ(data_.FeldLaengen[1].GetValue(), 6.0) << c.text;
+    EXPECT_EQ(grid_.GetRowCount(), 5) << c.text;
+  }
 }
 
 TEST_F(SysGridTest, DeletingAFieldTakesItsEndSupportAndCopyingDuplicatesIt) {
@@ -132,6 +171,82 @@ TEST_F(SysGridTest, DeletingAFieldTakesItsEndSupportAndCopyingDuplicatesIt) {
   grid_.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdDeleteField);
   EXPECT_EQ(data_.FieldCount(), 1);
   EXPECT_EQ(messages_.count(), 1u);
+}
+
+CLoad SysGridLoad(int type, int node, double offset, double length, const char* desc) {
+  CLoad l;
+  l.lc = 1, l.ltype = type, l.node = node, l.offset = offset, l.length = length, l.val0 = 10.0, l.desc = desc;
+  return l;
+}
+
+std::vector<std::string> LoadNames(const CGrumData& d) {
+  std::vector<std::string> names;
+  for (const CLoad& l : d.Lasten) names.push_back(l.desc + "@" + std::to_string(l.node));
+  return names;
+}
+
+// Removing a field that loads stand on names them and asks: "Ja" removes
+// them with the field, "Nein" takes the change back; loads behind a deleted
+// or copied field move with their fields.
+TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
+  struct Case {
+    const char* what;
+    std::function<void(CGrumSysGrid&)> change;
+    int answer;
+    std::vector<double> lengths;       // afterwards
+    std::vector<std::string> loads;    // afterwards: text@node
+    const char* named;                 // part of the question; nullptr: no question
+  };
+  const std::vector<double> three = {5, 6, 7};
+  const std::vector<std::string> all = {"a@0", "b@1", "c@1", "d@2", "e@3", "g@5"};
+  auto zeroLast = [](CGrumSysGrid& g) { g.CommitCellText(RowOfField(2), CStabSysGrid::kColLaenge, "0"); };
+  auto deleteMiddle = [](CGrumSysGrid& g) {
+    g.OnContextMenuCommand(RowOfField(1), 2, CStabSysGrid::kCmdDeleteField);
+  };
+  const Case cases[] = {
+      // The last field goes: "d" stood on it, "e" on its end node.
+      {"0 als letzte Feldlänge, Ja", zeroLast, IDYES, {5, 6}, {"a@0", "b@1", "c@1", "g@5"}, "Zeile 4: Last 4: Feld 3"},
+      {"0 als letzte Feldlänge, Nein", zeroLast, IDNO, three, all, "Zeile 5: Last 5: Feld 4 ist nicht vorhanden"},
+      // The middle field goes: "b" (a line load) with it; "c", a point load on
+      // its start node, stays on the node; "d" and "e" move one field down.
+      {"Feld löschen, Ja", deleteMiddle, IDYES, {5, 7}, {"a@0", "c@1", "d@1", "e@2", "g@5"},
+       "Zeile 2: Die Last steht auf dem gelöschten Feld 2."},
+      {"Feld löschen, Nein", deleteMiddle, IDNO, three, all, "Zeile 2: Die Last steht auf dem gelöschten Feld 2."},
+      // A copy of the first field: the loads behind it move one field up.
+      {"Feld kopieren", [](CGrumSysGrid& g) { g.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdCopyField); },
+       IDYES, {5, 5, 6, 7}, {"a@0", "b@2", "c@2", "d@3", "e@4", "g@5"}, nullptr},
+      // Shorter, the last field still carries its load (cut at the end by the calculation).
+      {"kürzer", [](CGrumSysGrid& g) { g.CommitCellText(RowOfField(2), CStabSysGrid::kColLaenge, "3"); }, IDYES,
+       {5, 6, 3}, all, nullptr},
+  };
+  for (const Case& c : cases) {
+    RecordMessages messages;
+    Load({5, 6, 7});
+    data_.Lasten = {SysGridLoad(0, 0, 0.0, 5.0, "a"), SysGridLoad(0, 1, 1.0, 4.0, "b"), SysGridLoad(10, 1, 0.0, 0.0, "c"),
+                    SysGridLoad(1, 2, 0.0, 7.0, "d"), SysGridLoad(10, 3, 0.0, 0.0, "e"),
+                    SysGridLoad(0, 5, 0.0, 1.0, "g")};
+    data_.Lasten[5].ltype = 11;  // the self-weight stands on every field
+    data_.maxLF = 1;
+    data_.UpdateVariables();
+    grid_.ExchangeData(false);
+    messages.sink().Script(c.answer);
+    c.change(grid_);
+    std::vector<double> lengths;
+    for (const CDouble& l : data_.FeldLaengen) lengths.push_back(l.GetValue());
+    EXPECT_EQ(lengths, c.lengths) << c.what;
+    EXPECT_EQ(LoadNames(data_), c.loads) << c.what;
+    EXPECT_EQ(data_.Lager.size(), c.lengths.size() + 1) << c.what;
+    EXPECT_EQ(grid_.GetRowCount(), static_cast<int>(c.lengths.size()) + 3) << c.what;
+    if (c.named == nullptr) {
+      EXPECT_EQ(messages.count(), 0u) << c.what << ": " << (messages.count() ? messages.texts()[0] : "");
+      continue;
+    }
+    ASSERT_EQ(messages.count(), 1u) << c.what;
+    const std::string q = messages.texts()[0];
+    EXPECT_NE(q.find(c.named), std::string::npos) << c.what << ": " << q;
+    EXPECT_NE(q.find("Ja: Die Änderung gilt, und diese Lasten werden gelöscht."), std::string::npos) << q;
+    EXPECT_EQ(messages.sink().Messages()[0].type & 0xF, static_cast<unsigned>(MB_YESNO)) << c.what;
+  }
 }
 
 TEST_F(SysGridTest, AFieldAfterAHaunchStartsWithTheHaunchsEnd) {

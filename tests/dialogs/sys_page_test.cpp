@@ -20,6 +20,7 @@
 #include "dialogs/qt/grum_quer_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
 #include "dialogs/qt/spring_dlgs.h"
+#include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
 #include "tests/dialogs/grid_typing.h"
@@ -251,6 +252,20 @@ TEST_F(SysPageTest, TheSpringDialogSetsARestraintFromTheMemberBelow) {
   });
   ClickCell(dlg.GridView(), row, CSpringValGrid::kColButton);
   EXPECT_EQ(messages_.count(), 1u);
+  {
+    // The computed spring ("1.5e+04 kNm/rad") shows whole, and every column
+    // is in sight: its text, one margin each side and the grid line fit.
+    QApplication::processEvents();
+    const std::string shown = grid.GetItemText(row, CSpringValGrid::kColValue);
+    EXPECT_NE(shown.find("kNm/rad"), std::string::npos) << shown;
+    CGridCellBase* cell = grid.GetCell(row, CSpringValGrid::kColValue);
+    ASSERT_NE(cell, nullptr);
+    const int needs = static_cast<int>(cell->GetTextExtent(shown).cx) - 2 * static_cast<int>(cell->GetMargin()) + 2;
+    EXPECT_LE(needs, grid.GetColumnWidth(CSpringValGrid::kColValue)) << shown;
+    int sum = 0;
+    for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
+    EXPECT_LE(sum, dlg.GridView()->viewport()->width());
+  }
   dlg.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   const CSupport& s = dlg.Support();
   EXPECT_NEAR(s.cmy.GetValue(), 4.0 * 2.5e7 * (0.2 * 0.3 * 0.3 * 0.3 / 12.0) / 3.0, 1e-6);
@@ -259,6 +274,35 @@ TEST_F(SysPageTest, TheSpringDialogSetsARestraintFromTheMemberBelow) {
   EXPECT_EQ(s.springData[4].uqrb, 20.0);
   EXPECT_EQ(s.springData[4].uqrd, 30.0);
   EXPECT_EQ(s.cz.GetValue(), -1.0);
+}
+
+// A spring computed from the members shows whole with its unit
+// ("1.595e+04 kNm/rad"), and every column of the table is in sight.
+TEST_F(SysPageTest, TheSpringDialogShowsAComputedSpringWhole) {
+  CStabSysGrid::SpringRequest request;
+  request.support.SetValueByIdx(2, CDouble(-1.0), 0);
+  request.support.SetValueByIdx(4, CDouble(15950.0), 2);
+  request.mask = 4 | 16;
+  CSpringValDlg dlg(request);
+  Activate(&dlg);
+  QApplication::processEvents();
+  CSpringValGrid& grid = dlg.Grid();
+  const int row = grid.RowOfRestraint(4);
+  ASSERT_GT(row, 0);
+  const std::string shown = grid.GetItemText(row, CSpringValGrid::kColValue);
+  EXPECT_EQ(shown, "1.595e+04 kNm/rad");
+  for (int r = 0; r < grid.GetRowCount(); ++r)
+    for (int c = 0; c < grid.GetColumnCount(); ++c) {
+      CGridCellBase* cell = grid.GetCell(r, c);
+      const std::string text = grid.GetItemText(r, c);
+      if (cell == nullptr || text.empty() || grid.GetColumnWidth(c) <= 0) continue;
+      if (r > 0 && cell->GetCellExtent().cx != cell->GetTextExtent(cell->GetText()).cx) continue;  // a box or button
+      const int needs = static_cast<int>(cell->GetTextExtent(text).cx) - 2 * static_cast<int>(cell->GetMargin()) + 2;
+      EXPECT_LE(needs, grid.GetColumnWidth(c)) << r << "," << c << ": " << text;
+    }
+  int sum = 0;
+  for (int c = 0; c < grid.GetColumnCount(); ++c) sum += grid.GetColumnWidth(c);
+  EXPECT_LE(sum, dlg.GridView()->viewport()->width());
 }
 
 // Choosing "Volleinspannung" sets all listed restraints rigid; "Gelenkig" is

@@ -24,7 +24,9 @@
 #include "commonui/qt/tab_control.h"
 #include "dialogs/core/main_dialog_rules.h"
 #include "dialogs/core/stab_sys_grid.h"
+#include "dialogs/core/load_rules.h"
 #include "dialogs/qt/grum_dlg.h"
+#include "dialogs/qt/grum_last_dlg.h"
 #include "dialogs/qt/grum_sys_dlg.h"
 #include "dialogs/qt/grum_var_def_page.h"
 #include "commonui/qt/modal.h"
@@ -167,6 +169,36 @@ TEST_F(VarDefPageTest, AVariableTypedOnTheSheetCarriesAFieldLengthOnTheSystemPag
   EXPECT_EQ(a->m_bExported, 1);
   EXPECT_EQ(saved->FeldLaengen[0].GetText(), "a*3");
   EXPECT_DOUBLE_EQ(saved->FeldLaengen[0].GetValue(), 6.0);
+}
+
+// A field whose length is the sheet's variable: a load over that field
+// ("l1") shows and keeps the field's new length when the variable changes.
+TEST_F(VarDefPageTest, ALoadOverAFieldOfAVariableLengthFollowsTheVariable) {
+  CDlgVarDef* page = ShowExample();
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  ChooseType(view, 1, CVarDef::kVariable);
+  TypeInto(view, 1, G::kColName, "a");
+  TypeInto(view, 1, G::kColValue, "2");
+  CGrumDlg* d = Dialog(dlg_);
+  ClickTab(d->Tabs(), grum::dialogs::kPageSystem);
+  auto* sys = qobject_cast<CGrumSysDlg*>(d->ExchangePage(grum::dialogs::kPageSystem));
+  ASSERT_NE(sys, nullptr);
+  TypeInto(sys->SystemView(), 2, CStabSysGrid::kColLaenge, "a*3");
+  ClickTab(d->Tabs(), grum::dialogs::kPageLoads);
+  auto* loads = qobject_cast<CGrumLastDlg*>(d->ExchangePage(grum::dialogs::kPageLoads));
+  ASSERT_NE(loads, nullptr);
+  TypeInto(loads->LoadView(), 1, grum::dialogs::kColLength, "l1");
+  EXPECT_EQ(loads->LoadGrid().GetItemText(1, grum::dialogs::kColLength), "6.00 m");
+
+  ClickTab(d->Tabs(), grum::dialogs::kPageVarDef);
+  TypeInto(view, 1, G::kColValue, "3");
+  ClickTab(d->Tabs(), grum::dialogs::kPageLoads);
+  EXPECT_EQ(loads->LoadGrid().GetItemText(1, grum::dialogs::kColLength), "9.00 m");
+  const std::unique_ptr<CGrumData> saved = Saved();
+  EXPECT_DOUBLE_EQ(saved->FeldLaengen[0].GetValue(), 9.0);
+  EXPECT_EQ(saved->Lasten[0].length.GetText(), "l1");
+  EXPECT_DOUBLE_EQ(saved->Lasten[0].length.GetValue(), 9.0);
 }
 
 TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {

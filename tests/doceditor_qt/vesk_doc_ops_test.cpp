@@ -171,6 +171,37 @@ TEST_F(DocOpsPage, CalculationEvaluatesTheTextAndTakesTheRecordsOver) {
   EXPECT_EQ(Text(pos_.veskData).find("Zwischenablage"), std::string::npos);
 }
 
+// F5 stores what it then shows, whether the calculation changed the text,
+// left it as it was, or left markers in it that showing resolves.
+TEST_F(DocOpsPage, CalculationStoresWhatItShows) {
+  struct Case {
+    const char* what;
+    QString find, replace;  // typed over the first `find` before F5
+    const char* stored;     // in the stored text afterwards
+    const char* gone;       // not in it
+  } cases[] = {
+      {"nothing changes", "", "", "a = 2*3 = 6\\cf0", "$R$"},
+      {"a result changes", "= 6", "= 5", "a = 2*3 = 6\\cf0", "= 5"},
+      {"a typed marker", "Ende", "Ende$R$", "\\qr", "$R$"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Load("\\cf2 a = 2*3 = 6\\cf0\\par\r\nEnde\\par\r\n");
+    if (!c.find.isEmpty()) {
+      QTextCursor at = Edit()->document()->find(c.find);
+      ASSERT_FALSE(at.isNull());
+      at.insertText(c.replace);
+    }
+    page_->Calculate(-1);
+    const std::string stored = Text(pos_.veskData);
+    EXPECT_NE(stored.find(c.stored), std::string::npos) << stored;
+    EXPECT_EQ(stored.find(c.gone), std::string::npos) << stored;
+    CRtfBufferList shown;
+    Edit()->StreamOutRtf(shown, false);
+    EXPECT_EQ(stored, std::string(dc::BufferText(shown)));
+  }
+}
+
 TEST_F(DocOpsPage, RegeneratedTextIsTakenOnceWithoutTheClipboard) {
   QApplication::clipboard()->setText("Zwischenablage");
   pos_.veskData.rePaste = 1;

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -248,4 +249,33 @@ TEST_F(VeskMatDlgTest, EscWithTheGridFocusedCancelsTheDialog) {
   EXPECT_EQ(d.result(), QDialog::Rejected);
   EXPECT_TRUE(doc.lastObj.empty());
   EXPECT_TRUE(doc.pathChecks.empty());
+}
+
+// Every column is in sight at once, with names as long as a material
+// database has them: the table's side of the dialog is as wide as its
+// columns need together, so nothing scrolls sideways.
+TEST_F(VeskMatDlgTest, EveryColumnIsInSightWithLongNames) {
+  grum::test::WriteFile(
+      home_.file("standard.xml"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Materialdatenbank><Kategorie Name=\"Beton\">"
+      "<Unterkategorie Name=\"Normalbeton\"><Norm Name=\"EC2\"><Objekt Name=\"C30/37\" Prioritaet=\"1\">"
+      "<Eigenschaft Name=\"Mittelwert des Elastizitätsmoduls (Sekantenmodul)\" Kurzname=\"E_cm\" "
+      "Wert01=\"33000\" Formel=\"\" Einheit=\"N/mm\\super 2\\nosupersub \"/>"
+      "<Eigenschaft Name=\"Charakteristische Zylinderdruckfestigkeit nach 28 Tagen\" Kurzname=\"f_ck\" "
+      "Wert01=\"30\" Formel=\"\" Einheit=\"N/mm\\super 2\\nosupersub \"/>"
+      "</Objekt></Norm></Unterkategorie></Kategorie></Materialdatenbank>");
+  CLomiHandler lomi;
+  CVeskSubData doc;
+  CVeskMatDlg d(&doc, nullptr, &lomi, profiles_.get());
+  d.show();
+  for (const char* path : {"Beton\\Normalbeton\\EC2\\C30/37", "Profile\\HEA\\HEA 200"}) {
+    ClickItem(d.Tree(), path);
+    QApplication::processEvents();
+    CVeskMatGrid& g = d.Grid();
+    ASSERT_GT(g.GetRowCount(), 1) << path;
+    int sum = 0;
+    for (int c = 0; c < g.GetColumnCount(); ++c) sum += g.GetColumnWidth(c);
+    EXPECT_LE(sum, d.GridView()->viewport()->width()) << path;
+    EXPECT_FALSE(d.GridView()->horizontalScrollBar()->isVisible()) << path;
+  }
 }

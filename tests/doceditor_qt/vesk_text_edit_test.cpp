@@ -108,6 +108,58 @@ TEST_F(VeskEditor, WholeTextAndSelectionRoundTrip) {
   EXPECT_TRUE(empty.blocks.empty());
 }
 
+// A text changed as a calculation changes it is shown exactly as the same
+// text loaded anew; only where the shape is the same (the same blocks, rows
+// and header) does the shown document stay and only its changed paragraphs
+// and cells get written anew.
+TEST_F(VeskEditor, AChangedTextIsShownAsIfLoadedAnew) {
+  const std::string head =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}{\\colortbl ;\\red7\\green13\\blue255;}"
+      "\\pard\\f0\\fs20 Text\\par ";
+  const std::string row = "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cf1 A = 1\\cf0\\cell y\\cell\\row\r\n\\pard ";
+  const std::string tail = "\\cf1 b = 2\\cf0\\par Ende\\par}";
+  struct Case {
+    const char* what;
+    std::string changed;
+    bool kept;  // the shown document stays
+  } cases[] = {
+      {"a value", head + row + "\\cf1 b = 3\\cf0\\par Ende\\par}", true},
+      {"a cell's value", head + "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cf1 A = 7.5\\cf0\\cell y\\cell\\row\r\n\\pard " +
+                             tail, true},
+      {"a cell made two paragraphs",
+       head + "\\trowd\\cellx1000\\cellx2000\\pard\\intbl\\cf1 A = 1\\cf0\\cell y\\par z\\cell\\row\r\n\\pard " + tail, true},
+      {"a run's colour and weight", head + row + "\\cf1 b = 2\\cf0\\par \\b Ende\\b0\\par}", true},
+      {"the first paragraph's size",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}{\\colortbl ;\\red7\\green13\\blue255;}"
+       "\\pard\\f0\\fs28 Text\\fs20\\par " + row + tail, true},
+      {"a paragraph added", head + row + tail.substr(0, tail.size() - 1) + " Neu\\par}", false},
+      {"a row's edge", head + "\\trowd\\cellx1000\\cellx2500\\pard\\intbl\\cf1 A = 1\\cf0\\cell y\\cell\\row\r\n\\pard " +
+                           tail, false},
+      {"the colour table",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}{\\colortbl ;\\red7\\green13\\blue254;}"
+       "\\pard\\f0\\fs20 Text\\par " + row + tail, false},
+      {"nothing", head + row + tail, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VeskTextEdit e;
+    e.StreamInRtf(EditList(head + row + tail), false);
+    // The caret stays where it was, the undo history is that of a loaded text.
+    e.SetSelection(3, 3);
+    const QTextDocument* before = e.document();
+    e.StreamInChanged(EditList(c.changed));
+    EXPECT_EQ(e.document() == before, c.kept);
+    VeskTextEdit fresh;
+    fresh.StreamInRtf(EditList(c.changed), false);
+    EXPECT_EQ(EditOut(e), EditOut(fresh));
+    EXPECT_EQ(e.document()->toPlainText(), fresh.document()->toPlainText());
+    EXPECT_EQ(e.document()->defaultFont(), fresh.document()->defaultFont());
+    EXPECT_EQ(e.document()->blockCount(), fresh.document()->blockCount());
+    EXPECT_FALSE(e.document()->isUndoAvailable());
+    EXPECT_FALSE(e.document()->isModified());
+  }
+}
+
 TEST_F(VeskEditor, NoOrSeveralBuffersLoadTheTemplate) {
   for (int count : {0, 2}) {
     VeskTextEdit e;

@@ -182,6 +182,26 @@ TEST(GridInput, EditKeysUpDownAlwaysEndLeftRightOnlyWithCtrl) {
   EXPECT_EQ(rig.grid.GetFocusCell(), CCellID(2, 2));
 }
 
+// F2 (or a click) over an open editor has nothing to open: the text typed
+// so far stays as it is, no invisible character joins it.
+TEST(GridInput, F2OverAnOpenEditorChangesNothing) {
+  GridRig rig(3, 3, 1, 1);
+  rig.grid.SetItemText(1, 1, "12.5");
+  rig.grid.SetFocusCell(1, 1);
+  rig.grid.OnKeyDown(VK_F2);
+  ASSERT_TRUE(rig.host.open);
+  rig.Type('+');
+  rig.Type('1');
+  const int opens = rig.host.opens;
+  rig.grid.OnKeyDown(VK_F2);
+  rig.grid.OnEditCell(1, 1, {-1, -1}, VK_LBUTTON);
+  EXPECT_TRUE(rig.host.open);
+  EXPECT_EQ(rig.host.opens, opens);
+  EXPECT_EQ(rig.host.text, "12.5+1");
+  rig.grid.EndEditing();
+  EXPECT_EQ(rig.grid.GetItemText(1, 1), "12.5+1");
+}
+
 TEST(GridInput, VetoesOfBeginAndEndEdit) {
   GridRig rig(3, 3, 1, 1);
   rig.grid.SetItemText(1, 1, "keep");

@@ -298,6 +298,137 @@ TEST(ZepGrid, ANumberWithTheCellsOwnUnitIsTheNumber) {
   }
 }
 
+// A refused text says why in German, the evaluator's own reason, also for
+// text that starts with a number; nothing of the English twin shows.
+TEST(ZepGrid, ARefusedFormulaSaysWhyInGerman) {
+  grum::msg::RecordingSink sink;
+  grum::msg::ScopedSink scoped(&sink);
+  ZepRig rig;
+  SetUp4x3(rig);
+  auto& g = rig.grid;
+  g.SetPreDefCellType(1, 1, CZEPGridCtrl::typeCDouble);
+  g.SetNumberFormat(1, 1, "%lf", "%.2lf m", 1.0);
+  g.SetCDouble(1, 1, CDouble(6.0));
+  struct Case {
+    const char* typed;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"5+", "Unerwartetes Symbol: <Formelende>"},
+      {"5#", "Unerlaubtes Zeichen ('#')"},
+      {"2*(3", "')' erwartet."},
+      {"1e999", "Fehlerhaftes Zahlenformat: '1e999'"},
+      {"2\x01", "Unerlaubtes Zeichen (ASCII 1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    sink.Clear();
+    EXPECT_FALSE(g.CommitCellText(1, 1, c.typed));
+    ASSERT_EQ(sink.Messages().size(), 1u);
+    const std::string said = sink.Messages()[0].text;
+    EXPECT_EQ(said, "\"" + std::string(c.typed) + "\" ist weder eine Zahl noch eine auswertbare Formel.\n" + c.reason);
+    for (const char* english : {"Unexpected", "Bad numeric", "expected.", "decimal"})
+      EXPECT_EQ(said.find(english), std::string::npos) << said;
+    EXPECT_EQ(g.GetItemText(1, 1), "6.00 m");
+    EXPECT_EQ(g.GetCDouble(1, 1).GetValue(), 6.0);
+  }
+}
+
+// A number copied with its unit pastes back into a cell of that unit, the
+// bracketed form as well; into a cell of another unit it is refused with
+// both units named, never taken as a number of the wrong unit.
+TEST(ZepGrid, ANumberWithAForeignUnitIsRefusedNamingBothUnits) {
+  grum::msg::RecordingSink sink;
+  grum::msg::ScopedSink scoped(&sink);
+  ZepRig rig;
+  SetUp4x3(rig);
+  auto& g = rig.grid;
+  g.SetPreDefCellType(1, 1, CZEPGridCtrl::typeCDouble);
+  g.SetNumberFormat(1, 1, "%lf", "%.1lf [kN/m³]", 1.0);
+  g.SetPreDefCellType(1, 2, CZEPGridCtrl::typeCDouble);
+  g.SetNumberFormat(1, 2, "%lf", "%.1lf [cm]", 1.0);
+  g.SetPreDefCellType(2, 1, CZEPGridCtrl::typeDouble);
+  g.SetNumberFormat(2, 1, "%lf", "%.2lf m", 1.0);
+  struct Case {
+    int row, col;
+    const char* pasted;
+    double value;         // taken
+    const char* refused;  // else the message's units, "" when taken
+  };
+  const Case cases[] = {
+      {1, 1, "64596.3 [kN/m³]", 64596.3, ""},
+      {1, 1, "20000,5[kN/m³]", 20000.5, ""},
+      {1, 2, "80.0 [cm]", 80.0, ""},
+      {1, 2, "64596.3 [kN/m³]", 0, "die Einheit [kN/m³] passt nicht zu dieser Zelle ([cm])"},
+      {1, 1, "80 cm", 0, "die Einheit cm passt nicht zu dieser Zelle ([kN/m³])"},
+      {2, 1, "2.5 kN/m", 0, "die Einheit kN/m passt nicht zu dieser Zelle (m)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    sink.Clear();
+    const bool refused = *c.refused != 0;
+    EXPECT_EQ(g.CommitCellText(c.row, c.col, c.pasted), !refused);
+    if (refused) {
+      ASSERT_EQ(sink.Messages().size(), 1u);
+      EXPECT_NE(sink.Messages()[0].text.find(c.refused), std::string::npos) << sink.Messages()[0].text;
+    } else {
+      EXPECT_TRUE(sink.Messages().empty());
+      EXPECT_DOUBLE_EQ(g.GetCDouble(c.row, c.col).GetValue(), c.value);
+    }
+  }
+}
+
+// A formula that evaluates only by taking an undefined name as 0 shows as
+// its text, marked, with the reason over it; a sound value clears the mark.
+TEST(ZepGrid, AFormulaReadingAnUndefinedNameIsMarkedWithTheName) {
+  grum::msg::RecordingSink sink;
+  grum::msg::ScopedSink scoped(&sink);
+  ZepRig rig;
+  SetUp4x3(rig);
+  auto& g = rig.grid;
+  g.SetPreDefCellType(1, 1, CZEPGridCtrl::typeCDouble);
+  g.SetNumberFormat(1, 1, "%lf", "%.2lf m", 1.0);
+  CZEPParser parser;  // the cell's variables
+  g.SetCDouble(1, 1, CDouble(1.0, &parser));
+  // An enabled cell's look: black on white, by default or set.
+  const auto plain = [&g] {
+    const COLORREF fg = g.GetItemFgColour(1, 1), bk = g.GetItemBkColour(1, 1);
+    return (fg == CLR_DEFAULT || fg == 0x000000) && (bk == CLR_DEFAULT || bk == 0xFFFFFF);
+  };
+  ASSERT_TRUE(plain());
+  // Typed: accepted (the name may be defined later), marked at once.
+  EXPECT_TRUE(g.CommitCellText(1, 1, "abc*2"));
+  EXPECT_TRUE(sink.Messages().empty());
+  EXPECT_EQ(g.GetItemText(1, 1), "abc*2");
+  EXPECT_FALSE(plain());
+  const COLORREF markedBk = g.GetItemBkColour(1, 1);
+  EXPECT_EQ(g.GetCellToolTip(1, 1), "Formel \"abc*2\" nicht auswertbar: 'abc' nicht definiert");
+  EXPECT_EQ(g.EditText(1, 1), "abc*2");
+  // The row highlight passing over it, or the cell made editable again,
+  // leaves the mark.
+  g.HighlightRow(1);
+  g.HighlightRow(2);
+  EXPECT_EQ(g.GetItemBkColour(1, 1), markedBk);
+  g.SetCellReadOnly(1, 1, false);
+  EXPECT_EQ(g.GetItemBkColour(1, 1), markedBk);
+  // Once the name exists the same formula is sound: set again, unmarked.
+  parser.SetVariable("abc", "", "m", 3.0);
+  EXPECT_EQ(g.GetCellToolTip(1, 1), "");
+  g.SetCDouble(1, 1, g.GetCDouble(1, 1));
+  EXPECT_EQ(g.GetItemText(1, 1), "6.00 m");
+  EXPECT_TRUE(plain());
+  // Gone again (a renamed variable): marked when the value is shown anew.
+  parser.RemoveAllVariables();
+  g.SetCDouble(1, 1, g.GetCDouble(1, 1));
+  EXPECT_EQ(g.GetItemText(1, 1), "abc*2");
+  EXPECT_FALSE(plain());
+  // A plain number is never marked.
+  EXPECT_TRUE(g.CommitCellText(1, 1, "4"));
+  EXPECT_EQ(g.GetItemText(1, 1), "4.00 m");
+  EXPECT_TRUE(plain());
+  EXPECT_EQ(g.GetCellToolTip(1, 1), "");
+}
+
 TEST(ZepGrid, CutActsOnTheFocusCellThroughTheCommitPath) {
   ZepRig rig;
   SetUp4x3(rig);

@@ -2,7 +2,10 @@
 
 #include <sys/wait.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
+#include <QScrollBar>
 #include <QImage>
 #include <QTest>
 #include <QTabBar>
@@ -654,6 +657,42 @@ TEST_F(HostWindowTest, EveryTabOfTheMainDialogIsReadableAtTheDefaultSize) {
     EXPECT_GE(r.left(), 0) << i;
     EXPECT_LE(r.right(), tabs->width() - 1) << i << " " << tabs->tabText(i).toStdString();
   }
+}
+
+// The window opens wide enough for its widest page beside the preview: the
+// foundation beam's bedding table shows all its columns, neither it nor the
+// page around it scrolling sideways; the preview keeps its share. A narrow
+// screen bounds the window.
+TEST_F(HostWindowTest, TheWindowOpensWideEnoughForTheBeddingTable) {
+  const std::string file = dir_.file("fundamentbalken.tkx");
+  fs::copy_file(test::SourcePath("examples/fundamentbalken.tkx"), file);
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(file));
+  w.ResizeToShow(QSize(1100, 720), 1600);
+  w.show();
+  w.ShowTab(3);
+  QApplication::processEvents();
+  EXPECT_GE(w.width(), 1100);
+  EXPECT_LE(w.width(), 1600);
+  EXPECT_EQ(w.height(), 720);
+  auto* grid = qobject_cast<QAbstractScrollArea*>(grum::ui::FindControl(w.InputDialog(), 14296));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->isVisible());
+  QRect shown = grid->rect();
+  for (QWidget* v = grid; v != &w; v = v->parentWidget()) {
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(v)) {
+      EXPECT_FALSE(area->horizontalScrollBar()->isVisible()) << area->metaObject()->className();
+    }
+    shown.translate(v->pos());
+    shown = shown.intersected(v->parentWidget()->rect());
+  }
+  EXPECT_EQ(shown.size(), grid->size()) << "the whole table is in sight";
+  EXPECT_GE(w.Preview()->width(), 1100 * 2 / 5 - 20);
+
+  // A screen narrower than that: the window opens as asked, no wider.
+  w.ResizeToShow(QSize(1100, 720), 1000);
+  EXPECT_EQ(w.width(), 1100);
+  w.hide();
 }
 
 }  // namespace

@@ -64,3 +64,69 @@ TEST(MessageSink, DefaultSinkPrintsAndAnswersWithoutWaiting) {
   }
   EXPECT_EQ(outer.Texts(), (std::vector<std::string>{"wieder aufgezeichnet"})) << "scopes restore the sink before";
 }
+
+// Messages that only inform, given while a collector lives, are shown once
+// at its end: several as one list, each with its place; a question passes at
+// once after what was collected before it; an inner collector adds to the outer.
+TEST(MessageSink, CollectedMessagesAreShownAsOneListWithTheirPlaces) {
+  msg::RecordingSink sink;
+  msg::ScopedSink scoped(&sink);
+  {
+    msg::CollectMessages collect("Beim Öffnen");
+    {
+      msg::ScopedPlace table({"System und Querschnitt", "System", 0, ""});
+      for (int row = 1; row <= 3; ++row) {
+        msg::ScopedPlace at({"", "", row, "CMy"});
+        EXPECT_EQ(MessageBox("Lager " + std::to_string(row), "", MB_OK | MB_ICONINFORMATION), IDOK);
+      }
+      {
+        msg::CollectMessages inner("innen");
+        MessageBox("innen gesagt");
+      }
+      EXPECT_TRUE(sink.Texts().empty()) << "nothing shown while collecting";
+    }
+    EXPECT_TRUE(msg::CurrentPlace().Empty()) << "places end with their scope";
+    MessageBox("ohne Ort", "", MB_OK | MB_ICONWARNING);
+  }
+  const auto lists = sink.Lists();
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(lists[0].title, "Beim Öffnen");
+  ASSERT_EQ(lists[0].messages.size(), 5u);
+  EXPECT_EQ(lists[0].messages[1].message.text, "Lager 2");
+  EXPECT_EQ(msg::DescribePlace(lists[0].messages[1].place),
+            "Seite \"System und Querschnitt\", Tabelle \"System\", Zeile 2, Spalte \"CMy\"");
+  EXPECT_EQ(lists[0].messages[3].message.text, "innen gesagt");
+  EXPECT_EQ(msg::DescribePlace(lists[0].messages[3].place), "Seite \"System und Querschnitt\", Tabelle \"System\"");
+  EXPECT_EQ(lists[0].messages[4].message.type, unsigned{MB_OK | MB_ICONWARNING});
+  EXPECT_TRUE(lists[0].messages[4].place.Empty());
+
+  // One message alone is a plain box; a question is asked at once.
+  sink.Clear();
+  {
+    msg::CollectMessages collect("Einfügen");
+    MessageBox("zuerst");
+    sink.Script(IDOK);  // "zuerst", shown before the question
+    sink.Script(IDNO);
+    EXPECT_EQ(MessageBox("Weiter?", "", MB_YESNO | MB_ICONQUESTION), IDNO);
+    MessageBox("danach");
+  }
+  EXPECT_EQ(sink.Texts(), (std::vector<std::string>{"zuerst", "Weiter?", "danach"}));
+  EXPECT_TRUE(sink.Lists().empty());
+
+  // Printed for the command line: the title, then each message after its place.
+  {
+    msg::ScopedSink printed(nullptr);
+    testing::internal::CaptureStderr();
+    {
+      msg::CollectMessages collect("Meldungen");
+      msg::ScopedPlace at({"Belastung", "Lasten", 4, "q1"});
+      MessageBox("\"5#\" ist weder eine Zahl noch eine auswertbare Formel.");
+      MessageBox("zweite");
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Meldungen\n"
+              "  Seite \"Belastung\", Tabelle \"Lasten\", Zeile 4, Spalte \"q1\": \"5#\" ist weder eine Zahl noch "
+              "eine auswertbare Formel.\n"
+              "  Seite \"Belastung\", Tabelle \"Lasten\", Zeile 4, Spalte \"q1\": zweite\n");
+  }
+}

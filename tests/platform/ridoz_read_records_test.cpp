@@ -3,6 +3,9 @@
 // written one by one or appended packed.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,52 @@ TEST(RidozReadRecords, RowsAreWhatTheSingleGettersGiveInDocumentOrder) {
   EXPECT_EQ(RIDOZ_ReadRecords(r, "nothing", kColumns, none), 0u);
   EXPECT_EQ(RIDOZ_ReadRecords(r, "row", {}, none), 0u);
   EXPECT_TRUE(none.empty());
+  RIDOZ_CloseDoc(d);
+}
+
+// Packed cells are read without their text: each must still be exactly what
+// the single getters read from the text a save writes (shortest form; an int
+// column's value as ParseInt takes it: truncated, clamped, NaN as 0).
+TEST(RidozReadRecords, PackedCellsReadAsTheirTextReads) {
+  grum::test::RecordMessages quiet;
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  // Each value goes into a real column and into a column packed as int.
+  const double values[] = {0.0,           -0.0,          2.5,           -2.5,         0.1,
+                           1e6,           1234567.0,     3e9,           -3e9,         2147483647.0,
+                           -2147483648.0, 2147483646.7,  -2147483648.5, 1e-310,       1e300,
+                           -7.0,          nan,           inf,           -inf,         4.9e-324};
+  const RDoc d = RIDOZ_CreateDoc("root");
+  const RElem r = RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "r");
+  const RIDOZ_Column packed[] = {{"v", false}, {"i", true}};
+  std::vector<double> in;
+  for (const double v : values) {
+    in.push_back(v);
+    in.push_back(std::isfinite(v) && std::fabs(v) < 2e9 ? v : 5.0);  // an int column holds ints in range
+  }
+  ASSERT_TRUE(RIDOZ_AppendRecords(r, "row", packed, in));
+  // Each column read as a real and as an int.
+  const RIDOZ_Column asked[] = {{"v", false}, {"v", true}, {"i", false}, {"i", true}};
+  std::vector<double> cells;
+  ASSERT_EQ(RIDOZ_ReadRecords(r, "row", asked, cells), std::size(values));
+  auto same = [](double a, double b) {
+    return (std::isnan(a) && std::isnan(b)) || std::memcmp(&a, &b, sizeof a) == 0;
+  };
+  std::size_t k = 0;
+  for (RElem e = RIDOZ_FindFirstChild(r, "row"); e != 0; e = RIDOZ_FindNextChild(e, "row"), ++k) {
+    SCOPED_TRACE(values[k]);
+    ASSERT_LT(k, std::size(values));
+    const double* row = cells.data() + 4 * k;
+    EXPECT_TRUE(same(row[0], RIDOZ_GetDouble(e, "v"))) << row[0] << " " << RIDOZ_GetString(e, "v");
+    EXPECT_EQ(row[1], static_cast<double>(RIDOZ_GetInt(e, "v"))) << RIDOZ_GetString(e, "v");
+    EXPECT_TRUE(same(row[2], RIDOZ_GetDouble(e, "i"))) << RIDOZ_GetString(e, "i");
+    EXPECT_EQ(row[3], static_cast<double>(RIDOZ_GetInt(e, "i"))) << RIDOZ_GetString(e, "i");
+  }
+  EXPECT_EQ(k, std::size(values));
+  // By hand: truncation toward zero, clamping to the int range.
+  EXPECT_EQ(cells[4 * 3 + 1], -2.0);
+  EXPECT_EQ(cells[4 * 7 + 1], 2147483647.0);
+  EXPECT_EQ(cells[4 * 8 + 1], -2147483648.0);
+  EXPECT_EQ(cells[4 * 11 + 1], 2147483646.0);
   RIDOZ_CloseDoc(d);
 }
 

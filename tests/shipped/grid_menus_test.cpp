@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QWidget>
+#include <string>
+#include <utility>
 
 #include "tests/shipped/shipped_window.h"
 
@@ -31,6 +33,12 @@ TEST_F(ShippedTest, SystemGridMenuCopiesAndDeletesAField) {
       ASSERT_NE(grid, nullptr);
       // The row of the first field (the row above holds the start support).
       const QPoint at = w.ClickCell(grid, 1, 0);
+      // Deleting it asks about the loads standing on it: they go with it.
+      if (c.fields == 1)
+        w.OnNextDialog([&w](QDialog& box) {
+          w.ClickButton(box, "Ja");
+          if (box.isVisible()) box.reject();
+        });
       const auto menu = w.ContextMenu(grid, at, {QString::fromUtf8(c.entry)});
       EXPECT_EQ(menu.Level(0), QStringList({"Feld löschen", "Feld kopieren"}));
       w.Save();
@@ -82,7 +90,7 @@ TEST_F(ShippedTest, LoadGridMenuCopiesAndDeletesALoad) {
 }
 
 // A value cell of the load table offers the parser's variables: "System" >
-// "Länge Feld 1" makes the first load's Px the formula l1, 6 m, as stored.
+// "Länge Feld 1" makes the first load's value the formula l1, 6 m, as stored.
 TEST_F(ShippedTest, LoadValueMenuTakesAVariableName) {
   RunEdit(position_, [&](ShippedWindow& w) {
     w.ShowPage(kPageLoads);
@@ -181,6 +189,46 @@ TEST_F(ShippedTest, ReinforcementGridMenuCopiesARow) {
     if (RIDOZ_GetString(RIDOZ_FindFirstChild(bottom, n), "desc") == "durchlaufend") ++through;
   EXPECT_EQ(through, 2);
   EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "rfData", "rebarTop"}), "num"), 2);
+}
+
+
+// The foundation beam's combination rules ("art regel" of each stored
+// combination) and the bedding's choice "m_id_GZ2", as saved.
+std::pair<QStringList, int> RulesAndChoice(const std::string& file) {
+  const SavedPosition saved(file);
+  QStringList rules;
+  const RElem results = saved.At({"input", "lastUeberlagerung", "results"});
+  for (RElem r = results ? RIDOZ_FindFirstChild(results, "result") : 0; r; r = RIDOZ_FindNextChild(r, "result"))
+    rules << QString::fromStdString(RIDOZ_GetString(r, "art") + " " + RIDOZ_GetString(r, "regel"));
+  return {rules, RIDOZ_GetInt(saved.At({"input", "Bettung"}), "m_id_GZ2")};
+}
+
+// The bedding page's "STR,GEO 1" forms the combinations anew by that rule,
+// "GZ 2" gives the example's back.
+TEST_F(ShippedTest, BeddingPagesCombinationRuleFormsTheCombinationsAgain) {
+  const std::string file = Example("fundamentbalken.tkx");
+  const auto before = RulesAndChoice(file);
+  ASSERT_EQ(before.second, 0);
+  ASSERT_EQ(before.first.size(), 8);
+  for (const char* choice : {"STR,GEO 1", "GZ 2"}) {
+    SCOPED_TRACE(choice);
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageBedding);
+      QWidget* radio = w.Button(QString::fromUtf8(choice));
+      ASSERT_NE(radio, nullptr);
+      w.Click(radio, QPoint(4, radio->height() / 2));
+      w.Save();
+    });
+    const auto after = RulesAndChoice(file);
+    if (std::string(choice) == "GZ 2") {
+      EXPECT_EQ(after.second, 0);
+      EXPECT_EQ(after.first, before.first);
+    } else {
+      EXPECT_EQ(after.second, 1);
+      EXPECT_NE(after.first, before.first);
+      EXPECT_FALSE(after.first.isEmpty());
+    }
+  }
 }
 
 }  // namespace

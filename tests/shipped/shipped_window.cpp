@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QTabBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWindow>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,46 @@ void SaveScreen(QWidget* popup, const QString& firstEntry) {
   QGuiApplication::primaryScreen()->grabWindow(0).save(file, "PNG");
 }
 
+SeenDialog Seen(QWidget* w) {
+  SeenDialog seen;
+  seen.kind = QString::fromUtf8(w->metaObject()->className());
+  seen.title = w->windowTitle();
+  for (QLabel* l : w->findChildren<QLabel*>())
+    if (l->isVisibleTo(w) && !l->text().trimmed().isEmpty()) seen.labels << l->text().simplified();
+  for (QTreeWidget* t : w->findChildren<QTreeWidget*>())
+    for (int i = 0; i < t->topLevelItemCount(); ++i) {
+      QStringList cells;
+      for (int c = 0; c < t->columnCount(); ++c)
+        if (!t->isColumnHidden(c)) cells << t->topLevelItem(i)->text(c);
+      seen.rows << cells.join(QStringLiteral(" | "));
+    }
+  return seen;
+}
+
+// Closes each modal dialog that shows before the window does, as Esc would,
+// and keeps what it showed.
+class OpeningWatcher : public QObject {
+ public:
+  explicit OpeningWatcher(std::vector<SeenDialog>* seen) : seen_(seen) {}
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() != QEvent::Show || !o->isWidgetType()) return false;
+    auto* d = qobject_cast<QDialog*>(o);
+    if (d == nullptr || !d->isWindow() || !d->isModal()) return false;
+    const SeenDialog seen = Seen(d);
+    if (seen_) seen_->push_back(seen);
+    else
+      ADD_FAILURE() << "unexpected dialog while the file was opened: " << seen.kind.toStdString() << " \""
+                    << seen.title.toStdString() << "\" " << seen.labels.join(" | ").toStdString();
+    QPointer<QDialog> guard(d);
+    QMetaObject::invokeMethod(
+        d, [guard] { if (guard) guard->reject(); }, Qt::QueuedConnection);
+    return false;
+  }
+
+ private:
+  std::vector<SeenDialog>* seen_;
+};
+
 }  // namespace
 
 // Hands each popup menu and modal dialog that shows to what was expected.
@@ -87,12 +128,16 @@ class ShippedWindow::Watcher : public QObject {
 ShippedWindow::ShippedWindow() : watcher_(std::make_unique<Watcher>(this)) {}
 ShippedWindow::~ShippedWindow() = default;
 
-int ShippedWindow::Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files) {
+int ShippedWindow::Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files,
+                       std::vector<SeenDialog>* opening) {
   ShippedWindow h;
+  auto watchOpening = std::make_unique<OpeningWatcher>(opening);
+  qApp->installEventFilter(watchOpening.get());
   grum::host::EditOptions o;
   o.file = position;
   o.fileDialogs = files;
   o.drive = [&] {
+    qApp->removeEventFilter(watchOpening.get());
     h.Start();
     if (h.window_) drive(h);
     else ADD_FAILURE() << "the window of grum edit is not shown";
@@ -101,6 +146,7 @@ int ShippedWindow::Run(const std::string& position, const Drive& drive, grum::ui
   };
   std::ostringstream err;
   const int code = grum::host::CmdEdit(o, err);
+  qApp->removeEventFilter(watchOpening.get());
   if (!h.started_) ADD_FAILURE() << "grum edit did not run its window (" << code << "): " << err.str();
   return code;
 }
@@ -230,13 +276,28 @@ void ShippedWindow::DoubleClick(QWidget* w, QPoint at) {
 
 void ShippedWindow::Click(QWidget* w) { Click(w, w->rect().center()); }
 
+// A modal dialog that has just opened is the active window, as the window
+// manager makes it on screen (the offscreen platform has none): its keys do
+// not go to the window below.
+static void ActivateModal() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && !modal->isActiveWindow() && !QApplication::activePopupWidget()) {
+    modal->activateWindow();
+    ShippedWindow::Settle();
+  }
+}
+
 void ShippedWindow::Key(int key, Qt::KeyboardModifiers mods, int times) {
   for (int i = 0; i < times; ++i) {
+    ActivateModal();
     if (!QApplication::activePopupWidget() && !QApplication::focusWidget() && QApplication::activeWindow() == nullptr &&
         window_)
       ActivateWindowOf(window_);
+    // A popup that holds the focus widget (a drop-down list's item view)
+    // gets the key there, as the keyboard gives it.
     QWidget* target = QApplication::activePopupWidget();
-    if (!target) target = QApplication::focusWidget();
+    if (QWidget* focus = QApplication::focusWidget(); focus && (!target || target->isAncestorOf(focus)))
+      target = focus;
     if (!target) {
       ADD_FAILURE() << "no widget has the focus for key " << key;
       return;
@@ -250,6 +311,7 @@ void ShippedWindow::Type(const QString& text) {
   // The first character may open a cell editor that takes the focus: each key
   // goes to whatever has the focus when it is pressed, as on a keyboard.
   for (const QChar c : text) {
+    ActivateModal();
     QWidget* target = QApplication::focusWidget();
     ASSERT_NE(target, nullptr) << "no widget has the focus to type into";
     QTest::keyClicks(target, QString(c));
@@ -343,6 +405,8 @@ void ShippedWindow::OnNextDialog(std::function<void(QDialog&)> answer) {
   Expect(false, [answer = std::move(answer)](QWidget* w) { answer(*static_cast<QDialog*>(w)); });
 }
 
+SeenDialog ShippedWindow::See(QWidget* dialog) { return Seen(dialog); }
+
 void ShippedWindow::ClickButton(QDialog& dialog, const QString& text) {
   for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
     if (b->isVisible() && PlainText(b->text()) == text) {
@@ -394,7 +458,7 @@ std::string ShippedTest::Example(const std::string& name) {
 }
 
 void ShippedTest::RunEdit(const std::string& file, const ShippedWindow::Drive& drive) {
-  const int code = ShippedWindow::Run(file, drive, &files_);
+  const int code = ShippedWindow::Run(file, drive, &files_, expectOpening_ ? &opening_ : nullptr);
   EXPECT_EQ(code, 0);
 }
 

@@ -52,6 +52,16 @@ class QWidget;
 
 namespace grum::test {
 
+// A modal dialog (a message box too) as it showed: its class, its title, its
+// visible labels and the rows of its list (cells joined by " | ", hidden
+// columns left out).
+struct SeenDialog {
+  QString kind;
+  QString title;
+  QStringList labels;
+  QStringList rows;
+};
+
 class ShippedWindow {
  public:
   using Drive = std::function<void(ShippedWindow&)>;
@@ -59,8 +69,12 @@ class ShippedWindow {
   // Runs `grum edit <position>`; `drive` runs inside the window's event loop
   // once the window is shown, and the loop ends when it returns (the window
   // closes without asking). `files` answers the file dialogs (none: every
-  // one is cancelled). Answers the exit code of the edit command.
-  static int Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files = nullptr);
+  // one is cancelled). A modal dialog that opens before the window shows
+  // (while the file is read) is closed with Esc and put into `opening`; one
+  // nobody expected (`opening` null) fails the test. Answers the exit code
+  // of the edit command.
+  static int Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files = nullptr,
+                 std::vector<SeenDialog>* opening = nullptr);
 
   QMainWindow* Window() const { return window_; }
   // The control with that dialog id in any open window (the top dialog's
@@ -77,7 +91,8 @@ class ShippedWindow {
   void DoubleClick(QWidget* w, QPoint at);
   // Clicks the centre of a button (QAbstractButton) or of any widget.
   void Click(QWidget* w);
-  // Keys to the widget that has the focus (the open popup while one is open).
+  // Keys to the widget that has the focus (the open popup while one is open,
+  // the focus widget inside it when it has one).
   void Key(int key, Qt::KeyboardModifiers mods = {}, int times = 1);
   void Type(const QString& text);
 
@@ -114,6 +129,8 @@ class ShippedWindow {
   void OnNextDialog(std::function<void(QDialog&)> answer);
   // Clicks the dialog's button with that text (without '&').
   void ClickButton(QDialog& dialog, const QString& text);
+  // What a dialog shows (its texts and its list's rows).
+  static SeenDialog See(QWidget* dialog);
   // The texts of the message boxes answered so far through OnNextDialog.
   // (Every message box is a dialog; one nobody expected fails the test.)
 
@@ -175,6 +192,10 @@ class ShippedTest : public ::testing::Test {
   TempDir dir_;
   std::string position_;
   grum::ui::ScriptedFileDialogs files_;
+  // With expectOpening_ set, RunEdit puts the dialogs shown while the file
+  // is opened into opening_ (else they fail the test).
+  bool expectOpening_ = false;
+  std::vector<SeenDialog> opening_;
 };
 
 }  // namespace grum::test

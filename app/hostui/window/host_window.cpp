@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
@@ -30,6 +31,7 @@
 #include "platform/lock/file_lock.h"
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
+#include "platform/uislots/ui_slots.h"
 #include "services/calldoc/calldoc.h"
 
 namespace grum::hostui {
@@ -66,7 +68,7 @@ struct HostWindow::HelpHook {
 
 HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindow(parent), module_(module) {
   setWindowTitle(QStringLiteral("GRUM"));
-  auto* split = new QSplitter(this);
+  auto* split = split_ = new QSplitter(this);
   pages_ = new QTabWidget(split);
   auto* inputPage = new QWidget;
   auto* layout = new QVBoxLayout(inputPage);
@@ -120,6 +122,9 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   help_hook_->id = grum::objects::Register(&help_hook_->tip, "TYPE_SHOWRTFTIP");
   Command("RegisterShowRtfTip", {{"TYPE_SHOWRTFTIP", static_cast<std::int32_t>(help_hook_->id)}});
   CreateDialogs();
+  // The module's report buttons ("Ausgabe erzeugen", the reinforcement
+  // chapter) hand over to the window, which knows what is saved.
+  grum::uislots::HostReport() = [this] { ReportForModule(); };
   Refresh();
 }
 
@@ -202,12 +207,15 @@ bool HostWindow::DiskUnchanged(const std::string& file) const {
 
 void HostWindow::GiveToDialog(bool reload) {
   if (!dialogId_) return;
+  // What the pages say about the values they read is one list, not a box each.
+  grum::msg::CollectMessages collect("Meldungen beim Lesen der Position");
   // The dialog reads a document only when it is not the one it holds.
   if (reload) Command("SetData", {{"CWnd*", dialogId_}, {"int", 0}});
   Command("SetData", {{"CWnd*", dialogId_}, {"int", static_cast<std::int32_t>(doc_)}});
 }
 
 HostWindow::~HostWindow() {
+  grum::uislots::HostReport() = nullptr;
   // The module's windows go first (the host owns them), then the callback.
   if (QWidget* p = Preview()) delete p;
   if (QWidget* d = InputDialog()) delete d;
@@ -320,7 +328,46 @@ void HostWindow::Refresh() {
   head_->setText(text);
 }
 
+void HostWindow::ResizeToShow(QSize wanted, int screenWidth) {
+  // What the input side wants: its widest page (the module's dialog answers
+  // for all of its pages, not only the one shown).
+  // Asked of the dialog itself: a page that is not on show tells no layout
+  // when its need grows. Around it: the input page's margins and the tabs' frame.
+  int input = pages_->sizeHint().width();
+  if (const QWidget* dialog = InputDialog())
+    input = std::max(input, dialog->sizeHint().width() + 4 +
+                                2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_) + 2);
+  const int side = split_->widget(1)->minimumSizeHint().width();
+  const int preview = std::max(side, wanted.width() * 2 / 5);
+  // Wider than asked only as far as the screen holds.
+  const int need = input + split_->handleWidth() + preview;
+  int width = wanted.width();
+  if (need > width) width = screenWidth > 0 ? std::max(width, std::min(need, screenWidth)) : need;
+  width = std::max(width, minimumSizeHint().width());
+  resize(width, std::max(wanted.height(), minimumSizeHint().height()));
+  const int inputShare = std::max(input, (width - split_->handleWidth()) * 3 / 5);
+  split_->setSizes({inputShare, std::max(width - split_->handleWidth() - inputShare, side)});
+}
+
+void HostWindow::resizeEvent(QResizeEvent* e) {
+  QMainWindow::resizeEvent(e);
+  const QSize least = minimumSize().expandedTo(minimumSizeHint());
+  if (regrowQueued_ || (width() >= least.width() && height() >= least.height())) return;
+  // Queued: a resize inside the window system's own resize is not taken.
+  regrowQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        regrowQueued_ = false;
+        const QSize least = minimumSize().expandedTo(minimumSizeHint());
+        if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
+      },
+      Qt::QueuedConnection);
+}
+
 bool HostWindow::OpenFile(const std::string& path) {
+  // Everything said while the file is read and shown comes as one list.
+  grum::msg::CollectMessages collect("Meldungen beim Öffnen von " + std::filesystem::path(path).filename().string());
   if (!grum::fs::Exists(path)) {
     MessageBox("Datei nicht gefunden: " + path, "GRUM", MB_OK | MB_ICONERROR);
     return false;
@@ -440,9 +487,18 @@ bool HostWindow::Save(const std::string& path) {
 std::string HostWindow::Calculate() {
   if (!doc_) return {};
   TakeFromDialog();
+  // A report belongs beside the position only with the saved position
+  // (Report places it after the save): a calculation alone writes its
+  // report to a private file, which goes again.
+  const bool ownStaging = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "stagedOutput") == 0;
+  if (ownStaging) grum::docbase::RequestStagedReport(doc_);
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
   module_->InterfaceFunc(cmd);
+  if (ownStaging) {
+    for (const auto& [side, target] : grum::docbase::TakeStagedSideFiles(doc_)) std::remove(side.c_str());
+    if (const std::string staged = grum::docbase::TakeStagedReport(doc_); !staged.empty()) std::remove(staged.c_str());
+  }
   const RElem root = RIDOZ_GetRootElement(cmd);
   const std::string state = RIDOZ_GetString(root, "calcState");
   QString text;
@@ -507,6 +563,18 @@ bool HostWindow::Report() {
   pages_->setCurrentWidget(report_);
   SetStatus(QStringLiteral("Bericht: %1 (die Position ist gespeichert)").arg(Q(rtf)));
   return true;
+}
+
+void HostWindow::ReportForModule() {
+  if (!doc_) return;
+  if (IsModified() &&
+      MessageBox("Die Position hat Änderungen, die noch nicht gespeichert sind. Ein Bericht wird nur zur "
+                 "gespeicherten Position neben ihr abgelegt.\nPosition jetzt speichern und den Bericht schreiben?",
+                 "GRUM", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+    SetStatus(QStringLiteral("Es wurde kein Bericht geschrieben: die Position hat ungespeicherte Änderungen."));
+    return;
+  }
+  Report();
 }
 
 void HostWindow::ShowReportOnDisk() {

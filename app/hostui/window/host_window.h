@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 
 #include "app/host/module.h"
+
+class QSplitter;
 #include "platform/ridoz/ridoz.h"
 
 class QLabel;
@@ -53,6 +55,7 @@ class HostWindow : public QMainWindow {
   enum class SaveFailure { None, Busy, Refused };
   SaveFailure LastSaveFailure() const { return saveFailure_; }
   // "SilentCalc"; the state ("calculated", "unchanged", "noloadcase", ...).
+  // Writes nothing beside the position: the report a run makes is dropped.
   std::string Calculate();
   // Calculates when due, saves the position and puts its report beside it,
   // then shows it; false when none was written (the report on disk stays).
@@ -73,9 +76,18 @@ class HostWindow : public QMainWindow {
   QWidget* Preview() const;
   QTabWidget* Pages() const { return pages_; }
   QString StatusText() const;
+  // Sizes the window to open at `wanted`, or wider when the widest input
+  // page needs more beside the preview's share (widening no further than
+  // `screenWidth` when that is given): the input side gets what its pages
+  // need, the preview the rest.
+  void ResizeToShow(QSize wanted, int screenWidth);
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Below its least size the pages' tabs would lie out of reach: a window
+  // system that sets a smaller size (one that ignores the hint, or none
+  // managing the window) gets the least size back.
+  void resizeEvent(QResizeEvent* e) override;
 
  private:
   void BuildMenu();
@@ -94,6 +106,9 @@ class HostWindow : public QMainWindow {
   // dialog holds it already.
   void GiveToDialog(bool reload);
   void ShowHelp(const std::string& file);
+  // A report asked for by the module's buttons: with unsaved changes only
+  // after the user agrees to save them, then as Report.
+  void ReportForModule();
   // The report tab from the report file beside the position, as it is now.
   void ShowReportOnDisk();
   void Refresh();
@@ -125,6 +140,8 @@ class HostWindow : public QMainWindow {
     std::string md5;
   } disk_;
   QTabWidget* pages_ = nullptr;
+  QSplitter* split_ = nullptr;  // the input side | the preview and help
+  bool regrowQueued_ = false;
   QLabel* head_ = nullptr;
   grum::ui::RichTextView* report_ = nullptr;
   grum::ui::RichTextView* help_ = nullptr;

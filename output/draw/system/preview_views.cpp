@@ -1,9 +1,12 @@
 #include "output/draw/system/preview_views.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "beam/data/grumdata.h"
+#include "docbase/base/input_check.h"
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex3d.h"
 
@@ -55,6 +58,32 @@ std::map<const CGrumData*, AttachedViews>& Attached() {
   return attached;
 }
 
+// Why the input cannot be drawn: one line per formula that gives no number
+// to trust (an undefined name would draw as 0, a field of length 0 merges
+// into its neighbours); none when every value is sound.
+std::vector<std::string> InputProblemLines(const CGrumData& d) {
+  grum::docbase::InputCheck check;
+  d.CheckInputFormulas(check);
+  return check.Messages();
+}
+
+// In place of a drawing of values nobody entered: the reasons, in red.
+void DrawInputProblems(CKurvex2D* view2D, const std::vector<std::string>& lines) {
+  constexpr std::size_t kShownLines = 6;
+  constexpr double kHeight = 1.0, kLineStep = 1.8;
+  std::vector<std::string> shown(lines.begin(), lines.begin() + std::min(lines.size(), kShownLines));
+  if (lines.size() > kShownLines) shown.push_back("…");
+  shown.insert(shown.begin(), "Die Eingabe ist so nicht darstellbar:");
+  double width = 0.0;
+  for (const std::string& line : shown) width = std::max(width, view2D->GetTextWidth(kHeight, line));
+  view2D->SetColor(RGB(0xC0, 0x00, 0x00), 0, 0, 0);
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    view2D->DrawText(0.0, -kLineStep * static_cast<double>(i), 0.0, kHeight, shown[i]);
+  // The shown rectangle keeps the text at its height whatever the window's shape.
+  const double rows = kLineStep * static_cast<double>(shown.size());
+  view2D->Method34(-kHeight, -rows, std::max(width, 40.0 * kHeight) + kHeight, 2.0 * kHeight);
+}
+
 void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
   // The inputs apart from the selection, which MarkedWhenDrawn keeps.
   const int now = d.markiert;
@@ -62,6 +91,16 @@ void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
   std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
   d.markiert = now;
   inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
+  const std::vector<std::string> problems = InputProblemLines(d);
+  for (const std::string& line : problems) inputs += '\n' + line;
+  if (!problems.empty()) {
+    if (AlreadyShows(view2D, std::move(inputs))) return;
+    MarkedWhenDrawn()[view2D] = d.markiert;
+    view2D->Clear();
+    DrawInputProblems(view2D, problems);
+    view2D->Redraw();
+    return;
+  }
   const auto drawn = DrawnFrom().find(view2D);
   const auto marked = MarkedWhenDrawn().find(view2D);
   if (drawn != DrawnFrom().end() && marked != MarkedWhenDrawn().end() && drawn->second == inputs) {

@@ -1,0 +1,57 @@
+// The preview never draws values nobody entered: a length whose formula
+// reads an undefined name would draw as 0 (the field merges into its
+// neighbour); the drawing says why instead, and the beam comes back once the
+// name exists.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "output/draw/system/preview_views.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "tests/beam/data_test_util.h"
+
+namespace {
+
+using grum::beam::testing::MakeBeam;
+
+std::vector<std::string> DrawnTexts(const CKurvex2D& k) {
+  std::vector<std::string> out;
+  for (const auto& p : k.Scene().prims)
+    if (!p.text.empty()) out.push_back(p.text);
+  return out;
+}
+
+TEST(PreviewInputProblem, AnUndefinedNameInALengthShowsItsReasonInsteadOfTheBeam) {
+  CGrumData g;
+  MakeBeam(g, {6.0, 6.0});
+  CZEPParser parser;  // the position's variables
+  g.FeldLaengen[0] = CDouble("L1*6");
+  g.FeldLaengen[0].m_pParser = &parser;
+  CKurvex2D view(800, 400);
+  AttachPreviewViews(g, &view, nullptr);
+
+  g.Draw2D(0);
+  SettlePreviewViews(g);
+  const std::vector<std::string> texts = DrawnTexts(view);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "Feld 1, Länge: Formel \"L1*6\" nicht auswertbar: 'L1' nicht definiert");
+  // Nothing but the reason: no line of a beam of 6 m.
+  EXPECT_EQ(view.Scene().prims.size(), texts.size());
+
+  // The name defined: the beam of 6 m + 6 m, as plain lengths draw it.
+  parser.SetVariable("L1", "", "m", 1.0);
+  g.Draw2D(0);
+  SettlePreviewViews(g);
+  CGrumData plain;
+  MakeBeam(plain, {6.0, 6.0});
+  CKurvex2D expected(800, 400);
+  DrawSystem2D(plain, &expected, kDrawSystemLoads);
+  EXPECT_EQ(view.Scene().prims.size(), expected.Scene().prims.size());
+  EXPECT_EQ(DrawnTexts(view), DrawnTexts(expected));
+  DetachPreviewViews(g);
+}
+
+}  // namespace

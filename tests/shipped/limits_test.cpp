@@ -1,0 +1,150 @@
+// The position's limits kept in `grum edit`: a paste beyond the fields or
+// loads the reader takes adds rows up to the limit and says so once, the
+// saved position is one the calculation reads; a load case beyond the
+// calculation's limit typed into the load table is refused.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QWidget>
+#include <fstream>
+#include <string>
+
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace limits_shipped {
+
+constexpr int kPageSystem = 2, kPageLoads = 4;
+constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
+
+QString Lines(int n, const char* line) {
+  QString text;
+  for (int i = 0; i < n; ++i) text += QString::fromUtf8(line) + QLatin1Char('\n');
+  return text;
+}
+
+// The text of the next message box, answered with OK.
+void TakeMessage(ShippedWindow& w, QString* said) {
+  w.OnNextDialog([&w, said](QDialog& box) {
+    for (QLabel* l : box.findChildren<QLabel*>()) *said += l->text();
+    w.ClickButton(box, QStringLiteral("OK"));
+    if (box.isVisible()) box.reject();
+  });
+}
+
+// The resident memory of this process, in kB (Linux).
+long ResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// `grum <command>` on the saved file, run as its own program (this process
+// holds the window's module): exit code, and what it said.
+int Grum(const char* command, const std::string& file, std::string* said) {
+  QProcess grum;
+  grum.setProcessChannelMode(QProcess::MergedChannels);
+  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
+  if (!grum.waitForFinished(240000)) return -1;
+  *said = grum.readAll().toStdString();
+  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+}
+
+// 1,005 lengths pasted below the two fields of the example: 998 of them
+// make fields, the rest are refused with one message; the calculation reads
+// the 1,000 fields saved and calculates them (exit 6: the default section
+// cannot be designed everywhere on so many short fields).
+TEST_F(ShippedTest, PastedLengthsStopAtTheFieldLimitWithOneMessage) {
+  QString said;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* grid = w.Control(kSystemGrid);
+    ASSERT_NE(grid, nullptr);
+    // Rows: start support, the two fields, the empty row; its length cell.
+    w.ClickCell(grid, 3, 1);
+    QApplication::clipboard()->setText(Lines(1005, "2.5"));
+    TakeMessage(w, &said);
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+    w.Save();
+  });
+  EXPECT_TRUE(said.contains(QStringLiteral("1000 Felder"))) << said.toStdString();
+  {
+    const SavedPosition saved(position_);
+    const RElem system = saved.At({"input", "system"});
+    ASSERT_NE(system, 0u);
+    EXPECT_EQ(RIDOZ_GetInt(system, "nFields"), 1000);
+  }
+  std::string out;
+  EXPECT_EQ(Grum("info", position_, &out), 0) << out;
+  const int code = Grum("calc", position_, &out);
+  EXPECT_TRUE(code == 0 || code == 6) << code << out;
+  EXPECT_NE(out.find("Felder: 1000,"), std::string::npos) << out;
+}
+
+// 10,005 lines pasted into the description of the load table's entry row:
+// loads up to 10,000, one message. The calculation reads them whole: it
+// passes the input check and stops only at the solver's own limit of
+// distributed loads on one bar (1,000), with the file left as it was.
+TEST_F(ShippedTest, PastedLoadLinesStopAtTheLoadLimitWithOneMessage) {
+  QString said;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(grid, nullptr);
+    // The entry row below the four loads, its description.
+    w.ClickCell(grid, 4, 1);
+    QApplication::clipboard()->setText(Lines(10005, "Nutzlast"));
+    TakeMessage(w, &said);
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+    w.Save();
+  });
+  EXPECT_TRUE(said.contains(QStringLiteral("10000 Lasten"))) << said.toStdString();
+  {
+    const SavedPosition saved(position_);
+    const RElem loads = saved.At({"input", "loads"});
+    ASSERT_NE(loads, 0u);
+    EXPECT_EQ(RIDOZ_GetInt(loads, "numOfLoads"), 10000);
+    EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(loads, "load_9999"), "desc"), "Nutzlast");
+  }
+  std::string out;
+  EXPECT_EQ(Grum("info", position_, &out), 0) << out;
+  EXPECT_EQ(Grum("calc", position_, &out), 1) << out;
+  EXPECT_NE(out.find("Anzahl der max. Laststellungen überschritten!"), std::string::npos) << out;
+}
+
+// Load case 100000000 typed into the first load's LF cell: refused with a
+// message, no rows built for it (the process's memory stays where it was),
+// the load keeps its case.
+TEST_F(ShippedTest, ALoadCaseBeyondTheLimitTypedIntoTheLoadTableIsRefused) {
+  QString said;
+  long before = 0, after = 0;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 0, 0);
+    before = ResidentKb();
+    TakeMessage(w, &said);
+    w.Type(QStringLiteral("100000000"));
+    w.Key(Qt::Key_Return);
+    after = ResidentKb();
+    w.Save();
+  });
+  EXPECT_TRUE(said.contains(QStringLiteral("höchstens 100"))) << said.toStdString();
+  // One row per load case would take gigabytes; 50 MB is far more than the
+  // message box and the repaint need.
+  EXPECT_LT(after - before, 50 * 1024) << before << " kB → " << after << " kB";
+  const SavedPosition saved(position_);
+  const RElem load = saved.At({"input", "loads", "load_0"});
+  ASSERT_NE(load, 0u);
+  EXPECT_EQ(RIDOZ_GetInt(load, "lc"), 1);
+}
+
+}  // namespace limits_shipped
+}  // namespace grum::test

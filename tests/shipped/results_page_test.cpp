@@ -1,0 +1,299 @@
+// The results page and the reinforcement dialog in `grum edit`: looking at
+// results changes nothing a save writes, a report lands beside the position
+// only for input that is saved, and results that do not exist are said to be
+// missing, never shown as zeros.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "platform/ridoz/ridoz.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace results_page {
+
+constexpr int kPageBedding = 3, kPageLoads = 4, kPageResults = 5;
+constexpr int kRuleGz2 = 14337, kRuleStrGeo = 14338;  // the soil-pressure choice of the bedding page
+constexpr int kLoadGrid = 26008;
+constexpr int kResultTree = 26002, kResultText = 26003;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Chooses `menu` > `entry` through the menu bar.
+void MenuEntry(ShippedWindow& w, const QString& menu, const QString& entry) {
+  QMenuBar* bar = w.Window()->menuBar();
+  QAction* found = nullptr;
+  for (QAction* a : bar->actions())
+    if (a->text().remove('&') == menu) found = a;
+  ASSERT_NE(found, nullptr) << menu.toStdString();
+  const auto m = w.ChooseIn([&] { w.Click(bar, bar->actionGeometry(found).center()); }, {entry});
+  EXPECT_TRUE(m.chosen) << entry.toStdString();
+}
+
+// Selects every entry of the results tree, one after the other, by keys.
+void WalkTheTree(ShippedWindow& w) {
+  auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
+  ASSERT_NE(tree, nullptr);
+  tree->expandAll();
+  tree->setFocus();
+  w.Key(Qt::Key_Home);
+  int items = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) ++items;
+  w.Key(Qt::Key_Down, {}, items);
+}
+
+// The position calculated in the window with its report ("Position" >
+// "Bericht" saves it): it then holds results and the provided-reinforcement
+// curves beside them.
+void CalculateWithReport(const std::string& position) {
+  ShippedWindow::Run(position, [&](ShippedWindow& w) { MenuEntry(w, QStringLiteral("Position"), QStringLiteral("Bericht")); });
+}
+
+TEST_F(ShippedTest, LookingAtEveryPageAndTheResultsChangesNothingASaveWrites) {
+  CalculateWithReport(position_);
+  const std::string before = FileBytes(position_);
+  ASSERT_NE(before.find("<Biegebewehrung_oben_vorhanden"), std::string::npos) << "the position holds provided curves";
+  ASSERT_NE(before.find("<Schubbewehrung_vorhanden"), std::string::npos);
+  // Closed after looking, then saved after looking: closing asks nothing
+  // (a question would be a dialog nobody expected and fail the test), and
+  // the save writes the bytes that were read.
+  for (const bool save : {false, true}) {
+    RunEdit(position_, [&](ShippedWindow& w) {
+      for (int page = 0; page <= kPageResults; ++page) w.ShowPage(page);
+      WalkTheTree(w);
+      // The reinforcement dialog looked at and left with "Abbrechen", then with OK.
+      for (const QString& button : {QStringLiteral("Abbrechen"), QStringLiteral("OK")}) {
+        bool opened = false;
+        w.OnNextDialog([&](QDialog& d) {
+          opened = true;
+          w.ClickButton(d, button);
+        });
+        w.Click(w.Button(QStringLiteral("Bewehrung")));
+        EXPECT_TRUE(opened) << button.toStdString();
+      }
+      w.ShowPage(0);
+      if (save) w.Save();
+      MenuEntry(w, QStringLiteral("Datei"), QStringLiteral("Beenden"));
+      ShippedWindow::Settle();
+      EXPECT_FALSE(w.Window()->isVisible()) << "the window closed without a question";
+    });
+    EXPECT_TRUE(FileBytes(position_) == before) << (save ? "the save after only looking changed the position" : "");
+  }
+}
+
+// Texts of the message boxes answered by `OK`.
+void AnswerMessage(ShippedWindow& w, QString* text) {
+  w.OnNextDialog([&w, text](QDialog& d) {
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) *text = box->text();
+    w.ClickButton(d, QStringLiteral("OK"));
+  });
+}
+
+TEST_F(ShippedTest, ResultsThatDoNotExistAreSaidToBeMissingNeverShownAsZeros) {
+  // Calculated with its report (results and reinforcement stored), and as
+  // the example comes (the results page calculates it when first shown).
+  for (const bool calculated : {true, false}) {
+    SCOPED_TRACE(calculated ? "calculated" : "as it comes");
+    position_ = Example("zweifeldtraeger.tkx");
+    if (calculated) CalculateWithReport(position_);
+    RunEdit(position_, [&](ShippedWindow& w) {
+      if (!calculated) w.ShowPage(kPageResults);
+      // The first load moved to a new load case 4: the stored results belong
+      // to other load cases.
+      w.ShowPage(kPageLoads);
+      QWidget* grid = w.Control(kLoadGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, 0, 0);
+      w.Type(QStringLiteral("4"));
+      w.Key(Qt::Key_Return);
+      QString said;
+      AnswerMessage(w, &said);
+      w.ShowPage(kPageResults);
+      EXPECT_TRUE(said.startsWith(QStringLiteral("Anzahl der Lastfälle haben sich geändert"))) << said.toStdString();
+      auto* text = qobject_cast<QPlainTextEdit*>(w.Control(kResultText));
+      ASSERT_NE(text, nullptr);
+      ASSERT_TRUE(text->isVisible());
+      // Every entry of the tree: no number, the text that there is none.
+      auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
+      ASSERT_NE(tree, nullptr);
+      tree->expandAll();
+      tree->setFocus();
+      w.Key(Qt::Key_Home);
+      int entries = 0;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) ++entries;
+      for (int i = 0; i <= entries; ++i) {
+        EXPECT_FALSE(text->toPlainText().contains(QStringLiteral("max ="))) << text->toPlainText().toStdString();
+        EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("Keine Ergebnisse"))) << text->toPlainText().toStdString();
+        w.Key(Qt::Key_Down);
+      }
+      // "Bewehrung" says why it does not open instead of showing 0.00 cm².
+      QString refused;
+      AnswerMessage(w, &refused);
+      w.Click(w.Button(QStringLiteral("Bewehrung")));
+      EXPECT_TRUE(refused.startsWith(QStringLiteral("Keine gültigen Ergebnisse"))) << refused.toStdString();
+    });
+  }
+}
+
+// The files of a folder with their bytes.
+std::map<std::string, std::string> FolderFiles(const std::filesystem::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    if (e.is_regular_file()) files[e.path().filename().string()] = FileBytes(e.path().string());
+  return files;
+}
+
+// An unsaved edit: the first load moved from load case 1 to 2 (the load
+// cases stay three, so the results page calculates it).
+void MoveFirstLoadToCase2(ShippedWindow& w) {
+  w.ShowPage(kPageLoads);
+  QWidget* grid = w.Control(kLoadGrid);
+  ASSERT_NE(grid, nullptr);
+  w.ClickCell(grid, 0, 0);
+  w.Type(QStringLiteral("2"));
+  w.Key(Qt::Key_Return);
+}
+
+int SavedCaseOfFirstLoad(const std::string& position) {
+  const SavedPosition saved(position);
+  return RIDOZ_GetInt(saved.At({"input", "loads", "load_0"}), "lc");
+}
+
+// The reports a position's buttons ask for are written beside it only with
+// the position saved: with unsaved edits the window asks first, and "Nein"
+// leaves every file of the folder as it was (the old report too); "Ja"
+// saves the position and puts the report in place. A plain calculation
+// writes nothing beside the position.
+TEST_F(ShippedTest, ReportButtonsWriteBesideThePositionOnlyWhatIsSaved) {
+  using Answer = std::function<void(QDialog&)>;
+  struct Case {
+    const char* what;
+    // Asks for the report; the window's question goes to `answer`.
+    std::function<void(ShippedWindow&, const Answer&)> ask;
+  };
+  const auto viaResultsPage = [](ShippedWindow& w, const Answer& answer) {
+    w.ShowPage(kPageResults);
+    w.OnNextDialog(answer);
+    w.Click(w.Button(QStringLiteral("Ausgabe erzeugen")));
+  };
+  const auto viaReinforcement = [](ShippedWindow& w, const Answer& answer) {
+    w.ShowPage(kPageResults);
+    w.OnNextDialog([&w, answer](QDialog& d) {
+      QString said;
+      AnswerMessage(w, &said);
+      w.OnNextDialog(answer);
+      w.Click(w.Button(QStringLiteral("rtf-Ausgabe erstellen")));
+      EXPECT_TRUE(said.contains(QStringLiteral("übernommen"))) << said.toStdString();
+      w.ClickButton(d, QStringLiteral("Abbrechen"));
+    });
+    w.Click(w.Button(QStringLiteral("Bewehrung")));
+  };
+  const Case cases[] = {{"Ausgabe erzeugen", viaResultsPage}, {"rtf-Ausgabe erstellen", viaReinforcement}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    position_ = Example("zweifeldtraeger.tkx");
+    {
+      // The reinforcement chapter as a file of its own beside the report.
+      std::string text = FileBytes(position_);
+      const std::string off = "bSeparateFile=\"0\"";
+      const std::size_t at = text.find(off);
+      ASSERT_NE(at, std::string::npos);
+      text.replace(at, off.size(), "bSeparateFile=\"1\"");
+      std::ofstream(position_, std::ios::binary) << text;
+    }
+    CalculateWithReport(position_);
+    const std::filesystem::path folder = std::filesystem::path(position_).parent_path();
+    const auto before = FolderFiles(folder);
+    ASSERT_EQ(before.count("zweifeldtraeger.rtf"), 1u);
+    ASSERT_EQ(before.count("zweifeldtraeger.bew.rtf"), 1u);
+    RunEdit(position_, [&](ShippedWindow& w) {
+      MoveFirstLoadToCase2(w);
+      MenuEntry(w, QStringLiteral("Position"), QStringLiteral("Berechnen"));
+      EXPECT_TRUE(FolderFiles(folder) == before) << "a calculation wrote beside the position";
+      QString question;
+      c.ask(w, [&](QDialog& d) {
+        if (auto* box = qobject_cast<QMessageBox*>(&d)) question = box->text();
+        w.ClickButton(d, QStringLiteral("Nein"));
+      });
+      EXPECT_TRUE(question.contains(QStringLiteral("nicht gespeichert"))) << question.toStdString();
+      EXPECT_TRUE(FolderFiles(folder) == before) << "a report of unsaved input beside the position";
+      c.ask(w, [&](QDialog& d) { w.ClickButton(d, QStringLiteral("Ja")); });
+      // Saved: nothing is left to ask about when closing.
+      MenuEntry(w, QStringLiteral("Datei"), QStringLiteral("Beenden"));
+    });
+    EXPECT_EQ(SavedCaseOfFirstLoad(position_), 2);
+    const auto after = FolderFiles(folder);
+    EXPECT_EQ(after.size(), before.size()) << "no file left on the way";
+    EXPECT_NE(after.at("zweifeldtraeger.rtf"), before.at("zweifeldtraeger.rtf"));
+    EXPECT_NE(after.at("zweifeldtraeger.bew.rtf"), before.at("zweifeldtraeger.bew.rtf"));
+  }
+}
+
+// A bedded position whose stored combinations were formed for "GZ 2" while
+// the bedding page chooses "STR,GEO 1": the results page refuses to
+// calculate it and says why; switching the choice and back forms the
+// combinations anew, and then it calculates.
+TEST_F(ShippedTest, CombinationsOfTheOtherSoilChoiceAreRefusedUntilFormedAnew) {
+  position_ = Example("fundamentbalken.tkx");
+  {
+    std::string text = FileBytes(position_);
+    const std::string chosen = "m_id_GZ2=\"0\"";
+    const std::size_t at = text.find(chosen);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, chosen.size(), "m_id_GZ2=\"1\"");
+    std::ofstream(position_, std::ios::binary) << text;
+  }
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QStringList listed;
+    w.OnNextDialog([&](QDialog& d) {
+      for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
+      w.ClickButton(d, QStringLiteral("Abbrechen"));
+    });
+    // The tab is clicked as ShowPage clicks it; the refused page is not shown.
+    QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(kPageResults).center());
+    EXPECT_NE(tabs->currentIndex(), kPageResults);
+    EXPECT_TRUE(listed.join('\n').contains(QStringLiteral("\"STR,GEO 1\" gewählt"))) << listed.join('\n').toStdString();
+    w.ShowPage(kPageBedding);
+    // On the round mark: a radio button takes a click there or on its text.
+    for (const int rule : {kRuleGz2, kRuleStrGeo}) {
+      QWidget* radio = w.Control(rule);
+      ASSERT_NE(radio, nullptr);
+      w.Click(radio, QPoint(4, radio->height() / 2));
+    }
+    w.ShowPage(kPageResults);
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  int strGeo = 0, rows = 0;
+  for (RElem r = RIDOZ_FindFirstChild(saved.At({"input", "lastUeberlagerung", "results"}), "result"); r;
+       r = RIDOZ_FindNextChild(r, "result"), ++rows)
+    strGeo += RIDOZ_GetString(r, "art") == "STR,GEO 1" ? 1 : 0;
+  EXPECT_GT(strGeo, 0);
+  EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "system"}), "maxLK"), rows);
+  EXPECT_NE(saved.At({"result", "Ergebnisdaten"}), 0u);
+}
+
+}  // namespace results_page
+}  // namespace grum::test
