@@ -95,6 +95,7 @@ void KurvexViewBase::contextMenuEvent(QContextMenuEvent* e) {
 KurvexView2D::KurvexView2D(CKurvex2D* device, QWidget* parent) : KurvexViewBase(parent), device_(device) {
   if (device_) {
     device_->SetSize(std::max(1, width()), std::max(1, height()));
+    device_->SetShownInWindow(true);
     device_->SetRedrawHandler([this] { Invalidate(); });
     device_->Owed().SetDeferrer([this] { RestartDrawTimer(); });
   }

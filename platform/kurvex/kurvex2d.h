@@ -152,6 +152,10 @@ class CKurvex2D {
   int Width() const { return width_; }
   int Height() const { return height_; }
   void SetSize(int width, int height);
+  // Whether a window shows the drawing (small texts drawn taller, see
+  // WindowShapes): a drawing then lays out its labels for that height.
+  void SetShownInWindow(bool shown) { shownInWindow_ = shown; }
+  bool ShownInWindow() const { return shownInWindow_; }
   // Height of all load, moment and bedding labels (0: from the symbol's size).
   void SetSymbolTextHeight(double h);
 
@@ -238,6 +242,7 @@ class CKurvex2D {
   Tooltip tooltip_;
   int redraws_ = 0;
   int fitFlag_ = 1;
+  bool shownInWindow_ = false;
   std::function<void()> onRedraw_;
   grum::kurvex::OwedDrawing owed_;
 };

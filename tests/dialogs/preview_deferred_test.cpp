@@ -31,6 +31,7 @@ using PreviewDeferredTest = DialogTest;
 // The picture of the drawing made afresh, as the preview makes it.
 std::string Fresh2D(const CGrumData& g, const CKurvex2D& like) {
   CKurvex2D k(like.Width(), like.Height());
+  k.SetShownInWindow(like.ShownInWindow());
   DrawSystem2D(g, &k, kDrawSystemLoads);
   k.Method21(0, 0);
   k.Method17(g.redraw == 0 ? 1 : 0);

@@ -9,15 +9,18 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "beam/data/grumdata.h"
+#include "output/draw/drawcolors.h"
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/scene2d.h"
 #include "platform/kurvex/shapes.h"
+#include "platform/kurvex/text.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/output/text_probe.h"
 #include "tests/support/testsupport.h"
@@ -312,5 +315,73 @@ TEST(DrawTextsClear, LoadLabelsAndDimensionFiguresClearIn3D) {
     const std::vector<std::string> faults = textprobe::ProbeShapes(p.name, shapes);
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
     for (const std::string& f : faults) ADD_FAILURE() << f;
+  }
+}
+
+// The load sketch as the window shows it (440 x 600 pixels, as the dialog
+// does), where the labels are written taller than in the picture: no text
+// on another, and no load's line crosses a text above its baseline (the
+// own arrow may end in the room of the descenders, as in the picture). The
+// 800 kN arrow of the foundation beam stood with its tip in the label of
+// the 150 kN load under it. (The whole crowded position, some forty rows,
+// cannot be shown in 600 pixels with texts of 8 pixels.)
+TEST(DrawTextsClear, LoadLabelsClearInTheWindow) {
+  struct Case {
+    const char* name;
+    std::function<void(CGrumData&)> make;
+  };
+  auto example = [](const char* file) {
+    return [file](CGrumData& g) {
+      ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath(std::string("examples/") + file), g));
+    };
+  };
+  const Case cases[] = {{"fundamentbalken", example("fundamentbalken.tkx")},
+                        {"zweifeldtraeger", example("zweifeldtraeger.tkx")},
+                        {"plattenbalken_voute", example("plattenbalken_voute.tkx")},
+                        {"16 loads of the crowded position", [](CGrumData& g) {
+                           MakeCrowdedTexts3D(g);
+                           g.Lasten.resize(16);
+                         }}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    c.make(g);
+    CKurvex2D k(440, 600);
+    k.SetShownInWindow(true);
+    DrawSystem2D(g, &k, kDrawSystemLoads);
+    k.Redraw();
+    const std::vector<grum::kurvex::Shape>& shapes = k.WindowShapes();
+    std::vector<std::pair<textprobe::Quad, std::string>> texts;
+    for (const grum::kurvex::Shape& t : shapes) {
+      if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
+      textprobe::Quad q;
+      grum::kurvex::TextCorners(t, q.data());
+      texts.push_back({q, t.text});
+    }
+    int loadLabels = 0;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      for (std::size_t j = i + 1; j < texts.size(); ++j)
+        EXPECT_FALSE(textprobe::QuadsOverlap(texts[i].first, texts[j].first))
+            << "\"" << texts[i].second << "\" over \"" << texts[j].second << "\"";
+      if (texts[i].second.find(" kN") == std::string::npos) continue;
+      ++loadLabels;
+      // Upright: corners start-bottom, end-bottom, end-top, start-top; the
+      // part above the baseline.
+      textprobe::Quad upper = texts[i].first;
+      const double height = upper[3].y - upper[0].y;
+      const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(texts[i].second);
+      const double baseline = upper[0].y + height * e.descent / (e.ascent + e.descent);
+      upper[0].y = upper[1].y = baseline;
+      for (const grum::kurvex::Shape& s : shapes) {
+        if ((s.kind != grum::kurvex::Shape::kPolyline && s.kind != grum::kurvex::Shape::kPolygon) || !s.stroke ||
+            (s.color != DrawingColor(10) && s.color != kHighlightColor))
+          continue;
+        const std::size_t n = s.pts.size(), edges = s.kind == grum::kurvex::Shape::kPolygon ? n : n - 1;
+        for (std::size_t ed = 0; ed < edges; ++ed)
+          EXPECT_FALSE(textprobe::SegmentHitsQuad(upper, s.pts[ed], s.pts[(ed + 1) % n]))
+              << "a load's line through \"" << texts[i].second << "\" (" << s.pts[ed].x << ", " << s.pts[ed].y << ")";
+      }
+    }
+    EXPECT_GT(loadLabels, 2);
   }
 }

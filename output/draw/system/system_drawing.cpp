@@ -14,6 +14,7 @@
 #include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/render.h"
 #include "platform/kurvex/text.h"
 #include "platform/loc/loc.h"
 #include "platform/rtf/rtf_text.h"
@@ -110,13 +111,24 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   const double pmax = LoadScale(d);
   const double a = 0.06 * L;
   // The device writes the labels of symbols of this size a / 3 high, 0.35
-  // of their height off the symbol.
-  const double labelHeight = a / 3.0;
-  constexpr double kLabelRoom = 1.35;
+  // of their height off the symbol. A window writes small texts taller
+  // (kMinWindowTextPx; pictures keep them): there the rows and boxes are
+  // laid out for the label as the window shows it, else an arrow of the row
+  // above runs into it. The window shows the beam with the texts
+  // overhanging its ends, the axis cross and margins: about one and a half
+  // times its length.
+  const double drawnLabel = a / 3.0;
+  double labelHeight = drawnLabel;
+  if (g->ShownInWindow() && g->Width() > 0 && L > 0.0) {
+    const double pxPerUnit = (g->Width() - 2.0 * grum::kurvex::kBorderPx) / (1.5 * L);
+    if (pxPerUnit > 0.0) labelHeight = std::max(labelHeight, 1.1 * grum::kurvex::kMinWindowTextPx / pxPerUnit);
+  }
+  // An uplift's label under its symbol: its offset and its height.
+  const double labelRoom = 1.35 * drawnLabel + (labelHeight - drawnLabel);
   // A row holds a symbol (at most a high) and its labels with their accents
-  // (a + 0.35 a/3 + 1.3 a/3 = 1.55 a): 1.6 a, so that no label reaches
-  // into the symbol of the row above.
-  const double rowHeight = 1.6 * a;
+  // (a + 0.35 a/3 + 1.3 lh, 1.55 a at lh = a/3) and a little room, so that
+  // no label reaches into the symbol of the row above: 1.6 a at lh = a/3.
+  const double rowHeight = 1.6 * a + 1.45 * (labelHeight - drawnLabel);
   const int loadColor = DrawingColor(10);
   auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
   // One packer for all loads: a point load standing in a distributed load,
@@ -158,7 +170,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       if (e0 <= 0.0 && e1 <= 0.0) {
         o1 = -h1;
         o2 = -h2;
-        base = static_cast<float>(lift + kLabelRoom * labelHeight + std::max(h1, h2));
+        base = static_cast<float>(lift + labelRoom + std::max(h1, h2));
       }
       g->SetColor(loadColor, 0, 0, 1);
       g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, "", "");
@@ -185,7 +197,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
         // row's foot, its label under the tail.
         float tip = lift, hy = vy;
         if (v0 < 0.0) {
-          tip = static_cast<float>(lift + kLabelRoom * labelHeight + a);
+          tip = static_cast<float>(lift + labelRoom + a);
           hy = -vy;
         }
         g->SetColor(loadColor, 0, 0, 1);
