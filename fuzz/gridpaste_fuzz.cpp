@@ -4,8 +4,9 @@
 // the rest is the clipboard text. Every cell goes through the grid's commit,
 // the grid then writes into the position. The position must stay within the
 // module's data limits, a position the calculation built before the paste
-// must still build after it (the grids refuse what the calculation would),
-// and what the grids wrote reads back.
+// must still build after it (the grids refuse what the calculation would,
+// except a formula reading a name not defined, which a grid keeps and marks
+// in its cell), and what the grids wrote reads back.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -19,6 +20,7 @@
 #include "dialogs/core/grum_load_grid.h"
 #include "dialogs/core/grum_sys_grid.h"
 #include "dialogs/core/load_rules.h"
+#include "docbase/base/input_check.h"
 #include "doceditor/core/var_def_grid.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
@@ -72,6 +74,22 @@ bool Builds(const CGrumData& p) {
   concrete.G = 12500.0;
   concrete.gamma = 25.0;
   return grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) == 0;
+}
+
+// A value the grid shows marked: a formula that gives no number to trust.
+bool Marked(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaProblem(v).empty(); }
+
+// Whether the position holds a length or load value its grid shows marked:
+// the calculation refuses such input, and the window says so at once.
+bool HoldsAMarkedValue(const CGrumData& p) {
+  for (const CDouble& l : p.FeldLaengen)
+    if (Marked(l)) return true;
+  for (const CLoad& l : p.Lasten) {
+    if (Marked(l.offset) || Marked(l.length) || Marked(l.ey) || Marked(l.ez)) return true;
+    for (int i = 0; i < 6; ++i)
+      if (Marked(l.Value(i))) return true;
+  }
+  return false;
 }
 
 void WithinLimits(const CGrumData& p) {
@@ -128,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WithinLimits(p);
     if (built) {
       Messages().Clear();
-      Check(Builds(p), "the calculation refuses what the grid accepted");
+      Check(Builds(p) || HoldsAMarkedValue(p), "the calculation refuses what the grid accepted unmarked");
     }
     // What the grids wrote is a position that reads back.
     const RDoc out = RIDOZ_CreateDoc("root");
