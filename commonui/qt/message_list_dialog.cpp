@@ -10,19 +10,40 @@
 
 namespace grum::ui {
 
+QTreeWidget* AddMessageHeadingAndList(DialogBase& dlg, QVBoxLayout* layout) {
+  auto* heading = new QLabel(QStringLiteral("Meldung(en)"), &dlg);
+  QFont bold = heading->font();
+  bold.setBold(true);
+  heading->setFont(bold);
+  dlg.RegisterControl(MessageFormIds::kMessagesLabel, heading);
+  layout->addWidget(heading);
+  auto* tree = new QTreeWidget(&dlg);
+  dlg.RegisterControl(MessageFormIds::kTree, tree);
+  layout->addWidget(tree, 1);
+  return tree;
+}
+
+QHBoxLayout* AddMessageCounts(DialogBase& dlg, int errors, int warnings) {
+  auto* counts = new QHBoxLayout;
+  const std::pair<int, QString> fields[] = {{MessageFormIds::kErrorCount, QString::number(errors)},
+                                            {MessageFormIds::kErrorLabel, QStringLiteral("Fehler")},
+                                            {MessageFormIds::kWarningCount, QString::number(warnings)},
+                                            {MessageFormIds::kWarningLabel, QStringLiteral("Warnung(en)")}};
+  for (const auto& [id, text] : fields) {
+    auto* label = new QLabel(text, &dlg);
+    dlg.RegisterControl(id, label);
+    counts->addWidget(label);
+  }
+  counts->addStretch(1);
+  return counts;
+}
+
 MessageListDialog::MessageListDialog(const std::string& title, const std::vector<grum::msg::Listed>& messages,
                                      QWidget* parent)
     : DialogBase(parent) {
   setWindowTitle(QString::fromStdString(title.empty() ? std::string("Meldungen") : title));
   auto* layout = new QVBoxLayout(this);
-  auto* heading = new QLabel(QStringLiteral("Meldung(en)"), this);
-  QFont bold = heading->font();
-  bold.setBold(true);
-  heading->setFont(bold);
-  RegisterControl(kMessagesLabel, heading);
-  layout->addWidget(heading);
-
-  tree_ = new QTreeWidget(this);
+  tree_ = AddMessageHeadingAndList(*this, layout);
   tree_->setColumnCount(kColumns);
   tree_->setHeaderLabels({QStringLiteral("Seite"), QStringLiteral("Tabelle"), QStringLiteral("Zeile"),
                           QStringLiteral("Spalte"), QStringLiteral("Meldung")});
@@ -31,8 +52,6 @@ MessageListDialog::MessageListDialog(const std::string& title, const std::vector
   tree_->setWordWrap(true);
   tree_->setTextElideMode(Qt::ElideNone);
   tree_->setIconSize(QSize(16, 16));
-  RegisterControl(kTree, tree_);
-  layout->addWidget(tree_, 1);
 
   bool used[kColumns] = {};
   used[kColText] = true;
@@ -74,17 +93,7 @@ MessageListDialog::MessageListDialog(const std::string& title, const std::vector
   tree_->header()->setStretchLastSection(true);
   if (QTreeWidgetItem* first = tree_->topLevelItem(0)) tree_->setCurrentItem(first);
 
-  auto* counts = new QHBoxLayout;
-  const std::pair<int, QString> fields[] = {{kErrorCount, QString::number(errors)},
-                                            {kErrorLabel, QStringLiteral("Fehler")},
-                                            {kWarningCount, QString::number(warnings)},
-                                            {kWarningLabel, QStringLiteral("Warnung(en)")}};
-  for (const auto& [id, text] : fields) {
-    auto* label = new QLabel(text, this);
-    RegisterControl(id, label);
-    counts->addWidget(label);
-  }
-  counts->addStretch(1);
+  QHBoxLayout* counts = AddMessageCounts(*this, errors, warnings);
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setDefault(true);
   RegisterControl(kOk, ok);

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "commonui/qt/message_list_dialog.h"
 #include "commonui/qt/modal.h"
 #include "platform/loc/loc.h"
 
@@ -22,29 +23,11 @@ QTreeWidget* BuildPlauControls(grum::ui::DialogBase& dlg) {
   dlg.setWindowTitle(QString::fromUtf8("Plausibilitätskontrolle"));
   dlg.resize(560, 360);
   auto* layout = new QVBoxLayout(&dlg);
-  auto* title = new QLabel(QStringLiteral("Meldung(en)"), &dlg);
-  dlg.RegisterControl(Ids::kMessagesLabel, title);
-  QFont bold = title->font();
-  bold.setBold(true);
-  title->setFont(bold);
-  layout->addWidget(title);
-  auto* tree = new QTreeWidget(&dlg);
+  QTreeWidget* tree = grum::ui::AddMessageHeadingAndList(dlg, layout);
   tree->setHeaderHidden(true);
   tree->setColumnCount(1);
   tree->setIconSize(QSize(24, 24));
-  dlg.RegisterControl(Ids::kTree, tree);
-  layout->addWidget(tree, 1);
-
-  auto* counts = new QHBoxLayout;
-  const std::pair<int, const char*> fields[] = {{Ids::kErrorCount, nullptr}, {Ids::kErrorLabel, "Fehler"},
-                                                {Ids::kWarningCount, nullptr}, {Ids::kWarningLabel, "Warnung(en)"}};
-  for (const auto& [id, text] : fields) {
-    auto* label = new QLabel(text ? QString::fromUtf8(text) : QStringLiteral("0"), &dlg);
-    dlg.RegisterControl(id, label);
-    counts->addWidget(label);
-  }
-  counts->addStretch(1);
-  layout->addLayout(counts);
+  layout->addLayout(grum::ui::AddMessageCounts(dlg, 0, 0));
 
   auto* buttons = new QHBoxLayout;
   const std::pair<int, const char*> keys[] = {{Ids::kJump, "Zum Eingabefeld springen"},

@@ -9,24 +9,19 @@
 #include <vector>
 
 #include "commonui/qt/dialog_base.h"
+#include "commonui/qt/message_list_dialog.h"
 #include "docbase/base/plau_ctrl.h"
 
 class QTreeWidget;
 class QTreeWidgetItem;
 
-class CPlauCtrlV2::CPlauDlg : public grum::ui::DialogBase {
+class CPlauCtrlV2::CPlauDlg : public grum::ui::DialogBase, public grum::ui::MessageFormIds {
  public:
   static constexpr int kTemplateId = 518;
   static constexpr int kJump = 11116;
   static constexpr int kOk = 1;
   static constexpr int kCancel = 2;
   static constexpr int kCalculate = 3;
-  static constexpr int kTree = 10098;
-  static constexpr int kErrorCount = 11117;
-  static constexpr int kWarningCount = 11118;
-  static constexpr int kErrorLabel = 11119;
-  static constexpr int kWarningLabel = 11120;
-  static constexpr int kMessagesLabel = 11137;
 
   explicit CPlauDlg(QWidget* parent = nullptr);
   // The list to show (not owned); fills the tree and the counts.
