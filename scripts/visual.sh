@@ -43,8 +43,9 @@ path = sys.argv[1]
 data = open(path, 'rb').read()
 assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
 w, h, depth, ctype = struct.unpack('>IIBB', data[16:26])
-if (w, h) != (1100, 720):
-    sys.exit(f'{path}: {w} x {h}, not the window size 1100 x 720')
+# The window opens 1100 x 720, wider when its widest page needs it.
+if w < 1100 or h != 720:
+    sys.exit(f'{path}: {w} x {h}, not the window size (1100 or wider) x 720')
 # A picture of one colour compresses to a handful of distinct bytes once
 # inflated (filter bytes and that colour); a window has many.
 pos, idat = 8, b''
