@@ -212,8 +212,12 @@ function(grum_fuzz_target name source)
     # The replaying main, compiled once for all targets.
     if(NOT TARGET grum_fuzz_replay)
       add_library(grum_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+      target_compile_options(grum_fuzz_replay PRIVATE ${GRUM_TEST_OPT})
     endif()
     target_link_libraries(fuzz_${name} PRIVATE grum_fuzz_replay)
+    # Replaying is test code: compiled like the test programs' files (the
+    # code it drives keeps the build's level).
+    target_compile_options(fuzz_${name} PRIVATE ${GRUM_TEST_OPT})
     add_test(NAME fuzz_corpus_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_corpus_${name} PROPERTIES LABELS fuzz)
