@@ -222,15 +222,22 @@ class CRFData {
   // axes; sets the drawn width and height (world extent times the setting
   // "graficFactor"). False, with the drawn size 0, when there is nothing to
   // draw (no target, view 0 or no curve with a length); the drawing is then
-  // left empty. The second argument is not used.
+  // left empty. The second argument is not used. Its texts come out on paper,
+  // as the report prints the picture (PrintedWidthCm), at the height of the
+  // report's other pictures times tFactor.
   bool DrawLayout(int view, int unused = 0);
+  // Width (cm) at which the report prints a layout picture of the drawn size
+  // made on the drawing target: the chosen scale's width, else the picture's
+  // own size; at most the page's text width. 0 when nothing is drawn.
+  double PrintedWidthCm(double drawn, double drawnHigh) const;
   // The largest top of the drawn ranges that the range x1..x2 lies on: those
   // containing x1 or x2 strictly inside, or with the same ends; 0 for none.
   static double StackTop(const LayoutStack& stack, double x1, double x2);
   // Axes from (x0, y0): x of length xl scaled by xs, y of length yl (area
   // units, its sign the direction) scaled by ys, arrows, units and ticks; the
   // x ticks are left in `ticks`. Without `xLabels` the x axis gets no unit
-  // and no tick marks (a second y axis on the same x axis).
+  // and no tick marks (a second y axis on the same x axis). Texts and
+  // arrows are layoutTextHeight high (when set, else |yl ys| / 12 tFactor).
   void DrawAxes(double x0, double y0, double xl, double xs, double yl, double ys, std::vector<double>& ticks,
                 const std::string& xUnit, const std::string& yUnit, bool xLabels = true);
   // The x ticks from (x0 + t xs, y0) a tick length towards `side` (+1 up, -1
@@ -312,6 +319,7 @@ class CRFData {
   double maxStirrupDist = 20.0;
   double drawnWidth = 0.0;
   double drawnHeight = 0.0;
+  double layoutTextHeight = 0.0;  // world height of the layout's texts while DrawLayout draws
   RDoc hDoc = 0;  // document the data was last read from
 
   std::vector<CRebarRange> topRanges;

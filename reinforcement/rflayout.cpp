@@ -11,8 +11,10 @@
 #include <cmath>
 
 #include "docbase/base/output_display.h"
+#include "output/draw/picture_text.h"
 #include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/render.h"
 #include "platform/kurvex/scene2d.h"
 #include "platform/kurvex/shapes.h"
 #include "platform/kurvex/text.h"
@@ -269,9 +271,9 @@ void DrawCurve(CKurvex2D& k, const CRFData::Curve& curve, double f, const std::v
 }
 
 // Ranges of one face in two passes (fill, then outline), the required curve
-// and the labels; heights are areas times f, labels of height |f S / 12|.
+// and the labels of height h; heights are areas times f.
 void DrawFace(CKurvex2D& k, const std::vector<CRFData::CRebarRange>& ranges, const CRFData::Curve& required,
-              const std::vector<double>& gaps, double f, double scale, double textFactor) {
+              const std::vector<double>& gaps, double f, double h) {
   // The foot of each range: the top of the ranges before it that it lies on.
   std::vector<double> foot;
   CRFData::LayoutStack stack;
@@ -288,7 +290,6 @@ void DrawFace(CKurvex2D& k, const std::vector<CRFData::CRebarRange>& ranges, con
     }
   }
   DrawCurve(k, required, f, gaps);
-  const double h = std::fabs(f * scale / 12.0) * textFactor;
   std::vector<RangeLabel> labels;
   for (std::size_t i = 0; i < ranges.size(); ++i) {
     const CRFData::CRebarRange& r = ranges[i];
@@ -326,7 +327,7 @@ void CRFData::DrawAxes(double x0, double y0, double xl, double xs, double yl, do
   CKurvex2D& k = *m_pKurvex;
   const double sign = yl >= 0.0 ? 1.0 : -1.0;
   const double a = yl * ys;
-  const double h = std::fabs(a / 12.0) * tFactor;
+  const double h = layoutTextHeight > 0.0 ? layoutTextHeight : std::fabs(a / 12.0) * tFactor;
 
   // Round steps, labelled with the decimals the step needs; no tick beyond
   // the axis' end.
@@ -403,74 +404,113 @@ bool CRFData::DrawLayout(int view, int /*unused*/) {
   const double Ss = AreaScale(reqShearAS, exShearAS, L);
   const double Sy = AreaScale(reqSymAS, exSymAS, L);
   std::vector<double> ticks;
+  double h = 0.0;  // the texts' height of this pass
   // One face with its axes, drawn upwards (sign 1) or downwards (sign -1).
   auto oneFace = [&](const std::vector<CRebarRange>& ranges, const Curve& required, const std::vector<double>& gaps,
                      double S, double sign) {
+    CKurvex2D& k = *m_pKurvex;
     const double f = sign * 0.3 * L / S;
     DrawAxes(0.0, 0.0, 1.1 * L, 1.0, sign * 1.2 * S, sign * f, ticks, "m", "cm²");
-    DrawFace(k, ranges, required, gaps, f, S, tFactor);
+    DrawFace(k, ranges, required, gaps, f, h);
   };
 
-  switch (view) {
-    case kViewTop:
-      oneFace(topRanges, reqTopAS, gapTopAS, St, 1.0);
-      break;
-    case kViewBottom:
-      oneFace(botRanges, reqBotAS, gapBotAS, Sb, -1.0);
-      break;
-    case kViewSymmetric:
-      // One set of ranges for both faces, drawn like the top face.
-      oneFace(symRanges, reqSymAS, gapSymAS, Sy, 1.0);
-      break;
-    case kViewShear: {
-      const double f = -0.3 * L / Ss;
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Ss, -f, ticks, "m", "cm²/m");
-      for (const auto& [colour, style, width] : {std::tuple{kRangeFill, 4, 0}, std::tuple{0, 0, 3}}) {
-        k.SetColor(colour, style, width, 0);
-        for (const CStirrupRange& r : stirrupRanges) k.DrawRectangle(r.xa.GetValue(), r.provided * f, r.xe.GetValue(), 0.0);
+  auto drawView = [&] {
+    CKurvex2D& k = *m_pKurvex;
+    k.Clear();
+    ticks.clear();
+    switch (view) {
+      case kViewTop:
+        oneFace(topRanges, reqTopAS, gapTopAS, St, 1.0);
+        break;
+      case kViewBottom:
+        oneFace(botRanges, reqBotAS, gapBotAS, Sb, -1.0);
+        break;
+      case kViewSymmetric:
+        // One set of ranges for both faces, drawn like the top face.
+        oneFace(symRanges, reqSymAS, gapSymAS, Sy, 1.0);
+        break;
+      case kViewShear: {
+        const double f = -0.3 * L / Ss;
+        DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Ss, -f, ticks, "m", "cm²/m");
+        for (const auto& [colour, style, width] : {std::tuple{kRangeFill, 4, 0}, std::tuple{0, 0, 3}}) {
+          k.SetColor(colour, style, width, 0);
+          for (const CStirrupRange& r : stirrupRanges) k.DrawRectangle(r.xa.GetValue(), r.provided * f, r.xe.GetValue(), 0.0);
+        }
+        DrawCurve(k, reqShearAS, f, gapShearAS);
+        const std::string legs = TrOut("%ld-schnittig");
+        std::vector<RangeLabel> labels;
+        for (const CStirrupRange& r : stirrupRanges)
+          labels.push_back({{fmt::format("Ø{} a={:.1f}", r.dia, r.dist.GetValue()),
+                             Sprintf(legs, static_cast<long>(r.multiplicity))},
+                            r.xa.GetValue(),
+                            r.xe.GetValue(),
+                            0.0,
+                            r.provided * f});
+        PlaceRangeLabels(k, labels, h);
+        break;
       }
-      DrawCurve(k, reqShearAS, f, gapShearAS);
-      const double h = std::fabs(f * Ss / 12.0) * tFactor;
-      const std::string legs = TrOut("%ld-schnittig");
-      std::vector<RangeLabel> labels;
-      for (const CStirrupRange& r : stirrupRanges)
-        labels.push_back({{fmt::format("Ø{} a={:.1f}", r.dia, r.dist.GetValue()),
-                           Sprintf(legs, static_cast<long>(r.multiplicity))},
-                          r.xa.GetValue(),
-                          r.xe.GetValue(),
-                          0.0,
-                          r.provided * f});
-      PlaceRangeLabels(k, labels, h);
-      break;
+      case kViewBothFaces: {
+        const double g = -0.6 * L / (St + Sb);
+        DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Sb, -g, ticks, "m", "cm²", false);
+        // The top axis points up: given as such (the same axis as (-1.2 St, g)),
+        // so its arrow and unit face the right way.
+        DrawAxes(0.0, 0.0, 1.1 * L, 1.0, 1.2 * St, -g, ticks, "m", "cm²", false);
+        // Both sides of the x axis hold a face: the positions stand below the
+        // bottom face, the ticks at the axis.
+        k.SetColor(0, 1, 3, 0);
+        DrawXTickLabels(ticks, 0.0, 1.0, 0.0, -1.0, h, 1.2 * Sb * g - h);
+        // The x unit once, beyond the axis' arrow.
+        const grum::kurvex::TextExtent ref = grum::kurvex::MeasureText("0");
+        k.DrawText(1.1 * L + h / 2.0, -(ref.ascent - ref.descent) * h / 2.0, 0.0, h, "m");
+        DrawFace(k, botRanges, reqBotAS, gapBotAS, g, h);
+        DrawFace(k, topRanges, reqTopAS, gapTopAS, -g, h);
+        break;
+      }
+      default:
+        break;  // only the frame
     }
-    case kViewBothFaces: {
-      const double g = -0.6 * L / (St + Sb);
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, -1.2 * Sb, -g, ticks, "m", "cm²", false);
-      // The top axis points up: given as such (the same axis as (-1.2 St, g)),
-      // so its arrow and unit face the right way.
-      DrawAxes(0.0, 0.0, 1.1 * L, 1.0, 1.2 * St, -g, ticks, "m", "cm²", false);
-      // Both sides of the x axis hold a face: the positions stand below the
-      // bottom face, the ticks at the axis.
-      const double h = std::fabs(0.1 * Sb * g) * tFactor;
-      k.SetColor(0, 1, 3, 0);
-      DrawXTickLabels(ticks, 0.0, 1.0, 0.0, -1.0, h, 1.2 * Sb * g - h);
-      // The x unit once, beyond the axis' arrow.
-      const grum::kurvex::TextExtent ref = grum::kurvex::MeasureText("0");
-      k.DrawText(1.1 * L + h / 2.0, -(ref.ascent - ref.descent) * h / 2.0, 0.0, h, "m");
-      DrawFace(k, botRanges, reqBotAS, gapBotAS, g, Sb, tFactor);
-      DrawFace(k, topRanges, reqTopAS, gapTopAS, -g, St, tFactor);
-      break;
+  };
+  // The texts' height on paper is that of the report's other pictures
+  // (times the text factor) as the report prints this picture; the printed
+  // width of a picture without scale follows its extent, which its texts
+  // widen. A window (the dialog) writes small texts taller
+  // (kMinWindowTextPx): there the layout is made for its texts as the
+  // window shows them, so labels keep clear at that size. Where the height
+  // depends on the extent it is found on a scratch drawing of the target's
+  // size, laid out again until the height holds; the target is drawn once.
+  const double graficFactor = GlobalSettings().GetDouble("", "graficFactor", 1.0);
+  const double paper = grum::report::PictureTextHeightCm(grum::report::kDefaultPictureWidth) * tFactor;
+  const double perMetre = ScaleFactor(iScale) * graficFactor;
+  h = perMetre > 0.0 ? paper / perMetre : L / 40.0 * tFactor;
+  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+  {
+    CKurvex2D scratch(k.Width(), k.Height());
+    scratch.SetShownInWindow(k.ShownInWindow());
+    m_pKurvex = &scratch;
+    for (int pass = 0; pass < 6 && paper > 0.0; ++pass) {
+      layoutTextHeight = h;
+      drawView();
+      scratch.Method34(0.0, 0.0, 0.0, 0.0);
+      scratch.GetWorldRect(x1, y1, x2, y2);
+      const double printed = PrintedWidthCm((x2 - x1) * graficFactor, (y2 - y1) * graficFactor);
+      if (!(printed > 0.0) || !(x2 > x1)) break;
+      double need = paper * (x2 - x1) / printed;
+      if (k.ShownInWindow()) {
+        const double s = scratch.WindowFrame().s;
+        if (s > 0.0 && std::isfinite(s)) need = std::max(need, 1.1 * grum::kurvex::kMinWindowTextPx / s);
+      }
+      if (std::fabs(need - h) <= 0.01 * h) break;
+      h = need;
     }
-    default:
-      break;  // only the frame
+    m_pKurvex = &k;
   }
-
+  layoutTextHeight = h;
+  drawView();
+  layoutTextHeight = 0.0;
   k.Method34(0.0, 0.0, 0.0, 0.0);
   k.Redraw();
-  double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
   k.GetWorldRect(x1, y1, x2, y2);
-  const double factor = GlobalSettings().GetDouble("", "graficFactor", 1.0);
-  drawnWidth = (x2 - x1) * factor;
-  drawnHeight = (y2 - y1) * factor;
+  drawnWidth = (x2 - x1) * graficFactor;
+  drawnHeight = (y2 - y1) * graficFactor;
   return true;
 }

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -82,6 +83,17 @@ double CRFData::ScaleFactor(int scaleIndex, int* printed) {
   const int i = scaleIndex >= 1 && scaleIndex <= 8 ? scaleIndex : 0;
   if (printed) *printed = scales[i];
   return factors[i];
+}
+
+double CRFData::PrintedWidthCm(double drawn, double drawnHigh) const {
+  if (!(drawn > 0.0) || !(drawnHigh > 0.0) || !std::isfinite(drawn) || !std::isfinite(drawnHigh)) return 0.0;
+  const double factor = ScaleFactor(iScale);
+  if (factor > 0.0) return std::min(factor * drawn, kTextWidthCm);
+  if (!m_pKurvex) return 0.0;
+  // The picture's own size: the target's pixels (1/96 inch) cropped to the
+  // drawing's proportions (CKurvex2D::SaveAsEmf).
+  const double px = std::min<double>(m_pKurvex->Width(), m_pKurvex->Height() * drawn / drawnHigh);
+  return std::min(px / 96.0 * 2.54, kTextWidthCm);
 }
 
 int CRFData::FillRebarTable(CRTFGrid& table, const std::vector<CRebarRange>& ranges) {

@@ -9,6 +9,7 @@
 #include "docbase/base/colors.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/text.h"
 #include "services/numeric/numeric.h"
 #include "services/text/text.h"
 #include "sketch/detail.h"
@@ -142,17 +143,21 @@ XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGro
     painter.DrawExtrudedPolygon3D(k3, f.polygon, 0.0, -H);
   }
   if (showDims) {
-    painter.DrawDimension3D(k3, XYZ(Q[0].x, Q[0].y, 0), XYZ(Q[1].x, Q[1].y, 0), grum::DoubleToString(hLayer / 100, 2) + " m");
+    // The figures stand left of their lines, away from the soil: right of
+    // them the lower layer's figure lay on the layer in its own colour and
+    // the ground's between the two lines.
+    painter.DrawDimension3D(k3, XYZ(Q[0].x, Q[0].y, 0), XYZ(Q[1].x, Q[1].y, 0),
+                            grum::DoubleToString(hLayer / 100, 2) + " m", -1.0);
     painter.DrawDimension3D(k3, XYZ(Q[2].x, Q[2].y, 0), XYZ(Q[3].x, Q[3].y, 0),
-                            grum::DoubleToString(hGround / 100, 2) + " m");
+                            grum::DoubleToString(hGround / 100, 2) + " m", -1.0);
   }
   if (showLoads) {
     // The surface loads act on the ground over its whole width, from the far
     // edge P8 to the wall face P9, at the front and the back of the slice:
     // rows of arrows whose tips stand on the ground, the larger load 0.16 H
     // long; load 2 stacked on load 1, each labelled left of the far edge,
-    // level with its arrows (a 3D text starts at its point: its width is
-    // estimated from its length).
+    // level with its arrows (a 3D text starts at its point: it is measured
+    // so that it ends half a text height short of the first arrow).
     const double qmax = std::max(q1, q2);
     const double Lq = 0.16 * H;
     const double th = s > 0.0 ? s : 0.05 * H;  // the device's default height is about this
@@ -173,7 +178,7 @@ XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGro
       // As long as the arrows drawn (at least 0.3 Lq, see DrawValueArrows3D).
       const double len = std::max(qmax > 0.0 ? q / qmax * Lq : q, 0.3 * Lq);
       const std::string label = grum::DoubleToString(q, 2) + " kN/m²";
-      const double width = 0.8 * th * static_cast<double>(label.size() - 1);  // "²" is two bytes
+      const double width = grum::kurvex::MeasureText(label).width * th;
       DrawText3D(k3, XYZ(P[8].x - 0.5 * th - width, P[8].y + lift + (len - th) / 2.0, 0), label);
       lift += len + 0.5 * th;
       UR.y = std::max(UR.y, std::max(P[8].y, P[9].y) + lift + d);

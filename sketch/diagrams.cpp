@@ -9,6 +9,7 @@
 #include "geometry/pointlists.h"
 #include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/text.h"
 #include "services/numeric/numeric.h"
 #include "services/text/text.h"
 #include "sketch/detail.h"
@@ -209,6 +210,7 @@ namespace {
 struct Label {
   XY at;
   std::string text;
+  double away = 1.0;  // the side of its point the text stands on (+1 above, -1 below, before turning)
 };
 }  // namespace
 
@@ -260,7 +262,20 @@ void DrawEnvelopeDiagram2D(SketchPainter& p, CKurvex2D* k, XY A, XY B, double an
       std::string text = DoubleToString(v, 2);
       if (std::fabs(at.x - prev.x) < 0.05 * W && std::fabs(at.y - prev.y) < 0.05 * H) text.clear();
       prev = at;
-      labels.push_back({at, text});
+      // The label goes where the curve points at its extremum: above a
+      // point higher than its neighbours, below one lower (a dip towards
+      // the axis is labelled towards it); an end by its one neighbour.
+      auto local = [&](std::size_t j) {
+        const fXZZ& w = work[mirrored ? n - 1 - j : j];
+        return static_cast<double>(curve == 0 ? w.zmin : w.zmax);
+      };
+      double away = at.y < 0.0 ? -1.0 : 1.0;
+      const double before = i > 0 ? local(i - 1) : at.y, after = i + 1 < n ? local(i + 1) : at.y;
+      if (at.y > before && at.y >= after) away = 1.0;
+      else if (at.y >= before && at.y > after) away = 1.0;
+      else if (at.y < before && at.y <= after) away = -1.0;
+      else if (at.y <= before && at.y < after) away = -1.0;
+      labels.push_back({at, text, away});
     }
   }
   XYVector outline;
@@ -299,9 +314,16 @@ void DrawEnvelopeDiagram2D(SketchPainter& p, CKurvex2D* k, XY A, XY B, double an
     k->Method21(0, 0);
     Apply2D(p, k);
     // The text starts past the arm of its cross, so the arm does not turn a
-    // "-" into a "+".
-    const double clear = p.style.textHeight / 3.0 + 0.2 * p.style.textHeight;
-    k->DrawText(l.at.x + clear * std::cos(angle), l.at.y + clear * std::sin(angle), deg, p.style.textHeight, l.text);
+    // "-" into a "+", and stands beyond its point on the side the curve
+    // points to there, a fifth of a text height off it (descenders or
+    // capitals measured): level with the point the outline running on from
+    // a peak crossed it.
+    const double th = p.style.textHeight;
+    const double clear = th / 3.0 + 0.2 * th;
+    const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(l.text);
+    const double off = l.away > 0.0 ? (e.descent + 0.2) * th : -(e.ascent + 0.2) * th;
+    k->DrawText(l.at.x + clear * std::cos(angle) - off * std::sin(angle),
+                l.at.y + clear * std::sin(angle) + off * std::cos(angle), deg, th, l.text);
     k->Method21(0, 0);
     p.DrawPointMarker2D(k, l.at, p.style.textHeight / 3.0, false, 0, "");
   }

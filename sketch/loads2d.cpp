@@ -6,6 +6,7 @@
 
 #include "geometry/pointlists.h"
 #include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/text.h"
 #include "services/numeric/numeric.h"
 #include "sketch/detail.h"
 #include "sketch/keepstyle.h"
@@ -119,18 +120,24 @@ void DrawTrapezoidLoad2D(SketchPainter& p, CKurvex2D* k, XY a, XY b, double refV
     }
   }
   XY zero[2] = {XY(xz, pts[1].y), XY(xz, -pts[1].y)};
-  // Labels: at the end of each ordinate away from the member; an end whose
-  // arrow points away from the member (an uplift on it) has its head there,
-  // so its label stands beyond the head instead of under it. A label on
-  // the member's side stays below height - textHeight; one that hangs below
-  // the member stands under its ordinate.
-  auto over = [&](const XY& t, double w, bool beyondHead) {
-    XY l(t.x - w / 2, t.y - 0.1 * height);
-    if (beyondHead) l.y = t.y + 0.1 * height;
+  // Labels: at the end of each ordinate away from the member, beside it on
+  // the side away from the band (the start's left of it, the end's right
+  // of it), a third of a text height clear, so that the ordinate's arrow
+  // does not run through them; an end whose arrow points away from the
+  // member (an uplift on it) has its head there, so its label stands
+  // centred beyond the head. A label on the member's side stays below
+  // height - textHeight; one that hangs below the member stands under its
+  // ordinate.
+  // A tilted ordinate leans under its end by as much as the label reaches
+  // below it (descenders included): the label keeps clear of that too.
+  const double lean = std::fabs(std::tan(tilt)) * (0.1 * height + 0.4 * th);
+  auto over = [&](const XY& t, double w, bool beyondHead, bool start) {
+    XY l(start ? t.x - 0.3 * th - lean - w : t.x + 0.3 * th + lean, t.y - 0.1 * height);
+    if (beyondHead) l = XY(t.x - w / 2, t.y + 0.1 * height);
     else if (l.y + th > height) l.y = height - th;
     return l;
   };
-  XY lab[3] = {over(pts[2], wl, q1 < 0.0), over(pts[5], wr, q2 < 0.0),
+  XY lab[3] = {over(pts[2], wl, q1 < 0.0, true), over(pts[5], wr, q2 < 0.0, false),
                XY(MidValue(pts[2].x, pts[5].x) - wl / 2, MidValue(pts[2].y, pts[5].y) - 0.1 * height)};
   if (lab[2].y + th > height) lab[2].y = height - th;
   if (crosses) {
@@ -227,11 +234,14 @@ void DrawPointLoadSymbol2D(SketchPainter& p, CKurvex2D* k, XY pt, double refValu
     hy = -hy;
   }
   const double w = k->GetTextWidth(p.style.textHeight, text), t = p.style.textHeight;
+  // The label beyond the arrow's tail, a fifth of a text height clear of
+  // it (its descenders, accents and capitals measured).
+  const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(text);
   XY Q = pt;
-  if (angle == 0.0) Q = XY(pt.x, pt.y + d);
-  else if (angle == 90.0) Q = XY(pt.x - w - d, pt.y - t / 2);
-  else if (angle == 180.0) Q = XY(pt.x - w / 2, pt.y - t - d);
-  else if (angle == 270.0) Q = XY(pt.x + d, pt.y - t / 2);
+  if (angle == 0.0) Q = XY(pt.x, pt.y + d + (e.descent + 0.2) * t);
+  else if (angle == 90.0) Q = XY(pt.x - w - d - 0.2 * t, pt.y - t / 2);
+  else if (angle == 180.0) Q = XY(pt.x - w / 2, pt.y - d - (e.ascent + 0.2) * t);
+  else if (angle == 270.0) Q = XY(pt.x + d + 0.2 * t, pt.y - t / 2);
   // The second head one head length behind the first, towards the tail.
   const XY p2 = value > 0.0 ? PolarPoint(pt.x, pt.y, DegToRad(angle + 90.0), head) : XY(tip.x - hx, tip.y - hy);
   const std::vector<float> f = {float(tip.x), float(tip.y), float(hx), float(hy), float(d), float(p2.x), float(p2.y)};
@@ -253,8 +263,9 @@ void DrawPointLoad2D(SketchPainter& p, CKurvex2D* k, XY pt, double refValue, dou
   const double head = height * pct / 100.0;
   const float th = p.style.textHeight;
   XY pts[3] = {XY(0, 0), XY(0, 0.4 * height + Ordinate(std::fabs(value), refValue, 0.6 * height)), XY()};
-  const double w = k->GetTextWidth(th, text);
-  pts[2] = XY(-w / 2, pts[1].y - 0.1 * height);
+  // The label beside the arrow's tail, right of it, a third of a text
+  // height clear: on it the arrow ran through it.
+  pts[2] = XY(0.3 * th, pts[1].y - 0.1 * height);
   if (pts[2].y + th > height) pts[2].y = height - th;
   TransformPointArray(pts, 3, angle, pt.x, pt.y);
   if (!AllFinite(std::vector<XY>(pts, pts + 3)) || !Finite(head)) return;

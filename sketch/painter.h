@@ -152,7 +152,10 @@ class SketchPainter {
   void DrawCylinder3D(CKurvex3D* k, XYZ p1, XYZ p2, float diameter, int n);
   // The outline's handle (kept in `outlines`); 0 for an empty outline.
   int RegisterOutline3D(CKurvex3D* k, XYVector outline);
-  void DrawDimension3D(CKurvex3D* k, XYZ p1, XYZ p2, std::string text);
+  // A dimension from p1 to p2; its line and figure lie a hair off the points
+  // along the first axis in which they agree (x, then y, then z), towards
+  // + (side 1) or - (side -1) of that axis: the figure stands on that side.
+  void DrawDimension3D(CKurvex3D* k, XYZ p1, XYZ p2, std::string text, double side = 1.0);
   void DrawPlane3D(CKurvex3D* k, CSBEbene plane, bool asLines, bool closed);
   void DrawTaperedBody3D(CKurvex3D* k, XYZ p1, XYZ p2, float a, float b, int n);
 

@@ -132,7 +132,7 @@ void DrawValueArrows3D(CKurvex3D* k, std::vector<XYZValue> records, double vref,
 
 // ---- dimension, plane, tapered body --------------------------------------------------------
 
-void SketchPainter::DrawDimension3D(CKurvex3D* k, XYZ p1, XYZ p2, std::string text) {
+void SketchPainter::DrawDimension3D(CKurvex3D* k, XYZ p1, XYZ p2, std::string text, double side) {
   if (!k) return;
   style.lineColor = style.markColor;
   style.lineMode = 0;
@@ -147,7 +147,8 @@ void SketchPainter::DrawDimension3D(CKurvex3D* k, XYZ p1, XYZ p2, std::string te
   } else if (oz == 0.0) {
     ox = 0.001;
   }
-  const F3 R = Triple(p1.x + ox, p1.y + oy, p1.z + oz);
+  const double toward = side < 0.0 ? -1.0 : 1.0;
+  const F3 R = Triple(p1.x + toward * ox, p1.y + toward * oy, p1.z + toward * oz);
   auto diff = [](double a, double b) { return a <= b ? std::fabs(b - a) : -std::fabs(b - a); };
   const F3 S = Triple(diff(p1.x, p2.x), diff(p1.y, p2.y), diff(p1.z, p2.z));
   k->Method16(style.markColor, style.flag3D ? 1 : 0, style.fontName ? style.fontName : "",

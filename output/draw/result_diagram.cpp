@@ -9,6 +9,7 @@
 #include "platform/kurvex/axis_ticks.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/text.h"
 #include "platform/rtf/rtf_text.h"
 
 namespace {
@@ -70,7 +71,7 @@ std::vector<double> ResultGridValues(double minValue, double maxValue, int count
   return grum::kurvex::AxisTicks(minValue, maxValue, step);
 }
 
-void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
+void DrawResultDiagram(CResultCurve& c, CKurvex2D* g, double titleScale) {
   if (!g) return;
   if (c.type != 0 && c.type != 2 && c.type != 3) return;
   const std::size_t stride = c.type == 0 ? 2 : 3;
@@ -220,15 +221,44 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
     // value below it downwards, one above it upwards), so that the label
     // lies outside the diagram's area instead of across the curve.
     // A label that would lie across the curve (a jump of the values beside
-    // its point) goes to the other side of its point.
+    // its point), the edges of its areas or the values of the grid lines
+    // left of the axis goes to the other side of its point.
+    const double areaBase = (minV <= 0.0 && 0.0 <= maxV) ? Y(0.0) : (minV > 0.0 ? Y(minV) : Y(maxV));
     auto acrossCurve = [&](double bx0, double by0, double bx1, double by1) {
+      if (a == 0.0 && c.labelSide == 0 && bx0 < std::min(xs, 0.0) - h) return true;
       auto hits = [&](double ax, double ay, double bx, double by) {
         return SegmentMeetsBox(ax, ay, bx, by, bx0, by0, bx1, by1);
       };
       for (std::size_t j = 0; j + 1 < n; ++j)
         for (int k = 1; k < static_cast<int>(stride); ++k)
           if (hits(X(j), Y(V(j, k)), X(j + 1), Y(V(j + 1, k)))) return true;
+      for (std::size_t j = 0; j < n; ++j)
+        if (X(j) >= bx0 && X(j) <= bx1 &&
+            hits(X(j), c.type == 0 ? areaBase : Y(V(j, 1)), X(j), Y(V(j, static_cast<int>(stride) - 1))))
+          return true;
       return minV < 0.0001 && maxV > -0.0001 && hits(xs - h, Y(0.0), xe, Y(0.0));
+    };
+    // Of the points of interest, a label that lies across the curve, or
+    // on or under a label written before (text or leader), on both sides
+    // of its point is left out: on a long beam the peaks of the neighbouring
+    // fields stand where it would be written. The box of a label reaches
+    // 0.9 text heights either side of the leader's end (accents and
+    // descenders included).
+    bool leaveCrowdedOut = false;
+    struct Placed {
+      double x0, y0, x1, y1;  // the text's box
+      double ax, ay, bx, by;  // the leader
+    };
+    std::vector<Placed> placed;
+    auto blocked = [&](const Placed& p) {
+      if (acrossCurve(p.x0, p.y0, p.x1, p.y1)) return true;
+      if (!leaveCrowdedOut) return false;
+      for (const Placed& o : placed)
+        if ((p.x0 < o.x1 && o.x0 < p.x1 && p.y0 < o.y1 && o.y0 < p.y1) ||
+            SegmentMeetsBox(p.ax, p.ay, p.bx, p.by, o.x0, o.y0, o.x1, o.y1) ||
+            SegmentMeetsBox(o.ax, o.ay, o.bx, o.by, p.x0, p.y0, p.x1, p.y1))
+          return true;
+      return false;
     };
     auto label = [&](double x, double v) {
       if (!Finite(x) || !Finite(v)) return;
@@ -236,13 +266,22 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
       const double away = y < Y(0.0) ? -1.0 : 1.0;
       const std::string text = FmtUnit(absolute ? std::abs(v) : v, digits, c.unit);
       const double ey = y + away * s * h, w = g->GetTextWidth(h, text);
-      const double right0 = x + 3.3 * h, left1 = x - 3.3 * h;
-      if (c.leaderSide == 0.0 && acrossCurve(right0, ey - 0.8 * h, right0 + w, ey + 0.8 * h) &&
-          !acrossCurve(left1 - w, ey - 0.8 * h, left1, ey + 0.8 * h)) {
-        g->DrawLeaderText(x, y, x - 3.0 * h, ey, 180.0, h, text);
+      if (c.leaderSide != 0.0) {
+        g->DrawLeaderText(x, y, x + 3.0 * h, ey, c.leaderSide, h, text);
         return;
       }
-      g->DrawLeaderText(x, y, x + 3.0 * h, ey, c.leaderSide, h, text);
+      const Placed right{x + 3.3 * h, ey - 0.9 * h, x + 3.3 * h + w, ey + 0.9 * h, x, y, x + 3.0 * h, ey};
+      const Placed left{x - 3.3 * h - w, ey - 0.9 * h, x - 3.3 * h, ey + 0.9 * h, x, y, x - 3.0 * h, ey};
+      if (blocked(right)) {
+        if (!blocked(left)) {
+          placed.push_back(left);
+          g->DrawLeaderText(x, y, x - 3.0 * h, ey, 180.0, h, text);
+          return;
+        }
+        if (leaveCrowdedOut) return;
+      }
+      placed.push_back(right);
+      g->DrawLeaderText(x, y, x + 3.0 * h, ey, 0.0, h, text);
     };
     if (c.poi.empty()) {
       label(c.xAtMin, minV);
@@ -274,6 +313,7 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
       }
       std::stable_sort(labels.begin(), labels.end(),
                        [](const Label& a, const Label& b) { return std::abs(a.v) > std::abs(b.v); });
+      leaveCrowdedOut = true;
       for (const Label& l : labels) label(l.x, l.v);
     }
   }
@@ -294,21 +334,23 @@ void DrawResultDiagram(CResultCurve& c, CKurvex2D* g) {
       tx = a != 0.0 ? xe : xs;
       ty = Y(minV) + (c.labelSide == 0 ? 3.0 : 2.0) * h;
     }
-    g->DrawText(tx, ty, a, 1.5 * h, title);
+    g->DrawText(tx, ty, a, titleScale * h, title);
   }
 
   // 10. Position labels at the grid lines. A label closer than its own
-  // height to one already written would print over it: left out (its grid
-  // line stays).
+  // height (its box, accents and descenders included) to one already
+  // written would print over it: left out (its grid line stays).
   std::vector<double> written;
   for (float xf : c.extremePositions) {
     const double x = xf;
-    if (std::any_of(written.begin(), written.end(), [&](double w) { return std::abs(w - x) < 1.2 * h; })) continue;
-    written.push_back(x);
-    g->SetColor(0, 0, 0, 0);
     // Positions along the beam to the centimetre, whatever the values need;
     // written upwards, ending half a text height below the grid line's end.
     const std::string at = grum::kurvex::FormatTick(x, std::min(Digits(digits), 2));
+    const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(at);
+    const double apart = std::max(1.2, 1.05 * (e.ascent + e.descent)) * h;
+    if (std::any_of(written.begin(), written.end(), [&](double w) { return std::abs(w - x) < apart; })) continue;
+    written.push_back(x);
+    g->SetColor(0, 0, 0, 0);
     const double below = a == 0.0 ? offset - 2.5 * h - g->GetTextWidth(h, at) : offset - 4.0 * h;
     if (c.labelSide == 0) g->DrawText(x + h / 2.0, below, a + 90.0, h, at);
     else g->DrawText(x - h / 2.0, Y(minV) + 4.0 * h, a + 90.0, h, at);

@@ -45,7 +45,8 @@ std::vector<double> ResultGridValues(double minValue, double maxValue, int count
 // other non-zero mark the one of larger magnitude. One label per position
 // and sign, the largest written first; a leader leaves the curve away from
 // the zero line, to the left where the right would lie across the curve.
-void DrawResultDiagram(CResultCurve& curve, CKurvex2D* graph);
+// The title is written `titleScale` text heights high.
+void DrawResultDiagram(CResultCurve& curve, CKurvex2D* graph, double titleScale = 1.5);
 
 // The curve's pairs (x, v) as a 3D diagram in the plane z = 0: blue and red
 // areas between the curve and its base line and the curve in black.

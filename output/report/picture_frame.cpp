@@ -26,9 +26,4 @@ void FrameAlongBeam(CKurvex2D* g, double L) {
   g->Method34(std::min(x1, -kFrameLeft * L), y1, std::max(x2, (1.0 + kFrameRight) * L), y2);
 }
 
-double PictureTextHeightCm(double pictureWidthCm) {
-  // Texts of L/50 in a frame of (1 + kFrameLeft + kFrameRight) L.
-  return pictureWidthCm / (50.0 * (1.0 + kFrameLeft + kFrameRight));
-}
-
 }  // namespace grum::report

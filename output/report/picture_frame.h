@@ -10,16 +10,12 @@
 // for their dimension figures.
 #pragma once
 
+#include "output/draw/picture_text.h"
+
 class CGrumData;
 class CKurvex2D;
 
 namespace grum::report {
-
-// Width of the pictures when the position gives none, cm.
-inline constexpr double kDefaultPictureWidth = 16.0;
-
-inline constexpr double kFrameLeft = 0.30;
-inline constexpr double kFrameRight = 0.33;
 
 // The beam's length (sum of the field lengths; 0 when there is none).
 double BeamLength(const CGrumData& d);
@@ -28,9 +24,5 @@ double BeamLength(const CGrumData& d);
 // its height stays that of the drawing. Nothing for a length <= 0 or an empty
 // drawing.
 void FrameAlongBeam(CKurvex2D* graph, double beamLength);
-
-// Capital height on paper, in cm, of the texts of a picture along the beam
-// printed `pictureWidthCm` wide.
-double PictureTextHeightCm(double pictureWidthCm);
 
 }  // namespace grum::report

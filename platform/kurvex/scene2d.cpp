@@ -249,16 +249,23 @@ void ExpandLineLoad(const Prim2D& p, double sth, Builder& b) {
   const bool flipped = Dot(along, Sub(b2, b1)) < 0.0;
   const bool above = Dot(Left(along), outer) >= 0.0;
   const double g = 0.35 * h;
-  auto place = [&](Pt at, const std::string& text, int hAlign) {
-    b.Text(Add(at, Mul(outer, g)), ang, h, text, hAlign, above ? 0 : 2);
+  // An end label runs along the top line from its end: where the line
+  // rises under it (the other end's ordinate is longer), it is lifted by
+  // that rise over its width, so the line does not cross it.
+  auto place = [&](Pt at, const std::string& text, int hAlign, Pt toward) {
+    double rise = 0.0;
+    const Pt run = Sub(toward, at);
+    const double l = Len(run);
+    if (hAlign != 1 && l > 0.0) rise = std::max(0.0, Dot(run, outer) * std::min(1.0, MeasureText(text).width * h / l));
+    b.Text(Add(at, Mul(outer, g + rise)), ang, h, text, hAlign, above ? 0 : 2);
   };
   const Pt top1 = o1 * (o1 + o2) >= 0.0 ? t1 : b1;
   const Pt top2 = o2 * (o1 + o2) >= 0.0 ? t2 : b2;
   if (p.text2.empty() || p.text2 == p.text) {
-    place(Lerp(top1, top2, 0.5), p.text, 1);
+    place(Lerp(top1, top2, 0.5), p.text, 1, top2);
   } else {
-    place(top1, p.text, flipped ? 2 : 0);
-    place(top2, p.text2, flipped ? 0 : 2);
+    place(top1, p.text, flipped ? 2 : 0, top2);
+    place(top2, p.text2, flipped ? 0 : 2, top1);
   }
 }
 

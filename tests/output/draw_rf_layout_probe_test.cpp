@@ -50,6 +50,8 @@ void ProbeViews(CRFData& d, const std::string& name, int width, int height, std:
   std::filesystem::create_directories(dir);
   for (int view : Views(d)) {
     CKurvex2D k(width, height);
+    // The dialog's view marks its drawing as shown in a window.
+    k.SetShownInWindow(window);
     d.m_pKurvex = &k;
     ASSERT_TRUE(d.DrawLayout(view, 1)) << name << " view " << view;
     ++pictures;

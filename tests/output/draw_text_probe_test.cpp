@@ -61,3 +61,55 @@ TEST(TextProbe, NoTextOverprintedInTheExamplesPictures) {
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
   }
 }
+
+// The results diagram of a long beam as the window shows it, where small
+// texts are drawn taller than the picture makes them: 50 fields of 4 to 6 m
+// on rigid supports, a permanent load on all fields and an imposed one on
+// every other field, so every field and every support has its peak. At the
+// window's sizes of the results page no text may lie on another nor be
+// crossed by a line; labels are left out where they would crowd.
+TEST(TextProbe, FiftyFieldResultsDiagramInTheWindow) {
+  grum::beam::testing::EnsureTestHome();
+  ApplyDrawingColors(DefaultDrawingColors());
+  std::vector<double> lengths;
+  for (int f = 0; f < 50; ++f) lengths.push_back(4.0 + (f % 3));
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, lengths, 30.0, 60.0, 6);
+  g.BetonID = 3;
+  grum::beam::testing::SetLoadCases(g, {1, 2});
+  for (int f = 0; f < 50; ++f) {
+    grum::beam::testing::AddLineLoad(g, 1, f, 25.0, 0.0, lengths[static_cast<std::size_t>(f)]);
+    if (f % 2 == 0) grum::beam::testing::AddLineLoad(g, 2, f, 15.0, 0.0, lengths[static_cast<std::size_t>(f)]);
+  }
+  grum::beam::testing::SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"},
+                                            {"Ed", "1.35*(1)"},
+                                            {"Ed,perm", "1.00*(1)+0.30*(2)"},
+                                            {"Ed,rare", "1.00*(1)+1.00*(2)"}});
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  struct Size {
+    int w, h;
+  };
+  int checked = 0;
+  for (const Size size : {Size{430, 610}, Size{1000, 600}, Size{300, 300}}) {
+    for (int quantity = 1; quantity <= 8; ++quantity) {
+      std::string caption;
+      g.BuildResultCurve(10000 * (g.maxLK + 1) + quantity, caption);
+      g.CloseResultCurve();
+      CKurvex2D k(size.w, size.h);
+      k.SetShownInWindow(true);
+      DrawSystem2D(g, &k, kDrawSystemLoads);
+      g.KurveX.clear();
+      g.KurveWerte.clear();
+      const std::vector<grum::kurvex::Shape>& shapes = k.WindowShapes();
+      int texts = 0;
+      for (const grum::kurvex::Shape& s : shapes) texts += s.kind == grum::kurvex::Shape::kText ? 1 : 0;
+      if (texts == 0) continue;
+      ++checked;
+      const std::string name =
+          std::to_string(size.w) + "x" + std::to_string(size.h) + " " + g.ErgebnisText;
+      const std::vector<std::string> faults = textprobe::ProbeShapes(name, shapes);
+      EXPECT_TRUE(faults.empty()) << faults.size() << " faults, the first: " << faults.front();
+    }
+  }
+  EXPECT_GE(checked, 15);
+}

@@ -20,6 +20,9 @@
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/scene2d.h"
 #include "platform/kurvex/shapes.h"
+#include "platform/rtf/png_info.h"
+#include "platform/ridoz/ridoz.h"
+#include "reinforcement/rfdata.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
 #include "tests/output/text_probe.h"
@@ -171,4 +174,69 @@ TEST(ReportTextSize, TheAxisLettersOfASectionPictureTakeItsFigureHeight) {
     }
   EXPECT_EQ(letters, 2);
   EXPECT_TRUE(textprobe::ProbeShapes("Querschnitt", shapes).empty());
+}
+
+// The reinforcement layout pictures of the examples, printed as the report
+// prints them (at the chosen scale's width, else at the picture's own size,
+// at most the page's 16.5 cm of text), show their texts (axis units, tick
+// values, bar and stirrup labels) at the height of the other pictures
+// times the text factor. With texts of L / 40 they came out about twice as
+// tall: 1 cm per m gives 12 / 40 = 0.30 cm against 0.196.
+TEST(ReportTextSize, ReinforcementLayoutsShowTheirTextsAtTheOtherPicturesHeight) {
+  grum::beam::testing::EnsureTestHome();
+  for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
+    SCOPED_TRACE(example);
+    const RDoc doc = RIDOZ_OpenDoc(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx");
+    ASSERT_NE(doc, 0);
+    CGrumData g;
+    g.ReadFromDoc(doc);
+    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    g.SaveToDoc(doc);
+    const RElem element = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"), "rfData");
+    ASSERT_NE(element, 0);
+    CRFData report;
+    report.ReadXML(element, 1);
+    report.ReadRequiredAreas(doc);
+    report.Recompute();
+    RIDOZ_CloseDoc(doc);
+    std::vector<std::string> faults;
+    int pictures = 0;
+    // No scale (own size), 1 : 100 (1 cm per m) and 1 : 50 (2 cm per m).
+    for (const int scale : {0, 5, 4}) {
+      for (const double textFactor : {1.0, 1.25}) {
+        CRFData d = report;
+        d.iScale = scale;
+        d.tFactor = textFactor;
+        for (const int view : {CRFData::kViewTop, CRFData::kViewBottom, CRFData::kViewShear}) {
+          CKurvex2D k(800, 500);  // the report's drawing target
+          d.m_pKurvex = &k;
+          if (!d.DrawLayout(view, 1)) continue;
+          ++pictures;
+          double x1 = 0.0, y1 = 0.0, x2 = 0.0, y2 = 0.0;
+          k.Method34(0.0, 0.0, 0.0, 0.0);
+          k.GetWorldRect(x1, y1, x2, y2);
+          double printed = 0.0;
+          if (scale == 5 || scale == 4) {
+            printed = std::min((scale == 5 ? 1.0 : 2.0) * d.drawnWidth, 16.5);
+          } else {
+            grum::rtf::PngInfo info;
+            ASSERT_TRUE(grum::rtf::ReadPngInfo(k.RenderPng(300.0), &info));
+            printed = std::min(info.width / info.pixelsPerMetreX * 100.0, 16.5);
+          }
+          const std::string name = std::string(example) + " 1:" + std::to_string(scale) + " x" +
+                                   std::to_string(textFactor) + " Ansicht " + std::to_string(view);
+          const auto texts = SizeTestTexts(k);
+          if (texts.size() < 4) faults.push_back(name + ": " + std::to_string(texts.size()) + " Texte");
+          for (const auto& t : texts) {
+            const double paper = t.height * printed / (x2 - x1);
+            if (std::fabs(paper - kSizeTestTextCm * textFactor) > 0.03 * kSizeTestTextCm * textFactor)
+              faults.push_back(name + ": \"" + t.text + "\" " + std::to_string(paper) + " cm hoch");
+          }
+          d.m_pKurvex = nullptr;
+        }
+      }
+    }
+    EXPECT_EQ(pictures, 18);
+    EXPECT_TRUE(faults.empty()) << faults.size() << " Fehler, der erste: " << faults.front();
+  }
 }

@@ -1,7 +1,8 @@
 // The text probe of the drawing tests: on the device's recorded shapes, the
 // box of every text (its measured extent, descenders and accents included)
 // must not overlap another text's box nor be crossed by a drawn line: the
-// grid and axis lines of a diagram count as any other line.
+// grid and axis lines of a diagram count as any other line. Nor may a text
+// stand on a filled area of about its own colour.
 #pragma once
 
 #include <array>
@@ -64,7 +65,29 @@ struct Text {
   Quad box;
   std::string text;
   bool number;
+  int color;
 };
+
+// Inside the polygon (crossings of a ray to the right).
+inline bool InsidePolygon(const std::vector<Pt>& poly, Pt p) {
+  bool in = false;
+  for (std::size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+    const Pt a = poly[i], b = poly[j];
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
+  }
+  return in;
+}
+
+// Two colours (0x00BBGGRR) too alike for a text in one to be read on the
+// other.
+inline bool AlikeColors(int a, int b) {
+  int d = 0;
+  for (int shift : {0, 8, 16}) {
+    const int ca = (a >> shift) & 0xFF, cb = (b >> shift) & 0xFF;
+    d += ca > cb ? ca - cb : cb - ca;
+  }
+  return d < 96;
+}
 
 // Every text overlapping another, every number crossed by a line, among the
 // given shapes, as messages naming the picture.
@@ -76,10 +99,19 @@ inline std::vector<std::string> ProbeShapes(const std::string& picture, const st
     grum::kurvex::TextCorners(s, t.box.data());
     t.text = s.text;
     t.number = IsNumber(s.text);
+    t.color = s.color & 0xFFFFFF;
     texts.push_back(t);
   }
   std::vector<std::string> faults;
   for (std::size_t i = 0; i < texts.size(); ++i) {
+    // A text standing on a filled area of about its own colour is lost.
+    const Pt mid{(texts[i].box[0].x + texts[i].box[2].x) / 2.0, (texts[i].box[0].y + texts[i].box[2].y) / 2.0};
+    for (const Shape& s : shapes)
+      if (s.kind == Shape::kPolygon && s.fill && s.fillAlpha > 0.5 && s.pts.size() >= 3 &&
+          AlikeColors(s.fillColor & 0xFFFFFF, texts[i].color) && InsidePolygon(s.pts, mid)) {
+        faults.push_back(picture + ": \"" + texts[i].text + "\" on an area of its own colour");
+        break;
+      }
     for (std::size_t j = i + 1; j < texts.size(); ++j)
       if (QuadsOverlap(texts[i].box, texts[j].box))
         faults.push_back(picture + ": \"" + texts[i].text + "\" over \"" + texts[j].text + "\"");

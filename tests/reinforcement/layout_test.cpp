@@ -23,6 +23,11 @@ namespace {
 
 constexpr double kEpsLayout = 1e-9;
 
+// At 1 : 100 (one centimetre per metre) the layout's texts, which come out
+// at the report's picture text height of 16 / 81.5 cm on paper, are
+// 16 / 81.5 m high in the drawing.
+constexpr double kH = 16.0 / 81.5;
+
 std::vector<KurvexCall> Named(const std::vector<KurvexCall>& calls, const std::string& name) {
   std::vector<KurvexCall> out;
   for (const KurvexCall& c : calls)
@@ -76,6 +81,7 @@ class Layout : public ::testing::Test {
   void SetUp() override {
     device_.StartRecording();
     data_.m_pKurvex = &device_;
+    data_.iScale = 5;  // 1 : 100
   }
   CKurvex2D device_{800, 500};
   CRFData data_;
@@ -129,15 +135,15 @@ TEST_F(Layout, BottomViewCallByCall) {
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front().name, "Clear");
 
-  // Axes (0, 0, 11, 1, -4.8, 0.75): a = -3.6 (downwards, sign -1), h = 0.3.
+  // Axes (0, 0, 11, 1, -4.8, 0.75): a = -3.6 (downwards, sign -1), h = kH.
   const auto lines = Named(calls, "DrawLine");
   ASSERT_GE(lines.size(), 6u);
   ExpectNums(lines[0], {0, 0, 11, 0});
   ExpectNums(lines[1], {0, 0, 0, -3.6});
-  ExpectNums(lines[2], {11, 0, 10.85, -0.1});  // arrow: back h/2, aside h/3
-  ExpectNums(lines[3], {11, 0, 10.85, 0.1});
-  ExpectNums(lines[4], {0, -3.6, -0.1, -3.45});  // tip minus sign * h/2
-  ExpectNums(lines[5], {0, -3.6, 0.1, -3.45});
+  ExpectNums(lines[2], {11, 0, 11 - kH / 2, -kH / 3});  // arrow: back h/2, aside h/3
+  ExpectNums(lines[3], {11, 0, 11 - kH / 2, kH / 3});
+  ExpectNums(lines[4], {0, -3.6, -kH / 3, -3.6 + kH / 2});  // tip minus sign * h/2
+  ExpectNums(lines[5], {0, -3.6, kH / 3, -3.6 + kH / 2});
 
   // Y ticks of 0..4.8 with at least 3 steps: of the round steps 5, 2.5, 2
   // and 1 the first of which 3 fit is 1 (4.8), values 0..5; p = -0.75 v must
@@ -151,16 +157,16 @@ TEST_F(Layout, BottomViewCallByCall) {
   for (const KurvexCall& t : Named(calls, "DrawText")) {
     if (t.Text(4) == "m" || t.Text(4) == "cm²") continue;
     if (t.Num(2) == 90.0) xTicks.push_back(t);
-    else if (std::abs(t.Num(0) + device_.GetTextWidth(t.Num(3), t.Text(4)) + 0.45) < kEpsLayout) yTicks.push_back(t);
+    else if (std::abs(t.Num(0) + device_.GetTextWidth(t.Num(3), t.Text(4)) + 1.5 * kH) < kEpsLayout) yTicks.push_back(t);
     else labels.push_back(t);
   }
   ASSERT_EQ(yTicks.size(), 5u);
   for (int v = 0; v < 5; ++v)
-    ExpectText(yTicks[v], -0.45 - device_.GetTextWidth(0.3, std::to_string(v)), -0.75 * v - DigitMiddle(0.3), 0,
-               0.3, std::to_string(v));
+    ExpectText(yTicks[v], -1.5 * kH - device_.GetTextWidth(kH, std::to_string(v)), -0.75 * v - DigitMiddle(kH), 0,
+               kH, std::to_string(v));
   ASSERT_EQ(xTicks.size(), 6u);
   const char* xs[] = {"0", "2", "4", "6", "8", "10"};
-  for (int i = 0; i < 6; ++i) ExpectText(xTicks[i], 2.0 * i + DigitMiddle(0.3), 0.45, 90, 0.3, xs[i]);
+  for (int i = 0; i < 6; ++i) ExpectText(xTicks[i], 2.0 * i + DigitMiddle(kH), 1.5 * kH, 90, kH, xs[i]);
 
   // Fill pass, outline pass: 0..10 from 0 to -3; 4..6 from -3 to (4 + 2) * -0.75 = -4.5.
   const auto rects = Named(calls, "DrawRectangle");
@@ -172,12 +178,12 @@ TEST_F(Layout, BottomViewCallByCall) {
   // The required curve, one segment.
   ExpectNums(lines.back(), {0, -3, 10, -3});
 
-  // Labels h = |f * Sb / 12| = 0.25, centred in their ranges: at x 5 and
+  // Labels as high as the axes' texts, centred in their ranges: at x 5 and
   // y (b + p/2) f, -1.5 and -3.75; the required curve runs along the edge
   // between them.
   ASSERT_EQ(labels.size(), 2u);
-  ExpectLabelCentred(device_, {labels[0]}, 5.0, 2.0 * -0.75, 0.25, {"2Ø16"});
-  ExpectLabelCentred(device_, {labels[1]}, 5.0, 5.0 * -0.75, 0.25, {"2Ø12"});
+  ExpectLabelCentred(device_, {labels[0]}, 5.0, 2.0 * -0.75, kH, {"2Ø16"});
+  ExpectLabelCentred(device_, {labels[1]}, 5.0, 5.0 * -0.75, kH, {"2Ø12"});
 
   // Attributes in order: axes, fill, outline, required curve, labels.
   const auto colours = Named(calls, "SetColor");
@@ -195,7 +201,7 @@ TEST_F(Layout, BottomViewCallByCall) {
 }
 
 TEST_F(Layout, TopViewGoesUpAndFabricsShowTheirName) {
-  // Required top (0,2) (5,6) (10,2): St = 6, f = 0.3 * 10 / 6 = 0.5, h = 0.25.
+  // Required top (0,2) (5,6) (10,2): St = 6, f = 0.3 * 10 / 6 = 0.5, h = kH.
   data_.reqTopAS = C({0, 2, 5, 6, 10, 2});
   data_.reqBotAS = C({0, 0, 10, 0});
   data_.topRanges = {rftest::Mat(0, 10, "Q335A")};
@@ -212,14 +218,14 @@ TEST_F(Layout, TopViewGoesUpAndFabricsShowTheirName) {
     if (t.Text(4) == "Q335A") {
       found = true;
       // Centred in the range (the required curve lies above it there).
-      ExpectLabelCentred(device_, {t}, 5.0, 3.35 / 2 * 0.5, 0.25, {"Q335A"});
+      ExpectLabelCentred(device_, {t}, 5.0, 3.35 / 2 * 0.5, kH, {"Q335A"});
     }
   EXPECT_TRUE(found);
 }
 
 TEST_F(Layout, ShearViewLengthFromTheShearCurveAlone) {
   // No bending curves: the beam length comes from the shear curve (10 m).
-  // Ss = 5, f = -0.6, h = |-0.6 * 5 / 12| = 0.25.
+  // Ss = 5, f = -0.6, h = kH.
   data_.reqShearAS = C({0, 5, 4, 5, 4, 2, 10, 2});
   data_.stirrupRanges = {Stirrups(0, 4, 8, 15), Stirrups(4, 10, 10, 12.5, 0, 0, 4)};
   data_.stirrupRanges[0].provided = 3.0;
@@ -236,11 +242,12 @@ TEST_F(Layout, ShearViewLengthFromTheShearCurveAlone) {
   ExpectNums(rects[1], {4, -1.2, 10, 0});  // no stacking for stirrups
   std::vector<KurvexCall> labels;
   for (const KurvexCall& t : Named(calls, "DrawText"))
-    if (t.Num(2) == 0.0 && t.Num(3) == 0.25) labels.push_back(t);
+    if (t.Text(4).find("Ø") != std::string::npos || t.Text(4).find("schnittig") != std::string::npos)
+      labels.push_back(t);
   ASSERT_EQ(labels.size(), 4u);
   // Spacing over legs, the block centred in its range: (2, -0.9) and (7, -0.6).
-  ExpectLabelCentred(device_, {labels[0], labels[1]}, 2.0, -0.9, 0.25, {"Ø8 a=15.0", "2-schnittig"});
-  ExpectLabelCentred(device_, {labels[2], labels[3]}, 7.0, -0.6, 0.25, {"Ø10 a=12.5", "4-schnittig"});
+  ExpectLabelCentred(device_, {labels[0], labels[1]}, 2.0, -0.9, kH, {"Ø8 a=15.0", "2-schnittig"});
+  ExpectLabelCentred(device_, {labels[2], labels[3]}, 7.0, -0.6, kH, {"Ø10 a=12.5", "4-schnittig"});
   bool unit = false;
   for (const KurvexCall& t : Named(calls, "DrawText")) unit = unit || t.Text(4) == "cm²/m";
   EXPECT_TRUE(unit);

@@ -194,15 +194,19 @@ TEST_F(Chapter, StoredChapterWithWarningPicturesAndTables) {
 
 TEST_F(Chapter, ScaleIndexGivesTheWidth) {
   // Picture width = f x drawn width, relative to 1 : 100 (f = 1), at most
-  // the page's text width. The
-  // pictures are diagrams of areas along the beam: the scale sets the length
-  // of the beam's axis, and no drawing scale is written under them.
+  // the page's text width. The pictures are diagrams of areas along the
+  // beam: the scale sets the length of the beam's axis, and no drawing scale
+  // is written under them. The axis of 1.1 L = 8.8 m takes f x 8.8 cm; the
+  // texts beside it (area values, units, labels moved out of short ranges)
+  // come out at one height on paper whatever the scale, so they add no more
+  // to a picture at a smaller scale than at 1 : 100 (where more labels
+  // stand beside their ranges).
   struct Case {
     int index;
     double relative;  // width relative to 1 : 100; 0: the picture's own size
   };
   const Case cases[] = {{5, 1.0}, {1, 10.0}, {3, 4.0}, {4, 2.0}, {7, 0.25}, {8, 0.2}, {0, 0.0}, {9, 0.0}, {-1, 0.0}};
-  double base = 0.0;
+  double texts = -1.0;
   for (const Case& c : cases) {
     data_.iScale = c.index;
     ASSERT_TRUE(Run());
@@ -212,21 +216,26 @@ TEST_F(Chapter, ScaleIndexGivesTheWidth) {
     const double width = d.Pictures()[0].WidthCm();
     for (const std::string& t : p) EXPECT_EQ(t.rfind("Zeichnungsmaßstab", 0), std::string::npos) << c.index;
     if (c.relative > 0.0) {
-      if (base == 0.0) base = width;
+      if (texts < 0.0) texts = width - 8.8;
       // A scale that would make it wider than the page's text is narrowed
       // to the text width (21 - 2.5 - 2 cm).
-      const double expected = std::min(c.relative * base, 16.5);
-      EXPECT_NEAR(width, expected, 0.002 * expected) << c.index;
+      const double axis = c.relative * 8.8;
+      if (axis + texts >= 16.5) {
+        EXPECT_NEAR(width, 16.5, 0.01) << c.index;
+      } else {
+        EXPECT_GT(width, axis) << c.index;
+        EXPECT_LE(width, axis + texts + 0.01) << c.index;
+      }
     } else {
       // Its own size, at most the text width of the page (21 - 2.5 - 2 cm).
       EXPECT_GT(width, 10.0) << c.index;
       EXPECT_LE(width, 16.5 + 0.01) << c.index;
     }
   }
-  // At 1 : 100 one metre of the beam is one centimetre: the picture holds at
-  // least the x axis of 1.1 L = 8.8 m and not much more.
-  EXPECT_GT(base, 8.8);
-  EXPECT_LT(base, 8.8 * 1.6);
+  // At 1 : 100 one metre of the beam is one centimetre: the picture holds
+  // the x axis of 8.8 cm and its texts of 0.2 cm, not much more.
+  EXPECT_GT(texts, 0.0);
+  EXPECT_LT(texts, 0.5 * 8.8);
 }
 
 TEST_F(Chapter, SeparateFileBesideThePosition) {

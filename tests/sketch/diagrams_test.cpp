@@ -11,6 +11,7 @@
 
 #include "geometry/conversions.h"
 #include "sketch/diagrams.h"
+#include "tests/output/text_probe.h"
 #include "tests/sketch/picture.h"
 
 using namespace grum::sketch::picture;
@@ -219,6 +220,8 @@ TEST(SketchDiagrams, EnvelopeMirroredIsTheMirrorImage) {
     DrawEnvelopeDiagram2D(p, &k, XY(9, 5), XY(1, 1), 0.0, Stations(), dir, RGB(240, 200, 120));
     FinishDrawing2D(&k);
     Save(k, dir == 1 ? "envelope" : "envelope_mirrored");
+    // No label on another, on its cross's arms, on the outline or on the axis.
+    for (const std::string& f : textprobe::Probe(dir == 1 ? "envelope" : "envelope_mirrored", k)) ADD_FAILURE() << f;
     const auto polys = CallsNamed(k, "DrawPolygon");
     ASSERT_FALSE(polys.empty());
     outline[dir - 1] = Polygon(polys[0]);
@@ -288,6 +291,7 @@ TEST(SketchDiagrams, EnvelopeTurned) {
   DrawEnvelopeDiagram2D(p, &k, XY(0, 0), XY(8, 4), M_PI / 2, Stations(), 1, RGB(150, 200, 250));
   FinishDrawing2D(&k);
   Save(k, "envelope_turned");
+  for (const std::string& f : textprobe::Probe("envelope_turned", k)) ADD_FAILURE() << f;
   const auto axis = CallsNamed(k, "DrawLine");
   ASSERT_FALSE(axis.empty());
   EXPECT_NEAR(axis[0].Num(0), 0, 1e-9);

@@ -12,6 +12,7 @@
 #include "platform/kurvex/kurvex3d.h"
 #include "reinforcement/profiles/stdprofile.h"
 #include "sketch/blockwall.h"
+#include "tests/output/text_probe.h"
 #include "sketch/bolts.h"
 #include "sketch/painter.h"
 #include "sketch/polyfield.h"
@@ -81,8 +82,19 @@ TEST(BodiesGallery, WallWithSoil) {
   DrawWallSoilSection3D(&k, &k2, 300, 200, 150, 0.05, 0.15, 5, 12.5, 30, true, true, 1);
   FinishDrawing3D(&k);
   Save(k, "wall_soil_3d");
+  // The dimension figures ("1.50 m" of the lower layer, "2.00 m" of the
+  // ground) clear of each other, of every line and edge and of the faces in
+  // their own colour, seen as the gallery shows them; from the front the
+  // load labels too. (Seen obliquely the labels, placed a measured width
+  // left of the first arrow in the world, come nearer to it on the picture,
+  // where the distance is foreshortened and the text is not.)
+  std::vector<std::string> faults;
+  for (const std::string& f : textprobe::ProbeShapes("wall_soil_3d", k.ProjectedShapes()))
+    if (f.find(" m\"") != std::string::npos) faults.push_back(f);
   k.SetCamera(0.0, 0.0);
   Save(k, "wall_soil_front");
+  for (const std::string& f : textprobe::ProbeShapes("wall_soil_front", k.ProjectedShapes())) faults.push_back(f);
+  for (const std::string& f : faults) ADD_FAILURE() << f;
 }
 
 TEST(BodiesGallery, RotatedBlockAndSteppedBodies) {

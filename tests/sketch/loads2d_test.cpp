@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "geometry/conversions.h"
+#include "platform/kurvex/text.h"
 #include "sketch/loads2d.h"
+#include "tests/output/text_probe.h"
 #include "tests/sketch/picture.h"
 
 using namespace grum::sketch::picture;
@@ -207,7 +209,10 @@ TEST(SketchLoads2D, PointLoadSymbols) {
     EXPECT_NEAR(loads[1].Num(4), 1.0, 1e-6);
     const auto texts = CallsNamed(k, "DrawText");
     ASSERT_FALSE(texts.empty());
-    EXPECT_NEAR(texts[0].Num(1), 1 + 1.2, 1e-6) << "angle 0: above the tail";
+    // Angle 0: above the tail, its descenders a fifth of a text height
+    // clear of it (on the tail the arrow's end ran into them).
+    EXPECT_NEAR(texts[0].Num(1), 1 + 1.2 + (grum::kurvex::MeasureText("F").descent + 0.2) * 0.3, 1e-6)
+        << "angle 0: above the tail";
     ExpectCallerStyle(p);
   }
   {
@@ -321,7 +326,8 @@ TEST(SketchLoads2D, GalleryOfLoads) {
   k.SetColor(0, 1, 3, 1);
   k.DrawLine(0, 0, 16, 0);
   DrawTrapezoidLoad2D(p, &k, XY(0, 0), XY(5, 0), 10, 2, 4, 10, 0, 0, "4.0 kN/m", "10.0 kN/m", -1);
-  DrawTrapezoidLoad2D(p, &k, XY(6, 0), XY(9, 0), 10, 2, 6, -3, 0.3, 0, "6.0", "-3.0", -1);
+  // Room beside the first load's end for its label "10.0 kN/m".
+  DrawTrapezoidLoad2D(p, &k, XY(7.8, 0), XY(9.7, 0), 10, 2, 6, -3, 0.3, 0, "6.0", "-3.0", -1);
   DrawLineLoad2D(p, &k, 10, 0, 13, 0, 10, 2, 5, 10, -1, 0, "5", "10", -1);
   DrawPointLoadSymbol2D(p, &k, XY(14, 0), 10, 2, 8, -1, 0, "F=8", -1, true, 32);
   DrawPointLoad2D(p, &k, XY(15.5, 0), 10, 2, 10, 0, 0, "P", -1);
@@ -330,6 +336,10 @@ TEST(SketchLoads2D, GalleryOfLoads) {
   DrawParabola3Points(&k, XY(8, 3), XY(10, 5), XY(12, 3), 20);
   FinishDrawing2D(&k);
   Save(k, "loads_2d");
+  // Every label clear of the other labels and of every line: the end labels
+  // of a trapezoid stand beside their ordinates, away from the band, not on
+  // them.
+  for (const std::string& f : textprobe::Probe("loads_2d", k)) ADD_FAILURE() << f;
   const grum::kurvex::Frame f = k.PictureFrame();
   const std::string png = k.RenderPng(96);
   // Inside the first trapezoid (fill 0xffdab5 = RGB(181, 218, 255)), above it white.

@@ -287,6 +287,62 @@ void MarkPeaks(const std::vector<float>& values, std::size_t stride, std::size_t
   }
 }
 
+// A window writes small texts taller (kMinWindowTextPx) than the drawing
+// made them; a diagram laid out for its drawn texts then overprints its
+// labels (a beam of fifty fields). In a window the diagram's texts are made
+// as tall as the window will show them, so that its labels are stepped and
+// left out by their real size. Taller texts widen the picture and so shrink
+// the window's scale: the height is found by laying the diagram out on a
+// scratch device at a trial height, taking the scale from what it and the
+// system cover, and solving for the height at which the two agree (the
+// picture grows about linearly with its text height). The title is written
+// as tall as the labels there and left out where even so it would be wider
+// than the beam (the results page shows it beside the diagram too).
+constexpr double kWindowTitleScale = 1.0;
+
+template <typename Place>
+void FitDiagramTextsToWindow(CResultCurve& curve, const CKurvex2D& g, const grum::kurvex::Box& drawn, double L,
+                             Place place) {
+  if (g.Width() <= 0 || g.Height() <= 0 || !(L > 0.0)) return;
+  const double want = 1.1 * grum::kurvex::kMinWindowTextPx;
+  // The height the window's scale asks for, with the curve laid out at h.
+  auto needed = [&](double h) {
+    curve.textHeight = static_cast<float>(h);
+    place(curve);
+    if (curve.showTitle != 0 &&
+        grum::kurvex::MeasureText(curve.title + " (" + curve.unit + ")").width * kWindowTitleScale * h > L)
+      curve.showTitle = 0;
+    CResultCurve trial = curve;
+    CKurvex2D scratch(g.Width(), g.Height());
+    DrawResultDiagram(trial, &scratch, kWindowTitleScale);
+    grum::kurvex::Box box = scratch.Scene().ContentBox();
+    box.Add(drawn);
+    if (box.empty) return 0.0;
+    // The margins the window adds (Scene2D::WorldRect).
+    const double m = 0.04 * std::max(box.Width(), box.Height());
+    box.x0 -= m, box.x1 += m, box.y0 -= m, box.y1 += m;
+    const double s = grum::kurvex::FitFrame(box, g.Width(), g.Height(), false).s;
+    return s > 0.0 && std::isfinite(s) ? want / s : 0.0;
+  };
+  const double drawnHeight = curve.textHeight;
+  double h0 = drawnHeight, n0 = needed(h0);
+  if (!(n0 > h0 * 1.001)) {
+    needed(drawnHeight);
+    return;
+  }
+  double h1 = n0, n1 = needed(h1);
+  for (int round = 0; round < 6 && n1 > h1 * 1.001; ++round) {
+    // Where the line through the two trials meets "needed = h"; a slope
+    // of one or more: the texts cannot fit however tall (a window smaller
+    // than its labels), the window raises them.
+    const double slope = (n1 - n0) / (h1 - h0);
+    if (!(slope < 0.95) || !(n1 < L)) break;
+    const double h2 = 1.02 * std::max(n1, (n1 - slope * h1) / (1.0 - slope));
+    h0 = h1, n0 = n1;
+    h1 = h2, n1 = needed(h1);
+  }
+}
+
 }  // namespace
 
 bool PrepareResultCurve(const CGrumData& d, int mode, CResultCurve& c) {
@@ -476,12 +532,18 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
       // diagram's top edge with its labels and title (about 5 text heights)
       // a text height below the lowest thing drawn.
       const grum::kurvex::Box drawn = g->Scene().ContentBox();
-      if (mode == kDrawSystemLoads && !drawn.empty) {
-        const double h = curve.textHeight, depth = (curve.maxValue - curve.minValue) * curve.scale;
-        const double room = drawn.y0 - 6.0 * h - depth;
-        if (room < curve.offset) curve.offset = static_cast<float>(room);
-      }
-      DrawResultDiagram(curve, g);
+      const float offset = curve.offset;
+      auto place = [&](CResultCurve& c) {
+        c.offset = offset;
+        if (mode == kDrawSystemLoads && !drawn.empty) {
+          const double h = c.textHeight, depth = (c.maxValue - c.minValue) * c.scale;
+          const double room = drawn.y0 - 6.0 * h - depth;
+          if (room < c.offset) c.offset = static_cast<float>(room);
+        }
+      };
+      place(curve);
+      if (g->ShownInWindow()) FitDiagramTextsToWindow(curve, *g, drawn, L, place);
+      DrawResultDiagram(curve, g, g->ShownInWindow() ? kWindowTitleScale : 1.5);
     }
   }
 }
