@@ -69,9 +69,11 @@ const char* SoilSituation(int norm, int gz2) {
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kNotDesignable = "nicht bemessbar";
 
+constexpr const char* kNoCombination = "keine Kombination";
+
 // The caption with the note before its unit: "... (nicht bemessbar) [cm²]:".
-std::string WithNote(const std::string& caption) {
-  const std::string note = "(" + T(kNotDesignable) + ")";
+std::string WithNote(const std::string& caption, const std::string& text = T(kNotDesignable)) {
+  const std::string note = "(" + text + ")";
   const std::size_t unit = caption.rfind('[');
   if (unit == std::string::npos || unit == 0) return caption + " " + note;
   return caption.substr(0, unit) + note + " " + caption.substr(unit);
@@ -203,9 +205,16 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
     ErgebnisText = caption;
     return;
   }
-  positions();
   const double scale = k == 1 ? 100.0 : 1.0;
   const int c = q.component, mx = envelope.MaxRow(), mn = envelope.MinRow();
+  // A situation without a combination (no "Ed,perm" row for the deflection)
+  // leaves the extremes at their start values: nothing to draw, never them.
+  if (band && k <= 5 && !EnvelopeComponentFed(c)) {
+    caption = WithNote(caption, T(kNoCombination));
+    ErgebnisText = caption;
+    return;
+  }
+  positions();
   for (int p = 0; p < parts; ++p)
     for (int pt : {2 * p, 2 * p + 1}) {
       if (!band) {
@@ -220,6 +229,12 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
   if (k > 5 && !caption.empty() && AnyNaN(KurveWerte)) caption = WithNote(caption);
   if (k == 1 && Bettung.BettungsID == 2) FindLiftOffZones();
   ErgebnisText = caption;
+}
+
+bool CGrumData::EnvelopeComponentFed(int component) const {
+  for (int p = 0; p < envelope.points; ++p)
+    if (envelope.Get(p, envelope.MaxRow(), component) > -grum::beam::data::kExtremeStart) return true;
+  return false;
 }
 
 bool CGrumData::HasCombinationResults() {

@@ -269,6 +269,8 @@ class CGrumData : public CBaseData {
   // Whether design results exist for the combinations as they are now: the
   // stored envelope was calculated for as many combinations as there are.
   bool HasCombinationResults();
+  // Whether any combination fed the envelope's extremes of this component.
+  bool EnvelopeComponentFed(int component) const;
   std::string DesignSituations() const;
   // Closes a one-sided single curve at the axis (one more point with 0.0).
   void CloseResultCurve();

@@ -1,5 +1,7 @@
 // Result curves by selection code, their captions, the closing point and the
 // lift-off zones.
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "beam/calc/calculation.h"
@@ -70,8 +72,10 @@ TEST_F(ResultCurves, CombinationAndEnvelopeCurvesComeFromTheEnvelope) {
     EXPECT_DOUBLE_EQ(g_.KurveWerte[2 * p], 100.0 * g_.GetEnvelopeValue(p, 5, 1));
     EXPECT_DOUBLE_EQ(g_.KurveWerte[2 * p + 1], 100.0 * g_.GetEnvelopeValue(p, 4, 1));
   }
+  // No "Ed,rare" combination feeds the soil pressure: the caption says so.
   g_.BuildResultCurve(5 * 10000 + 5, caption);
-  EXPECT_EQ(caption, "Lastkollektiv extremum [Ed,rare] Bodenpressung [kN/m²]");
+  EXPECT_EQ(caption, "Lastkollektiv extremum [Ed,rare] Bodenpressung (keine Kombination) [kN/m²]");
+  EXPECT_TRUE(g_.KurveWerte.empty());
   g_.BuildResultCurve(9 * 10000, caption);
   EXPECT_EQ(caption, "Längsbewehrung As [cm²]");
   EXPECT_EQ(g_.KurveWerte.size(), 16u);
@@ -112,6 +116,36 @@ TEST_F(ResultCurves, CombinationCurvesWithoutTheirResultsHaveNoValues) {
   EXPECT_FALSE(fresh.HasCombinationResults());
   fresh.BuildResultCurve(10000 + 3, caption);
   EXPECT_TRUE(fresh.KurveWerte.empty());
+}
+
+// Without an "Ed,perm" combination no combination feeds the deflection and
+// rotation extremes: their envelope curves have no values (never the
+// extremes' start values, 1e7 scaled to 1e9 cm) and the caption says why;
+// the moment's envelope is drawn as before.
+TEST_F(ResultCurves, EnvelopeOfASituationWithoutCombinationHasNoValues) {
+  CGrumData d;
+  MakeCalcBeam(d, {4.0, 4.0}, 30.0, 50.0, 2);
+  d.BetonID = 3;
+  SetLoadCases(d, {1});
+  AddLineLoad(d, 1, 0, 20.0, 0.0, 4.0);
+  AddLineLoad(d, 1, 1, 20.0, 0.0, 4.0);
+  SetCombinations(d, {{"Ed", "1.35*(1)"}});
+  ASSERT_EQ(CalculateData(d), CalcOutcomeKind::Done);
+  const int band = 10000 * (d.maxLK + 1);
+  for (const int k : {1, 2}) {
+    std::string caption;
+    d.BuildResultCurve(band + k, caption);
+    EXPECT_TRUE(d.KurveWerte.empty()) << k;
+    EXPECT_NE(caption.find("(keine Kombination)"), std::string::npos) << caption;
+  }
+  std::string caption;
+  d.BuildResultCurve(band + 3, caption);
+  ASSERT_FALSE(d.KurveWerte.empty());
+  // Two equal spans under 1.35 * 20 kN/m: support moment -q L^2 / 8 = -54 kNm.
+  double lo = 0.0;
+  for (const double v : d.KurveWerte) lo = std::min(lo, v);
+  EXPECT_NEAR(lo, -1.35 * 20.0 * 16.0 / 8.0, 1e-6);
+  EXPECT_EQ(caption.find("keine Kombination"), std::string::npos) << caption;
 }
 
 TEST_F(ResultCurves, OnlyAOneSidedSingleCurveIsClosedAtTheAxis) {
