@@ -13,10 +13,10 @@
 
 namespace {
 
-bool Marked(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaProblem(v).empty(); }
+bool GivesNoNumber(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaProblem(v).empty(); }
 
 // A refusal of the model build, at a place of its own (it names no cell).
-grum::docbase::InputProblem BuildRefusal(int grid, std::size_t index, std::string message) {
+grum::docbase::InputProblem ModelBuildRefusal(int grid, std::size_t index, std::string message) {
   grum::docbase::InputProblem p;
   p.location.name = "build";
   p.location.grid = grid;
@@ -54,19 +54,19 @@ grum::docbase::InputVerdict CGrumData::JudgeInput() {
   // point tolerance, a load it cannot place on the fields.
   bool lengthMarked = false;
   for (std::size_t f = 0; f < FeldLaengen.size(); ++f) {
-    if (Marked(FeldLaengen[f])) {
+    if (GivesNoNumber(FeldLaengen[f])) {
       lengthMarked = true;
       continue;
     }
     std::string problem = grum::beam::FieldLengthProblem(static_cast<int>(f), FeldLaengen[f].GetValue());
-    if (!problem.empty()) verdict.refused.push_back(BuildRefusal(0, f, std::move(problem)));
+    if (!problem.empty()) verdict.refused.push_back(ModelBuildRefusal(0, f, std::move(problem)));
   }
   if (!lengthMarked)
     for (std::size_t i = 0; i < Lasten.size(); ++i) {
       const CLoad& l = Lasten[i];
-      if (Marked(l.offset) || Marked(l.length)) continue;
+      if (GivesNoNumber(l.offset) || GivesNoNumber(l.length)) continue;
       std::string problem = grum::beam::LoadRefusal(*this, i);
-      if (!problem.empty()) verdict.refused.push_back(BuildRefusal(1, i, std::move(problem)));
+      if (!problem.empty()) verdict.refused.push_back(ModelBuildRefusal(1, i, std::move(problem)));
     }
   return verdict;
 }
