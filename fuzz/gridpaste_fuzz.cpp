@@ -1,18 +1,22 @@
 // Text pasted into the module's grids, without a window: the load table, the
 // system grid and the variable sheet over an example position. The first
-// byte picks the grid (modulo 3), the second the cell the paste starts at;
-// the rest is the clipboard text. Every cell goes through the grid's commit,
-// the grid then writes into the position. The position must stay within the
-// module's data limits, a position the calculation built before the paste
-// must still build after it (the grids refuse what the calculation would,
-// except a formula reading a name not defined, which a grid keeps and marks
-// in its cell), and what the grids wrote reads back.
+// byte picks the grid (modulo 3) and the position (the example as shipped,
+// or the example whose first field and three loads read variables of its
+// sheet); the second the cell the paste starts at; the rest is the
+// clipboard text. Every cell goes through the grid's commit, the grid then
+// writes into the position. The position must stay within the module's data
+// limits, a position the calculation built before the paste must still build
+// after it, and one its input check passed must still pass, unless a value
+// a grid shows marked stands in the way (a formula that reads a name not
+// defined, which a grid keeps and marks in its cell); and what the grids
+// wrote reads back.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "beam/data/grumdata.h"
 #include "beam/data/limits.h"
@@ -67,6 +71,64 @@ const std::string& Example() {
   return text;
 }
 
+void SetFormula(RElem e, const char* name, double value, const char* formula) {
+  RIDOZ_SetDouble(e, name, value);
+  RIDOZ_SetString(RIDOZ_AddChildElement(e, name), "exp", formula);
+}
+
+// The example with a sheet L = 6, a = 1, q = 25, b = L - a (a formula): the
+// first field is L long; the first load is q over "tl" (the field's
+// length), the third starts a behind the first node and is b - 3 long, the
+// fourth carries q * 0.6.
+const std::string& ExampleWithVariables() {
+  static const std::string text = [] {
+    const RDoc doc = RIDOZ_OpenDocFromMemory(Example(), "example");
+    Check(doc != 0, "the example does not read");
+    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input");
+    const RElem sheet = RIDOZ_AddChildElement(input, "vardef");
+    RIDOZ_SetDouble(sheet, "version", 1.1);
+    RIDOZ_SetInt(sheet, "numOfEntries", 4);
+    RIDOZ_SetInt(sheet, "bPageBreak", 0);
+    const struct {
+      const char* name;
+      double value;
+      const char* formula;
+    } vars[] = {{"L", 6.0, nullptr}, {"a", 1.0, nullptr}, {"q", 25.0, nullptr}, {"b", 5.0, "L-a"}};
+    int idx = 0;
+    for (const auto& v : vars) {
+      const RElem entry = RIDOZ_AddChildElement(sheet, "entry");
+      RIDOZ_SetInt(entry, "idx", idx++);
+      RIDOZ_SetInt(entry, "type", 0);
+      RIDOZ_SetString(entry, "desc", v.name);
+      RIDOZ_SetString(entry, "varName", v.name);
+      RIDOZ_SetString(entry, "unit", "m");
+      if (v.formula) SetFormula(entry, "val", v.value, v.formula);
+      else RIDOZ_SetDouble(entry, "val", v.value);
+    }
+    const RElem system = RIDOZ_FindFirstChild(input, "system");
+    for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+      if (RIDOZ_GetInt(f, "fieldNr") == 0) SetFormula(f, "length", 6.0, "L");
+    const RElem loads = RIDOZ_FindFirstChild(input, "loads");
+    const RElem first = RIDOZ_FindFirstChild(loads, "load_0");
+    SetFormula(first, "length", 6.0, "tl");
+    SetFormula(first, "val0", 25.0, "q");
+    const RElem third = RIDOZ_FindFirstChild(loads, "load_2");
+    SetFormula(third, "offset", 1.0, "a");
+    SetFormula(third, "length", 2.0, "b-3");
+    SetFormula(RIDOZ_FindFirstChild(loads, "load_3"), "val0", 15.0, "q*0.6");
+    const std::string t = RIDOZ_SaveDocToString(doc);
+    RIDOZ_CloseDoc(doc);
+    return t;
+  }();
+  return text;
+}
+
+// What the calculation's input check says (`grum calc` runs it before the build).
+bool Passes(CGrumData& p) {
+  std::vector<std::string> refusals;
+  return p.CheckPlausibility(refusals, 0);
+}
+
 bool Builds(const CGrumData& p) {
   static grum::beam::SolverContext ctx;
   grum::beam::ConcreteValues concrete;
@@ -82,6 +144,11 @@ bool Marked(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaP
 // Whether the position holds a length or load value its grid shows marked:
 // the calculation refuses such input, and the window says so at once.
 bool HoldsAMarkedValue(const CGrumData& p) {
+  // The sheet's own values too: a length reading a variable whose formula
+  // reads a name not defined is a plain number, the mark is on the sheet.
+  grum::docbase::InputCheck sheet;
+  sheet.CheckVarDef(p.varDef, 0);
+  if (!sheet.Passed()) return true;
   for (const CDouble& l : p.FeldLaengen)
     if (Marked(l)) return true;
   for (const CLoad& l : p.Lasten) {
@@ -130,15 +197,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& example = Example();
   const std::string_view text(reinterpret_cast<const char*>(data) + 2, size - 2);
   Messages().Clear();
-  const RDoc doc = RIDOZ_OpenDocFromMemory(example, "example");
+  const int grid = data[0] % 3;
+  const RDoc doc = RIDOZ_OpenDocFromMemory((data[0] / 3) % 2 ? ExampleWithVariables() : example, "example");
   Check(doc != 0, "the example does not read");
   {
     CGrumData p;
     p.doc = doc;
     p.ReadFromDoc(doc);
     const bool built = Builds(p);
+    const bool passed = grid == 2 && Passes(p);
     Metrics metrics;
-    switch (data[0] % 3) {
+    switch (grid) {
       case 0: PasteInto<CGrumLoadGrid>(p, metrics, data[1], text); break;
       case 1: PasteInto<CGrumSysGrid>(p, metrics, data[1], text); break;
       default: PasteInto<CVarDefGrid>(p, metrics, data[1], text); break;
@@ -147,6 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (built) {
       Messages().Clear();
       Check(Builds(p) || HoldsAMarkedValue(p), "the calculation refuses what the grid accepted unmarked");
+    }
+    if (passed) {
+      Messages().Clear();
+      Check(Passes(p) || HoldsAMarkedValue(p), "the input check refuses what the sheet accepted unmarked");
     }
     // What the grids wrote is a position that reads back.
     const RDoc out = RIDOZ_CreateDoc("root");

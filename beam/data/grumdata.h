@@ -205,8 +205,15 @@ class CGrumData : public CBaseData {
   // lengths, widths and depths not above 0, d1 + d2 not below the depth, a
   // flange narrower than the web or not thinner than the section, a load
   // outside the beam, no load case. Each message names the page, the grid,
-  // the row and the column of the field (grumdata_plausibility.cpp).
+  // the row and the column of the field (grumdata_plausibility.cpp). A value
+  // whose formula gives no number to trust is not judged (the formula check
+  // reports it), nor is what stands on it: a section end, a load, and with a
+  // field length every load's place.
   void CheckInputValues(CPlauCtrlV2& messages) const;
+  // Slot-less: the formula check, the value check and what the model build
+  // refuses besides (lengths under its point tolerance, loads it cannot
+  // place), value by value (beam/model/input_verdict.cpp).
+  grum::docbase::InputVerdict JudgeInput() override;
   // Adds a problem for every input number whose formula gives no number:
   // the variable sheet (page 0), field lengths, sections and supports
   // (page 2: grids 0, 1, 2), bedding sections (page 3, grid 0) and loads

@@ -62,6 +62,9 @@ Place LoadCell(int load, int column, const char* columnName) {
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// A formula that gives no number to trust: its value is not judged here.
+bool Marked(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaProblem(v).empty(); }
+
 // The bedding page's choice "STR,GEO 1" (or "GZ 1B1") against "GZ 2": the
 // situation the generator forms only for the first, by design code; "" for
 // codes without the choice.
@@ -78,6 +81,9 @@ constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "ST
 
 // One end of a section (start, or the field's end of a haunch).
 void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bool atEnd) {
+  for (const CDouble* v : {&q.breite, &q.hoehe, &q.flanschbreite, &q.flanschhoehe, &q.breite1, &q.hoehe1,
+                          &q.flanschbreite1, &q.flanschhoehe1, &q.d1, &q.d2})
+    if (Marked(*v)) return;
   const double b = (atEnd ? q.breite1 : q.breite).GetValue();
   const double h = (atEnd ? q.hoehe1 : q.hoehe).GetValue();
   const double bf = (atEnd ? q.flanschbreite1 : q.flanschbreite).GetValue();
@@ -127,7 +133,12 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     Add(list, Tr(kSectionData, "Es ist kein Feld definiert."), SystemCell(0, kColLength, "Länge"));
 
   double total = 0.0;
+  bool lengthMarked = false;
   for (int f = 0; f < fields; ++f) {
+    if (Marked(FeldLaengen[static_cast<std::size_t>(f)])) {
+      lengthMarked = true;
+      continue;
+    }
     const double l = FeldLaengen[static_cast<std::size_t>(f)].GetValue();
     if (!(Finite(l) && l > 0.0))
       Add(list, Sprintf(Tr(kSectionData, "Feld %d: Die Länge %.2f m muss größer als 0 sein."), f + 1, l),
@@ -194,6 +205,7 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     // source put it: neither has a place of its own here.
     const bool line = l.ltype == 0 || l.ltype == 1;
     if (!line && l.ltype != 10) continue;
+    if (lengthMarked || Marked(l.offset) || (line && Marked(l.length))) continue;
     if (l.node < 0 || l.node >= fields) {
       Add(list,
           Sprintf(Tr(kSectionData, "%s: Das Feld %lld existiert nicht."), owner.c_str(),

@@ -7,6 +7,7 @@
 
 #include "docbase/base/docbase_text.h"
 #include "docbase/base/docutil.h"
+#include "docbase/base/input_check.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 #include "services/progdb/progdb.h"
@@ -117,6 +118,7 @@ void CBaseData::OnGraphMouseLeave(int) {}
 void CBaseData::EmptySlot20(int, int) {}
 void CBaseData::EmptySlot21() {}
 bool CBaseData::CheckPlausibilityV2(CPlauCtrlV2&, int) { return true; }
+grum::docbase::InputVerdict CBaseData::JudgeInput() { return {}; }
 
 // ---- reading --------------------------------------------------------------------------------
 

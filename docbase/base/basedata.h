@@ -42,6 +42,7 @@ class CRichTextCtrl;
 class CPlauCtrlV2;
 namespace grum::docbase {
 class PageSelector;
+struct InputVerdict;
 }
 
 // Result of the generic calculation run.
@@ -114,6 +115,11 @@ class CBaseData {
   virtual bool CheckPlausibility(std::vector<std::string>& messages, int flag) = 0;
   // 23: the input check with a message list (selected by bPlausibilityV2).
   virtual bool CheckPlausibilityV2(CPlauCtrlV2& messages, int flag);
+  // What the calculation says of the input as it stands, value by value
+  // (the module's own check; empty in the base). The variable sheet
+  // refuses a change that adds a refused value without making a name
+  // unreadable. Expects UpdateVariables to have run.
+  virtual grum::docbase::InputVerdict JudgeInput();
 
   // ---- the calculation run (calculate.cpp) ----
   // Stores the pre-text or the variable sheet as RTF into "rtfFiles".

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
+#include <tuple>
 
 #include "docbase/base/docbase_text.h"
 #include "docbase/vardef/vardef.h"
@@ -49,13 +51,19 @@ std::string FormatNumber(double v) {
 
 }  // namespace
 
-std::string FormulaProblem(const CDouble& value) {
+std::string FormulaProblem(const CDouble& value) { return FormulaProblem(value, nullptr); }
+
+std::string FormulaProblem(const CDouble& value, bool* readsUndefinedName) {
+  if (readsUndefinedName != nullptr) *readsUndefinedName = false;
   if (value.IsPlainNumber()) return {};
   CZEPParser* parser = value.m_pParser;
   if (parser == nullptr) return Tr(kSection, "die Formel hat keine Variablen zur Auswertung");
   double result = value.m_dValue;
   const int ok = parser->Evaluate(value.m_sFormula, &result);
   const std::vector<CZEPParser::CParserWarning>& w = parser->m_aWarnings;
+  if (readsUndefinedName != nullptr)
+    for (const CZEPParser::CParserWarning& x : w)
+      if (x.nKind == grum::formula::kWarnUndefinedVariable) *readsUndefinedName = true;
   std::string reason;
   if (ok == 0) {
     const std::size_t n = w.size();
@@ -91,9 +99,11 @@ bool InputCheck::Check(const CDouble& value, InputLocation location) {
     problems_.push_back(std::move(p));
     return false;
   }
-  std::string reason = FormulaProblem(value);
+  bool undefinedName = false;
+  std::string reason = FormulaProblem(value, &undefinedName);
   if (reason.empty()) return true;
   InputProblem p;
+  p.undefinedName = undefinedName;
   p.formula = value.m_sFormula;
   p.message = FormulaProblemMessage(location.where, p.formula, reason);
   p.reason = std::move(reason);
@@ -126,6 +136,20 @@ void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
     at.row = i;
     Check(*value, std::move(at));
   }
+}
+
+std::vector<InputProblem> NewProblems(const std::vector<InputProblem>& before, const std::vector<InputProblem>& after) {
+  using Key = std::tuple<std::string, int, int, int, int, int>;
+  const auto key = [](const InputProblem& p) {
+    const InputLocation& l = p.location;
+    return Key(l.name, l.page, l.grid, l.row, l.column, l.control);
+  };
+  std::set<Key> had;
+  for (const InputProblem& p : before) had.insert(key(p));
+  std::vector<InputProblem> added;
+  for (const InputProblem& p : after)
+    if (had.count(key(p)) == 0) added.push_back(p);
+  return added;
 }
 
 std::vector<std::string> InputCheck::Messages() const {

@@ -42,13 +42,27 @@ struct InputProblem {
   std::string reason;   // the evaluator's own text(s)
   std::string message;  // the whole message
   int severity = kError;
+  // The formula reads a name that is not defined: the window keeps and
+  // marks it (the name may come later), the calculation refuses it.
+  bool undefinedName = false;
 };
+
+// What the calculation says of a position's input, value by value.
+struct InputVerdict {
+  std::vector<InputProblem> pending;  // formulas reading a name not defined
+  std::vector<InputProblem> refused;  // every other value the calculation refuses
+};
+
+// The problems of `after` at places (location) where `before` has none.
+std::vector<InputProblem> NewProblems(const std::vector<InputProblem>& before, const std::vector<InputProblem>& after);
 
 // The reason `value` cannot be used: empty for a plain number and for a
 // formula that evaluates to a finite number without reading an undefined
 // name. Evaluates the formula through its own parser (it stores the result,
 // as every read does).
 std::string FormulaProblem(const CDouble& value);
+// The same, saying whether the formula reads a name that is not defined.
+std::string FormulaProblem(const CDouble& value, bool* readsUndefinedName);
 
 // The message of one problem: `<where>: Formel "<formula>" nicht auswertbar: <reason>`;
 // a formula longer than 60 bytes is shown by its start and "...".

@@ -6,6 +6,7 @@
 
 #include "commonui/core/file_dialogs.h"
 #include "docbase/base/basedata.h"
+#include "docbase/base/input_check.h"
 #include "docbase/vardef/vardef.h"
 #include "grid/core/column_fit.h"
 #include "grid/core/grid_cell.h"
@@ -58,6 +59,57 @@ CVarDefGrid::CVarDefGrid() {
 }
 
 CVarDefGrid::~CVarDefGrid() = default;
+
+struct CVarDefGrid::SheetState {
+  std::vector<std::unique_ptr<Entry>> entries;  // copies; a null slot stays null
+  grum::docbase::InputVerdict verdict;
+};
+
+std::unique_ptr<CVarDefGrid::SheetState> CVarDefGrid::TakeState() {
+  auto state = std::make_unique<SheetState>();
+  if (m_pData == nullptr) return state;
+  for (const auto& e : m_pData->varDef.m_aEntries) {
+    std::unique_ptr<Entry> copy = e ? CreateVarDefEntry(e->m_nType) : nullptr;
+    if (copy) {
+      copy->CopyFrom(*e);
+      copy->m_nFormat = e->m_nFormat;
+      copy->m_nDigits = e->m_nDigits;
+      copy->m_nTextHeight = e->m_nTextHeight;
+    }
+    state->entries.push_back(std::move(copy));
+  }
+  // Judged on the variables of the sheet as stored: another page may have
+  // changed a length since they were last taken over.
+  m_pData->UpdateVariables();
+  state->verdict = m_pData->JudgeInput();
+  return state;
+}
+
+std::string CVarDefGrid::Refusal(const SheetState& before) {
+  const grum::docbase::InputVerdict after = m_pData->JudgeInput();
+  // A name made unreadable: what reads it is kept and marked (the name may
+  // come back), and the calculation names the mark before anything else.
+  if (!grum::docbase::NewProblems(before.verdict.pending, after.pending).empty()) return {};
+  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.verdict.refused, after.refused);
+  if (added.empty()) return {};
+  constexpr std::size_t kShown = 5;
+  std::string text = Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:");
+  for (std::size_t i = 0; i < added.size() && i < kShown; ++i) text += "\n" + added[i].message;
+  if (added.size() > kShown) {
+    char more[96];
+    std::snprintf(more, sizeof more, Tr("(und %d weitere)").c_str(), int(added.size() - kShown));
+    text += "\n";
+    text += more;
+  }
+  return text;
+}
+
+void CVarDefGrid::PutBack(SheetState& before) {
+  CVarDef& sheet = m_pData->varDef;
+  sheet.m_aEntries = std::move(before.entries);
+  sheet.Recalculate();  // links the copies into the parser chain
+  m_pData->UpdateVariables();
+}
 
 // The unit is an editable choice list: its text, chosen or typed.
 std::string CVarDefGrid::GetUnit(int row) {
@@ -462,7 +514,10 @@ void CVarDefGrid::OnButtonClicked(int row, int col) {
       MessageBox(Tr("Die Wertübernahme aus anderen Positionen ist hier nicht verfügbar."));
       return;
     }
+    // The dialog changes the sheet itself: judged against the sheet before it.
+    std::unique_ptr<SheetState> before = TakeState();
     if (!importValue(*m_pData)) return;
+    stateBefore_ = std::move(before);
     ExchangeData(false);
     Recalculate();
     ExchangeData(false);
@@ -509,6 +564,7 @@ void CVarDefGrid::OnContextMenuCommand(int row, int, UINT id) {
   const int n = sheet.GetSize();
   const int index = row - 1;
   if (index < 0 || index >= n || index >= GetRowCount() - 2) return;
+  stateBefore_ = TakeState();
   auto& entries = sheet.m_aEntries;
   const auto at = [&](int i) { return entries.begin() + i; };
   Entry* e = sheet.GetEntry(index);
@@ -717,9 +773,18 @@ void CVarDefGrid::RefreshValues() {
 
 void CVarDefGrid::Recalculate() {
   if (m_pData == nullptr) return;
+  std::unique_ptr<SheetState> before = std::move(stateBefore_);
+  if (!before) before = TakeState();
   ExchangeData(true);
-  RefreshValues();
   m_pData->UpdateVariables();
+  if (const std::string refusal = Refusal(*before); !refusal.empty()) {
+    PutBack(*before);
+    // Under a type list still open the table is rebuilt when it closes.
+    int row = -1, col = -1;
+    if (!(GetFocusCell(row, col) && col == kColType && TypeListOpen(row))) ExchangeData(false);
+    MessageBox(refusal);
+  }
+  RefreshValues();
   m_pData->Draw2D(0);
   m_pData->Draw3D(0);
   m_pData->RefreshGraphics(0);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,10 @@ class CVarDefGrid : public CZEPGridCtrl {
   // table rebuilt from the sheet. Always 1.
   int ExchangeData(bool save);
   // Stores, writes the evaluated values back into the table and lets the
-  // position take over the variables and redraw.
+  // position take over the variables and redraw. A change that leaves a
+  // length, load or other input the calculation refuses (the position's
+  // JudgeInput) is taken back with a message, unless it made a name
+  // unreadable: what reads it is then kept and marked, as the grids do.
   void Recalculate();
   void RefreshValues();
 
@@ -97,6 +101,12 @@ class CVarDefGrid : public CZEPGridCtrl {
   void SetUnit(int row, const std::string& unit);
   void RebuildAfterTypeChoice();
   bool TypeListOpen(int row) const;
+  // The sheet and the position's verdict before a change.
+  struct SheetState;
+  std::unique_ptr<SheetState> TakeState();
+  // The refusal of the change since `before`; empty when it is taken.
+  std::string Refusal(const SheetState& before);
+  void PutBack(SheetState& before);
 
   CBaseData* m_pData = nullptr;  // not owned
   std::vector<std::string> typeNames_;
@@ -104,4 +114,6 @@ class CVarDefGrid : public CZEPGridCtrl {
   int headerType_ = -1;
   bool busy_ = false;  // no re-entry while the table is rebuilt
   int pendingRebuild_ = 0;  // row whose type was chosen in a list still open
+  // Taken by a command that changes the sheet itself before Recalculate.
+  std::unique_ptr<SheetState> stateBefore_;
 };

@@ -1,0 +1,207 @@
+// A value typed on the variable sheet is judged by what it does to the
+// lengths and loads that read it, through the window as shipped: a change
+// that leaves a length or a load the calculation refuses is taken back with
+// a message naming it (the grids refuse the same value typed directly); a
+// change that makes a name unreadable is kept, the calculation then names
+// the mark. The saved position is checked, and `grum calc` run on it agrees.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QWidget>
+#include <string>
+
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace sheet_checks {
+
+constexpr int kPageSheet = 0;
+constexpr int kSheetTable = 11050;
+
+// `grum <command>` on the file as its own program: exit code and what it said.
+int RunGrum(const char* command, const std::string& file, std::string* said) {
+  QProcess grum;
+  grum.setProcessChannelMode(QProcess::MergedChannels);
+  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
+  if (!grum.waitForFinished(240000)) return -1;
+  *said = grum.readAll().toStdString();
+  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+}
+
+void AddVariable(RElem sheet, int index, const char* name, double value) {
+  const RElem entry = RIDOZ_AddChildElement(sheet, "entry");
+  RIDOZ_SetInt(entry, "idx", index);
+  RIDOZ_SetInt(entry, "type", 0);
+  RIDOZ_SetString(entry, "desc", name);
+  RIDOZ_SetString(entry, "varName", name);
+  RIDOZ_SetDouble(entry, "val", value);
+  RIDOZ_SetString(entry, "unit", "m");
+}
+
+void SetFormula(RElem e, const char* name, double value, const char* formula) {
+  RIDOZ_SetDouble(e, name, value);
+  RIDOZ_SetString(RIDOZ_AddChildElement(e, name), "exp", formula);
+}
+
+RElem FieldOf(RElem system, int fieldNr) {
+  for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+    if (RIDOZ_GetInt(f, "fieldNr") == fieldNr) return f;
+  return 0;
+}
+
+// The two-span example with a sheet L = 6, a = 1: the first field is L long,
+// the third load (load case 2, 15 kN/m) starts a behind the first node and
+// is 2 m long.
+void ReadVariables(const std::string& file) {
+  const RDoc doc = RIDOZ_OpenDoc(file);
+  ASSERT_NE(doc, 0u);
+  const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input");
+  const RElem sheet = RIDOZ_AddChildElement(input, "vardef");
+  RIDOZ_SetDouble(sheet, "version", 1.1);
+  RIDOZ_SetInt(sheet, "numOfEntries", 2);
+  RIDOZ_SetInt(sheet, "bPageBreak", 0);
+  AddVariable(sheet, 0, "L", 6.0);
+  AddVariable(sheet, 1, "a", 1.0);
+  SetFormula(FieldOf(RIDOZ_FindFirstChild(input, "system"), 0), "length", 6.0, "L");
+  const RElem load = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(input, "loads"), "load_2");
+  ASSERT_NE(load, 0u);
+  SetFormula(load, "offset", 1.0, "a");
+  RIDOZ_SetDouble(load, "length", 2.0);
+  ASSERT_TRUE(RIDOZ_SaveDoc(doc));
+  RIDOZ_CloseDoc(doc);
+}
+
+std::string Formula(RElem e, const char* name) {
+  const RElem f = e ? RIDOZ_FindFirstChild(e, name) : 0;
+  return f ? RIDOZ_GetString(f, "exp") : std::string();
+}
+
+RElem SheetEntry(const SavedPosition& saved, int index) {
+  const RElem sheet = saved.At({"input", "vardef"});
+  for (RElem e = sheet ? RIDOZ_FindFirstChild(sheet, "entry") : 0; e; e = RIDOZ_FindNextChild(e, "entry"))
+    if (RIDOZ_GetInt(e, "idx") == index) return e;
+  return 0;
+}
+
+}  // namespace sheet_checks
+
+using namespace sheet_checks;
+
+// Values that leave a length or a load the calculation refuses are taken
+// back, naming the value; values it takes are kept. Each case types one
+// value over a variable (row 0: L, row 1: a) and saves.
+TEST_F(ShippedTest, TheSheetRefusesAValueThatLeavesALengthOrLoadUncalculable) {
+  struct Case {
+    int row;
+    const char* typed;
+    const char* said;  // part of the refusal; nullptr: taken
+    double L, a;       // the sheet after the change
+  };
+  const Case cases[] = {
+      {0, "0", "Feld 1: Die Länge 0.00 m muss größer als 0 sein.", 6.0, 1.0},
+      {0, "-2", "Feld 1: Die Länge -2.00 m muss größer als 0 sein.", 6.0, 1.0},
+      {0, "0.0004", "Feld 1: Länge 0.000 m ist nicht zulässig.", 6.0, 1.0},
+      // From 11 to 13 m on a beam of 12 m.
+      {1, "11", "Last 3 (Lastfall 2): Die Last von x = 11.00 m bis 13.00 m liegt nicht innerhalb des Balkens", 6.0, 1.0},
+      {1, "-1", "Last 3 (Lastfall 2): Die Last von x = -1.00 m bis 1.00 m liegt nicht innerhalb des Balkens", 6.0, 1.0},
+      // The beam 8 m long (a first field of 2 m): the load from 7 to 9 m no longer on it.
+      {0, "1+1", "Last 3 (Lastfall 2): Die Last von x = 7.00 m bis 9.00 m", 6.0, 7.0},
+      {0, "7.5", nullptr, 7.5, 1.0},
+      {1, "9", nullptr, 6.0, 9.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    if (c.a != 1.0) {
+      // The load moved first (a taken change), then the length typed.
+      RunEdit(file, [&](ShippedWindow& w) {
+        w.ShowPage(kPageSheet);
+        QWidget* sheet = w.Control(kSheetTable);
+        ASSERT_NE(sheet, nullptr);
+        w.ClickCell(sheet, 1, 3);
+        w.Type(QString::number(c.a));
+        w.Key(Qt::Key_Return);
+        w.Save();
+      });
+    }
+    QString said;
+    int boxes = 0;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, c.row, 3);  // the variable's value
+      w.Type(QString::fromUtf8(c.typed));
+      if (c.said) {
+        w.OnNextDialog([&](QDialog& d) {
+          ++boxes;
+          for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
+          w.ClickButton(d, QStringLiteral("OK"));
+        });
+      }
+      w.Key(Qt::Key_Return);
+      w.Save();
+    });
+    if (c.said) {
+      EXPECT_EQ(boxes, 1);
+      EXPECT_TRUE(said.contains(QStringLiteral("Die Änderung wird nicht übernommen"))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+    }
+    {
+      const SavedPosition saved(file);
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(SheetEntry(saved, 0), "val"), c.L);
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(SheetEntry(saved, 1), "val"), c.a);
+      EXPECT_EQ(Formula(SheetEntry(saved, 0), "val"), "") << "a refused formula is not kept";
+      const RElem field = FieldOf(saved.At({"input", "system"}), 0);
+      EXPECT_EQ(Formula(field, "length"), "L");
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(field, "length"), c.L);
+      const RElem load = saved.At({"input", "loads", "load_2"});
+      EXPECT_EQ(Formula(load, "offset"), "a");
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "offset"), c.a);
+    }
+    // What the sheet kept, the calculation takes.
+    std::string out;
+    EXPECT_EQ(RunGrum("calc", file, &out), 0) << out;
+  }
+}
+
+// Renaming L leaves the first field's length without its name: kept and
+// marked, as the system grid keeps such a formula typed into it; the
+// calculation refuses the position naming the formula, and a name given
+// back makes it calculable again.
+TEST_F(ShippedTest, ANameTheSheetTakesAwayIsKeptAndTheCalculationNamesIt) {
+  ReadVariables(position_);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSheet);
+    QWidget* sheet = w.Control(kSheetTable);
+    ASSERT_NE(sheet, nullptr);
+    w.ClickCell(sheet, 0, 2);  // the first entry's name; no message expected
+    w.Type(QStringLiteral("Lx"));
+    w.Key(Qt::Key_Return);
+    w.Save();
+  });
+  {
+    const SavedPosition saved(position_);
+    EXPECT_EQ(RIDOZ_GetString(SheetEntry(saved, 0), "varName"), "Lx");
+    EXPECT_EQ(Formula(FieldOf(saved.At({"input", "system"}), 0), "length"), "L");
+  }
+  std::string out;
+  EXPECT_EQ(RunGrum("calc", position_, &out), 1) << out;
+  EXPECT_NE(out.find("Formel \"L\" nicht auswertbar: 'L' nicht definiert"), std::string::npos) << out;
+
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSheet);
+    QWidget* sheet = w.Control(kSheetTable);
+    ASSERT_NE(sheet, nullptr);
+    w.ClickCell(sheet, 0, 2);
+    w.Type(QStringLiteral("L"));
+    w.Key(Qt::Key_Return);
+    w.Save();
+  });
+  EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
+}
+
+}  // namespace grum::test
