@@ -14,8 +14,10 @@
 // shown <= 100 ms, its diagram <= 50 ms. BM_ResultsPage switches from the
 // load page to the results page until the window has painted and the
 // preview shows the result diagram (the results are read, not calculated
-// again). BM_ResultDiagram selects another result in the tree until the
-// preview has painted its diagram. `owed` counts the drawings the window
+// again; BM_ResultsPageFirstVisit the same once after opening).
+// BM_ResultDiagram selects another result in the tree until the preview has
+// painted its diagram; BM_FirstLoadCaseDiagram a load case's, the first
+// after opening. `owed` counts the drawings the window
 // left for the pause after a change (150 ms later on screen): none is the goal.
 //
 // Goal: a keystroke committed into a grid cell <= 5 ms end to end, on the
@@ -70,14 +72,23 @@ grum::bench::StripPosition& ThePosition() {
   return p;
 }
 
+// The host's dialog and preview; false, and the benchmark skipped saying
+// why, without them.
+bool DialogAndPreview(const grum::bench::DialogHost& host, benchmark::State& state, CGrumDlg*& d,
+                      CDlgGrumPreview*& preview) {
+  d = CGrumDlg::FromId(host.dlg);
+  preview = CDlgGrumPreview::FromId(host.preview);
+  if (d != nullptr && preview != nullptr) return true;
+  state.SkipWithError("no dialog");
+  return false;
+}
+
 void BM_PageSwitch(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
-  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
-  if (d == nullptr) {
-    state.SkipWithError("no dialog");
-    return;
-  }
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
   int tab = 1;
   for (auto _ : state) {
     tab = tab == 4 ? 1 : tab + 1;
@@ -108,12 +119,9 @@ int PaintAll(CDlgGrumPreview* preview) {
 void BM_ResultsPage(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
-  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
-  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
-  if (d == nullptr || preview == nullptr) {
-    state.SkipWithError("no dialog");
-    return;
-  }
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
   const int rendersBefore = preview->View2D()->RenderCount();
   int owed = 0;
   for (auto _ : state) {
@@ -131,19 +139,20 @@ void BM_ResultsPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ResultsPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
-// The first visit after the position is opened: the stored results are
-// read from the document for the first time.
+// The first visit after the position is opened: what the diagram shown
+// needs is read from the document for the first time (the envelope, shared
+// with the document, and the section points); "records_read" counts the
+// per-load-case records read on the way (none: they wait for a load case's
+// diagram).
 void BM_ResultsPageFirstVisit(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
+  std::size_t records = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto host = std::make_unique<grum::bench::DialogHost>(ThePosition().file);
-    CGrumDlg* d = CGrumDlg::FromId(host->dlg);
-    CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host->preview);
-    if (d == nullptr || preview == nullptr) {
-      state.SkipWithError("no dialog");
-      return;
-    }
+    CGrumDlg* d = nullptr;
+    CDlgGrumPreview* preview = nullptr;
+    if (!DialogAndPreview(*host, state, d, preview)) return;
     d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
     PaintAll(preview);
     state.ResumeTiming();
@@ -151,21 +160,51 @@ void BM_ResultsPageFirstVisit(benchmark::State& state) {
     PaintAll(preview);
     state.PauseTiming();
     if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
+    records += d->Data().ErgSchnitt.size();
     host.reset();
     state.ResumeTiming();
   }
+  state.counters["records_read"] = static_cast<double>(records) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ResultsPageFirstVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The first load case's moment chosen in the tree after the first visit:
+// its diagram reads the per-load-case records (50 000) then.
+void BM_FirstLoadCaseDiagram(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  std::size_t records = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<grum::bench::DialogHost>(ThePosition().file);
+    CGrumDlg* d = nullptr;
+    CDlgGrumPreview* preview = nullptr;
+    if (!DialogAndPreview(*host, state, d, preview)) return;
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    PaintAll(preview);
+    auto* page = static_cast<CGrumResultDlg*>(d->Page(grum::dialogs::kPageResults));
+    QTreeWidgetItem* moment = page->ItemByPath("Lastfälle \\Lastfall [1] \\Moment");
+    if (moment == nullptr) {
+      state.SkipWithError("no load case in the tree");
+      return;
+    }
+    state.ResumeTiming();
+    page->Tree()->setCurrentItem(moment);
+    PaintAll(preview);
+    state.PauseTiming();
+    records += d->Data().ErgSchnitt.size();
+    host.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records_read"] = static_cast<double>(records) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FirstLoadCaseDiagram)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 void BM_ResultDiagram(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
-  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
-  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
-  if (d == nullptr || preview == nullptr) {
-    state.SkipWithError("no dialog");
-    return;
-  }
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
   d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
   PaintAll(preview);
   auto* page = static_cast<CGrumResultDlg*>(d->Page(grum::dialogs::kPageResults));
@@ -202,12 +241,9 @@ struct PaintCounter : QObject {
 
 void Keystroke(benchmark::State& state, const std::string& file) {
   grum::bench::DialogHost host(file);
-  CGrumDlg* d = CGrumDlg::FromId(host.dlg);
-  CDlgGrumPreview* preview = CDlgGrumPreview::FromId(host.preview);
-  if (d == nullptr || preview == nullptr) {
-    state.SkipWithError("no dialog");
-    return;
-  }
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
   d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
   PaintAll(preview);
   auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(grum::dialogs::kPageLoads));

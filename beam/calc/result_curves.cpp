@@ -102,22 +102,29 @@ std::string CGrumData::DesignSituations() const {
   return accidental ? "[Ed,A]" : "[Ed]";
 }
 
+void CGrumData::AppendSectionPoints(std::vector<double>& x) const {
+  if (recordsPending_) {
+    x.insert(x.end(), sectionPoints_.begin(), sectionPoints_.end());
+    return;
+  }
+  // The records of load case 1 in order.
+  for (const CLFErgSchnitt& r : ErgSchnitt)
+    if (r.Lastfall == 1) {
+      x.push_back(r.Koora);
+      x.push_back(r.Koore);
+    }
+}
+
 void CGrumData::BuildResultCurve(int s, std::string& caption) {
-  EnsureResults();
+  // A load case's curve reads its records; the others need the envelope only.
+  if (s >= 0 && s < 1000) EnsureResults();
+  else EnsureEnvelope();
   KurveWerte.clear();
   KurveX.clear();
   AbhebeZonen.clear();
   caption.clear();
   ErgebnisArt = 2;
 
-  // Section points of the beam: the records of load case 1 in order.
-  auto positions = [&] {
-    for (const CLFErgSchnitt& r : ErgSchnitt)
-      if (r.Lastfall == 1) {
-        KurveX.push_back(r.Koora);
-        KurveX.push_back(r.Koore);
-      }
-  };
   int parts = 0;
   for (int t : Teil) parts += std::max(t, 0);
 
@@ -161,7 +168,7 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
       ErgebnisText = caption;
       return;
     }
-    positions();
+    AppendSectionPoints(KurveX);
     const int mx = envelope.MaxRow(), mn = envelope.MinRow();
     auto at = [](const std::vector<double>& v, int i) {
       return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : 0.0;
@@ -214,7 +221,7 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
     ErgebnisText = caption;
     return;
   }
-  positions();
+  AppendSectionPoints(KurveX);
   for (int p = 0; p < parts; ++p)
     for (int pt : {2 * p, 2 * p + 1}) {
       if (!band) {
@@ -238,7 +245,7 @@ bool CGrumData::EnvelopeComponentFed(int component) const {
 }
 
 bool CGrumData::HasCombinationResults() {
-  EnsureResults();
+  EnsureEnvelope();
   return maxLK >= 1 && !envelope.empty() && envelope.combinations == maxLK;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <new>
+#include <utility>
 
 #include "platform/fs/fs.h"
 #include "platform/parallel/parallel.h"
@@ -55,26 +56,54 @@ bool EnvelopeBuffer::Allocate(int p, int c, int comps) {
   return true;
 }
 
+bool EnvelopeBuffer::Share(int p, int c, std::shared_ptr<const void> owner, std::span<const double> values) {
+  Release();
+  if (p < 0 || c < 0 || owner == nullptr) return false;
+  const std::size_t n = SizeFor(p, c);
+  const std::size_t limit = EnvelopeLimit();
+  if (n == 0 || values.size() != n || static_cast<std::size_t>(p) > limit || static_cast<std::size_t>(c) > limit ||
+      n > limit)
+    return false;
+  owner_ = std::move(owner);
+  shared_ = values;
+  points = p;
+  combinations = c;
+  components = kEnvelopeComponents;
+  return true;
+}
+
+void EnvelopeBuffer::Own() {
+  if (shared_.empty()) return;
+  data.assign(shared_.begin(), shared_.end());
+  shared_ = {};
+  owner_.reset();
+}
+
 void EnvelopeBuffer::Release() {
   data.clear();
   data.shrink_to_fit();
+  shared_ = {};
+  owner_.reset();
 }
 
 long long EnvelopeBuffer::Index(int point, int row, int component) const {
-  if (data.empty() || point < 0 || row < 0 || component < 0) return -1;
+  const std::size_t size = Values().size();
+  if (size == 0 || point < 0 || row < 0 || component < 0) return -1;
   if (row > combinations + 1 || component >= components || point >= points + kEnvelopeSpare) return -1;
   const long long i = ((static_cast<long long>(combinations) + 2) * point + row) * components + component;
-  return i < static_cast<long long>(data.size()) ? i : -1;
+  return i < static_cast<long long>(size) ? i : -1;
 }
 
 double EnvelopeBuffer::Get(int point, int row, int component) const {
   const long long i = Index(point, row, component);
-  return i < 0 ? 0.0 : data[static_cast<std::size_t>(i)];
+  return i < 0 ? 0.0 : Values()[static_cast<std::size_t>(i)];
 }
 
 void EnvelopeBuffer::Set(int point, int row, int component, double value) {
   const long long i = Index(point, row, component);
-  if (i >= 0) data[static_cast<std::size_t>(i)] = value;
+  if (i < 0) return;
+  Own();
+  data[static_cast<std::size_t>(i)] = value;
 }
 
 void EnvelopeBuffer::InitExtremes() {
@@ -88,7 +117,7 @@ void EnvelopeBuffer::InitExtremes() {
 void EnvelopeBuffer::UpdateExtremes(int e, int p, int c, int governing) {
   const long long i = Index(p, e, c);
   if (i < 0 || e >= combinations) return;
-  const double v = data[static_cast<std::size_t>(i)];
+  const double v = Values()[static_cast<std::size_t>(i)];
   if (v > Get(p, MaxRow(), c)) {
     Set(p, MaxRow(), c, v);
     Set(p, MaxRow(), governing, static_cast<double>(e));

@@ -9,10 +9,12 @@
 // `combinations + 1` the minima. The block has five point slots behind the
 // last section point that nothing reads or writes; the position document
 // stores the whole block, (points + 5) x (combinations + 2) x components
-// doubles. Governing combinations are stored as doubles holding the 0-based row.
+// doubles; a block read from a document is shared with it, not copied. Governing combinations are stored as doubles holding the 0-based row.
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "beam/data/limits.h"
@@ -24,19 +26,28 @@ namespace grum::beam::data {
 inline constexpr double kExtremeStart = 1.0e7;
 
 struct EnvelopeBuffer {
-  std::vector<double> data;  // empty: no results
+  std::vector<double> data;  // the block this buffer owns (empty: none, or a shared one)
   int points = 0;            // section points = 2 x bar parts of the beam
   int combinations = 0;      // load-combination rows (maxLK when made)
   int components = kEnvelopeComponents;
 
-  bool empty() const { return data.empty(); }
+  bool empty() const { return data.empty() && shared_.empty(); }
   // Doubles a block of these dimensions holds; 0 when a count is negative.
   static std::size_t SizeFor(int points, int combinations, int components = kEnvelopeComponents);
-  std::size_t SizeInBytes() const { return data.size() * sizeof(double); }
+  // The block's values, owned or shared.
+  std::span<const double> Values() const { return shared_.empty() ? std::span<const double>(data) : shared_; }
+  std::size_t SizeInBytes() const { return Values().size() * sizeof(double); }
 
   // A zero-filled block; false (and no block) when a count is negative or the
   // block would exceed kMaxEnvelopeDoubles or the memory.
   bool Allocate(int points, int combinations, int components = kEnvelopeComponents);
+  // Takes `values`, which `owner` keeps alive and never changes, as the block
+  // of these dimensions without copying it (a document's stored block: tens
+  // of megabytes read without new memory); the first Set copies it. False
+  // (and no block) when the count is not the block's size or beyond the limit.
+  bool Share(int points, int combinations, std::shared_ptr<const void> owner, std::span<const double> values);
+  // The owner of a shared block; null for an owned one.
+  const std::shared_ptr<const void>& SharedOwner() const { return owner_; }
   // Frees the block; the three counts keep their values.
   void Release();
 
@@ -58,8 +69,13 @@ struct EnvelopeBuffer {
   void UpdateExtremes(int e, int p, int c, int governing);
 
  private:
-  // Index of (p, r, c) in data; -1 outside the block.
+  // Index of (p, r, c) in the block; -1 outside it.
   long long Index(int point, int row, int component) const;
+  // A shared block becomes this buffer's own before it changes.
+  void Own();
+
+  std::shared_ptr<const void> owner_;  // keeps shared_ alive
+  std::span<const double> shared_;
 };
 
 }  // namespace grum::beam::data

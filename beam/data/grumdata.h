@@ -144,7 +144,11 @@ class CGrumData : public CBaseData {
   bool HoldsResultsOf(RDoc doc) const override { return doc != 0 && resultsOf_ == doc; }
   // The results in memory were changed by their owner (a calculation on
   // this object): the next save writes them whole.
-  void ResultsChanged() { resultsInDoc_ = false, resultsOf_ = resultsWritten_ = 0; }
+  // Stored ones not read yet are not these results any more.
+  void ResultsChanged() {
+    recordsPending_ = envelopePending_ = false;
+    resultsInDoc_ = false, resultsOf_ = resultsWritten_ = 0;
+  }
   // ReadFromDoc for the report: of the stored results only what its
   // switched-on chapters show (ReportShowsResults): the section points from
   // the records of load case 1, the support records with the support
@@ -165,6 +169,10 @@ class CGrumData : public CBaseData {
   // document; nothing when they are read already. Whoever reads ErgSchnitt,
   // ErgLager or the envelope of such data calls it first.
   void EnsureResults();
+  // The same for the envelope alone (shared with the document, not copied)
+  // and the section points along the beam: what the diagrams of the
+  // combinations and the envelope need. The records stay in the document.
+  void EnsureEnvelope();
   // A result, design or support chapter of the report is switched on.
   bool ReportShowsResults() const;
   // Whether any report chapter is switched on: a report of none needs no load.
@@ -227,6 +235,7 @@ class CGrumData : public CBaseData {
   // or for an index outside it.
   double GetEnvelopeValue(int point, int row, int component) const { return envelope.Get(point, row, component); }
   void SetEnvelopeValue(int point, int row, int component, double value) {
+    EnsureResults();  // the stored results are changed, not dropped
     ResultsChanged();
     envelope.Set(point, row, component, value);
   }
@@ -362,6 +371,15 @@ class CGrumData : public CBaseData {
   void WriteResultParts(RElem root);
   // The records and the envelope below `result` (ReadResultParts reads the rest first).
   void ReadStoredResults(RElem result, int combinations, std::vector<std::string>& problems);
+  void ReadStoredRecords(RElem result);
+  void ReadStoredEnvelope(RElem result, int combinations, std::vector<std::string>& problems);
+  // Load case 1's section points from the stored records, without the records.
+  void ReadStoredSectionPoints(RElem result);
+  // Appends the section points, two per bar part (start and end), to `x`.
+  void AppendSectionPoints(std::vector<double>& x) const;
+  // The stored block of `ed` as the envelope of these dimensions, shared
+  // with the document instead of copied; false when it cannot be.
+  bool ShareStoredEnvelope(RElem ed, int points, int combinations);
   // Whether the stored envelope below `result` is what the model asks for,
   // so that reading it later says nothing that reading it now would.
   bool StoredEnvelopeWhole(RElem result) const;
@@ -373,7 +391,9 @@ class CGrumData : public CBaseData {
   bool readingDoc_ = false;      // inside ReadFromDoc
   bool envelopeToDocument_ = false;  // see GiveEnvelopeToDocumentOnSave
   bool resultsOnDemand_ = false;     // see ReadResultsOnDemand
-  bool resultsPending_ = false;      // records and envelope not read yet from resultsDoc_
+  bool recordsPending_ = false;      // records not read yet from resultsDoc_
+  bool envelopePending_ = false;     // envelope not read yet from resultsDoc_
+  std::vector<double> sectionPoints_;  // load case 1's section points while the records are pending
   bool resultsInDoc_ = false;        // resultsDoc_ holds the results as this object read them
   RDoc resultsDoc_ = 0;
   int resultsCombinations_ = 0;      // maxLK when the results were left in resultsDoc_

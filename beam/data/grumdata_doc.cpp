@@ -282,7 +282,8 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
   designMessages.clear();
   designFailed = 0;
   resultsDamaged_ = false;
-  resultsPending_ = false;
+  recordsPending_ = envelopePending_ = false;
+  sectionPoints_.clear();
   resultsInDoc_ = false;
   resultsDoc_ = 0;
   resultsOf_ = resultsWritten_ = 0;
@@ -352,8 +353,8 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
       envelope.Release();
       resultsDoc_ = RIDOZ_GetDocument(root);
       resultsCombinations_ = maxLK;
-      resultsPending_ = resultsInDoc_ = resultsDoc_ != 0;
-      if (resultsPending_) return;
+      recordsPending_ = envelopePending_ = resultsInDoc_ = resultsDoc_ != 0;
+      if (recordsPending_) return;
     }
     ReadStoredResults(result, maxLK, problems);
   }
@@ -374,17 +375,28 @@ bool CGrumData::StoredEnvelopeWhole(RElem result) const {
 }
 
 void CGrumData::EnsureResults() {
-  if (!resultsPending_) return;
-  resultsPending_ = false;
+  if (!recordsPending_ && !envelopePending_) return;
+  if (std::exchange(recordsPending_, false))
+    if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result"))
+      ReadStoredRecords(result);
+  EnsureEnvelope();
+}
+
+void CGrumData::EnsureEnvelope() {
+  if (!std::exchange(envelopePending_, false)) return;
   // The document keeps them as they are: a calculation's records are packed
   // there already (the store packs such runs when it reads a file), so a
   // save that wrote them anew would cost hundreds of milliseconds and save
   // no memory.
   std::vector<std::string> problems;
-  // Read as they would have been with the document: the combinations edited
-  // since do not belong to this block.
-  if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result"))
-    ReadStoredResults(result, resultsCombinations_, problems);
+  if (const RElem result = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(resultsDoc_), "result")) {
+    // Read as they would have been with the document: the combinations
+    // edited since do not belong to this block.
+    ReadStoredEnvelope(result, resultsCombinations_, problems);
+    // The diagrams of the combinations stand on the section points: without
+    // the records, load case 1's are read alone.
+    if (recordsPending_) ReadStoredSectionPoints(result);
+  }
   // Results read to be looked at stay in the document as they are (with the
   // curves others stored beside them, such as the provided reinforcement):
   // looking changes nothing a save writes. Only faulty ones are written anew.
@@ -393,73 +405,110 @@ void CGrumData::EnsureResults() {
 }
 
 void CGrumData::ReadStoredResults(RElem result, int combinations, std::vector<std::string>& problems) {
+  ReadStoredRecords(result);
+  // The report's diagrams and tables need no envelope with its result
+  // chapters off (a large position holds tens of megabytes).
+  if (!readForReport_ || ReportShowsResults()) ReadStoredEnvelope(result, combinations, problems);
+  else envelope.Release();
+}
+
+void CGrumData::ReadStoredRecords(RElem result) {
   ErgSchnitt.clear();
   ErgLager.clear();
-  {
-    // The report's diagrams take only the section points of load case 1 from
-    // the per-load-case records; with its result chapters off it needs no
-    // stored result at all (a large position holds tens of megabytes).
-    const bool results = !readForReport_ || ReportShowsResults();
-    const bool supports = !readForReport_ || graf_Auflager != 0 || num_Auflager != 0;
-    if (!results) envelope.Release();
-    // Tens of thousands of records: read in one walk, as each record's ReadFromDoc reads it.
-    std::vector<double> cells;
-    if (results) {
-      const std::size_t rows = RIDOZ_ReadRecords(result, "LFSchnittgroessen", CLFErgSchnitt::Columns(), cells);
-      ErgSchnitt.reserve(readForReport_ ? 0 : rows);
-      grum::parallel::Prefault(ErgSchnitt.data(), ErgSchnitt.capacity() * sizeof(CLFErgSchnitt));
-      for (std::size_t i = 0; i < rows; ++i) {
-        const double* row = cells.data() + i * CLFErgSchnitt::kColumnCount;
-        if (readForReport_ && static_cast<int>(row[0]) != 1) continue;
-        ErgSchnitt.emplace_back().SetCells(row);
-      }
-    }
-    if (supports) {
-      cells.clear();
-      const std::size_t rows = RIDOZ_ReadRecords(result, "LFLager", CLFErgLager::Columns(), cells);
-      ErgLager.reserve(rows);
-      for (std::size_t i = 0; i < rows; ++i) ErgLager.emplace_back().SetCells(cells.data() + i * CLFErgLager::kColumnCount);
-    }
-    if (const RElem ed = results ? RIDOZ_FindFirstChild(result, "Ergebnisdaten") : 0) {
-      long long parts = 0;
-      for (int t : Teil) parts += t;
-      const long long points = 2 * parts;
-      envelope.Release();
-      // A calculation with combinations always stores the block: without it
-      // the results are not whole.
-      if (points > 0 && combinations > 0 && !RIDOZ_HasAttr(ed, "Ergebnis")) {
-        problems.push_back(Tr(kSectionData, text::kEnvelopeMissing));
-        resultsDamaged_ = true;
-      }
-      // No stored block means no results: a zero block would read as a calculated one.
-      if (points > 0 && combinations > 0 && RIDOZ_HasAttr(ed, "Ergebnis")) {
-        const std::size_t limit = limits::EnvelopeLimit();
-        const bool fits = points <= static_cast<long long>(limit) &&
-                          EnvelopeBuffer::SizeFor(static_cast<int>(points), combinations) <= limit;
-        if (!fits || !envelope.Allocate(static_cast<int>(points), combinations)) {
-          problems.push_back(TrFormat(kSectionData, text::kEnvelopeTooLarge, static_cast<int>(std::min<long long>(points, 1 << 30)), combinations));
-        } else {
-          const std::size_t want = envelope.SizeInBytes();
-          const std::size_t have = RIDOZ_GetBinDataLength(ed, "Ergebnis");
-          if constexpr (std::endian::native == std::endian::little) {
-            RIDOZ_GetBinData(ed, "Ergebnis", envelope.data.data(), want);  // zeros stay where bytes are missing
-          } else {
-            std::vector<unsigned char> bytes(want, 0);
-            RIDOZ_GetBinData(ed, "Ergebnis", bytes.data(), want);
-            for (std::size_t i = 0; i < envelope.data.size(); ++i) envelope.data[i] = GetLEDouble(&bytes[8 * i]);
-          }
-          // A block of another size is not these results (cut, or written for
-          // another model): never read as zeros or cut values.
-          if (have != want) {
-            problems.push_back(TrFormat(kSectionData, text::kEnvelopeLength, static_cast<long long>(have),
-                                        static_cast<long long>(want)));
-            resultsDamaged_ = true;
-            envelope.Release();
-          }
-        }
-      }
+  sectionPoints_.clear();
+  // The report's diagrams take only the section points of load case 1 from
+  // the per-load-case records; with its result chapters off it needs none.
+  const bool results = !readForReport_ || ReportShowsResults();
+  const bool supports = !readForReport_ || graf_Auflager != 0 || num_Auflager != 0;
+  // Tens of thousands of records: read in one walk, as each record's ReadFromDoc reads it.
+  std::vector<double> cells;
+  if (results) {
+    const std::size_t rows = RIDOZ_ReadRecords(result, "LFSchnittgroessen", CLFErgSchnitt::Columns(), cells);
+    ErgSchnitt.reserve(readForReport_ ? 0 : rows);
+    grum::parallel::Prefault(ErgSchnitt.data(), ErgSchnitt.capacity() * sizeof(CLFErgSchnitt));
+    for (std::size_t i = 0; i < rows; ++i) {
+      const double* row = cells.data() + i * CLFErgSchnitt::kColumnCount;
+      if (readForReport_ && static_cast<int>(row[0]) != 1) continue;
+      ErgSchnitt.emplace_back().SetCells(row);
     }
   }
+  if (supports) {
+    cells.clear();
+    const std::size_t rows = RIDOZ_ReadRecords(result, "LFLager", CLFErgLager::Columns(), cells);
+    ErgLager.reserve(rows);
+    for (std::size_t i = 0; i < rows; ++i) ErgLager.emplace_back().SetCells(cells.data() + i * CLFErgLager::kColumnCount);
+  }
+}
+
+void CGrumData::ReadStoredSectionPoints(RElem result) {
+  sectionPoints_.clear();
+  // Three columns of every record instead of fifteen, kept for load case 1.
+  static constexpr RIDOZ_Column kColumns[] = {{"Lastfall", true}, {"Koora", false}, {"Koore", false}};
+  std::vector<double> cells;
+  const std::size_t rows = RIDOZ_ReadRecords(result, "LFSchnittgroessen", kColumns, cells);
+  for (std::size_t i = 0; i < rows; ++i) {
+    const double* row = cells.data() + 3 * i;
+    if (static_cast<int>(row[0]) != 1) continue;
+    sectionPoints_.push_back(row[1]);
+    sectionPoints_.push_back(row[2]);
+  }
+}
+
+void CGrumData::ReadStoredEnvelope(RElem result, int combinations, std::vector<std::string>& problems) {
+  const RElem ed = RIDOZ_FindFirstChild(result, "Ergebnisdaten");
+  if (ed == 0) return;
+  envelope.Release();
+  long long parts = 0;
+  for (int t : Teil) parts += t;
+  const long long points = 2 * parts;
+  // A calculation with combinations always stores the block: without it
+  // the results are not whole.
+  if (points > 0 && combinations > 0 && !RIDOZ_HasAttr(ed, "Ergebnis")) {
+    problems.push_back(Tr(kSectionData, text::kEnvelopeMissing));
+    resultsDamaged_ = true;
+  }
+  // No stored block means no results: a zero block would read as a calculated one.
+  if (points <= 0 || combinations <= 0 || !RIDOZ_HasAttr(ed, "Ergebnis")) return;
+  const std::size_t limit = limits::EnvelopeLimit();
+  const bool fits = points <= static_cast<long long>(limit) &&
+                    EnvelopeBuffer::SizeFor(static_cast<int>(points), combinations) <= limit;
+  // A block the store keeps as bytes is taken as it is, without a copy.
+  if (!fits || (!ShareStoredEnvelope(ed, static_cast<int>(points), combinations) &&
+                !envelope.Allocate(static_cast<int>(points), combinations))) {
+    problems.push_back(TrFormat(kSectionData, text::kEnvelopeTooLarge,
+                                static_cast<int>(std::min<long long>(points, 1 << 30)), combinations));
+    return;
+  }
+  if (envelope.SharedOwner() != nullptr) return;
+  const std::size_t want = envelope.SizeInBytes();
+  const std::size_t have = RIDOZ_GetBinDataLength(ed, "Ergebnis");
+  if constexpr (std::endian::native == std::endian::little) {
+    RIDOZ_GetBinData(ed, "Ergebnis", envelope.data.data(), want);  // zeros stay where bytes are missing
+  } else {
+    std::vector<unsigned char> bytes(want, 0);
+    RIDOZ_GetBinData(ed, "Ergebnis", bytes.data(), want);
+    for (std::size_t i = 0; i < envelope.data.size(); ++i) envelope.data[i] = GetLEDouble(&bytes[8 * i]);
+  }
+  // A block of another size is not these results (cut, or written for
+  // another model): never read as zeros or cut values.
+  if (have != want) {
+    problems.push_back(
+        TrFormat(kSectionData, text::kEnvelopeLength, static_cast<long long>(have), static_cast<long long>(want)));
+    resultsDamaged_ = true;
+    envelope.Release();
+  }
+}
+
+bool CGrumData::ShareStoredEnvelope(RElem ed, int points, int combinations) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  std::span<const unsigned char> bytes;
+  std::shared_ptr<const void> owner = RIDOZ_ShareBinData(ed, "Ergebnis", bytes);
+  // The store's bytes are little-endian doubles; seen as doubles only where they are aligned as such.
+  if (owner == nullptr || bytes.size() % sizeof(double) != 0 ||
+      reinterpret_cast<std::uintptr_t>(bytes.data()) % alignof(double) != 0)
+    return false;
+  const std::span<const double> values(reinterpret_cast<const double*>(bytes.data()), bytes.size() / sizeof(double));
+  return envelope.Share(points, combinations, std::move(owner), values);
 }
 
 // ---- writing ------------------------------------------------------------------------------------------------
@@ -625,7 +674,12 @@ void CGrumData::WriteResultParts(RElem root) {
   // stored as it is, without a second copy of it. Set last: the curves above
   // read it.
   if constexpr (std::endian::native == std::endian::little) {
-    if (giveEnvelope) {
+    if (const auto& owner = envelope.SharedOwner()) {
+      // Read from a document and unchanged: its bytes are stored again as they are.
+      const std::span<const double> v = envelope.Values();
+      RIDOZ_SetBinDataShared(ed, "Ergebnis", owner, v.data(), v.size() * sizeof(double));
+      if (giveEnvelope) envelope.Release();
+    } else if (giveEnvelope) {
       auto block = std::make_shared<const std::vector<double>>(std::move(envelope.data));
       envelope.Release();
       RIDOZ_SetBinDataShared(ed, "Ergebnis", block, block->data(), block->size() * sizeof(double));
@@ -635,7 +689,7 @@ void CGrumData::WriteResultParts(RElem root) {
   } else {
     std::vector<unsigned char> bytes;
     bytes.reserve(envelope.SizeInBytes());
-    for (double v : envelope.data) PutLE<double, std::uint64_t>(bytes, v);
+    for (double v : envelope.Values()) PutLE<double, std::uint64_t>(bytes, v);
     RIDOZ_SetBinData(ed, "Ergebnis", bytes.size(), bytes.data(), 0);
   }
 }

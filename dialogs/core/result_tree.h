@@ -19,6 +19,7 @@ struct ResultTreeInput {
   int norm = 0;                         // design code
   bool gz2 = false;                     // the bedding's soil-pressure flag m_id_GZ2
   bool relevantOnly = false;            // "ShowResRel"
+  bool operator==(const ResultTreeInput&) const = default;
 };
 
 struct ResultTree {

@@ -97,18 +97,8 @@ QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
   return parent;
 }
 
-void CGrumResultDlg::FillTree() {
-  if (data_ == nullptr) return;
-  loading_ = true;
-  tree_->clear();
-  grum::dialogs::ResultTreeInput in;
-  in.loadCases = grum::dialogs::ShownLoadCases(data_->maxLF);  // results exist for no more
-  for (const auto& r : data_->lkData.results) in.situations.push_back(r.art);
-  in.norm = data_->Norm;
-  in.gz2 = data_->Bettung.m_id_GZ2 != 0;
-  in.relevantOnly = data_->ShowResRel != 0;
-  const grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
-  for (const auto& e : t.entries) {
+void CGrumResultDlg::AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries) {
+  for (const auto& e : entries) {
     // Missing parents are made on the way.
     QTreeWidgetItem* parent = nullptr;
     for (const std::string& part : Parts(e.path)) {
@@ -128,10 +118,28 @@ void CGrumResultDlg::FillTree() {
     }
     parent->setData(0, kCodeRole, e.code);
   }
-  if (QTreeWidgetItem* sel = t.selectPath.empty() ? nullptr : ItemByPath(t.selectPath)) {
-    tree_->setCurrentItem(sel);
-    tree_->scrollToItem(sel);
+}
+
+void CGrumResultDlg::FillTree() {
+  if (data_ == nullptr) return;
+  loading_ = true;
+  grum::dialogs::ResultTreeInput in;
+  in.loadCases = grum::dialogs::ShownLoadCases(data_->maxLF);  // results exist for no more
+  for (const auto& r : data_->lkData.results) in.situations.push_back(r.art);
+  in.norm = data_->Norm;
+  in.gz2 = data_->Bettung.m_id_GZ2 != 0;
+  in.relevantOnly = data_->ShowResRel != 0;
+  const grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
+  // A big position's tree holds thousands of entries: made anew only when
+  // they change; the selection starts where a new tree's would.
+  if (treeOf_ != in) {
+    tree_->clear();
+    AddEntries(t.entries);
+    treeOf_ = std::move(in);
   }
+  QTreeWidgetItem* sel = t.selectPath.empty() ? nullptr : ItemByPath(t.selectPath);
+  tree_->setCurrentItem(sel);
+  if (sel != nullptr) tree_->scrollToItem(sel);
   loading_ = false;
   ShowSelectedResult();
 }

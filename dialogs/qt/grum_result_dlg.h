@@ -4,6 +4,9 @@
 // Paths and codes come from dialogs/core/result_tree.h.
 #pragma once
 
+#include <optional>
+
+#include "dialogs/core/result_tree.h"
 #include "dialogs/qt/grum_page.h"
 
 class QCheckBox;
@@ -36,7 +39,9 @@ class CGrumResultDlg : public CGrumPage {
   void showEvent(QShowEvent* event) override;
 
  private:
+  // Makes the tree anew when what it shows changed, and selects the first result.
   void FillTree();
+  void AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries);
   void ShowSelectedResult();
   // False while the load cases changed since the results were made.
   bool ResultsValid() const;
@@ -50,4 +55,6 @@ class CGrumResultDlg : public CGrumPage {
   // The selected result's curve is built when the page is shown: a hidden
   // page would read every stored result of a big position for nothing.
   bool curveOwed_ = false;
+  // What the tree's entries were made from: the same again keeps them.
+  std::optional<grum::dialogs::ResultTreeInput> treeOf_;
 };

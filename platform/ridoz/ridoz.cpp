@@ -2707,6 +2707,16 @@ std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view n
   return bytes;
 }
 
+std::shared_ptr<const void> RIDOZ_ShareBinData(RElem elem, std::string_view name,
+                                               std::span<const unsigned char>& bytes) {
+  std::lock_guard lock(S().mu);
+  bytes = {};
+  const Blob* b = BlobOf(FindAttr(ElemOf(elem), name));
+  if (b == nullptr || !b->owner) return nullptr;
+  bytes = b->bytes;
+  return b->owner;
+}
+
 std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, std::size_t capacity) {
   if (buffer == nullptr) return 0;
   {

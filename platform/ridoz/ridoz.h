@@ -146,6 +146,13 @@ bool RIDOZ_GetBinDataExact(RElem elem, std::string_view name, void* buffer, std:
 // Copies at most `capacity` bytes; returns the number copied (0 when missing).
 std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, std::size_t capacity);
 std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view name);
+// The bytes of a binary attribute the store keeps as bytes (a value of 1 MiB
+// or more, read from a file or set), shared instead of copied: `bytes` views
+// them and the owner returned keeps them alive and unchanged, whatever later
+// happens to the attribute or the document. Null, and `bytes` empty, when the
+// value is missing or kept as text (then RIDOZ_GetBinData reads it).
+std::shared_ptr<const void> RIDOZ_ShareBinData(RElem elem, std::string_view name,
+                                               std::span<const unsigned char>& bytes);
 // Stores a file's bytes in a binary attribute; false when the file cannot be read.
 bool RIDOZ_StoreFileInAttr(RElem elem, std::string_view name, const std::string& path, int flag = 0);
 // Writes a binary attribute's bytes to a file (atomically); false when missing or on error.

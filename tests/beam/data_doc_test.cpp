@@ -1,5 +1,6 @@
 // The position document of a beam: the tree the writer builds, the reader's
 // defaults and its distrust of the document, and a golden position.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -46,7 +47,7 @@ void ExpectSameModuleData(const CGrumData& a, const CGrumData& b) {
   EXPECT_TRUE(a.ErgLager == b.ErgLager);
   EXPECT_EQ(a.envelope.points, b.envelope.points);
   EXPECT_EQ(a.envelope.combinations, b.envelope.combinations);
-  EXPECT_EQ(a.envelope.data, b.envelope.data);
+  EXPECT_TRUE(std::ranges::equal(a.envelope.Values(), b.envelope.Values()));
 }
 
 // Two fields with formula lengths, a haunched T-section, an inner support
@@ -522,7 +523,7 @@ TEST_F(DocTest, EnvelopeIsSizedFromThePartsAndTheCombinations) {
   EXPECT_EQ(g.envelope.points, 10);
   EXPECT_EQ(g.envelope.combinations, 4);
   EXPECT_EQ(g.envelope.components, 25);
-  EXPECT_EQ(g.envelope.data, stored);
+  EXPECT_TRUE(std::ranges::equal(g.envelope.Values(), stored));
   EXPECT_EQ(g.GetEnvelopeValue(1, 2, 3), 0.5 * ((6 * 1 + 2) * 25 + 3));
   EXPECT_EQ(messages_.count(), 0u);
 }
@@ -541,7 +542,7 @@ TEST_F(DocTest, StoredEnvelopeOfTheWrongLengthIsNotUsed) {
     g.doc = d;
     g.ReadFromDoc(d);
     if (have == n) {
-      EXPECT_EQ(g.envelope.data, stored);
+      EXPECT_TRUE(std::ranges::equal(g.envelope.Values(), stored));
       EXPECT_FALSE(g.StoredResultsDamaged());
       EXPECT_EQ(messages_.count(), 0u);
       continue;

@@ -1,6 +1,10 @@
 // The envelope buffer: block size, index rule, bounds and the strict extreme update.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
+#include <vector>
+
 #include "beam/data/envelope.h"
 #include "tests/beam/data_test_util.h"
 
@@ -90,6 +94,65 @@ TEST(EnvelopeTest, ExtremesAreStrictSoTheEarlierCombinationGoverns) {
   b.UpdateExtremes(0, 1, 4, 20);
   EXPECT_EQ(b.Get(1, 3, 4), -40.0);
   EXPECT_EQ(b.Get(0, 3, 4), -1.0e7);
+}
+
+// A shared block reads as its owner's values, is copied by the first write
+// (the owner's values never change), is let go by Release and Allocate, and
+// is taken only in the size its dimensions ask for.
+TEST(EnvelopeTest, ASharedBlockIsReadInPlaceAndCopiedBeforeItChanges) {
+  const std::size_t n = EnvelopeBuffer::SizeFor(2, 3);
+  auto owner = std::make_shared<std::vector<double>>(n);
+  for (std::size_t i = 0; i < n; ++i) (*owner)[i] = 0.25 * static_cast<double>(i);
+  const std::vector<double> original = *owner;
+  std::weak_ptr<std::vector<double>> held = owner;
+
+  EnvelopeBuffer b;
+  ASSERT_TRUE(b.Share(2, 3, owner, *owner));
+  EXPECT_FALSE(b.empty());
+  EXPECT_EQ(b.SharedOwner(), owner);
+  EXPECT_TRUE(b.data.empty());
+  EXPECT_EQ(b.Values().data(), owner->data());  // no copy
+  EXPECT_EQ(b.SizeInBytes(), n * sizeof(double));
+  EXPECT_EQ(b.Get(1, 2, 3), 0.25 * ((5 * 1 + 2) * 25 + 3));
+  // Extremes are read from it; the first write copies it.
+  b.UpdateExtremes(0, 0, 3, 19);
+  EXPECT_EQ(b.SharedOwner(), nullptr);
+  EXPECT_EQ(*owner, original);
+  ASSERT_EQ(b.data.size(), n);
+  EXPECT_EQ(b.Get(0, 3, 3), original[3 * 25 + 3]);  // 0.75 is no new maximum
+  EXPECT_EQ(b.Get(0, 4, 3), original[3]);           // but a new minimum
+  b.Set(1, 2, 3, -1.0);
+  EXPECT_EQ(b.Get(1, 2, 3), -1.0);
+  EXPECT_EQ(*owner, original);
+
+  // Let go by Release and by Allocate.
+  ASSERT_TRUE(b.Share(2, 3, owner, *owner));
+  owner.reset();
+  EXPECT_FALSE(held.expired());
+  EXPECT_EQ(b.Get(0, 0, 1), 0.25);
+  b.Release();
+  EXPECT_TRUE(held.expired());
+  EXPECT_TRUE(b.empty());
+  owner = std::make_shared<std::vector<double>>(original);
+  held = owner;
+  ASSERT_TRUE(b.Share(2, 3, owner, *owner));
+  owner.reset();
+  ASSERT_TRUE(b.Allocate(2, 3));
+  EXPECT_TRUE(held.expired());
+  EXPECT_EQ(b.Get(1, 2, 3), 0.0);
+
+  // Another size than the dimensions', or no owner: nothing taken.
+  const auto shortBlock = std::make_shared<std::vector<double>>(n - 1);
+  const struct {
+    int points, combinations;
+    std::shared_ptr<std::vector<double>> owner;
+  } refused[] = {{2, 3, shortBlock}, {3, 3, std::make_shared<std::vector<double>>(original)}, {-1, 3, nullptr},
+                 {2, 3, nullptr}};
+  for (const auto& r : refused) {
+    std::span<const double> values = r.owner ? std::span<const double>(*r.owner) : std::span<const double>(original);
+    EXPECT_FALSE(b.Share(r.points, r.combinations, r.owner, values)) << r.points;
+    EXPECT_TRUE(b.empty());
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // per-load-case records and the envelope stay in the document until they are
 // asked for, and whatever reads them then gets what an immediate read gives;
 // saves write the same document as with an immediate read.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -70,7 +71,7 @@ TEST_F(ResultsOnDemand, RecordsAndEnvelopeComeWhenAskedForAsAnImmediateReadGives
   EXPECT_EQ(later.ErgLager, now.ErgLager);
   EXPECT_EQ(later.envelope.points, now.envelope.points);
   EXPECT_EQ(later.envelope.combinations, now.envelope.combinations);
-  EXPECT_EQ(later.envelope.data, now.envelope.data);
+  EXPECT_TRUE(std::ranges::equal(later.envelope.Values(), now.envelope.Values()));
   EXPECT_EQ(messages_.count(), 0u);
 
   // A result curve reads them itself: load case 1's support reactions and the
@@ -203,10 +204,99 @@ TEST_F(ResultsOnDemand, ResultsChangedInMemoryAreWrittenAndUnchangedOnesLeftAsTh
   CGrumData back;
   back.ReadFromDoc(own);
   EXPECT_EQ(back.ErgSchnitt, fresh.ErgSchnitt);
-  EXPECT_EQ(back.envelope.data, fresh.envelope.data);
+  EXPECT_TRUE(std::ranges::equal(back.envelope.Values(), fresh.envelope.Values()));
   CGrumData original;
   original.ReadFromDoc(Copy());
   EXPECT_NE(back.ErgSchnitt, original.ErgSchnitt);
+}
+
+// A position whose envelope the store keeps as bytes (over 1 MiB, 12 fields
+// of 10 parts, 20 combinations): the diagrams of the combinations, the
+// envelope and the reinforcement read it shared with the document and, of
+// the records, only load case 1's section points; their curves are those of
+// an immediate read, and a save changes nothing. A load case's curve reads
+// the records; a calculation on the data drops what was left unread.
+TEST_F(ResultsOnDemand, DiagramsOfTheCombinationsShareTheEnvelopeAndLeaveTheRecordsInTheDocument) {
+  CGrumData g;
+  MakeCalcBeam(g, std::vector<double>(12, 3.0), 30.0, 50.0, 10);
+  g.BetonID = 3;
+  SetLoadCases(g, {1, 2, 2, 2});
+  for (int f = 0; f < 12; ++f) AddLineLoad(g, 1, f, 20.0, 0.0, 3.0);
+  for (int lc = 2; lc <= 4; ++lc) AddPointLoad(g, lc, (lc * 5) % 12, 50.0, 1.5);
+  std::vector<std::pair<std::string, std::string>> rows;
+  for (int k = 0; k < 20; ++k) rows.emplace_back("Ed", "1.35*(1)+1.50*(" + std::to_string(2 + k % 3) + ")");
+  SetCombinations(g, rows);
+  ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
+  ASSERT_GE(g.envelope.SizeInBytes(), std::size_t{1} << 20);
+  // As a position file holds it: once read and written back.
+  const RDoc calculated = Track(ToDocument(g));
+  CGrumData read;
+  read.ReadFromDoc(calculated);
+  read.SaveToDoc(calculated);
+  const std::string text = RIDOZ_SaveDocToString(calculated);
+
+  CGrumData now;
+  now.ReadFromDoc(Parse(text));
+  ASSERT_EQ(now.ErgSchnitt.size(), std::size_t{120 * 4});
+  const RDoc own = Parse(text);
+  CGrumData later;
+  later.ReadResultsOnDemand(true);
+  later.ReadFromDoc(own);
+  ASSERT_TRUE(later.HasCombinationResults());
+  EXPECT_NE(later.envelope.SharedOwner(), nullptr);  // no copy
+  const int maxLK = now.maxLK;
+  const int selections[] = {(maxLK + 1) * 10000 + 3, (maxLK + 1) * 10000 + 1, 7 * 10000 + 4, (maxLK + 5) * 10000};
+  for (const int selection : selections) {
+    SCOPED_TRACE(selection);
+    std::string a, b;
+    now.BuildResultCurve(selection, a);
+    later.BuildResultCurve(selection, b);
+    EXPECT_EQ(b, a);
+    ASSERT_EQ(now.KurveX.size(), std::size_t{2 * 120});
+    EXPECT_EQ(later.KurveX, now.KurveX);
+    EXPECT_EQ(later.KurveWerte, now.KurveWerte);
+  }
+  EXPECT_TRUE(later.ErgSchnitt.empty());
+  EXPECT_TRUE(later.ErgLager.empty());
+  EXPECT_NE(later.envelope.SharedOwner(), nullptr);
+  later.SaveToDoc(own);
+  EXPECT_EQ(RIDOZ_SaveDocToString(own), text);
+
+  // A load case's curve reads the records.
+  std::string a, b;
+  now.BuildResultCurve(2 * 10 + 3, a);
+  later.BuildResultCurve(2 * 10 + 3, b);
+  EXPECT_EQ(later.ErgSchnitt, now.ErgSchnitt);
+  EXPECT_EQ(later.ErgLager, now.ErgLager);
+  EXPECT_EQ(later.KurveWerte, now.KurveWerte);
+  EXPECT_EQ(Saved(later), Saved(now));
+  // Into another document the unread records go along.
+  CGrumData other;
+  other.ReadResultsOnDemand(true);
+  other.ReadFromDoc(Parse(text));
+  ASSERT_TRUE(other.HasCombinationResults());
+  EXPECT_EQ(Saved(other), Saved(now));
+
+  // Calculated again with a heavier load before the records are read: the
+  // curves and the save are the new calculation's, nothing stored comes back.
+  CGrumData again;
+  again.ReadResultsOnDemand(true);
+  again.ReadFromDoc(Parse(text));
+  ASSERT_TRUE(again.HasCombinationResults());
+  CGrumData fresh;
+  fresh.ReadFromDoc(Parse(text));
+  for (CGrumData* d : {&again, &fresh}) {
+    d->Lasten[0].val0 = d->Lasten[0].val0.GetValue() * 2.0;
+    ASSERT_EQ(CalculateData(*d), CalcOutcomeKind::Done);
+  }
+  for (const int selection : {1 * 10 + 3, (maxLK + 1) * 10000 + 3}) {
+    fresh.BuildResultCurve(selection, a);
+    again.BuildResultCurve(selection, b);
+    EXPECT_EQ(again.KurveWerte, fresh.KurveWerte) << selection;
+    EXPECT_EQ(again.KurveX, fresh.KurveX) << selection;
+  }
+  EXPECT_EQ(again.ErgSchnitt, fresh.ErgSchnitt);
+  EXPECT_EQ(Saved(again), Saved(fresh));
 }
 
 }  // namespace

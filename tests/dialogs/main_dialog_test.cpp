@@ -104,7 +104,11 @@ TEST_F(MainDialogTest, TheResultsTabCalculatesAndShowsTheResultsInThePreview) {
   ClickTab(d->Tabs(), 5);
   EXPECT_TRUE(HasResults(doc));
   EXPECT_EQ(d->Data().bErgebnisAnzeige, 1);
-  EXPECT_FALSE(d->Data().ErgLager.empty());  // read back from the document
+  // Read back from the document: the envelope the diagram shows at once,
+  // the records when something asks for them.
+  EXPECT_TRUE(d->Data().HasCombinationResults());
+  d->Data().EnsureResults();
+  EXPECT_FALSE(d->Data().ErgLager.empty());
   EXPECT_EQ(tips_, std::vector<std::string>{"\\..\\rtftip\\grum_ResultDlg.rtf"});
   // The preview went back to its first tab and was drawn again.
   EXPECT_EQ(p->Tabs()->currentIndex(), CDlgGrumPreview::kTab2D);

@@ -8,6 +8,9 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/kurvex_view.h"
@@ -80,6 +83,77 @@ TEST_F(ResultPageTest, TheTreeListsTheResultsAndAClickedEntryShowsItsExtremes) {
   QTest::mouseClick(page->RelevantOnly(), Qt::LeftButton, Qt::NoModifier,
                     QPoint(6, page->RelevantOnly()->height() / 2));
   EXPECT_EQ(data.ShowResRel, 1);
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
+// The paths of the tree's entries, depth first.
+std::vector<std::string> TreePaths(QTreeWidget* tree) {
+  std::vector<std::string> out;
+  std::vector<std::pair<QTreeWidgetItem*, std::string>> open;
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) open.emplace_back(tree->topLevelItem(i), "");
+  while (!open.empty()) {
+    auto [item, prefix] = open.back();
+    open.pop_back();
+    const std::string path = prefix + item->text(0).toStdString();
+    out.push_back(path);
+    for (int i = item->childCount() - 1; i >= 0; --i) open.emplace_back(item->child(i), path + "\\");
+  }
+  return out;
+}
+
+// Coming back to the page keeps the tree it made (a big position's holds
+// thousands of entries) and shows the first result again, as a new tree
+// would; the tree is made anew when what it lists changes.
+TEST_F(ResultPageTest, ComingBackKeepsTheTreeAndShowsTheFirstResultAgain) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  const std::int32_t dlg = CreateDialog();
+  const std::int32_t preview = CreatePreview(dlg);
+  host_->show();
+  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  CGrumDlg* d = Dialog(dlg);
+  ASSERT_TRUE(d && Preview(preview));
+  ClickTab(d->Tabs(), grum::dialogs::kPageResults);
+  auto* page = qobject_cast<CGrumResultDlg*>(d->ExchangePage(grum::dialogs::kPageResults));
+  ASSERT_NE(page, nullptr);
+  CGrumData& data = d->Data();
+  QTreeWidget* tree = page->Tree();
+  const std::vector<std::string> paths = TreePaths(tree);
+  ASSERT_GT(paths.size(), 20u);
+  QTreeWidgetItem* first = tree->currentItem();
+  ASSERT_EQ(CodeOf(first), 10001);
+  const QString firstText = page->Text()->toPlainText();
+  const std::vector<double> firstCurve = data.KurveWerte;
+  ASSERT_FALSE(firstCurve.empty());
+
+  // Another result chosen, a mark on the tree's first entry, another page and back.
+  QTreeWidgetItem* moment = page->ItemByPath("Lastfälle \\Lastfall [1] \\Moment");
+  ASSERT_NE(moment, nullptr);
+  tree->setCurrentItem(moment);
+  ASSERT_NE(page->Text()->toPlainText(), firstText);
+  tree->topLevelItem(0)->setData(0, Qt::UserRole + 1, 4711);
+  ClickTab(d->Tabs(), grum::dialogs::kPageLoads);
+  ClickTab(d->Tabs(), grum::dialogs::kPageResults);
+  EXPECT_EQ(tree->topLevelItem(0)->data(0, Qt::UserRole + 1).toInt(), 4711);  // the same tree
+  EXPECT_EQ(TreePaths(tree), paths);
+  EXPECT_EQ(tree->currentItem(), first);
+  EXPECT_EQ(page->Text()->toPlainText(), firstText);
+  EXPECT_EQ(data.KurveWerte, firstCurve);
+
+  // Only the relevant results, and back: the tree made anew each time.
+  for (const bool relevantOnly : {true, false}) {
+    SCOPED_TRACE(relevantOnly);
+    QTest::mouseClick(page->RelevantOnly(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(6, page->RelevantOnly()->height() / 2));
+    ASSERT_EQ(data.ShowResRel, relevantOnly ? 1 : 0);
+    EXPECT_NE(tree->topLevelItem(0)->data(0, Qt::UserRole + 1).toInt(), 4711);
+    if (relevantOnly) {
+      EXPECT_LT(TreePaths(tree).size(), paths.size());
+    } else {
+      EXPECT_EQ(TreePaths(tree), paths);
+      EXPECT_EQ(CodeOf(tree->currentItem()), 10001);
+    }
+    tree->topLevelItem(0)->setData(0, Qt::UserRole + 1, 4711);
+  }
   EXPECT_EQ(messages_.count(), 0u);
 }
 

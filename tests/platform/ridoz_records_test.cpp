@@ -3,10 +3,13 @@
 // element by element.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ridoz/ridoz.h"
@@ -316,4 +319,61 @@ TEST(RidozBigBinary, ASharedValueIsHeldOnlyWhileItIsThere) {
     EXPECT_FALSE(held.expired());
   }
   EXPECT_TRUE(held.expired());
+}
+
+// A value kept as bytes is shared without a copy, whether set or read from a
+// file; what shares it keeps reading the same bytes whatever then happens to
+// the value or its document. Values kept as text are not shared.
+TEST(RidozBigBinary, KeptBytesAreSharedAndOutliveTheirValue) {
+  std::vector<unsigned char> bytes(2 * 1024 * 1024 + 8);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>((i * 2654435761u) >> 11);
+  std::string saved;
+  {
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
+    ASSERT_TRUE(RIDOZ_SetBinData(RIDOZ_AddChildElement(d.root(), "e"), "v", bytes.size(), bytes.data(), 0));
+    saved = RIDOZ_SaveDocToString(d.h);
+  }
+  using Release = bool (*)(RDoc d, RElem e);
+  const std::pair<const char*, Release> ways[] = {
+      {"replaced", [](RDoc, RElem e) { return RIDOZ_SetInt(e, "v", 1); }},
+      {"read as text", [](RDoc, RElem e) { return !RIDOZ_GetString(e, "v").empty(); }},
+      {"element deleted", [](RDoc, RElem e) { return RIDOZ_DeleteElement(e); }},
+      {"document closed",
+       [](RDoc d, RElem) {
+         RIDOZ_CloseDoc(d);
+         return true;
+       }},
+  };
+  for (const bool fromFile : {false, true}) {
+    for (const auto& [what, release] : ways) {
+      SCOPED_TRACE(std::string(what) + (fromFile ? ", read from a file" : ", set"));
+      RDoc d = fromFile ? RIDOZ_OpenDocFromMemory(saved) : RIDOZ_CreateDoc("root");
+      RElem e = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "e");
+      if (!fromFile) {
+        e = RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "e");
+        ASSERT_TRUE(RIDOZ_SetBinData(e, "v", bytes.size(), bytes.data(), 0));
+      }
+      std::span<const unsigned char> view;
+      const std::shared_ptr<const void> owner = RIDOZ_ShareBinData(e, "v", view);
+      ASSERT_NE(owner, nullptr);
+      std::span<const unsigned char> again;
+      EXPECT_NE(RIDOZ_ShareBinData(e, "v", again), nullptr);
+      EXPECT_EQ(again.data(), view.data());  // the same bytes, not a copy
+      ASSERT_TRUE(release(d, e));
+      EXPECT_TRUE(std::equal(view.begin(), view.end(), bytes.begin(), bytes.end()));
+      if (std::string_view(what) != "document closed") RIDOZ_CloseDoc(d);
+    }
+  }
+  // Kept as text: small, compressed, missing, not binary.
+  RecordsDoc d(RIDOZ_CreateDoc("root"));
+  const RElem e = d.root();
+  ASSERT_TRUE(RIDOZ_SetBinData(e, "small", 1000, bytes.data(), 0));
+  ASSERT_TRUE(RIDOZ_SetBinData(e, "zlib", bytes.size(), bytes.data(), 1));
+  RIDOZ_SetString(e, "text", "abc");
+  for (const char* name : {"small", "zlib", "missing", "text"}) {
+    SCOPED_TRACE(name);
+    std::span<const unsigned char> view(bytes);
+    EXPECT_EQ(RIDOZ_ShareBinData(e, name, view), nullptr);
+    EXPECT_TRUE(view.empty());
+  }
 }
