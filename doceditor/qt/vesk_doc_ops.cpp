@@ -78,9 +78,18 @@ void CVeskSubDlg::ExchangeData(bool save) {
     StoreText(true);
     return;
   }
-  edit_->StreamInRtf(doc_->rtf, false);
-  // A loaded text shows its beginning, with the caret there.
-  edit_->SetSelection(0, 0);
+  // A page not on show leaves a long text in the document: the control gets
+  // it when the page is shown. A text of one paragraph at most is put there
+  // at once, as the control alone tells whether it counts as empty.
+  textPending_ = !isVisible() && doc_->rePaste == 0 && dc::OutlineOf(dc::BufferText(doc_->rtf)).severalBlocks;
+  if (textPending_) {
+    doc_->isEmpty = 0;
+    dc::EvaluateAll(*doc_);
+    Calculate(1);
+    UpdateData(false);
+    return;
+  }
+  FillControl();
   if (doc_->rePaste) {
     // The text the variable sheet wrote once more through the control, so
     // that it takes the control's own form; a buffer, not the clipboard.
@@ -92,15 +101,34 @@ void CVeskSubDlg::ExchangeData(bool save) {
   }
   dc::EvaluateAll(*doc_);
   Calculate(1);
-  edit_->setEnabled(true);
   edit_->horizontalScrollBar()->setValue(0);
   edit_->verticalScrollBar()->setValue(0);
   edit_->viewport()->update();
   UpdateData(false);
 }
 
+void CVeskSubDlg::FillControl() {
+  edit_->StreamInRtf(doc_->rtf, false);
+  // A loaded text shows its beginning, with the caret there.
+  edit_->SetSelection(0, 0);
+  edit_->setEnabled(true);
+  edit_->horizontalScrollBar()->setValue(0);
+  edit_->verticalScrollBar()->setValue(0);
+}
+
+void CVeskSubDlg::EnsureText() {
+  if (!textPending_) return;
+  textPending_ = false;
+  FillControl();
+}
+
 void CVeskSubDlg::StoreText(bool streamOut) {
   UpdateData(true);
+  if (textPending_) {
+    // The document holds the text, and it is not empty.
+    if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
+    return;
+  }
   // The whole text's extent as selecting all gives it, read without moving
   // the caret: a caret set at the end lays the whole text out. The control
   // does not count the final paragraph mark that the rule counts.
@@ -112,7 +140,7 @@ void CVeskSubDlg::StoreText(bool streamOut) {
 void CVeskSubDlg::Calculate(int mode) {
   if (doc_ == nullptr) return;
   int start = 0, end = 0;
-  edit_->GetSelection(start, end);
+  if (!textPending_) edit_->GetSelection(start, end);
   std::string caption = LoadResString(kCalcCaptionString);
   if (caption.empty()) caption = "Berechne aktuelles Dokument";
   grum::ui::ProgressDialog progress(caption);
@@ -124,7 +152,7 @@ void CVeskSubDlg::Calculate(int mode) {
   const auto exportsBefore = doc_->exportValues;
   std::string shown;
   try {
-    edit_->StreamOutRtf(doc_->rtf, false);
+    if (!textPending_) edit_->StreamOutRtf(doc_->rtf, false);
     shown = std::string(dc::BufferText(doc_->rtf));
     progress.StepIt();
     dc::Calculate(*doc_, doc_->rtf, dc::kFormulaColour, mode);
@@ -136,6 +164,23 @@ void CVeskSubDlg::Calculate(int mode) {
     progress.Destroy();
     MessageBox(Tr("Das Dokument konnte nicht berechnet werden: ") + e.what(), Tr("Vortext"),
                MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  if (textPending_) {
+    // The text stays in the document unless it now holds a marker only the
+    // control resolves, or is no longer long enough to be sure it is not empty.
+    dc::TextOutline outline = dc::OutlineOf(dc::BufferText(doc_->rtf));
+    if (outline.severalBlocks && !outline.markers) {
+      progress.StepIt();
+      progress.Destroy();
+      TakeOverRecords(outline.commands);
+      return;
+    }
+    EnsureText();
+    progress.StepIt();
+    progress.Destroy();
+    StoreText(true);
+    TakeOverRecords(edit_->Commands());
     return;
   }
   // A text the calculation left as it is stays on show (its markers resolved
@@ -179,6 +224,7 @@ void CVeskSubDlg::ImportLoadValues() {
 
 void CVeskSubDlg::TakeOverSingleValue() {
   if (doc_ == nullptr || !hooks_.takeOverSingleValue) return;
+  EnsureText();
   int start = 0, end = 0;
   edit_->GetSelection(start, end);
   const std::string name = hooks_.takeOverSingleValue();
@@ -216,8 +262,8 @@ void CVeskSubDlg::ShowSettingsDialog() {
 
 void CVeskSubDlg::FormulaOverview() {
   if (doc_ == nullptr) return;
-  CRtfBufferList text;
-  edit_->StreamOutRtf(text, false);
+  CRtfBufferList text = doc_->rtf;
+  if (!textPending_) edit_->StreamOutRtf(text, false);
   std::vector<dc::CFormula> formulas;
   dc::CollectOverviewFormulas(*doc_, text, dc::kFormulaColour, formulas);
   CVeskDlgFormula dlg(formulas, doc_->exportValues, doc_->inputValues, this);
@@ -254,6 +300,7 @@ bool CVeskSubDlg::ScriptDialog() {
 
 void CVeskSubDlg::OpenTemplate(int kind) {
   if (doc_ == nullptr) return;
+  EnsureText();
   int start = 0, end = 0;
   edit_->GetSelection(start, end);
   // The other position's text comes back as RTF from a document of its own:
@@ -268,6 +315,7 @@ void CVeskSubDlg::OpenTemplate(int kind) {
 
 void CVeskSubDlg::SaveBuildingBlock() {
   if (doc_ == nullptr) return;
+  EnsureText();
   int start = 0, end = 0;
   if (!edit_->GetSelection(start, end)) {
     MessageBox(Tr(dc::kNoSelectionMessage), Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
@@ -304,6 +352,7 @@ void CVeskSubDlg::InsertDatabaseValues() {
   if (!dialog(*doc_, title, items)) return;
   const std::string table = dc::DatabaseValuesTable(title, items);
   if (table.empty()) return;
+  EnsureText();
   edit_->StreamInRtf(OneBuffer(table), true);
   edit_->setFocus();
 }
@@ -318,6 +367,7 @@ void CVeskSubDlg::InsertLoadTakeover() {
   }
   const bool hide = GlobalSettings().GetInt("Vesk", "ltHide", 0) != 0;
   const bool withCommand = GlobalSettings().GetInt("Vesk", "ltCmd", 0) != 0;
+  EnsureText();
   edit_->StreamInRtf(OneBuffer(dc::LoadTakeoverTable(values, hide, withCommand)), true);
   edit_->setFocus();
 }
@@ -348,5 +398,7 @@ std::vector<std::string> CVeskSubDlg::AutoTextMenuTexts() {
 void CVeskSubDlg::InsertAutoText(const std::string& menuPath) {
   if (!autoText_) AutoTextMenuTexts();
   const std::string text = autoText_->Text(menuPath);
-  if (!text.empty()) edit_->ReplaceSelection(text);
+  if (text.empty()) return;
+  EnsureText();
+  edit_->ReplaceSelection(text);
 }
