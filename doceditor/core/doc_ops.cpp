@@ -82,14 +82,45 @@ std::vector<std::string> TextCommands(std::string_view text) {
   return commands;
 }
 
+bool HasSeveralParagraphs(std::string_view rtf) {
+  if (rtf.substr(0, 5) != "{\\rtf") return false;
+  int depth = 0, marks = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (--depth <= 0) return false;  // the document's group ends
+    } else if (c == '\\' && i + 1 < rtf.size()) {
+      std::size_t j = i + 1;
+      if (!std::isalpha(static_cast<unsigned char>(rtf[j]))) {
+        ++i;  // a control symbol: "\{", "\}" and "\\" are text
+        continue;
+      }
+      while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+      const std::string_view word = rtf.substr(i + 1, j - i - 1);
+      // Binary data could hold anything: no answer then.
+      if (word == "bin") return false;
+      if (word == "par" && depth == 1 && (j == rtf.size() || !std::isdigit(static_cast<unsigned char>(rtf[j]))) &&
+          ++marks == 2)
+        return true;
+      i = j - 1;
+    }
+  }
+  return false;
+}
+
 TextOutline OutlineOf(std::string_view rtf) {
   TextOutline outline;
-  RtfDocument m;
-  if (!m.Read(rtf)) return outline;
-  outline.severalBlocks = m.blocks.size() > 1 || (m.blocks.size() == 1 && m.blocks[0].isRow);
+  outline.severalBlocks = HasSeveralParagraphs(rtf);
   // Markers and commands begin with "$": a text without one holds neither.
   const bool dollar = rtf.find('$') != std::string_view::npos || rtf.find("\\'24") != std::string_view::npos ||
                       rtf.find("\\u36") != std::string_view::npos;
+  // A long text is not read whole for what a look at its bytes tells.
+  if (outline.severalBlocks && !dollar) return outline;
+  RtfDocument m;
+  if (!m.Read(rtf)) return outline;
+  outline.severalBlocks = m.blocks.size() > 1 || (m.blocks.size() == 1 && m.blocks[0].isRow);
   if (!dollar) return outline;
   // The plain text as the control gives it: a paragraph or cell paragraph a line.
   std::string text;

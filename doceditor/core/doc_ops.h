@@ -43,6 +43,10 @@ struct TextOutline {
   std::vector<std::string> commands;
 };
 TextOutline OutlineOf(std::string_view rtf);
+// True when the text has two paragraph marks in the document's own group, so
+// that it reads as more than one block; a look at the bytes only, which
+// answers false whenever it cannot be sure.
+bool HasSeveralParagraphs(std::string_view rtf);
 
 // ---- take-over records -----------------------------------------------------------------------
 

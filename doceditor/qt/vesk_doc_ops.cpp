@@ -79,11 +79,9 @@ void CVeskSubDlg::ExchangeData(bool save) {
     return;
   }
   // A page not on show leaves a long text in the document: the control gets
-  // it when the page is shown. A text of one paragraph at most is put there
-  // at once, as the control alone tells whether it counts as empty.
-  textPending_ = !isVisible() && doc_->rePaste == 0 && dc::OutlineOf(dc::BufferText(doc_->rtf)).severalBlocks;
+  // it when the page is shown (the calculation puts a short one there).
+  textPending_ = !isVisible() && doc_->rePaste == 0;
   if (textPending_) {
-    doc_->isEmpty = 0;
     dc::EvaluateAll(*doc_);
     Calculate(1);
     UpdateData(false);
@@ -152,8 +150,10 @@ void CVeskSubDlg::Calculate(int mode) {
   const auto exportsBefore = doc_->exportValues;
   std::string shown;
   try {
-    if (!textPending_) edit_->StreamOutRtf(doc_->rtf, false);
-    shown = std::string(dc::BufferText(doc_->rtf));
+    if (!textPending_) {
+      edit_->StreamOutRtf(doc_->rtf, false);
+      shown = std::string(dc::BufferText(doc_->rtf));
+    }
     progress.StepIt();
     dc::Calculate(*doc_, doc_->rtf, dc::kFormulaColour, mode);
     progress.StepIt();
@@ -162,17 +162,20 @@ void CVeskSubDlg::Calculate(int mode) {
     doc_->rtf = before;
     doc_->exportValues = exportsBefore;
     progress.Destroy();
+    EnsureText();
     MessageBox(Tr("Das Dokument konnte nicht berechnet werden: ") + e.what(), Tr("Vortext"),
                MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   if (textPending_) {
-    // The text stays in the document unless it now holds a marker only the
-    // control resolves, or is no longer long enough to be sure it is not empty.
+    // The text stays in the document unless it holds a marker only the
+    // control resolves, or is too short to be sure it is not empty (only
+    // the control tells).
     dc::TextOutline outline = dc::OutlineOf(dc::BufferText(doc_->rtf));
     if (outline.severalBlocks && !outline.markers) {
       progress.StepIt();
       progress.Destroy();
+      doc_->isEmpty = 0;
       TakeOverRecords(outline.commands);
       return;
     }
