@@ -78,12 +78,15 @@ void CVeskSubDlg::ExchangeData(bool save) {
     StoreText(true);
     return;
   }
-  // A page not on show leaves a long text in the document: the control gets
-  // it when the page is shown (the calculation puts a short one there).
-  textPending_ = !isVisible() && doc_->rePaste == 0;
+  // The text is calculated in the document, before the control shows it:
+  // what the control would give back is what it was given. A page not on
+  // show leaves a long text there; the control gets it when the page is
+  // shown (the calculation puts a short one there at once).
+  textPending_ = doc_->rePaste == 0;
   if (textPending_) {
     dc::EvaluateAll(*doc_);
     Calculate(1);
+    if (isVisible()) EnsureText();
     UpdateData(false);
     return;
   }
