@@ -152,14 +152,14 @@ void CVeskSubDlg::Calculate(int mode) {
   const CRtfBufferList before = doc_->rtf;
   const auto exportsBefore = doc_->exportValues;
   std::string shown;
+  grum::doceditor::RtfDocument shownModel;
   try {
     if (!textPending_) {
-      edit_->StreamOutRtf(doc_->rtf, false);
+      edit_->StreamOutRtf(doc_->rtf, false, &shownModel);
       shown = std::string(dc::BufferText(doc_->rtf));
     }
     progress.StepIt();
     dc::Calculate(*doc_, doc_->rtf, dc::kFormulaColour, mode);
-    progress.StepIt();
   } catch (const std::exception& e) {
     // A failed run leaves the document and the text as they were.
     doc_->rtf = before;
@@ -170,21 +170,22 @@ void CVeskSubDlg::Calculate(int mode) {
                MB_OK | MB_ICONEXCLAMATION);
     return;
   }
+  // The window goes before the control shows the results: its event pumping
+  // would lay the changed text out within the calculation's time, which
+  // the control does in the background afterwards.
+  progress.StepIt();
+  progress.Destroy();
   if (textPending_) {
     // The text stays in the document unless it holds a marker only the
     // control resolves, or is too short to be sure it is not empty (only
     // the control tells).
     dc::TextOutline outline = dc::OutlineOf(dc::BufferText(doc_->rtf));
     if (outline.severalBlocks && !outline.markers) {
-      progress.StepIt();
-      progress.Destroy();
       doc_->isEmpty = 0;
       TakeOverRecords(outline.commands);
       return;
     }
     EnsureText();
-    progress.StepIt();
-    progress.Destroy();
     StoreText(true);
     TakeOverRecords(edit_->Commands());
     return;
@@ -199,10 +200,8 @@ void CVeskSubDlg::Calculate(int mode) {
     // Every marker resolved changes the text's length.
     stored = edit_->document()->characterCount() == length;
   } else {
-    edit_->StreamInChanged(doc_->rtf);
+    edit_->StreamInChanged(doc_->rtf, &shownModel);
   }
-  progress.StepIt();
-  progress.Destroy();
   edit_->setFocus();
   edit_->SetSelection(start, end);
   StoreText(!stored);

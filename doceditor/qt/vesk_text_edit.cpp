@@ -61,11 +61,13 @@ void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
 
 // ---- streaming -------------------------------------------------------------------------------
 
-void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
+void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection, RtfDocument* model) {
   const std::string rtf = selection ? SelectionRtf() : [&] {
     RtfDocument m = base_;
     DocumentToModel(*document(), m, 100);
-    return m.Write();
+    std::string written = m.Write();
+    if (model) *model = std::move(m);
+    return written;
   }();
   list.Clear();
   char* b = list.AddBuffer(rtf.size());
@@ -123,14 +125,18 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   if (!selection) document()->clearUndoRedoStacks();
 }
 
-void VeskTextEdit::StreamInChanged(const CRtfBufferList& list) {
+void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
   if (list.GetCount() == 1) {
     std::string text(list.GetBuffer(0), list.GetBufferSize(0));
     while (!text.empty() && text.back() == '\0') text.pop_back();
     RtfDocument now;
     if (now.Read(text) && now.Header() == base_.Header()) {
-      RtfDocument was = base_;
-      DocumentToModel(*document(), was, 100);
+      RtfDocument read;
+      if (!shown) {
+        read = base_;
+        DocumentToModel(*document(), read, 100);
+      }
+      const RtfDocument& was = shown ? *shown : read;
       QTextDocument* doc = document();
       // The shown text keeps its layout where nothing changed; like a loaded text it has no undo history.
       doc->setUndoRedoEnabled(false);
