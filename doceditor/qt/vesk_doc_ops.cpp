@@ -115,6 +115,9 @@ void CVeskSubDlg::FillControl() {
   edit_->setEnabled(true);
   edit_->horizontalScrollBar()->setValue(0);
   edit_->verticalScrollBar()->setValue(0);
+  // (Not for the template shown for no text, nor for a text that is no RTF.)
+  controlAsDocument_ = doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf).starts_with("{\\rtf") &&
+                       !edit_->document()->isModified();
 }
 
 void CVeskSubDlg::EnsureText() {
@@ -134,7 +137,12 @@ void CVeskSubDlg::StoreText(bool streamOut) {
   // the caret: a caret set at the end lays the whole text out. The control
   // does not count the final paragraph mark that the rule counts.
   doc_->isEmpty = dc::IsEmptyText(0, edit_->document()->characterCount());
-  if (streamOut) edit_->StreamOutRtf(doc_->rtf, false);
+  // A text shown as the document holds it and not edited since is kept as
+  // it was read: a load writes nothing.
+  if (streamOut && !(controlAsDocument_ && !edit_->document()->isModified())) {
+    edit_->StreamOutRtf(doc_->rtf, false);
+    controlAsDocument_ = false;
+  }
   if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
 }
 
@@ -155,6 +163,7 @@ void CVeskSubDlg::Calculate(int mode) {
   grum::doceditor::RtfDocument shownModel;
   try {
     if (!textPending_) {
+      controlAsDocument_ = false;
       edit_->StreamOutRtf(doc_->rtf, false, &shownModel);
       shown = std::string(dc::BufferText(doc_->rtf));
     }

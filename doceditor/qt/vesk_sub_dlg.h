@@ -234,6 +234,7 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   int symbolShown_ = 0;
   bool loading_ = false;  // the page sets its controls: the handlers do nothing
   bool textPending_ = false;  // the document holds text the control does not show yet
+  bool controlAsDocument_ = false;  // the control was filled from the document's text as it is
   std::vector<std::string> variableNames_;
   SearchDialog searchDialog_;
   // Document operations: the text blocks, opened on first use.

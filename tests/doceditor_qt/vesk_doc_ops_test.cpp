@@ -243,7 +243,7 @@ std::string LinesOf(const std::string& rtf) {
 // text of several paragraphs in the document: saving writes it as it was
 // read (with the results the calculation updated), F5 and the take-over
 // records work there and give what a page on show gives; shown later, it
-// shows that text and stores what a page on show stores. A text holding a
+// shows that text, and once edited stores what a page on show stores. A text holding a
 // marker only the control resolves, or of one paragraph (only the control
 // tells whether it counts as empty), goes into the control at once.
 TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
@@ -303,12 +303,21 @@ TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
     shown.page->ExchangeData(true);
     if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
     sameAsShown(false);
-    // Shown: the same text, and from now on stored as a page on show stores it.
+    // Shown: the same text, still stored as read until it is edited; then
+    // stored as the page on show stores it.
     hidden.page->show();
     EXPECT_TRUE(hidden.page->TextInControl());
     EXPECT_EQ(hidden.InControl(), shown.InControl());
     hidden.page->ExchangeData(true);
+    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    for (LoadedPage* p : {&hidden, &shown}) {
+      p->page->Editor()->setFocus();
+      QTest::keyClick(p->page->Editor(), Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(p->page->Editor(), "x");
+      p->page->ExchangeData(true);
+    }
     sameAsShown(true);
+    EXPECT_NE(LinesOf(hidden.Stored()).find('x'), std::string::npos) << hidden.Stored();
   }
 }
 
