@@ -713,9 +713,10 @@ void EvaluateFormulas(CRtfBufferList& buffers, std::uint32_t colour, std::vector
     EvaluateFormula(formulas, i, session, p, mode, prefix);
   }
   p.m_pParent = oldParent;
-  // Without formula lines the text stays as it is, in the buffer it is in.
-  if (formulas.empty() && buffers.GetCount() == 1 &&
-      std::string_view(buffers.GetBuffer(0), buffers.GetBufferSize(0)) == text)
+  // Without formula lines the text stays in the buffer it is in, when that
+  // already ends as SetBufferText ends it (one NUL).
+  if (formulas.empty() && buffers.GetCount() == 1 && buffers.GetBufferSize(0) == text.size() + 1 &&
+      buffers.GetBuffer(0)[text.size()] == '\0')
     return;
   std::string out = text;
   for (std::size_t i = formulas.size(); i-- > 0;) {
