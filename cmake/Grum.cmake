@@ -1,10 +1,12 @@
 # Helpers that keep each subsystem's build file short and collision free:
 # sources are picked up by glob, so adding a file never touches a shared list.
 
-# grum_subsystem(NAME [SHARED] [DEPS target...])
-# A library grum_NAME (static unless SHARED) from every .cpp/.c below the calling folder.
+# grum_subsystem(NAME [SHARED] [DEPS target...] [NO_UNITY file...])
+# A library grum_NAME (static unless SHARED) from every .cpp/.c below the
+# calling folder, compiled in batches (see grum_unity); NO_UNITY lists files,
+# relative to the folder, that compile alone.
 function(grum_subsystem name)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;NO_UNITY" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   if(NOT srcs)
@@ -20,6 +22,7 @@ function(grum_subsystem name)
   endif()
   target_include_directories(grum_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(grum_${name} PUBLIC ${ARG_DEPS})
+  grum_unity(grum_${name} ${ARG_NO_UNITY})
 endfunction()
 
 # Precompiled headers for what most files of a target include and nobody
@@ -96,29 +99,38 @@ function(grum_precompile target kind)
   target_precompile_headers(${target} REUSE_FROM ${owner})
 endfunction()
 
-# A test program's files are compiled in batches (CMake's unity build): the
-# headers a batch shares are parsed once, and the test folders are what most
-# of the build compiles. So the files of one folder share a translation unit:
-# helpers in anonymous namespaces and static functions must have names of
-# their own within the folder. A clash shows as "redefinition of ..." in a
-# file included from .../Unity/unity_N_cxx.cxx; give the helper a name of its
-# own, or list the file after NO_UNITY in the folder's CMakeLists.txt if it
-# cannot share (it then compiles alone). -DGRUM_UNITY=OFF compiles every
-# file alone, GRUM_UNITY_BATCH sets the files per batch.
-option(GRUM_UNITY "Compile the test programs' files in batches" ON)
-set(GRUM_UNITY_BATCH 8 CACHE STRING "Test files per unity batch")
+# Every target's files are compiled in batches (CMake's unity build): the
+# headers a batch shares (the standard library, fmt, Qt, GoogleTest, the
+# project's own) are parsed once per batch instead of once per file, and on
+# a cold build parsing is most of the time. So the files of one library or
+# test folder share a translation unit: helpers in anonymous namespaces and
+# static functions must have names of their own within the target, and a
+# `using namespace` or a macro at file level reaches the files after it. A
+# clash shows as "redefinition of ..." or "ambiguous" in a file included from
+# .../Unity/unity_N_cxx.cxx; give the helper a name of its own, or list the
+# file after NO_UNITY in the folder's CMakeLists.txt with the reason (it then
+# compiles alone). -DGRUM_UNITY=OFF compiles every file alone (the quickest
+# for editing one file again and again), GRUM_UNITY_BATCH sets the files per
+# batch.
+option(GRUM_UNITY "Compile the files of libraries and test programs in batches" ON)
+set(GRUM_UNITY_BATCH 8 CACHE STRING "Files per unity batch")
 
-# grum_test_unity(TARGET NO_UNITY_FILES...)
-function(grum_test_unity target)
+# grum_unity(TARGET NO_UNITY_FILES...): NO_UNITY_FILES relative to the
+# calling folder.
+function(grum_unity target)
   if(NOT GRUM_UNITY)
     return()
   endif()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
                         UNITY_BUILD_BATCH_SIZE ${GRUM_UNITY_BATCH})
-  # GCC takes an included file for a header and warns of every test class
-  # built on a fixture of an anonymous namespace; in a batch that is meant.
+  # GCC takes an included file for a header and warns of every class built
+  # on a type of an anonymous namespace (a test on its fixture); in a batch
+  # that is meant.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(file IN LISTS ARGN)
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+      message(FATAL_ERROR "NO_UNITY names ${file}, which is not in ${CMAKE_CURRENT_SOURCE_DIR}")
+    endif()
     set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/${file} TARGET_DIRECTORY ${target}
                                 PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   endforeach()
@@ -178,7 +190,7 @@ function(grum_test_dir name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  grum_test_unity(test_${name} ${ARG_NO_UNITY})
+  grum_unity(test_${name} ${ARG_NO_UNITY})
   target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   target_link_libraries(test_${name} PRIVATE ${ARG_LIBS} grum_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(test_${name} PRIVATE
@@ -200,8 +212,12 @@ function(grum_fuzz_target name source)
     # The replaying main, compiled once for all targets.
     if(NOT TARGET grum_fuzz_replay)
       add_library(grum_fuzz_replay OBJECT ${CMAKE_SOURCE_DIR}/fuzz/replay_main.cpp)
+      target_compile_options(grum_fuzz_replay PRIVATE ${GRUM_TEST_OPT})
     endif()
     target_link_libraries(fuzz_${name} PRIVATE grum_fuzz_replay)
+    # Replaying is test code: compiled like the test programs' files (the
+    # code it drives keeps the build's level).
+    target_compile_options(fuzz_${name} PRIVATE ${GRUM_TEST_OPT})
     add_test(NAME fuzz_corpus_${name}
              COMMAND fuzz_${name} ${CMAKE_SOURCE_DIR}/fuzz/corpus/${name})
     set_tests_properties(fuzz_corpus_${name} PROPERTIES LABELS fuzz)

@@ -23,11 +23,11 @@ function(grum_moc_on_new_files target)
   endif()
 endfunction()
 
-# grum_ui_library(NAME [SHARED] [DEPS target...])
+# grum_ui_library(NAME [SHARED] [DEPS target...] [NO_UNITY file...])
 # Like grum_subsystem, for a Qt layer: a library grum_NAME from every .cpp
 # below the calling folder, with moc run on its headers and Qt6::Widgets linked.
 function(grum_ui_library name)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;NO_UNITY" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
   # Headers are listed too, so that moc sees every Q_OBJECT class.
@@ -47,6 +47,7 @@ function(grum_ui_library name)
   target_include_directories(grum_${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(grum_${name} PUBLIC ${ARG_DEPS} Qt6::Widgets)
   grum_precompile(grum_${name} qt)
+  grum_unity(grum_${name} ${ARG_NO_UNITY})
 endfunction()
 
 # grum_ui_test_dir(NAME [LIBS target...] [NO_UNITY file...])
@@ -60,7 +61,7 @@ function(grum_ui_test_dir name)
     return()
   endif()
   add_executable(test_${name} ${srcs})
-  grum_test_unity(test_${name} ${ARG_NO_UNITY})
+  grum_unity(test_${name} ${ARG_NO_UNITY})
   target_compile_options(test_${name} PRIVATE ${GRUM_TEST_OPT})
   set_target_properties(test_${name} PROPERTIES AUTOMOC ON)
   grum_moc_on_new_files(test_${name} ${srcs})

@@ -47,9 +47,14 @@ std::vector<RtfToken> Tokens(std::string_view text) {
   std::vector<RtfToken> out;
   // About one token in eight bytes of RTF: a long text is not copied again and again as it grows.
   out.reserve(text.size() / 8 + 16);
-  // A \bin longer than the text would swallow the rest of it, text included.
+  // A \bin longer than the text would swallow the rest of it, text included:
+  // the lexer gives it as a word. A \bin without data is made the same word,
+  // so that both read alike wherever they stand (header, row definition, body).
   RtfLexer lex(text, true);
-  for (RtfToken t = lex.Next(); t.kind != Kind::End; t = lex.Next()) out.push_back(t);
+  for (RtfToken t = lex.Next(); t.kind != Kind::End; t = lex.Next()) {
+    if (t.kind == Kind::Binary && t.text.empty()) t.kind = Kind::Word;
+    out.push_back(t);
+  }
   return out;
 }
 
@@ -79,24 +84,31 @@ bool IsScopeGroup(const std::vector<RtfToken>& toks, std::size_t i) {
   return n.kind != Kind::Binary;
 }
 
-// A \bin the lexer read as a word: its count runs past the text's end. It is
-// kept as "\bin0 " (no data), so that what follows stays text however much
-// longer the text is written.
-bool IsShortBin(const RtfToken& t) { return t.kind == Kind::Word && t.name == "bin"; }
+// A \bin without data: its count runs past the text's end, or is 0 or
+// missing. It is kept as "\bin0 ", so that what follows stays text however
+// much longer the text is written.
+bool IsEmptyBin(const RtfToken& t) { return t.kind == Kind::Word && t.name == "bin"; }
 constexpr std::string_view kEmptyBin = "\\bin0 ";
 
-// The source bytes from toks[first].begin to `end` as kept, short \bin words made empty.
-std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, std::size_t first, std::size_t end) {
+// The source bytes [from, end) as kept, empty \bin words written as "\bin0 ";
+// toks[first] is the first token at or after `from`.
+std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, std::size_t first, std::size_t from,
+                      std::size_t end) {
   std::string out;
-  std::size_t at = first < toks.size() ? toks[first].begin : end;
+  std::size_t at = from;
   for (std::size_t k = first; k < toks.size() && toks[k].begin < end; ++k) {
-    if (!IsShortBin(toks[k])) continue;
+    if (!IsEmptyBin(toks[k])) continue;
     out.append(src.substr(at, toks[k].begin - at));
     out.append(kEmptyBin);
     at = toks[k].end;
   }
   if (end > at) out.append(src.substr(at, end - at));
   return out;
+}
+
+// The same from toks[first]'s beginning.
+std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, std::size_t first, std::size_t end) {
+  return KeptBytes(src, toks, first, first < toks.size() ? toks[first].begin : end, end);
 }
 
 std::string WordText(const RtfToken& t) {
@@ -370,7 +382,7 @@ class Reader {
       else FlushParagraph();
       return RowDefinition(i);
     } else {
-      AddOpaque(IsShortBin(t) ? std::string(kEmptyBin) : WordText(t));
+      AddOpaque(IsEmptyBin(t) ? std::string(kEmptyBin) : WordText(t));
     }
     return i;
   }
@@ -407,28 +419,30 @@ class Reader {
     cellParas_.clear();
     inRow_ = true;
     std::size_t prevEnd = toks_[i].end;
+    std::size_t first = i + 1;  // the first token behind prevEnd
     std::size_t j = i + 1;
     for (; j < toks_.size(); ++j) {
       const RtfToken& t = toks_[j];
       if (t.kind != Kind::Word) break;
       if (t.name == "cellx") {
         RtfCell c;
-        const std::string slice(src_.substr(prevEnd, t.begin - prevEnd));
-        if (defs_.empty()) row_.def = slice;
-        else c.def = slice;
+        std::string slice = KeptBytes(src_, toks_, first, prevEnd, t.begin);
+        if (defs_.empty()) row_.def = std::move(slice);
+        else c.def = std::move(slice);
         const int before = defs_.empty() ? 0 : defs_.back().right;
         c.right = t.hasParam ? static_cast<int>(t.param) : NextEdge(before);
         defs_.push_back(std::move(c));
         prevEnd = t.end;
+        first = j + 1;
         continue;
       }
       if (IsBodyWord(t.name)) break;
     }
     // At the text's end the region ends with its last word (a stray "\" behind it is no part of it).
     const std::size_t regionEnd = j < toks_.size() ? toks_[j].begin : std::max(prevEnd, toks_[j - 1].end);
-    const std::string rest(src_.substr(prevEnd, regionEnd > prevEnd ? regionEnd - prevEnd : 0));
-    if (defs_.empty()) row_.def = rest;
-    else row_.tail = rest;
+    std::string rest = KeptBytes(src_, toks_, first, prevEnd, std::max(regionEnd, prevEnd));
+    if (defs_.empty()) row_.def = std::move(rest);
+    else row_.tail = std::move(rest);
     return j - 1;
   }
 

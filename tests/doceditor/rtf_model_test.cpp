@@ -145,6 +145,65 @@ TEST(RtfModel, OtherShapesAreWrittenFlatAndThenStay) {
   }
 }
 
+// Every paragraph's text, cells included, joined by "|".
+std::string TextOfAllParagraphs(const RtfDocument& d) {
+  std::string s;
+  auto add = [&s](const RtfParagraph& p) {
+    if (!s.empty()) s += '|';
+    s += ParagraphText(p);
+  };
+  for (const RtfBlock& b : d.blocks) {
+    if (!b.isRow) add(b.paragraph);
+    else
+      for (const RtfCell& c : b.row.cells)
+        for (const RtfParagraph& p : c.paragraphs) add(p);
+  }
+  return s;
+}
+
+// A \bin whose count runs past the text's end, or that has no data, must not
+// swallow what follows, neither when read nor once the text is written longer.
+TEST(RtfModel, HostileBinaryCountsLoseNoTextAndWriteStably) {
+  const std::string ae = "\xC3\xA4", obj = "\xEF\xBF\xBC";
+  struct Case {
+    const char* name;
+    std::string in;
+    std::string text;  // every paragraph's text, joined by "|"
+    std::string kept;  // written as it stands
+  };
+  const Case cases[] = {
+      {"count past the end in the text", "{\\rtf1 Vor \\bin99 Nach\\par Zweite\\par}", "Vor Nach|Zweite", "\\bin0 Nach"},
+      {"count past the end in the header", "{\\rtf1\\ansi\\bin500 {\\fonttbl{\\f0 Arial;}}\\pard Text\\par}", "Text",
+       "\\bin0 {\\fonttbl"},
+      {"zero count in the header", "{\\rtf1\\ansi\\bin0{\\fonttbl{\\f0 Arial;}}\\pard Text\\par}", "Text",
+       "\\bin0 {\\fonttbl"},
+      {"zero and missing counts in the text", "{\\rtf1 a\\bin0 b\\bin000 c\\bin d\\bin-7 e\\par}", "abcde",
+       "a\\bin0 b\\bin0 c\\bin0 d\\bin0 e"},
+      // Written, the six letters take 36 bytes instead of 24: a kept count of 90 would then swallow the rest.
+      {"count past the end in a row definition",
+       "{\\rtf1\\trowd\\trgaph28\\bin90\\cellx1000\\pard\\intbl \\'e4\\'e4\\'e4\\'e4\\'e4\\'e4\\cell\\row Danach\\par}",
+       ae + ae + ae + ae + ae + ae + "|Danach", "\\trowd\\trgaph28\\bin0 \\cellx1000"},
+      {"zero count in a row definition and a cell", "{\\rtf1\\trowd\\bin000\\cellx1000\\pard\\intbl a\\bin000 b\\cell\\row}",
+       "ab", "\\trowd\\bin0 \\cellx1000"},
+      {"count past the end in a destination",
+       "{\\rtf1 Vor {\\*\\blipuid \\bin2147483647 " + std::string(300, 'z') + "} Nach\\par Zweite\\par}",
+       "Vor " + obj + " Nach|Zweite", "{\\*\\blipuid \\bin0 " + std::string(300, 'z') + "}"},
+      {"count past the end in a destination left open", "{\\rtf1 Vor {\\*\\blipuid \\bin99999 zzz Rest\\par",
+       "Vor " + obj, "{\\*\\blipuid \\bin0 zzz Rest\\par}"},
+  };
+  for (const Case& c : cases) {
+    RtfDocument d;
+    ASSERT_TRUE(d.Read(c.in)) << c.name;
+    EXPECT_EQ(TextOfAllParagraphs(d), c.text) << c.name;
+    const std::string once = d.Write();
+    EXPECT_NE(once.find(c.kept), std::string::npos) << c.name << ": " << once;
+    RtfDocument again;
+    ASSERT_TRUE(again.Read(once)) << c.name;
+    EXPECT_EQ(TextOfAllParagraphs(again), c.text) << c.name << ": " << once;
+    EXPECT_EQ(again.Write(), once) << c.name;
+  }
+}
+
 TEST(RtfModel, TextThatIsNoRtfIsRefused) {
   RtfDocument d;
   d.trailer = "kept";
