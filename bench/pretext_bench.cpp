@@ -1,6 +1,7 @@
 // Computing a pre-text of about 1 MB (goal: well under a second): formula
 // lines with variables carried down, Symbol letters, tables and plain text,
-// and the header merge of the same text for the report.
+// and the header merge of the same text for the report; the editor's model
+// of the 5 MB table the editor benchmark opens.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/rtf_header.h"
+#include "doceditor/core/rtf_model.h"
 
 namespace {
 
@@ -42,5 +44,16 @@ void BM_MergeHeader1MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_MergeHeader1MB)->Unit(benchmark::kMillisecond);
+
+// The editor's model read from the 5 MB table its page opens on.
+void BM_ReadTable5MB(benchmark::State& state) {
+  const std::string doc = grum::bench::TablePreText(5u << 20);
+  for (auto _ : state) {
+    grum::doceditor::RtfDocument m;
+    m.Read(doc);
+    benchmark::DoNotOptimize(m.blocks.size());
+  }
+}
+BENCHMARK(BM_ReadTable5MB)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,7 +5,7 @@
 //
 // BM_SelectAll1MB: Ctrl+A and the toolbar's state for the whole text.
 // BM_DragSelect1MB: one step of a drag selection over half the text.
-// BM_Store1MB: the page's text stored into the document (as on Ctrl+S).
+// BM_Store1MB: the page's edited text stored into the document (as on Ctrl+S).
 // BM_Calculate1MB: F5 (store, calculate the formula lines, show the result).
 // BM_CalculateChanged1MB: F5 after an input value was typed anew, so that
 //   results change.
@@ -104,6 +104,8 @@ BENCHMARK(BM_DragSelect1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_Store1MB(benchmark::State& state) {
   Page p(MegabytePreText());
   p.Settle();
+  // An edited text (an unedited one is kept as it was read, with nothing to write).
+  QTest::keyClick(&p.Edit(), Qt::Key_X);
   for (auto _ : state) {
     p.page.ExchangeData(true);
     benchmark::DoNotOptimize(p.doc.rtf.GetCount());

@@ -1,7 +1,8 @@
 // Arbitrary bytes as a pre-text's RTF: extracting, parsing and evaluating its
 // formula lines and merging its header must neither crash nor hang, the
 // evaluated text must change only inside the lines it found, and the merged
-// fragment must be balanced.
+// fragment must be balanced. The editor's quick look at the bytes says
+// "several paragraphs" only of a text its model reads as more than one block.
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -9,7 +10,9 @@
 #include <vector>
 
 #include "docbase/formula/parser.h"
+#include "doceditor/core/doc_ops.h"
 #include "doceditor/core/formula_lines.h"
+#include "doceditor/core/rtf_model.h"
 #include "doceditor/core/rtf_header.h"
 #include "platform/rtf/rtf_lexer.h"
 
@@ -39,6 +42,12 @@ const std::string kTemplate =
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size > 1 << 16) return 0;
   const std::string text(reinterpret_cast<const char*>(data), size);
+
+  if (grum::doceditor::HasSeveralParagraphs(text)) {
+    grum::doceditor::RtfDocument m;
+    Check(m.Read(text));
+    Check(m.blocks.size() > 1 || (m.blocks.size() == 1 && m.blocks[0].isRow));
+  }
 
   std::vector<grum::doceditor::CFormula> found;
   grum::doceditor::ExtractFormulas(text, found);

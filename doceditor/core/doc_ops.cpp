@@ -9,6 +9,7 @@
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/ludata.h"
+#include "doceditor/core/rtf_model.h"
 #include "doceditor/core/rtf_table.h"
 #include "doceditor/core/rtf_util.h"
 #include "platform/atomic/atomic_file.h"
@@ -55,6 +56,91 @@ std::string TableText(int rows, const std::vector<int>& widths, const std::vecto
 }  // namespace
 
 int IsEmptyText(int selStart, int selEnd) { return selStart == 0 && selEnd == 1 ? 1 : 0; }
+
+std::vector<std::string> TextCommands(std::string_view text) {
+  std::vector<std::string> commands;
+  for (std::size_t at = text.find("$C_"); at != std::string_view::npos; at = text.find("$C_", at + 3)) {
+    const std::size_t open = text.find('(', at);
+    if (open == std::string_view::npos) continue;
+    // The name's length in letters, not bytes.
+    std::size_t letters = 0;
+    for (std::size_t i = at + 3; i < open; ++i) letters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+    if (letters >= 32) continue;
+    std::string cmd(text.substr(at + 3, open - at - 3));
+    const std::size_t close = text.find(')', open);
+    const std::string_view args =
+        text.substr(open + 1, close == std::string_view::npos ? std::string_view::npos : close - open - 1);
+    for (std::size_t q = args.find('"'); q != std::string_view::npos;) {
+      const std::size_t q2 = args.find('"', q + 1);
+      if (q2 == std::string_view::npos) break;
+      cmd += "|";
+      cmd += args.substr(q + 1, q2 - q - 1);
+      q = args.find('"', q2 + 1);
+    }
+    commands.push_back(std::move(cmd));
+  }
+  return commands;
+}
+
+bool HasSeveralParagraphs(std::string_view rtf) {
+  if (rtf.substr(0, 5) != "{\\rtf") return false;
+  int depth = 0, marks = 0;
+  for (std::size_t i = 0; i < rtf.size(); ++i) {
+    const char c = rtf[i];
+    if (c == '{') {
+      ++depth;
+    } else if (c == '}') {
+      if (--depth <= 0) return false;  // the document's group ends
+    } else if (c == '\\' && i + 1 < rtf.size()) {
+      std::size_t j = i + 1;
+      if (!std::isalpha(static_cast<unsigned char>(rtf[j]))) {
+        ++i;  // a control symbol: "\{", "\}" and "\\" are text
+        continue;
+      }
+      while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j]))) ++j;
+      const std::string_view word = rtf.substr(i + 1, j - i - 1);
+      // Binary data could hold anything: no answer then.
+      if (word == "bin") return false;
+      if (word == "par" && depth == 1 && (j == rtf.size() || !std::isdigit(static_cast<unsigned char>(rtf[j]))) &&
+          ++marks == 2)
+        return true;
+      i = j - 1;
+    }
+  }
+  return false;
+}
+
+TextOutline OutlineOf(std::string_view rtf) {
+  TextOutline outline;
+  outline.severalBlocks = HasSeveralParagraphs(rtf);
+  // Markers and commands begin with "$": a text without one holds neither.
+  const bool dollar = rtf.find('$') != std::string_view::npos || rtf.find("\\'24") != std::string_view::npos ||
+                      rtf.find("\\u36") != std::string_view::npos;
+  // A long text is not read whole for what a look at its bytes tells.
+  if (outline.severalBlocks && !dollar) return outline;
+  RtfDocument m;
+  if (!m.Read(rtf)) return outline;
+  outline.severalBlocks = m.blocks.size() > 1 || (m.blocks.size() == 1 && m.blocks[0].isRow);
+  if (!dollar) return outline;
+  // The plain text as the control gives it: a paragraph or cell paragraph a line.
+  std::string text;
+  for (const RtfBlock& b : m.blocks) {
+    if (!b.isRow) {
+      text += ParagraphText(b.paragraph);
+      text += '\n';
+      continue;
+    }
+    for (const RtfCell& cell : b.row.cells)
+      for (const RtfParagraph& p : cell.paragraphs) {
+        text += ParagraphText(p);
+        text += '\n';
+      }
+  }
+  for (const char* marker : {"$SYMBOL_D$", "$FC2$", "$R$"})
+    outline.markers = outline.markers || text.find(marker) != std::string::npos;
+  outline.commands = TextCommands(text);
+  return outline;
+}
 
 bool ParseTakeOverRecord(const std::string& record, CImportData::ImpVal& value) {
   const std::vector<std::string> parts = Split(record, '|');

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "docbase/vardef/impval.h"
@@ -27,6 +28,25 @@ class ScriptSession;
 // The text counts as empty when selecting all of it gives exactly 0 to 1
 // (only the final paragraph mark): 1, else 0.
 int IsEmptyText(int selStart, int selEnd);
+
+// The commands "$C_name(\"a\", \"b\")" of a plain text (UTF-8) as "name|a|b";
+// a name is shorter than 32 letters.
+std::vector<std::string> TextCommands(std::string_view text);
+
+// What the editor's control finds in a text when it shows it, read from the
+// RTF alone: more than one paragraph or a table row (such a text is never
+// empty), a marker the control resolves ("$SYMBOL_D$", "$FC2$", "$R$") and
+// the commands.
+struct TextOutline {
+  bool severalBlocks = false;
+  bool markers = false;
+  std::vector<std::string> commands;
+};
+TextOutline OutlineOf(std::string_view rtf);
+// True when the text has two paragraph marks in the document's own group, so
+// that it reads as more than one block; a look at the bytes only, which
+// answers false whenever it cannot be sure.
+bool HasSeveralParagraphs(std::string_view rtf);
 
 // ---- take-over records -----------------------------------------------------------------------
 

@@ -500,13 +500,13 @@ std::string PlainText(std::string_view piece, int startFont, int symbolFont, std
 
 void ExtractFormulas(std::string_view rtf, std::vector<CFormula>& out, std::uint32_t colour) {
   out.clear();
-  const std::vector<RtfToken> toks = Tokens(rtf);
   const std::vector<std::uint32_t> colours = ParseColorTable(rtf);
   int formulaNo = -1;
   for (std::size_t i = 0; i < colours.size(); ++i)
     if (colours[i] == colour) formulaNo = static_cast<int>(i);
-  // A text that does not define the colour has no formula lines.
+  // A text that does not define the colour has no formula lines (and is not taken apart).
   if (formulaNo < 0) return;
+  const std::vector<RtfToken> toks = Tokens(rtf);
   const std::vector<FontInfo> fonts = ReadFonts(toks);
   const int symbolFont = FontNumberNamed(fonts, "symbol");
   const int arialFont = FontNumberNamed(fonts, "arial");
@@ -713,6 +713,11 @@ void EvaluateFormulas(CRtfBufferList& buffers, std::uint32_t colour, std::vector
     EvaluateFormula(formulas, i, session, p, mode, prefix);
   }
   p.m_pParent = oldParent;
+  // Without formula lines the text stays in the buffer it is in, when that
+  // already ends as SetBufferText ends it (one NUL).
+  if (formulas.empty() && buffers.GetCount() == 1 && buffers.GetBufferSize(0) == text.size() + 1 &&
+      buffers.GetBuffer(0)[text.size()] == '\0')
+    return;
   std::string out = text;
   for (std::size_t i = formulas.size(); i-- > 0;) {
     const CFormula& f = formulas[i];

@@ -78,9 +78,19 @@ void CVeskSubDlg::ExchangeData(bool save) {
     StoreText(true);
     return;
   }
-  edit_->StreamInRtf(doc_->rtf, false);
-  // A loaded text shows its beginning, with the caret there.
-  edit_->SetSelection(0, 0);
+  // The text is calculated in the document, before the control shows it:
+  // what the control would give back is what it was given. A page not on
+  // show leaves a long text there; the control gets it when the page is
+  // shown (the calculation puts a short one there at once).
+  textPending_ = doc_->rePaste == 0;
+  if (textPending_) {
+    dc::EvaluateAll(*doc_);
+    Calculate(1);
+    if (isVisible()) EnsureText();
+    UpdateData(false);
+    return;
+  }
+  FillControl();
   if (doc_->rePaste) {
     // The text the variable sheet wrote once more through the control, so
     // that it takes the control's own form; a buffer, not the clipboard.
@@ -92,27 +102,54 @@ void CVeskSubDlg::ExchangeData(bool save) {
   }
   dc::EvaluateAll(*doc_);
   Calculate(1);
-  edit_->setEnabled(true);
   edit_->horizontalScrollBar()->setValue(0);
   edit_->verticalScrollBar()->setValue(0);
   edit_->viewport()->update();
   UpdateData(false);
 }
 
+void CVeskSubDlg::FillControl() {
+  edit_->StreamInRtf(doc_->rtf, false);
+  // A loaded text shows its beginning, with the caret there.
+  edit_->SetSelection(0, 0);
+  edit_->setEnabled(true);
+  edit_->horizontalScrollBar()->setValue(0);
+  edit_->verticalScrollBar()->setValue(0);
+  // (Not for the template shown for no text, nor for a text that is no RTF.)
+  controlAsDocument_ = doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf).starts_with("{\\rtf") &&
+                       !edit_->document()->isModified();
+}
+
+void CVeskSubDlg::EnsureText() {
+  if (!textPending_) return;
+  textPending_ = false;
+  FillControl();
+}
+
 void CVeskSubDlg::StoreText(bool streamOut) {
   UpdateData(true);
+  if (textPending_) {
+    // The document holds the text, and it is not empty.
+    if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
+    return;
+  }
   // The whole text's extent as selecting all gives it, read without moving
   // the caret: a caret set at the end lays the whole text out. The control
   // does not count the final paragraph mark that the rule counts.
   doc_->isEmpty = dc::IsEmptyText(0, edit_->document()->characterCount());
-  if (streamOut) edit_->StreamOutRtf(doc_->rtf, false);
+  // A text shown as the document holds it and not edited since is kept as
+  // it was read: a load writes nothing.
+  if (streamOut && !(controlAsDocument_ && !edit_->document()->isModified())) {
+    edit_->StreamOutRtf(doc_->rtf, false);
+    controlAsDocument_ = false;
+  }
   if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
 }
 
 void CVeskSubDlg::Calculate(int mode) {
   if (doc_ == nullptr) return;
   int start = 0, end = 0;
-  edit_->GetSelection(start, end);
+  if (!textPending_) edit_->GetSelection(start, end);
   std::string caption = LoadResString(kCalcCaptionString);
   if (caption.empty()) caption = "Berechne aktuelles Dokument";
   grum::ui::ProgressDialog progress(caption);
@@ -123,19 +160,43 @@ void CVeskSubDlg::Calculate(int mode) {
   const CRtfBufferList before = doc_->rtf;
   const auto exportsBefore = doc_->exportValues;
   std::string shown;
+  grum::doceditor::RtfDocument shownModel;
   try {
-    edit_->StreamOutRtf(doc_->rtf, false);
-    shown = std::string(dc::BufferText(doc_->rtf));
+    if (!textPending_) {
+      controlAsDocument_ = false;
+      edit_->StreamOutRtf(doc_->rtf, false, &shownModel);
+      shown = std::string(dc::BufferText(doc_->rtf));
+    }
     progress.StepIt();
     dc::Calculate(*doc_, doc_->rtf, dc::kFormulaColour, mode);
-    progress.StepIt();
   } catch (const std::exception& e) {
     // A failed run leaves the document and the text as they were.
     doc_->rtf = before;
     doc_->exportValues = exportsBefore;
     progress.Destroy();
+    EnsureText();
     MessageBox(Tr("Das Dokument konnte nicht berechnet werden: ") + e.what(), Tr("Vortext"),
                MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  // The window goes before the control shows the results: its event pumping
+  // would lay the changed text out within the calculation's time, which
+  // the control does in the background afterwards.
+  progress.StepIt();
+  progress.Destroy();
+  if (textPending_) {
+    // The text stays in the document unless it holds a marker only the
+    // control resolves, or is too short to be sure it is not empty (only
+    // the control tells).
+    dc::TextOutline outline = dc::OutlineOf(dc::BufferText(doc_->rtf));
+    if (outline.severalBlocks && !outline.markers) {
+      doc_->isEmpty = 0;
+      TakeOverRecords(outline.commands);
+      return;
+    }
+    EnsureText();
+    StoreText(true);
+    TakeOverRecords(edit_->Commands());
     return;
   }
   // A text the calculation left as it is stays on show (its markers resolved
@@ -148,10 +209,8 @@ void CVeskSubDlg::Calculate(int mode) {
     // Every marker resolved changes the text's length.
     stored = edit_->document()->characterCount() == length;
   } else {
-    edit_->StreamInChanged(doc_->rtf);
+    edit_->StreamInChanged(doc_->rtf, &shownModel);
   }
-  progress.StepIt();
-  progress.Destroy();
   edit_->setFocus();
   edit_->SetSelection(start, end);
   StoreText(!stored);
@@ -179,6 +238,7 @@ void CVeskSubDlg::ImportLoadValues() {
 
 void CVeskSubDlg::TakeOverSingleValue() {
   if (doc_ == nullptr || !hooks_.takeOverSingleValue) return;
+  EnsureText();
   int start = 0, end = 0;
   edit_->GetSelection(start, end);
   const std::string name = hooks_.takeOverSingleValue();
@@ -216,8 +276,8 @@ void CVeskSubDlg::ShowSettingsDialog() {
 
 void CVeskSubDlg::FormulaOverview() {
   if (doc_ == nullptr) return;
-  CRtfBufferList text;
-  edit_->StreamOutRtf(text, false);
+  CRtfBufferList text = doc_->rtf;
+  if (!textPending_) edit_->StreamOutRtf(text, false);
   std::vector<dc::CFormula> formulas;
   dc::CollectOverviewFormulas(*doc_, text, dc::kFormulaColour, formulas);
   CVeskDlgFormula dlg(formulas, doc_->exportValues, doc_->inputValues, this);
@@ -254,6 +314,7 @@ bool CVeskSubDlg::ScriptDialog() {
 
 void CVeskSubDlg::OpenTemplate(int kind) {
   if (doc_ == nullptr) return;
+  EnsureText();
   int start = 0, end = 0;
   edit_->GetSelection(start, end);
   // The other position's text comes back as RTF from a document of its own:
@@ -268,6 +329,7 @@ void CVeskSubDlg::OpenTemplate(int kind) {
 
 void CVeskSubDlg::SaveBuildingBlock() {
   if (doc_ == nullptr) return;
+  EnsureText();
   int start = 0, end = 0;
   if (!edit_->GetSelection(start, end)) {
     MessageBox(Tr(dc::kNoSelectionMessage), Tr("Vortext"), MB_OK | MB_ICONINFORMATION);
@@ -304,6 +366,7 @@ void CVeskSubDlg::InsertDatabaseValues() {
   if (!dialog(*doc_, title, items)) return;
   const std::string table = dc::DatabaseValuesTable(title, items);
   if (table.empty()) return;
+  EnsureText();
   edit_->StreamInRtf(OneBuffer(table), true);
   edit_->setFocus();
 }
@@ -318,6 +381,7 @@ void CVeskSubDlg::InsertLoadTakeover() {
   }
   const bool hide = GlobalSettings().GetInt("Vesk", "ltHide", 0) != 0;
   const bool withCommand = GlobalSettings().GetInt("Vesk", "ltCmd", 0) != 0;
+  EnsureText();
   edit_->StreamInRtf(OneBuffer(dc::LoadTakeoverTable(values, hide, withCommand)), true);
   edit_->setFocus();
 }
@@ -348,5 +412,7 @@ std::vector<std::string> CVeskSubDlg::AutoTextMenuTexts() {
 void CVeskSubDlg::InsertAutoText(const std::string& menuPath) {
   if (!autoText_) AutoTextMenuTexts();
   const std::string text = autoText_->Text(menuPath);
-  if (!text.empty()) edit_->ReplaceSelection(text);
+  if (text.empty()) return;
+  EnsureText();
+  edit_->ReplaceSelection(text);
 }

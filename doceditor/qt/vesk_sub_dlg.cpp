@@ -271,12 +271,26 @@ void CVeskSubDlg::BuildToolBars() {
   });
 }
 
+grum::doceditor::qt::VeskTextEdit* CVeskSubDlg::Editor() const {
+  const_cast<CVeskSubDlg*>(this)->EnsureText();
+  return edit_;
+}
+
+void CVeskSubDlg::OnTextCommand(int id, std::function<void()> handler) {
+  OnCommand(id, [this, handler = std::move(handler)] {
+    EnsureText();
+    handler();
+  });
+}
+
 void CVeskSubDlg::BuildCommands() {
-  OnCommand(kIdCut, [this] { edit_->cut(); });
-  OnCommand(kIdCopy, [this] { edit_->copy(); });
-  OnCommand(kIdPaste, [this] { edit_->paste(); });
-  OnCommand(kIdUndo, [this] { edit_->undo(); });
-  OnCommand(kIdRedo, [this] { edit_->redo(); });
+  // Calculating, saving, the take-over, the overview and the dialogs work on
+  // the document whether or not the control holds its text yet.
+  OnTextCommand(kIdCut, [this] { edit_->cut(); });
+  OnTextCommand(kIdCopy, [this] { edit_->copy(); });
+  OnTextCommand(kIdPaste, [this] { edit_->paste(); });
+  OnTextCommand(kIdUndo, [this] { edit_->undo(); });
+  OnTextCommand(kIdRedo, [this] { edit_->redo(); });
   auto search = [this](bool replace) {
     if (!searchDialog_) return;
     VeskTextEdit::SearchRequest r;
@@ -291,32 +305,32 @@ void CVeskSubDlg::BuildCommands() {
     if (replace) edit_->ReplaceCommand(r);
     else edit_->SearchCommand(r);
   };
-  OnCommand(kIdFind, [search] { search(false); });
-  OnCommand(kIdReplace, [search] { search(true); });
-  OnCommand(kIdNewTable, [this] {
+  OnTextCommand(kIdFind, [search] { search(false); });
+  OnTextCommand(kIdReplace, [search] { search(true); });
+  OnTextCommand(kIdNewTable, [this] {
     if (doc_) edit_->InsertNewTable(doc_->tableProp);
   });
-  OnCommand(kIdEditTable, [this] { edit_->EditSelectedTable(); });
+  OnTextCommand(kIdEditTable, [this] { edit_->EditSelectedTable(); });
   OnCommand(kIdSettings, [this] { ShowSettingsDialog(); });
   OnCommand(kIdOverview, [this] { ShowFormulaOverview(); });
   OnCommand(kIdCalculate, [this] { Calculate(-1); });
-  OnCommand(kIdFormula, [this] { edit_->SetFormulaMark(IsChecked(kIdFormula)); });
+  OnTextCommand(kIdFormula, [this] { edit_->SetFormulaMark(IsChecked(kIdFormula)); });
   for (int id : {kIdBold, kIdItalic, kIdUnderline, kIdSubscript, kIdSuperscript})
-    OnCommand(id, [this, id] { CharButton(id); });
-  OnCommand(kIdSymbolFace, [this] { edit_->SetFontName(IsChecked(kIdSymbolFace) ? "Symbol" : "Arial"); });
-  OnCommand(kIdInsertMenu, [this] { InsertMenu(); });
+    OnTextCommand(id, [this, id] { CharButton(id); });
+  OnTextCommand(kIdSymbolFace, [this] { edit_->SetFontName(IsChecked(kIdSymbolFace) ? "Symbol" : "Arial"); });
+  OnTextCommand(kIdInsertMenu, [this] { InsertMenu(); });
   OnCommand(kIdHelp, [this] {
     if (isVisible()) OpenHostFolderFile("tk-vesk.chm");
   });
-  OnCommand(kIdLeft, [this] { Align(0); });
-  OnCommand(kIdCentre, [this] { Align(1); });
-  OnCommand(kIdRight, [this] { Align(2); });
-  OnCommand(kIdJustify, [this] { Align(3); });
-  OnCommand(kIdLineSpacing, [this] { LineSpacingMenu(); });
-  OnCommand(kIdNumbering, [this] { NumberingMenu(); });
-  OnCommand(kIdBullets, [this] { Bullets(); });
-  OnCommand(kIdIndent, [this] { Indent(kIndentStep); });
-  OnCommand(kIdOutdent, [this] { Indent(-kIndentStep); });
+  OnTextCommand(kIdLeft, [this] { Align(0); });
+  OnTextCommand(kIdCentre, [this] { Align(1); });
+  OnTextCommand(kIdRight, [this] { Align(2); });
+  OnTextCommand(kIdJustify, [this] { Align(3); });
+  OnTextCommand(kIdLineSpacing, [this] { LineSpacingMenu(); });
+  OnTextCommand(kIdNumbering, [this] { NumberingMenu(); });
+  OnTextCommand(kIdBullets, [this] { Bullets(); });
+  OnTextCommand(kIdIndent, [this] { Indent(kIndentStep); });
+  OnTextCommand(kIdOutdent, [this] { Indent(-kIndentStep); });
   OnCommand(kIdScript, [this] { ShowScriptDialog(); });
   OnCommand(kIdImportValues, [this] { ImportLoadValues(); });
   OnCommand(kIdCalcAndOpen, [this] {
@@ -324,50 +338,50 @@ void CVeskSubDlg::BuildCommands() {
     ExchangeData(true);
     CalculateAndOpenOutput();
   });
-  OnCommand(kIdPageBreak, [this] { edit_->ReplaceSelection(Tr("[Seitenumbruch]")); });
-  OnCommand(kIdF9, [this] {
+  OnTextCommand(kIdPageBreak, [this] { edit_->ReplaceSelection(Tr("[Seitenumbruch]")); });
+  OnTextCommand(kIdF9, [this] {
     SetChecked(kIdFormula, !IsChecked(kIdFormula));
     RunCommand(kIdFormula);
   });
-  OnCommand(kIdFindNext, [this] { edit_->FindNextStored(); });
-  OnCommand(kIdReplaceNext, [this] { edit_->ReplaceNextStored(); });
-  for (int i = 0; i < 6; ++i) OnCommand(kIdStyle0 + i, [this, i] { SetStyle(i); });
-  for (int i = 0; i < 4; ++i) OnCommand(kIdStyle6 + i, [this, i] { SetStyle(6 + i); });
-  OnCommand(kIdDatabase, [this] { InsertDatabaseValues(); });
-  OnCommand(kIdSymbolDialog, [this] { ShowSymbolDialog(); });
+  OnTextCommand(kIdFindNext, [this] { edit_->FindNextStored(); });
+  OnTextCommand(kIdReplaceNext, [this] { edit_->ReplaceNextStored(); });
+  for (int i = 0; i < 6; ++i) OnTextCommand(kIdStyle0 + i, [this, i] { SetStyle(i); });
+  for (int i = 0; i < 4; ++i) OnTextCommand(kIdStyle6 + i, [this, i] { SetStyle(6 + i); });
+  OnTextCommand(kIdDatabase, [this] { InsertDatabaseValues(); });
+  OnTextCommand(kIdSymbolDialog, [this] { ShowSymbolDialog(); });
   OnCommand(kIdReload, [this] { ReloadAndCalculate(); });
 
   // The context menu's own commands.
-  OnCommand(100, [this] { edit_->copy(); });
-  OnCommand(101, [this] { edit_->paste(); });
-  OnCommand(102, [this] { edit_->cut(); });
-  OnCommand(103, [this] { SaveBuildingBlock(); });
-  OnCommand(104, [this] { edit_->ReplaceSelection(""); });
-  OnCommand(105, [this] { DeleteAll(); });
-  OnCommand(106, [this] { edit_->HideSelection(); });
-  OnCommand(107, [this] { RunCommand(kIdF9); });
-  OnCommand(108, [this] { edit_->SumSelection(); });
-  for (int i = 0; i < 10; ++i) OnCommand(200 + i, [this, i] { SetStyle(i); });
-  for (int i = 0; i < 13; ++i) OnCommand(210 + i, [this, i] { SelectTextHeight(i); });
-  OnCommand(300, [this] { Align(0); });
-  OnCommand(301, [this] { Align(1); });
-  OnCommand(302, [this] { Align(2); });
-  OnCommand(303, [this] { Align(3); });
+  OnTextCommand(100, [this] { edit_->copy(); });
+  OnTextCommand(101, [this] { edit_->paste(); });
+  OnTextCommand(102, [this] { edit_->cut(); });
+  OnTextCommand(103, [this] { SaveBuildingBlock(); });
+  OnTextCommand(104, [this] { edit_->ReplaceSelection(""); });
+  OnTextCommand(105, [this] { DeleteAll(); });
+  OnTextCommand(106, [this] { edit_->HideSelection(); });
+  OnTextCommand(107, [this] { RunCommand(kIdF9); });
+  OnTextCommand(108, [this] { edit_->SumSelection(); });
+  for (int i = 0; i < 10; ++i) OnTextCommand(200 + i, [this, i] { SetStyle(i); });
+  for (int i = 0; i < 13; ++i) OnTextCommand(210 + i, [this, i] { SelectTextHeight(i); });
+  OnTextCommand(300, [this] { Align(0); });
+  OnTextCommand(301, [this] { Align(1); });
+  OnTextCommand(302, [this] { Align(2); });
+  OnTextCommand(303, [this] { Align(3); });
   const std::pair<int, int> flips[] = {{304, kIdBold}, {305, kIdItalic}, {306, kIdUnderline},
                                        {307, kIdSuperscript}, {308, kIdSubscript}};
   for (const auto& flip : flips)
-    OnCommand(flip.first, [this, button = flip.second] {
+    OnTextCommand(flip.first, [this, button = flip.second] {
       SetChecked(button, !IsChecked(button));
       RunCommand(button);
     });
-  OnCommand(309, [this] { edit_->EditSelectedTable(); });
-  OnCommand(310, [this] { ShowSymbolDialog(); });
-  OnCommand(311, [this] { RunCommand(kIdNewTable); });
-  OnCommand(313, [this] { InsertDatabaseValues(); });
-  for (int k = 0; k < 3; ++k) OnCommand(330 + k, [this, k] { OpenTemplate(k); });
-  OnCommand(340, [this] { InsertLoadTakeover(); });
-  OnCommand(341, [this] { RunCommand(kIdPageBreak); });
-  OnCommand(400, [this] { TakeOverSingleValue(); });
+  OnTextCommand(309, [this] { edit_->EditSelectedTable(); });
+  OnTextCommand(310, [this] { ShowSymbolDialog(); });
+  OnTextCommand(311, [this] { RunCommand(kIdNewTable); });
+  OnTextCommand(313, [this] { InsertDatabaseValues(); });
+  for (int k = 0; k < 3; ++k) OnTextCommand(330 + k, [this, k] { OpenTemplate(k); });
+  OnTextCommand(340, [this] { InsertLoadTakeover(); });
+  OnTextCommand(341, [this] { RunCommand(kIdPageBreak); });
+  OnTextCommand(400, [this] { TakeOverSingleValue(); });
 }
 
 void CVeskSubDlg::BuildAccelerators() {
@@ -717,6 +731,7 @@ void CVeskSubDlg::ShowSymbolDialog() {
 
 void CVeskSubDlg::showEvent(QShowEvent* e) {
   DialogBase::showEvent(e);
+  EnsureText();
   if (symbolDlg_ && symbolShown_) symbolDlg_->show();
   update();
 }

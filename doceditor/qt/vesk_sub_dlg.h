@@ -39,7 +39,12 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   ~CVeskSubDlg() override;
 
   CVeskSubData* Document() const { return doc_; }
-  grum::doceditor::qt::VeskTextEdit* Editor() const { return edit_; }
+  // The text control, holding the document's text.
+  grum::doceditor::qt::VeskTextEdit* Editor() const;
+  // False while the page keeps its text in the document only: a page loaded
+  // while not on show fills its control when it is first shown or a command
+  // needs it (a long text costs more to show than to calculate).
+  bool TextInControl() const { return !textPending_; }
 
   // --- document operations (vesk_doc_ops.cpp) ---
   // Fills the control from the document (save false) or writes the control's
@@ -189,6 +194,12 @@ class CVeskSubDlg : public grum::ui::DialogBase {
  private:
   // The page's state and, when `streamOut`, the control's text into the document.
   void StoreText(bool streamOut);
+  // The document's text into the control, shown from its beginning.
+  void FillControl();
+  // The document's text put into the control, unless it is there.
+  void EnsureText();
+  // A command of the page: it works on the control, so the text is put there first.
+  void OnTextCommand(int id, std::function<void()> handler);
   void BuildToolBars();
   void BuildCommands();
   void BuildAccelerators();
@@ -222,6 +233,8 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   CVeskDlgSymbol* symbolDlg_ = nullptr;  // child of the page
   int symbolShown_ = 0;
   bool loading_ = false;  // the page sets its controls: the handlers do nothing
+  bool textPending_ = false;  // the document holds text the control does not show yet
+  bool controlAsDocument_ = false;  // the control was filled from the document's text as it is
   std::vector<std::string> variableNames_;
   SearchDialog searchDialog_;
   // Document operations: the text blocks, opened on first use.

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "doceditor/core/doc_ops.h"
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/qt/opaque_object.h"
@@ -60,11 +61,13 @@ void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
 
 // ---- streaming -------------------------------------------------------------------------------
 
-void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection) {
+void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection, RtfDocument* model) {
   const std::string rtf = selection ? SelectionRtf() : [&] {
     RtfDocument m = base_;
     DocumentToModel(*document(), m, 100);
-    return m.Write();
+    std::string written = m.Write();
+    if (model) *model = std::move(m);
+    return written;
   }();
   list.Clear();
   char* b = list.AddBuffer(rtf.size());
@@ -122,14 +125,18 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   if (!selection) document()->clearUndoRedoStacks();
 }
 
-void VeskTextEdit::StreamInChanged(const CRtfBufferList& list) {
+void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
   if (list.GetCount() == 1) {
     std::string text(list.GetBuffer(0), list.GetBufferSize(0));
     while (!text.empty() && text.back() == '\0') text.pop_back();
     RtfDocument now;
     if (now.Read(text) && now.Header() == base_.Header()) {
-      RtfDocument was = base_;
-      DocumentToModel(*document(), was, 100);
+      RtfDocument read;
+      if (!shown) {
+        read = base_;
+        DocumentToModel(*document(), read, 100);
+      }
+      const RtfDocument& was = shown ? *shown : read;
       QTextDocument* doc = document();
       // The shown text keeps its layout where nothing changed; like a loaded text it has no undo history.
       doc->setUndoRedoEnabled(false);
@@ -831,22 +838,8 @@ void VeskTextEdit::OnAfterStreamIn() {
              right = text.contains(QLatin1String("$R$"));
   if (symbols || colours || right) ResolveMarkers(symbols, colours, right);
   if (symbols || colours || right) text = doc->toPlainText();
-  // The commands "$C_name(\"a\", \"b\")" as "name|a|b".
   commands_.clear();
-  for (qsizetype at = text.indexOf("$C_"); at >= 0; at = text.indexOf("$C_", at + 3)) {
-    const qsizetype open = text.indexOf('(', at);
-    if (open < 0 || open - at - 3 >= 32) continue;
-    std::string cmd = text.mid(at + 3, open - at - 3).toStdString();
-    const qsizetype close = text.indexOf(')', open);
-    const QString args = text.mid(open + 1, close < 0 ? -1 : close - open - 1);
-    for (qsizetype q = args.indexOf('"'); q >= 0;) {
-      const qsizetype q2 = args.indexOf('"', q + 1);
-      if (q2 < 0) break;
-      cmd += "|" + args.mid(q + 1, q2 - q - 1).toStdString();
-      q = args.indexOf('"', q2 + 1);
-    }
-    commands_.push_back(std::move(cmd));
-  }
+  if (text.contains(QLatin1String("$C_"))) commands_ = TextCommands(text.toStdString());
 }
 
 void VeskTextEdit::ResolveMarkers(bool symbols, bool colours, bool right) {

@@ -40,15 +40,17 @@ class VeskTextEdit : public QTextEdit {
   explicit VeskTextEdit(QWidget* parent = nullptr);
   ~VeskTextEdit() override;
 
-  // The whole text, or the selection, as RTF (one buffer, also for an empty selection).
-  void StreamOutRtf(CRtfBufferList& list, bool selection);
+  // The whole text, or the selection, as RTF (one buffer, also for an empty
+  // selection); for the whole text `model` receives the model it was written from.
+  void StreamOutRtf(CRtfBufferList& list, bool selection, RtfDocument* model = nullptr);
   // The list's document replaces the whole text or the selection; a list of
   // no or several buffers loads the template instead. Then OnAfterStreamIn.
   void StreamInRtf(const CRtfBufferList& list, bool selection);
   // The list's document replaces the whole text, as StreamInRtf does; when
   // it differs from the shown text only in the contents of paragraphs and
   // table cells (as a calculation's results do), only those are written anew.
-  void StreamInChanged(const CRtfBufferList& list);
+  // `shown`: the model StreamOutRtf gave for the text, unchanged since.
+  void StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown = nullptr);
   // RTF held in memory (a resource of the program, or one made here such as
   // a pasted picture) streamed in for the whole text or the selection;
   // returns the bytes read.

@@ -42,6 +42,60 @@ TEST(DocOps, EmptyTextIsOnlyTheFinalParagraphMark) {
     EXPECT_EQ(IsEmptyText(c.start, c.end), c.empty) << c.start << ".." << c.end;
 }
 
+// What a text holds for the control, read from its bytes: the quick look
+// says "several paragraphs" only where the model reads more than one block
+// (never for a mark inside a group, binary data or "\par1"-like words), and
+// markers and commands are found also when "$" is written escaped.
+TEST(DocOps, TextOutlineWithoutTheControl) {
+  const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard ";
+  struct Case {
+    const char* body;
+    bool quick, several, markers;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"eins\\par zwei\\par", true, true, false, {}},
+      {"eins\\par", false, false, false, {}},
+      {"", false, false, false, {}},
+      {"{\\b eins\\par} zwei\\par", false, true, false, {}},  // a mark in a group: the model decides
+      {"{\\*\\x \\par\\par}eins", false, false, false, {}},
+      {"\\\\par \\{\\par", false, false, false, {}},
+      {"{\\pict\\bin4 \\par}\\par\\par", false, true, false, {}},
+      {"\\trowd\\cellx100\\pard\\intbl a\\cell\\row", false, true, false, {}},
+      {"a$R$\\par b\\par", true, true, true, {}},
+      {"\\'24FC2$ a\\par", false, false, true, {}},
+      {"$C_LT(\"Pos 1\\\\A\", \"x\")\\par $C_lt(\"y\")\\par", true, true, false, {"LT|Pos 1\\A|x", "lt|y"}},
+      {"$C_abcdefghijklmnopqrstuvwxyzabcdef(\"y\")\\par", false, false, false, {}},  // a name of 32 letters
+      {"$C_\\'e4(\"y\")\\par", false, false, false, {"\xC3\xA4|y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string rtf = head + c.body + "}";
+    EXPECT_EQ(HasSeveralParagraphs(rtf), c.quick);
+    const TextOutline o = OutlineOf(rtf);
+    EXPECT_EQ(o.severalBlocks, c.several);
+    EXPECT_EQ(o.markers, c.markers);
+    EXPECT_EQ(o.commands, c.commands);
+  }
+  EXPECT_FALSE(HasSeveralParagraphs("eins\\par zwei\\par")) << "no RTF";
+}
+
+// A text without formula lines goes through the calculation untouched, byte
+// for byte, whatever it holds.
+TEST(DocOps, ATextWithoutFormulaLinesIsLeftAsItIs) {
+  for (const char* rtf : {"{\\rtf1\\ansi{\\colortbl ;\\red255\\green0\\blue0;}\\pard a = 2*3 = 0\\par}\r\n",
+                          "{\\rtf1\\ansi\\pard\\cf2 a = 2*3 = 0\\par   }"}) {
+    CRtfBufferList list;
+    SetBufferText(list, rtf);
+    const char* before = list.GetBuffer(0);
+    std::vector<CFormula> formulas;
+    CZEPParser parser;
+    EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, 1, nullptr);
+    EXPECT_TRUE(formulas.empty());
+    EXPECT_EQ(BufferText(list), rtf);
+    EXPECT_EQ(list.GetBuffer(0), before) << "not even copied";
+  }
+}
+
 TEST(DocOps, TakeOverRecordsAddTheNamedValueToTheSheet) {
   struct Case {
     const char* record;

@@ -174,6 +174,8 @@ TEST_F(DocOpsPage, CalculationEvaluatesTheTextAndTakesTheRecordsOver) {
 // F5 stores what it then shows, whether the calculation changed the text,
 // left it as it was, or left markers in it that showing resolves.
 TEST_F(DocOpsPage, CalculationStoresWhatItShows) {
+  // F5 is pressed on a page on show (a hidden page stores the document's own text).
+  page_->show();
   struct Case {
     const char* what;
     QString find, replace;  // typed over the first `find` before F5
@@ -199,6 +201,123 @@ TEST_F(DocOpsPage, CalculationStoresWhatItShows) {
     CRtfBufferList shown;
     Edit()->StreamOutRtf(shown, false);
     EXPECT_EQ(stored, std::string(dc::BufferText(shown)));
+  }
+}
+
+// A page of its own on a position in the fixture's folder, loaded with
+// `text`, shown before loading or not.
+struct LoadedPage {
+  grum::test::CTestPosition pos;
+  std::unique_ptr<CVeskSubDlg> page;
+  LoadedPage(const std::string& file, const std::string& text, bool shown) {
+    pos.doc = RIDOZ_OpenDoc(file);
+    page = std::make_unique<CVeskSubDlg>(&pos.veskData);
+    page->resize(700, 500);
+    if (shown) page->show();
+    dc::SetBufferText(pos.veskData.rtf, text);
+    page->ExchangeData(false);
+  }
+  ~LoadedPage() {
+    page.reset();
+    RIDOZ_CloseDoc(pos.doc);
+  }
+  // The control's text, read past the page so that nothing is put into it.
+  QString InControl() const { return page->findChild<VeskTextEdit*>()->toPlainText(); }
+  std::string Stored() const { return Text(pos.veskData); }
+};
+
+// The paragraphs' and cells' texts of an RTF text, a line each.
+std::string LinesOf(const std::string& rtf) {
+  dc::RtfDocument m;
+  if (!m.Read(rtf)) return "not RTF";
+  std::string lines;
+  for (const dc::RtfBlock& b : m.blocks) {
+    if (!b.isRow) lines += dc::ParagraphText(b.paragraph) + "\n";
+    for (const dc::RtfCell& cell : b.row.cells)
+      for (const dc::RtfParagraph& p : cell.paragraphs) lines += dc::ParagraphText(p) + "\n";
+  }
+  return lines;
+}
+
+// A page loaded while not on show (the variable page on another tab) keeps a
+// text of several paragraphs in the document: saving writes it as it was
+// read (with the results the calculation updated), F5 and the take-over
+// records work there and give what a page on show gives; shown later, it
+// shows that text, and once edited stores what a page on show stores. A text holding a
+// marker only the control resolves, or of one paragraph (only the control
+// tells whether it counts as empty), goes into the control at once.
+TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
+  grum::test::WriteFile(dir_.file("Decke2.tkx"), R"(<root progname="GRUM" version="1.00"><input/></root>)");
+  struct Case {
+    const char* what;
+    const char* body;
+    bool staysInDocument;
+  } cases[] = {
+      {"results current, a table row",
+       "\\cf2 a = 2*3 = 6\\cf0\\par\r\n\\trowd\\cellx2835\\cellx5670\\pard\\intbl\\cf2 b = a*2 = 12\\cf0\\cell\\pard"
+       "\\intbl Fl\\'e4che\\cell\\row\r\n\\pard Ende\\par\r\n",
+       true},
+      {"a result to update", "\\cf2 a = 2*3 = 0\\cf0\\par\r\nEnde\\par\r\n", true},
+      {"a take-over record", "\\cf2 a = 2*3 = 0\\cf0\\par\r\n$C_lt(\"Pos1\\\\Auflager\",\"A1\")\\par\r\nEnde\\par\r\n",
+       true},
+      {"a marker", "\\cf2 a = 2*3 = 6\\cf0\\par\r\nEnde$R$\\par\r\n", false},
+      {"one paragraph", "\\cf2 a = 2*3 = 0\\cf0\\par\r\n", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string text = std::string(kHeader) + c.body + "}\r\n";
+    // What the calculation makes of the text: 2 * 3 = 6.
+    std::string calculated = text;
+    if (const std::size_t at = calculated.find("= 2*3 = 0"); at != std::string::npos) calculated[at + 8] = '6';
+    LoadedPage hidden(dir_.file("Decke.tkx"), text, false), shown(dir_.file("Decke2.tkx"), text, true);
+    EXPECT_EQ(hidden.page->TextInControl(), !c.staysInDocument);
+    EXPECT_EQ(hidden.InControl().contains("a = 2*3"), !c.staysInDocument) << hidden.InControl().toStdString();
+    const auto sameAsShown = [&](bool bytes) {
+      if (bytes || !c.staysInDocument) EXPECT_EQ(hidden.Stored(), shown.Stored());
+      EXPECT_EQ(LinesOf(hidden.Stored()), LinesOf(shown.Stored()));
+      EXPECT_EQ(hidden.pos.veskData.isEmpty, shown.pos.veskData.isEmpty);
+      ASSERT_EQ(hidden.pos.varDef.GetSize(), shown.pos.varDef.GetSize());
+      for (int i = 0; i < hidden.pos.varDef.GetSize(); ++i) {
+        const auto* h = dynamic_cast<CVarDef::CVarDefImpVal*>(hidden.pos.varDef.GetEntry(i));
+        const auto* s = dynamic_cast<CVarDef::CVarDefImpVal*>(shown.pos.varDef.GetEntry(i));
+        ASSERT_TRUE(h && s);
+        EXPECT_EQ(h->m_ImpVal.varName, s->m_ImpVal.varName);
+        EXPECT_EQ(h->m_ImpVal.value, s->m_ImpVal.value);
+      }
+    };
+    hidden.page->ExchangeData(true);
+    shown.page->ExchangeData(true);
+    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    EXPECT_NE(hidden.Stored().find("a = 2*3 = 6\\cf0"), std::string::npos) << hidden.Stored();
+    sameAsShown(false);
+    EXPECT_EQ(hidden.pos.veskData.isEmpty, 0);
+    if (std::string(c.what) == "a take-over record") {
+      ASSERT_EQ(hidden.pos.varDef.GetSize(), 1);
+      EXPECT_EQ(dynamic_cast<CVarDef::CVarDefImpVal*>(hidden.pos.varDef.GetEntry(0))->m_ImpVal.value, 42.5);
+    }
+    // F5 (the page's command) before the page was ever shown.
+    hidden.page->RunCommand(CVeskSubDlg::kIdCalculate);
+    shown.page->RunCommand(CVeskSubDlg::kIdCalculate);
+    EXPECT_EQ(hidden.page->TextInControl(), !c.staysInDocument);
+    hidden.page->ExchangeData(true);
+    shown.page->ExchangeData(true);
+    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    sameAsShown(false);
+    // Shown: the same text, still stored as read until it is edited; then
+    // stored as the page on show stores it.
+    hidden.page->show();
+    EXPECT_TRUE(hidden.page->TextInControl());
+    EXPECT_EQ(hidden.InControl(), shown.InControl());
+    hidden.page->ExchangeData(true);
+    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    for (LoadedPage* p : {&hidden, &shown}) {
+      p->page->Editor()->setFocus();
+      QTest::keyClick(p->page->Editor(), Qt::Key_End, Qt::ControlModifier);
+      QTest::keyClicks(p->page->Editor(), "x");
+      p->page->ExchangeData(true);
+    }
+    sameAsShown(true);
+    EXPECT_NE(LinesOf(hidden.Stored()).find('x'), std::string::npos) << hidden.Stored();
   }
 }
 

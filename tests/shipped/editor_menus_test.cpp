@@ -374,5 +374,68 @@ TEST_F(ShippedEditorTest, APastedPictureIsStoredWithTheText) {
   EXPECT_NE(rtf.find("\\pich20"), std::string::npos);
 }
 
+// A position whose pre-text is long, opened on another page: the editor page
+// keeps the text in the position and never builds it while it is not shown.
+// Saved then, the position holds the text as it was read (byte for byte,
+// also where the control would write it otherwise: a space after a word, a
+// "\'e4" in a cell); its tab chosen, the page shows the text, and an
+// unedited save still writes it as read, as a window opened on the editor
+// page does.
+TEST_F(ShippedEditorTest, APreTextOpenedOnAnotherPageIsSavedAsReadAndShownWithItsPage) {
+  std::string text =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+      "{\\colortbl ;\\red7\\green13\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20 \\cf1 a = 2*3 = 6\\cf0\\par\r\n";
+  for (int i = 0; i < 200; ++i)
+    text += "\\trowd\\cellx2835\\cellx5670\\pard\\intbl Zeile " + std::to_string(i) +
+            "\\cell\\pard\\intbl Fl\\'e4che\\cell\\row\r\n";
+  text += "\\pard Ende\\par\r\n}\r\n";
+  {
+    const RDoc d = RIDOZ_OpenDoc(position_);
+    ASSERT_NE(d, 0u);
+    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
+    ASSERT_NE(input, 0u);
+    const RElem vesk = RIDOZ_AddChildElement(input, "Vesk");
+    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()));
+    ASSERT_TRUE(RIDOZ_SetInt(vesk, "isEmpty", 0));
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  // The text as saved; the store ends the buffer with a NUL.
+  const auto saved = [](const std::string& file) {
+    std::string t = SavedPreText(file);
+    if (!t.empty() && t.back() == '\0') t.pop_back();
+    return t;
+  };
+  const std::string other = dir_.file("zweite.tkx");
+  std::filesystem::copy_file(position_, other);
+
+  firstTab_ = 3;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QWidget* page = w.Control(kEditorPage);
+    ASSERT_NE(page, nullptr);
+    QTextEdit* edit = page->findChild<QTextEdit*>();
+    ASSERT_NE(edit, nullptr);
+    EXPECT_FALSE(page->isVisible());
+    EXPECT_FALSE(edit->toPlainText().contains(QStringLiteral("Zeile"))) << "not built while not shown";
+    w.Save();
+    EXPECT_TRUE(saved(position_) == text) << saved(position_).size() << " bytes, read " << text.size();
+    w.ShowPage(0);
+    EXPECT_TRUE(page->isVisible());
+    const QString shown = edit->toPlainText();
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("a = 2*3 = 6\n"))) << shown.left(40).toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Zeile 199\nFl\u00e4che"))) << shown.right(60).toStdString();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Ende"))) << shown.right(20).toStdString();
+    w.Save();
+  });
+  EXPECT_TRUE(saved(position_) == text) << saved(position_).size() << " bytes, read " << text.size();
+
+  firstTab_ = -1;
+  RunEdit(other, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.Save();
+  });
+  EXPECT_TRUE(saved(other) == text) << saved(other).size() << " bytes, read " << text.size();
+}
+
 }  // namespace
 }  // namespace grum::test

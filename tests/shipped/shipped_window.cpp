@@ -129,12 +129,13 @@ ShippedWindow::ShippedWindow() : watcher_(std::make_unique<Watcher>(this)) {}
 ShippedWindow::~ShippedWindow() = default;
 
 int ShippedWindow::Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files,
-                       std::vector<SeenDialog>* opening) {
+                       std::vector<SeenDialog>* opening, int tab) {
   ShippedWindow h;
   auto watchOpening = std::make_unique<OpeningWatcher>(opening);
   qApp->installEventFilter(watchOpening.get());
   grum::host::EditOptions o;
   o.file = position;
+  o.tab = tab;
   o.fileDialogs = files;
   o.drive = [&] {
     qApp->removeEventFilter(watchOpening.get());
@@ -458,7 +459,7 @@ std::string ShippedTest::Example(const std::string& name) {
 }
 
 void ShippedTest::RunEdit(const std::string& file, const ShippedWindow::Drive& drive) {
-  const int code = ShippedWindow::Run(file, drive, &files_, expectOpening_ ? &opening_ : nullptr);
+  const int code = ShippedWindow::Run(file, drive, &files_, expectOpening_ ? &opening_ : nullptr, firstTab_);
   EXPECT_EQ(code, 0);
 }
 

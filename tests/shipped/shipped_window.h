@@ -71,10 +71,11 @@ class ShippedWindow {
   // closes without asking). `files` answers the file dialogs (none: every
   // one is cancelled). A modal dialog that opens before the window shows
   // (while the file is read) is closed with Esc and put into `opening`; one
-  // nobody expected (`opening` null) fails the test. Answers the exit code
-  // of the edit command.
+  // nobody expected (`opening` null) fails the test. `tab` is the input page
+  // the window opens on (as `grum edit --tab`; -1 the first). Answers the
+  // exit code of the edit command.
   static int Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files = nullptr,
-                 std::vector<SeenDialog>* opening = nullptr);
+                 std::vector<SeenDialog>* opening = nullptr, int tab = -1);
 
   QMainWindow* Window() const { return window_; }
   // The control with that dialog id in any open window (the top dialog's
@@ -196,6 +197,8 @@ class ShippedTest : public ::testing::Test {
   // is opened into opening_ (else they fail the test).
   bool expectOpening_ = false;
   std::vector<SeenDialog> opening_;
+  // The input page RunEdit opens the window on (-1: the first).
+  int firstTab_ = -1;
 };
 
 }  // namespace grum::test
