@@ -245,7 +245,7 @@ TEST_F(ResultsOnDemand, DiagramsOfTheCombinationsShareTheEnvelopeAndLeaveTheReco
   ASSERT_TRUE(later.HasCombinationResults());
   EXPECT_NE(later.envelope.SharedOwner(), nullptr);  // no copy
   const int maxLK = now.maxLK;
-  const int selections[] = {(maxLK + 1) * 10000 + 3, (maxLK + 1) * 10000 + 1, 7 * 10000 + 4, (maxLK + 5) * 10000};
+  const int selections[] = {(maxLK + 1) * 10000 + 3, (maxLK + 1) * 10000 + 4, 7 * 10000 + 4, (maxLK + 5) * 10000};
   for (const int selection : selections) {
     SCOPED_TRACE(selection);
     std::string a, b;
