@@ -1246,6 +1246,14 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
         trial.SetText(std::string(Trim(text)));
         double result = 0.0;
         CZEPParser* parser = trial.m_pParser ? trial.m_pParser : &theParser();
+        // "2*1" or "6*L" with L = 1 give their leading number, which SetText
+        // takes for a plain number: a formula all the same, kept as typed.
+        if (trial.IsPlainNumber() && parser->Evaluate(std::string(Trim(text)), &result) && std::isfinite(result) &&
+            result == trial.GetValue()) {
+          CDouble typed(std::string(Trim(text)).c_str());
+          typed.m_pParser = parser;
+          trial = typed;
+        }
         const bool formula = trial.IsFormula();
         if (!formula || !parser->Evaluate(trial.GetText(), &result) || !std::isfinite(result)) {
           // The evaluator's own German reason, also for a text that starts

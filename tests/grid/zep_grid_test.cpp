@@ -188,6 +188,23 @@ TEST(ZepGrid, FormulaCellShowsItsValueAndKeepsItsFormula) {
   EXPECT_TRUE(g.GetItemFont(1, 1)->underline);
   EXPECT_EQ(Only(g.Take(), "OnCellChanged"), (Log{"OnCellChanged 1,1 7"}));
 
+  // A formula worth its leading number is still a formula, kept as typed,
+  // and follows its variable.
+  for (const char* typed : {"2*1", "2*a/2", "2+0*a"}) {
+    ASSERT_TRUE(g.CommitCellText(1, 1, typed)) << typed;
+    EXPECT_TRUE(g.GetCDouble(1, 1).IsFormula()) << typed;
+    EXPECT_EQ(g.GetCDouble(1, 1).GetText(), typed);
+    EXPECT_EQ(g.GetCDouble(1, 1).GetValue(), 2.0) << typed;
+  }
+  EXPECT_TRUE(sink.Messages().empty());
+  parser.SetVariable("a", "Breite", "m", 4.0);
+  EXPECT_EQ(g.GetCDouble(1, 1).GetValue(), 2.0);  // "2+0*a"
+  ASSERT_TRUE(g.CommitCellText(1, 1, "2*a/2"));
+  EXPECT_EQ(g.GetCDouble(1, 1).GetValue(), 4.0);
+  parser.SetVariable("a", "Breite", "m", 2.0);
+  ASSERT_TRUE(g.CommitCellText(1, 1, "a*3"));
+  g.Take();
+
   // The editor shows the formula; leaving it unchanged writes nothing.
   g.SetModified(false);
   g.OnEditCell(1, 1, {-1, -1}, VK_LBUTTON);
