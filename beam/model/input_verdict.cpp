@@ -2,6 +2,7 @@
 // checks `grum calc` runs (the formula check, then the values) and what the
 // model build refuses besides, each at the place of its value. The variable
 // sheet compares the verdicts before and after a change.
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -58,7 +59,10 @@ grum::docbase::InputVerdict CGrumData::JudgeInput() {
       lengthMarked = true;
       continue;
     }
-    std::string problem = grum::beam::FieldLengthProblem(static_cast<int>(f), FeldLaengen[f].GetValue());
+    // A length of 0 or less the value check has named already, once is enough.
+    const double length = FeldLaengen[f].GetValue();
+    if (!(std::isfinite(length) && length > 0.0)) continue;
+    std::string problem = grum::beam::FieldLengthProblem(static_cast<int>(f), length);
     if (!problem.empty()) verdict.refused.push_back(ModelBuildRefusal(0, f, std::move(problem)));
   }
   if (!lengthMarked)

@@ -65,8 +65,9 @@ TEST_F(InputVerdictTest, PendingFormulasAreNotJudgedAndRefusalsNameTheirValue) {
   };
   const Case cases[] = {
       {"as made", [](CGrumData&) {}, 0, {}, true},
+      // Named once: the build's own wording of the same length is left out.
       {"L = 0", [](CGrumData& g) { SetSheetVariable(g, 0, "0"); }, 0,
-       {"Feld 1: Die Länge 0.00 m muss größer als 0 sein.", "Feld 1: Länge 0.000 m ist nicht zulässig."}, false},
+       {"Feld 1: Die Länge 0.00 m muss größer als 0 sein."}, false},
       // Above 0 for the input check, under the build's millimetre.
       {"L = 0.0004", [](CGrumData& g) { SetSheetVariable(g, 0, "0.0004"); }, 0, {"Feld 1: Länge 0.000 m ist nicht zulässig."},
        true},
