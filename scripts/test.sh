@@ -14,7 +14,11 @@ for kind in normal asan; do
   echo "=== $kind build ==="
   # No test runs a benchmark: they are left out here (scripts/build.sh
   # normal builds them again in the same folder).
-  GRUM_BENCH=OFF bash scripts/build.sh "$kind"
+  # A fresh folder runs each test program in four parts, as the ASan build
+  # always does: one process per case (the Release build's default, for
+  # `ctest -R`) spends most of the run starting processes. A folder that
+  # exists keeps its setting.
+  GRUM_BENCH=OFF GRUM_CMAKE_ARGS="-DGRUM_TEST_SHARDS=4 ${GRUM_CMAKE_ARGS:-}" bash scripts/build.sh "$kind"
   echo "=== $kind tests ==="
   (cd "$dir" && ctest -j"$jobs" --output-on-failure --timeout 300) || status=1
 done
