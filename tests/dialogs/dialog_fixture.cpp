@@ -93,6 +93,17 @@ std::int32_t DialogTest::CreatePreview(std::int32_t dlg) {
               {{"CWnd*", static_cast<std::int32_t>(previewPanelId_)}, {"CWnd*", dlg}, {"BOOL", 1}});
 }
 
+DialogTest::Shown DialogTest::ShowDocument(RDoc doc) {
+  Shown s;
+  s.dlg = CreateDialog();
+  s.preview = CreatePreview(s.dlg);
+  host_->show();
+  Send("SetData", {{"CWnd*", s.dlg}, {"int", static_cast<std::int32_t>(doc)}});
+  s.d = Dialog(s.dlg);
+  s.p = Preview(s.preview);
+  return s;
+}
+
 CGrumDlg* DialogTest::Dialog(std::int32_t id) { return CGrumDlg::FromId(id); }
 CDlgGrumPreview* DialogTest::Preview(std::int32_t id) { return CDlgGrumPreview::FromId(id); }
 

@@ -49,6 +49,13 @@ class DialogTest : public ::testing::Test {
   std::int32_t CreatePreview(std::int32_t dlg);
   CGrumDlg* Dialog(std::int32_t id);
   CDlgGrumPreview* Preview(std::int32_t id);
+  // The dialog and its preview made, the host shown and `doc` given by "SetData".
+  struct Shown {
+    std::int32_t dlg = 0, preview = 0;
+    CGrumDlg* d = nullptr;
+    CDlgGrumPreview* p = nullptr;
+  };
+  Shown ShowDocument(RDoc doc);
 
   PrivateHome home_;
   TempDir dir_;

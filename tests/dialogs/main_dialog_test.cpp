@@ -131,12 +131,9 @@ TEST_F(MainDialogTest, TheResultsTabCalculatesAndShowsTheResultsInThePreview) {
 // pause after typing.
 TEST_F(MainDialogTest, StoredResultsShowAtOnceWithoutARunOrAWrite) {
   const RDoc doc = OpenExample("zweifeldtraeger.tkx");
-  const std::int32_t dlg = CreateDialog();
-  const std::int32_t preview = CreatePreview(dlg);
-  host_->show();
-  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
-  CGrumDlg* d = Dialog(dlg);
-  CDlgGrumPreview* p = Preview(preview);
+  const Shown window = ShowDocument(doc);
+  CGrumDlg* d = window.d;
+  CDlgGrumPreview* p = window.p;
   ASSERT_TRUE(d && p);
   ClickTab(d->Tabs(), 5);  // calculates
   ASSERT_TRUE(HasResults(doc));

@@ -31,12 +31,9 @@ int CodeOf(QTreeWidgetItem* item) { return item ? item->data(0, Qt::UserRole).to
 
 TEST_F(ResultPageTest, TheTreeListsTheResultsAndAClickedEntryShowsItsExtremes) {
   const RDoc doc = OpenExample("zweifeldtraeger.tkx");
-  const std::int32_t dlg = CreateDialog();
-  const std::int32_t preview = CreatePreview(dlg);
-  host_->show();
-  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
-  CGrumDlg* d = Dialog(dlg);
-  CDlgGrumPreview* p = Preview(preview);
+  const Shown window = ShowDocument(doc);
+  CGrumDlg* d = window.d;
+  CDlgGrumPreview* p = window.p;
   ASSERT_TRUE(d && p);
   ClickTab(d->Tabs(), grum::dialogs::kPageResults);
   auto* page = qobject_cast<CGrumResultDlg*>(d->ExchangePage(grum::dialogs::kPageResults));
@@ -106,12 +103,9 @@ std::vector<std::string> TreePaths(QTreeWidget* tree) {
 // would; the tree is made anew when what it lists changes.
 TEST_F(ResultPageTest, ComingBackKeepsTheTreeAndShowsTheFirstResultAgain) {
   const RDoc doc = OpenExample("zweifeldtraeger.tkx");
-  const std::int32_t dlg = CreateDialog();
-  const std::int32_t preview = CreatePreview(dlg);
-  host_->show();
-  Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
-  CGrumDlg* d = Dialog(dlg);
-  ASSERT_TRUE(d && Preview(preview));
+  const Shown window = ShowDocument(doc);
+  CGrumDlg* d = window.d;
+  ASSERT_TRUE(d && window.p);
   ClickTab(d->Tabs(), grum::dialogs::kPageResults);
   auto* page = qobject_cast<CGrumResultDlg*>(d->ExchangePage(grum::dialogs::kPageResults));
   ASSERT_NE(page, nullptr);
