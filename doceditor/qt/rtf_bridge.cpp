@@ -415,6 +415,13 @@ std::size_t MakeListItem(const RtfParagraph& p, QTextCursor& c) {
   return leading;
 }
 
+// Whether a paragraph's mark has the format of its last text.
+bool MarkFollowsText(const RtfParagraph& p) {
+  for (auto it = p.items.rbegin(); it != p.items.rend(); ++it)
+    if (it->kind == RtfItem::kText) return it->format == p.markFormat;
+  return false;
+}
+
 // `plainBlock`: the cursor's block has Qt's empty block format (a new table
 // cell's), which reads back as the default paragraph format.
 void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop,
@@ -426,7 +433,9 @@ void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, i
     c.setBlockFormat(bf);
   }
   const QTextCharFormat mark = ShownFormat(m, p.markFormat, zoom);
-  c.setBlockCharFormat(mark);
+  // A new cell's mark in the format of the text before it is left unset: it
+  // reads back so (TableToRows), and a long table keeps one format less per row.
+  if (!(plainBlock && MarkFollowsText(p))) c.setBlockCharFormat(mark);
   c.setCharFormat(mark);
   InsertItems(m, p, c, zoom, MakeListItem(p, c));
 }
@@ -670,6 +679,13 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
         if (!blk.isValid()) continue;
         RtfParagraph p;
         BlockToParagraph(m, blk, p, formats);
+        // A cell's mark that was never given a format of its own follows its text.
+        if (!blk.charFormat().hasProperty(kSizeHalfPoints))
+          for (auto it = p.items.rbegin(); it != p.items.rend(); ++it)
+            if (it->kind == RtfItem::kText) {
+              p.markFormat = it->format;
+              break;
+            }
         p.ended = true;
         cell.paragraphs.push_back(std::move(p));
       }
