@@ -87,6 +87,8 @@ void CVeskSubDlg::ExchangeData(bool save) {
     dc::EvaluateAll(*doc_);
     Calculate(1);
     if (isVisible()) EnsureText();
+    // The calculation's copies of a long text are freed now.
+    else if (dc::BufferText(doc_->rtf).size() >= dc::kLongText) dc::ReturnFreedMemory();
     UpdateData(false);
     return;
   }
