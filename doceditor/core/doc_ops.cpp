@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/ludata.h"
@@ -108,6 +111,12 @@ bool HasSeveralParagraphs(std::string_view rtf) {
     }
   }
   return false;
+}
+
+void ReturnFreedMemory() {
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
 }
 
 TextOutline OutlineOf(std::string_view rtf) {

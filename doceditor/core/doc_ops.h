@@ -25,6 +25,13 @@ class ScriptSession;
 
 // ---- data exchange ---------------------------------------------------------------------------
 
+// A text from this size on leaves much freed memory behind once shown or calculated.
+constexpr std::size_t kLongText = std::size_t{1} << 20;
+// The freed memory of a long text's temporary copies and model given back
+// to the system: they are many blocks freed between ones still in use, whose
+// pages the heap keeps otherwise.
+void ReturnFreedMemory();
+
 // The text counts as empty when selecting all of it gives exactly 0 to 1
 // (only the final paragraph mark): 1, else 0.
 int IsEmptyText(int selStart, int selEnd);

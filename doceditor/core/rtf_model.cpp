@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <deque>
 
 #include "doceditor/core/formula_lines.h"
 #include "platform/rtf/rtf_lexer.h"
@@ -43,26 +44,74 @@ bool IsHeaderDestination(std::string_view w) {
   return In(kWords, w);
 }
 
+// The next token as the model reads it. A \bin longer than the text would
+// swallow the rest of it, text included: the lexer gives it as a word. A \bin
+// without data is made the same word, so that both read alike wherever they
+// stand (header, row definition, body).
+RtfToken NextToken(RtfLexer& lex) {
+  RtfToken t = lex.Next();
+  if (t.kind == Kind::Binary && t.text.empty()) t.kind = Kind::Word;
+  return t;
+}
+
 std::vector<RtfToken> Tokens(std::string_view text) {
   std::vector<RtfToken> out;
   // About one token in eight bytes of RTF: a long text is not copied again and again as it grows.
   out.reserve(text.size() / 8 + 16);
-  // A \bin longer than the text would swallow the rest of it, text included:
-  // the lexer gives it as a word. A \bin without data is made the same word,
-  // so that both read alike wherever they stand (header, row definition, body).
   RtfLexer lex(text, true);
-  for (RtfToken t = lex.Next(); t.kind != Kind::End; t = lex.Next()) {
-    if (t.kind == Kind::Binary && t.text.empty()) t.kind = Kind::Word;
-    out.push_back(t);
-  }
+  for (RtfToken t = NextToken(lex); t.kind != Kind::End; t = NextToken(lex)) out.push_back(t);
   return out;
 }
 
+// The tokens of a whole document, read as they are asked for and let go
+// once the reader has passed them: a long text holds no list of all its
+// tokens. References stay valid while further tokens are read.
+class TokenStream {
+ public:
+  explicit TokenStream(std::string_view text) : lex_(text, true) {}
+  // Whether token i exists (reading up to it).
+  bool Has(std::size_t i) {
+    while (!done_ && base_ + buf_.size() <= i) {
+      RtfToken t = NextToken(lex_);
+      if (t.kind == Kind::End) done_ = true;
+      else buf_.push_back(t);
+    }
+    return i < base_ + buf_.size();
+  }
+  const RtfToken& operator[](std::size_t i) {
+    Has(i);
+    return buf_[i - base_];
+  }
+  // The number of tokens (reading all of them).
+  std::size_t size() {
+    Has(static_cast<std::size_t>(-2));
+    return base_ + buf_.size();
+  }
+  const RtfToken& back() { return (*this)[size() - 1]; }
+  // The tokens before i are not asked for again.
+  void Drop(std::size_t i) {
+    while (base_ < i && !buf_.empty()) {
+      buf_.pop_front();
+      ++base_;
+    }
+  }
+
+ private:
+  RtfLexer lex_;
+  std::deque<RtfToken> buf_;
+  std::size_t base_ = 0;
+  bool done_ = false;
+};
+
+bool HasToken(const std::vector<RtfToken>& toks, std::size_t i) { return i < toks.size(); }
+bool HasToken(TokenStream& toks, std::size_t i) { return toks.Has(i); }
+
 // Index of the token after the group opened at toks[i] (toks.size() when it
 // never closes; `closed` tells the two apart).
-std::size_t SkipGroup(const std::vector<RtfToken>& toks, std::size_t i, bool* closed = nullptr) {
+template <class Toks>
+std::size_t SkipGroup(Toks& toks, std::size_t i, bool* closed = nullptr) {
   long depth = 0;
-  for (; i < toks.size(); ++i) {
+  for (; HasToken(toks, i); ++i) {
     if (toks[i].kind == Kind::Open) ++depth;
     else if (toks[i].kind == Kind::Close && --depth == 0) {
       if (closed) *closed = true;
@@ -70,13 +119,13 @@ std::size_t SkipGroup(const std::vector<RtfToken>& toks, std::size_t i, bool* cl
     }
   }
   if (closed) *closed = false;
-  return toks.size();
+  return i;
 }
 
 // Whether the group opened at toks[i] only scopes formatting (read through)
 // rather than holding a destination the model keeps as bytes.
-bool IsScopeGroup(const std::vector<RtfToken>& toks, std::size_t i) {
-  if (i + 1 >= toks.size()) return true;
+bool IsScopeGroup(TokenStream& toks, std::size_t i) {
+  if (!toks.Has(i + 1)) return true;
   const RtfToken& n = toks[i + 1];
   if (n.kind == Kind::Symbol) return n.name != "*";
   if (n.kind == Kind::Word) return IsCharWord(n.name) || IsParaWord(n.name) || n.name == "tab" ||
@@ -92,11 +141,11 @@ constexpr std::string_view kEmptyBin = "\\bin0 ";
 
 // The source bytes [from, end) as kept, empty \bin words written as "\bin0 ";
 // toks[first] is the first token at or after `from`.
-std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, std::size_t first, std::size_t from,
-                      std::size_t end) {
+template <class Toks>
+std::string KeptBytes(std::string_view src, Toks& toks, std::size_t first, std::size_t from, std::size_t end) {
   std::string out;
   std::size_t at = from;
-  for (std::size_t k = first; k < toks.size() && toks[k].begin < end; ++k) {
+  for (std::size_t k = first; HasToken(toks, k) && toks[k].begin < end; ++k) {
     if (!IsEmptyBin(toks[k])) continue;
     out.append(src.substr(at, toks[k].begin - at));
     out.append(kEmptyBin);
@@ -107,8 +156,9 @@ std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, s
 }
 
 // The same from toks[first]'s beginning.
-std::string KeptBytes(std::string_view src, const std::vector<RtfToken>& toks, std::size_t first, std::size_t end) {
-  return KeptBytes(src, toks, first, first < toks.size() ? toks[first].begin : end, end);
+template <class Toks>
+std::string KeptBytes(std::string_view src, Toks& toks, std::size_t first, std::size_t end) {
+  return KeptBytes(src, toks, first, HasToken(toks, first) ? toks[first].begin : end, end);
 }
 
 std::string WordText(const RtfToken& t) {
@@ -164,7 +214,7 @@ struct ReadState {
 
 class Reader {
  public:
-  Reader(std::string_view src, const std::vector<RtfToken>& toks, RtfDocument& doc, int defaultFont, int uc)
+  Reader(std::string_view src, TokenStream& toks, RtfDocument& doc, int defaultFont, int uc)
       : src_(src), toks_(toks), doc_(doc), defaultFont_(defaultFont) {
     st_.cf.font = defaultFont;
     st_.uc = uc;
@@ -173,7 +223,8 @@ class Reader {
   // Reads the body from toks[i]; returns the offset behind the document's closing brace
   // (or the text's end when it has none).
   std::size_t Run(std::size_t i) {
-    for (; i < toks_.size(); ++i) {
+    for (; toks_.Has(i); ++i) {
+      toks_.Drop(i);
       const RtfToken& t = toks_[i];
       if (t.kind != Kind::Text && t.kind != Kind::Symbol) skip_ = 0;
       switch (t.kind) {
@@ -189,7 +240,7 @@ class Reader {
             } else {
               // The rest of the text, kept whole, with the braces it leaves open closed.
               long depth = 0;
-              for (std::size_t k = i; k < toks_.size(); ++k) {
+              for (std::size_t k = i; toks_.Has(k); ++k) {
                 if (toks_[k].kind == Kind::Open) ++depth;
                 else if (toks_[k].kind == Kind::Close) --depth;
               }
@@ -208,15 +259,12 @@ class Reader {
           st_ = stack_.back();
           stack_.pop_back();
           break;
-        case Kind::Text:
-          for (char ch : t.text) {
-            if (skip_ > 0) {
-              --skip_;
-              continue;
-            }
-            AddByte(static_cast<unsigned char>(ch));
-          }
+        case Kind::Text: {
+          std::string_view run = t.text;
+          for (; skip_ > 0 && !run.empty(); --skip_) run.remove_prefix(1);
+          AddBytes(run);
           break;
+        }
         case Kind::Symbol:
           if (skip_ > 0) {
             --skip_;
@@ -265,16 +313,34 @@ class Reader {
     }
   }
 
-  void AddChar(char32_t cp) {
-    // Line ends carry no meaning in RTF text, also when written as \u.
-    if (cp == U'\r' || cp == U'\n') return;
+  // Plain text bytes: a run of ASCII goes into the current text item at once.
+  void AddBytes(std::string_view run) {
+    const bool ascii = std::all_of(run.begin(), run.end(), [](char ch) {
+      return static_cast<unsigned char>(ch) < 0x80 && ch != '\r' && ch != '\n';
+    });
+    if (!ascii) {
+      for (char ch : run) AddByte(static_cast<unsigned char>(ch));
+      return;
+    }
+    if (run.empty()) return;
+    TextItem().text.append(run);
+  }
+
+  // The text item that takes characters in the current format.
+  RtfItem& TextItem() {
     std::vector<RtfItem>& items = para_.items;
     if (items.empty() || items.back().kind != RtfItem::kText || !(items.back().format == st_.cf)) {
       RtfItem it;
       it.format = st_.cf;
       items.push_back(std::move(it));
     }
-    AppendUtf8(items.back().text, cp);
+    return items.back();
+  }
+
+  void AddChar(char32_t cp) {
+    // Line ends carry no meaning in RTF text, also when written as \u.
+    if (cp == U'\r' || cp == U'\n') return;
+    AppendUtf8(TextItem().text, cp);
   }
 
   void AddOpaque(std::string raw) {
@@ -421,7 +487,7 @@ class Reader {
     std::size_t prevEnd = toks_[i].end;
     std::size_t first = i + 1;  // the first token behind prevEnd
     std::size_t j = i + 1;
-    for (; j < toks_.size(); ++j) {
+    for (; toks_.Has(j); ++j) {
       const RtfToken& t = toks_[j];
       if (t.kind != Kind::Word) break;
       if (t.name == "cellx") {
@@ -439,7 +505,7 @@ class Reader {
       if (IsBodyWord(t.name)) break;
     }
     // At the text's end the region ends with its last word (a stray "\" behind it is no part of it).
-    const std::size_t regionEnd = j < toks_.size() ? toks_[j].begin : std::max(prevEnd, toks_[j - 1].end);
+    const std::size_t regionEnd = toks_.Has(j) ? toks_[j].begin : std::max(prevEnd, toks_[j - 1].end);
     std::string rest = KeptBytes(src_, toks_, first, prevEnd, std::max(regionEnd, prevEnd));
     if (defs_.empty()) row_.def = std::move(rest);
     else row_.tail = std::move(rest);
@@ -453,6 +519,7 @@ class Reader {
     }
     para_ = RtfParagraph{};
     const std::size_t n = std::max(defs_.size(), contents_.size());
+    row_.cells.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
       RtfCell c;
       if (k < defs_.size()) {
@@ -487,7 +554,7 @@ class Reader {
   }
 
   std::string_view src_;
-  const std::vector<RtfToken>& toks_;
+  TokenStream& toks_;
   RtfDocument& doc_;
   int defaultFont_;
   ReadState st_;
@@ -705,10 +772,11 @@ class Writer {
   RtfParaFormat para_;
 };
 
-int HeaderUc(const std::vector<RtfToken>& toks, std::size_t end) {
+template <class Toks>
+int HeaderUc(Toks& toks, std::size_t end) {
   int uc = 1;
   long depth = 0;
-  for (std::size_t i = 0; i < end && i < toks.size(); ++i) {
+  for (std::size_t i = 0; i < end && HasToken(toks, i); ++i) {
     if (toks[i].kind == Kind::Open) ++depth;
     else if (toks[i].kind == Kind::Close) --depth;
     else if (depth == 1 && toks[i].kind == Kind::Word && toks[i].name == "uc")
@@ -785,16 +853,16 @@ void RtfDocument::ParseHeaderTables() {
 
 bool RtfDocument::Read(std::string_view src) {
   if (!src.starts_with("{\\rtf")) return false;
-  const std::vector<RtfToken> toks = Tokens(src);
+  TokenStream toks(src);
   blocks.clear();
   trailer.clear();
   // The header: document words and header groups up to the first thing of the body.
   std::size_t i = 1;
   bool unclosedHeader = false;
-  for (; i < toks.size(); ++i) {
+  for (; toks.Has(i); ++i) {
     const RtfToken& t = toks[i];
     if (t.kind == Kind::Word && !IsBodyWord(t.name)) continue;
-    if (t.kind == Kind::Open && i + 1 < toks.size() &&
+    if (t.kind == Kind::Open && toks.Has(i + 1) &&
         ((toks[i + 1].kind == Kind::Symbol && toks[i + 1].name == "*") ||
          (toks[i + 1].kind == Kind::Word && IsHeaderDestination(toks[i + 1].name)))) {
       bool closed = false;
@@ -805,14 +873,15 @@ bool RtfDocument::Read(std::string_view src) {
     }
     break;
   }
-  if (unclosedHeader || i >= toks.size()) {
+  if (unclosedHeader || !toks.Has(i)) {
     // No body and no closing brace: the header's own groups closed, the
     // document's brace left to the writer.
     std::string h = grum::rtf::BalanceRtf(KeptBytes(src, toks, 0, src.size()));
     if (!h.empty() && h.back() == '}') h.pop_back();
     header_ = std::move(h);
     ParseHeaderTables();
-    uc_ = HeaderUc(Tokens(header_), static_cast<std::size_t>(-1));
+    const std::vector<RtfToken> headerToks = Tokens(header_);
+    uc_ = HeaderUc(headerToks, static_cast<std::size_t>(-1));
     return true;
   }
   header_ = KeptBytes(src, toks, 0, toks[i].begin);

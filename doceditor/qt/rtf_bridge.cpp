@@ -96,6 +96,13 @@ struct ShownFormats {
   const RtfDocument* model = nullptr;
   int zoom = 0;
   std::unordered_map<RtfCharFormat, QTextCharFormat, Hash> made;
+  // The paragraph and table formats made last: a long table repeats them row after row.
+  RtfParaFormat lastPara;
+  QTextBlockFormat lastBlock;
+  bool hasLastPara = false;
+  RtfRow lastRow;  // its definitions only, no contents
+  bool hasLastRow = false;
+  QTextTableFormat lastTable;
 };
 
 ShownFormats& Shown() {
@@ -108,6 +115,8 @@ void StartShowing(const RtfDocument& m, int zoom) {
   s.made.clear();
   s.model = &m;
   s.zoom = zoom;
+  s.hasLastPara = false;
+  s.hasLastRow = false;
 }
 
 QTextCharFormat ShownFormat(const RtfDocument& m, const RtfCharFormat& f, int zoom) {
@@ -247,6 +256,17 @@ QTextBlockFormat ToQt(const RtfParaFormat& p) {
   b.setTabPositions(tabs);
   b.setProperty(kParaFormatBytes, SavePara(p));
   return b;
+}
+
+// ToQt of a paragraph format, the last one made reused while the same.
+QTextBlockFormat ShownBlockFormat(const RtfParaFormat& p) {
+  ShownFormats& s = Shown();
+  if (!s.hasLastPara || !(s.lastPara == p)) {
+    s.lastPara = p;
+    s.lastBlock = ToQt(p);
+    s.hasLastPara = true;
+  }
+  return s.lastBlock;
 }
 
 int Twips(double px) { return static_cast<int>(std::lround(px * kTwipsPerPixel)); }
@@ -395,12 +415,27 @@ std::size_t MakeListItem(const RtfParagraph& p, QTextCursor& c) {
   return leading;
 }
 
-void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop) {
-  QTextBlockFormat bf = ToQt(p.format);
-  if (isLastTop && !p.ended) bf.setProperty(kUnended, true);
-  c.setBlockFormat(bf);
+// Whether a paragraph's mark has the format of its last text.
+bool MarkFollowsText(const RtfParagraph& p) {
+  for (auto it = p.items.rbegin(); it != p.items.rend(); ++it)
+    if (it->kind == RtfItem::kText) return it->format == p.markFormat;
+  return false;
+}
+
+// `plainBlock`: the cursor's block has Qt's empty block format (a new table
+// cell's), which reads back as the default paragraph format.
+void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop,
+                  bool plainBlock = false) {
+  const bool unended = isLastTop && !p.ended;
+  if (unended || !plainBlock || !(p.format == RtfParaFormat{})) {
+    QTextBlockFormat bf = ShownBlockFormat(p.format);
+    if (unended) bf.setProperty(kUnended, true);
+    c.setBlockFormat(bf);
+  }
   const QTextCharFormat mark = ShownFormat(m, p.markFormat, zoom);
-  c.setBlockCharFormat(mark);
+  // A new cell's mark in the format of the text before it is left unset: it
+  // reads back so (TableToRows), and a long table keeps one format less per row.
+  if (!(plainBlock && MarkFollowsText(p))) c.setBlockCharFormat(mark);
   c.setCharFormat(mark);
   InsertItems(m, p, c, zoom, MakeListItem(p, c));
 }
@@ -429,8 +464,18 @@ RtfCharFormat LoadChar(const QByteArray& b) {
   return f;
 }
 
-void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) {
-  const int n = std::max<int>(1, static_cast<int>(r.cells.size()));
+// Whether two rows get the same table format.
+bool SameRowFormat(const RtfRow& a, const RtfRow& b) {
+  if (a.def != b.def || a.tail != b.tail || !(a.endFormat == b.endFormat) || a.cells.size() != b.cells.size())
+    return false;
+  for (std::size_t k = 0; k < a.cells.size(); ++k)
+    if (a.cells[k].right != b.cells[k].right || a.cells[k].def != b.cells[k].def) return false;
+  return true;
+}
+
+QTextTableFormat RowFormat(const RtfRow& r) {
+  ShownFormats& s = Shown();
+  if (s.hasLastRow && SameRowFormat(s.lastRow, r)) return s.lastTable;
   QTextTableFormat tf;
   tf.setBorder(1);
   tf.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
@@ -452,13 +497,30 @@ void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) 
   tf.setProperty(kCellDefs, defs);
   tf.setProperty(kCellRights, rights);
   tf.setProperty(kRowEndFormat, SaveChar(r.endFormat));
-  QTextTable* table = c.insertTable(1, n, tf);
+  s.lastRow.def = r.def;
+  s.lastRow.tail = r.tail;
+  s.lastRow.endFormat = r.endFormat;
+  s.lastRow.cells.clear();
+  for (const RtfCell& cell : r.cells) {
+    RtfCell d;
+    d.def = cell.def;
+    d.right = cell.right;
+    s.lastRow.cells.push_back(std::move(d));
+  }
+  s.hasLastRow = true;
+  s.lastTable = tf;
+  return tf;
+}
+
+void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) {
+  const int n = std::max<int>(1, static_cast<int>(r.cells.size()));
+  QTextTable* table = c.insertTable(1, n, RowFormat(r));
   for (int k = 0; k < static_cast<int>(r.cells.size()); ++k) {
     QTextCursor cc = table->cellAt(0, k).firstCursorPosition();
     const auto& paras = r.cells[static_cast<std::size_t>(k)].paragraphs;
     for (std::size_t i = 0; i < paras.size(); ++i) {
       if (i > 0) cc.insertBlock();
-      SetParagraph(m, paras[i], cc, zoom, false);
+      SetParagraph(m, paras[i], cc, zoom, false, i == 0);
     }
   }
   c.setPosition(table->lastPosition() + 1);
@@ -467,17 +529,20 @@ void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) 
 void Insert(const RtfDocument& m, QTextCursor& c, int zoom, bool freeBlock) {
   QTextBlockFormat joiner;
   joiner.setProperty(kJoiner, true);
+  bool afterRow = false;  // the cursor's block is the joiner behind a row
   for (std::size_t i = 0; i < m.blocks.size(); ++i) {
     const RtfBlock& b = m.blocks[i];
     if (!freeBlock) c.insertBlock();
     if (b.isRow) {
-      c.setBlockFormat(joiner);
+      if (!afterRow) c.setBlockFormat(joiner);
       InsertRow(m, b.row, c, zoom);
       c.setBlockFormat(joiner);
       freeBlock = true;
+      afterRow = true;
     } else {
       SetParagraph(m, b.paragraph, c, zoom, i + 1 == m.blocks.size());
       freeBlock = false;
+      afterRow = false;
     }
   }
 }
@@ -614,6 +679,13 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
         if (!blk.isValid()) continue;
         RtfParagraph p;
         BlockToParagraph(m, blk, p, formats);
+        // A cell's mark that was never given a format of its own follows its text.
+        if (!blk.charFormat().hasProperty(kSizeHalfPoints))
+          for (auto it = p.items.rbegin(); it != p.items.rend(); ++it)
+            if (it->kind == RtfItem::kText) {
+              p.markFormat = it->format;
+              break;
+            }
         p.ended = true;
         cell.paragraphs.push_back(std::move(p));
       }

@@ -87,6 +87,8 @@ void CVeskSubDlg::ExchangeData(bool save) {
     dc::EvaluateAll(*doc_);
     Calculate(1);
     if (isVisible()) EnsureText();
+    // The calculation's copies of a long text are freed now.
+    else if (dc::BufferText(doc_->rtf).size() >= dc::kLongText) dc::ReturnFreedMemory();
     UpdateData(false);
     return;
   }
@@ -210,6 +212,11 @@ void CVeskSubDlg::Calculate(int mode) {
     stored = edit_->document()->characterCount() == length;
   } else {
     edit_->StreamInChanged(doc_->rtf, &shownModel);
+    // The control now shows the calculated text as the document holds it,
+    // unless it resolved markers in it: then nothing is to be written back.
+    stored = !edit_->document()->isModified() && doc_->rtf.GetCount() == 1 &&
+             dc::BufferText(doc_->rtf).starts_with("{\\rtf");
+    controlAsDocument_ = stored;
   }
   edit_->setFocus();
   edit_->SetSelection(start, end);

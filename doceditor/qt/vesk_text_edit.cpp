@@ -105,20 +105,24 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   if (selection) {
     InsertRtf(text);
   } else {
-    RtfDocument m;
-    if (!m.Read(text)) {
-      // Not RTF: shown as plain text in the template's format.
-      LoadDefaultTemplate();
-      QTextCursor c(document());
-      c.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-    } else {
-      // The header kept without a copy of the blocks.
-      std::vector<RtfBlock> blocks;
-      blocks.swap(m.blocks);
-      base_ = m;
-      m.blocks.swap(blocks);
-      ShowModel(m);
+    {
+      RtfDocument m;
+      if (!m.Read(text)) {
+        // Not RTF: shown as plain text in the template's format.
+        LoadDefaultTemplate();
+        QTextCursor c(document());
+        c.insertText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+      } else {
+        // The header kept without a copy of the blocks.
+        std::vector<RtfBlock> blocks;
+        blocks.swap(m.blocks);
+        base_ = m;
+        m.blocks.swap(blocks);
+        ShowModel(m);
+      }
     }
+    // The model's many small blocks lie freed between the shown document's.
+    if (text.size() >= kLongText) ReturnFreedMemory();
   }
   OnAfterStreamIn();
   // A loaded text is where undo stops: it never undoes the text away.

@@ -202,6 +202,19 @@ TEST_F(DocOpsPage, CalculationStoresWhatItShows) {
     Edit()->StreamOutRtf(shown, false);
     EXPECT_EQ(stored, std::string(dc::BufferText(shown)));
   }
+
+  // A text in another RTF form than the editor writes, whose result changes:
+  // F5 stores the text as the control writes it, and a save without an edit
+  // afterwards changes nothing.
+  Load("\\cf2 a = 2*3 = 5\\cf0\\par\r\nM\\'e4rz\\par\r\n");
+  page_->Calculate(-1);
+  const std::string calculated = Text(pos_.veskData);
+  EXPECT_NE(calculated.find("= 6\\cf0\\par\r\nM\\u228?rz\\par"), std::string::npos) << calculated;
+  CRtfBufferList shown;
+  Edit()->StreamOutRtf(shown, false);
+  EXPECT_EQ(calculated, std::string(dc::BufferText(shown)));
+  page_->ExchangeData(true);
+  EXPECT_EQ(Text(pos_.veskData), calculated);
 }
 
 // A page of its own on a position in the fixture's folder, loaded with

@@ -363,6 +363,51 @@ TEST_F(VeskEditor, HostileTextsKeepEveryCharacter) {
   }
 }
 
+// A table cell's mark in the format of its text is shown without a format of
+// its own; whether or not it has one, the shown table writes every cell's
+// text and mark as read, and a mark left to follow its text follows an edit.
+TEST_F(VeskEditor, TableCellMarksReadBackAsWritten) {
+  const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 Times;}}\\pard\\f0\\fs20 Vor\\par\r\n";
+  const std::string row = "\\trowd\\trgaph70\\cellx1500\\cellx3000\\pard\\intbl ";
+  const struct {
+    const char* name;
+    std::string rows;
+  } cases[] = {
+      {"marks as their text", row + "Feld 1\\cell 2,5\\cell\\row\r\n" + row + "Feld 2\\cell 3,5\\cell\\row\r\n"},
+      {"a mark larger than its text", row + "a\\fs28\\cell\\fs20 b\\cell\\row\r\n"},
+      {"text in two sizes, mark as the first", row + "a\\fs28 b\\fs20\\cell c\\cell\\row\r\n"},
+      {"another font and bold", row + "\\f1\\b a\\cell\\f0\\b0 b\\cell\\row\r\n"},
+      {"empty cells", row + "\\fs28\\cell\\fs20\\cell\\row\r\n"},
+      {"two paragraphs in a cell", row + "a\\par \\fs28 b\\cell c\\cell\\row\r\n"},
+      {"a kept group last", row + "a{\\*\\bkmkstart x}\\cell b\\cell\\row\r\n"},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string text = head + k.rows + "\\pard\\par\r\n}";
+    RtfDocument read;
+    ASSERT_TRUE(read.Read(text));
+    VeskTextEdit e;
+    e.StreamInRtf(EditList(text), false);
+    RtfDocument shown;
+    ASSERT_TRUE(shown.Read(EditOut(e)));
+    EXPECT_EQ(shown.blocks, read.blocks);
+  }
+
+  // A whole cell made 14 pt: its mark, never given a format, is written in 14 pt too.
+  VeskTextEdit e;
+  e.StreamInRtf(EditList(head + cases[0].rows + "\\pard\\par\r\n}"), false);
+  SelectText(e, "Feld 2");
+  e.SetFontSize(280);
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(EditOut(e)));
+  ASSERT_EQ(m.blocks.size(), 4u);
+  ASSERT_TRUE(m.blocks[2].isRow);
+  const RtfParagraph& cell = m.blocks[2].row.cells[0].paragraphs[0];
+  ASSERT_EQ(cell.items.size(), 1u);
+  EXPECT_EQ(cell.items[0].format.size, 28);
+  EXPECT_EQ(cell.markFormat.size, 28);
+}
+
 TEST_F(VeskEditor, FormulaMarksAndMarkers) {
   VeskTextEdit e;
   e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 a = 1 $FC2$b = 2$FC0$ c\\par"
