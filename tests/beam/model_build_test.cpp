@@ -512,7 +512,9 @@ TEST_F(ModelTest, TheLoadCheckIsTheBuildsOwn) {
     const ConcreteValues concrete = Concrete();
     const bool refused = *c.refusal != '\0';
     EXPECT_EQ(BuildModelFromData(ctx, g, 0, -1, &concrete), refused ? 1 : 0) << c.refusal;
-    if (refused) EXPECT_EQ(messages_.texts(), std::vector<std::string>{c.refusal});
+    if (refused) {
+      EXPECT_EQ(messages_.texts(), std::vector<std::string>{c.refusal});
+    }
   }
 }
 

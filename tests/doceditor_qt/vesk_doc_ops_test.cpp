@@ -286,7 +286,9 @@ TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
     EXPECT_EQ(hidden.page->TextInControl(), !c.staysInDocument);
     EXPECT_EQ(hidden.InControl().contains("a = 2*3"), !c.staysInDocument) << hidden.InControl().toStdString();
     const auto sameAsShown = [&](bool bytes) {
-      if (bytes || !c.staysInDocument) EXPECT_EQ(hidden.Stored(), shown.Stored());
+      if (bytes || !c.staysInDocument) {
+        EXPECT_EQ(hidden.Stored(), shown.Stored());
+      }
       EXPECT_EQ(LinesOf(hidden.Stored()), LinesOf(shown.Stored()));
       EXPECT_EQ(hidden.pos.veskData.isEmpty, shown.pos.veskData.isEmpty);
       ASSERT_EQ(hidden.pos.varDef.GetSize(), shown.pos.varDef.GetSize());
@@ -300,7 +302,9 @@ TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
     };
     hidden.page->ExchangeData(true);
     shown.page->ExchangeData(true);
-    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    if (c.staysInDocument) {
+      EXPECT_EQ(hidden.Stored(), calculated);
+    }
     EXPECT_NE(hidden.Stored().find("a = 2*3 = 6\\cf0"), std::string::npos) << hidden.Stored();
     sameAsShown(false);
     EXPECT_EQ(hidden.pos.veskData.isEmpty, 0);
@@ -314,7 +318,9 @@ TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
     EXPECT_EQ(hidden.page->TextInControl(), !c.staysInDocument);
     hidden.page->ExchangeData(true);
     shown.page->ExchangeData(true);
-    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    if (c.staysInDocument) {
+      EXPECT_EQ(hidden.Stored(), calculated);
+    }
     sameAsShown(false);
     // Shown: the same text, still stored as read until it is edited; then
     // stored as the page on show stores it.
@@ -322,7 +328,9 @@ TEST_F(DocOpsPage, AHiddenPageWorksOnTheDocumentAsAShownPageDoes) {
     EXPECT_TRUE(hidden.page->TextInControl());
     EXPECT_EQ(hidden.InControl(), shown.InControl());
     hidden.page->ExchangeData(true);
-    if (c.staysInDocument) EXPECT_EQ(hidden.Stored(), calculated);
+    if (c.staysInDocument) {
+      EXPECT_EQ(hidden.Stored(), calculated);
+    }
     for (LoadedPage* p : {&hidden, &shown}) {
       p->page->Editor()->setFocus();
       QTest::keyClick(p->page->Editor(), Qt::Key_End, Qt::ControlModifier);

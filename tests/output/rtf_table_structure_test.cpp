@@ -151,7 +151,9 @@ TEST(RtfTableStructure, HeaderRowsComeFirstAndBeginEveryBlockOfALongTable) {
     std::size_t from = k.headerRows;
     for (std::size_t b = 0; b <= t.blockStarts.size(); ++b) {
       const std::size_t to = b < t.blockStarts.size() ? t.blockStarts[b] : t.rows.size();
-      if (k.headerRows > 0) EXPECT_LE(to - from, 20u);
+      if (k.headerRows > 0) {
+        EXPECT_LE(to - from, 20u);
+      }
       from = to;
     }
     EXPECT_TRUE(StructFaults(t, "Tabelle").empty());
