@@ -7,10 +7,12 @@
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
 #include "docbase/base/docbase_text.h"
+#include "docbase/base/input_check.h"
 #include "docbase/base/plau_ctrl.h"
 
 using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
+using grum::docbase::GivesNoNumber;
 using grum::docbase::Sprintf;
 
 namespace {
@@ -62,9 +64,6 @@ Place LoadCell(int load, int column, const char* columnName) {
 
 bool Finite(double v) { return std::isfinite(v); }
 
-// A formula that gives no number to trust: its value is not judged here.
-bool Marked(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaProblem(v).empty(); }
-
 // The bedding page's choice "STR,GEO 1" (or "GZ 1B1") against "GZ 2": the
 // situation the generator forms only for the first, by design code; "" for
 // codes without the choice.
@@ -83,7 +82,7 @@ constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "ST
 void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bool atEnd) {
   for (const CDouble* v : {&q.breite, &q.hoehe, &q.flanschbreite, &q.flanschhoehe, &q.breite1, &q.hoehe1,
                           &q.flanschbreite1, &q.flanschhoehe1, &q.d1, &q.d2})
-    if (Marked(*v)) return;
+    if (GivesNoNumber(*v)) return;
   const double b = (atEnd ? q.breite1 : q.breite).GetValue();
   const double h = (atEnd ? q.hoehe1 : q.hoehe).GetValue();
   const double bf = (atEnd ? q.flanschbreite1 : q.flanschbreite).GetValue();
@@ -135,7 +134,7 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
   double total = 0.0;
   bool lengthMarked = false;
   for (int f = 0; f < fields; ++f) {
-    if (Marked(FeldLaengen[static_cast<std::size_t>(f)])) {
+    if (GivesNoNumber(FeldLaengen[static_cast<std::size_t>(f)])) {
       lengthMarked = true;
       continue;
     }
@@ -205,7 +204,7 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     // source put it: neither has a place of its own here.
     const bool line = l.ltype == 0 || l.ltype == 1;
     if (!line && l.ltype != 10) continue;
-    if (lengthMarked || Marked(l.offset) || (line && Marked(l.length))) continue;
+    if (lengthMarked || GivesNoNumber(l.offset) || (line && GivesNoNumber(l.length))) continue;
     if (l.node < 0 || l.node >= fields) {
       Add(list,
           Sprintf(Tr(kSectionData, "%s: Das Feld %lld existiert nicht."), owner.c_str(),

@@ -12,9 +12,9 @@
 #include "docbase/base/input_check.h"
 #include "docbase/base/plau_ctrl.h"
 
-namespace {
+using grum::docbase::GivesNoNumber;
 
-bool GivesNoNumber(const CDouble& v) { return v.IsFormula() && !grum::docbase::FormulaProblem(v).empty(); }
+namespace {
 
 // A refusal of the model build, at a place of its own (it names no cell).
 grum::docbase::InputProblem ModelBuildRefusal(int grid, std::size_t index, std::string message) {

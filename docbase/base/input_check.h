@@ -63,6 +63,9 @@ std::vector<InputProblem> NewProblems(const std::vector<InputProblem>& before, c
 std::string FormulaProblem(const CDouble& value);
 // The same, saying whether the formula reads a name that is not defined.
 std::string FormulaProblem(const CDouble& value, bool* readsUndefinedName);
+// A formula that gives no number to trust (FormulaProblem names why): the
+// value checks judge neither it nor what stands on it.
+inline bool GivesNoNumber(const CDouble& value) { return value.IsFormula() && !FormulaProblem(value).empty(); }
 
 // The message of one problem: `<where>: Formel "<formula>" nicht auswertbar: <reason>`;
 // a formula longer than 60 bytes is shown by its start and "...".

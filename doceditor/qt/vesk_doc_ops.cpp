@@ -117,9 +117,14 @@ void CVeskSubDlg::FillControl() {
   edit_->setEnabled(true);
   edit_->horizontalScrollBar()->setValue(0);
   edit_->verticalScrollBar()->setValue(0);
-  // (Not for the template shown for no text, nor for a text that is no RTF.)
-  controlAsDocument_ = doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf).starts_with("{\\rtf") &&
-                       !edit_->document()->isModified();
+  controlAsDocument_ = ShowsDocumentAsIs();
+}
+
+bool CVeskSubDlg::ShowsDocumentAsIs() const {
+  // Not the template shown for no text, nor a text that is no RTF, nor one
+  // whose markers the control resolved (that modifies it).
+  return doc_->rtf.GetCount() == 1 && dc::BufferText(doc_->rtf).starts_with("{\\rtf") &&
+         !edit_->document()->isModified();
 }
 
 void CVeskSubDlg::EnsureText() {
@@ -214,8 +219,7 @@ void CVeskSubDlg::Calculate(int mode) {
     edit_->StreamInChanged(doc_->rtf, &shownModel);
     // The control now shows the calculated text as the document holds it,
     // unless it resolved markers in it: then nothing is to be written back.
-    stored = !edit_->document()->isModified() && doc_->rtf.GetCount() == 1 &&
-             dc::BufferText(doc_->rtf).starts_with("{\\rtf");
+    stored = ShowsDocumentAsIs();
     controlAsDocument_ = stored;
   }
   edit_->setFocus();

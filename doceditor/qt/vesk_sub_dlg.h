@@ -198,6 +198,8 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   void FillControl();
   // The document's text put into the control, unless it is there.
   void EnsureText();
+  // The control holds the document's text as it is: one RTF buffer, shown unmodified.
+  bool ShowsDocumentAsIs() const;
   // A command of the page: it works on the control, so the text is put there first.
   void OnTextCommand(int id, std::function<void()> handler);
   void BuildToolBars();

@@ -18,6 +18,7 @@
 #include "reinforcement/rfdata.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
+#include "tests/output/calculated_example.h"
 #include "tests/output/text_probe.h"
 
 namespace {
@@ -75,22 +76,15 @@ TEST(TextProbe, NoTextOverprintedInTheExamplesReinforcementLayouts) {
   int reportPictures = 0;
   for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
     SCOPED_TRACE(example);
-    const RDoc doc = RIDOZ_OpenDoc(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx");
-    ASSERT_NE(doc, 0);
+    RDoc doc = 0;
     CGrumData g;
-    g.ReadFromDoc(doc);
-    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
-    g.SaveToDoc(doc);
+    ASSERT_NO_FATAL_FAILURE(calculated_example::OpenCalculated(example, g, doc));
     std::vector<std::string> faults;
     int pictures = 0;
 
     // The report: the chapter's data as the report reads it from the document.
-    const RElem rf = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"), "rfData");
-    ASSERT_NE(rf, 0);
     CRFData report;
-    report.ReadXML(rf, 1);
-    report.ReadRequiredAreas(doc);
-    report.Recompute();
+    ASSERT_NO_FATAL_FAILURE(calculated_example::ReadReportLayout(doc, report));
     ProbeViews(report, std::string(example) + "_bericht", 800, 500, faults, pictures);
     reportPictures += pictures;
 

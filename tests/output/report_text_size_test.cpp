@@ -25,6 +25,7 @@
 #include "reinforcement/rfdata.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
+#include "tests/output/calculated_example.h"
 #include "tests/output/text_probe.h"
 
 namespace {
@@ -186,18 +187,11 @@ TEST(ReportTextSize, ReinforcementLayoutsShowTheirTextsAtTheOtherPicturesHeight)
   grum::beam::testing::EnsureTestHome();
   for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
     SCOPED_TRACE(example);
-    const RDoc doc = RIDOZ_OpenDoc(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx");
-    ASSERT_NE(doc, 0);
+    RDoc doc = 0;
     CGrumData g;
-    g.ReadFromDoc(doc);
-    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
-    g.SaveToDoc(doc);
-    const RElem element = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"), "rfData");
-    ASSERT_NE(element, 0);
+    ASSERT_NO_FATAL_FAILURE(calculated_example::OpenCalculated(example, g, doc));
     CRFData report;
-    report.ReadXML(element, 1);
-    report.ReadRequiredAreas(doc);
-    report.Recompute();
+    ASSERT_NO_FATAL_FAILURE(calculated_example::ReadReportLayout(doc, report));
     RIDOZ_CloseDoc(doc);
     std::vector<std::string> faults;
     int pictures = 0;
