@@ -1,0 +1,316 @@
+// A long pre-text (a table of some ten thousand rows, 1.2 MB) on the editor
+// page of `grum edit` (setting "bVesk" on): shown a window of its blocks at a
+// time with a scroll bar over the whole text, driven by keys, clicks and
+// drags of that bar, and checked in the pre-text saved with the position,
+// read as a model, against the model of the text it was given changed alike.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QWindow>
+#include <filesystem>
+#include <string>
+
+#include "doceditor/core/rtf_model.h"
+#include "services/settings/regsettings.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace {
+
+namespace dc = grum::doceditor;
+
+constexpr int kLongEditorPage = 11623;
+
+// A heading and a table of four columns, row i holding "Feld i", "i,25",
+// "12,5", "kN/m", until `bytes` are reached; then "Ende".
+std::string LongPreTable(std::size_t bytes, int* rows) {
+  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Tabelle\\par\r\n";
+  int i = 0;
+  while (doc.size() < bytes) {
+    const std::string n = std::to_string(i++);
+    doc += "\\trowd\\trgaph70\\cellx1500\\cellx3000\\cellx4500\\cellx6000\\pard\\intbl Feld " + n + "\\cell " + n +
+           ",25\\cell 12,5\\cell kN/m\\cell\\row\r\n";
+  }
+  *rows = i;
+  return doc + "\\pard Ende\\par\r\n}\r\n";
+}
+
+// The pre-text saved with a position, without the NUL the store ends it with.
+std::string LongSavedPreText(const std::string& file) {
+  const SavedPosition saved(file);
+  const RElem vesk = saved.At({"input", "Vesk"});
+  if (vesk == 0) return {};
+  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
+  std::string t(rtf.begin(), rtf.end());
+  if (!t.empty() && t.back() == '\0') t.pop_back();
+  return t;
+}
+
+dc::RtfDocument LongModel(const std::string& rtf) {
+  dc::RtfDocument m;
+  EXPECT_TRUE(m.Read(rtf)) << rtf.substr(0, 80);
+  return m;
+}
+
+// The first block in which two models differ (the shorter's size when one
+// is the other's beginning; -1 when none).
+long FirstDifferentBlock(const dc::RtfDocument& a, const dc::RtfDocument& b) {
+  const std::size_t n = std::min(a.blocks.size(), b.blocks.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (!(a.blocks[i] == b.blocks[i])) return static_cast<long>(i);
+  return a.blocks.size() == b.blocks.size() ? -1 : static_cast<long>(n);
+}
+
+std::string LongBlockText(const dc::RtfDocument& m, long i) {
+  if (i < 0 || static_cast<std::size_t>(i) >= m.blocks.size()) return "(none)";
+  const dc::RtfBlock& b = m.blocks[static_cast<std::size_t>(i)];
+  if (!b.isRow) return dc::ParagraphText(b.paragraph);
+  std::string s;
+  for (const dc::RtfCell& c : b.row.cells)
+    for (const dc::RtfParagraph& p : c.paragraphs) s += dc::ParagraphText(p) + " | ";
+  return s;
+}
+
+// The page's own vertical scroll bar beside the text: the one visible
+// vertical bar in the text control (its own one is switched off).
+QScrollBar* VisibleLongBar(QTextEdit* edit) {
+  QScrollBar* found = nullptr;
+  for (QScrollBar* b : edit->findChildren<QScrollBar*>())
+    if (b->orientation() == Qt::Vertical && b->isVisible()) {
+      if (found) return nullptr;
+      found = b;
+    }
+  return found;
+}
+
+// Where the bar's handle and its trough are drawn, in the bar's coordinates.
+QRect LongBarPart(QScrollBar* bar, QStyle::SubControl part) {
+  QStyleOptionSlider o;
+  o.initFrom(bar);
+  o.subControls = QStyle::SC_All;
+  o.orientation = bar->orientation();
+  o.minimum = bar->minimum();
+  o.maximum = bar->maximum();
+  o.sliderPosition = bar->sliderPosition();
+  o.sliderValue = bar->value();
+  o.singleStep = bar->singleStep();
+  o.pageStep = bar->pageStep();
+  o.upsideDown = bar->invertedAppearance();
+  return bar->style()->subControlRect(QStyle::CC_ScrollBar, &o, part, bar);
+}
+
+// Drags the bar's handle with the mouse until its centre is at `fraction`
+// of the trough's height (0 its top, 1 its bottom), in a few moves.
+void DragLongBar(QScrollBar* bar, double fraction) {
+  const QRect handle = LongBarPart(bar, QStyle::SC_ScrollBarSlider);
+  const QRect groove = LongBarPart(bar, QStyle::SC_ScrollBarGroove);
+  ASSERT_FALSE(handle.isEmpty());
+  QWidget* top = bar->window();
+  QWindow* win = top->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const QPoint from = bar->mapTo(top, handle.center());
+  const int y = groove.top() + static_cast<int>(fraction * groove.height());
+  const QPoint to = bar->mapTo(top, QPoint(handle.center().x(), y));
+  QTest::mousePress(win, Qt::LeftButton, {}, from);
+  ShippedWindow::Settle();
+  constexpr int kMoves = 4;
+  for (int i = 1; i <= kMoves; ++i) {
+    QTest::mouseMove(win, from + (to - from) * i / kMoves);
+    ShippedWindow::Settle();
+  }
+  QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+  ShippedWindow::Settle();
+}
+
+// The row whose first cell is at `at` in the viewport ("Feld k" gives k; -1 for none).
+int LongRowAt(QTextEdit* edit, QPoint at) {
+  const QString t = edit->cursorForPosition(at).block().text();
+  return t.startsWith(QLatin1String("Feld ")) ? t.mid(5).toInt() : -1;
+}
+
+// The lowest row in view whose first cell shows (-1 for none).
+int LongLowestRow(QTextEdit* edit) {
+  for (int y = edit->viewport()->height() - 2; y > 0; y -= 4)
+    if (const int row = LongRowAt(edit, QPoint(30, y)); row >= 0) return row;
+  return -1;
+}
+
+class ShippedLongPreTextTest : public ShippedTest {
+ protected:
+  void SetUp() override {
+    ShippedTest::SetUp();
+    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
+    text_ = LongPreTable(std::size_t{1200} << 10, &rows_);
+    ASSERT_NO_FATAL_FAILURE(StoreLongPreText(text_));
+  }
+
+  // The position's pre-text replaced by `text`, as a saved position holds it.
+  void StoreLongPreText(const std::string& text) {
+    const RDoc d = RIDOZ_OpenDoc(position_);
+    ASSERT_NE(d, 0u);
+    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
+    ASSERT_NE(input, 0u);
+    RElem vesk = RIDOZ_FindFirstChild(input, "Vesk");
+    if (vesk == 0) vesk = RIDOZ_AddChildElement(input, "Vesk");
+    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()));
+    ASSERT_TRUE(RIDOZ_SetInt(vesk, "isEmpty", 0));
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+    ASSERT_EQ(LongSavedPreText(position_), text);
+  }
+
+  // The editor page's text control, its tab chosen, clicked near its top
+  // left so that it has the focus; checks that it shows the text windowed.
+  QTextEdit* LongEditor(ShippedWindow& w) {
+    w.ShowPage(0);
+    QWidget* page = w.Control(kLongEditorPage);
+    if (!page) return nullptr;
+    auto* edit = page->findChild<QTextEdit*>();
+    if (!edit) return nullptr;
+    w.Click(edit->viewport(), QPoint(40, 8));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    // Qt's document holds a window: fewer blocks than the text has rows
+    // (the whole text would make five of each row).
+    EXPECT_LT(edit->document()->blockCount(), rows_);
+    EXPECT_EQ(edit->document()->firstBlock().text(), QStringLiteral("Tabelle"));
+    QScrollBar* bar = VisibleLongBar(edit);
+    EXPECT_NE(bar, nullptr) << "one vertical scroll bar beside the text";
+    EXPECT_NE(bar, edit->verticalScrollBar());
+    // It spans the whole text: at least a few pixels for each row.
+    if (bar) {
+      EXPECT_GT(bar->maximum() + bar->pageStep(), 5 * rows_);
+    }
+    return edit;
+  }
+
+  // Runs the window, on the editor page or on another one first (the page
+  // loading its text only when its tab is chosen).
+  void RunLong(bool otherPageFirst, const ShippedWindow::Drive& drive) {
+    firstTab_ = otherPageFirst ? 3 : -1;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      if (otherPageFirst) {
+        QWidget* page = w.Control(kLongEditorPage);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->isVisible());
+      }
+      drive(w);
+    });
+    firstTab_ = -1;
+  }
+
+  void ExpectSaved(const dc::RtfDocument& want) {
+    const dc::RtfDocument got = LongModel(LongSavedPreText(position_));
+    EXPECT_EQ(got.blocks.size(), static_cast<std::size_t>(rows_) + 2);
+    const long diff = FirstDifferentBlock(got, want);
+    EXPECT_EQ(diff, -1) << "saved: " << LongBlockText(got, diff) << "\nwanted: " << LongBlockText(want, diff);
+  }
+
+  std::string text_;
+  int rows_ = 0;
+};
+
+struct LongOpening {
+  const char* name;
+  bool otherPageFirst;
+};
+constexpr LongOpening kLongOpenings[] = {{"on the editor page", false}, {"on another page first", true}};
+
+// Typed at the text's end and at its start, saved with Ctrl+S: both edits
+// are in the saved text, every row between them as it was.
+TEST_F(ShippedLongPreTextTest, EditsAtBothEndsAreSaved) {
+  for (const LongOpening& o : kLongOpenings) {
+    SCOPED_TRACE(o.name);
+    std::filesystem::copy_file(position_, dir_.file("lang.tkx"), std::filesystem::copy_options::overwrite_existing);
+    RunLong(o.otherPageFirst, [&](ShippedWindow& w) {
+      QTextEdit* edit = LongEditor(w);
+      ASSERT_NE(edit, nullptr);
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      // The window moved to the text's end.
+      EXPECT_EQ(edit->document()->lastBlock().text(), QStringLiteral("Ende"));
+      EXPECT_NE(edit->document()->firstBlock().text(), QStringLiteral("Tabelle"));
+      w.Type(QStringLiteral("xyz"));
+      w.Key(Qt::Key_Home, Qt::ControlModifier);
+      EXPECT_EQ(edit->document()->firstBlock().text(), QStringLiteral("Tabelle"));
+      w.Type(QStringLiteral("A"));
+      w.Key(Qt::Key_S, Qt::ControlModifier);
+    });
+    dc::RtfDocument want = LongModel(text_);
+    want.blocks.front().paragraph.items.front().text.insert(0, "A");
+    want.blocks.back().paragraph.items.back().text += "xyz";
+    ExpectSaved(want);
+    std::filesystem::copy_file(dir_.file("lang.tkx"), position_, std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
+// Looked through to the end and back with the scroll bar, nothing typed:
+// the saved text is the text as it was read, byte for byte, even where the
+// editor would write it otherwise (lines ended by LF alone, as an older
+// file may have them; the editor ends them with CR LF).
+TEST_F(ShippedLongPreTextTest, AnUneditedTextIsSavedAsItWasRead) {
+  std::string asRead;
+  for (const char c : text_)
+    if (c != '\r') asRead += c;
+  ASSERT_NE(LongModel(asRead).Write(), asRead) << "written anew, the text would differ";
+  ASSERT_NO_FATAL_FAILURE(StoreLongPreText(asRead));
+  for (const LongOpening& o : kLongOpenings) {
+    SCOPED_TRACE(o.name);
+    RunLong(o.otherPageFirst, [&](ShippedWindow& w) {
+      QTextEdit* edit = LongEditor(w);
+      ASSERT_NE(edit, nullptr);
+      QScrollBar* bar = VisibleLongBar(edit);
+      ASSERT_NE(bar, nullptr);
+      DragLongBar(bar, 1.0);
+      EXPECT_EQ(bar->value(), bar->maximum());
+      EXPECT_EQ(edit->document()->lastBlock().text(), QStringLiteral("Ende"));
+      // The text's last row is in view.
+      EXPECT_GT(LongLowestRow(edit), rows_ - 40);
+      DragLongBar(bar, 0.0);
+      // The heading in view again, its line whole at the view's top.
+      EXPECT_EQ(edit->document()->firstBlock().text(), QStringLiteral("Tabelle"));
+      QTextCursor start(edit->document());
+      EXPECT_GE(edit->cursorRect(start).top(), 0);
+      EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("Tabelle"));
+      w.Key(Qt::Key_S, Qt::ControlModifier);
+    });
+    EXPECT_TRUE(LongSavedPreText(position_) == asRead)
+        << LongSavedPreText(position_).size() << " bytes saved, " << asRead.size() << " read";
+  }
+}
+
+// Dragged to the middle with the scroll bar, a click into the rows shown
+// there and typing: the typed text is in the row clicked, saved.
+TEST_F(ShippedLongPreTextTest, TypingInTheMiddleReachedWithTheScrollBarIsSaved) {
+  int row = -1;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = LongEditor(w);
+    ASSERT_NE(edit, nullptr);
+    QScrollBar* bar = VisibleLongBar(edit);
+    ASSERT_NE(bar, nullptr);
+    DragLongBar(bar, 0.5);
+    EXPECT_NEAR(bar->value(), bar->maximum() / 2, bar->maximum() / 20);
+    const QPoint at(30, edit->viewport()->height() / 2);
+    row = LongRowAt(edit, at);
+    ASSERT_GE(row, 0) << "no row's first cell at the middle of the view";
+    EXPECT_NEAR(row, rows_ / 2, rows_ / 20);
+    w.Click(edit->viewport(), at);
+    w.Key(Qt::Key_Home);
+    w.Type(QStringLiteral("Mitte "));
+    EXPECT_EQ(edit->textCursor().block().text().toStdString(), "Mitte Feld " + std::to_string(row));
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  ASSERT_GE(row, 0);
+  dc::RtfDocument want = LongModel(text_);
+  want.blocks.at(static_cast<std::size_t>(row) + 1).row.cells.at(0).paragraphs.at(0).items.front().text.insert(0, "Mitte ");
+  ExpectSaved(want);
+}
+
+}  // namespace
+}  // namespace grum::test
