@@ -143,6 +143,13 @@ int LongLowestRow(QTextEdit* edit) {
   return -1;
 }
 
+// Ways of opening the position: on the editor page, or on another page first.
+struct LongOpening {
+  const char* name;
+  bool otherPageFirst;
+};
+constexpr LongOpening kLongOpenings[] = {{"on the editor page", false}, {"on another page first", true}};
+
 class ShippedLongPreTextTest : public ShippedTest {
  protected:
   void SetUp() override {
@@ -191,11 +198,18 @@ class ShippedLongPreTextTest : public ShippedTest {
     return edit;
   }
 
-  // Runs the window, on the editor page or on another one first (the page
-  // loading its text only when its tab is chosen).
-  void RunLong(bool otherPageFirst, const ShippedWindow::Drive& drive) {
+  // A copy of the position, for one way of opening it.
+  std::string LongCopy(const LongOpening& o) {
+    const std::string file = dir_.file(std::string(o.otherPageFirst ? "andere_seite" : "vortext") + ".tkx");
+    std::filesystem::copy_file(position_, file, std::filesystem::copy_options::overwrite_existing);
+    return file;
+  }
+
+  // Runs the window on `file`, on the editor page or on another one first
+  // (the page loading its text only when its tab is chosen).
+  void RunLong(const std::string& file, bool otherPageFirst, const ShippedWindow::Drive& drive) {
     firstTab_ = otherPageFirst ? 3 : -1;
-    RunEdit(position_, [&](ShippedWindow& w) {
+    RunEdit(file, [&](ShippedWindow& w) {
       if (otherPageFirst) {
         QWidget* page = w.Control(kLongEditorPage);
         ASSERT_NE(page, nullptr);
@@ -206,8 +220,8 @@ class ShippedLongPreTextTest : public ShippedTest {
     firstTab_ = -1;
   }
 
-  void ExpectSaved(const dc::RtfDocument& want) {
-    const dc::RtfDocument got = LongModel(LongSavedPreText(position_));
+  void ExpectSaved(const std::string& file, const dc::RtfDocument& want) {
+    const dc::RtfDocument got = LongModel(LongSavedPreText(file));
     EXPECT_EQ(got.blocks.size(), static_cast<std::size_t>(rows_) + 2);
     const long diff = FirstDifferentBlock(got, want);
     EXPECT_EQ(diff, -1) << "saved: " << LongBlockText(got, diff) << "\nwanted: " << LongBlockText(want, diff);
@@ -217,19 +231,13 @@ class ShippedLongPreTextTest : public ShippedTest {
   int rows_ = 0;
 };
 
-struct LongOpening {
-  const char* name;
-  bool otherPageFirst;
-};
-constexpr LongOpening kLongOpenings[] = {{"on the editor page", false}, {"on another page first", true}};
-
 // Typed at the text's end and at its start, saved with Ctrl+S: both edits
 // are in the saved text, every row between them as it was.
 TEST_F(ShippedLongPreTextTest, EditsAtBothEndsAreSaved) {
   for (const LongOpening& o : kLongOpenings) {
     SCOPED_TRACE(o.name);
-    std::filesystem::copy_file(position_, dir_.file("lang.tkx"), std::filesystem::copy_options::overwrite_existing);
-    RunLong(o.otherPageFirst, [&](ShippedWindow& w) {
+    const std::string file = LongCopy(o);
+    RunLong(file, o.otherPageFirst, [&](ShippedWindow& w) {
       QTextEdit* edit = LongEditor(w);
       ASSERT_NE(edit, nullptr);
       w.Key(Qt::Key_End, Qt::ControlModifier);
@@ -245,8 +253,7 @@ TEST_F(ShippedLongPreTextTest, EditsAtBothEndsAreSaved) {
     dc::RtfDocument want = LongModel(text_);
     want.blocks.front().paragraph.items.front().text.insert(0, "A");
     want.blocks.back().paragraph.items.back().text += "xyz";
-    ExpectSaved(want);
-    std::filesystem::copy_file(dir_.file("lang.tkx"), position_, std::filesystem::copy_options::overwrite_existing);
+    ExpectSaved(file, want);
   }
 }
 
@@ -262,7 +269,8 @@ TEST_F(ShippedLongPreTextTest, AnUneditedTextIsSavedAsItWasRead) {
   ASSERT_NO_FATAL_FAILURE(StoreLongPreText(asRead));
   for (const LongOpening& o : kLongOpenings) {
     SCOPED_TRACE(o.name);
-    RunLong(o.otherPageFirst, [&](ShippedWindow& w) {
+    const std::string file = LongCopy(o);
+    RunLong(file, o.otherPageFirst, [&](ShippedWindow& w) {
       QTextEdit* edit = LongEditor(w);
       ASSERT_NE(edit, nullptr);
       QScrollBar* bar = VisibleLongBar(edit);
@@ -280,8 +288,8 @@ TEST_F(ShippedLongPreTextTest, AnUneditedTextIsSavedAsItWasRead) {
       EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("Tabelle"));
       w.Key(Qt::Key_S, Qt::ControlModifier);
     });
-    EXPECT_TRUE(LongSavedPreText(position_) == asRead)
-        << LongSavedPreText(position_).size() << " bytes saved, " << asRead.size() << " read";
+    const std::string saved = LongSavedPreText(file);
+    EXPECT_TRUE(saved == asRead) << saved.size() << " bytes saved, " << asRead.size() << " read";
   }
 }
 
@@ -309,7 +317,7 @@ TEST_F(ShippedLongPreTextTest, TypingInTheMiddleReachedWithTheScrollBarIsSaved) 
   ASSERT_GE(row, 0);
   dc::RtfDocument want = LongModel(text_);
   want.blocks.at(static_cast<std::size_t>(row) + 1).row.cells.at(0).paragraphs.at(0).items.front().text.insert(0, "Mitte ");
-  ExpectSaved(want);
+  ExpectSaved(position_, want);
 }
 
 }  // namespace
