@@ -158,6 +158,7 @@ RtfDocument LongRtfText::Blocks(std::size_t first, std::size_t last) const {
 }
 
 void LongRtfText::Replace(std::size_t first, std::size_t last, const RtfDocument& m) {
+  if (!open_) return;
   const std::size_t n = blocks_.size();
   last = std::min(last, n);
   first = std::min(first, last);
