@@ -74,7 +74,7 @@ const std::vector<LtText>& LtTexts() {
       {"paragraph before a row without its mark",
        "{\\rtf1 {\\b a}\\trowd\\cellx100\\pard\\intbl x\\cell\\row b\\par c\\trowd\\cellx200\\pard\\intbl y\\cell\\row}"},
       {"kept group alone before a row",
-       "{\\rtf1{\\*\\foo bar}\\trowd\\cellx100\\pard\\intbl\\i x\\cell\\row b\\par}"},
+       "{\\rtf1\\pard{\\*\\foo bar}\\trowd\\cellx100\\pard\\intbl\\i x\\cell\\row b\\par}"},
       {"trailer", "{\\rtf1 x\\par}\r\nrest"},
   };
   return texts;
@@ -265,6 +265,16 @@ const std::vector<LtEdit>& LtEdits() {
          m = LtPart(w, 0, 0);
          m.blocks = {LtParagraphBlock("Anfang"), LtParagraphBlock("zweiter Anfang")};
          m.blocks[0].paragraph.format.leftIndent = 300;
+       }},
+      // In front of a paragraph of kept groups alone, which writes no format:
+      // the row behind that one begins in another state too.
+      {"a bold paragraph put at the start",
+       [](const RtfDocument& w, std::size_t& f, std::size_t& l, RtfDocument& m) {
+         f = l = 0;
+         m = LtPart(w, 0, 0);
+         m.blocks = {LtParagraphBlock("fett")};
+         m.blocks[0].paragraph.items[0].format.bold = true;
+         m.blocks[0].paragraph.markFormat.bold = true;
        }},
       {"paragraphs put behind the end, the last one unended",
        [](const RtfDocument& w, std::size_t& f, std::size_t& l, RtfDocument& m) {
