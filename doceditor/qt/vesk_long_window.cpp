@@ -115,12 +115,13 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   w.startsStale = true;
   connect(fresh, &QTextDocument::contentsChange, this, [this] {
     if (!long_) return;
-    long_->edited = true;
     long_->startsStale = true;
+    // A zoom marks the whole text for a new layout; it changes nothing.
+    if (!long_->relayout) long_->edited = true;
   });
   document()->setModified(w.dirty);
-  // The text's markers resolved as the whole text has them resolved.
-  ResolveShownMarkers();
+  // The text's markers resolved as the whole text has them resolved; like a loaded text's, not to be undone.
+  if (ResolveShownMarkers()) document()->clearUndoRedoStacks();
   // Laid out whole now, so that the blocks beyond the window are taken to be as high as these.
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
   layout->blockBoundingRect(document()->lastBlock());

@@ -21,6 +21,7 @@ struct VeskTextEdit::LongWindow {
   QScrollBar* bar = nullptr;
   bool busy = false;
   bool checkPending = false;
+  bool relayout = false;  // the text laid out anew, nothing changed
 };
 
 struct VeskTextEdit::LongView {

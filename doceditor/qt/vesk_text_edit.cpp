@@ -286,7 +286,9 @@ void VeskTextEdit::ApplyZoomDevice() {
     layout->setPaintDevice(&zoomDevice_);
   }
   setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
+  if (long_) long_->relayout = true;
   document()->markContentsDirty(0, document()->characterCount());
+  if (long_) long_->relayout = false;
   viewport()->update();
 }
 

@@ -26,7 +26,8 @@ namespace {
 
 // A heading and a table of four columns, row i holding "Feld i", "i,25", "12,5", "kN/m", until `bytes` are reached.
 std::string LongTable(std::size_t bytes, int* rows = nullptr) {
-  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Tabelle\\par\r\n";
+  // (The heading without "\\pard": the editor's own writing of the text differs from it.)
+  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0\\fs20 Tabelle\\par\r\n";
   int i = 0;
   while (doc.size() < bytes) {
     const std::string n = std::to_string(i++);
@@ -119,23 +120,31 @@ TEST_F(LongTextPage, ShowsAWindowAndStoresEditsAtBothEnds) {
   EXPECT_LT(Edit().document()->blockCount(), rows_);  // a whole text would hold five per row
   EXPECT_EQ(Edit().TextBlockCount(), static_cast<std::size_t>(rows_) + 2);
 
-  // Unedited, the document keeps the text as it was read.
+  // Unedited, zoomed and taken to the end and back, the document keeps the text as it was read.
+  ASSERT_NE(ReadModel(text_).Write(), text_);
+  Edit().SetZoom(150);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Edit().SetZoom(100);
+  Edit().setFocus();
   page_.ExchangeData(true);
   EXPECT_EQ(dc::BufferText(doc_.rtf), text_);
 
-  // Typed at the start, then at the text's end.
+  // Typed at the start, stored, typed on (Qt joins the two into one undo step), then at the text's end.
   Key(Qt::Key_End);
   Type("A");
+  page_.ExchangeData(true);
+  Type("B");
   Key(Qt::Key_End, Qt::ControlModifier);
   EXPECT_GT(Edit().WindowFirstBlock(), 0u);
   Type("Z");
 
   RtfDocument want = ReadModel(text_);
-  want.blocks.front().paragraph.items.back().text += "A";
+  want.blocks.front().paragraph.items.back().text += "AB";
   want.blocks.back().paragraph.items.back().text += "Z";
   const RtfDocument got = Stored();
   ASSERT_EQ(got.blocks.size(), want.blocks.size());
-  EXPECT_EQ(ParagraphText(got.blocks.front().paragraph), "TabelleA");
+  EXPECT_EQ(ParagraphText(got.blocks.front().paragraph), "TabelleAB");
   EXPECT_EQ(ParagraphText(got.blocks.back().paragraph), "EndeZ");
   EXPECT_TRUE(got.blocks == want.blocks);
 }
