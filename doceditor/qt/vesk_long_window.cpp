@@ -30,6 +30,8 @@ namespace {
 
 // A text is shown windowed from this many blocks of Qt's (paragraphs, cells, two per row) on.
 constexpr std::size_t kWindowWeight = 50000;
+// Windows left with edits that undo goes back through.
+constexpr std::size_t kUndoWindows = 50;
 // Blocks in a window, and how near its edge the view or the caret may come.
 constexpr std::size_t kWindowBlocks = 1200;
 constexpr std::size_t kEdgeBlocks = 150;
@@ -79,6 +81,11 @@ bool VeskTextEdit::OpenLong(const std::string& text, bool keepView) {
     long_->bar->show();
   }
   LongWindow& w = *long_;
+  // A text read anew: the shown window's edits are no part of it, and the history starts afresh.
+  w.edited = false;
+  w.built.clear();
+  w.undo.clear();
+  w.redo.clear();
   w.text = std::move(t);
   w.dirty = false;
   base_ = w.text.Header();
@@ -99,10 +106,68 @@ void VeskTextEdit::EndLong() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+void VeskTextEdit::LeaveWindow() {
+  LongWindow& w = *long_;
+  SyncWindow();
+  if (w.built.empty() || !document()->isUndoAvailable()) return;
+  LongEdit e;
+  e.first = w.first;
+  e.beforeCount = w.builtCount;
+  e.afterCount = w.last - w.first;
+  e.before = std::move(w.built);
+  e.after = w.text.Blocks(w.first, w.last).Write();
+  w.built.clear();
+  w.undo.push_back(std::move(e));
+  if (w.undo.size() > kUndoWindows) w.undo.erase(w.undo.begin());
+  w.redo.clear();
+}
+
+void VeskTextEdit::UndoWindow(bool back) {
+  LongWindow& w = *long_;
+  std::vector<LongEdit>& from = back ? w.undo : w.redo;
+  std::vector<LongEdit>& to = back ? w.redo : w.undo;
+  if (from.empty()) return;
+  // The window on show has nothing to undo: it is as it was built, the text as the last window left it.
+  SyncWindow();
+  w.built.clear();
+  LongEdit e = std::move(from.back());
+  from.pop_back();
+  RtfDocument was;
+  was.Read(back ? e.before : e.after);
+  // The text's header: fonts and colours are only ever added, their numbers stay.
+  RtfDocument m = base_;
+  m.blocks = std::move(was.blocks);
+  w.text.Replace(e.first, e.first + (back ? e.afterCount : e.beforeCount), m);
+  w.dirty = true;
+  to.push_back(std::move(e));
+  const LongEdit& done = to.back();
+  const std::size_t n = w.text.BlockCount();
+  std::size_t first = done.first > kWindowBlocks / 3 ? done.first - kWindowBlocks / 3 : 0;
+  const std::size_t last = std::min(n, std::max(first + kWindowBlocks, done.first + (back ? done.beforeCount : done.afterCount) + 1));
+  if (last - first < kWindowBlocks) first = last > kWindowBlocks ? last - kWindowBlocks : 0;
+  LongView v;
+  v.top = v.caret = v.anchor = done.first;
+  BuildWindow(first, last);
+  RestoreView(v);
+}
+
+void VeskTextEdit::Undo() {
+  if (long_ && !document()->isUndoAvailable() && !long_->undo.empty()) UndoWindow(true);
+  else undo();
+}
+
+void VeskTextEdit::Redo() {
+  if (long_ && !document()->isRedoAvailable() && !long_->redo.empty()) UndoWindow(false);
+  else redo();
+}
+
 void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   LongWindow& w = *long_;
+  LeaveWindow();
   w.busy = true;
   const RtfDocument m = w.text.Blocks(first, last);
+  w.built = m.Write();
+  w.builtCount = m.blocks.size();
   auto* fresh = new QTextDocument(this);
   fresh->setUndoRedoEnabled(false);
   ModelToDocument(m, *fresh, 100);
@@ -117,7 +182,10 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
     if (!long_) return;
     long_->startsStale = true;
     // A zoom marks the whole text for a new layout; it changes nothing.
-    if (!long_->relayout) long_->edited = true;
+    if (long_->relayout) return;
+    long_->edited = true;
+    // A new edit: what was undone of windows left stays undone.
+    if (!long_->busy) long_->redo.clear();
   });
   document()->setModified(w.dirty);
   // The text's markers resolved as the whole text has them resolved; like a loaded text's, not to be undone.
@@ -476,6 +544,9 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
     if (count > 0) {
       w.dirty = true;
       document()->setModified(true);
+      // Replaced in the text, not in a window: the windows' history no longer fits it.
+      w.undo.clear();
+      w.redo.clear();
     }
     return count;
   }

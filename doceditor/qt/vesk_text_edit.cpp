@@ -653,6 +653,12 @@ void VeskTextEdit::ToggleEffect(unsigned effect) {
 }
 
 void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
+  if (long_ && (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))) {
+    if (e->matches(QKeySequence::Undo)) Undo();
+    else Redo();
+    e->accept();
+    return;
+  }
   if (long_) KeepCaretRoom(e);
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
   if (e->key() == Qt::Key_Tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {

@@ -254,6 +254,30 @@ TEST_F(LongTextPage, SelectingBeyondTheWindowTakesItAlong) {
     EXPECT_TRUE(got.blocks[i].row.cells[2].paragraphs[0].items.at(0).format.bold) << i;
 }
 
+TEST_F(LongTextPage, UndoGoesBackThroughWindowsLeft) {
+  // An edit at the start, another at the end (the window moved between them).
+  Key(Qt::Key_End);
+  Type("A");
+  Key(Qt::Key_End, Qt::ControlModifier);
+  ASSERT_GT(Edit().WindowFirstBlock(), 0u);
+  Type("Z");
+  // Undone: the end's edit in its window, then the start's, shown there.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Edit().WindowFirstBlock(), 0u);
+  EXPECT_EQ(Edit().document()->firstBlock().text(), QStringLiteral("Tabelle"));
+  EXPECT_TRUE(Stored().blocks == ReadModel(text_).blocks);
+  // Redone: the start's edit again; a new edit then drops what is left to redo.
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Edit().document()->firstBlock().text(), QStringLiteral("TabelleA"));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Type("Q");
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  RtfDocument want = ReadModel(text_);
+  want.blocks.front().paragraph.items.front().text.insert(0, "Q");
+  EXPECT_TRUE(Stored().blocks == want.blocks);
+}
+
 TEST_F(LongTextPage, UndoAndCalculationKeepTheWindow) {
   QScrollBar* bar = Bar();
   ASSERT_NE(bar, nullptr);
