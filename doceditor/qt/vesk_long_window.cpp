@@ -21,6 +21,7 @@
 #include "doceditor/core/long_text.h"
 #include "doceditor/core/text_search.h"
 #include "doceditor/qt/opaque_object.h"
+#include "doceditor/qt/edit_target.h"
 #include "doceditor/qt/rtf_bridge.h"
 #include "doceditor/qt/vesk_long_window.h"
 
@@ -435,44 +436,6 @@ void VeskTextEdit::PlaceLongBar() {
 
 // ---- find and replace over the whole text ---------------------------------------------------
 
-namespace {
-
-// The editor's window as a search target (positions as the document counts them).
-class WindowTarget : public SearchTarget {
- public:
-  explicit WindowTarget(QTextEdit* e) : edit_(e) {}
-  std::u32string Text() const override {
-    const QTextDocument* d = edit_->document();
-    std::u32string s;
-    const int n = d->characterCount();
-    s.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const QChar ch = d->characterAt(i);
-      s += ch.isSurrogate() ? U'\xFFFD' : static_cast<char32_t>(ch.unicode() == 0x2029 ? U'\n' : ch.unicode());
-    }
-    return s;
-  }
-  void GetSelection(long& s, long& e) const override {
-    s = edit_->textCursor().selectionStart();
-    e = edit_->textCursor().selectionEnd();
-  }
-  void SetSelection(long s, long e) override {
-    QTextCursor c(edit_->document());
-    c.setPosition(static_cast<int>(s));
-    c.setPosition(static_cast<int>(e), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
-  }
-  void ReplaceSelection(std::u32string_view t) override {
-    QTextCursor c = edit_->textCursor();
-    c.insertText(QString::fromStdU32String(std::u32string(t)));
-    edit_->setTextCursor(c);
-  }
-
- private:
-  QTextEdit* edit_;
-};
-
-}  // namespace
 
 bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& o) {
   SyncWindow();
@@ -499,7 +462,7 @@ bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& 
       QTextCursor at(document());
       at.setPosition(std::max(0, bDirection ? start : end));
       setTextCursor(at);
-      WindowTarget t(this);
+      EditTarget t(this);
       if (grum::doceditor::FindText(t, needle, o, true, {})) return true;
     }
     from = bDirection ? b : a;
@@ -509,7 +472,7 @@ bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& 
 
 bool VeskTextEdit::FindLong(std::u32string_view needle, const SearchOptions& o, bool bSilent,
                             const std::function<void()>& notFound) {
-  WindowTarget t(this);
+  EditTarget t(this);
   bool found = grum::doceditor::FindText(t, needle, o, true, {});
   if (!found) found = FindOutside(needle, o);
   if (!found && !bSilent && notFound) notFound();
@@ -522,7 +485,7 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
   int count = 0;
   if (bAll && !bConfirm) {
     // The window's occurrences in the document (each an undo step), the rest in the text, a chunk at a time.
-    WindowTarget t(this);
+    EditTarget t(this);
     count = grum::doceditor::ReplaceText(t, needle, replacement, o, false, true, {}, {});
     SyncWindow();
     LongWindow& w = *long_;
@@ -553,7 +516,7 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
   bool cancelled = false;
   for (;;) {
     bool exhausted = false;
-    WindowTarget t(this);
+    EditTarget t(this);
     count += grum::doceditor::ReplaceText(
         t, needle, replacement, o, bConfirm, bAll,
         [&] {

@@ -21,6 +21,7 @@
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/qt/opaque_object.h"
 #include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/edit_target.h"
 #include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_long_window.h"
 #include "platform/loc/loc.h"
@@ -934,45 +935,6 @@ void VeskTextEdit::ResolveMarkers(bool symbols, bool colours, bool right) {
 
 // ---- find and replace ----------------------------------------------------------------------
 
-namespace {
-
-// The editor's document as a search target: its positions as QTextDocument counts them.
-class EditTarget : public SearchTarget {
- public:
-  explicit EditTarget(QTextEdit* e) : edit_(e) {}
-  std::u32string Text() const override {
-    const QTextDocument* d = edit_->document();
-    std::u32string s;
-    const int n = d->characterCount();
-    s.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const QChar ch = d->characterAt(i);
-      // Paragraph and cell ends are line breaks; a character outside the 16-bit range never matches.
-      s += ch.isSurrogate() ? U'\xFFFD' : static_cast<char32_t>(ch.unicode() == 0x2029 ? U'\n' : ch.unicode());
-    }
-    return s;
-  }
-  void GetSelection(long& s, long& e) const override {
-    s = edit_->textCursor().selectionStart();
-    e = edit_->textCursor().selectionEnd();
-  }
-  void SetSelection(long s, long e) override {
-    QTextCursor c(edit_->document());
-    c.setPosition(static_cast<int>(s));
-    c.setPosition(static_cast<int>(e), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
-  }
-  void ReplaceSelection(std::u32string_view t) override {
-    QTextCursor c = edit_->textCursor();
-    c.insertText(QString::fromStdU32String(std::u32string(t)));
-    edit_->setTextCursor(c);
-  }
-
- private:
-  QTextEdit* edit_;
-};
-
-}  // namespace
 
 bool VeskTextEdit::FindText(const std::string& text, bool bCase, bool bWord, bool bDirection, bool bSilent) {
   EditTarget t(this);
