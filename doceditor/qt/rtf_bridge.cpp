@@ -938,6 +938,13 @@ bool SameShape(const RtfBlock& was, const RtfBlock& now, const BlockPlace& place
 
 }  // namespace
 
+std::vector<int> ModelBlockPositions(const QTextDocument& doc) {
+  std::vector<int> starts;
+  for (const BlockPlace& p : PlacesOf(doc))
+    starts.push_back(p.table ? p.table->cellAt(p.row, 0).firstPosition() : p.paragraph.position());
+  return starts;
+}
+
 bool UpdateDocument(const RtfDocument& was, const RtfDocument& now, QTextDocument& doc, int zoom) {
   if (was.blocks.size() != now.blocks.size()) return false;
   const std::vector<BlockPlace> places = PlacesOf(doc);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QTextFormat>
+#include <vector>
 
 #include "doceditor/core/rtf_model.h"
 
@@ -66,6 +67,9 @@ bool UpdateDocument(const RtfDocument& was, const RtfDocument& now, QTextDocumen
 // The document as blocks of `model`, whose header tables give and receive
 // the numbers of fonts and colours.
 void DocumentToModel(const QTextDocument& doc, RtfDocument& model, int zoom);
+// Where each block DocumentToModel reads begins in the document: a
+// paragraph's first position, a table row's first cell's.
+std::vector<int> ModelBlockPositions(const QTextDocument& doc);
 
 // Symbol-font glyph codes shown as Unicode (a → α) and back.
 char32_t SymbolToUnicode(char32_t c);

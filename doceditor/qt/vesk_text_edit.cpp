@@ -21,7 +21,9 @@
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/qt/opaque_object.h"
 #include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/edit_target.h"
 #include "doceditor/qt/vesk_grid_dlg.h"
+#include "doceditor/qt/vesk_long_window.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -62,7 +64,8 @@ void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
 // ---- streaming -------------------------------------------------------------------------------
 
 void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection, RtfDocument* model) {
-  const std::string rtf = selection ? SelectionRtf() : [&] {
+  if (long_ && model) *model = RtfDocument();
+  const std::string rtf = selection ? SelectionRtf() : long_ ? WholeText() : [&] {
     RtfDocument m = base_;
     DocumentToModel(*document(), m, 100);
     std::string written = m.Write();
@@ -104,7 +107,7 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   while (!text.empty() && text.back() == '\0') text.pop_back();
   if (selection) {
     InsertRtf(text);
-  } else {
+  } else if (!OpenLong(text, false)) {
     {
       RtfDocument m;
       if (!m.Read(text)) {
@@ -130,6 +133,21 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
 }
 
 void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
+  if (long_) {
+    // A long text is read anew, the window kept where it is.
+    if (list.GetCount() == 1) {
+      std::string text(list.GetBuffer(0), list.GetBufferSize(0));
+      while (!text.empty() && text.back() == '\0') text.pop_back();
+      if (OpenLong(text, true)) {
+        ReturnFreedMemory();
+        OnAfterStreamIn();
+        document()->clearUndoRedoStacks();
+        return;
+      }
+    }
+    StreamInRtf(list, false);
+    return;
+  }
   if (list.GetCount() == 1) {
     std::string text(list.GetBuffer(0), list.GetBufferSize(0));
     while (!text.empty() && text.back() == '\0') text.pop_back();
@@ -161,11 +179,16 @@ void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument
 void VeskTextEdit::ShowModel(const RtfDocument& m) {
   // A whole text is built in a document of its own and then shown: built in
   // the shown one, every table and paragraph would be laid out as it comes.
+  EndLong();
   auto* fresh = new QTextDocument(this);
   fresh->setUndoRedoEnabled(false);
   ModelToDocument(m, *fresh, 100);
   fresh->setUndoRedoEnabled(true);
   fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  TakeDocument(fresh);
+}
+
+void VeskTextEdit::TakeDocument(QTextDocument* fresh) {
   // The first document belongs to Qt's control, which deletes it; the later ones are ours.
   QTextDocument* old = document();
   const bool ours = old->parent() == this;
@@ -215,6 +238,8 @@ bool VeskTextEdit::GetSelection(int& start, int& end) const {
 }
 
 void VeskTextEdit::SetSelection(int start, int end) {
+  if (long_ && start == 0 && end < 0) MoveWindow(0, static_cast<std::size_t>(-1));
+  else if (long_ && start == 0 && end == 0 && long_->first > 0) CenterWindow(0, 0);
   QTextCursor c(document());
   const int last = std::max(0, document()->characterCount() - 1);
   if (end < 0) end = last;
@@ -262,7 +287,9 @@ void VeskTextEdit::ApplyZoomDevice() {
     layout->setPaintDevice(&zoomDevice_);
   }
   setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
+  if (long_) long_->relayout = true;
   document()->markContentsDirty(0, document()->characterCount());
+  if (long_) long_->relayout = false;
   viewport()->update();
 }
 
@@ -627,6 +654,13 @@ void VeskTextEdit::ToggleEffect(unsigned effect) {
 }
 
 void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
+  if (long_ && (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))) {
+    if (e->matches(QKeySequence::Undo)) Undo();
+    else Redo();
+    e->accept();
+    return;
+  }
+  if (long_) KeepCaretRoom(e);
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
   if (e->key() == Qt::Key_Tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     textCursor().insertText(QStringLiteral("\t"));
@@ -834,15 +868,29 @@ void VeskTextEdit::SumSelection() {
   Enclose(this, "/*S+*/", "/*S-*/");
 }
 
-void VeskTextEdit::OnAfterStreamIn() {
-  QTextDocument* doc = document();
+bool VeskTextEdit::ResolveShownMarkers(QString* plain) {
   // A long text is searched once for every marker; a marker not in it costs no search of its own.
-  QString text = doc->toPlainText();
+  QString text = document()->toPlainText();
   const bool symbols = text.contains(QLatin1String("$SYMBOL_D$")), colours = text.contains(QLatin1String("$FC2$")),
              right = text.contains(QLatin1String("$R$"));
-  if (symbols || colours || right) ResolveMarkers(symbols, colours, right);
-  if (symbols || colours || right) text = doc->toPlainText();
+  const bool any = symbols || colours || right;
+  if (any) ResolveMarkers(symbols, colours, right);
+  if (plain) *plain = any ? document()->toPlainText() : std::move(text);
+  return any;
+}
+
+void VeskTextEdit::OnAfterStreamIn() {
+  QString text;
+  ResolveShownMarkers(long_ ? nullptr : &text);
   commands_.clear();
+  if (long_) {
+    // The commands of the whole text, not only of the window on show.
+    if (WholeText().find('$') != std::string::npos) {
+      const std::string text = LongPlainText();
+      if (text.find("$C_") != std::string::npos) commands_ = TextCommands(text);
+    }
+    return;
+  }
   if (text.contains(QLatin1String("$C_"))) commands_ = TextCommands(text.toStdString());
 }
 
@@ -887,52 +935,13 @@ void VeskTextEdit::ResolveMarkers(bool symbols, bool colours, bool right) {
 
 // ---- find and replace ----------------------------------------------------------------------
 
-namespace {
-
-// The editor's document as a search target: its positions as QTextDocument counts them.
-class EditTarget : public SearchTarget {
- public:
-  explicit EditTarget(QTextEdit* e) : edit_(e) {}
-  std::u32string Text() const override {
-    const QTextDocument* d = edit_->document();
-    std::u32string s;
-    const int n = d->characterCount();
-    s.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const QChar ch = d->characterAt(i);
-      // Paragraph and cell ends are line breaks; a character outside the 16-bit range never matches.
-      s += ch.isSurrogate() ? U'\xFFFD' : static_cast<char32_t>(ch.unicode() == 0x2029 ? U'\n' : ch.unicode());
-    }
-    return s;
-  }
-  void GetSelection(long& s, long& e) const override {
-    s = edit_->textCursor().selectionStart();
-    e = edit_->textCursor().selectionEnd();
-  }
-  void SetSelection(long s, long e) override {
-    QTextCursor c(edit_->document());
-    c.setPosition(static_cast<int>(s));
-    c.setPosition(static_cast<int>(e), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
-  }
-  void ReplaceSelection(std::u32string_view t) override {
-    QTextCursor c = edit_->textCursor();
-    c.insertText(QString::fromStdU32String(std::u32string(t)));
-    edit_->setTextCursor(c);
-  }
-
- private:
-  QTextEdit* edit_;
-};
-
-}  // namespace
 
 bool VeskTextEdit::FindText(const std::string& text, bool bCase, bool bWord, bool bDirection, bool bSilent) {
   EditTarget t(this);
   SearchOptions o{bCase, bWord, !bDirection};
-  const bool found = grum::doceditor::FindText(t, ToU32(text), o, bSilent, [] {
-    Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION);
-  });
+  const auto notFound = [] { Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION); };
+  const bool found = long_ ? FindLong(ToU32(text), o, bSilent, notFound)
+                           : grum::doceditor::FindText(t, ToU32(text), o, bSilent, notFound);
   Refocus();
   return found;
 }
@@ -941,13 +950,14 @@ int VeskTextEdit::ReplaceText(const std::string& text, const std::string& replac
                               bool bDirection, bool bConfirm, bool bAll) {
   EditTarget t(this);
   SearchOptions o{bCase, bWord, !bDirection};
-  const int n = grum::doceditor::ReplaceText(
-      t, ToU32(text), ToU32(replacement), o, bConfirm, bAll,
-      [] {
-        const int a = Message("OleRichEditCtrl", kReplaceQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
-        return a == IDYES ? ReplaceAnswer::kYes : a == IDNO ? ReplaceAnswer::kNo : ReplaceAnswer::kCancel;
-      },
-      [] { Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION); });
+  const auto ask = [] {
+    const int a = Message("OleRichEditCtrl", kReplaceQuestion, MB_YESNOCANCEL | MB_ICONQUESTION);
+    return a == IDYES ? ReplaceAnswer::kYes : a == IDNO ? ReplaceAnswer::kNo : ReplaceAnswer::kCancel;
+  };
+  const auto notFound = [] { Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION); };
+  const int n = long_ ? ReplaceLong(ToU32(text), ToU32(replacement), o, bConfirm, bAll, ask, notFound)
+                      : grum::doceditor::ReplaceText(t, ToU32(text), ToU32(replacement), o, bConfirm, bAll, ask,
+                                                     notFound);
   Refocus();
   return n;
 }

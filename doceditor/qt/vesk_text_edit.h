@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QTextEdit>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,19 @@ class VeskTextEdit : public QTextEdit {
   // The model's header the document is written with.
   const RtfDocument& BaseModel() const { return base_; }
 
+  // Whether a long text is shown a window of its blocks at a time: the
+  // document holds the blocks around the view, the scroll bar spans the whole
+  // text. Positions (GetSelection, SetSelection, the document's) count within
+  // the window; SetSelection(0, 0) goes to the text's start and (0, -1)
+  // selects the whole text.
+  bool ShowsWindow() const { return long_ != nullptr; }
+  // Undo and redo; on a long text also of windows left with edits, a window at a time.
+  void Undo();
+  void Redo();
+  // The window's first block and the text's block count (0, 0 when the whole text is shown).
+  std::size_t WindowFirstBlock() const;
+  std::size_t TextBlockCount() const;
+
  signals:
   // Ctrl + wheel changed the zoom (the parent shows it).
   void ZoomWheel(int percent);
@@ -176,6 +190,8 @@ class VeskTextEdit : public QTextEdit {
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
 
  private:
   std::string SelectionRtf() const;
@@ -189,6 +205,50 @@ class VeskTextEdit : public QTextEdit {
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   void Refocus();
+  // A document built apart taken on show (the old one deleted when it was ours).
+  void TakeDocument(QTextDocument* fresh);
+
+  // ---- a long text shown a window at a time (vesk_long_window.cpp) ----
+  struct LongWindow;
+  struct LongView;
+  // Shows `text` windowed when it is long enough to need it; false otherwise.
+  bool OpenLong(const std::string& text, bool keepView);
+  void EndLong();
+  // The blocks [first, last) of the text shown, the view and caret kept where they can be.
+  void MoveWindow(std::size_t first, std::size_t last);
+  void BuildWindow(std::size_t first, std::size_t last);
+  // The window's edits written into the text, and kept for undo when there are any to undo.
+  void LeaveWindow();
+  void UndoWindow(bool back);
+  // The window's edits written into the text.
+  void SyncWindow();
+  LongView SaveView() const;
+  void RestoreView(const LongView& v);
+  // The text's block at a position of the document, and the position where a block of the window begins.
+  std::size_t BlockAt(int position) const;
+  int BlockStart(std::size_t block) const;
+  // A new window around `block` (and `anchor`, which stays in it) when the view or caret comes near an edge.
+  void CenterWindow(std::size_t block, std::size_t anchor);
+  void CheckWindowEdges();
+  void KeepCaretRoom(QKeyEvent* e);
+  void UpdateLongBar();
+  void LongBarMoved(int value);
+  void PlaceLongBar();
+  // The window's end and the text's block count with the window's edits counted.
+  std::size_t WindowLastNow() const;
+  std::size_t BlockCountNow() const;
+  std::string WholeText();
+  // The whole text's plain text, each paragraph on a line of its own.
+  std::string LongPlainText();
+  // The markers of the text on show resolved; true when there were any.
+  bool ResolveShownMarkers(QString* plain = nullptr);
+  bool FindLong(std::u32string_view needle, const SearchOptions& o, bool bSilent,
+                const std::function<void()>& notFound);
+  int ReplaceLong(std::u32string_view needle, std::u32string_view replacement, const SearchOptions& o,
+                  bool bConfirm, bool bAll, const std::function<ReplaceAnswer()>& ask,
+                  const std::function<void()>& notFound);
+  // The next occurrence outside the window, shown and selected; false when there is none.
+  bool FindOutside(std::u32string_view needle, const SearchOptions& o);
 
   RtfDocument base_;  // header and trailer of the loaded text
   int zoom_ = 100;
@@ -197,6 +257,7 @@ class VeskTextEdit : public QTextEdit {
   TableDialog tableDialog_;
   CVeskSubData* searchDoc_ = nullptr;  // not owned
   OpaqueObject* opaque_;  // owned as a child
+  std::unique_ptr<LongWindow> long_;
 };
 
 }  // namespace grum::doceditor::qt

@@ -1,0 +1,550 @@
+// A long pre-text shown a window of its blocks at a time. Qt's document of
+// every row of a long table costs twenty times the text; the text is kept
+// as RTF instead (LongRtfText) and only the blocks around the view are
+// built. A scroll bar of our own spans the whole text; when the view or the
+// caret comes near the window's edge, the window's edits are written into
+// the text and a window around the view is built. A selection that reaches
+// beyond the window (Ctrl+A, Shift+Ctrl+End) takes the window along.
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+
+#include "doceditor/core/doc_ops.h"
+#include "doceditor/core/long_text.h"
+#include "doceditor/core/text_search.h"
+#include "doceditor/qt/opaque_object.h"
+#include "doceditor/qt/edit_target.h"
+#include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/vesk_long_window.h"
+
+namespace grum::doceditor::qt {
+
+namespace {
+
+// A text is shown windowed from this many blocks of Qt's (paragraphs, cells, two per row) on.
+constexpr std::size_t kWindowWeight = 50000;
+// Windows left with edits that undo goes back through.
+constexpr std::size_t kUndoWindows = 50;
+// Blocks in a window, and how near its edge the view or the caret may come.
+constexpr std::size_t kWindowBlocks = 1200;
+constexpr std::size_t kEdgeBlocks = 150;
+// A window grown by a selection shrinks again when it is this many windows long.
+constexpr std::size_t kGrownWindows = 2;
+
+// The plain text of a block as a search sees it: each paragraph followed by a line break.
+std::u32string BlockSearchText(const RtfBlock& b) {
+  std::string s;
+  auto add = [&](const RtfParagraph& p) {
+    s += ParagraphText(p);
+    s += '\n';
+  };
+  if (!b.isRow) {
+    add(b.paragraph);
+  } else {
+    for (const RtfCell& c : b.row.cells)
+      for (const RtfParagraph& p : c.paragraphs) add(p);
+  }
+  return ToU32(s);
+}
+
+}  // namespace
+
+std::size_t VeskTextEdit::WindowFirstBlock() const { return long_ ? long_->first : 0; }
+std::size_t VeskTextEdit::TextBlockCount() const { return long_ ? long_->text.BlockCount() : 0; }
+
+bool VeskTextEdit::OpenLong(const std::string& text, bool keepView) {
+  if (text.size() < kLongText) return false;
+  LongRtfText t;
+  if (!t.Open(text) || t.Weight() < kWindowWeight) return false;
+  std::size_t first = 0, span = kWindowBlocks;
+  LongView view;
+  const bool had = long_ != nullptr;
+  if (had && keepView) {
+    view = SaveView();
+    first = long_->first;
+    span = std::max(span, long_->last - long_->first);
+  }
+  if (!had) {
+    long_ = std::make_unique<LongWindow>();
+    long_->bar = new QScrollBar(Qt::Vertical, this);
+    connect(long_->bar, &QScrollBar::valueChanged, this, [this](int v) { LongBarMoved(v); });
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { UpdateLongBar(); });
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setViewportMargins(20, 5, style()->pixelMetric(QStyle::PM_ScrollBarExtent), 0);
+    long_->bar->show();
+  }
+  LongWindow& w = *long_;
+  // A text read anew: the shown window's edits are no part of it, and the history starts afresh.
+  w.edited = false;
+  w.built.clear();
+  w.undo.clear();
+  w.redo.clear();
+  w.text = std::move(t);
+  w.dirty = false;
+  base_ = w.text.Header();
+  const std::size_t n = w.text.BlockCount();
+  first = std::min(first, n > span ? n - span : 0);
+  BuildWindow(first, std::min(n, first + span));
+  if (had && keepView) RestoreView(view);
+  PlaceLongBar();
+  return true;
+}
+
+void VeskTextEdit::EndLong() {
+  if (!long_) return;
+  disconnect(verticalScrollBar(), &QScrollBar::rangeChanged, this, nullptr);
+  delete long_->bar;
+  long_.reset();
+  setViewportMargins(20, 5, 0, 0);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+void VeskTextEdit::LeaveWindow() {
+  LongWindow& w = *long_;
+  SyncWindow();
+  if (w.built.empty() || !document()->isUndoAvailable()) return;
+  LongEdit e;
+  e.first = w.first;
+  e.beforeCount = w.builtCount;
+  e.afterCount = w.last - w.first;
+  e.before = std::move(w.built);
+  e.after = w.text.Blocks(w.first, w.last).Write();
+  w.built.clear();
+  w.undo.push_back(std::move(e));
+  if (w.undo.size() > kUndoWindows) w.undo.erase(w.undo.begin());
+  w.redo.clear();
+}
+
+void VeskTextEdit::UndoWindow(bool back) {
+  LongWindow& w = *long_;
+  std::vector<LongEdit>& from = back ? w.undo : w.redo;
+  std::vector<LongEdit>& to = back ? w.redo : w.undo;
+  if (from.empty()) return;
+  // The window on show has nothing to undo: it is as it was built, the text as the last window left it.
+  SyncWindow();
+  w.built.clear();
+  LongEdit e = std::move(from.back());
+  from.pop_back();
+  RtfDocument was;
+  was.Read(back ? e.before : e.after);
+  // The text's header: fonts and colours are only ever added, their numbers stay.
+  RtfDocument m = base_;
+  m.blocks = std::move(was.blocks);
+  w.text.Replace(e.first, e.first + (back ? e.afterCount : e.beforeCount), m);
+  w.dirty = true;
+  to.push_back(std::move(e));
+  const LongEdit& done = to.back();
+  const std::size_t n = w.text.BlockCount();
+  std::size_t first = done.first > kWindowBlocks / 3 ? done.first - kWindowBlocks / 3 : 0;
+  const std::size_t last = std::min(n, std::max(first + kWindowBlocks, done.first + (back ? done.beforeCount : done.afterCount) + 1));
+  if (last - first < kWindowBlocks) first = last > kWindowBlocks ? last - kWindowBlocks : 0;
+  LongView v;
+  v.top = v.caret = v.anchor = done.first;
+  BuildWindow(first, last);
+  RestoreView(v);
+}
+
+void VeskTextEdit::Undo() {
+  if (long_ && !document()->isUndoAvailable() && !long_->undo.empty()) UndoWindow(true);
+  else undo();
+}
+
+void VeskTextEdit::Redo() {
+  if (long_ && !document()->isRedoAvailable() && !long_->redo.empty()) UndoWindow(false);
+  else redo();
+}
+
+void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
+  LongWindow& w = *long_;
+  LeaveWindow();
+  w.busy = true;
+  const RtfDocument m = w.text.Blocks(first, last);
+  w.built = m.Write();
+  w.builtCount = m.blocks.size();
+  auto* fresh = new QTextDocument(this);
+  fresh->setUndoRedoEnabled(false);
+  ModelToDocument(m, *fresh, 100);
+  fresh->setUndoRedoEnabled(true);
+  fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  TakeDocument(fresh);
+  w.first = first;
+  w.last = first + m.blocks.size();
+  w.edited = false;
+  w.startsStale = true;
+  connect(fresh, &QTextDocument::contentsChange, this, [this] {
+    if (!long_) return;
+    long_->startsStale = true;
+    // A zoom marks the whole text for a new layout; it changes nothing.
+    if (long_->relayout) return;
+    long_->edited = true;
+    // A new edit: what was undone of windows left stays undone.
+    if (!long_->busy) long_->redo.clear();
+  });
+  document()->setModified(w.dirty);
+  // The text's markers resolved as the whole text has them resolved; like a loaded text's, not to be undone.
+  if (ResolveShownMarkers()) document()->clearUndoRedoStacks();
+  // Laid out whole now, so that the blocks beyond the window are taken to be as high as these.
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  layout->blockBoundingRect(document()->lastBlock());
+  const double height = layout->documentSize().height();
+  if (w.last > w.first && height > 0) w.blockHeight = std::max(1.0, height / static_cast<double>(w.last - w.first));
+  w.busy = false;
+  UpdateLongBar();
+}
+
+void VeskTextEdit::SyncWindow() {
+  if (!long_ || !long_->edited) return;
+  LongWindow& w = *long_;
+  RtfDocument m = base_;
+  DocumentToModel(*document(), m, 100);
+  const std::size_t count = m.blocks.size();
+  w.text.Replace(w.first, w.last, m);
+  m.blocks.clear();
+  base_ = std::move(m);
+  w.last = w.first + count;
+  w.edited = false;
+  w.dirty = true;
+}
+
+std::string VeskTextEdit::WholeText() {
+  SyncWindow();
+  return long_->text.Text();
+}
+
+std::size_t VeskTextEdit::WindowLastNow() const {
+  BlockStart(long_->first);  // the starts brought up to date
+  return long_->first + long_->starts.size();
+}
+
+std::size_t VeskTextEdit::BlockCountNow() const {
+  return long_->text.BlockCount() - (long_->last - long_->first) + (WindowLastNow() - long_->first);
+}
+
+std::size_t VeskTextEdit::BlockAt(int position) const {
+  LongWindow& w = *long_;
+  if (w.startsStale) {
+    w.starts = ModelBlockPositions(*document());
+    w.startsStale = false;
+  }
+  const auto it = std::upper_bound(w.starts.begin(), w.starts.end(), position);
+  const std::size_t k = it == w.starts.begin() ? 0 : static_cast<std::size_t>(it - w.starts.begin()) - 1;
+  return w.first + std::min(k, w.starts.empty() ? 0 : w.starts.size() - 1);
+}
+
+int VeskTextEdit::BlockStart(std::size_t block) const {
+  LongWindow& w = *long_;
+  if (w.startsStale) {
+    w.starts = ModelBlockPositions(*document());
+    w.startsStale = false;
+  }
+  if (w.starts.empty() || block <= w.first) return w.starts.empty() ? 0 : w.starts[0];
+  return w.starts[std::min(block - w.first, w.starts.size() - 1)];
+}
+
+VeskTextEdit::LongView VeskTextEdit::SaveView() const {
+  LongView v;
+  const int topPos = cursorForPosition(QPoint(0, 0)).position();
+  v.top = BlockAt(topPos);
+  const QTextBlock topBlock = document()->findBlock(BlockStart(v.top));
+  v.dy = verticalScrollBar()->value() -
+         static_cast<int>(std::lround(document()->documentLayout()->blockBoundingRect(topBlock).top()));
+  const QTextCursor c = textCursor();
+  v.caret = BlockAt(c.position());
+  v.caretOffset = c.position() - BlockStart(v.caret);
+  v.anchor = BlockAt(c.anchor());
+  v.anchorOffset = c.anchor() - BlockStart(v.anchor);
+  return v;
+}
+
+void VeskTextEdit::RestoreView(const LongView& v) {
+  LongWindow& w = *long_;
+  const int end = std::max(0, document()->characterCount() - 1);
+  auto inWindow = [&](std::size_t b) { return b >= w.first && b < w.last; };
+  auto place = [&](std::size_t b, int offset) {
+    const int start = BlockStart(b);
+    const int next = b + 1 < w.last ? BlockStart(b + 1) : end + 1;
+    return std::clamp(start + std::max(0, offset), 0, std::max(start, next - 1));
+  };
+  const std::size_t top = std::clamp(v.top, w.first, w.last > w.first ? w.last - 1 : w.first);
+  QTextCursor c(document());
+  if (inWindow(v.caret) && inWindow(v.anchor)) {
+    c.setPosition(std::min(place(v.anchor, v.anchorOffset), end));
+    c.setPosition(std::min(place(v.caret, v.caretOffset), end), QTextCursor::KeepAnchor);
+  } else {
+    // The caret went out of the text on show: it stays with the view.
+    c.setPosition(std::min(BlockStart(top), end));
+  }
+  setTextCursor(c);
+  const QTextBlock topBlock = document()->findBlock(BlockStart(top));
+  const double y = document()->documentLayout()->blockBoundingRect(topBlock).top();
+  verticalScrollBar()->setValue(static_cast<int>(std::lround(y)) + (top == v.top ? v.dy : 0));
+  UpdateLongBar();
+}
+
+void VeskTextEdit::MoveWindow(std::size_t first, std::size_t last) {
+  if (!long_) return;
+  SyncWindow();
+  const LongView v = SaveView();
+  const std::size_t n = long_->text.BlockCount();
+  last = std::min(last, n);
+  first = std::min(first, last);
+  if (first == long_->first && last == long_->last) return;
+  BuildWindow(first, last);
+  RestoreView(v);
+}
+
+void VeskTextEdit::CenterWindow(std::size_t block, std::size_t anchor) {
+  SyncWindow();
+  const std::size_t n = long_->text.BlockCount();
+  const std::size_t lo = std::min(block, anchor), hi = std::max(block, anchor);
+  std::size_t first = lo > kWindowBlocks / 3 ? lo - kWindowBlocks / 3 : 0;
+  std::size_t last = std::max(hi + 1 + kWindowBlocks / 3, first + kWindowBlocks);
+  last = std::min(last, n);
+  if (last == n && last - first < kWindowBlocks) first = n > kWindowBlocks ? std::min(first, n - kWindowBlocks) : 0;
+  MoveWindow(first, last);
+}
+
+void VeskTextEdit::CheckWindowEdges() {
+  if (!long_) return;
+  LongWindow& w = *long_;
+  w.checkPending = false;
+  if (w.busy) return;
+  if (QApplication::mouseButtons() != Qt::NoButton) {
+    // Not while a drag selects: looked at again when the button is up.
+    w.checkPending = true;
+    QTimer::singleShot(100, this, [this] { CheckWindowEdges(); });
+    return;
+  }
+  const std::size_t n = BlockCountNow(), last = WindowLastNow();
+  const std::size_t top = BlockAt(cursorForPosition(QPoint(0, 0)).position());
+  const std::size_t bottom =
+      BlockAt(cursorForPosition(QPoint(viewport()->width() - 1, viewport()->height() - 1)).position());
+  const bool nearTop = w.first > 0 && top < w.first + kEdgeBlocks;
+  const bool nearBottom = last < n && bottom + kEdgeBlocks >= last;
+  const QTextCursor c = textCursor();
+  const bool grown = last - w.first > kGrownWindows * kWindowBlocks && !c.hasSelection() &&
+                     !document()->isUndoAvailable() && !document()->isRedoAvailable();
+  if (!nearTop && !nearBottom && !grown) return;
+  // A selection near the view goes along; one far from it is left.
+  const std::size_t caret = BlockAt(c.position()), anchor = BlockAt(c.anchor());
+  const std::size_t lo = std::min({top, caret, anchor}), hi = std::max({bottom, caret, anchor});
+  if (c.hasSelection() && hi - lo <= 4 * kWindowBlocks) {
+    const std::size_t centre = top;
+    std::size_t first = lo > kWindowBlocks / 3 ? lo - kWindowBlocks / 3 : 0;
+    first = std::min(first, centre > kWindowBlocks / 3 ? centre - kWindowBlocks / 3 : 0);
+    MoveWindow(first, std::max(hi + 1 + kWindowBlocks / 3, first + kWindowBlocks));
+  } else {
+    CenterWindow(top, top);
+  }
+}
+
+void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
+  LongWindow& w = *long_;
+  const std::size_t n = BlockCountNow(), last = WindowLastNow();
+  if (n == 0) return;
+  const QTextCursor c = textCursor();
+  const bool shift = e->modifiers() & Qt::ShiftModifier;
+  const std::size_t caret = BlockAt(c.position());
+  const std::size_t anchor = c.hasSelection() || shift ? BlockAt(c.anchor()) : caret;
+  if (e->matches(QKeySequence::SelectAll)) {
+    MoveWindow(0, static_cast<std::size_t>(-1));
+    return;
+  }
+  if (e->matches(QKeySequence::MoveToStartOfDocument) || e->matches(QKeySequence::SelectStartOfDocument)) {
+    if (w.first > 0) CenterWindow(0, shift ? anchor : 0);
+    return;
+  }
+  if (e->matches(QKeySequence::MoveToEndOfDocument) || e->matches(QKeySequence::SelectEndOfDocument)) {
+    if (last < n) CenterWindow(n - 1, shift ? anchor : n - 1);
+    return;
+  }
+  const bool nearTop = w.first > 0 && caret < w.first + kEdgeBlocks;
+  const bool nearBottom = last < n && caret + kEdgeBlocks >= last;
+  if (nearTop || nearBottom) CenterWindow(caret, anchor);
+}
+
+void VeskTextEdit::UpdateLongBar() {
+  if (!long_ || !long_->bar) return;
+  LongWindow& w = *long_;
+  const QScrollBar* inner = verticalScrollBar();
+  const double h = w.blockHeight;
+  const int before = static_cast<int>(std::lround(static_cast<double>(w.first) * h));
+  const int after = static_cast<int>(std::lround(static_cast<double>(w.text.BlockCount() - w.last) * h));
+  const QSignalBlocker block(w.bar);
+  w.bar->setRange(0, before + inner->maximum() + after);
+  w.bar->setPageStep(inner->pageStep());
+  w.bar->setSingleStep(inner->singleStep());
+  w.bar->setValue(before + inner->value());
+}
+
+void VeskTextEdit::LongBarMoved(int value) {
+  if (!long_ || long_->busy) return;
+  LongWindow& w = *long_;
+  QScrollBar* inner = verticalScrollBar();
+  const double h = w.blockHeight;
+  const int before = static_cast<int>(std::lround(static_cast<double>(w.first) * h));
+  const int local = value - before;
+  if (local >= 0 && local <= inner->maximum()) {
+    inner->setValue(local);
+    return;
+  }
+  // Far away: a window around the block the bar points at, that block at the top.
+  SyncWindow();
+  const std::size_t n = w.text.BlockCount();
+  if (n == 0) return;
+  const std::size_t target = std::min(n - 1, static_cast<std::size_t>(std::max(0.0, value / h)));
+  LongView v = SaveView();
+  v.top = target;
+  v.dy = 0;
+  std::size_t first = target > kWindowBlocks / 3 ? target - kWindowBlocks / 3 : 0;
+  std::size_t last = std::min(n, first + kWindowBlocks);
+  if (last - first < kWindowBlocks) first = n > kWindowBlocks ? n - kWindowBlocks : 0;
+  BuildWindow(first, last);
+  RestoreView(v);
+}
+
+void VeskTextEdit::scrollContentsBy(int dx, int dy) {
+  QTextEdit::scrollContentsBy(dx, dy);
+  if (!long_ || long_->busy) return;
+  UpdateLongBar();
+  if (dy != 0 && !long_->checkPending) {
+    long_->checkPending = true;
+    QTimer::singleShot(0, this, [this] { CheckWindowEdges(); });
+  }
+}
+
+void VeskTextEdit::resizeEvent(QResizeEvent* e) {
+  QTextEdit::resizeEvent(e);
+  PlaceLongBar();
+}
+
+void VeskTextEdit::PlaceLongBar() {
+  if (!long_ || !long_->bar) return;
+  const QRect r = contentsRect();
+  const int width = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int below = horizontalScrollBar()->isVisible() ? horizontalScrollBar()->height() : 0;
+  long_->bar->setGeometry(r.right() - width + 1, r.top(), width, std::max(0, r.height() - below));
+}
+
+// ---- find and replace over the whole text ---------------------------------------------------
+
+
+bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& o) {
+  SyncWindow();
+  LongWindow& w = *long_;
+  const bool bDirection = !o.backward;
+  const std::size_t n = w.text.BlockCount();
+  constexpr std::size_t kChunk = 400;
+  // Forward from the window's end, backward from its start, a chunk of blocks at a time.
+  std::size_t from = bDirection ? w.last : w.first;
+  while (bDirection ? from < n : from > 0) {
+    const std::size_t a = bDirection ? from : (from > kChunk ? from - kChunk : 0);
+    const std::size_t b = bDirection ? std::min(n, from + kChunk) : from;
+    const RtfDocument m = w.text.Blocks(a, b);
+    for (std::size_t i = 0; i < m.blocks.size(); ++i) {
+      const std::size_t k = bDirection ? i : m.blocks.size() - 1 - i;
+      const std::u32string text = BlockSearchText(m.blocks[k]);
+      const long edge = bDirection ? 0 : static_cast<long>(text.size());
+      if (!FindInText(text, needle, edge, edge, o).Found()) continue;
+      // Shown around that block, the caret at its edge, the document finds it.
+      const std::size_t block = a + k;
+      CenterWindow(block, block);
+      const int start = BlockStart(block);
+      const int end = block + 1 < long_->last ? BlockStart(block + 1) : document()->characterCount() - 1;
+      QTextCursor at(document());
+      at.setPosition(std::max(0, bDirection ? start : end));
+      setTextCursor(at);
+      EditTarget t(this);
+      if (grum::doceditor::FindText(t, needle, o, true, {})) return true;
+    }
+    from = bDirection ? b : a;
+  }
+  return false;
+}
+
+bool VeskTextEdit::FindLong(std::u32string_view needle, const SearchOptions& o, bool bSilent,
+                            const std::function<void()>& notFound) {
+  EditTarget t(this);
+  bool found = grum::doceditor::FindText(t, needle, o, true, {});
+  if (!found) found = FindOutside(needle, o);
+  if (!found && !bSilent && notFound) notFound();
+  return found;
+}
+
+int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view replacement, const SearchOptions& o,
+                              bool bConfirm, bool bAll, const std::function<ReplaceAnswer()>& ask,
+                              const std::function<void()>& notFound) {
+  int count = 0;
+  if (bAll && !bConfirm) {
+    // The window's occurrences in the document (each an undo step), the rest in the text, a chunk at a time.
+    EditTarget t(this);
+    count = grum::doceditor::ReplaceText(t, needle, replacement, o, false, true, {}, {});
+    SyncWindow();
+    LongWindow& w = *long_;
+    const std::size_t n = w.text.BlockCount();
+    constexpr std::size_t kChunk = 400;
+    auto chunk = [&](std::size_t a, std::size_t b) {
+      RtfDocument m = w.text.Blocks(a, b);
+      ModelSearchTarget mt(m);
+      const long edge = o.backward ? static_cast<long>(mt.Text().size()) : 0;
+      mt.SetSelection(edge, edge);
+      const int k = grum::doceditor::ReplaceText(mt, needle, replacement, o, false, true, {}, {});
+      if (k > 0) w.text.Replace(a, b, m);
+      count += k;
+    };
+    if (!o.backward)
+      for (std::size_t a = w.last; a < n; a += kChunk) chunk(a, std::min(n, a + kChunk));
+    else
+      for (std::size_t b = w.first; b > 0; b = b > kChunk ? b - kChunk : 0) chunk(b > kChunk ? b - kChunk : 0, b);
+    if (count > 0) {
+      w.dirty = true;
+      document()->setModified(true);
+      // Replaced in the text, not in a window: the windows' history no longer fits it.
+      w.undo.clear();
+      w.redo.clear();
+    }
+    return count;
+  }
+  bool cancelled = false;
+  for (;;) {
+    bool exhausted = false;
+    EditTarget t(this);
+    count += grum::doceditor::ReplaceText(
+        t, needle, replacement, o, bConfirm, bAll,
+        [&] {
+          const ReplaceAnswer a = ask ? ask() : ReplaceAnswer::kYes;
+          if (a == ReplaceAnswer::kCancel) cancelled = true;
+          return a;
+        },
+        [&] { exhausted = true; });
+    if (cancelled) break;
+    // One occurrence asked for and dealt with; or every one of the window done.
+    if (!bAll && !exhausted) break;
+    if (!FindOutside(needle, o)) {
+      if ((!bAll || bConfirm) && notFound) notFound();
+      break;
+    }
+  }
+  return count;
+}
+
+std::string VeskTextEdit::LongPlainText() {
+  SyncWindow();
+  std::string s;
+  const std::size_t n = long_->text.BlockCount();
+  for (std::size_t a = 0; a < n; a += 400) {
+    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + 400));
+    for (const RtfBlock& b : m.blocks) s += ToUtf8(BlockSearchText(b));
+  }
+  return s;
+}
+
+}  // namespace grum::doceditor::qt

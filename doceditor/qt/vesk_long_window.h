@@ -1,0 +1,45 @@
+// The state of a long text shown a window at a time (see vesk_long_window.cpp).
+#pragma once
+
+#include <QScrollBar>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "doceditor/core/long_text.h"
+#include "doceditor/qt/vesk_text_edit.h"
+
+namespace grum::doceditor::qt {
+
+// The edits of a window that was left: its blocks before (as the window was built) and after.
+struct LongEdit {
+  std::size_t first = 0;
+  std::size_t beforeCount = 0, afterCount = 0;
+  std::string before, after;  // RTF texts of the blocks
+};
+
+struct VeskTextEdit::LongWindow {
+  LongRtfText text;
+  std::size_t first = 0, last = 0;  // the window's blocks
+  bool edited = false;              // the window changed since it was built
+  bool dirty = false;               // the text changed since it was read
+  double blockHeight = 20;          // pixels a block outside the window is taken to need
+  std::vector<int> starts;          // where the window's blocks begin (valid while !startsStale)
+  bool startsStale = true;
+  QScrollBar* bar = nullptr;
+  bool busy = false;
+  bool checkPending = false;
+  bool relayout = false;  // the text laid out anew, nothing changed
+  std::string built;       // the window's blocks as built (RTF), for the undo of its edits
+  std::size_t builtCount = 0;
+  std::vector<LongEdit> undo, redo;  // windows left with edits, latest last
+};
+
+struct VeskTextEdit::LongView {
+  std::size_t top = 0;  // the block at the view's top
+  int dy = 0;           // the view's offset into it
+  std::size_t caret = 0, anchor = 0;
+  int caretOffset = 0, anchorOffset = 0;
+};
+
+}  // namespace grum::doceditor::qt
