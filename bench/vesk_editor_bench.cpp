@@ -12,7 +12,8 @@
 // The 1 MB cases start from a text laid out whole, as after a moment's idling.
 // BM_OpenTable5MB: the page loading a document whose pre-text is a 5 MB table;
 //   the counter "memory_per_byte" is the growth of the resident memory per byte
-//   of text. BM_OpenTable5MBHidden: the same with the page not shown.
+//   of text beyond what a page on a short table costs ("cold_memory_per_byte":
+//   with that). BM_OpenTable5MBHidden: the same with the page not shown.
 // On the shown 5 MB table (a window of its rows in the control):
 // BM_JumpTable5MB: the scroll bar dragged far away (a new window built).
 // BM_ScrollTable5MB: a wheel step down, across the window's edges as they come.
@@ -150,17 +151,27 @@ BENCHMARK(BM_CalculateChanged1MB)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void OpenTable5MB(benchmark::State& state, bool shown) {
   const std::string text = TablePreText(5u << 20);
-  double perByte = 0;
+  double perByte = 0, coldPerByte = 0;
   for (auto _ : state) {
-    const long before = ResidentBytes();
+    state.PauseTiming();
+    // What any page costs (toolbars, fonts, the window's buffers) made once on a short table, so that
+    // "memory_per_byte" is what the long text costs; "cold_memory_per_byte" includes the page's own.
+    const long cold = ResidentBytes();
+    delete new Page(TablePreText(20u << 10), shown);
+    QApplication::processEvents();
+    const long warm = ResidentBytes();
+    state.ResumeTiming();
     auto* p = new Page(text, shown);
-    perByte = static_cast<double>(ResidentBytes() - before) / static_cast<double>(text.size());
+    const long after = ResidentBytes();
+    perByte = static_cast<double>(after - warm) / static_cast<double>(text.size());
+    coldPerByte = static_cast<double>(after - cold) / static_cast<double>(text.size());
     state.PauseTiming();
     delete p;
     QApplication::processEvents();
     state.ResumeTiming();
   }
   state.counters["memory_per_byte"] = perByte;
+  state.counters["cold_memory_per_byte"] = coldPerByte;
 }
 
 void BM_OpenTable5MB(benchmark::State& state) { OpenTable5MB(state, true); }

@@ -59,6 +59,8 @@ class LongRtfText {
 
   // The whole text: header, blocks, closing brace, trailer.
   std::string Text() const;
+  // Whether the blocks' bytes hold `bytes` (as the flat shape writes them: "$" always as itself).
+  bool Contains(std::string_view bytes) const { return body_.find(bytes) != std::string::npos; }
 
  private:
   struct Block {

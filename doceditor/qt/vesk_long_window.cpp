@@ -60,7 +60,7 @@ std::u32string BlockSearchText(const RtfBlock& b) {
 std::size_t VeskTextEdit::WindowFirstBlock() const { return long_ ? long_->first : 0; }
 std::size_t VeskTextEdit::TextBlockCount() const { return long_ ? long_->text.BlockCount() : 0; }
 
-bool VeskTextEdit::OpenLong(const std::string& text, bool keepView) {
+bool VeskTextEdit::OpenLong(std::string_view text, bool keepView) {
   if (text.size() < kLongText) return false;
   LongRtfText t;
   if (!t.Open(text) || t.Weight() < kWindowWeight) return false;

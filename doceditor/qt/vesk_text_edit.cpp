@@ -103,10 +103,10 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
     LoadDefaultTemplate();
     return;
   }
-  std::string text(list.GetBuffer(0), list.GetBufferSize(0));
-  while (!text.empty() && text.back() == '\0') text.pop_back();
+  std::string_view text(list.GetBuffer(0), list.GetBufferSize(0));
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   if (selection) {
-    InsertRtf(text);
+    InsertRtf(std::string(text));
   } else if (!OpenLong(text, false)) {
     {
       RtfDocument m;
@@ -124,24 +124,24 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
         ShowModel(m);
       }
     }
-    // The model's many small blocks lie freed between the shown document's.
-    if (text.size() >= kLongText) ReturnFreedMemory();
   }
   OnAfterStreamIn();
   // A loaded text is where undo stops: it never undoes the text away.
   if (!selection) document()->clearUndoRedoStacks();
+  // The model's many small blocks, or a long text's copies, lie freed between the shown document's.
+  if (!selection && text.size() >= kLongText) ReturnFreedMemory();
 }
 
 void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
   if (long_) {
     // A long text is read anew, the window kept where it is.
     if (list.GetCount() == 1) {
-      std::string text(list.GetBuffer(0), list.GetBufferSize(0));
-      while (!text.empty() && text.back() == '\0') text.pop_back();
+      std::string_view text(list.GetBuffer(0), list.GetBufferSize(0));
+      while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
       if (OpenLong(text, true)) {
-        ReturnFreedMemory();
         OnAfterStreamIn();
         document()->clearUndoRedoStacks();
+        ReturnFreedMemory();
         return;
       }
     }
@@ -884,8 +884,9 @@ void VeskTextEdit::OnAfterStreamIn() {
   ResolveShownMarkers(long_ ? nullptr : &text);
   commands_.clear();
   if (long_) {
-    // The commands of the whole text, not only of the window on show.
-    if (WholeText().find('$') != std::string::npos) {
+    // The commands of the whole text, not only of the window on show; a command begins with "$".
+    SyncWindow();
+    if (long_->text.Contains("$")) {
       const std::string text = LongPlainText();
       if (text.find("$C_") != std::string::npos) commands_ = TextCommands(text);
     }

@@ -212,7 +212,7 @@ class VeskTextEdit : public QTextEdit {
   struct LongWindow;
   struct LongView;
   // Shows `text` windowed when it is long enough to need it; false otherwise.
-  bool OpenLong(const std::string& text, bool keepView);
+  bool OpenLong(std::string_view text, bool keepView);
   void EndLong();
   // The blocks [first, last) of the text shown, the view and caret kept where they can be.
   void MoveWindow(std::size_t first, std::size_t last);
