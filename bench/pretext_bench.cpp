@@ -1,15 +1,26 @@
 // Computing a pre-text of about 1 MB (goal: well under a second): formula
 // lines with variables carried down, Symbol letters, tables and plain text,
 // and the header merge of the same text for the report; the editor's model
-// of the 5 MB table the editor benchmark opens.
+// of the 5 MB table the editor benchmark opens; that table kept as its RTF
+// text (goal: opened well under a second, holding about twice the text at
+// most), a window of 1,500 rows read from it and replaced in it.
+//
+// Counters of BM_LongTextOpen5MB, per byte of text: "memory_per_byte" the
+// growth of the resident memory while the text is open and "peak_per_byte"
+// that of its peak while opening (both of the process's first opening: run it
+// alone), "heap_per_byte" the heap the open text holds.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/pretext_texts.h"
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
+#include "doceditor/core/long_text.h"
 #include "doceditor/core/rtf_header.h"
 #include "doceditor/core/rtf_model.h"
 
@@ -55,5 +66,89 @@ void BM_ReadTable5MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadTable5MB)->Unit(benchmark::kMillisecond);
+
+long ResidentBytes() {
+  std::ifstream in("/proc/self/statm");
+  long pages = 0, resident = 0;
+  in >> pages >> resident;
+  return resident * sysconf(_SC_PAGESIZE);
+}
+
+// The peak resident memory since it was last reset (ResetPeak), in bytes.
+long PeakBytes() {
+  std::ifstream in("/proc/self/status");
+  std::string word;
+  while (in >> word) {
+    if (word == "VmHWM:") {
+      long kb = 0;
+      in >> kb;
+      return kb * 1024;
+    }
+  }
+  return 0;
+}
+
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void BM_LongTextOpen5MB(benchmark::State& state) {
+  const std::string doc = grum::bench::TablePreText(5u << 20);
+  // Resident memory freed by an earlier run stays with the process and is
+  // taken again: only the first opening in the process shows its growth.
+  static double perByte = -1, peakPerByte = -1;
+  double heapPerByte = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto* t = new grum::doceditor::LongRtfText;
+    ResetPeak();
+    const long before = ResidentBytes();
+    const std::size_t heapBefore = mallinfo2().uordblks + mallinfo2().hblkhd;
+    state.ResumeTiming();
+    t->Open(doc);
+    state.PauseTiming();
+    if (perByte < 0) {
+      perByte = static_cast<double>(ResidentBytes() - before) / static_cast<double>(doc.size());
+      peakPerByte = static_cast<double>(PeakBytes() - before) / static_cast<double>(doc.size());
+    }
+    heapPerByte = static_cast<double>(mallinfo2().uordblks + mallinfo2().hblkhd - heapBefore) /
+                  static_cast<double>(doc.size());
+    benchmark::DoNotOptimize(t->BlockCount());
+    delete t;
+    state.ResumeTiming();
+  }
+  state.counters["memory_per_byte"] = perByte;
+  state.counters["peak_per_byte"] = peakPerByte;
+  state.counters["heap_per_byte"] = heapPerByte;
+}
+BENCHMARK(BM_LongTextOpen5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// 1,500 rows from the middle of the 5 MB table, as the editor shows them.
+void BM_LongTextBlocks1500Rows(benchmark::State& state) {
+  grum::doceditor::LongRtfText t;
+  t.Open(grum::bench::TablePreText(5u << 20));
+  const std::size_t first = t.BlockCount() / 2;
+  for (auto _ : state) {
+    const grum::doceditor::RtfDocument m = t.Blocks(first, first + 1500);
+    benchmark::DoNotOptimize(m.blocks.size());
+  }
+}
+BENCHMARK(BM_LongTextBlocks1500Rows)->Unit(benchmark::kMillisecond);
+
+// The same 1,500 rows put back, one cell in bold and back again, as the
+// editor stores its window.
+void BM_LongTextReplace1500Rows(benchmark::State& state) {
+  grum::doceditor::LongRtfText t;
+  t.Open(grum::bench::TablePreText(5u << 20));
+  const std::size_t first = t.BlockCount() / 2;
+  const grum::doceditor::RtfDocument plain = t.Blocks(first, first + 1500);
+  grum::doceditor::RtfDocument bold = plain;
+  for (auto& it : bold.blocks.back().row.cells[0].paragraphs[0].items) it.format.bold = true;
+  bool odd = false;
+  for (auto _ : state) {
+    t.Replace(first, first + 1500, odd ? plain : bold);
+    odd = !odd;
+    benchmark::DoNotOptimize(t.Size());
+  }
+}
+BENCHMARK(BM_LongTextReplace1500Rows)->Unit(benchmark::kMillisecond);
 
 }  // namespace

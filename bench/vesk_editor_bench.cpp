@@ -12,12 +12,20 @@
 // The 1 MB cases start from a text laid out whole, as after a moment's idling.
 // BM_OpenTable5MB: the page loading a document whose pre-text is a 5 MB table;
 //   the counter "memory_per_byte" is the growth of the resident memory per byte
-//   of text. BM_OpenTable5MBHidden: the same with the page not shown.
+//   of text beyond what a page on a short table costs ("cold_memory_per_byte":
+//   with that). BM_OpenTable5MBHidden: the same with the page not shown.
+// On the shown 5 MB table (a window of its rows in the control):
+// BM_JumpTable5MB: the scroll bar dragged far away (a new window built).
+// BM_ScrollTable5MB: a wheel step down, across the window's edges as they come.
+// BM_KeystrokeTable5MB: a letter typed and taken back.
+// BM_StoreTable5MB: the edited text stored (Ctrl+S).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QApplication>
 #include <QTest>
 #include <QTextBlock>
@@ -143,17 +151,27 @@ BENCHMARK(BM_CalculateChanged1MB)->Unit(benchmark::kMillisecond)->UseRealTime()-
 
 void OpenTable5MB(benchmark::State& state, bool shown) {
   const std::string text = TablePreText(5u << 20);
-  double perByte = 0;
+  double perByte = 0, coldPerByte = 0;
   for (auto _ : state) {
-    const long before = ResidentBytes();
+    state.PauseTiming();
+    // What any page costs (toolbars, fonts, the window's buffers) made once on a short table, so that
+    // "memory_per_byte" is what the long text costs; "cold_memory_per_byte" includes the page's own.
+    const long cold = ResidentBytes();
+    delete new Page(TablePreText(20u << 10), shown);
+    QApplication::processEvents();
+    const long warm = ResidentBytes();
+    state.ResumeTiming();
     auto* p = new Page(text, shown);
-    perByte = static_cast<double>(ResidentBytes() - before) / static_cast<double>(text.size());
+    const long after = ResidentBytes();
+    perByte = static_cast<double>(after - warm) / static_cast<double>(text.size());
+    coldPerByte = static_cast<double>(after - cold) / static_cast<double>(text.size());
     state.PauseTiming();
     delete p;
     QApplication::processEvents();
     state.ResumeTiming();
   }
   state.counters["memory_per_byte"] = perByte;
+  state.counters["cold_memory_per_byte"] = coldPerByte;
 }
 
 void BM_OpenTable5MB(benchmark::State& state) { OpenTable5MB(state, true); }
@@ -162,6 +180,62 @@ BENCHMARK(BM_OpenTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 // The page on a tab that is not the current one.
 void BM_OpenTable5MBHidden(benchmark::State& state) { OpenTable5MB(state, false); }
 BENCHMARK(BM_OpenTable5MBHidden)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// The shown page on the 5 MB table, the caret in the text.
+struct TablePage {
+  Page p{TablePreText(5u << 20)};
+  QScrollBar* Bar() {
+    for (QScrollBar* b : p.Edit().findChildren<QScrollBar*>())
+      if (b->orientation() == Qt::Vertical && b->isVisible()) return b;
+    return p.Edit().verticalScrollBar();
+  }
+};
+
+void BM_JumpTable5MB(benchmark::State& state) {
+  TablePage t;
+  QScrollBar* bar = t.Bar();
+  int round = 0;
+  for (auto _ : state) {
+    bar->setSliderPosition(bar->maximum() / 7 * (1 + (++round % 6)));
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_JumpTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ScrollTable5MB(benchmark::State& state) {
+  TablePage t;
+  QWidget* view = t.p.Edit().viewport();
+  for (auto _ : state) {
+    QWheelEvent wheel(QPointF(50, 50), view->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_ScrollTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KeystrokeTable5MB(benchmark::State& state) {
+  TablePage t;
+  t.Bar()->setSliderPosition(t.Bar()->maximum() / 2);
+  QApplication::processEvents();
+  QTest::mouseClick(t.p.Edit().viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  for (auto _ : state) {
+    QTest::keyClick(&t.p.Edit(), Qt::Key_X);
+    QTest::keyClick(&t.p.Edit(), Qt::Key_Backspace);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_KeystrokeTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StoreTable5MB(benchmark::State& state) {
+  TablePage t;
+  QTest::keyClick(&t.p.Edit(), Qt::Key_X);
+  for (auto _ : state) {
+    t.p.page.ExchangeData(true);
+    benchmark::DoNotOptimize(t.p.doc.rtf.GetCount());
+  }
+}
+BENCHMARK(BM_StoreTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <deque>
 
 #include "doceditor/core/formula_lines.h"
+#include "doceditor/core/rtf_model_detail.h"
 #include "platform/rtf/rtf_lexer.h"
 #include "platform/rtf/rtf_text.h"
 
@@ -212,12 +213,21 @@ struct ReadState {
   std::string tabKinds;
 };
 
+// Hands each top-level block (a paragraph outside a row, a row) to its sink
+// as soon as it is finished.
 class Reader {
  public:
-  Reader(std::string_view src, TokenStream& toks, RtfDocument& doc, int defaultFont, int uc)
-      : src_(src), toks_(toks), doc_(doc), defaultFont_(defaultFont) {
+  Reader(std::string_view src, TokenStream& toks, const RtfDocument& doc, int defaultFont, int uc,
+         const detail::BlockSink& sink)
+      : src_(src), toks_(toks), doc_(doc), sink_(sink), defaultFont_(defaultFont) {
     st_.cf.font = defaultFont;
     st_.uc = uc;
+  }
+
+  // The formats in force where reading starts (within a text written by the model).
+  void StartWith(const RtfCharFormat& cf, const RtfParaFormat& pf) {
+    st_.cf = cf;
+    st_.pf = pf;
   }
 
   // Reads the body from toks[i]; returns the offset behind the document's closing brace
@@ -462,7 +472,7 @@ class Reader {
     } else {
       RtfBlock b;
       b.paragraph = std::move(para_);
-      doc_.blocks.push_back(std::move(b));
+      sink_(std::move(b));
     }
     para_ = RtfParagraph{};
   }
@@ -540,7 +550,7 @@ class Reader {
     RtfBlock b;
     b.isRow = true;
     b.row = std::move(row_);
-    doc_.blocks.push_back(std::move(b));
+    sink_(std::move(b));
     row_ = RtfRow{};
     defs_.clear();
     contents_.clear();
@@ -555,7 +565,8 @@ class Reader {
 
   std::string_view src_;
   TokenStream& toks_;
-  RtfDocument& doc_;
+  const RtfDocument& doc_;
+  const detail::BlockSink& sink_;
   int defaultFont_;
   ReadState st_;
   std::vector<ReadState> stack_;
@@ -581,20 +592,26 @@ bool EndsWithOpenWord(std::string_view s) {
 
 class Writer {
  public:
-  explicit Writer(const RtfDocument& doc, int uc) : doc_(doc), uc_(uc) {}
+  Writer(const RtfDocument& doc, int uc, std::string& out) : doc_(doc), uc_(uc), out_(out) {}
 
-  std::string Body() {
-    bool forcePard = true;
-    for (const RtfBlock& b : doc_.blocks) {
-      if (b.isRow) {
-        WriteRow(b.row);
-        forcePard = true;
-      } else {
-        WriteParagraph(b.paragraph, forcePard, false);
-        forcePard = false;
-      }
+  // `mark`: a paragraph without its mark is written with it.
+  void Block(const RtfBlock& b, bool mark = false) {
+    if (b.isRow) {
+      WriteRow(b.row);
+      forcePard_ = true;
+    } else {
+      WriteParagraph(b.paragraph, forcePard_, false, b.paragraph.ended || mark);
+      forcePard_ = false;
     }
-    return std::move(out_);
+  }
+
+  detail::WriterState State() const { return {state_, para_, fontKnown_, forcePard_}; }
+  void SetState(const detail::WriterState& s) {
+    state_ = s.chars;
+    para_ = s.para;
+    fontKnown_ = s.fontKnown;
+    forcePard_ = s.forcePard;
+    pending_ = false;
   }
 
  private:
@@ -723,10 +740,10 @@ class Writer {
     }
   }
 
-  void WriteParagraph(const RtfParagraph& p, bool forcePard, bool inTable) {
+  void WriteParagraph(const RtfParagraph& p, bool forcePard, bool inTable, bool ended) {
     if (forcePard || !(p.format == para_)) ParaWords(p.format, inTable);
     WriteItems(p);
-    if (p.ended) {
+    if (ended) {
       CharDiff(p.markFormat);
       Word("\\par");
       out_ += "\r\n";
@@ -745,10 +762,9 @@ class Writer {
     bool first = true;
     for (const RtfCell& c : r.cells) {
       for (std::size_t k = 0; k < c.paragraphs.size(); ++k) {
-        RtfParagraph p = c.paragraphs[k];
+        const RtfParagraph& p = c.paragraphs[k];
         const bool last = k + 1 == c.paragraphs.size();
-        p.ended = !last;
-        WriteParagraph(p, first, true);
+        WriteParagraph(p, first, true, !last);
         first = false;
         if (last) {
           CharDiff(p.markFormat);
@@ -765,11 +781,12 @@ class Writer {
 
   const RtfDocument& doc_;
   int uc_;
-  std::string out_;
+  std::string& out_;
   bool pending_ = false;
   RtfCharFormat state_;
   bool fontKnown_ = false;
   RtfParaFormat para_;
+  bool forcePard_ = true;
 };
 
 template <class Toks>
@@ -852,10 +869,16 @@ void RtfDocument::ParseHeaderTables() {
 }
 
 bool RtfDocument::Read(std::string_view src) {
+  return detail::RtfDocumentAccess::Read(*this, src, [this](RtfBlock&& b) { blocks.push_back(std::move(b)); });
+}
+
+namespace detail {
+
+bool RtfDocumentAccess::Read(RtfDocument& doc, std::string_view src, const BlockSink& sink) {
   if (!src.starts_with("{\\rtf")) return false;
   TokenStream toks(src);
-  blocks.clear();
-  trailer.clear();
+  doc.blocks.clear();
+  doc.trailer.clear();
   // The header: document words and header groups up to the first thing of the body.
   std::size_t i = 1;
   bool unclosedHeader = false;
@@ -878,25 +901,64 @@ bool RtfDocument::Read(std::string_view src) {
     // document's brace left to the writer.
     std::string h = grum::rtf::BalanceRtf(KeptBytes(src, toks, 0, src.size()));
     if (!h.empty() && h.back() == '}') h.pop_back();
-    header_ = std::move(h);
-    ParseHeaderTables();
-    const std::vector<RtfToken> headerToks = Tokens(header_);
-    uc_ = HeaderUc(headerToks, static_cast<std::size_t>(-1));
+    doc.header_ = std::move(h);
+    doc.ParseHeaderTables();
+    const std::vector<RtfToken> headerToks = Tokens(doc.header_);
+    doc.uc_ = HeaderUc(headerToks, static_cast<std::size_t>(-1));
     return true;
   }
-  header_ = KeptBytes(src, toks, 0, toks[i].begin);
-  ParseHeaderTables();
-  uc_ = HeaderUc(toks, i);
-  Reader reader(src, toks, *this, defaultFont_, uc_);
+  doc.header_ = KeptBytes(src, toks, 0, toks[i].begin);
+  doc.ParseHeaderTables();
+  doc.uc_ = HeaderUc(toks, i);
+  Reader reader(src, toks, doc, doc.defaultFont_, doc.uc_, sink);
   const std::size_t end = reader.Run(i);
-  trailer = std::string(src.substr(std::min(end, src.size())));
+  doc.trailer = std::string(src.substr(std::min(end, src.size())));
   return true;
 }
 
+void RtfDocumentAccess::CopyHeader(const RtfDocument& from, RtfDocument& to) {
+  to.header_ = from.header_;
+  to.fonts_ = from.fonts_;
+  to.colours_ = from.colours_;
+  to.defaultFont_ = from.defaultFont_;
+  to.uc_ = from.uc_;
+}
+
+void ReadBlocks(std::string_view body, const RtfDocument& header, const WriterState& state, const BlockSink& sink) {
+  TokenStream toks(body);
+  Reader reader(body, toks, header, header.DefaultFont(), RtfDocumentAccess::Uc(header), sink);
+  // Until font and size are written the reader's own start holds.
+  if (state.fontKnown) reader.StartWith(state.chars, state.para);
+  else {
+    RtfCharFormat cf;
+    cf.font = header.DefaultFont();
+    reader.StartWith(cf, state.para);
+  }
+  reader.Run(0);
+}
+
+struct BlockWriter::Impl {
+  Impl(const RtfDocument& header, std::string& out) : w(header, RtfDocumentAccess::Uc(header), out) {}
+  Writer w;
+};
+
+BlockWriter::BlockWriter(const RtfDocument& header, const WriterState& state, std::string& out)
+    : impl_(std::make_unique<Impl>(header, out)) {
+  impl_->w.SetState(state);
+}
+
+BlockWriter::~BlockWriter() = default;
+
+void BlockWriter::Write(const RtfBlock& b, bool mark) { impl_->w.Block(b, mark); }
+
+WriterState BlockWriter::State() const { return impl_->w.State(); }
+
+}  // namespace detail
+
 std::string RtfDocument::Write() const {
-  Writer w(*this, uc_);
   std::string out = header_;
-  out += w.Body();
+  Writer w(*this, uc_, out);
+  for (const RtfBlock& b : blocks) w.Block(b);
   out += '}';
   out += trailer;
   return out;

@@ -87,6 +87,10 @@ struct RtfBlock {
   bool operator==(const RtfBlock&) const = default;
 };
 
+namespace detail {
+struct RtfDocumentAccess;
+}
+
 struct RtfFont {
   int number = -1;
   std::string name;  // as written, without ";"
@@ -119,6 +123,7 @@ class RtfDocument {
   std::string trailer;  // bytes after the document's closing brace
 
  private:
+  friend struct detail::RtfDocumentAccess;
   void ParseHeaderTables();
 
   std::string header_;

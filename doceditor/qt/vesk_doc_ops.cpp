@@ -227,6 +227,8 @@ void CVeskSubDlg::Calculate(int mode) {
   StoreText(!stored);
   TakeOverRecords(edit_->Commands());
   edit_->viewport()->update();
+  // The calculation's copies of a long text lie freed between the shown document's blocks.
+  if (dc::BufferText(doc_->rtf).size() >= dc::kLongText) dc::ReturnFreedMemory();
 }
 
 void CVeskSubDlg::TakeOverRecords(const std::vector<std::string>& records) {

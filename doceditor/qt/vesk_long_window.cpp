@@ -21,6 +21,7 @@
 #include "doceditor/core/long_text.h"
 #include "doceditor/core/text_search.h"
 #include "doceditor/qt/opaque_object.h"
+#include "doceditor/qt/edit_target.h"
 #include "doceditor/qt/rtf_bridge.h"
 #include "doceditor/qt/vesk_long_window.h"
 
@@ -30,6 +31,8 @@ namespace {
 
 // A text is shown windowed from this many blocks of Qt's (paragraphs, cells, two per row) on.
 constexpr std::size_t kWindowWeight = 50000;
+// Windows left with edits that undo goes back through.
+constexpr std::size_t kUndoWindows = 50;
 // Blocks in a window, and how near its edge the view or the caret may come.
 constexpr std::size_t kWindowBlocks = 1200;
 constexpr std::size_t kEdgeBlocks = 150;
@@ -57,7 +60,7 @@ std::u32string BlockSearchText(const RtfBlock& b) {
 std::size_t VeskTextEdit::WindowFirstBlock() const { return long_ ? long_->first : 0; }
 std::size_t VeskTextEdit::TextBlockCount() const { return long_ ? long_->text.BlockCount() : 0; }
 
-bool VeskTextEdit::OpenLong(const std::string& text, bool keepView) {
+bool VeskTextEdit::OpenLong(std::string_view text, bool keepView) {
   if (text.size() < kLongText) return false;
   LongRtfText t;
   if (!t.Open(text) || t.Weight() < kWindowWeight) return false;
@@ -79,6 +82,11 @@ bool VeskTextEdit::OpenLong(const std::string& text, bool keepView) {
     long_->bar->show();
   }
   LongWindow& w = *long_;
+  // A text read anew: the shown window's edits are no part of it, and the history starts afresh.
+  w.edited = false;
+  w.built.clear();
+  w.undo.clear();
+  w.redo.clear();
   w.text = std::move(t);
   w.dirty = false;
   base_ = w.text.Header();
@@ -99,10 +107,68 @@ void VeskTextEdit::EndLong() {
   setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
+void VeskTextEdit::LeaveWindow() {
+  LongWindow& w = *long_;
+  SyncWindow();
+  if (w.built.empty() || !document()->isUndoAvailable()) return;
+  LongEdit e;
+  e.first = w.first;
+  e.beforeCount = w.builtCount;
+  e.afterCount = w.last - w.first;
+  e.before = std::move(w.built);
+  e.after = w.text.Blocks(w.first, w.last).Write();
+  w.built.clear();
+  w.undo.push_back(std::move(e));
+  if (w.undo.size() > kUndoWindows) w.undo.erase(w.undo.begin());
+  w.redo.clear();
+}
+
+void VeskTextEdit::UndoWindow(bool back) {
+  LongWindow& w = *long_;
+  std::vector<LongEdit>& from = back ? w.undo : w.redo;
+  std::vector<LongEdit>& to = back ? w.redo : w.undo;
+  if (from.empty()) return;
+  // The window on show has nothing to undo: it is as it was built, the text as the last window left it.
+  SyncWindow();
+  w.built.clear();
+  LongEdit e = std::move(from.back());
+  from.pop_back();
+  RtfDocument was;
+  was.Read(back ? e.before : e.after);
+  // The text's header: fonts and colours are only ever added, their numbers stay.
+  RtfDocument m = base_;
+  m.blocks = std::move(was.blocks);
+  w.text.Replace(e.first, e.first + (back ? e.afterCount : e.beforeCount), m);
+  w.dirty = true;
+  to.push_back(std::move(e));
+  const LongEdit& done = to.back();
+  const std::size_t n = w.text.BlockCount();
+  std::size_t first = done.first > kWindowBlocks / 3 ? done.first - kWindowBlocks / 3 : 0;
+  const std::size_t last = std::min(n, std::max(first + kWindowBlocks, done.first + (back ? done.beforeCount : done.afterCount) + 1));
+  if (last - first < kWindowBlocks) first = last > kWindowBlocks ? last - kWindowBlocks : 0;
+  LongView v;
+  v.top = v.caret = v.anchor = done.first;
+  BuildWindow(first, last);
+  RestoreView(v);
+}
+
+void VeskTextEdit::Undo() {
+  if (long_ && !document()->isUndoAvailable() && !long_->undo.empty()) UndoWindow(true);
+  else undo();
+}
+
+void VeskTextEdit::Redo() {
+  if (long_ && !document()->isRedoAvailable() && !long_->redo.empty()) UndoWindow(false);
+  else redo();
+}
+
 void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   LongWindow& w = *long_;
+  LeaveWindow();
   w.busy = true;
   const RtfDocument m = w.text.Blocks(first, last);
+  w.built = m.Write();
+  w.builtCount = m.blocks.size();
   auto* fresh = new QTextDocument(this);
   fresh->setUndoRedoEnabled(false);
   ModelToDocument(m, *fresh, 100);
@@ -115,12 +181,16 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   w.startsStale = true;
   connect(fresh, &QTextDocument::contentsChange, this, [this] {
     if (!long_) return;
-    long_->edited = true;
     long_->startsStale = true;
+    // A zoom marks the whole text for a new layout; it changes nothing.
+    if (long_->relayout) return;
+    long_->edited = true;
+    // A new edit: what was undone of windows left stays undone.
+    if (!long_->busy) long_->redo.clear();
   });
   document()->setModified(w.dirty);
-  // The text's markers resolved as the whole text has them resolved.
-  ResolveShownMarkers();
+  // The text's markers resolved as the whole text has them resolved; like a loaded text's, not to be undone.
+  if (ResolveShownMarkers()) document()->clearUndoRedoStacks();
   // Laid out whole now, so that the blocks beyond the window are taken to be as high as these.
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
   layout->blockBoundingRect(document()->lastBlock());
@@ -366,44 +436,6 @@ void VeskTextEdit::PlaceLongBar() {
 
 // ---- find and replace over the whole text ---------------------------------------------------
 
-namespace {
-
-// The editor's window as a search target (positions as the document counts them).
-class WindowTarget : public SearchTarget {
- public:
-  explicit WindowTarget(QTextEdit* e) : edit_(e) {}
-  std::u32string Text() const override {
-    const QTextDocument* d = edit_->document();
-    std::u32string s;
-    const int n = d->characterCount();
-    s.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const QChar ch = d->characterAt(i);
-      s += ch.isSurrogate() ? U'\xFFFD' : static_cast<char32_t>(ch.unicode() == 0x2029 ? U'\n' : ch.unicode());
-    }
-    return s;
-  }
-  void GetSelection(long& s, long& e) const override {
-    s = edit_->textCursor().selectionStart();
-    e = edit_->textCursor().selectionEnd();
-  }
-  void SetSelection(long s, long e) override {
-    QTextCursor c(edit_->document());
-    c.setPosition(static_cast<int>(s));
-    c.setPosition(static_cast<int>(e), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
-  }
-  void ReplaceSelection(std::u32string_view t) override {
-    QTextCursor c = edit_->textCursor();
-    c.insertText(QString::fromStdU32String(std::u32string(t)));
-    edit_->setTextCursor(c);
-  }
-
- private:
-  QTextEdit* edit_;
-};
-
-}  // namespace
 
 bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& o) {
   SyncWindow();
@@ -430,7 +462,7 @@ bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& 
       QTextCursor at(document());
       at.setPosition(std::max(0, bDirection ? start : end));
       setTextCursor(at);
-      WindowTarget t(this);
+      EditTarget t(this);
       if (grum::doceditor::FindText(t, needle, o, true, {})) return true;
     }
     from = bDirection ? b : a;
@@ -440,7 +472,7 @@ bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& 
 
 bool VeskTextEdit::FindLong(std::u32string_view needle, const SearchOptions& o, bool bSilent,
                             const std::function<void()>& notFound) {
-  WindowTarget t(this);
+  EditTarget t(this);
   bool found = grum::doceditor::FindText(t, needle, o, true, {});
   if (!found) found = FindOutside(needle, o);
   if (!found && !bSilent && notFound) notFound();
@@ -453,7 +485,7 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
   int count = 0;
   if (bAll && !bConfirm) {
     // The window's occurrences in the document (each an undo step), the rest in the text, a chunk at a time.
-    WindowTarget t(this);
+    EditTarget t(this);
     count = grum::doceditor::ReplaceText(t, needle, replacement, o, false, true, {}, {});
     SyncWindow();
     LongWindow& w = *long_;
@@ -475,13 +507,16 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
     if (count > 0) {
       w.dirty = true;
       document()->setModified(true);
+      // Replaced in the text, not in a window: the windows' history no longer fits it.
+      w.undo.clear();
+      w.redo.clear();
     }
     return count;
   }
   bool cancelled = false;
   for (;;) {
     bool exhausted = false;
-    WindowTarget t(this);
+    EditTarget t(this);
     count += grum::doceditor::ReplaceText(
         t, needle, replacement, o, bConfirm, bAll,
         [&] {

@@ -3,12 +3,20 @@
 
 #include <QScrollBar>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "doceditor/core/long_text.h"
 #include "doceditor/qt/vesk_text_edit.h"
 
 namespace grum::doceditor::qt {
+
+// The edits of a window that was left: its blocks before (as the window was built) and after.
+struct LongEdit {
+  std::size_t first = 0;
+  std::size_t beforeCount = 0, afterCount = 0;
+  std::string before, after;  // RTF texts of the blocks
+};
 
 struct VeskTextEdit::LongWindow {
   LongRtfText text;
@@ -21,6 +29,10 @@ struct VeskTextEdit::LongWindow {
   QScrollBar* bar = nullptr;
   bool busy = false;
   bool checkPending = false;
+  bool relayout = false;  // the text laid out anew, nothing changed
+  std::string built;       // the window's blocks as built (RTF), for the undo of its edits
+  std::size_t builtCount = 0;
+  std::vector<LongEdit> undo, redo;  // windows left with edits, latest last
 };
 
 struct VeskTextEdit::LongView {

@@ -289,8 +289,8 @@ void CVeskSubDlg::BuildCommands() {
   OnTextCommand(kIdCut, [this] { edit_->cut(); });
   OnTextCommand(kIdCopy, [this] { edit_->copy(); });
   OnTextCommand(kIdPaste, [this] { edit_->paste(); });
-  OnTextCommand(kIdUndo, [this] { edit_->undo(); });
-  OnTextCommand(kIdRedo, [this] { edit_->redo(); });
+  OnTextCommand(kIdUndo, [this] { edit_->Undo(); });
+  OnTextCommand(kIdRedo, [this] { edit_->Redo(); });
   auto search = [this](bool replace) {
     if (!searchDialog_) return;
     VeskTextEdit::SearchRequest r;

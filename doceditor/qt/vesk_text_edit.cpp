@@ -21,6 +21,7 @@
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/qt/opaque_object.h"
 #include "doceditor/qt/rtf_bridge.h"
+#include "doceditor/qt/edit_target.h"
 #include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_long_window.h"
 #include "platform/loc/loc.h"
@@ -102,10 +103,10 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
     LoadDefaultTemplate();
     return;
   }
-  std::string text(list.GetBuffer(0), list.GetBufferSize(0));
-  while (!text.empty() && text.back() == '\0') text.pop_back();
+  std::string_view text(list.GetBuffer(0), list.GetBufferSize(0));
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
   if (selection) {
-    InsertRtf(text);
+    InsertRtf(std::string(text));
   } else if (!OpenLong(text, false)) {
     {
       RtfDocument m;
@@ -123,24 +124,24 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
         ShowModel(m);
       }
     }
-    // The model's many small blocks lie freed between the shown document's.
-    if (text.size() >= kLongText) ReturnFreedMemory();
   }
   OnAfterStreamIn();
   // A loaded text is where undo stops: it never undoes the text away.
   if (!selection) document()->clearUndoRedoStacks();
+  // The model's many small blocks, or a long text's copies, lie freed between the shown document's.
+  if (!selection && text.size() >= kLongText) ReturnFreedMemory();
 }
 
 void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
   if (long_) {
     // A long text is read anew, the window kept where it is.
     if (list.GetCount() == 1) {
-      std::string text(list.GetBuffer(0), list.GetBufferSize(0));
-      while (!text.empty() && text.back() == '\0') text.pop_back();
+      std::string_view text(list.GetBuffer(0), list.GetBufferSize(0));
+      while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
       if (OpenLong(text, true)) {
-        ReturnFreedMemory();
         OnAfterStreamIn();
         document()->clearUndoRedoStacks();
+        ReturnFreedMemory();
         return;
       }
     }
@@ -286,7 +287,9 @@ void VeskTextEdit::ApplyZoomDevice() {
     layout->setPaintDevice(&zoomDevice_);
   }
   setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
+  if (long_) long_->relayout = true;
   document()->markContentsDirty(0, document()->characterCount());
+  if (long_) long_->relayout = false;
   viewport()->update();
 }
 
@@ -651,6 +654,12 @@ void VeskTextEdit::ToggleEffect(unsigned effect) {
 }
 
 void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
+  if (long_ && (e->matches(QKeySequence::Undo) || e->matches(QKeySequence::Redo))) {
+    if (e->matches(QKeySequence::Undo)) Undo();
+    else Redo();
+    e->accept();
+    return;
+  }
   if (long_) KeepCaretRoom(e);
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
   if (e->key() == Qt::Key_Tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
@@ -875,8 +884,9 @@ void VeskTextEdit::OnAfterStreamIn() {
   ResolveShownMarkers(long_ ? nullptr : &text);
   commands_.clear();
   if (long_) {
-    // The commands of the whole text, not only of the window on show.
-    if (WholeText().find('$') != std::string::npos) {
+    // The commands of the whole text, not only of the window on show; a command begins with "$".
+    SyncWindow();
+    if (long_->text.Contains("$")) {
       const std::string text = LongPlainText();
       if (text.find("$C_") != std::string::npos) commands_ = TextCommands(text);
     }
@@ -926,45 +936,6 @@ void VeskTextEdit::ResolveMarkers(bool symbols, bool colours, bool right) {
 
 // ---- find and replace ----------------------------------------------------------------------
 
-namespace {
-
-// The editor's document as a search target: its positions as QTextDocument counts them.
-class EditTarget : public SearchTarget {
- public:
-  explicit EditTarget(QTextEdit* e) : edit_(e) {}
-  std::u32string Text() const override {
-    const QTextDocument* d = edit_->document();
-    std::u32string s;
-    const int n = d->characterCount();
-    s.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      const QChar ch = d->characterAt(i);
-      // Paragraph and cell ends are line breaks; a character outside the 16-bit range never matches.
-      s += ch.isSurrogate() ? U'\xFFFD' : static_cast<char32_t>(ch.unicode() == 0x2029 ? U'\n' : ch.unicode());
-    }
-    return s;
-  }
-  void GetSelection(long& s, long& e) const override {
-    s = edit_->textCursor().selectionStart();
-    e = edit_->textCursor().selectionEnd();
-  }
-  void SetSelection(long s, long e) override {
-    QTextCursor c(edit_->document());
-    c.setPosition(static_cast<int>(s));
-    c.setPosition(static_cast<int>(e), QTextCursor::KeepAnchor);
-    edit_->setTextCursor(c);
-  }
-  void ReplaceSelection(std::u32string_view t) override {
-    QTextCursor c = edit_->textCursor();
-    c.insertText(QString::fromStdU32String(std::u32string(t)));
-    edit_->setTextCursor(c);
-  }
-
- private:
-  QTextEdit* edit_;
-};
-
-}  // namespace
 
 bool VeskTextEdit::FindText(const std::string& text, bool bCase, bool bWord, bool bDirection, bool bSilent) {
   EditTarget t(this);

@@ -170,6 +170,9 @@ class VeskTextEdit : public QTextEdit {
   // the window; SetSelection(0, 0) goes to the text's start and (0, -1)
   // selects the whole text.
   bool ShowsWindow() const { return long_ != nullptr; }
+  // Undo and redo; on a long text also of windows left with edits, a window at a time.
+  void Undo();
+  void Redo();
   // The window's first block and the text's block count (0, 0 when the whole text is shown).
   std::size_t WindowFirstBlock() const;
   std::size_t TextBlockCount() const;
@@ -209,11 +212,14 @@ class VeskTextEdit : public QTextEdit {
   struct LongWindow;
   struct LongView;
   // Shows `text` windowed when it is long enough to need it; false otherwise.
-  bool OpenLong(const std::string& text, bool keepView);
+  bool OpenLong(std::string_view text, bool keepView);
   void EndLong();
   // The blocks [first, last) of the text shown, the view and caret kept where they can be.
   void MoveWindow(std::size_t first, std::size_t last);
   void BuildWindow(std::size_t first, std::size_t last);
+  // The window's edits written into the text, and kept for undo when there are any to undo.
+  void LeaveWindow();
+  void UndoWindow(bool back);
   // The window's edits written into the text.
   void SyncWindow();
   LongView SaveView() const;

@@ -26,7 +26,8 @@ namespace {
 
 // A heading and a table of four columns, row i holding "Feld i", "i,25", "12,5", "kN/m", until `bytes` are reached.
 std::string LongTable(std::size_t bytes, int* rows = nullptr) {
-  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Tabelle\\par\r\n";
+  // (The heading without "\\pard": the editor's own writing of the text differs from it.)
+  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0\\fs20 Tabelle\\par\r\n";
   int i = 0;
   while (doc.size() < bytes) {
     const std::string n = std::to_string(i++);
@@ -119,23 +120,31 @@ TEST_F(LongTextPage, ShowsAWindowAndStoresEditsAtBothEnds) {
   EXPECT_LT(Edit().document()->blockCount(), rows_);  // a whole text would hold five per row
   EXPECT_EQ(Edit().TextBlockCount(), static_cast<std::size_t>(rows_) + 2);
 
-  // Unedited, the document keeps the text as it was read.
+  // Unedited, zoomed and taken to the end and back, the document keeps the text as it was read.
+  ASSERT_NE(ReadModel(text_).Write(), text_);
+  Edit().SetZoom(150);
+  Key(Qt::Key_End, Qt::ControlModifier);
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Edit().SetZoom(100);
+  Edit().setFocus();
   page_.ExchangeData(true);
   EXPECT_EQ(dc::BufferText(doc_.rtf), text_);
 
-  // Typed at the start, then at the text's end.
+  // Typed at the start, stored, typed on (Qt joins the two into one undo step), then at the text's end.
   Key(Qt::Key_End);
   Type("A");
+  page_.ExchangeData(true);
+  Type("B");
   Key(Qt::Key_End, Qt::ControlModifier);
   EXPECT_GT(Edit().WindowFirstBlock(), 0u);
   Type("Z");
 
   RtfDocument want = ReadModel(text_);
-  want.blocks.front().paragraph.items.back().text += "A";
+  want.blocks.front().paragraph.items.back().text += "AB";
   want.blocks.back().paragraph.items.back().text += "Z";
   const RtfDocument got = Stored();
   ASSERT_EQ(got.blocks.size(), want.blocks.size());
-  EXPECT_EQ(ParagraphText(got.blocks.front().paragraph), "TabelleA");
+  EXPECT_EQ(ParagraphText(got.blocks.front().paragraph), "TabelleAB");
   EXPECT_EQ(ParagraphText(got.blocks.back().paragraph), "EndeZ");
   EXPECT_TRUE(got.blocks == want.blocks);
 }
@@ -243,6 +252,30 @@ TEST_F(LongTextPage, SelectingBeyondTheWindowTakesItAlong) {
   ASSERT_EQ(got.blocks.size(), static_cast<std::size_t>(rows_) + 2);
   for (std::size_t i : {std::size_t{1}, got.blocks.size() / 2, got.blocks.size() - 2})
     EXPECT_TRUE(got.blocks[i].row.cells[2].paragraphs[0].items.at(0).format.bold) << i;
+}
+
+TEST_F(LongTextPage, UndoGoesBackThroughWindowsLeft) {
+  // An edit at the start, another at the end (the window moved between them).
+  Key(Qt::Key_End);
+  Type("A");
+  Key(Qt::Key_End, Qt::ControlModifier);
+  ASSERT_GT(Edit().WindowFirstBlock(), 0u);
+  Type("Z");
+  // Undone: the end's edit in its window, then the start's, shown there.
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Edit().WindowFirstBlock(), 0u);
+  EXPECT_EQ(Edit().document()->firstBlock().text(), QStringLiteral("Tabelle"));
+  EXPECT_TRUE(Stored().blocks == ReadModel(text_).blocks);
+  // Redone: the start's edit again; a new edit then drops what is left to redo.
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Edit().document()->firstBlock().text(), QStringLiteral("TabelleA"));
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  Type("Q");
+  Key(Qt::Key_Y, Qt::ControlModifier);
+  RtfDocument want = ReadModel(text_);
+  want.blocks.front().paragraph.items.front().text.insert(0, "Q");
+  EXPECT_TRUE(Stored().blocks == want.blocks);
 }
 
 TEST_F(LongTextPage, UndoAndCalculationKeepTheWindow) {
