@@ -320,5 +320,29 @@ TEST_F(ShippedLongPreTextTest, TypingInTheMiddleReachedWithTheScrollBarIsSaved) 
   ExpectSaved(position_, want);
 }
 
+// Typed in the middle, then Ctrl+End (the window moves to the text's end)
+// and Ctrl+Z: the typing is undone in the rows it was typed in, and the
+// saved text is the text as it was given.
+TEST_F(ShippedLongPreTextTest, UndoReachesTypingInAWindowLeftBehind) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = LongEditor(w);
+    ASSERT_NE(edit, nullptr);
+    QScrollBar* bar = VisibleLongBar(edit);
+    ASSERT_NE(bar, nullptr);
+    DragLongBar(bar, 0.5);
+    w.Click(edit->viewport(), QPoint(30, edit->viewport()->height() / 2));
+    w.Type(QStringLiteral("weg"));
+    ASSERT_TRUE(edit->textCursor().block().text().contains(QStringLiteral("weg")));
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    ASSERT_EQ(edit->document()->lastBlock().text(), QStringLiteral("Ende"));
+    w.Key(Qt::Key_Z, Qt::ControlModifier);
+    // Shown where the typing was, without it.
+    EXPECT_TRUE(edit->textCursor().block().text().startsWith(QLatin1String("Feld ")))
+        << edit->textCursor().block().text().toStdString();
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  ExpectSaved(position_, LongModel(text_));
+}
+
 }  // namespace
 }  // namespace grum::test
