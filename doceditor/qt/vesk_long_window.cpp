@@ -169,11 +169,7 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   const RtfDocument m = w.text.Blocks(first, last);
   w.built = m.Write();
   w.builtCount = m.blocks.size();
-  auto* fresh = new QTextDocument(this);
-  fresh->setUndoRedoEnabled(false);
-  ModelToDocument(m, *fresh, 100);
-  fresh->setUndoRedoEnabled(true);
-  fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  QTextDocument* fresh = BuildDocument(m);
   TakeDocument(fresh);
   w.first = first;
   w.last = first + m.blocks.size();
