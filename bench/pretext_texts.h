@@ -8,13 +8,14 @@
 
 namespace grum::bench {
 
-inline std::string MegabytePreText() {
+// Formula lines and their explanations, then a two-column table row, repeated until `bytes` are reached.
+inline std::string FormulaPreText(std::size_t bytes) {
   std::string doc =
       "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 "
       "Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
       "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\f0\\fs20 Vortext\\par\r\n";
   int i = 0;
-  while (doc.size() < (1u << 20)) {
+  while (doc.size() < bytes) {
     const std::string n = std::to_string(i);
     doc += "Erl\\'e4uterung zum Abschnitt " + n + " mit etwas Text, der keine Formel ist.\\par\r\n";
     doc += "\\cf2 b" + n + " = 0,25\\par\r\n";
@@ -26,6 +27,8 @@ inline std::string MegabytePreText() {
   }
   return doc + "}\r\n";
 }
+
+inline std::string MegabytePreText() { return FormulaPreText(std::size_t{1} << 20); }
 
 // A table of four columns, one row after the other, until `bytes` are reached.
 inline std::string TablePreText(std::size_t bytes) {

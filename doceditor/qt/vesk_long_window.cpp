@@ -113,6 +113,7 @@ void VeskTextEdit::LeaveWindow() {
   if (w.built.empty() || !document()->isUndoAvailable()) return;
   LongEdit e;
   e.first = w.first;
+  e.caret = BlockAt(textCursor().position());
   e.beforeCount = w.builtCount;
   e.afterCount = w.last - w.first;
   e.before = std::move(w.built);
@@ -141,13 +142,17 @@ void VeskTextEdit::UndoWindow(bool back) {
   w.text.Replace(e.first, e.first + (back ? e.afterCount : e.beforeCount), m);
   w.dirty = true;
   to.push_back(std::move(e));
+  // Shown where the caret was when the window was left, within the blocks put back.
   const LongEdit& done = to.back();
+  const std::size_t count = back ? done.beforeCount : done.afterCount;
+  const std::size_t at = std::clamp(done.caret, done.first, done.first + (count > 0 ? count - 1 : 0));
   const std::size_t n = w.text.BlockCount();
-  std::size_t first = done.first > kWindowBlocks / 3 ? done.first - kWindowBlocks / 3 : 0;
-  const std::size_t last = std::min(n, std::max(first + kWindowBlocks, done.first + (back ? done.beforeCount : done.afterCount) + 1));
+  std::size_t first = at > kWindowBlocks / 3 ? at - kWindowBlocks / 3 : 0;
+  const std::size_t last = std::min(n, first + kWindowBlocks);
   if (last - first < kWindowBlocks) first = last > kWindowBlocks ? last - kWindowBlocks : 0;
   LongView v;
-  v.top = v.caret = v.anchor = done.first;
+  v.caret = v.anchor = at;
+  v.top = at > first + 3 ? at - 3 : first;
   BuildWindow(first, last);
   RestoreView(v);
 }
@@ -169,11 +174,7 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   const RtfDocument m = w.text.Blocks(first, last);
   w.built = m.Write();
   w.builtCount = m.blocks.size();
-  auto* fresh = new QTextDocument(this);
-  fresh->setUndoRedoEnabled(false);
-  ModelToDocument(m, *fresh, 100);
-  fresh->setUndoRedoEnabled(true);
-  fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
+  QTextDocument* fresh = BuildDocument(m);
   TakeDocument(fresh);
   w.first = first;
   w.last = first + m.blocks.size();

@@ -14,6 +14,7 @@ namespace grum::doceditor::qt {
 // The edits of a window that was left: its blocks before (as the window was built) and after.
 struct LongEdit {
   std::size_t first = 0;
+  std::size_t caret = 0;  // where the caret was: shown again on undo
   std::size_t beforeCount = 0, afterCount = 0;
   std::string before, after;  // RTF texts of the blocks
 };

@@ -180,12 +180,16 @@ void VeskTextEdit::ShowModel(const RtfDocument& m) {
   // A whole text is built in a document of its own and then shown: built in
   // the shown one, every table and paragraph would be laid out as it comes.
   EndLong();
+  TakeDocument(BuildDocument(m));
+}
+
+QTextDocument* VeskTextEdit::BuildDocument(const RtfDocument& m) {
   auto* fresh = new QTextDocument(this);
   fresh->setUndoRedoEnabled(false);
   ModelToDocument(m, *fresh, 100);
   fresh->setUndoRedoEnabled(true);
   fresh->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
-  TakeDocument(fresh);
+  return fresh;
 }
 
 void VeskTextEdit::TakeDocument(QTextDocument* fresh) {

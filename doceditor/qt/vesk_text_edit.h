@@ -205,7 +205,9 @@ class VeskTextEdit : public QTextEdit {
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   void Refocus();
-  // A document built apart taken on show (the old one deleted when it was ours).
+  // A document of the model's blocks, built apart (built in the shown one, every table and
+  // paragraph would be laid out as it comes), and taken on show (the old one deleted when it was ours).
+  QTextDocument* BuildDocument(const RtfDocument& m);
   void TakeDocument(QTextDocument* fresh);
 
   // ---- a long text shown a window at a time (vesk_long_window.cpp) ----

@@ -7,6 +7,7 @@
 #include <random>
 #include <sstream>
 
+#include "bench/pretext_texts.h"
 #include "doceditor/core/rtf_model.h"
 
 // The oracle throughout is the whole model: a long text must hold what
@@ -24,22 +25,6 @@ std::string LtFile(const std::string& relative) {
 
 // Formula lines with variables, Symbol letters, colour switches and two-cell
 // rows, as the formula engine writes them, some 40 KB.
-std::string LtFormulaText() {
-  std::string doc =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 "
-      "Symbol;}}\r\n{\\colortbl ;\\red255\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
-      "{\\*\\generator Msftedit 5.41.21.2510;}\\viewkind4\\uc1\\pard\\f0\\fs20 Vortext\\par\r\n";
-  for (int i = 0; doc.size() < 40000; ++i) {
-    const std::string n = std::to_string(i);
-    doc += "Erl\\'e4uterung zum Abschnitt " + n + " mit etwas Text, der keine Formel ist.\\par\r\n";
-    doc += "\\cf2 b" + n + " = 0,25\\par\r\n";
-    doc += "h" + n + " = b" + n + "*2 = 0.000 [m]\\par\r\n";
-    doc += "{\\f1 s}" + n + " = b" + n + "*h" + n + "*1000 = 0.00 [kN/m\\'b2]\\cf0\\par\r\n";
-    doc += "\\trowd\\cellx2835\\cellx5670\\pard\\intbl\\cf2 A" + n + " = b" + n + "*h" + n +
-           " = 0.0000\\cf0\\cell\\pard\\intbl Fl\\'e4che\\cell\\row\r\n\\pard ";
-  }
-  return doc + "}\r\n";
-}
 
 struct LtText {
   const char* name;
@@ -51,7 +36,7 @@ const std::vector<LtText>& LtTexts() {
       {"golden pre-text", LtFile("tests/doceditor/data/pretext_golden.rtf")},
       {"golden input", LtFile("tests/doceditor/golden/pretext_in.rtf")},
       {"free text template", LtFile("resources/share/Vorlagen/Freie Textvorlage.rtf")},
-      {"formula text", LtFormulaText()},
+      {"formula text", grum::bench::FormulaPreText(40000)},
       {"cells of several paragraphs",
        "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard a\\par\\trowd\\trgaph70\\cellx1000\\cellx2000\\pard\\intbl x\\par "
        "{\\b y}\\par z\\cell\\qc w\\cell\\row\\trowd\\cellx1500\\pard\\intbl\\cell\\row\\pard\\qr b\\par}"},

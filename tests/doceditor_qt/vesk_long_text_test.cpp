@@ -266,6 +266,7 @@ TEST_F(LongTextPage, UndoGoesBackThroughWindowsLeft) {
   Key(Qt::Key_Z, Qt::ControlModifier);
   EXPECT_EQ(Edit().WindowFirstBlock(), 0u);
   EXPECT_EQ(Edit().document()->firstBlock().text(), QStringLiteral("Tabelle"));
+  EXPECT_EQ(Edit().textCursor().block().text(), QStringLiteral("Tabelle"));  // the caret where it was
   EXPECT_TRUE(Stored().blocks == ReadModel(text_).blocks);
   // Redone: the start's edit again; a new edit then drops what is left to redo.
   Key(Qt::Key_Y, Qt::ControlModifier);
