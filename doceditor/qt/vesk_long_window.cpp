@@ -410,6 +410,9 @@ void VeskTextEdit::LongBarMoved(int value) {
   if (last - first < kWindowBlocks) first = n > kWindowBlocks ? n - kWindowBlocks : 0;
   BuildWindow(first, last);
   RestoreView(v);
+  // The bar at an end shows the text's end itself, its margin included.
+  if (value <= 0) inner->setValue(0);
+  else if (value >= w.bar->maximum()) inner->setValue(inner->maximum());
 }
 
 void VeskTextEdit::scrollContentsBy(int dx, int dy) {

@@ -51,10 +51,6 @@ std::string CellText(const RtfDocument& m, std::size_t block, std::size_t cell) 
   return ParagraphText(b.row.cells.at(cell).paragraphs.at(0));
 }
 
-void AppendToCell(RtfDocument& m, std::size_t block, std::size_t cell, const std::string& text) {
-  auto& items = m.blocks.at(block).row.cells.at(cell).paragraphs.at(0).items;
-  items.back().text += text;
-}
 
 class LongTextPage : public ::testing::Test {
  protected:
@@ -201,6 +197,12 @@ TEST_F(LongTextPage, ScrollingCarriesTheWindowWithoutJumps) {
   const RtfDocument got = Stored();
   EXPECT_EQ(CellText(got, static_cast<std::size_t>(row) + 1, 0), "MFeld " + std::to_string(row));
   EXPECT_TRUE(got.blocks == want.blocks);
+
+  // Dragged from there to the top in one go: the text's start as it opened, its margin included.
+  bar->setSliderPosition(0);
+  QApplication::processEvents();
+  EXPECT_EQ(Edit().WindowFirstBlock(), 0u);
+  EXPECT_EQ(Edit().verticalScrollBar()->value(), 0);
 }
 
 TEST_F(LongTextPage, FindAndReplaceReachTheWholeText) {
