@@ -31,7 +31,9 @@ inline std::string FormulaPreText(std::size_t bytes) {
 inline std::string MegabytePreText() { return FormulaPreText(std::size_t{1} << 20); }
 
 // A table of four columns, one row after the other, until `bytes` are reached.
-inline std::string TablePreText(std::size_t bytes) {
+// The heading "Tabelle", then row i holding "Feld i", "i,25", "12,5", "kN/m"
+// until `bytes` are reached (their number in `rows`), then "Ende".
+inline std::string TablePreText(std::size_t bytes, int* rows = nullptr) {
   std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Tabelle\\par\r\n";
   int i = 0;
   while (doc.size() < bytes) {
@@ -39,7 +41,8 @@ inline std::string TablePreText(std::size_t bytes) {
     doc += "\\trowd\\trgaph70\\cellx1500\\cellx3000\\cellx4500\\cellx6000\\pard\\intbl Feld " + n +
            "\\cell " + n + ",25\\cell 12,5\\cell kN/m\\cell\\row\r\n";
   }
-  return doc + "\\pard\\par\r\n}\r\n";
+  if (rows) *rows = i;
+  return doc + "\\pard Ende\\par\r\n}\r\n";
 }
 
 }  // namespace grum::bench

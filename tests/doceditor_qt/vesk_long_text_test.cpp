@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QWheelEvent>
 
+#include "bench/pretext_texts.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "doceditor/core/doc_ops.h"
 #include "doceditor/core/rtf_model.h"
@@ -24,19 +25,6 @@
 namespace grum::doceditor::qt {
 namespace {
 
-// A heading and a table of four columns, row i holding "Feld i", "i,25", "12,5", "kN/m", until `bytes` are reached.
-std::string LongTable(std::size_t bytes, int* rows = nullptr) {
-  // (The heading without "\\pard": the editor's own writing of the text differs from it.)
-  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\f0\\fs20 Tabelle\\par\r\n";
-  int i = 0;
-  while (doc.size() < bytes) {
-    const std::string n = std::to_string(i++);
-    doc += "\\trowd\\trgaph70\\cellx1500\\cellx3000\\cellx4500\\cellx6000\\pard\\intbl Feld " + n + "\\cell " + n +
-           ",25\\cell 12,5\\cell kN/m\\cell\\row\r\n";
-  }
-  if (rows) *rows = i;
-  return doc + "\\pard Ende\\par\r\n}\r\n";
-}
 
 RtfDocument ReadModel(std::string_view text) {
   RtfDocument m;
@@ -56,7 +44,9 @@ class LongTextPage : public ::testing::Test {
  protected:
   void SetUp() override {
     grum::LoadResStringTable(grum::test::SourcePath("resources/share/strings/strings.txt"));
-    text_ = LongTable(std::size_t{1200} << 10, &rows_);
+    // Lines ended by LF alone, as an older file may have them: the editor's own writing of the text differs.
+    for (const char c : grum::bench::TablePreText(std::size_t{1200} << 10, &rows_))
+      if (c != '\r') text_ += c;
     page_.resize(900, 600);
     ASSERT_TRUE(grum::test::ShowAndExpose(&page_));
     ASSERT_NO_FATAL_FAILURE(Load(text_));

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/pretext_texts.h"
 #include "doceditor/core/rtf_model.h"
 #include "services/settings/regsettings.h"
 #include "tests/shipped/shipped_window.h"
@@ -29,19 +30,6 @@ namespace dc = grum::doceditor;
 
 constexpr int kLongEditorPage = 11623;
 
-// A heading and a table of four columns, row i holding "Feld i", "i,25",
-// "12,5", "kN/m", until `bytes` are reached; then "Ende".
-std::string LongPreTable(std::size_t bytes, int* rows) {
-  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Tabelle\\par\r\n";
-  int i = 0;
-  while (doc.size() < bytes) {
-    const std::string n = std::to_string(i++);
-    doc += "\\trowd\\trgaph70\\cellx1500\\cellx3000\\cellx4500\\cellx6000\\pard\\intbl Feld " + n + "\\cell " + n +
-           ",25\\cell 12,5\\cell kN/m\\cell\\row\r\n";
-  }
-  *rows = i;
-  return doc + "\\pard Ende\\par\r\n}\r\n";
-}
 
 // The pre-text saved with a position, without the NUL the store ends it with.
 std::string LongSavedPreText(const std::string& file) {
@@ -155,7 +143,7 @@ class ShippedLongPreTextTest : public ShippedTest {
   void SetUp() override {
     ShippedTest::SetUp();
     ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
-    text_ = LongPreTable(std::size_t{1200} << 10, &rows_);
+    text_ = grum::bench::TablePreText(std::size_t{1200} << 10, &rows_);
     ASSERT_NO_FATAL_FAILURE(StoreLongPreText(text_));
   }
 
