@@ -36,7 +36,7 @@ constexpr std::size_t kUndoWindows = 50;
 // Blocks in a window, and how near its edge the view or the caret may come.
 constexpr std::size_t kWindowBlocks = 1200;
 constexpr std::size_t kEdgeBlocks = 150;
-// A window grown by a selection shrinks again when it is this many windows long.
+// A window a selection made longer than this many windows shrinks again once nothing is selected.
 constexpr std::size_t kGrownWindows = 2;
 
 // The plain text of a block as a search sees it: each paragraph followed by a line break.
@@ -331,8 +331,8 @@ void VeskTextEdit::CheckWindowEdges() {
   const bool nearTop = w.first > 0 && top < w.first + kEdgeBlocks;
   const bool nearBottom = last < n && bottom + kEdgeBlocks >= last;
   const QTextCursor c = textCursor();
-  const bool grown = last - w.first > kGrownWindows * kWindowBlocks && !c.hasSelection() &&
-                     !document()->isUndoAvailable() && !document()->isRedoAvailable();
+  // (Its edits are kept for undo as any window's are.)
+  const bool grown = last - w.first > kGrownWindows * kWindowBlocks && !c.hasSelection();
   if (!nearTop && !nearBottom && !grown) return;
   // A selection near the view goes along; one far from it is left.
   const std::size_t caret = BlockAt(c.position()), anchor = BlockAt(c.anchor());

@@ -244,6 +244,16 @@ TEST_F(LongTextPage, SelectingBeyondTheWindowTakesItAlong) {
   ASSERT_EQ(got.blocks.size(), static_cast<std::size_t>(rows_) + 2);
   for (std::size_t i : {std::size_t{1}, got.blocks.size() / 2, got.blocks.size() - 2})
     EXPECT_TRUE(got.blocks[i].row.cells[2].paragraphs[0].items.at(0).format.bold) << i;
+
+  // Clicked and scrolled on: the window is a window again, and the bold can still be undone.
+  QTest::mouseClick(Edit().viewport(), Qt::LeftButton, {}, QPoint(30, 30));
+  QWheelEvent wheel(QPointF(50, 50), Edit().viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, -120),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(Edit().viewport(), &wheel);
+  QApplication::processEvents();
+  EXPECT_LT(Edit().document()->blockCount(), rows_);
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_TRUE(Stored().blocks == ReadModel(text_).blocks);
 }
 
 TEST_F(LongTextPage, UndoGoesBackThroughWindowsLeft) {
