@@ -38,10 +38,25 @@ constexpr std::size_t kWindowBlocks = 1200;
 constexpr std::size_t kEdgeBlocks = 150;
 // A window a selection made longer than this many windows shrinks again once nothing is selected.
 constexpr std::size_t kGrownWindows = 2;
+// Blocks read from the text at a time where it is gone through beyond the window.
+constexpr std::size_t kChunkBlocks = 400;
+
+// The window around blocks [lo, hi] of a text of n blocks: a third of a
+// window before them, the rest behind; a whole window where the text has one.
+std::pair<std::size_t, std::size_t> WindowAround(std::size_t lo, std::size_t hi, std::size_t n) {
+  std::size_t first = lo > kWindowBlocks / 3 ? lo - kWindowBlocks / 3 : 0;
+  const std::size_t last = std::min(n, std::max(hi + 1 + kWindowBlocks / 3, first + kWindowBlocks));
+  if (last - first < kWindowBlocks) first = last > kWindowBlocks ? last - kWindowBlocks : 0;
+  return {first, last};
+}
+
+// Whether blocks [top, bottom] of the window [first, last) of a text of n blocks come near an edge with more beyond it.
+bool NearEdge(std::size_t first, std::size_t last, std::size_t n, std::size_t top, std::size_t bottom) {
+  return (first > 0 && top < first + kEdgeBlocks) || (last < n && bottom + kEdgeBlocks >= last);
+}
 
 // The plain text of a block as a search sees it: each paragraph followed by a line break.
-std::u32string BlockSearchText(const RtfBlock& b) {
-  std::string s;
+void AddBlockText(const RtfBlock& b, std::string& s) {
   auto add = [&](const RtfParagraph& p) {
     s += ParagraphText(p);
     s += '\n';
@@ -52,7 +67,6 @@ std::u32string BlockSearchText(const RtfBlock& b) {
     for (const RtfCell& c : b.row.cells)
       for (const RtfParagraph& p : c.paragraphs) add(p);
   }
-  return ToU32(s);
 }
 
 }  // namespace
@@ -146,10 +160,7 @@ void VeskTextEdit::UndoWindow(bool back) {
   const LongEdit& done = to.back();
   const std::size_t count = back ? done.beforeCount : done.afterCount;
   const std::size_t at = std::clamp(done.caret, done.first, done.first + (count > 0 ? count - 1 : 0));
-  const std::size_t n = w.text.BlockCount();
-  std::size_t first = at > kWindowBlocks / 3 ? at - kWindowBlocks / 3 : 0;
-  const std::size_t last = std::min(n, first + kWindowBlocks);
-  if (last - first < kWindowBlocks) first = last > kWindowBlocks ? last - kWindowBlocks : 0;
+  const auto [first, last] = WindowAround(at, at, w.text.BlockCount());
   LongView v;
   v.caret = v.anchor = at;
   v.top = at > first + 3 ? at - 3 : first;
@@ -183,8 +194,6 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   connect(fresh, &QTextDocument::contentsChange, this, [this] {
     if (!long_) return;
     long_->startsStale = true;
-    // A zoom marks the whole text for a new layout; it changes nothing.
-    if (long_->relayout) return;
     long_->edited = true;
     // A new edit: what was undone of windows left stays undone.
     if (!long_->busy) long_->redo.clear();
@@ -220,34 +229,33 @@ std::string VeskTextEdit::WholeText() {
   return long_->text.Text();
 }
 
-std::size_t VeskTextEdit::WindowLastNow() const {
-  BlockStart(long_->first);  // the starts brought up to date
-  return long_->first + long_->starts.size();
+const std::vector<int>& VeskTextEdit::WindowStarts() const {
+  LongWindow& w = *long_;
+  if (w.startsStale) {
+    w.starts = ModelBlockPositions(*document());
+    w.startsStale = false;
+  }
+  return w.starts;
 }
+
+std::size_t VeskTextEdit::WindowLastNow() const { return long_->first + WindowStarts().size(); }
 
 std::size_t VeskTextEdit::BlockCountNow() const {
   return long_->text.BlockCount() - (long_->last - long_->first) + (WindowLastNow() - long_->first);
 }
 
 std::size_t VeskTextEdit::BlockAt(int position) const {
-  LongWindow& w = *long_;
-  if (w.startsStale) {
-    w.starts = ModelBlockPositions(*document());
-    w.startsStale = false;
-  }
-  const auto it = std::upper_bound(w.starts.begin(), w.starts.end(), position);
-  const std::size_t k = it == w.starts.begin() ? 0 : static_cast<std::size_t>(it - w.starts.begin()) - 1;
-  return w.first + std::min(k, w.starts.empty() ? 0 : w.starts.size() - 1);
+  const std::vector<int>& starts = WindowStarts();
+  const auto it = std::upper_bound(starts.begin(), starts.end(), position);
+  const std::size_t k = it == starts.begin() ? 0 : static_cast<std::size_t>(it - starts.begin()) - 1;
+  return long_->first + std::min(k, starts.empty() ? 0 : starts.size() - 1);
 }
 
 int VeskTextEdit::BlockStart(std::size_t block) const {
-  LongWindow& w = *long_;
-  if (w.startsStale) {
-    w.starts = ModelBlockPositions(*document());
-    w.startsStale = false;
-  }
-  if (w.starts.empty() || block <= w.first) return w.starts.empty() ? 0 : w.starts[0];
-  return w.starts[std::min(block - w.first, w.starts.size() - 1)];
+  const std::vector<int>& starts = WindowStarts();
+  if (starts.empty()) return 0;
+  const std::size_t first = long_->first;
+  return starts[block <= first ? 0 : std::min(block - first, starts.size() - 1)];
 }
 
 VeskTextEdit::LongView VeskTextEdit::SaveView() const {
@@ -290,26 +298,22 @@ void VeskTextEdit::RestoreView(const LongView& v) {
   UpdateLongBar();
 }
 
-void VeskTextEdit::MoveWindow(std::size_t first, std::size_t last) {
+void VeskTextEdit::MoveWindow(std::size_t first, std::size_t last, const LongView* view) {
   if (!long_) return;
   SyncWindow();
-  const LongView v = SaveView();
+  const LongView v = view ? *view : SaveView();
   const std::size_t n = long_->text.BlockCount();
   last = std::min(last, n);
   first = std::min(first, last);
-  if (first == long_->first && last == long_->last) return;
-  BuildWindow(first, last);
+  if (first != long_->first || last != long_->last) BuildWindow(first, last);
+  else if (!view) return;
   RestoreView(v);
 }
 
 void VeskTextEdit::CenterWindow(std::size_t block, std::size_t anchor) {
   SyncWindow();
-  const std::size_t n = long_->text.BlockCount();
-  const std::size_t lo = std::min(block, anchor), hi = std::max(block, anchor);
-  std::size_t first = lo > kWindowBlocks / 3 ? lo - kWindowBlocks / 3 : 0;
-  std::size_t last = std::max(hi + 1 + kWindowBlocks / 3, first + kWindowBlocks);
-  last = std::min(last, n);
-  if (last == n && last - first < kWindowBlocks) first = n > kWindowBlocks ? std::min(first, n - kWindowBlocks) : 0;
+  const auto [first, last] =
+      WindowAround(std::min(block, anchor), std::max(block, anchor), long_->text.BlockCount());
   MoveWindow(first, last);
 }
 
@@ -328,23 +332,15 @@ void VeskTextEdit::CheckWindowEdges() {
   const std::size_t top = BlockAt(cursorForPosition(QPoint(0, 0)).position());
   const std::size_t bottom =
       BlockAt(cursorForPosition(QPoint(viewport()->width() - 1, viewport()->height() - 1)).position());
-  const bool nearTop = w.first > 0 && top < w.first + kEdgeBlocks;
-  const bool nearBottom = last < n && bottom + kEdgeBlocks >= last;
   const QTextCursor c = textCursor();
   // (Its edits are kept for undo as any window's are.)
   const bool grown = last - w.first > kGrownWindows * kWindowBlocks && !c.hasSelection();
-  if (!nearTop && !nearBottom && !grown) return;
+  if (!NearEdge(w.first, last, n, top, bottom) && !grown) return;
   // A selection near the view goes along; one far from it is left.
   const std::size_t caret = BlockAt(c.position()), anchor = BlockAt(c.anchor());
   const std::size_t lo = std::min({top, caret, anchor}), hi = std::max({bottom, caret, anchor});
-  if (c.hasSelection() && hi - lo <= 4 * kWindowBlocks) {
-    const std::size_t centre = top;
-    std::size_t first = lo > kWindowBlocks / 3 ? lo - kWindowBlocks / 3 : 0;
-    first = std::min(first, centre > kWindowBlocks / 3 ? centre - kWindowBlocks / 3 : 0);
-    MoveWindow(first, std::max(hi + 1 + kWindowBlocks / 3, first + kWindowBlocks));
-  } else {
-    CenterWindow(top, top);
-  }
+  if (c.hasSelection() && hi - lo <= 4 * kWindowBlocks) CenterWindow(lo, hi);
+  else CenterWindow(top, top);
 }
 
 void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
@@ -367,9 +363,7 @@ void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
     if (last < n) CenterWindow(n - 1, shift ? anchor : n - 1);
     return;
   }
-  const bool nearTop = w.first > 0 && caret < w.first + kEdgeBlocks;
-  const bool nearBottom = last < n && caret + kEdgeBlocks >= last;
-  if (nearTop || nearBottom) CenterWindow(caret, anchor);
+  if (NearEdge(w.first, last, n, caret, caret)) CenterWindow(caret, anchor);
 }
 
 void VeskTextEdit::UpdateLongBar() {
@@ -405,11 +399,8 @@ void VeskTextEdit::LongBarMoved(int value) {
   LongView v = SaveView();
   v.top = target;
   v.dy = 0;
-  std::size_t first = target > kWindowBlocks / 3 ? target - kWindowBlocks / 3 : 0;
-  std::size_t last = std::min(n, first + kWindowBlocks);
-  if (last - first < kWindowBlocks) first = n > kWindowBlocks ? n - kWindowBlocks : 0;
-  BuildWindow(first, last);
-  RestoreView(v);
+  const auto [first, last] = WindowAround(target, target, n);
+  MoveWindow(first, last, &v);
   // The bar at an end shows the text's end itself, its margin included.
   if (value <= 0) inner->setValue(0);
   else if (value >= w.bar->maximum()) inner->setValue(inner->maximum());
@@ -446,16 +437,17 @@ bool VeskTextEdit::FindOutside(std::u32string_view needle, const SearchOptions& 
   LongWindow& w = *long_;
   const bool bDirection = !o.backward;
   const std::size_t n = w.text.BlockCount();
-  constexpr std::size_t kChunk = 400;
   // Forward from the window's end, backward from its start, a chunk of blocks at a time.
   std::size_t from = bDirection ? w.last : w.first;
   while (bDirection ? from < n : from > 0) {
-    const std::size_t a = bDirection ? from : (from > kChunk ? from - kChunk : 0);
-    const std::size_t b = bDirection ? std::min(n, from + kChunk) : from;
+    const std::size_t a = bDirection ? from : (from > kChunkBlocks ? from - kChunkBlocks : 0);
+    const std::size_t b = bDirection ? std::min(n, from + kChunkBlocks) : from;
     const RtfDocument m = w.text.Blocks(a, b);
     for (std::size_t i = 0; i < m.blocks.size(); ++i) {
       const std::size_t k = bDirection ? i : m.blocks.size() - 1 - i;
-      const std::u32string text = BlockSearchText(m.blocks[k]);
+      std::string plain;
+      AddBlockText(m.blocks[k], plain);
+      const std::u32string text = ToU32(plain);
       const long edge = bDirection ? 0 : static_cast<long>(text.size());
       if (!FindInText(text, needle, edge, edge, o).Found()) continue;
       // Shown around that block, the caret at its edge, the document finds it.
@@ -494,7 +486,6 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
     SyncWindow();
     LongWindow& w = *long_;
     const std::size_t n = w.text.BlockCount();
-    constexpr std::size_t kChunk = 400;
     auto chunk = [&](std::size_t a, std::size_t b) {
       RtfDocument m = w.text.Blocks(a, b);
       ModelSearchTarget mt(m);
@@ -505,9 +496,10 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
       count += k;
     };
     if (!o.backward)
-      for (std::size_t a = w.last; a < n; a += kChunk) chunk(a, std::min(n, a + kChunk));
+      for (std::size_t a = w.last; a < n; a += kChunkBlocks) chunk(a, std::min(n, a + kChunkBlocks));
     else
-      for (std::size_t b = w.first; b > 0; b = b > kChunk ? b - kChunk : 0) chunk(b > kChunk ? b - kChunk : 0, b);
+      for (std::size_t b = w.first; b > 0; b = b > kChunkBlocks ? b - kChunkBlocks : 0)
+        chunk(b > kChunkBlocks ? b - kChunkBlocks : 0, b);
     if (count > 0) {
       w.dirty = true;
       document()->setModified(true);
@@ -544,9 +536,9 @@ std::string VeskTextEdit::LongPlainText() {
   SyncWindow();
   std::string s;
   const std::size_t n = long_->text.BlockCount();
-  for (std::size_t a = 0; a < n; a += 400) {
-    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + 400));
-    for (const RtfBlock& b : m.blocks) s += ToUtf8(BlockSearchText(b));
+  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
+    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + kChunkBlocks));
+    for (const RtfBlock& b : m.blocks) AddBlockText(b, s);
   }
   return s;
 }

@@ -30,7 +30,6 @@ struct VeskTextEdit::LongWindow {
   QScrollBar* bar = nullptr;
   bool busy = false;
   bool checkPending = false;
-  bool relayout = false;  // the text laid out anew, nothing changed
   std::string built;       // the window's blocks as built (RTF), for the undo of its edits
   std::size_t builtCount = 0;
   std::vector<LongEdit> undo, redo;  // windows left with edits, latest last

@@ -141,7 +141,6 @@ void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument
       if (OpenLong(text, true)) {
         OnAfterStreamIn();
         document()->clearUndoRedoStacks();
-        ReturnFreedMemory();
         return;
       }
     }
@@ -291,9 +290,7 @@ void VeskTextEdit::ApplyZoomDevice() {
     layout->setPaintDevice(&zoomDevice_);
   }
   setLineWrapColumnOrWidth(static_cast<int>(std::lround(kLineWidthTwips / 15.0 * zoom_ / 100.0)));
-  if (long_) long_->relayout = true;
   document()->markContentsDirty(0, document()->characterCount());
-  if (long_) long_->relayout = false;
   viewport()->update();
 }
 
@@ -891,8 +888,8 @@ void VeskTextEdit::OnAfterStreamIn() {
     // The commands of the whole text, not only of the window on show; a command begins with "$".
     SyncWindow();
     if (long_->text.Contains("$")) {
-      const std::string text = LongPlainText();
-      if (text.find("$C_") != std::string::npos) commands_ = TextCommands(text);
+      const std::string plain = LongPlainText();
+      if (plain.find("$C_") != std::string::npos) commands_ = TextCommands(plain);
     }
     return;
   }

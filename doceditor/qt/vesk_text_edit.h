@@ -216,8 +216,8 @@ class VeskTextEdit : public QTextEdit {
   // Shows `text` windowed when it is long enough to need it; false otherwise.
   bool OpenLong(std::string_view text, bool keepView);
   void EndLong();
-  // The blocks [first, last) of the text shown, the view and caret kept where they can be.
-  void MoveWindow(std::size_t first, std::size_t last);
+  // The blocks [first, last) of the text shown, the view and caret kept where they can be (or as `view` has them).
+  void MoveWindow(std::size_t first, std::size_t last, const LongView* view = nullptr);
   void BuildWindow(std::size_t first, std::size_t last);
   // The window's edits written into the text, and kept for undo when there are any to undo.
   void LeaveWindow();
@@ -238,6 +238,8 @@ class VeskTextEdit : public QTextEdit {
   void PlaceLongBar();
   // The window's end and the text's block count with the window's edits counted.
   std::size_t WindowLastNow() const;
+  // Where the window's blocks begin in the document, brought up to date after an edit.
+  const std::vector<int>& WindowStarts() const;
   std::size_t BlockCountNow() const;
   std::string WholeText();
   // The whole text's plain text, each paragraph on a line of its own.
