@@ -560,7 +560,11 @@ void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
       font = it.format.font;
       break;
     }
-  const std::string label = " " + ListLabel(block).toStdString() + "\\tab}";
+  // Appended rather than prefixed: GCC 12 warns falsely (-Wstringop-overflow)
+  // on a char literal put before a moved string.
+  std::string label(1, ' ');
+  label += ListLabel(block).toStdString();
+  label += "\\tab}";
   // Unchanged groups are written as they were read.
   RtfParagraph was;
   for (const QVariant& v : bf.property(kListBytes).toList()) {
