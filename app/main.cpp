@@ -18,6 +18,7 @@
 
 #include "app/host/commands.h"
 #include "app/host/edit.h"
+#include "platform/fs/fs.h"
 
 namespace {
 
@@ -161,9 +162,10 @@ int main(int argc, char** argv) {
   edit->add_flag("--new", editOptions.createNew, "neue, leere Position anlegen (POSITION darf es noch nicht geben)");
   edit->add_option("--tab", editOptions.tab, "zuerst gezeigte Seite, 0 bis 5 (Vortext bis Ergebnisse)")
       ->type_name("SEITE")
-      ->check(CLI::Range(0, grum::host::kEditPageCount - 1));
-  edit->add_option("--screenshot", editOptions.screenshot, "Bild des Fensters als PNG schreiben");
-  edit->add_option("--save-as", editOptions.saveAs, "Position unter diesem Namen speichern");
+      // The range is named in the German text; the check's own is English.
+      ->check(CLI::Range(0, grum::host::kEditPageCount - 1).description(""));
+  edit->add_option("--screenshot", editOptions.screenshot, "Bild des Fensters als PNG schreiben")->type_name("BILD.png");
+  edit->add_option("--save-as", editOptions.saveAs, "Position unter diesem Namen speichern")->type_name("ZIEL.tkx");
   edit->add_flag("--quit", editOptions.quit, "nach Bild und Speichern beenden, ohne zu fragen");
 
   for (CLI::Option* o : app.get_options()) o->group("Optionen");
@@ -200,7 +202,7 @@ int main(int argc, char** argv) {
       {info, &infoFile}, {calc, &calcFile}, {report, &reportFile}, {create, &newFile}, {edit, &editOptions.file}};
   for (const auto& [command, file] : named) {
     if (command->parsed() && file->empty()) {
-      std::cerr << "grum: Der Dateiname ist leer; bitte eine Positionsdatei (FILE) angeben.\n"
+      std::cerr << "grum: Der Dateiname ist leer; bitte eine Positionsdatei (POSITION) angeben.\n"
                 << "\"grum --help\" nennt die Befehle, \"grum BEFEHL --help\" ihre Angaben.\n";
       return 2;
     }
@@ -210,6 +212,20 @@ int main(int argc, char** argv) {
     std::cerr << "grum: Der Dateiname zu --screenshot oder --save-as ist leer.\n"
               << "\"grum --help\" nennt die Befehle, \"grum BEFEHL --help\" ihre Angaben.\n";
     return 2;
+  }
+
+  // Every command reads the program's data (module records, materials,
+  // strings): a missing folder is named here, not as what it makes fail.
+  if (app.get_subcommands().size() == 1) {
+    const std::string share = grum::fs::SharedDataDir();
+    if (share.empty() || !grum::fs::IsFolder(share + "/pi")) {
+      const char* env = std::getenv("GRUM_SHARE");
+      std::cerr << "grum: Der Datenordner des Programms '" << share << "' "
+                << (grum::fs::IsFolder(share) ? "ist unvollständig (ohne \"pi\")" : "fehlt")
+                << (env != nullptr && *env != '\0' ? " (GRUM_SHARE)." : "; das Programm ist unvollständig installiert.")
+                << "\n";
+      return 2;
+    }
   }
 
   if (*edit) return grum::host::CmdEdit(editOptions, std::cerr);

@@ -82,8 +82,12 @@ void PrintPositionInfo(RElem pi, std::ostream& out) {
 
 bool CheckPositionPath(const std::string& file, std::ostream& err) {
   // A folder would be read as an endless file and a FIFO would block: only a
-  // regular file (after following links) is read at all. A missing file is
-  // left to the reader, which names it.
+  // regular file (after following links) is read at all. A missing one gets
+  // the same words from every command.
+  if (const std::string why = grum::fs::UnreachableFileText(file); !why.empty()) {
+    err << why << "\n";
+    return false;
+  }
   struct stat st {};
   if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
     err << "Keine gewöhnliche Datei (Ordner, FIFO oder Gerät): " << file << "\n";
@@ -313,10 +317,6 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   grum::msg::ScopedSink scoped(&sink);
   Module m;
   if (!LoadModule(m, err)) return 2;
-  if (struct stat st {}; ::stat(file.c_str(), &st) != 0) {
-    err << "Datei nicht gefunden: " << file << "\n";  // also a link whose target is gone
-    return 2;
-  }
   if (!CheckPositionPath(file, err)) return 2;
   // Held from the read to the save (and the report put in place), so that a
   // second program on the same position cannot lose this one's save.

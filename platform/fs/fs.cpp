@@ -1,4 +1,5 @@
 #include "platform/fs/fs.h"
+#include "platform/loc/loc.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -295,6 +296,21 @@ bool IsFolder(std::string_view path) {
 bool Exists(std::string_view path) {
   struct stat st {};
   return lstat(Absolute(path).c_str(), &st) == 0;
+}
+
+std::string UnreachableFileText(std::string_view path) {
+  const std::string p = Absolute(path);
+  struct stat st {};
+  if (::stat(p.c_str(), &st) == 0) return "";
+  const int err = errno;
+  const std::string named = "Die Datei '" + std::string(path) + "' ";
+  switch (err) {
+    case ENOENT:
+      if (::lstat(p.c_str(), &st) == 0) return named + "gibt es nicht: die symbolische Verknüpfung zeigt ins Leere.";
+      return named + "gibt es nicht.";
+    case ELOOP: return named + "kann nicht gelesen werden: ihre symbolischen Verknüpfungen bilden eine Schleife.";
+    default: return named + "kann nicht gelesen werden: " + grum::loc::SystemErrorText(err) + ".";
+  }
 }
 
 bool MakeDirs(std::string_view path) {

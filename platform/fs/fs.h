@@ -72,6 +72,10 @@ std::string HomeDir();        // $HOME, else the password database's entry, else
 // ---- small file-system operations -----------------------------------------------------
 bool IsFolder(std::string_view path);
 bool Exists(std::string_view path);  // any kind of entry (symbolic links not followed)
+// Why the file at `path` (links followed) cannot be reached, as one German
+// sentence naming it: missing, a link into nothing, a loop of links, no
+// access; "" when it can. The one text every command gives for these.
+std::string UnreachableFileText(std::string_view path);
 // Creates the folder and every missing folder above it; true when the folder
 // exists afterwards (also when it existed before, or another process made it).
 bool MakeDirs(std::string_view path);

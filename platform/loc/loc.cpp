@@ -367,7 +367,7 @@ std::string XmlParseErrorText(int status) {
     case pugi::status_bad_end_element: return "fehlerhaftes End-Tag";
     case pugi::status_end_element_mismatch: return "End-Tag passt nicht zum Start-Tag";
     case pugi::status_append_invalid_root: return "ungültiges Wurzelelement";
-    case pugi::status_no_document_element: return "kein Wurzelelement gefunden (leere oder abgeschnittene Datei)";
+    case pugi::status_no_document_element: return "kein Wurzelelement gefunden (abgeschnittene Datei)";
     default: return "interner Fehler des XML-Lesers";
   }
 }

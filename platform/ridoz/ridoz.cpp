@@ -1883,6 +1883,11 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
     return ParseInto(std::move(original), name, path, source, warning, false);
   };
   auto doc = std::make_unique<Document>();
+  // Whether the text holds markup at all, for the message when no element is
+  // found: parsing in place rewrites the text.
+  const std::size_t firstMark = bytes.find_first_not_of(" \t\r\n");
+  const bool blank = firstMark == std::string::npos;
+  const bool markup = !blank && bytes.find('<', firstMark) != std::string::npos;
   // Parsed in place: the text is kept by the document instead of being copied.
   doc->text = std::move(bytes);
   pugi::xml_parse_result r =
@@ -1906,6 +1911,12 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
     doc.reset();
     plan.clear();
     return unpacked();
+  }
+  if (!r && r.status == pugi::status_no_document_element && !markup) {
+    t_lastError = "Die Datei '" + name + "' ist " +
+                  (blank ? std::string("leer.") : std::string("keine XML-Datei: sie enthält kein einziges Element."));
+    t_lastErrorKind = RIDOZ_FAILED;
+    return 0;
   }
   if (!r) {
     t_lastError = "Die Datei '" + name + "' ist fehlerhaft: " + grum::loc::XmlParseErrorText(r.status) + place(r.offset);

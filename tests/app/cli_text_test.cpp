@@ -2,6 +2,8 @@
 // number, and the commands that people type in more than one way.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,7 +28,9 @@ const char* const kEnglish[] = {"Usage",        "Options",        "Subcommands",
                                 "No document",  "Divide by zero", "Cancel",       "Error",
                                 "error",        "required",       "Expected",     "not found",
                                 "Run with",     "is a directory", "Not a directory", "end of expression",
-                                "SilentCalc",   "CreateEmptyDoc", "Is a directory"};
+                                "SilentCalc",   "CreateEmptyDoc", "Is a directory",
+                                // the parser's type names
+                                "TEXT", "INT", "FLOAT", "FILE", "in ["};
 
 class CliText : public GrumProcessTest {
  protected:
@@ -196,3 +200,74 @@ TEST_F(CliText, AnEmptyFileNameIsAWrongCommandLine) {
 }
 
 }  // namespace
+
+// One cause, one message: a missing file, a link into nothing and a loop of
+// links read alike in every command, and a file that is no XML is not called
+// cut off.
+TEST_F(CliText, EveryCommandNamesAnUnreachableFileAlike) {
+  const std::string missing = home_.file("nix.tkx");
+  const std::string dangling = home_.file("weg.tkx");
+  fs::create_symlink(home_.file("gibtsnicht.tkx"), dangling);
+  const std::string loop = home_.file("schleife.tkx");
+  fs::create_symlink(home_.file("schleife2.tkx"), loop);
+  fs::create_symlink(loop, home_.file("schleife2.tkx"));
+  const std::pair<std::string, std::string> cases[] = {
+      {missing, "Die Datei '" + missing + "' gibt es nicht."},
+      {dangling, "Die Datei '" + dangling + "' gibt es nicht: die symbolische Verknüpfung zeigt ins Leere."},
+      {loop, "Die Datei '" + loop + "' kann nicht gelesen werden: ihre symbolischen Verknüpfungen bilden eine Schleife."},
+  };
+  for (const auto& [path, text] : cases)
+    for (const char* command : {"info", "calc", "report", "edit --quit"}) {
+      SCOPED_TRACE(std::string(command) + " " + path);
+      const GrumRun r = Grum(std::string(command) + " '" + path + "'", "", 60);
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_TRUE(Contains(r.out, text)) << r.out;
+      EXPECT_FALSE(Contains(r.out, "nicht gefunden")) << r.out;
+      EXPECT_FALSE(Contains(r.out, "GRUM:")) << r.out;
+    }
+
+  const std::string hallo = home_.file("hallo.tkx");
+  std::ofstream(hallo) << "hallo\n";
+  const std::string empty = home_.file("leer.tkx");
+  std::ofstream(empty) << "  \n";
+  const std::string cut = home_.file("halb.tkx");
+  std::ofstream(cut) << "<?xml version=\"1.0\"?>\n";
+  const std::pair<std::string, std::string> unread[] = {
+      {hallo, "keine XML-Datei"}, {empty, "ist leer."}, {cut, "abgeschnittene Datei"}};
+  for (const auto& [path, text] : unread)
+    for (const char* command : {"info", "calc"}) {
+      SCOPED_TRACE(std::string(command) + " " + path);
+      const GrumRun r = Grum(std::string(command) + " '" + path + "'", "", 60);
+      EXPECT_EQ(r.code, 2) << r.out;
+      EXPECT_TRUE(Contains(r.out, text)) << r.out;
+      if (path != cut) {
+        EXPECT_FALSE(Contains(r.out, "abgeschnitten")) << r.out;
+      }
+    }
+}
+
+// Without the program's data folder nothing can work: the folder is named,
+// not the module record or the design code it makes fail.
+TEST_F(CliText, AMissingDataFolderIsNamed) {
+  const std::string zwei = Example("zweifeldtraeger.tkx");
+  const std::string gone = home_.file("kein-datenordner");
+  for (const std::string& args :
+       {"calc '" + zwei + "'", std::string("materials ec2"), "info '" + zwei + "'", std::string("modules")}) {
+    SCOPED_TRACE(args);
+    // The test's own data folder swapped for one that is not there.
+    GrumRun r;
+    const std::string cmd = "HOME='" + home_.path().string() + "' GRUM_HOME='" + home_.path().string() +
+                            "' GRUM_SHARE='" + gone + "' timeout -k 5 60 '" + std::string(GRUM_BINARY_DIR) +
+                            "/bin/grum' " + args + " 2>&1";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+      const int status = pclose(p);
+      r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Der Datenordner des Programms '" + gone + "' fehlt")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Programm-Kennung")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Keine Baustoffe")) << r.out;
+  }
+}

@@ -66,7 +66,7 @@ TEST_F(FilesE2E, AnythingButARegularFileIsRefusedBeforeItIsRead) {
   // A link without a target is a missing file.
   const GrumRun r = Grum("calc '" + dangling + "'", "", 20);
   EXPECT_EQ(r.code, 2) << r.out;
-  EXPECT_TRUE(HasPart(r.out, "Datei nicht gefunden")) << r.out;
+  EXPECT_TRUE(HasPart(r.out, "gibt es nicht: die symbolische Verknüpfung zeigt ins Leere")) << r.out;
   // A link to a regular file is read through.
   CGrumData g;
   TwoSpans(g);

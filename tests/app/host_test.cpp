@@ -44,9 +44,10 @@ TEST(Host, InfoPrintsTheHeaderOfTheExamplePosition) {
 
 TEST(Host, InfoOnAMissingFileFailsWithAMessage) {
   grum::test::RecordMessages rec;
-  std::ostringstream out;
-  EXPECT_NE(grum::host::CmdInfo("/nonexistent/x.tkx", out), 0);
-  EXPECT_EQ(rec.count(), 1u);
+  std::ostringstream out, err;
+  EXPECT_EQ(grum::host::CmdInfo("/nonexistent/x.tkx", out, err), 2);
+  EXPECT_EQ(err.str(), "Die Datei '/nonexistent/x.tkx' gibt es nicht.\n");
+  EXPECT_EQ(rec.count(), 0u) << "said once, not again by the reader";
 }
 
 TEST(Host, LoadsTheModuleLibraryAndFindsItsEntryPoints) {

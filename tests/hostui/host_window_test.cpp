@@ -197,7 +197,7 @@ TEST_F(HostWindowTest, AFileOfAnotherProgramIsRefusedAndTheOpenPositionStays) {
   EXPECT_EQ(w.Document(), kept);
   ASSERT_EQ(messages.count(), 2u);
   EXPECT_NE(messages.texts()[0].find("keine Position dieses Moduls"), std::string::npos);
-  EXPECT_NE(messages.texts()[1].find("Datei nicht gefunden"), std::string::npos);
+  EXPECT_NE(messages.texts()[1].find("fehlt.tkx' gibt es nicht."), std::string::npos);
 }
 
 TEST_F(HostWindowTest, ClosingAChangedPositionAsksAndCancelKeepsTheWindow) {
@@ -357,7 +357,7 @@ TEST_F(HostWindowTest, GrumEditWritesAPictureOfTheWindowAndSavesAsAsked) {
   const ProcRun missing = Grum(home_.path().string(), "edit '" + dir_.file("fehlt.tkx") + "' --screenshot '" +
                                                       dir_.file("x.png") + "' --quit");
   EXPECT_EQ(missing.code, 2) << missing.out;
-  EXPECT_NE(missing.out.find("Datei nicht gefunden"), std::string::npos) << missing.out;
+  EXPECT_NE(missing.out.find("fehlt.tkx' gibt es nicht."), std::string::npos) << missing.out;
   EXPECT_FALSE(fs::exists(dir_.file("x.png")));
   // --new refuses an existing file and makes a new one otherwise.
   EXPECT_EQ(Grum(home_.path().string(), "edit '" + position_ + "' --new --quit").code, 2);

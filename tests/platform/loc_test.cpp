@@ -233,7 +233,7 @@ TEST(SystemErrorText, TheCausesOfFailedFileCallsAreGerman) {
 TEST(SystemErrorText, ABrokenFileIsDescribedInGerman) {
   grum::test::TempDir dir;
   const std::pair<const char*, const char*> files[] = {
-      {"", "kein Wurzelelement gefunden"},
+      {"", "ist leer"},
       {"<?xml version=\"1.0\"?>\n", "kein Wurzelelement gefunden"},
       {"<root><a></b></root>", "End-Tag passt nicht zum Start-Tag"},
       {"<root a=1/>", "fehlerhaftes Attribut"},

@@ -217,7 +217,10 @@ TEST(Ridoz, MalformedOrTruncatedFilesOpenAsZeroWithAMessage) {
   } cases[] = {
       {"truncated.tkx", "<?xml version=\"1.0\"?>\n<root progname=\"GRUM\">\n\t<info a=\"1\"", "Zeile 3"},
       {"mismatch.tkx", "<root>\n<a></b>\n</root>", "Zeile 2"},
-      {"empty.tkx", "", "Zeile 1"},
+      // No place to name where there is no markup at all.
+      {"empty.tkx", "", "ist leer."},
+      {"blank.tkx", " \r\n\t\n", "ist leer."},
+      {"text.tkx", "hallo\n", "keine XML-Datei"},
       {"noelement.tkx", "<?xml version=\"1.0\"?>\n", "Zeile"},
       {"binary.tkx", std::string("\x00\x01\x02<root/>", 10), "Zeile 1"},
       // Parsing rewrites line ends, references and name ends in place; the
@@ -233,7 +236,9 @@ TEST(Ridoz, MalformedOrTruncatedFilesOpenAsZeroWithAMessage) {
     const std::string text = rec.texts()[0];
     EXPECT_NE(text.find(c.name), std::string::npos) << text;
     EXPECT_NE(text.find(c.where), std::string::npos) << text;
-    EXPECT_NE(text.find("Spalte"), std::string::npos) << text;
+    if (std::string_view(c.where).find("Zeile") != std::string_view::npos) {
+      EXPECT_NE(text.find("Spalte"), std::string::npos) << text;
+    }
     EXPECT_EQ(ReadFile(path), c.bytes) << "nothing is written";
   }
   RecordMessages rec;

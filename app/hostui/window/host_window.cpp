@@ -368,8 +368,8 @@ void HostWindow::resizeEvent(QResizeEvent* e) {
 bool HostWindow::OpenFile(const std::string& path) {
   // Everything said while the file is read and shown comes as one list.
   grum::msg::CollectMessages collect("Meldungen beim Öffnen von " + std::filesystem::path(path).filename().string());
-  if (!grum::fs::Exists(path)) {
-    MessageBox("Datei nicht gefunden: " + path, "GRUM", MB_OK | MB_ICONERROR);
+  if (const std::string why = grum::fs::UnreachableFileText(path); !why.empty()) {
+    MessageBox(why, "", MB_OK | MB_ICONERROR);
     return false;
   }
   // The file is read once: its digest comes with the document. Its status
