@@ -14,14 +14,16 @@
 namespace grum::entry {
 
 std::string DesignCodeName(int norm) {
+  // The names the control page shows: its radio button, and for an annex
+  // "DIN EN 1992 / NA" with the country of its list.
   switch (norm) {
     case 0: return "DIN 1045-1";
-    case 1: return "EC2 (DIN EN 1992-1-1)";
+    case 1: return "DIN EN 1992";
     case 2: return "SIA 262";
-    case 3: return "EC2 mit nationalem Anhang (Anhang nicht gewählt)";
-    case 10: return "EC2 mit nationalem Anhang Deutschland";
-    case 11: return "EC2 mit nationalem Anhang Frankreich";
-    case 12: return "EC2 mit nationalem Anhang Großbritannien";
+    case 3: return "DIN EN 1992 / NA (Anhang nicht gewählt)";
+    case 10: return "DIN EN 1992 / NA Deutschland";
+    case 11: return "DIN EN 1992 / NA Frankreich";
+    case 12: return "DIN EN 1992 / NA Großbritannien";
     default: return fmt::format("unbekannte Norm {}", norm);
   }
 }

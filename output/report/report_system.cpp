@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "beam/data/grumdata.h"
+#include "beam/entry/exports.h"
 #include "output/report/report.h"
 #include "output/report/report_util.h"
 #include "output/report/picture_frame.h"
@@ -311,19 +312,11 @@ void CRtf_Ausgabe::WriteMaterials() {
   if (data == nullptr) return;
   const CGrumData& d = *data;
   RtfWriteParagraph(-3, RtfText(Tr("Materialien")));
-  const char* concreteCaption = nullptr;
-  const char* steelCaption = nullptr;
-  switch (d.Norm) {
-    case 0: concreteCaption = "Normalbeton DIN 1045-1:2008"; steelCaption = "Betonstahl DIN 1045-1:2008"; break;
-    case 1: concreteCaption = "Normalbeton EC2:2005"; steelCaption = "Betonstahl EC2:2005"; break;
-    case 2: concreteCaption = "Normalbeton SIA 262"; steelCaption = "Betonstahl SIA 262:2003"; break;
-    case 10: concreteCaption = "Normalbeton EC2 NA(DE)"; steelCaption = "Betonstahl EC2 NA (DE)"; break;
-    case 11: concreteCaption = "Normalbeton EC2 NA(F)"; steelCaption = "Betonstahl EC2 NA (F)"; break;
-    case 12: concreteCaption = "Normalbeton EC2 NA(GB)"; steelCaption = "Betonstahl EC2 NA (GB)"; break;
-    default: break;
-  }
+  // The design code by the name the control page and "grum info" give it.
+  const bool named = d.Norm == 0 || d.Norm == 1 || d.Norm == 2 || (d.Norm >= 10 && d.Norm <= 12);
+  const std::string codeName = grum::entry::DesignCodeName(d.Norm);
   const std::string norm = grum::lomi::MaterialNormOfDesignCode(d.Norm);
-  if (concreteCaption != nullptr) RtfWriteParagraph(-4, RtfText(Tr(concreteCaption)));
+  if (named) RtfWriteParagraph(-4, RtfText(Tr("Normalbeton") + " " + codeName));
   RtfBeginTable({2.0, 2.0, 2.0, 2.5, 2.5});
   RtfSetHeaderRows(1);
   RtfTextCell(RtfText(Tr("Name")));
@@ -342,7 +335,7 @@ void CRtf_Ausgabe::WriteMaterials() {
     RtfTextCell(RtfText::Rtf("\\qr 25.00"));
   }
   RtfEndTable();
-  if (steelCaption != nullptr) RtfWriteParagraph(-4, RtfText(Tr(steelCaption)));
+  if (named) RtfWriteParagraph(-4, RtfText(Tr("Betonstahl") + " " + codeName));
   RtfBeginTable({2.0, 2.0, 2.0, 2.5});
   RtfSetHeaderRows(1);
   RtfTextCell(RtfText(Tr("Name")));

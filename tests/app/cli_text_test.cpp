@@ -133,7 +133,7 @@ TEST_F(CliText, InfoShowsTheBeamAndWhetherTheResultsBelongToTheInput) {
   const std::string pos = Example("zweifeldtraeger.tkx");
   GrumRun info = Grum("info '" + pos + "'", "", 60);
   ASSERT_EQ(info.code, 0) << info.out;
-  for (const char* line : {"Norm: EC2 (DIN EN 1992-1-1)\n", "Felder: 2 (6.00 + 6.00 m, zusammen 12.00 m)\n",
+  for (const char* line : {"Norm: DIN EN 1992\n", "Felder: 2 (6.00 + 6.00 m, zusammen 12.00 m)\n",
                            "  Feld 1: Rechteck b/h = 30.0/60.0 cm\n",
                            "Lager: 3, Lasten: 4, Lastfälle: 3, Lastkombinationen: 16\n"})
     EXPECT_TRUE(Contains(info.out, line)) << line << " in:\n" << info.out;
@@ -270,4 +270,19 @@ TEST_F(CliText, AMissingDataFolderIsNamed) {
     EXPECT_FALSE(Contains(r.out, "Programm-Kennung")) << r.out;
     EXPECT_FALSE(Contains(r.out, "Keine Baustoffe")) << r.out;
   }
+}
+
+// One design code, one name: "grum info" and the report's material captions
+// call it as the control page does.
+TEST_F(CliText, TheDesignCodeHasOneName) {
+  const std::string zwei = Example("zweifeldtraeger.tkx");
+  const GrumRun info = Grum("info '" + zwei + "'", "", 120);
+  ASSERT_EQ(info.code, 0) << info.out;
+  EXPECT_TRUE(Contains(info.out, "Norm: DIN EN 1992\n")) << info.out;
+  ASSERT_EQ(Grum("report --alle '" + zwei + "'", "", 300).code, 0);
+  std::ifstream in(zwei.substr(0, zwei.size() - 4) + ".rtf", std::ios::binary);
+  const std::string rtf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(Contains(rtf, "Normalbeton DIN EN 1992")) << "concrete caption";
+  EXPECT_TRUE(Contains(rtf, "Betonstahl DIN EN 1992")) << "steel caption";
+  EXPECT_FALSE(Contains(rtf, "EC2:2005"));
 }

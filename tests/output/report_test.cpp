@@ -549,8 +549,9 @@ TEST_F(ReportTest, MaterialsFromTheDatabaseAndABadIndex) {
   r.data = &g;
   ParsedDocument doc = Chapter([&] { r.WriteMaterials(); });
   auto texts = ParagraphTexts(doc);
-  EXPECT_TRUE(Has(texts, "Normalbeton EC2 NA(F)"));
-  EXPECT_TRUE(Has(texts, "Betonstahl EC2 NA (F)"));
+  // The code by the name the control page gives it (radio and annex list).
+  EXPECT_TRUE(Has(texts, "Normalbeton DIN EN 1992 / NA Frankreich"));
+  EXPECT_TRUE(Has(texts, "Betonstahl DIN EN 1992 / NA Frankreich"));
   ASSERT_EQ(doc.Tables().size(), 2u);
   const ParsedTable& c = *doc.Tables()[0];
   // C20/25 of EN 1992-1-1 Table 3.1: fck 20, Ecm 30 000 MN/m².
