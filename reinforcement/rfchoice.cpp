@@ -130,13 +130,19 @@ void CRFData::CopyCurve(Curve& target, const Curve& source) { target = source; }
 
 // ---- one range ------------------------------------------------------------------------
 
+namespace {
+// The head of a warning on a bar range: its face, when known, and its ends.
+std::string BarRangeHead(const std::string& face, double xa, double xe) {
+  if (face.empty()) return Sprintf(Tr("Bewehrungsbereich %.2lf m bis %.2lf m: "), xa, xe);
+  return Sprintf(Tr("Bewehrungsbereich %s, %.2lf m bis %.2lf m: "), face.c_str(), xa, xe);
+}
+}  // namespace
+
 void CRFData::CRebarRange::Choose(const std::vector<CDiameter>& bars, const std::vector<CFabrics>& fabrics, int even,
-                                  int min2, std::vector<std::string>* warnings) {
+                                  int min2, std::vector<std::string>* warnings, const std::string& face) {
   insufficient = 0;
   auto warn = [&](const std::string& text) {
-    if (warnings)
-      warnings->push_back(Sprintf(Tr("Bewehrungsbereich %.2lf m bis %.2lf m: "), xa.GetValue(), xe.GetValue()) +
-                          text);
+    if (warnings) warnings->push_back(BarRangeHead(face, xa.GetValue(), xe.GetValue()) + text);
   };
 
   if (bMatte != 0) {
@@ -336,11 +342,11 @@ CRFData::Curve RestWithBreakpoints(const CRFData::Curve& required, const std::ve
 // there: flagged, whatever it provides.
 template <typename Range>
 void FlagNotDesignable(Range& range, double xa, double xe, const std::vector<double>& notDesignable,
-                       const std::string& prefix, std::vector<std::string>& warnings) {
+                       const std::string& head, std::vector<std::string>& warnings) {
   for (double x : notDesignable) {
     if (x >= xa - kTol && x <= xe + kTol) {
       range.insufficient = 1;
-      warnings.push_back(Sprintf(prefix, xa, xe) +
+      warnings.push_back(head +
                          Sprintf(Tr("Der Querschnitt bei x = %.2lf m ist nicht bemessbar; die Bewehrung ist dort "
                                     "nicht nachgewiesen."),
                                  x));
@@ -352,7 +358,8 @@ void FlagNotDesignable(Range& range, double xa, double xe, const std::vector<dou
 }  // namespace
 
 void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& ranges, int even, int min2,
-                           const grum::rf::NumberList& blacklist, const std::vector<double>& notDesignable) {
+                           const grum::rf::NumberList& blacklist, const std::vector<double>& notDesignable,
+                           const std::string& face) {
   BeginChoice();
   const std::vector<CDiameter> bars = EnabledBars(blacklist);
   std::vector<double> xa, xe;
@@ -370,9 +377,8 @@ void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& rang
     CRebarRange& range = ranges[r];
     range.required = MaxInInterval(own, xa[r], xe[r]);
     range.peakRest = MaxInInterval(rest, xa[r], xe[r]);
-    range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings);
-    FlagNotDesignable(range, xa[r], xe[r], notDesignable, Tr("Bewehrungsbereich %.2lf m bis %.2lf m: "),
-                      choiceWarnings);
+    range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings, face);
+    FlagNotDesignable(range, xa[r], xe[r], notDesignable, BarRangeHead(face, xa[r], xe[r]), choiceWarnings);
     SubtractInInterval(rest, range.provided, xa[r] - kTol, xe[r] + kTol);
     ClampValues(rest);
   }
@@ -394,7 +400,8 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
     // point on a boundary keeps its full requirement for the neighbour.
     range.required = rest.empty() ? 0.0 : MaxInInterval(rest, xa[r] - kShift, xe[r] + kShift);
     range.Choose(bars, roundStep, maxDist, &choiceWarnings);
-    FlagNotDesignable(range, xa[r], xe[r], notDesignable, Tr("Bügelbereich %.2lf m bis %.2lf m: "), choiceWarnings);
+    FlagNotDesignable(range, xa[r], xe[r], notDesignable, Sprintf(Tr("Bügelbereich %.2lf m bis %.2lf m: "), xa[r], xe[r]),
+                      choiceWarnings);
     SubtractInInterval(rest, range.provided, xa[r] + kShift - kTol, xe[r] - kShift + kTol);
     ClampValues(rest);
   }
@@ -404,14 +411,14 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
 void CRFData::Recompute() {
   BeginChoice();
   if ((!pathReqTopAS.empty() && !pathReqBotAS.empty()) || !pathReqTopBotAS.empty()) {
-    ChooseRebars(reqBotAS, botRanges, bRebarEven, bRebarMin2, rebarBlacklist, gapBotAS);
+    ChooseRebars(reqBotAS, botRanges, bRebarEven, bRebarMin2, rebarBlacklist, gapBotAS, Tr("unten"));
     ProvidedRebarCurve(reqBotAS, botRanges, exBotAS);
-    ChooseRebars(reqTopAS, topRanges, bRebarEven, bRebarMin2, rebarBlacklist, gapTopAS);
+    ChooseRebars(reqTopAS, topRanges, bRebarEven, bRebarMin2, rebarBlacklist, gapTopAS, Tr("oben"));
     ProvidedRebarCurve(reqTopAS, topRanges, exTopAS);
   }
   // A symmetric layout gets its provided curve like the faces do.
   if (UsesSymmetric()) {
-    ChooseRebars(reqSymAS, symRanges, bRebarEven, bRebarMin2, rebarBlacklist, gapSymAS);
+    ChooseRebars(reqSymAS, symRanges, bRebarEven, bRebarMin2, rebarBlacklist, gapSymAS, Tr("symmetrisch"));
     ProvidedRebarCurve(reqSymAS, symRanges, exSymAS);
   }
   if (!pathReqShearAS.empty()) {

@@ -76,8 +76,9 @@ class CRFData {
     //    smallest of those diameters; independent of what the range held;
     //  - a diameter <= 0 provides nothing and is flagged.
     // Implausible input is explained in `warnings` when given.
+    // `face` ("unten", "oben", "symmetrisch") names the range's face in them.
     void Choose(const std::vector<CDiameter>& bars, const std::vector<CFabrics>& fabrics, int even, int min2,
-                std::vector<std::string>* warnings = nullptr);
+                std::vector<std::string>* warnings = nullptr, const std::string& face = "");
 
     CDouble xa;
     CDouble xe;
@@ -179,8 +180,10 @@ class CRFData {
   void Recompute();
   // Running-rest choice of the bar and fabric ranges of one face.
   // A range holding a point of `notDesignable` is flagged insufficient, whatever it provides.
+  // `face` names the face in the warnings.
   void ChooseRebars(const Curve& required, std::vector<CRebarRange>& ranges, int even, int min2,
-                    const grum::rf::NumberList& blacklist, const std::vector<double>& notDesignable = {});
+                    const grum::rf::NumberList& blacklist, const std::vector<double>& notDesignable = {},
+                    const std::string& face = "");
   // The same for stirrup ranges.
   void ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& ranges, double roundStep,
                       double maxDist, const grum::rf::NumberList& blacklist, const std::vector<double>& notDesignable = {});

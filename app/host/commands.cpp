@@ -219,7 +219,8 @@ void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out) {
   const std::vector<grum::msg::Message> messages = sink.Messages();
   if (messages.empty()) return;
   out << "Meldungen:\n";
-  for (const auto& m : messages) out << "  " << grum::ReplaceInCopy(m.text, "\n", " ") << "\n";
+  // A message of several lines (one per place) keeps them, indented under its first.
+  for (const auto& m : messages) out << "  " << grum::ReplaceInCopy(m.text, "\n", "\n    ") << "\n";
 }
 
 // `stored`: the results were reused, so what their design said is repeated.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -203,6 +205,43 @@ TEST_F(DesignE2E, AFailedDesignIsNotASuccessNowOrLater) {
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("Meldungen der Bemessung"), std::string::npos) << r.out;
   }
+}
+
+// A section far too small for the two-span example (10 x 15 cm) fails at many
+// places: each is a line of its own, naming the face of its bar range, and no
+// line is said twice.
+TEST_F(DesignE2E, AFailedDesignNamesEachPlaceOnALineOfItsOwn) {
+  std::ifstream in(grum::test::SourcePath("examples/zweifeldtraeger.tkx"), std::ios::binary);
+  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "breite=\"30\" hoehe=\"60\"";
+  for (std::size_t at; (at = xml.find(from)) != std::string::npos;) xml.replace(at, from.size(), "breite=\"10\" hoehe=\"15\"");
+  const std::string file = home_.file("klein.tkx");
+  std::ofstream(file, std::ios::binary) << xml;
+
+  const GrumRun r = Grum("calc '" + file + "'");
+  EXPECT_EQ(r.code, 6) << r.out;
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; a < r.out.size(); a = b + 1) {
+    b = r.out.find('\n', a);
+    if (b == std::string::npos) b = r.out.size();
+    lines.push_back(r.out.substr(a, b - a));
+  }
+  int bars = 0, faces[2] = {0, 0};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::string& l = lines[i];
+    EXPECT_LT(l.size(), 220u) << l;
+    if (l.find("Bewehrungsbereich") != std::string::npos) {
+      ++bars;
+      EXPECT_EQ(l.rfind("    Bewehrungsbereich ", 0), 0u) << "a line of its own under the message: " << l;
+      faces[0] += l.find("Bewehrungsbereich unten, ") != std::string::npos;
+      faces[1] += l.find("Bewehrungsbereich oben, ") != std::string::npos;
+    }
+    for (std::size_t j = 0; j < i; ++j)
+      if (!l.empty() && l.rfind("    ", 0) == 0) EXPECT_NE(l, lines[j]) << "said twice";
+  }
+  EXPECT_GE(faces[0], 1) << r.out;
+  EXPECT_GE(faces[1], 1) << r.out;
+  EXPECT_EQ(faces[0] + faces[1], bars) << r.out;
 }
 
 // The design runs on as many threads as GRUM_THREADS says; the saved position
