@@ -245,62 +245,7 @@ void PrintSummary(RElem summary, std::ostream& out, bool stored) {
   if (!stored || RIDOZ_FindFirstChild(summary, "designMessage") == 0) return;
   out << "Meldungen der Bemessung (mit den Ergebnissen gespeichert):\n";
   for (RElem m = RIDOZ_FindFirstChild(summary, "designMessage"); m != 0; m = RIDOZ_FindNextChild(m, "designMessage"))
-    out << "  " << grum::ReplaceInCopy(RIDOZ_GetString(m, "text"), "\n", " ") << "\n";
-}
-
-// The report's chapter switches as the position holds them.
-constexpr const char* kChapterSwitches[] = {
-    "num_System", "num_Quer",   "num_Mate",         "num_Last",    "num_VSP",    "num_BiegeBem", "num_SchubBem",
-    "num_Auflager", "graf_System", "graf_Querschnitt", "graf_Lasten", "graf_Verform", "graf_Q",     "graf_M",
-    "graf_Aso",   "graf_Asu",   "graf_Ass",         "graf_Press",  "graf_Auflager"};
-
-struct StoredChapters {
-  std::vector<int> switches;
-  double width = 0.0;
-};
-
-// Every chapter of the report on, pictures 16 cm wide when no width is set;
-// returns the switches as they were, so that they can be put back.
-StoredChapters SwitchAllChapters(RDoc doc) {
-  const RElem root = RIDOZ_GetRootElement(doc);
-  RElem out = RIDOZ_FindFirstChild(root, "Ausgabe");
-  if (out == 0) out = RIDOZ_AddChildElement(root, "Ausgabe");
-  StoredChapters stored;
-  for (const char* name : kChapterSwitches) {
-    stored.switches.push_back(RIDOZ_GetInt(out, name));
-    RIDOZ_SetInt(out, name, 1);
-  }
-  stored.width = RIDOZ_GetDouble(out, "BildBreite");
-  if (!(stored.width > 0.0)) RIDOZ_SetDouble(out, "BildBreite", 16.0);
-  return stored;
-}
-
-// "--alle" is for this one report: the position keeps its own choice (the
-// values a run with that choice would have stored).
-void RestoreChapters(RDoc doc, const StoredChapters& stored) {
-  const RElem out = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "Ausgabe");
-  if (out == 0) return;
-  for (std::size_t i = 0; i < std::size(kChapterSwitches); ++i)
-    RIDOZ_SetInt(out, kChapterSwitches[i], stored.switches[i]);
-  RIDOZ_SetDouble(out, "BildBreite", stored.width);
-}
-
-// The report is due whatever the last run wrote: the stored fingerprint of
-// the output file is dropped, so the run takes the output as stale.
-void ForgetOutputFingerprint(RDoc doc) {
-  if (const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "info"))
-    RIDOZ_DeleteAttr(info, "output_fingerprint");
-}
-
-// Whether `rtf` is the report whose fingerprint the position holds.
-bool ReportBelongsToPosition(RDoc doc, const std::string& rtf) {
-  if (rtf.empty() || !grum::lock::IsRegularFile(rtf)) return false;
-  const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "info");
-  unsigned char stored[16] = {}, file[16] = {};
-  if (info == 0 || RIDOZ_GetBinDataLength(info, "output_fingerprint") != sizeof stored) return false;
-  RIDOZ_GetBinData(info, "output_fingerprint", stored, sizeof stored);
-  RIDOZ_GetFingerPrintOfFile(rtf, file);
-  return std::memcmp(stored, file, sizeof stored) == 0;
+    out << "  " << grum::ReplaceInCopy(RIDOZ_GetString(m, "text"), "\n", "\n    ") << "\n";
 }
 
 }  // namespace
@@ -350,22 +295,23 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     RIDOZ_CloseDoc(doc);
     return 2;
   }
-  std::optional<StoredChapters> chapters;
-  if (report == CalcReport::WriteAll) chapters = SwitchAllChapters(doc);
-  if (report == CalcReport::Write || report == CalcReport::WriteAll) ForgetOutputFingerprint(doc);
-  // The run writes its report to a staged file; it replaces the old report
-  // only once the position holding its results is saved.
-  grum::docbase::RequestStagedReport(doc);
+  // The module stages the report and names the files; they replace the old
+  // ones only once the position holding these results is saved.
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
+  const RElem cmdRoot = RIDOZ_GetRootElement(cmd);
+  RIDOZ_SetString(cmdRoot, grum::docbase::kReportRequestAttr,
+                  report == CalcReport::WriteAll ? grum::docbase::kReportAllChapters
+                  : report == CalcReport::Write  ? grum::docbase::kReportAnew
+                                                 : grum::docbase::kReportWhenDue);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc));
   m.InterfaceFunc(cmd);
-  if (chapters) RestoreChapters(doc, *chapters);
-  // Files the run wrote beside the report (the separate reinforcement
-  // chapter) follow it into place.
-  const std::vector<std::pair<std::string, std::string>> sideFiles = grum::docbase::TakeStagedSideFiles(doc);
-  const std::string staged = grum::docbase::TakeStagedReport(doc);
-  const std::string rtf = grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc));
-  const RElem cmdRoot = RIDOZ_GetRootElement(cmd);
+  std::vector<std::pair<std::string, std::string>> sideFiles;
+  for (RElem e = RIDOZ_FindFirstChild(cmdRoot, grum::docbase::kStagedSideFileElem); e != 0;
+       e = RIDOZ_FindNextChild(e, grum::docbase::kStagedSideFileElem))
+    sideFiles.emplace_back(RIDOZ_GetString(e, "staged"), RIDOZ_GetString(e, "target"));
+  const std::string staged = RIDOZ_GetString(cmdRoot, grum::docbase::kStagedReportAttr);
+  const std::string rtf = RIDOZ_GetString(cmdRoot, grum::docbase::kReportFileAttr);
+  const bool reportCurrent = RIDOZ_GetInt(cmdRoot, grum::docbase::kReportCurrentAttr) != 0;
   const std::string state = RIDOZ_GetString(cmdRoot, "calcState");
   const bool ok = state == "calculated" || state == "unchanged";
   int code = 0;
@@ -402,7 +348,7 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     // the position's output fingerprint belongs to. A run without it fails
     // with its own code; an older report beside the position stays, but it
     // is said that it does not show these results.
-    if (reportPlaced || (staged.empty() && ReportBelongsToPosition(doc, rtf))) {
+    if (reportPlaced || reportCurrent) {
       if (report != CalcReport::None) out << "Bericht: " << rtf << "\n";
     } else {
       out << "Bericht: keiner geschrieben\n";

@@ -3,12 +3,15 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "beam/calc/calculation.h"
 #include "beam/calc/summary.h"
 #include "beam/data/grumdata.h"
 #include "beam/entry/exports.h"
 #include "beam/entry/startup.h"
+#include "docbase/base/calculate.h"
 #include "platform/msg/msg.h"
 #include "services/progdb/progdb.h"
 
@@ -44,9 +47,81 @@ const char* StateName(SilentCalcState s) {
 // The summary of the last complete run of calcFunc in this process.
 std::optional<grum::beam::CalcSummary> g_summary;
 
+// The report's chapter switches as the position holds them ("Ausgabe").
+constexpr const char* kChapterSwitches[] = {
+    "num_System", "num_Quer",   "num_Mate",         "num_Last",    "num_VSP",    "num_BiegeBem", "num_SchubBem",
+    "num_Auflager", "graf_System", "graf_Querschnitt", "graf_Lasten", "graf_Verform", "graf_Q",     "graf_M",
+    "graf_Aso",   "graf_Asu",   "graf_Ass",         "graf_Press",  "graf_Auflager"};
+
+// Every chapter of the report on for one run, pictures 16 cm wide when no
+// width is set; the position's own choice is put back when the object goes
+// (the values a run with that choice would have stored).
+class AllChaptersForOneRun {
+ public:
+  explicit AllChaptersForOneRun(RDoc doc) : doc_(doc) {
+    const RElem root = RIDOZ_GetRootElement(doc);
+    RElem out = RIDOZ_FindFirstChild(root, "Ausgabe");
+    if (out == 0) out = RIDOZ_AddChildElement(root, "Ausgabe");
+    for (const char* name : kChapterSwitches) {
+      switches_.push_back(RIDOZ_GetInt(out, name));
+      RIDOZ_SetInt(out, name, 1);
+    }
+    width_ = RIDOZ_GetDouble(out, "BildBreite");
+    if (!(width_ > 0.0)) RIDOZ_SetDouble(out, "BildBreite", 16.0);
+  }
+  ~AllChaptersForOneRun() {
+    const RElem out = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "Ausgabe");
+    if (out == 0) return;
+    for (std::size_t i = 0; i < std::size(kChapterSwitches); ++i) RIDOZ_SetInt(out, kChapterSwitches[i], switches_[i]);
+    RIDOZ_SetDouble(out, "BildBreite", width_);
+  }
+  AllChaptersForOneRun(const AllChaptersForOneRun&) = delete;
+  AllChaptersForOneRun& operator=(const AllChaptersForOneRun&) = delete;
+
+ private:
+  RDoc doc_;
+  std::vector<int> switches_;
+  double width_ = 0.0;
+};
+
+// The report a caller that saves the position itself asks of a run: written
+// to private files, which the run names in the command for the caller to put
+// in place after the save, or to remove.
+void AnswerStagedReport(RDoc doc, RElem answer) {
+  using namespace grum::docbase;
+  for (const auto& [staged, target] : grum::docbase::TakeStagedSideFiles(doc)) {
+    const RElem e = RIDOZ_AddChildElement(answer, kStagedSideFileElem);
+    RIDOZ_SetString(e, "staged", staged);
+    RIDOZ_SetString(e, "target", target);
+  }
+  const std::string staged = grum::docbase::TakeStagedReport(doc);
+  const std::string report = grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc));
+  RIDOZ_SetString(answer, kStagedReportAttr, staged);
+  RIDOZ_SetString(answer, kReportFileAttr, report);
+  // Nothing written: whether the report beside the position shows these results.
+  RIDOZ_SetInt(answer, kReportCurrentAttr,
+               staged.empty() && grum::docbase::OutputBelongsToPosition(doc, report) ? 1 : 0);
+}
+
 }  // namespace
 
 SilentCalcState RunSilentCalc(RDoc doc, RDoc cmdDoc) {
+  using namespace grum::docbase;
+  const std::string report = RIDOZ_GetString(RIDOZ_GetRootElement(cmdDoc), kReportRequestAttr);
+  if (report.empty() || doc == 0) return RunSilentCalcAsStored(doc, cmdDoc);
+  if (report != kReportWhenDue) grum::docbase::ForgetOutputFingerprint(doc);
+  grum::docbase::RequestStagedReport(doc);
+  SilentCalcState state;
+  {
+    std::optional<AllChaptersForOneRun> all;
+    if (report == kReportAllChapters) all.emplace(doc);
+    state = RunSilentCalcAsStored(doc, cmdDoc);
+  }
+  AnswerStagedReport(doc, RIDOZ_GetRootElement(cmdDoc));
+  return state;
+}
+
+SilentCalcState RunSilentCalcAsStored(RDoc doc, RDoc cmdDoc) {
   CalcOutcome& outcome = MutableCalcOutcome();
   outcome = {};
   g_summary.reset();

@@ -53,7 +53,11 @@ enum class SilentCalcState { Calculated, Unchanged, NoLoadCase, Stopped };
 inline constexpr const char* kCalcStateAttr = "calcState";
 // Runs "SilentCalc" on `doc`; with a command document, writes the state and,
 // after a complete or unchanged run, the summary (element "summary") into its root.
+// A command that asks for the report (docbase's kReportRequestAttr) gets it
+// staged and named in its root.
 SilentCalcState RunSilentCalc(RDoc doc, RDoc cmdDoc = 0);
+// The run as the position's own settings say, nothing staged.
+SilentCalcState RunSilentCalcAsStored(RDoc doc, RDoc cmdDoc = 0);
 
 // The report routine behind the export RtfGrum (document, flag): it lives
 // above the beam (it draws and reads the whole position), so the module

@@ -16,6 +16,7 @@
 #include "docbase/base/docbase_text.h"
 #include "docbase/base/docutil.h"
 #include "platform/fs/fs.h"
+#include "platform/lock/file_lock.h"
 #include "platform/msg/msg.h"
 #include "platform/routines/routines.h"
 #include "services/progdb/progdb.h"
@@ -216,6 +217,19 @@ std::vector<std::pair<std::string, std::string>> TakeStagedSideFiles(RDoc doc) {
   }
   for (const RElem s : taken) RIDOZ_DeleteElement(s);
   return out;
+}
+
+void ForgetOutputFingerprint(RDoc doc) {
+  if (const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "info"))
+    RIDOZ_DeleteAttr(info, kOutputFingerprint);
+}
+
+bool OutputBelongsToPosition(RDoc doc, const std::string& file) {
+  if (file.empty() || !grum::lock::IsRegularFile(file)) return false;
+  const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "info");
+  if (info == 0 || RIDOZ_GetBinDataLength(info, kOutputFingerprint) != 16) return false;
+  const CFingerPrint stored = StoredFingerprint(doc, kOutputFingerprint);
+  return !stored.IsZero() && stored == FingerprintOfFile(file);
 }
 
 PreTextRtfWriter& PreTextRtfSeam() {

@@ -81,6 +81,33 @@ std::string StageSideFile(RDoc doc, const std::string& finalPath);
 void DiscardSideFile(RDoc doc, const std::string& staged);
 std::vector<std::pair<std::string, std::string>> TakeStagedSideFiles(RDoc doc);
 
+// A program that saves the position itself (the command line, the window)
+// asks a "SilentCalc" run for its report by the attribute kReportRequestAttr
+// of the command's root: kReportWhenDue (written when the last one no longer
+// fits the results), kReportAnew (written whatever the last run wrote) or
+// kReportAllChapters (anew, with every chapter for this report only; the
+// position keeps its own choice). The run then stages the report and answers
+// in the same root: kStagedReportAttr (the private file it wrote, or ""),
+// kReportFileAttr (where it belongs), kReportCurrentAttr (1 when nothing was
+// written and the report there shows these results) and an element
+// kStagedSideFileElem ("staged", "target") per further file. The caller puts
+// the staged files in place once the position is saved, or removes them.
+inline constexpr const char* kReportRequestAttr = "report";
+inline constexpr const char* kReportWhenDue = "due";
+inline constexpr const char* kReportAnew = "anew";
+inline constexpr const char* kReportAllChapters = "all";
+inline constexpr const char* kStagedReportAttr = "stagedReport";
+inline constexpr const char* kReportFileAttr = "reportFile";
+inline constexpr const char* kReportCurrentAttr = "reportCurrent";
+inline constexpr const char* kStagedSideFileElem = "stagedSideFile";
+
+// The report is due whatever the last run wrote: the stored fingerprint of
+// the output file is dropped, so the next run takes the output as stale.
+void ForgetOutputFingerprint(RDoc doc);
+// Whether `file` is a regular file and the report whose fingerprint the
+// position holds.
+bool OutputBelongsToPosition(RDoc doc, const std::string& file);
+
 // A private file "<TempDir()>/<prefix>XXXXXX<suffix>" for a report written on
 // the way (the temp folder is made when missing): its descriptor (the caller
 // closes it) and path, or -1.

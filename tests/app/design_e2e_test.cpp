@@ -237,7 +237,9 @@ TEST_F(DesignE2E, AFailedDesignNamesEachPlaceOnALineOfItsOwn) {
       faces[1] += l.find("Bewehrungsbereich oben, ") != std::string::npos;
     }
     for (std::size_t j = 0; j < i; ++j)
-      if (!l.empty() && l.rfind("    ", 0) == 0) EXPECT_NE(l, lines[j]) << "said twice";
+      if (!l.empty() && l.rfind("    ", 0) == 0) {
+        EXPECT_NE(l, lines[j]) << "said twice";
+      }
   }
   EXPECT_GE(faces[0], 1) << r.out;
   EXPECT_GE(faces[1], 1) << r.out;

@@ -485,22 +485,30 @@ bool HostWindow::Save(const std::string& path) {
 }
 
 std::string HostWindow::Calculate() {
+  // A calculation alone writes its report to a private file, which goes
+  // again: a report belongs beside the position only with the saved position.
+  const CalcRun run = RunCalc(grum::docbase::kReportWhenDue);
+  for (const auto& side : run.sideFiles) std::remove(side.first.c_str());
+  if (!run.staged.empty()) std::remove(run.staged.c_str());
+  return run.state;
+}
+
+HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
   if (!doc_) return {};
   TakeFromDialog();
-  // A report belongs beside the position only with the saved position
-  // (Report places it after the save): a calculation alone writes its
-  // report to a private file, which goes again.
-  const bool ownStaging = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "stagedOutput") == 0;
-  if (ownStaging) grum::docbase::RequestStagedReport(doc_);
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
+  const RElem root = RIDOZ_GetRootElement(cmd);
+  RIDOZ_SetString(root, grum::docbase::kReportRequestAttr, request);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
   module_->InterfaceFunc(cmd);
-  if (ownStaging) {
-    for (const auto& [side, target] : grum::docbase::TakeStagedSideFiles(doc_)) std::remove(side.c_str());
-    if (const std::string staged = grum::docbase::TakeStagedReport(doc_); !staged.empty()) std::remove(staged.c_str());
-  }
-  const RElem root = RIDOZ_GetRootElement(cmd);
-  const std::string state = RIDOZ_GetString(root, "calcState");
+  CalcRun run;
+  run.staged = RIDOZ_GetString(root, grum::docbase::kStagedReportAttr);
+  run.report = RIDOZ_GetString(root, grum::docbase::kReportFileAttr);
+  for (RElem e = RIDOZ_FindFirstChild(root, grum::docbase::kStagedSideFileElem); e != 0;
+       e = RIDOZ_FindNextChild(e, grum::docbase::kStagedSideFileElem))
+    run.sideFiles.emplace_back(RIDOZ_GetString(e, "staged"), RIDOZ_GetString(e, "target"));
+  run.state = RIDOZ_GetString(root, "calcState");
+  const std::string& state = run.state;
   QString text;
   if (state == "calculated") text = QStringLiteral("Berechnet.");
   else if (state == "unchanged") text = QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.");
@@ -516,7 +524,7 @@ std::string HostWindow::Calculate() {
   GiveToDialog(true);
   Refresh();
   SetStatus(text);
-  return state;
+  return run;
 }
 
 bool HostWindow::Report() {
@@ -530,12 +538,10 @@ bool HostWindow::Report() {
   // private file and takes the report's place only once the position with
   // its results is saved: the report on disk always belongs to the saved
   // position.
-  if (const RElem info = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc_), "info"))
-    RIDOZ_DeleteAttr(info, "output_fingerprint");
-  grum::docbase::RequestStagedReport(doc_);
-  const std::string state = Calculate();
-  const std::vector<std::pair<std::string, std::string>> sideFiles = grum::docbase::TakeStagedSideFiles(doc_);
-  const std::string staged = grum::docbase::TakeStagedReport(doc_);
+  const CalcRun run = RunCalc(grum::docbase::kReportAnew);
+  const std::string& state = run.state;
+  const std::vector<std::pair<std::string, std::string>>& sideFiles = run.sideFiles;
+  const std::string& staged = run.staged;
   const std::string rtf = grum::docbase::OutputFileName(position);
   bool placed = false, saved = false;
   std::string why;

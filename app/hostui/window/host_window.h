@@ -90,6 +90,14 @@ class HostWindow : public QMainWindow {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // One "SilentCalc" asking for the report as `request` says (docbase's
+  // kReportWhenDue, kReportAnew): the state and the files the module staged.
+  struct CalcRun {
+    std::string state;
+    std::string staged, report;
+    std::vector<std::pair<std::string, std::string>> sideFiles;
+  };
+  CalcRun RunCalc(const char* request);
   void BuildMenu();
   void CreateDialogs();
   int Command(const char* name, std::initializer_list<std::pair<const char*, std::int32_t>> params);
