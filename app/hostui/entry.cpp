@@ -214,10 +214,11 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
       opened = window.OpenFile(o->file);
     }
     if (!opened && o->quit) return 2;
-    window.ResizeToShow(QSize(1100, 720), window.screen() ? window.screen()->availableGeometry().width() : 0);
+    window.ResizeToShow(QSize(1100, 720), window.screen() ? window.screen()->availableGeometry().size() : QSize());
     if (o->tab >= 0) window.ShowTab(o->tab);
     window.show();
     WaitUntilShown(&window);
+    window.FitIntoScreen();
     if (!o->screenshot.empty()) {
       // The picture is saved as every file is (atomic, never over a FIFO,
       // folder or read-only file), and never over the position it shows.

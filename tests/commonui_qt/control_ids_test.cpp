@@ -31,7 +31,7 @@ TEST(ControlIds, FoundByIdAnywhereBelowTheRootAndNothingElse) {
 }
 
 TEST(QtTestSupport, RunsOffscreenWithAWidgetThatPaints) {
-  EXPECT_EQ(qgetenv("QT_QPA_PLATFORM"), QByteArray("offscreen"));
+  EXPECT_TRUE(qgetenv("QT_QPA_PLATFORM").startsWith("offscreen"));
   QLineEdit edit;
   edit.setText("Feld 1");
   edit.resize(120, 30);

@@ -313,8 +313,10 @@ struct ProcRun {
 
 // A run that does not end within `timeoutSeconds` is killed (code 124 or
 // 137), so a program waiting for a person fails the test instead of hanging it.
-ProcRun Grum(const std::string& home, const std::string& args, int timeoutSeconds = 600) {
-  const std::string cmd = "HOME='" + home + "' GRUM_HOME='" + home + "' QT_QPA_PLATFORM=offscreen timeout -k 5 " +
+// On the tests' own screen unless `platform` names another.
+ProcRun Grum(const std::string& home, const std::string& args, int timeoutSeconds = 600,
+             const std::string& platform = qgetenv("QT_QPA_PLATFORM").toStdString()) {
+  const std::string cmd = "HOME='" + home + "' GRUM_HOME='" + home + "' QT_QPA_PLATFORM='" + platform + "' timeout -k 5 " +
                           std::to_string(timeoutSeconds) + " '" + std::string(GRUM_BINARY_DIR) + "/bin/grum' " + args +
                           " 2>&1";
   ProcRun r;
@@ -336,7 +338,10 @@ TEST_F(HostWindowTest, GrumEditWritesAPictureOfTheWindowAndSavesAsAsked) {
   ASSERT_EQ(r.code, 0) << r.out;
   QImage img(QString::fromStdString(png));
   ASSERT_FALSE(img.isNull());
-  EXPECT_EQ(img.size(), QSize(1100, 720));
+  // As asked, wider as far as the widest page wants (the tests' screen is 1600 wide).
+  EXPECT_GE(img.width(), 1100);
+  EXPECT_LE(img.width(), 1600);
+  EXPECT_EQ(img.height(), 720);
   EXPECT_TRUE(test::HasContent(img));
   // Saved unchanged: the position as the program writes it under the new
   // name, and saving that again unchanged gives the same position.
@@ -668,7 +673,7 @@ TEST_F(HostWindowTest, TheWindowOpensWideEnoughForTheBeddingTable) {
   fs::copy_file(test::SourcePath("examples/fundamentbalken.tkx"), file);
   HostWindow w(&UiModule());
   ASSERT_TRUE(w.OpenFile(file));
-  w.ResizeToShow(QSize(1100, 720), 1600);
+  w.ResizeToShow(QSize(1100, 720), QSize(1600, 1000));
   w.show();
   w.ShowTab(3);
   QApplication::processEvents();
@@ -689,10 +694,41 @@ TEST_F(HostWindowTest, TheWindowOpensWideEnoughForTheBeddingTable) {
   EXPECT_EQ(shown.size(), grid->size()) << "the whole table is in sight";
   EXPECT_GE(w.Preview()->width(), 1100 * 2 / 5 - 20);
 
-  // A screen narrower than that: the window opens as asked, no wider.
-  w.ResizeToShow(QSize(1100, 720), 1000);
-  EXPECT_EQ(w.width(), 1100);
+  // A screen smaller than asked bounds the window: 1024 x 700 holds it whole.
+  w.ResizeToShow(QSize(1100, 720), QSize(1024, 700));
+  EXPECT_LE(w.width(), 1024);
+  EXPECT_LE(w.height(), 700);
   w.hide();
+}
+
+// `grum edit` on a 1024 x 700 screen: the window, its picture and every page
+// tab lie within the screen; on a large screen it opens at its usual size.
+TEST_F(HostWindowTest, GrumEditOpensWithinTheScreen) {
+  const std::string file = dir_.file("fundamentbalken.tkx");
+  fs::copy_file(test::SourcePath("examples/fundamentbalken.tkx"), file);
+  struct Screen {
+    int width, height;
+  };
+  for (const Screen screen : {Screen{1024, 700}, Screen{1600, 1000}}) {
+    SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height));
+    const std::string config = dir_.file("screen.json");
+    test::WriteFile(config, "{\"screens\": [{\"name\": \"s\", \"x\": 0, \"y\": 0, \"width\": " +
+                                std::to_string(screen.width) + ", \"height\": " + std::to_string(screen.height) +
+                                ", \"logicalDpi\": 96, \"logicalBaseDpi\": 96, \"dpr\": 1}]}");
+    const std::string png = dir_.file("bild.png");
+    std::remove(png.c_str());
+    const ProcRun r = Grum(home_.path().string(), "edit '" + file + "' --screenshot '" + png + "' --quit", 600,
+                           "offscreen:configfile=" + config);
+    ASSERT_EQ(r.code, 0) << r.out;
+    QImage img(QString::fromStdString(png));
+    ASSERT_FALSE(img.isNull());
+    EXPECT_LE(img.width(), screen.width);
+    EXPECT_LE(img.height(), screen.height);
+    if (screen.width >= 1600) {
+      EXPECT_GE(img.width(), 1100);
+      EXPECT_EQ(img.height(), 720);
+    }
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QSplitter>
 #include <QStatusBar>
@@ -328,7 +329,7 @@ void HostWindow::Refresh() {
   head_->setText(text);
 }
 
-void HostWindow::ResizeToShow(QSize wanted, int screenWidth) {
+void HostWindow::ResizeToShow(QSize wanted, QSize screen) {
   // What the input side wants: its widest page (the module's dialog answers
   // for all of its pages, not only the one shown).
   // Asked of the dialog itself: a page that is not on show tells no layout
@@ -339,14 +340,38 @@ void HostWindow::ResizeToShow(QSize wanted, int screenWidth) {
                                 2 * pages_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages_) + 2);
   const int side = split_->widget(1)->minimumSizeHint().width();
   const int preview = std::max(side, wanted.width() * 2 / 5);
-  // Wider than asked only as far as the screen holds.
+  // Wider than asked only as far as the screen holds; never larger than the
+  // screen's free area (the window manager's frame is taken off once known).
   const int need = input + split_->handleWidth() + preview;
-  int width = wanted.width();
-  if (need > width) width = screenWidth > 0 ? std::max(width, std::min(need, screenWidth)) : need;
-  width = std::max(width, minimumSizeHint().width());
-  resize(width, std::max(wanted.height(), minimumSizeHint().height()));
-  const int inputShare = std::max(input, (width - split_->handleWidth()) * 3 / 5);
+  int width = std::max({wanted.width(), need, minimumSizeHint().width()});
+  int height = std::max(wanted.height(), minimumSizeHint().height());
+  if (screen.isValid()) {
+    const QSize frame = frameGeometry().size() - geometry().size();
+    width = std::min(width, screen.width() - frame.width());
+    height = std::min(height, screen.height() - frame.height());
+  }
+  resize(width, height);
+  // The input side as wide as it wants, leaving the preview its least.
+  const int inputShare =
+      std::max((width - split_->handleWidth()) * 3 / 5, std::min(input, width - split_->handleWidth() - side));
   split_->setSizes({inputShare, std::max(width - split_->handleWidth() - inputShare, side)});
+}
+
+void HostWindow::FitIntoScreen() {
+  const QScreen* s = screen();
+  if (s == nullptr) return;
+  const QRect free = s->availableGeometry();
+  const QRect frame = frameGeometry();
+  if (free.contains(frame)) return;
+  // The frame the window manager added is known now: the window keeps to the
+  // free area, moved into it and shrunk as far as it reaches out.
+  const QSize decoration = frame.size() - geometry().size();
+  const QSize fits = size().boundedTo(free.size() - decoration);
+  if (fits != size()) resize(fits);
+  QPoint at = frame.topLeft();
+  at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - fits.width() - decoration.width())));
+  at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - fits.height() - decoration.height())));
+  if (at != frame.topLeft()) move(at);
 }
 
 void HostWindow::resizeEvent(QResizeEvent* e) {
@@ -359,7 +384,8 @@ void HostWindow::resizeEvent(QResizeEvent* e) {
       this,
       [this] {
         regrowQueued_ = false;
-        const QSize least = minimumSize().expandedTo(minimumSizeHint());
+        QSize least = minimumSize().expandedTo(minimumSizeHint());
+        if (const QScreen* s = screen()) least = least.boundedTo(s->availableGeometry().size());
         if (width() < least.width() || height() < least.height()) resize(size().expandedTo(least));
       },
       Qt::QueuedConnection);

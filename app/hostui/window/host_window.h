@@ -80,7 +80,9 @@ class HostWindow : public QMainWindow {
   // page needs more beside the preview's share (widening no further than
   // `screenWidth` when that is given): the input side gets what its pages
   // need, the preview the rest.
-  void ResizeToShow(QSize wanted, int screenWidth);
+  void ResizeToShow(QSize wanted, QSize screen);
+  // Once shown: the window with its frame within the screen's free area.
+  void FitIntoScreen();
 
  protected:
   void closeEvent(QCloseEvent* e) override;

@@ -5,6 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
 
 #include <QApplication>
 #include <memory>
@@ -49,8 +53,32 @@ class QtApplicationListener : public ::testing::EmptyTestEventListener {
 }  // namespace
 }  // namespace grum::test
 
+namespace {
+// The offscreen platform's own screen is 800 x 600, smaller than any screen
+// the window is made for; the tests' screen is 1600 x 1000 (the programs they
+// start inherit it). Removed when the program ends.
+std::string g_screenConfig;
+void UseAScreenOfTheUsualSize() {
+  if (getenv("QT_QPA_PLATFORM") != nullptr) return;
+  char path[] = "/tmp/grum-qt-screen-XXXXXX";
+  const int fd = mkstemp(path);
+  if (fd < 0) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return;
+  }
+  const std::string json =
+      R"({"screens": [{"name": "Bildschirm", "x": 0, "y": 0, "width": 1600, "height": 1000,)"
+      R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+  const bool written = write(fd, json.data(), json.size()) == static_cast<ssize_t>(json.size());
+  close(fd);
+  g_screenConfig = path;
+  std::atexit([] { unlink(g_screenConfig.c_str()); });
+  setenv("QT_QPA_PLATFORM", written ? ("offscreen:configfile=" + g_screenConfig).c_str() : "offscreen", 0);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  UseAScreenOfTheUsualSize();
   // Qt's own chatter about fonts and platform plugins is not a test result.
   setenv("QT_LOGGING_RULES", "qt.qpa.*=false", 0);
   ::testing::InitGoogleMock(&argc, argv);
