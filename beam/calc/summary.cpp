@@ -128,8 +128,13 @@ CalcSummary Summarize(const CGrumData& d) {
       // Without combinations the load cases are all there is: said so.
       const std::size_t before = s.extremes.size();
       FromLoadCases(d, q, s.extremes);
+      // Tension springs are switched off per combination only.
+      const bool linear = d.Bettung.BettungsID == 2 && !d.Bettung.Abschnitte.empty();
       if (s.extremes.size() != before)
-        s.notes.push_back({q.name, q.unit, "Werte einzelner Lastfälle: es gibt keine Lastkombination"});
+        s.notes.push_back({q.name, q.unit,
+                           linear ? "Werte einzelner Lastfälle, Zugfedern nicht ausgeschlossen: es gibt keine "
+                                    "Lastkombination"
+                                  : "Werte einzelner Lastfälle: es gibt keine Lastkombination"});
       continue;
     }
     bool found = false;
