@@ -220,6 +220,7 @@ class Driver {
   // visited once instead of once per combination and component.
   void LinearRoad() {
     const auto t0 = Clock::now();
+    const bool strGeo = d_.Bettung.m_id_GZ2 != 0;
     const int nCases = std::min(d_.maxLF, CGrumData::kMaxCombinationCases);
     std::vector<PartValues> byCase(static_cast<std::size_t>(nCases) * static_cast<std::size_t>(parts_));
     for (const CGrumData::CLFErgSchnitt& r : d_.ErgSchnitt) {
@@ -228,7 +229,7 @@ class Driver {
     }
     for (int e = 0; e < d_.maxLK; ++e) {
       const auto& terms = rules_[static_cast<std::size_t>(e)].terms;
-      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm, d_.Bettung.m_id_GZ2 != 0);
+      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm, strGeo);
       for (int i = 0; i < parts_; ++i) {
         PartValues sum;
         for (const auto& [k, f] : terms) {
@@ -245,13 +246,14 @@ class Driver {
   }
 
   bool TensionRoad() {
+    const bool strGeo = d_.Bettung.m_id_GZ2 != 0;
     for (int e = 0; e < d_.maxLK; ++e) {
       if (!SolveOnce(e, true)) return false;
       const auto t0 = Clock::now();
       std::vector<PartValues> byPart(static_cast<std::size_t>(parts_));
       for (const CGrumData::CLFErgSchnitt& r : d_.ErgSchnitt)
         if (r.nTeil >= 0 && r.nTeil < parts_) AddRecord(byPart[static_cast<std::size_t>(r.nTeil)], r);
-      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm, d_.Bettung.m_id_GZ2 != 0);
+      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm, strGeo);
       for (int i = 0; i < parts_; ++i) Put(e, i, byPart[static_cast<std::size_t>(i)], feeds);
       t_.envelope += Since(t0);
     }

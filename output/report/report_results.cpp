@@ -195,7 +195,8 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
   for (std::size_t e = 0; e < d.lkData.results.size() && static_cast<int>(e) < d.maxLK; ++e) {
     const std::string& art = d.lkData.results[e].art;
     // "Ed,rare" where the code has it for the soil ("GZ 2" of the others).
-    const bool rare = art == "Ed,rare" && std::string_view(grum::beam::data::SoilPressureSituation(d.Norm, false)) == art;
+    const bool rare =
+        art == "Ed,rare" && std::string_view(grum::beam::data::SoilPressureSituation(d.Norm, false)) == art;
     if (!(art == "GZ 2" || art == "STR,GEO 1" || art == "GZ 1B1" || rare)) continue;
     std::fill(factors.begin(), factors.end(), 0.0);
     if (!CGrumData::ParseCombinationFactors(d.lkData.results[e].regel, factors.data(), caseNumbers.data(),

@@ -25,7 +25,8 @@ class SoilCodesE2E : public GrumProcessTest {
     return out.substr(at, end == std::string::npos ? std::string::npos : end - at);
   }
   GrumRun CalcWithCode(const std::string& example, int norm) {
-    const std::string bytes = std::regex_replace(example, std::regex(R"(Norm="1")"), "Norm=\"" + std::to_string(norm) + "\"");
+    const std::string bytes =
+        std::regex_replace(example, std::regex(R"(Norm="1")"), "Norm=\"" + std::to_string(norm) + "\"");
     const std::string pos = home_.file("fundament" + std::to_string(norm) + ".tkx");
     grum::test::WriteFile(pos, bytes);
     return Grum("calc '" + pos + "'");

@@ -40,13 +40,18 @@ struct SoilCase {
   int norm;
   int strGeo;             // the bedding page's rule: 0 "GZ 2", 1 "STR,GEO 1"
   const char* situation;  // whose combinations give the soil pressure
+  double gammaG, gammaGinf, gammaQ;  // its partial factors
 };
 // EC2 and its French and British annexes combine by EN 1990 without a ground
 // situation: the characteristic "Ed,rare" stands for "GZ 2". The German
-// annex combines by DIN EN 1990/NA with DIN 1054's "GZ 2".
+// annex combines by DIN EN 1990/NA with DIN 1054's "GZ 2". DIN 1045-1 takes
+// DIN 1055-100 with DIN 1054:2005 ("GZ 1B1": 1.35 / 1.00 / 1.50), SIA 262
+// takes SIA 260 ("GZ 1B1", type 2: 1.35 / 0.80 / 1.50).
 constexpr SoilCase kSoilCases[] = {
-    {1, 0, "Ed,rare"},  {1, 1, "STR,GEO 1"},  {10, 0, "GZ 2"},  {10, 1, "STR,GEO 1"},
-    {11, 0, "Ed,rare"}, {11, 1, "STR,GEO 1"}, {12, 0, "Ed,rare"}, {12, 1, "STR,GEO 1"},
+    {1, 0, "Ed,rare", 1.0, 1.0, 1.0},    {1, 1, "STR,GEO 1", 1.35, 1.0, 1.5},  {10, 0, "GZ 2", 1.0, 1.0, 1.0},
+    {10, 1, "STR,GEO 1", 1.35, 1.0, 1.5}, {11, 0, "Ed,rare", 1.0, 1.0, 1.0},   {11, 1, "STR,GEO 1", 1.35, 1.0, 1.5},
+    {12, 0, "Ed,rare", 1.0, 1.0, 1.0},   {12, 1, "STR,GEO 1", 1.35, 1.0, 1.5}, {0, 0, "GZ 2", 1.0, 1.0, 1.0},
+    {0, 1, "GZ 1B1", 1.35, 1.0, 1.5},    {2, 0, "GZ 2", 1.0, 1.0, 1.0},        {2, 1, "GZ 1B1", 1.35, 0.8, 1.5},
 };
 
 TEST_F(SoilEnvelope, EveryCodeNamesACombinationAndTheBeddingTakesNoTension) {
@@ -96,7 +101,8 @@ TEST_F(SoilEnvelope, EveryCodeNamesACombinationAndTheBeddingTakesNoTension) {
 
 // Hand check: a free beam bedded along its whole length under a uniform line
 // load settles without bending, so the soil pressure is q / b everywhere.
-// q = 100 kN/m permanent and 50 kN/m imposed on b = 0.50 m:
+// q = 100 kN/m permanent and 50 kN/m imposed on b = 0.50 m: the largest is
+// (gamma_G G + gamma_Q Q) / b, the smallest gamma_G,inf G / b, e.g.
 //   characteristic ("GZ 2" / "Ed,rare"): 1.00 G + 1.00 Q -> 300 kN/m², G alone -> 200 kN/m²;
 //   "STR,GEO 1" (gamma_G 1.35 / 1.00, gamma_Q 1.50): 1.35 G + 1.50 Q -> 420 kN/m², 1.00 G -> 200 kN/m².
 TEST_F(SoilEnvelope, AUniformLoadOnAFreeBeddedBeamPressesLoadOverWidth) {
@@ -111,8 +117,8 @@ TEST_F(SoilEnvelope, AUniformLoadOnAFreeBeddedBeamPressesLoadOverWidth) {
     AddLineLoad(g, 2, 0, 50.0, 0.0, 4.0);
     Form(g, c.norm, c.strGeo);
     ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
-    const double hi = c.strGeo ? (1.35 * 100.0 + 1.50 * 50.0) / 0.5 : (100.0 + 50.0) / 0.5;
-    const double lo = 100.0 / 0.5;
+    const double hi = (c.gammaG * 100.0 + c.gammaQ * 50.0) / 0.5;
+    const double lo = c.gammaGinf * 100.0 / 0.5;
     for (int p = 0; p < g.envelope.points; ++p) {
       EXPECT_NEAR(g.GetEnvelopeValue(p, g.maxLK, kSoil), hi, 1e-6 * hi) << "point " << p;
       EXPECT_NEAR(g.GetEnvelopeValue(p, g.maxLK + 1, kSoil), lo, 1e-6 * lo) << "point " << p;
@@ -135,7 +141,8 @@ TEST_F(SoilEnvelope, TheSummaryNeverShowsOneLoadCaseUnsaid) {
     EXPECT_EQ(SoilExtreme(s, true), nullptr);
     EXPECT_EQ(SoilExtreme(s, false), nullptr);
     bool said = false;
-    for (const CalcNote& n : s.notes) said = said || (n.quantity == "p" && n.text.find("\"GZ 2\"") != std::string::npos);
+    for (const CalcNote& n : s.notes)
+      said = said || (n.quantity == "p" && n.text.find("\"GZ 2\"") != std::string::npos);
     EXPECT_TRUE(said);
     // The moments still come from the design combinations.
     for (const CalcExtreme& x : s.extremes) EXPECT_EQ(x.source.rfind("LK ", 0), 0u) << x.quantity;
