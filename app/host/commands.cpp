@@ -234,11 +234,20 @@ void PrintSummary(RElem summary, std::ostream& out, bool stored) {
     bool first = true;
     for (RElem e = RIDOZ_FindFirstChildWithAttr(summary, "quantity", q); e != 0;
          e = RIDOZ_FindNextChildWithAttr(e, "quantity", q)) {
+      if (RIDOZ_GetElementName(e) != "extreme") continue;
       const std::string head = first ? fmt::format("{} [{}]:", label, RIDOZ_GetString(e, "unit")) : std::string();
       out << fmt::format("{:<24}{} {:>12} bei x = {:>8} m ({})\n", head, RIDOZ_GetString(e, "kind"),
                          grum::rtf::FormatFixed(RIDOZ_GetDouble(e, "value"), 3),
                          grum::rtf::FormatFixed(RIDOZ_GetDouble(e, "x"), 3),
                          RIDOZ_GetString(e, "source"));
+      first = false;
+    }
+    // What stands instead of the values, or what they are.
+    for (RElem e = RIDOZ_FindFirstChildWithAttr(summary, "quantity", q); e != 0;
+         e = RIDOZ_FindNextChildWithAttr(e, "quantity", q)) {
+      if (RIDOZ_GetElementName(e) != "note") continue;
+      const std::string head = first ? fmt::format("{} [{}]:", label, RIDOZ_GetString(e, "unit")) : std::string();
+      out << fmt::format("{:<24}({})\n", head, RIDOZ_GetString(e, "text"));
       first = false;
     }
   }

@@ -10,6 +10,7 @@
 
 #include "beam/calc/summary.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/soil_situation.h"
 #include "beam/design/design_sections.h"
 #include "beam/model/model_from_data.h"
 #include "beam/solver/solve.h"
@@ -51,10 +52,12 @@ struct Feed {
   int component;
   int governing;
 };
-std::vector<Feed> FeedsOf(const std::string& s, int norm) {
+std::vector<Feed> FeedsOf(const std::string& s, int norm, bool strGeo) {
   if (s == "Ed" || s == "Ed,A") return {{3, 19}, {4, 20}};
   if (s == "Ed,perm") return {{1, 17}, {2, 18}};
-  if (s == "GZ 2" || s == "STR,GEO 1" || s == "GZ 1B1" || (norm == 1 && s == "Ed,rare")) return {{5, 21}};
+  // Only the situation the soil pressure is named by: under the Eurocode's
+  // rules "STR,GEO 1" and "Ed,rare" are both formed.
+  if (grum::beam::data::FeedsSoilPressure(s, norm, strGeo)) return {{5, 21}};
   return {};
 }
 
@@ -217,6 +220,7 @@ class Driver {
   // visited once instead of once per combination and component.
   void LinearRoad() {
     const auto t0 = Clock::now();
+    const bool strGeo = d_.Bettung.m_id_GZ2 != 0;
     const int nCases = std::min(d_.maxLF, CGrumData::kMaxCombinationCases);
     std::vector<PartValues> byCase(static_cast<std::size_t>(nCases) * static_cast<std::size_t>(parts_));
     for (const CGrumData::CLFErgSchnitt& r : d_.ErgSchnitt) {
@@ -225,7 +229,7 @@ class Driver {
     }
     for (int e = 0; e < d_.maxLK; ++e) {
       const auto& terms = rules_[static_cast<std::size_t>(e)].terms;
-      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm);
+      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm, strGeo);
       for (int i = 0; i < parts_; ++i) {
         PartValues sum;
         for (const auto& [k, f] : terms) {
@@ -242,13 +246,14 @@ class Driver {
   }
 
   bool TensionRoad() {
+    const bool strGeo = d_.Bettung.m_id_GZ2 != 0;
     for (int e = 0; e < d_.maxLK; ++e) {
       if (!SolveOnce(e, true)) return false;
       const auto t0 = Clock::now();
       std::vector<PartValues> byPart(static_cast<std::size_t>(parts_));
       for (const CGrumData::CLFErgSchnitt& r : d_.ErgSchnitt)
         if (r.nTeil >= 0 && r.nTeil < parts_) AddRecord(byPart[static_cast<std::size_t>(r.nTeil)], r);
-      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm);
+      const std::vector<Feed> feeds = FeedsOf(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.Norm, strGeo);
       for (int i = 0; i < parts_; ++i) Put(e, i, byPart[static_cast<std::size_t>(i)], feeds);
       t_.envelope += Since(t0);
     }

@@ -8,6 +8,7 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/soil_situation.h"
 #include "services/text/text.h"
 
 namespace {
@@ -54,14 +55,9 @@ constexpr LoadCaseQuantity kLoadCase[8] = {
 };
 
 // The situation in the caption of the soil-pressure envelope; "" for codes without one.
-const char* SoilSituation(int norm, int gz2) {
-  switch (norm) {
-    case 0:
-    case 2: return gz2 == 0 ? "[GZ 2]" : "[GZ 1B1]";
-    case 1: return gz2 == 0 ? "[Ed,rare]" : "[STR,GEO 1]";
-    case 10: return gz2 == 0 ? "[GZ 2]" : "[STR,GEO 1]";
-    default: return "";
-  }
+std::string SoilSituation(int norm, int gz2) {
+  const std::string s = grum::beam::data::SoilPressureSituation(norm, gz2 != 0);
+  return s.empty() ? s : "[" + s + "]";
 }
 
 // A section that cannot be designed keeps NaN in its reinforcement: the
@@ -202,7 +198,7 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
     caption = Format("%s %d %s %s:", T("Lastkollektiv").c_str(), m, T(q.label).c_str(), q.unit);
   } else {
     const std::string situation =
-        k <= 2 ? "[Ed,perm]" : k == 5 ? std::string(SoilSituation(Norm, Bettung.m_id_GZ2)) : DesignSituations();
+        k <= 2 ? "[Ed,perm]" : k == 5 ? SoilSituation(Norm, Bettung.m_id_GZ2) : DesignSituations();
     if (!situation.empty())
       caption = Format("%s %s %s %s %s", T("Lastkollektiv").c_str(), T("extremum").c_str(), situation.c_str(),
                        T(q.label).c_str(), q.unit);

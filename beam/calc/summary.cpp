@@ -7,6 +7,7 @@
 
 #include "beam/data/envelope.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/soil_situation.h"
 
 namespace grum::beam {
 
@@ -86,6 +87,22 @@ void FromLoadCases(const CGrumData& d, const Quantity& q, std::vector<CalcExtrem
   out.push_back(lo);
 }
 
+// The situation whose combinations give a quantity's extremes.
+std::string NoCombinationNote(const CGrumData& d, const Quantity& q) {
+  std::string situation;
+  switch (q.component) {
+    case 1: situation = "\"Ed,perm\""; break;
+    case 5: {
+      const std::string soil = grum::beam::data::SoilPressureSituation(d.Norm, d.Bettung.m_id_GZ2 != 0);
+      if (soil.empty()) return "keine Extremwerte: die Norm hat keine Situation für die Bodenpressung";
+      situation = "\"" + soil + "\"";
+      break;
+    }
+    default: situation = "\"Ed\" oder \"Ed,A\""; break;
+  }
+  return "keine Extremwerte: keine Lastkombination " + situation;
+}
+
 }  // namespace
 
 CalcSummary Summarize(const CGrumData& d) {
@@ -103,12 +120,27 @@ CalcSummary Summarize(const CGrumData& d) {
       x[static_cast<std::size_t>(2 * r.nTeil)] = r.Koora;
       x[static_cast<std::size_t>(2 * r.nTeil + 1)] = r.Koore;
     }
+  const bool combined = d.maxLK >= 1 && !d.envelope.empty() && d.envelope.combinations >= 1;
   for (const Quantity& q : kQuantities) {
     // Soil pressure only where the beam is bedded.
     if (q.component == 5 && d.Bettung.Abschnitte.empty()) continue;
+    if (!combined) {
+      // Without combinations the load cases are all there is: said so.
+      const std::size_t before = s.extremes.size();
+      FromLoadCases(d, q, s.extremes);
+      // Tension springs are switched off per combination only.
+      const bool linear = d.Bettung.BettungsID == 2 && !d.Bettung.Abschnitte.empty();
+      if (s.extremes.size() != before)
+        s.notes.push_back({q.name, q.unit,
+                           linear ? "Werte einzelner Lastfälle, Zugfedern nicht ausgeschlossen: es gibt keine "
+                                    "Lastkombination"
+                                  : "Werte einzelner Lastfälle: es gibt keine Lastkombination"});
+      continue;
+    }
     bool found = false;
-    if (!d.envelope.empty()) FromEnvelope(d, q, x, s.extremes, found);
-    if (!found) FromLoadCases(d, q, s.extremes);
+    FromEnvelope(d, q, x, s.extremes, found);
+    // One load case's values are no combination's: none are shown instead.
+    if (!found) s.notes.push_back({q.name, q.unit, NoCombinationNote(d, q)});
   }
   return s;
 }
@@ -132,6 +164,12 @@ void WriteSummary(RElem parent, const CalcSummary& s) {
   }
   for (const std::string& m : s.designMessages)
     RIDOZ_SetString(RIDOZ_AddChildElement(e, "designMessage"), "text", m);
+  for (const CalcNote& n : s.notes) {
+    const RElem c = RIDOZ_AddChildElement(e, "note");
+    RIDOZ_SetString(c, "quantity", n.quantity);
+    RIDOZ_SetString(c, "unit", n.unit);
+    RIDOZ_SetString(c, "text", n.text);
+  }
 }
 
 }  // namespace grum::beam

@@ -21,23 +21,34 @@ struct CalcExtreme {
   std::string source;
 };
 
+// What stands instead of, or beside, the extremes of a quantity: that no
+// combination of its situation was formed, or that the values are those of
+// the load cases because there is no combination at all.
+struct CalcNote {
+  std::string quantity;  // as CalcExtreme::quantity
+  std::string unit;
+  std::string text;
+};
+
 struct CalcSummary {
   int fields = 0, loadCases = 0, combinations = 0, parts = 0;
   std::vector<CalcExtreme> extremes;  // max then min of M, V, w, p; missing when no results
+  std::vector<CalcNote> notes;
   // What the design said, and whether it failed somewhere (kept with the results).
   std::vector<std::string> designMessages;
   bool designFailed = false;
 };
 
-// From the data's results: the envelope's extreme rows where combinations
-// fed them, otherwise the extremes over the load cases.
+// From the data's results: the envelope's extreme rows where combinations of
+// the quantity's situation fed them (else a note says that none was formed);
+// without any combination the extremes over the load cases, with a note.
 CalcSummary Summarize(const CGrumData& data);
 
 // As element "summary" below `parent` (attributes "fields", "loadCases",
 // "combinations", "parts", "designFailed"; one child "extreme" per entry with
 // "quantity", "unit", "kind" (max/min), "value", "x", "source"; one child
-// "designMessage" with "text" per message of the design); an existing one is
-// replaced.
+// "designMessage" with "text" per message of the design; one child "note"
+// with "quantity", "unit" and "text" per note); an existing one is replaced.
 void WriteSummary(RElem parent, const CalcSummary& s);
 
 }  // namespace grum::beam

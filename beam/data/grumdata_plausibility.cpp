@@ -6,6 +6,7 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/soil_situation.h"
 #include "docbase/base/docbase_text.h"
 #include "docbase/base/input_check.h"
 #include "docbase/base/plau_ctrl.h"
@@ -67,15 +68,7 @@ bool Finite(double v) { return std::isfinite(v); }
 // The bedding page's choice "STR,GEO 1" (or "GZ 1B1") against "GZ 2": the
 // situation the generator forms only for the first, by design code; "" for
 // codes without the choice.
-const char* SoilOnlySituation(int norm) {
-  switch (norm) {
-    case 0:
-    case 2: return "GZ 1B1";
-    case 1:
-    case 10: return "STR,GEO 1";
-    default: return "";
-  }
-}
+const char* SoilOnlySituation(int norm) { return grum::beam::data::SoilPressureSituation(norm, true); }
 constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "STR,GEO 1"
 
 // One end of a section (start, or the field's end of a haunch).

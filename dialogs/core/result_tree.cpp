@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "beam/data/soil_situation.h"
 #include "platform/loc/loc.h"
 #include "platform/rtf/rtf_text.h"
 
@@ -24,11 +25,9 @@ const char* const kCombQuantities[8] = {"Verformung", "Verdrehung", "Moment", "Q
                                         "Bodenpressung", "as unten", "as oben", "Schubbewehrung"};
 
 // Whether quantity k of a combination belongs to its situation.
-bool Relevant(int k, const std::string& situation, int norm) {
+bool Relevant(int k, const std::string& situation, int norm, bool gz2) {
   if (k == 1 || k == 2) return situation == "Ed,perm";
-  if (k == 5)
-    return situation == "GZ 2" || situation == "STR,GEO 1" || situation == "GZ 1B1" ||
-           (situation == "Ed,rare" && norm == 1);
+  if (k == 5) return grum::beam::data::FeedsSoilPressure(situation, norm, gz2);
   return situation == "Ed" || situation == "Ed,A";
 }
 
@@ -42,13 +41,9 @@ std::string DesignTag(const std::vector<std::string>& situations) {
 }
 }  // namespace
 
-bool ExtremumHasSoilPressure(int norm) { return norm == 0 || norm == 1 || norm == 2 || (norm >= 10 && norm <= 12); }
+bool ExtremumHasSoilPressure(int norm) { return *grum::beam::data::SoilPressureSituation(norm, false) != '\0'; }
 
-std::string SoilPressureTag(int norm, bool gz2) {
-  if (norm == 1) return gz2 ? "STR,GEO 1" : "Ed,rare";
-  if (norm >= 10 && norm <= 12) return gz2 ? "STR,GEO 1" : "GZ 2";
-  return gz2 ? "GZ 1B1" : "GZ 2";
-}
+std::string SoilPressureTag(int norm, bool gz2) { return grum::beam::data::SoilPressureSituation(norm, gz2); }
 
 ResultTree BuildResultTree(const ResultTreeInput& in) {
   ResultTree t;
@@ -64,7 +59,7 @@ ResultTree BuildResultTree(const ResultTreeInput& in) {
     const std::string& sit = in.situations[c - 1];
     t.entries.push_back({Fmt("%s \\%s [%d],%s ", combs, oneComb, c, sit), 0});
     for (int k = 1; k <= 8; ++k) {
-      if (in.relevantOnly && !Relevant(k, sit, in.norm)) continue;
+      if (in.relevantOnly && !Relevant(k, sit, in.norm, in.gz2)) continue;
       std::string path = Fmt("%s \\%s [%d],%s \\%s", combs, oneComb, c, sit, Tr(kCombQuantities[k - 1]));
       if (k == 1 && t.selectPath.empty()) t.selectPath = path;
       t.entries.push_back({path, 10000 * c + k});

@@ -483,10 +483,14 @@ std::string PlainText(std::string_view piece, int startFont, int symbolFont, std
         break;
     }
   }
-  // Commented text stays, its marks go.
+  // Commented text stays, its marks go; the marks of a sum block are no text at all.
   std::string cleaned;
   std::vector<std::pair<long, long>> cm;
   for (std::size_t k = 0; k < out.size(); ++k) {
+    if (out.compare(k, 6, "/*S+*/") == 0 || out.compare(k, 6, "/*S-*/") == 0) {
+      k += 5;
+      continue;
+    }
     if (k + 1 < out.size() && ((out[k] == '/' && out[k + 1] == '*') || (out[k] == '*' && out[k + 1] == '/'))) {
       ++k;
       continue;
@@ -623,10 +627,15 @@ void ExtractFormulas(std::string_view rtf, std::vector<CFormula>& out, std::uint
       f.fontSwitches.push_back(switches[k]);
       if (std::labs(switches[k]) > p.end) break;
     }
-    for (std::size_t k = 0; k < sumOpen.size(); ++k)
-      if (sumOpen[k] < p.start && sumClose[k] > p.start) f.inSumBlock = 1;
     f.lineText = PlainText(f.rtf, p.font, symbolFont, &f.textMap);
     if (Trim(f.lineText).empty()) continue;
+    // A line belongs to a sum block when its text (its number) begins after the
+    // start marker and before the end marker; the editor writes the markers into
+    // the first and the last marked line.
+    const std::size_t first = f.lineText.find_first_not_of(" \t\r\n");
+    const long textAt = first < f.textMap.size() ? p.start + f.textMap[first].first : p.start;
+    for (std::size_t k = 0; k < sumOpen.size(); ++k)
+      if (sumOpen[k] < textAt && sumClose[k] > textAt) f.inSumBlock = 1;
     const std::size_t lb = f.rtf.rfind('['), rb = f.rtf.rfind(']');
     if (lb != std::string::npos && rb != std::string::npos && rb > lb)
       f.unit = Trim(PlainText(std::string_view(f.rtf).substr(lb + 1, rb - lb - 1), p.font, symbolFont, nullptr, false));

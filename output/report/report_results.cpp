@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "beam/data/grumdata.h"
+#include "beam/data/soil_situation.h"
 #include "beam/design/design_sections.h"
 #include "output/report/report.h"
 #include "output/report/report_util.h"
@@ -192,7 +194,10 @@ void CRtf_Ausgabe::WriteSupportReactions(CKurvex2D*) {
   std::vector<int> caseNumbers(static_cast<std::size_t>(cases), 0);
   for (std::size_t e = 0; e < d.lkData.results.size() && static_cast<int>(e) < d.maxLK; ++e) {
     const std::string& art = d.lkData.results[e].art;
-    if (!(art == "GZ 2" || art == "STR,GEO 1" || art == "GZ 1B1" || (d.Norm == 1 && art == "Ed,rare"))) continue;
+    // "Ed,rare" where the code has it for the soil ("GZ 2" of the others).
+    const bool rare =
+        art == "Ed,rare" && std::string_view(grum::beam::data::SoilPressureSituation(d.Norm, false)) == art;
+    if (!(art == "GZ 2" || art == "STR,GEO 1" || art == "GZ 1B1" || rare)) continue;
     std::fill(factors.begin(), factors.end(), 0.0);
     if (!CGrumData::ParseCombinationFactors(d.lkData.results[e].regel, factors.data(), caseNumbers.data(),
                                             std::min(d.maxLF, CGrumData::kMaxCombinationCases), static_cast<int>(e)))

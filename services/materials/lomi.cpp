@@ -2,12 +2,15 @@
 
 #include <fmt/printf.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <map>
 #include <optional>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
@@ -118,6 +121,74 @@ std::string FormatLg(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%lg", v);
   return buf;
+}
+
+bool IsMaterialNameStart(unsigned char c) { return std::isalpha(c) || c == '_'; }
+bool IsMaterialNameChar(unsigned char c) { return std::isalnum(c) || c == '_'; }
+
+// The names a formula reads: words that are not numbers (with their
+// exponent) and not followed by "(" (a function).
+std::set<std::string> NamesReadByMaterialFormula(const std::string& f) {
+  std::set<std::string> names;
+  std::size_t i = 0;
+  const auto at = [&](std::size_t k) { return k < f.size() ? static_cast<unsigned char>(f[k]) : '\0'; };
+  while (i < f.size()) {
+    const unsigned char c = at(i);
+    if (std::isdigit(c) || (c == '.' && std::isdigit(at(i + 1)))) {
+      while (std::isdigit(at(i)) || at(i) == '.') ++i;
+      if ((at(i) == 'e' || at(i) == 'E') &&
+          (std::isdigit(at(i + 1)) || ((at(i + 1) == '+' || at(i + 1) == '-') && std::isdigit(at(i + 2))))) {
+        i += 2;
+        while (std::isdigit(at(i))) ++i;
+      }
+      continue;
+    }
+    if (!IsMaterialNameStart(c)) {
+      ++i;
+      continue;
+    }
+    const std::size_t b = i;
+    while (IsMaterialNameChar(at(i))) ++i;
+    std::size_t k = i;
+    while (at(k) == ' ' || at(k) == '\t') ++k;
+    if (at(k) != '(') names.insert(f.substr(b, i - b));
+  }
+  return names;
+}
+
+// For every formula property that reads itself, directly or through other
+// formula properties: the shortest round from it back to it ("a → b → a").
+std::map<std::string, std::string> MaterialFormulaCycles(const std::map<std::string, std::string>& formulas) {
+  std::map<std::string, std::vector<std::string>> reads;
+  for (const auto& [key, formula] : formulas)
+    for (const std::string& n : NamesReadByMaterialFormula(formula))
+      if (formulas.count(n)) reads[key].push_back(n);
+  std::map<std::string, std::string> cycles;
+  for (const auto& [start, formula] : formulas) {
+    // Breadth first from the names `start` reads, until `start` is met again.
+    std::map<std::string, std::string> cameFrom;
+    std::vector<std::string> queue;
+    for (const std::string& n : reads[start])
+      if (!cameFrom.count(n)) cameFrom[n] = start, queue.push_back(n);
+    bool found = false;
+    for (std::size_t q = 0; q < queue.size() && !found; ++q) {
+      if (queue[q] == start) {
+        found = true;
+        break;
+      }
+      for (const std::string& n : reads[queue[q]])
+        if (!cameFrom.count(n)) cameFrom[n] = queue[q], queue.push_back(n);
+    }
+    if (!found) continue;
+    std::vector<std::string> path{start};
+    for (std::string n = cameFrom[start]; n != start && path.size() <= formulas.size(); n = cameFrom[n])
+      path.push_back(n);
+    path.push_back(start);
+    std::string text;
+    for (auto it = path.rbegin(); it != path.rend(); ++it) text += (text.empty() ? "" : " → ") + *it;
+    cycles[start] = text;
+  }
+  return cycles;
 }
 
 // A "Prioritaet" text as a usable slot: a whole number in 0..kMaxPriority
@@ -277,8 +348,18 @@ bool CLomiObj::EvaluateFormulas() {
 
   bool changed = false;
   const std::string objectName = RIDOZ_GetString(element, "Name");
+  // A formula that reads its own value would grow with every evaluation: it
+  // is not evaluated, and its stored value stands.
+  const std::map<std::string, std::string> cycles = MaterialFormulaCycles(formulas);
+  for (const auto& [key, round] : cycles)
+    MessageBox(fmt::sprintf(Tr("Die Formel '%s' der Materialeigenschaft '%s' von '%s' kann nicht "
+                               "ausgewertet werden:\n%s\nDer gespeicherte Wert '%s' wird verwendet."),
+                            formulas.at(key), key, objectName,
+                            fmt::sprintf(Tr("Sie liest ihren eigenen Wert (%s)."), round), GetValue(key)),
+               "", MB_OK | MB_ICONWARNING);
   for (int pass = 0; pass < 2; ++pass) {
     for (const auto& [key, formula] : formulas) {
+      if (cycles.count(key)) continue;
       double v = 0.0;
       std::string error;
       if (!engine->Evaluate(formula, &v, &error)) {

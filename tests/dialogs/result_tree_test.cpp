@@ -108,7 +108,8 @@ TEST(ResultTree, TheExtremumsSoilPressureFollowsTheDesignCode) {
   const Case cases[] = {
       {0, false, "GZ 2"},       {0, true, "GZ 1B1"},     {2, false, "GZ 2"},       {2, true, "GZ 1B1"},
       {1, false, "Ed,rare"},    {1, true, "STR,GEO 1"},  {10, false, "GZ 2"},      {10, true, "STR,GEO 1"},
-      {11, false, "GZ 2"},      {11, true, "STR,GEO 1"}, {12, false, "GZ 2"},      {12, true, "STR,GEO 1"},
+      // The French and British annexes combine as EC2 does: "Ed,rare" is their soil's situation.
+      {11, false, "Ed,rare"},   {11, true, "STR,GEO 1"}, {12, false, "Ed,rare"},   {12, true, "STR,GEO 1"},
       {3, false, nullptr},
   };
   for (const Case& c : cases) {
