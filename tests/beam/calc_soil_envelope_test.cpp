@@ -159,7 +159,9 @@ TEST_F(SoilEnvelope, TheSummaryNeverShowsOneLoadCaseUnsaid) {
     EXPECT_EQ(notes, 4) << "one for each quantity: M, V, w, p";
     // The load cases are solved with every spring: their soil pressure may pull.
     for (const CalcNote& n : s.notes)
-      if (n.quantity == "p") EXPECT_NE(n.text.find("Zugfedern nicht ausgeschlossen"), std::string::npos) << n.text;
+      if (n.quantity == "p") {
+        EXPECT_NE(n.text.find("Zugfedern nicht ausgeschlossen"), std::string::npos) << n.text;
+      }
   }
 }
 
