@@ -341,6 +341,9 @@ bool FollowLoadCaseCount(CGrumData& data, bool growOnly) {
   int m = 0;
   for (const CLoad& l : data.Lasten)
     if (l.lc <= grum::beam::data::kMaxLoadCases) m = std::max(m, l.lc);
+  // A load case the combinations name stays, empty: lowering the count
+  // below it would leave rules that no calculation reads.
+  m = std::max(m, std::min(data.HighestLoadCaseInCombinations(), data.maxLF));
   if (m == data.maxLF || (growOnly && m < data.maxLF)) return false;
   data.maxLF = m;
   data.LKErstellen = 1;

@@ -312,6 +312,7 @@ bool GridWidget::UsesKey(const QKeyEvent* e) const {
   if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
       e->matches(QKeySequence::SelectAll))
     return true;
+  if (e->matches(QKeySequence::Undo)) return grid_->CanTakeBackLastChange();
   switch (e->key()) {
     case Qt::Key_Insert: return m == Qt::ControlModifier || m == Qt::ShiftModifier;
     case Qt::Key_Escape: return false;  // Cancel of the dialog; an open editor has taken its Esc before
@@ -384,6 +385,11 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
   }
   if (e->matches(QKeySequence::Cut) || (del && e->modifiers() == Qt::ShiftModifier)) {
     CutToClipboard();
+    return e->accept();
+  }
+  if (e->matches(QKeySequence::Undo)) {
+    grid_->TakeBackLastChange();
+    viewport()->update();
     return e->accept();
   }
   if (const UINT vk = VirtualKey(e->key()); vk && vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_BACK) {
