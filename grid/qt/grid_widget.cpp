@@ -429,6 +429,15 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
   if (!bridge_->IsEditorObject(watched)) return QAbstractScrollArea::eventFilter(watched, e);
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    // Ctrl+Z in an editor with nothing typed yet (one opened by Return on
+    // the next cell) takes back the table's last change.
+    if (auto* line = qobject_cast<QLineEdit*>(watched);
+        line && k->matches(QKeySequence::Undo) && !line->isUndoAvailable() && grid_->CanTakeBackLastChange()) {
+      grid_->EndEditing();
+      grid_->TakeBackLastChange();
+      viewport()->update();
+      return true;
+    }
     const KeyMods mods = Mods(k->modifiers());
     const UINT vk = VirtualKey(k->key());
     if (vk && grid_->EditorKeyDown(vk, mods)) {
