@@ -107,7 +107,10 @@ void CGrumLoadGrid::ExchangeData(bool save) {
     return;
   }
   undo_.reset();
-  lastChange_.reset();
+  // A reload of the same loads (after a calculation, a page switch) keeps
+  // the change Ctrl+Z takes back.
+  if (lastChange_ && (lastChange_->loads != Loads().size() || lastChange_->fields != data_->FeldLaengen.size()))
+    lastChange_.reset();
   for (CLoad& l : EditLoads()) l.SetParser(&data_->m_Parser);
   SetNodeList("%d (x=%.2lf m)", gd::NodePositions(data_->FeldLaengen));
   const int n = static_cast<int>(Loads().size());
@@ -186,7 +189,9 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
                         GetRowCount() == gd::LoadRowCount(n);
   if (appended) editedLoad = n - 1;
   const bool sameCount = !undo_ || undo_->kind == Undo::kRestore || appended;
-  if (undo_ && !Pasting()) lastChange_ = LastChange{std::move(*undo_), data_->maxLF, data_->LKErstellen};
+  if (undo_ && !Pasting())
+    lastChange_ = LastChange{std::move(*undo_), data_->maxLF, data_->LKErstellen, Loads().size(),
+                             data_->FeldLaengen.size()};
   else lastChange_.reset();
   undo_.reset();
   std::vector<int> changed;
@@ -206,9 +211,7 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
     data_->Draw3D(1);
   }
   if (!sameCount) {
-    std::optional<LastChange> keep = std::move(lastChange_);
     ExchangeData(false);
-    lastChange_ = std::move(keep);
     return;
   }
   for (int i : changed) {

@@ -91,6 +91,9 @@ class CGrumLoadGrid : public CLoadGrid {
     Undo undo;
     int maxLF = 0;
     int LKErstellen = 0;
+    // The loads and fields it left: a reload that finds others (a field
+    // deleted, another position) leaves nothing to take back.
+    std::size_t loads = 0, fields = 0;
   };
   std::optional<LastChange> lastChange_;
 

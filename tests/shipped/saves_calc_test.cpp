@@ -139,6 +139,13 @@ TEST_F(ShippedTest, WhatAnEditSavesTheCalculationTakes) {
          w.Key(Qt::Key_Z, Qt::ControlModifier);
        },
        {3, 16, 0, 2, 4, -1, 0}, ""},
+      {"the only load of load case 3 deleted, F9, taken back with Ctrl+Z", nullptr,
+       [](ShippedWindow& w, QString*) {
+         DeleteLoadRow(w, 3);
+         w.Key(Qt::Key_F9);
+         w.Key(Qt::Key_Z, Qt::ControlModifier);
+       },
+       {3, 16, 0, 2, 4, -1, 0}, ""},
       {"load case 4 typed and taken back with Ctrl+Z", nullptr,
        [](ShippedWindow& w, QString*) {
          w.ShowPage(kPageLoads);
