@@ -129,6 +129,7 @@ void CBettung::ReadFromDoc(RElem parent) {
   BettungsID = RIDOZ_GetInt(b, "BettungsID");
   m_id_GZ2 = RIDOZ_GetInt(b, "m_id_GZ2");
   const RElem daten = RIDOZ_FindFirstChild(b, "BettungsDaten");
+  if (daten == 0) Abschnitte.clear();  // the element without sections: there are none
   if (daten == 0 || RIDOZ_FindNextChild(daten, "BettungsDaten") != 0) return;
   Abschnitte.clear();
   for (RElem w = RIDOZ_FindFirstChild(daten, "BettungsWerte"); w != 0; w = RIDOZ_FindNextChild(w, "BettungsWerte")) {
@@ -146,13 +147,16 @@ void CBettung::SaveToDoc(RElem parent) const {
     grum::beam::data::Show(grum::beam::data::Tr(grum::beam::data::kSectionBettung, text::kBettungNotUnique));
     return;
   }
-  RIDOZ_SetInt(b, "BettungsID", BettungsID);
-  RIDOZ_SetInt(b, "m_id_GZ2", m_id_GZ2);
-  if (Abschnitte.empty()) {
+  // Without sections the element stays for the page's choices (the rule
+  // the combinations were formed by); a position with none of them has none.
+  if (Abschnitte.empty() && BettungsID == 0 && m_id_GZ2 == 0) {
     RIDOZ_DeleteAllElements(parent, "Bettung");
     return;
   }
+  RIDOZ_SetInt(b, "BettungsID", BettungsID);
+  RIDOZ_SetInt(b, "m_id_GZ2", m_id_GZ2);
   RIDOZ_DeleteAllElements(b, "BettungsDaten");
+  if (Abschnitte.empty()) return;
   const RElem daten = RIDOZ_AddChildElement(b, "BettungsDaten");
   for (const Bett_Struct& s : Abschnitte) s.SaveToDoc(RIDOZ_AddChildElement(daten, "BettungsWerte"));
 }

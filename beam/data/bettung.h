@@ -5,7 +5,8 @@
 //
 // Position document: element "Bettung" below "input" with ints "BettungsID"
 // and "m_id_GZ2" and one child "BettungsDaten" holding one "BettungsWerte"
-// per section.
+// per section; without sections the element keeps the two ints (none is
+// written when both are 0).
 #pragma once
 
 #include <string>

@@ -324,6 +324,14 @@ std::vector<int> CGrumData::LoadCasesInNoCombination() const {
   return out;
 }
 
+int CGrumData::HighestLoadCaseInCombinations() const {
+  int highest = 0;
+  for (const CLKData::LK_ResultType& r : lkData.results)
+    for (const auto& [n, factor] : grum::loads::ReadCombinationRule(r.regel, kMaxCombinationCases, "").terms)
+      highest = std::max(highest, n);
+  return highest;
+}
+
 std::string CGrumData::LoadCasesInNoCombinationNote() const {
   const std::vector<int> cases = LoadCasesInNoCombination();
   if (cases.empty()) return {};

@@ -204,7 +204,12 @@ class CGrumData : public CBaseData {
   // So are results stored beside a combination rule that cannot be read
   // (calculated by a version that read such a rule up to the garbage): the
   // next run stops at the rule instead of reusing them.
-  bool StoredResultsDamaged() const override { return resultsDamaged_ || HasUnreadableCombinationRule(); }
+  bool StoredResultsDamaged() const override { return resultsDamaged_; }
+  // Results whose envelope is missing or sized for other combinations while
+  // the input changed since they were calculated (the combinations formed
+  // anew after them), and results beside a rule that cannot be read: they
+  // belong to another input, not used and calculated anew.
+  bool StoredResultsStale() const override { return resultsStale_ || HasUnreadableCombinationRule(); }
   bool HasUnreadableCombinationRule() const;
   // Slot 23: the same check as a message list whose messages point at the
   // page, grid, row and column of their field.
@@ -261,6 +266,10 @@ class CGrumData : public CBaseData {
   std::vector<int> LoadCasesInNoCombination() const;
   // The note that says so ("" when every load case is combined).
   std::string LoadCasesInNoCombinationNote() const;
+  // The highest load case (up to 100) a stored combination rule names, with
+  // any factor; 0 without combinations. Such a load case stays while it
+  // holds no load: the rules would name a load case that is gone.
+  int HighestLoadCaseInCombinations() const;
 
   // Sets up the position's combination generator for combination code
   // `code` (0 DIN 1055-100, 2 SIA 260, 3 EC, 4 EC with national annex); the
@@ -380,6 +389,9 @@ class CGrumData : public CBaseData {
   // The stored block of `ed` as the envelope of these dimensions, shared
   // with the document instead of copied; false when it cannot be.
   bool ShareStoredEnvelope(RElem ed, int points, int combinations);
+  // A block missing or of another size because the input changed since the
+  // results: marks them stale (and drops the block); false when not so.
+  bool EnvelopeIsStale(RElem result);
   // Whether the stored envelope below `result` is what the model asks for,
   // so that reading it later says nothing that reading it now would.
   bool StoredEnvelopeWhole(RElem result) const;
@@ -388,6 +400,7 @@ class CGrumData : public CBaseData {
   bool dragRefusedShown_ = false;
   bool readForReport_ = false;  // ReadFromDoc reads what the report shows
   bool resultsDamaged_ = false;  // see StoredResultsDamaged
+  bool resultsStale_ = false;    // see StoredResultsStale
   bool readingDoc_ = false;      // inside ReadFromDoc
   bool envelopeToDocument_ = false;  // see GiveEnvelopeToDocumentOnSave
   bool resultsOnDemand_ = false;     // see ReadResultsOnDemand

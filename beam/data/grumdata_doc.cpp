@@ -281,7 +281,7 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
   ErgLager.clear();
   designMessages.clear();
   designFailed = 0;
-  resultsDamaged_ = false;
+  resultsDamaged_ = resultsStale_ = false;
   recordsPending_ = envelopePending_ = false;
   sectionPoints_.clear();
   resultsInDoc_ = false;
@@ -295,7 +295,7 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
     std::size_t before;
     std::vector<std::string>& problems;
     ~Whole() {
-      if (problems.size() == before && !d.resultsDamaged_) d.resultsOf_ = RIDOZ_GetDocument(root);
+      if (problems.size() == before && !d.resultsDamaged_ && !d.resultsStale_) d.resultsOf_ = RIDOZ_GetDocument(root);
     }
   } whole{*this, root, problemsBefore, problems};
   if (const RElem result = RIDOZ_FindFirstChild(root, "result")) {
@@ -464,6 +464,7 @@ void CGrumData::ReadStoredEnvelope(RElem result, int combinations, std::vector<s
   // A calculation with combinations always stores the block: without it
   // the results are not whole.
   if (points > 0 && combinations > 0 && !RIDOZ_HasAttr(ed, "Ergebnis")) {
+    if (EnvelopeIsStale(result)) return;
     problems.push_back(Tr(kSectionData, text::kEnvelopeMissing));
     resultsDamaged_ = true;
   }
@@ -492,11 +493,27 @@ void CGrumData::ReadStoredEnvelope(RElem result, int combinations, std::vector<s
   // A block of another size is not these results (cut, or written for
   // another model): never read as zeros or cut values.
   if (have != want) {
+    // A whole block for another number of combinations may be stale; one cut
+    // anywhere else is damaged whatever changed.
+    const std::size_t perCombination =
+        (EnvelopeBuffer::SizeFor(static_cast<int>(points), 1) - EnvelopeBuffer::SizeFor(static_cast<int>(points), 0)) *
+        sizeof(double);
+    const bool whole = perCombination > 0 && have % perCombination == 0 && have / perCombination >= 2;
+    if (whole && EnvelopeIsStale(result)) return;
     problems.push_back(
         TrFormat(kSectionData, text::kEnvelopeLength, static_cast<long long>(have), static_cast<long long>(want)));
     resultsDamaged_ = true;
     envelope.Release();
   }
+}
+
+bool CGrumData::EnvelopeIsStale(RElem result) {
+  // The combinations formed anew after the calculation change the block's
+  // size: such a block belongs to the earlier input, it is not damaged.
+  if (!InputChangedSinceResults(RIDOZ_GetDocument(result))) return false;
+  resultsStale_ = true;
+  envelope.Release();
+  return true;
 }
 
 bool CGrumData::ShareStoredEnvelope(RElem ed, int points, int combinations) {

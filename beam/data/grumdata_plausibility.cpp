@@ -70,6 +70,7 @@ bool Finite(double v) { return std::isfinite(v); }
 // codes without the choice.
 const char* SoilOnlySituation(int norm) { return grum::beam::data::SoilPressureSituation(norm, true); }
 constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "STR,GEO 1"
+constexpr int kFormCombinationsControl = 26063;  // load page: "Einwirkungskombinationen bilden"
 
 // One end of a section (start, or the field's end of a haunch).
 void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bool atEnd) {
@@ -188,6 +189,13 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
   if (maxLF < 1)
     Add(list, Tr(kSectionData, "Es ist kein Lastfall definiert."),
         {kPageLoads, "Belastung", kGridLoadCases, "Lastfälle", 1, 1, "Lastfall"});
+  // The load cases changed since the combinations were formed: they are
+  // formed anew before anything is calculated, as the results page asks.
+  else if (LKErstellen != 0)
+    list.AddMessage(PlauMessage::kError,
+                    Tr(kSectionData, "Anzahl der Lastfälle haben sich geändert. Bitte Einwirkungen neu bilden "
+                                     "(Seite \"Belastung\", \"Einwirkungskombinationen bilden\")."),
+                    kPageLoads, kFormCombinationsControl, false);
 
   for (std::size_t i = 0; i < Lasten.size(); ++i) {
     const CLoad& l = Lasten[i];

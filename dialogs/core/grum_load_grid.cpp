@@ -107,6 +107,10 @@ void CGrumLoadGrid::ExchangeData(bool save) {
     return;
   }
   undo_.reset();
+  // A reload of the same loads (after a calculation, a page switch) keeps
+  // the change Ctrl+Z takes back.
+  if (lastChange_ && (lastChange_->loads != Loads().size() || lastChange_->fields != data_->FeldLaengen.size()))
+    lastChange_.reset();
   for (CLoad& l : EditLoads()) l.SetParser(&data_->m_Parser);
   SetNodeList("%d (x=%.2lf m)", gd::NodePositions(data_->FeldLaengen));
   const int n = static_cast<int>(Loads().size());
@@ -122,7 +126,9 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   layoutHeld_ = false;
   AdjustColumnWidths();
-  FollowLoadCases(false);
+  // Showing the loads changes no load case: a load case without loads
+  // stays (only one a load names beyond the count is added).
+  FollowLoadCases(true);
 }
 
 void CGrumLoadGrid::OnPasteEnded() {
@@ -183,6 +189,10 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
                         GetRowCount() == gd::LoadRowCount(n);
   if (appended) editedLoad = n - 1;
   const bool sameCount = !undo_ || undo_->kind == Undo::kRestore || appended;
+  if (undo_ && !Pasting())
+    lastChange_ = LastChange{std::move(*undo_), data_->maxLF, data_->LKErstellen, Loads().size(),
+                             data_->FeldLaengen.size()};
+  else lastChange_.reset();
   undo_.reset();
   std::vector<int> changed;
   if (sameCount) {
@@ -217,6 +227,23 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   FollowLoadCases(false);
+}
+
+bool CGrumLoadGrid::TakeBackLastChange() {
+  if (!lastChange_ || !data_ || Pasting()) return false;
+  LastChange change = std::move(*lastChange_);
+  lastChange_.reset();
+  undo_ = std::move(change.undo);
+  TakeBack();
+  const bool casesChanged = data_->maxLF != change.maxLF;
+  data_->maxLF = change.maxLF;
+  data_->LKErstellen = change.LKErstellen;
+  if (casesChanged && loadCasesChanged_) loadCasesChanged_();
+  modified_ = true;
+  ExchangeData(false);
+  data_->Draw2D(0);
+  data_->Draw3D(1);
+  return true;
 }
 
 void CGrumLoadGrid::FollowLoadCases(bool growOnly) {

@@ -55,6 +55,11 @@ class CGrumLoadGrid : public CLoadGrid {
   void BuildContextMenu(int row = -1) override { CLoadGrid::BuildContextMenu(row < 0 ? 0 : row); }
 
   bool Modified() const { return modified_; }
+  // Ctrl+Z: the last accepted change of one load (an edit, a new, copied or
+  // deleted load) is taken back with the load cases as they were before it.
+  // A paste and a reload of the table leave nothing to take back.
+  bool CanTakeBackLastChange() const override { return lastChange_.has_value(); }
+  bool TakeBackLastChange() override;
 
  protected:
   // The data's loads (an empty list without data).
@@ -80,6 +85,17 @@ class CGrumLoadGrid : public CLoadGrid {
     CLoad load;
   };
   void TakeBack();
+  // The accepted change Ctrl+Z takes back, with the load-case count and
+  // flag it found.
+  struct LastChange {
+    Undo undo;
+    int maxLF = 0;
+    int LKErstellen = 0;
+    // The loads and fields it left: a reload that finds others (a field
+    // deleted, another position) leaves nothing to take back.
+    std::size_t loads = 0, fields = 0;
+  };
+  std::optional<LastChange> lastChange_;
 
   CGrumData* data_ = nullptr;  // not owned
   std::optional<Undo> undo_;

@@ -342,6 +342,10 @@ bool FollowLoadCaseCount(CGrumData& data, bool growOnly) {
   for (const CLoad& l : data.Lasten)
     if (l.lc <= grum::beam::data::kMaxLoadCases) m = std::max(m, l.lc);
   if (m == data.maxLF || (growOnly && m < data.maxLF)) return false;
+  // A load case the combinations name stays, empty: lowering the count
+  // below it would leave rules that no calculation reads.
+  if (m < data.maxLF) m = std::max(m, std::min(data.HighestLoadCaseInCombinations(), data.maxLF));
+  if (m == data.maxLF) return false;
   data.maxLF = m;
   data.LKErstellen = 1;
   return true;

@@ -121,6 +121,8 @@ int HighestLoadCase(const std::vector<CLoad>& loads);
 // Makes maxLF follow the loads (only upwards when `growOnly`); a change sets
 // LKErstellen. True when maxLF changed. A load case above the calculation's
 // limit counts for nothing: one load case per row of the load-case table.
+// It never drops below a load case the stored combinations name: that one
+// stays without loads.
 bool FollowLoadCaseCount(CGrumData& data, bool growOnly);
 // The message refusing a typed load case outside 1..the calculation's limit;
 // empty when the calculation can hold it.

@@ -137,6 +137,12 @@ class CBaseData {
   // Whether the last reading found the stored results damaged (sizes that
   // do not match what they declare); such results are never used.
   virtual bool StoredResultsDamaged() const { return false; }
+  // Whether the last reading found stored results that no longer fit the
+  // input (made for other combinations); never used either, yet not damaged.
+  virtual bool StoredResultsStale() const { return false; }
+  // True when the input of `d` is not the one its stored results were
+  // calculated from (or no calculation stored its fingerprint).
+  static bool InputChangedSinceResults(RDoc d);
   // True when the stored output fingerprint differs from the output file's.
   bool IsOutputChanged() const;
   // The status of the last Calculate (SilentCalc drops it; its callers read it here).

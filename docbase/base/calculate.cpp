@@ -278,10 +278,17 @@ void CBaseData::GetOutputFileFingerprint(CFingerPrint& out) const {
 
 bool CBaseData::IsCalculationNeeded() const {
   if (RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "result") == 0) return true;
-  if (StoredResultsDamaged()) return true;
+  if (StoredResultsDamaged() || StoredResultsStale()) return true;
   CFingerPrint current;
   GetInputFingerprint(current);
   return !(StoredFingerprint(doc, kInputFingerprint) == current);
+}
+
+bool CBaseData::InputChangedSinceResults(RDoc d) {
+  CFingerPrint current;
+  if (const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"))
+    RIDOZ_GetFingerPrint(input, current.bytes.data());
+  return !(StoredFingerprint(d, kInputFingerprint) == current);
 }
 
 bool CBaseData::IsOutputChanged() const {

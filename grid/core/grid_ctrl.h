@@ -351,6 +351,9 @@ class CGridCtrl {
   virtual std::unique_ptr<CGridCellBase> CreateCell(int row, int col);
   virtual void DestroyCell(int row, int col);
   virtual void CutSelectedText();
+  // Ctrl+Z: a grid that keeps its last change takes it back (true when it did).
+  virtual bool CanTakeBackLastChange() const { return false; }
+  virtual bool TakeBackLastChange() { return false; }
 
   // ---- a paste or drop of many cells ----
   // A grid at its limit refuses a further row with one message: at once when

@@ -312,6 +312,7 @@ bool GridWidget::UsesKey(const QKeyEvent* e) const {
   if (e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste) || e->matches(QKeySequence::Cut) ||
       e->matches(QKeySequence::SelectAll))
     return true;
+  if (e->matches(QKeySequence::Undo)) return grid_->CanTakeBackLastChange();
   switch (e->key()) {
     case Qt::Key_Insert: return m == Qt::ControlModifier || m == Qt::ShiftModifier;
     case Qt::Key_Escape: return false;  // Cancel of the dialog; an open editor has taken its Esc before
@@ -386,6 +387,11 @@ void GridWidget::keyPressEvent(QKeyEvent* e) {
     CutToClipboard();
     return e->accept();
   }
+  if (e->matches(QKeySequence::Undo)) {
+    grid_->TakeBackLastChange();
+    viewport()->update();
+    return e->accept();
+  }
   if (const UINT vk = VirtualKey(e->key()); vk && vk != VK_RETURN && vk != VK_ESCAPE && vk != VK_BACK) {
     grid_->OnKeyDown(e->key() == Qt::Key_Backtab ? VK_TAB : vk,
                      e->key() == Qt::Key_Backtab ? KeyMods{.shift = true, .ctrl = mods.ctrl} : mods);
@@ -423,6 +429,15 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
   if (!bridge_->IsEditorObject(watched)) return QAbstractScrollArea::eventFilter(watched, e);
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    // Ctrl+Z in an editor with nothing typed yet (one opened by Return on
+    // the next cell) takes back the table's last change.
+    if (auto* line = qobject_cast<QLineEdit*>(watched);
+        line && k->matches(QKeySequence::Undo) && !line->isUndoAvailable() && grid_->CanTakeBackLastChange()) {
+      grid_->EndEditing();
+      grid_->TakeBackLastChange();
+      viewport()->update();
+      return true;
+    }
     const KeyMods mods = Mods(k->modifiers());
     const UINT vk = VirtualKey(k->key());
     if (vk && grid_->EditorKeyDown(vk, mods)) {

@@ -294,19 +294,36 @@ TEST_F(BettungTest, SectionFieldsAreKeptWithinTheModelsLimits) {
   EXPECT_EQ(r.Abschnitte[2].EndPos, -1);
 }
 
-TEST_F(BettungTest, WithoutSectionsNoElementIsLeft) {
-  const RDoc d = Parse(R"(<root><input><Bettung BettungsID="2" m_id_GZ2="1"/></input></root>)");
+// The page's choices outlive the sections: the rule the combinations were
+// formed by is read back; a position with neither has no element.
+TEST_F(BettungTest, WithoutSectionsTheElementKeepsOnlyTheChoices) {
+  const RDoc d = Parse(R"(<root><input><Bettung BettungsID="2" m_id_GZ2="1"><BettungsDaten><BettungsWerte Nummer="1"/>)"
+                       R"(</BettungsDaten></Bettung></input></root>)");
   const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
+  CBettung ruleOnly;
+  ruleOnly.m_id_GZ2 = 1;
+  ruleOnly.SaveToDoc(input);
+  const RElem be = RIDOZ_FindFirstChild(input, "Bettung");
+  ASSERT_NE(be, 0u);
+  EXPECT_EQ(RIDOZ_GetInt(be, "BettungsID"), 0);
+  EXPECT_EQ(RIDOZ_GetInt(be, "m_id_GZ2"), 1);
+  EXPECT_TRUE(ChildNames(be).empty());
+  CBettung r;
+  r.Abschnitte = {Section(1, 0, 1, 5000.0)};
+  r.ReadFromDoc(input);
+  EXPECT_EQ(r.m_id_GZ2, 1);
+  EXPECT_TRUE(r.Abschnitte.empty());
+
   CBettung empty;
   empty.SaveToDoc(input);
   EXPECT_EQ(RIDOZ_FindFirstChild(input, "Bettung"), 0u);
   // Reading a position without the element keeps option and flag.
-  CBettung r;
-  r.BettungsID = 2;
-  r.m_id_GZ2 = 1;
-  r.ReadFromDoc(input);
-  EXPECT_EQ(r.BettungsID, 2);
-  EXPECT_EQ(r.m_id_GZ2, 1);
+  CBettung kept;
+  kept.BettungsID = 2;
+  kept.m_id_GZ2 = 1;
+  kept.ReadFromDoc(input);
+  EXPECT_EQ(kept.BettungsID, 2);
+  EXPECT_EQ(kept.m_id_GZ2, 1);
 }
 
 TEST_F(BettungTest, DuplicateElementsAreNeitherReadNorWritten) {
