@@ -626,29 +626,21 @@ struct RtfWriter::State {
     layout.noteCm = noteCm;
     for (const Row& r : block) layout.rowCm.push_back(r.heightCm);
 
-    // The heading and the first rows (and what is kept with them) begin on
-    // a page that has room for them.
-    double first = keptCm + headingCm;
-    for (std::size_t i = 0; i < std::min<std::size_t>(n, 2); ++i) first += block[i].heightCm;
-    if (n <= 2) first += noteCm;
-    if (pageUsedCm > 0.0 && pageUsedCm + first > kRtfPageBodyCm) NewPage();
-    layout.firstPage = pages;
-    pageUsedCm += keptCm;
-    keptCm = 0.0;
-    layout.startCm = pageUsedCm;
-    pageUsedCm += headingCm;
-
-    std::vector<std::size_t> starts{0};
-    if (heading) {
+    // Where the blocks begin when the table begins with `used` taken on its
+    // page: a block ends where the page is full; the last rows keep with
+    // the last block, when that still fits a page. `end` is the height
+    // taken on the last page.
+    auto breaks = [&](double used, double* end) {
+      std::vector<std::size_t> starts{0};
+      used += headingCm;
       for (std::size_t i = 0; i < n; ++i) {
         const double h = block[i].heightCm + (i + 1 == n ? noteCm : 0.0);
-        if (i > starts.back() && pageUsedCm + h > kRtfPageBodyCm) {
+        if (i > starts.back() && used + h > kRtfPageBodyCm) {
           starts.push_back(i);
-          pageUsedCm = headingCm;
+          used = headingCm;
         }
-        pageUsedCm += h;
+        used += h;
       }
-      // The last rows keep with the last block, when that still fits a page.
       if (starts.size() > 1) {
         const std::size_t prev = starts[starts.size() - 2];
         std::size_t last = starts.back();
@@ -660,11 +652,36 @@ struct RtfWriter::State {
           tail += block[last].heightCm;
         }
         starts.back() = last;
-        pageUsedCm = tail;
+        used = tail;
       }
+      *end = used;
+      return starts;
+    };
+
+    std::vector<std::size_t> starts{0};
+    if (heading) {
+      // The heading with its first rows (and what is kept with them) begins
+      // on a page that has room for them: a table does not begin at a page
+      // foot with fewer rows than end it.
+      double end = 0.0;
+      starts = breaks(pageUsedCm + keptCm, &end);
+      const std::size_t firstRows = starts.size() > 1 ? starts[1] : n;
+      double firstCm = pageUsedCm + keptCm + headingCm + (starts.size() > 1 ? 0.0 : noteCm);
+      for (std::size_t i = 0; i < firstRows; ++i) firstCm += block[i].heightCm;
+      if (pageUsedCm > 0.0 &&
+          (firstRows < std::min<std::size_t>(n, kRtfTableTailRows) || firstCm > kRtfPageBodyCm)) {
+        NewPage();
+        starts = breaks(keptCm, &end);
+      }
+      layout.firstPage = pages;
+      layout.startCm = pageUsedCm + keptCm;
+      keptCm = 0.0;
+      pageUsedCm = end;
       pages += static_cast<int>(starts.size()) - 1;
     } else {
       // Without a heading the reader breaks the rows where it must.
+      layout.firstPage = pages;
+      layout.startCm = pageUsedCm;
       for (std::size_t i = 0; i < n; ++i) Place(block[i].heightCm, false);
       Place(noteCm, false);
     }

@@ -92,8 +92,10 @@ class PageModel : public ::testing::Test {
       if (b + 2 < t.blocks.size())
         EXPECT_GT(BlockCm(t, b) + t.rowCm[BlockEnd(t, b)], kRtfPageBodyCm) << "Platz für eine weitere Zeile";
     }
-    if (t.blocks.size() > 1)
+    if (t.blocks.size() > 1) {
       EXPECT_GE(t.rowCm.size() - t.blocks.back(), static_cast<std::size_t>(kRtfTableTailRows));
+      EXPECT_GE(t.blocks[1], static_cast<std::size_t>(kRtfTableTailRows));  // nor begins with fewer
+    }
   }
 
   grum::test::TempDir dir_;
@@ -219,6 +221,33 @@ TEST_F(PageModel, ATableThatFitsStaysWholeAndOneAtThePageFootBeginsANewPage) {
   EXPECT_EQ(t.blocks.size(), 1u);
   const std::string rtf = End();
   EXPECT_EQ(Count(rtf, "\\pagebb"), 0u);
+}
+
+// Wherever on its page a short table begins, it is never split: it goes to
+// the next page whole rather than leave one or two rows at the page foot.
+TEST_F(PageModel, AShortTableIsNeverSplit) {
+  for (int lines = 30; lines < 60; ++lines) {
+    SCOPED_TRACE(std::to_string(lines) + " Zeilen davor");
+    RtfWriter w(std::make_shared<PageModelNoSettings>());
+    ASSERT_TRUE(w.BeginDocument(dir_.file("kurz.rtf"), 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+    for (int i = 0; i < lines; ++i) w.WriteParagraph(0, "Zeile");
+    w.WriteParagraph(-3, "Tabelle");
+    w.BeginTable({2.0, 3.0});
+    w.SetHeaderRows(1);
+    w.TextCell("Kopf");
+    w.TextCell("Wert");
+    w.SetHeaderRows(0);
+    for (int r = 0; r < 4; ++r) {
+      w.TextCell("Reihe");
+      w.DoubleCell("@2", r);
+    }
+    w.EndTable();
+    ASSERT_TRUE(w.EndDocument(0));
+    ASSERT_EQ(w.TableLayouts().size(), 1u);
+    const RtfTableLayout& t = w.TableLayouts()[0];
+    EXPECT_EQ(t.blocks.size(), 1u);
+    EXPECT_LE(BlockCm(t, 0), kRtfPageBodyCm);
+  }
 }
 
 TEST_F(PageModel, ThePageHeadCountsThePages) {
