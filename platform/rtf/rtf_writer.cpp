@@ -484,12 +484,13 @@ struct RtfWriter::State {
   }
 
   // Lines a text takes in a width, at a font size: characters of about
-  // 0.55 em, a generous mean for German text in Arial.
+  // 0.5 em, the mean of German text in Arial (a 9 pt "Einzellast/Moment" takes
+  // 2.7 cm; digits are 0.56 em, but number cells are never full).
   static int LinesIn(std::string_view rtf, double widthCm, double sizePt) {
     std::size_t chars = 0;
     int breaks = 0;
     CountText(rtf, &chars, &breaks);
-    const double perLine = std::max(1.0, std::floor(widthCm / (0.55 * sizePt * kPtCm)));
+    const double perLine = std::max(1.0, std::floor(widthCm / (0.5 * sizePt * kPtCm)));
     return std::max(1, static_cast<int>(std::ceil(static_cast<double>(chars) / perLine))) + breaks;
   }
 
