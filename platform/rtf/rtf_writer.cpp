@@ -296,6 +296,7 @@ struct RtfWriter::State {
   double keptCm = 0.0;
   int pages = 1;
   std::vector<RtfTableLayout> layouts;
+  bool recordLayouts = false;
 
   // Pictures made when the document is written, each before the body
   // piece it names.
@@ -625,7 +626,8 @@ struct RtfWriter::State {
     RtfTableLayout layout;
     layout.headingCm = headingCm;
     layout.noteCm = noteCm;
-    for (const Row& r : block) layout.rowCm.push_back(r.heightCm);
+    if (recordLayouts)
+      for (const Row& r : block) layout.rowCm.push_back(r.heightCm);
 
     // Where the blocks begin when the table begins with `used` taken on its
     // page: a block ends where the page is full; the last rows keep with
@@ -702,7 +704,7 @@ struct RtfWriter::State {
         WriteRow(block[i], keep || (block[i].header && i + 1 < to), false);
       }
     }
-    if (heading) layouts.push_back(std::move(layout));
+    if (heading && recordLayouts) layouts.push_back(std::move(layout));
     if (!noteRtf.empty()) body += noteRtf;
     block.clear();
     headerRows.clear();
@@ -1132,6 +1134,7 @@ bool RtfWriter::QueryValue(std::string_view key, std::string& value) {
 
 int RtfWriter::EstimatedPages() const { return s_->pages; }
 double RtfWriter::PageUsedCm() const { return s_->pageUsedCm; }
+void RtfWriter::RecordTableLayouts(bool on) { s_->recordLayouts = on; }
 const std::vector<RtfTableLayout>& RtfWriter::TableLayouts() const { return s_->layouts; }
 bool RtfWriter::IsOpen() const { return s_->open; }
 std::string RtfWriter::DocumentPath() const { return s_->path; }

@@ -177,8 +177,11 @@ class RtfWriter {
   // Any other key is read like "gets/Key". Names ignore ASCII case.
   bool QueryValue(std::string_view key, std::string& value);
 
-  // The page model of the document being written (or the last one).
+  // The page model of the document being written (or the last one). The
+  // tables' layouts are kept only when asked for (a report of a long beam
+  // has tables of tens of thousands of rows).
   int EstimatedPages() const;
+  void RecordTableLayouts(bool on);
   // Height taken on the current (last) page, paragraphs kept with what
   // follows them not counted.
   double PageUsedCm() const;

@@ -33,7 +33,7 @@ constexpr double kReaderRowCm = 0.383;  // LibreOffice 7.4, one line of 9 pt
 
 class PageModel : public ::testing::Test {
  protected:
-  PageModel() : writer_(std::make_shared<PageModelNoSettings>()) {}
+  PageModel() : writer_(std::make_shared<PageModelNoSettings>()) { writer_.RecordTableLayouts(true); }
 
   void Begin(const std::string& options = grum::rtf::MakeRtfOptions({"nologo"}), int firstPage = 1) {
     path_ = dir_.file("seiten.rtf");
@@ -135,6 +135,7 @@ TEST_F(PageModel, TheLastRowsGoOverTogether) {
 
   // One row more than two pages take: it does not stand alone on the third.
   RtfWriter again(std::make_shared<PageModelNoSettings>());
+  again.RecordTableLayouts(true);
   ASSERT_TRUE(again.BeginDocument(dir_.file("b.rtf"), 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
   again.WriteParagraph(-3, "Tabelle");
   again.BeginTable({2.0, 3.0, 3.0});
@@ -165,6 +166,7 @@ TEST_F(PageModel, ANoteStaysWithTheLastRows) {
   ASSERT_GE(probe.blocks.size(), 2u);
   // Rows that fill the first page exactly: the note does not fit below them.
   RtfWriter w(std::make_shared<PageModelNoSettings>());
+  w.RecordTableLayouts(true);
   const std::string file = dir_.file("note.rtf");
   ASSERT_TRUE(w.BeginDocument(file, 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
   w.WriteParagraph(-3, "Tabelle");
@@ -229,6 +231,7 @@ TEST_F(PageModel, AShortTableIsNeverSplit) {
   for (int lines = 30; lines < 60; ++lines) {
     SCOPED_TRACE(std::to_string(lines) + " Zeilen davor");
     RtfWriter w(std::make_shared<PageModelNoSettings>());
+    w.RecordTableLayouts(true);
     ASSERT_TRUE(w.BeginDocument(dir_.file("kurz.rtf"), 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
     for (int i = 0; i < lines; ++i) w.WriteParagraph(0, "Zeile");
     w.WriteParagraph(-3, "Tabelle");
@@ -262,6 +265,7 @@ TEST_F(PageModel, ThePageHeadCountsThePages) {
             std::string::npos);
   // A report that goes on a binder's numbering gives no page count.
   RtfWriter w(std::make_shared<PageModelNoSettings>());
+  w.RecordTableLayouts(true);
   const std::string file = dir_.file("binder.rtf");
   ASSERT_TRUE(w.BeginDocument(file, 0, 1, 7, grum::rtf::MakeRtfOptions({"nologo", "Name=TK-GRUM"})));
   w.WriteParagraph(0, "x");
