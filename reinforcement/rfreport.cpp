@@ -36,18 +36,21 @@ using grum::rtf::RtfWriter;
 namespace {
 
 // Cell codes of the range tables.
+constexpr int kCellLeft = 1;
 constexpr int kCellRight = 4;
 constexpr int kCellStrong = 12;
 constexpr int kHeaderRow = 32;
 
 // Header rows shared by both tables; units[c] is the second header row.
 void FillHeaders(CRTFGrid& table, const std::array<const char*, 6>& units, int shearColumnWidth) {
-  static const std::array<const char*, 6> titles = {"Von", "bis", "Erf. AS", "Bewehrung", "Vorh. AS", "Bemerkung"};
+  static const std::array<const char*, 6> titles = {"Von", "bis", "Erf. As", "Bewehrung", "Vorh. As", "Bemerkung"};
   const std::array<int, 6> widths = {10, 10, 10, shearColumnWidth, 10, 20};
   for (int c = 0; c < 6; ++c) {
     table.SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
-    table.SetString(0, c, TrOut(titles[static_cast<std::size_t>(c)]), kCellRight);
-    table.SetString(1, c, units[static_cast<std::size_t>(c)], kCellRight);
+    // The remark is text: left-aligned like its column.
+    const int align = c == 5 ? kCellLeft : kCellRight;
+    table.SetString(0, c, TrOut(titles[static_cast<std::size_t>(c)]), align);
+    table.SetString(1, c, units[static_cast<std::size_t>(c)], align);
   }
 }
 
@@ -106,10 +109,12 @@ int CRFData::FillRebarTable(CRTFGrid& table, const std::vector<CRebarRange>& ran
     const int row = i + 2;
     table.SetDouble(row, 0, r.xa.GetValue(), "", 0, 2, kCellStrong);
     table.SetDouble(row, 1, r.xe.GetValue(), "", 0, 2, kCellStrong);
-    table.SetDouble(row, 2, r.peakRest, "", 0, 2, kCellRight);
+    // What this row's bars must cover: nested ranges (additional bars) take
+    // their part, earlier rows' bars are counted (see RebarRequiredNote).
+    table.SetDouble(row, 2, r.required, "", 0, 2, kCellRight);
     table.SetString(row, 3, r.bMatte != 0 ? r.sMatte : fmt::format("{}Ø{}", r.num, r.dia), kCellStrong);
     table.SetDouble(row, 4, r.provided, "", 0, 2, kCellRight);
-    table.SetString(row, 5, r.desc, kCellRight);
+    table.SetString(row, 5, r.desc, kCellLeft);
     warning |= r.insufficient;
   }
   MarkHeaders(table);
@@ -132,7 +137,7 @@ int CRFData::FillStirrupTable(CRTFGrid& table, const std::vector<CStirrupRange>&
                     Sprintf(format, static_cast<long>(r.dia), r.dist.GetValue(), static_cast<long>(r.multiplicity)),
                     kCellStrong);
     table.SetDouble(row, 4, r.provided, "", 0, 2, kCellRight);
-    table.SetString(row, 5, r.desc, kCellRight);
+    table.SetString(row, 5, r.desc, kCellLeft);
     warning |= r.insufficient;
   }
   MarkHeaders(table);
@@ -291,7 +296,16 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
       }
       writer.WriteParagraph(0, "");
     }
-    if (data.bOutputTable != 0 && tables[k].rows() > 2) tables[k].WriteRTF(writer);
+    if (data.bOutputTable != 0 && tables[k].rows() > 2) {
+      tables[k].WriteRTF(writer);
+      // A row's "Erf. As" is not the peak of the curve over its range: say what it is.
+      writer.WriteParagraph(grum::rtf::kRtfTableNote,
+                            TrOut(k == 4 ? "Erf. As: größte Bügelbewehrung im Bereich, die nach den Bereichen "
+                                           "davor noch zu decken ist."
+                                         : "Erf. As: größter Bedarf im Bereich, den die Stäbe dieser Zeile decken "
+                                           "müssen: ohne die Teile innerer Bereiche (Zulagen), die diese selbst "
+                                           "decken, und abzüglich der Stäbe der Zeilen davor."));
+    }
   }
   if (!writer.EndDocument(0)) {
     if (data.bSeparateFile != 0) grum::docbase::DiscardSideFile(doc, target);

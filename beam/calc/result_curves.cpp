@@ -200,7 +200,7 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
     const std::string situation =
         k <= 2 ? "[Ed,perm]" : k == 5 ? SoilSituation(Norm, Bettung.m_id_GZ2) : DesignSituations();
     if (!situation.empty())
-      caption = Format("%s %s %s %s %s", T("Lastkollektiv").c_str(), T("extremum").c_str(), situation.c_str(),
+      caption = Format("%s %s %s %s", T("Extremwerte der Lastkollektive").c_str(), situation.c_str(),
                        T(q.label).c_str(), q.unit);
   }
   // Rows of another set of combinations are not these combinations' results.

@@ -62,7 +62,17 @@ void InsertSystemPicture(CKurvex2D* g, const CGrumData& d, int mode, const RtfTe
   grum::report::FrameAlongBeam(g, grum::report::BeamLength(d));
   g->Redraw();
   RtfWriteParagraph(-3, caption);
-  RtfInsertPictureLater(g->TakePngLater(kPictureDpi), widthCm, 0.0);
+  // Its height given, so that the writer's page model knows it now.
+  const double heightCm = widthCm * g->PictureAspect();
+  RtfInsertPictureLater(g->TakePngLater(kPictureDpi), widthCm, heightCm);
+}
+
+// "<file name> – <description>" of the page head (either part may be missing).
+std::string PositionHeadText(RDoc doc, RElem input) {
+  std::string text = std::filesystem::path(RIDOZ_GetCompleteFileName(doc)).filename().string();
+  const std::string desc = input != 0 ? RIDOZ_GetString(input, "posDesc") : std::string();
+  if (!desc.empty()) text += (text.empty() ? "" : " \u2013 ") + desc;
+  return text;
 }
 
 }  // namespace
@@ -134,12 +144,14 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
   int page = 1;
   std::string options;
   const RElem input = RIDOZ_FindFirstChild(root, "input");
+  // Every page names its position: the file and its description.
+  const std::string position = PositionHeadText(doc, input);
   if (input != 0 && RIDOZ_FindNextChild(input, "input") == 0) {
     page = RIDOZ_GetInt(input, "nPage");
     options = grum::rtf::MakeRtfOptions({"Name=" + name, "Titel=" + title, "Version=" + version,
-                                         "@T=" + RIDOZ_GetString(input, "freeText")});
+                                         "@P=" + position, "@T=" + RIDOZ_GetString(input, "freeText")});
   } else {
-    options = grum::rtf::MakeRtfOptions({"Name=" + name, "Titel=" + title, "Version=" + version});
+    options = grum::rtf::MakeRtfOptions({"Name=" + name, "Titel=" + title, "Version=" + version, "@P=" + position});
   }
   // The combination generator gets the position's user variables.
   if (root != 0) {
@@ -185,7 +197,8 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
     // showing zeros.
     const bool designed = d.maxLK >= 1;
     if (d.graf_Verform || d.graf_M || d.graf_Press || d.graf_Q || d.num_VSP) {
-      RtfWriteParagraph(2, RtfText(Tr("Schnittgrößen, Verformungen und Bodenpressungen")));
+      RtfWriteParagraph(2, RtfText(Tr(Bedded(d) ? "Schnittgrößen, Verformungen und Bodenpressungen"
+                                                : "Schnittgrößen und Verformungen")));
       if (!designed)
         RtfWriteParagraph(0, RtfText(Tr("keine Lastkombinationen: keine Extremwerte")));
       else if (d.Typ == 0) WriteResultsExtremum(g);

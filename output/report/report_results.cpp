@@ -50,8 +50,6 @@ void Head(const std::vector<double>& widths, const std::vector<RtfText>& row1, c
 
 RtfText P(const std::string& plain) { return RtfText(plain); }
 
-// Soil pressure exists only under a bedded beam.
-bool Bedded(const CGrumData& d) { return !d.Bettung.Abschnitte.empty(); }
 RtfText R(const char* rtf) { return RtfText::Rtf(rtf); }
 
 // Rotations of a beam are thousandths of a radian: five places, so that
@@ -88,11 +86,11 @@ bool SameForAll(const CGrumData& d, int point, int component) {
 }
 
 // Says below an extremum design table what its "max" and "min" rows are.
-void GoverningNote(const char* what) {
-  RtfWriteParagraph(0, RtfText(FormatC(Tr("max / min: größte / kleinste erforderliche %s; LK und die Schnittgröße "
+std::string GoverningNote(const char* what) {
+  return FormatC(Tr("max / min: größte / kleinste erforderliche %s; LK und die Schnittgröße "
                                           "gehören zu der Kombination, die sie erfordert. \"-\": alle Kombinationen "
                                           "erfordern dieselbe Bewehrung (z. B. die Mindestbewehrung)."),
-                                       {std::string(Tr(what))})));
+                                       {std::string(Tr(what))});
 }
 
 // Required longitudinal steel above the code's maximum: the value's cell
@@ -112,11 +110,11 @@ struct MaxMarks {
   }
   static bool Top(const gd::MaxReinforcementCheck& c) { return c.top || c.total; }
   static bool Bottom(const gd::MaxReinforcementCheck& c) { return c.bottom || c.total; }
-  // The note after a table with marked values.
-  void Note() const {
-    if (!any) return;
-    RtfWriteParagraph(0, RtfText("* " + Tr("Erforderliche Längsbewehrung über dem Höchstwert der Norm") + ": " +
-                                 gd::MaxReinforcementText(rule)));
+  // The note after a table with marked values ("" without one).
+  std::string Note() const {
+    if (!any) return {};
+    return "* " + Tr("Erforderliche Längsbewehrung über dem Höchstwert der Norm") + ": " +
+           gd::MaxReinforcementText(rule);
   }
   gd::MaxReinforcementRule rule;
   std::vector<double> areas;
@@ -288,7 +286,9 @@ void TensionZones(CGrumData& d, int selection) {
 
 static void ResultsTable(CGrumData& d, int e, bool relevantHeader) {
   const int s = 10001 + 10000 * e;
-  RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Schnittgrößen, Verformungen und Bodenpressungen", e, d)));
+  RtfWriteParagraph(3, RtfText(Title(Bedded(d) ? "LK %d (%s) Schnittgrößen, Verformungen und Bodenpressungen"
+                                                : "LK %d (%s) Schnittgrößen und Verformungen",
+                                     e, d)));
   TensionZones(d, s);
   // A beam without bedding has no soil pressure: its column would only ever
   // print 0.00, so it is left out.
@@ -355,7 +355,8 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
   CGrumData& d = *data;
   const int s = 10000 * d.maxLK + 10001;
   if (d.num_VSP) {
-    RtfWriteParagraph(3, RtfText(Tr("Extremum Schnittgrößen, Verformungen und Bodenpressungen")));
+    RtfWriteParagraph(3, RtfText(Tr(Bedded(d) ? "Extremum Schnittgrößen, Verformungen und Bodenpressungen"
+                                              : "Extremum Schnittgrößen und Verformungen")));
     TensionZones(d, s);
     // Without bedding the soil pressure and its combination are left out.
     const bool bedded = Bedded(d);
@@ -418,8 +419,7 @@ static void BendingTable(const CGrumData& d, int e) {
     MarkedCell("@2", top, MaxMarks::Top(over), false);
     MarkedCell("@2", bottom, MaxMarks::Bottom(over), false);
   }
-  EndTable();
-  marks.Note();
+  EndTable({marks.Note()});
 }
 
 void CRtf_Ausgabe::BendingDesignOfCombinations(CKurvex2D* g, bool relevantOnly) {
@@ -473,9 +473,7 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
       GoverningCell(d, govAsu);
       MarkedCell("@2", bottom, MaxMarks::Bottom(over), true);
     }
-    EndTable();
-    marks.Note();
-    GoverningNote("Biegebewehrung");
+    EndTable({marks.Note(), GoverningNote("Biegebewehrung")});
   }
   const int s = 10000 * (d.maxLK + 1);
   // The envelope's curves: quantity 7 / 6 of "combination" maxLK + 1.
@@ -500,7 +498,7 @@ void CRtf_Ausgabe::WriteLongitudinalReinforcement(CKurvex2D* g) {
     RtfWriteParagraph(3, RtfText(Tr("Längsbewehrung")));
     Head({2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0},
          {P(Tr("Feld")), P(Tr("Ort")), P(Tr("As oben")), P(" "), P(" "), P(Tr("As unten")), P(" "), P(" ")},
-         {P(" "), P("[m]"), P(Tr("erf. [cm²]")), P(Tr("dukt.[cm²]")), P(Tr("res. [cm²]")), P(Tr("erf.[cm²]")),
+         {P(" "), P("[m]"), P(Tr("erf. [cm²]")), P(Tr("dukt. [cm²]")), P(Tr("res. [cm²]")), P(Tr("erf. [cm²]")),
           P(Tr("dukt. [cm²]")), P(Tr("res. [cm²]"))});
     const auto rows = WalkBeam(d, [&](int l, int r) {
       return Apart(erf(l, kAso), erf(r, kAso)) || Apart(erf(l, kAsu), erf(r, kAsu));
@@ -543,16 +541,15 @@ void CRtf_Ausgabe::WriteLongitudinalReinforcement(CKurvex2D* g) {
         face(bottom, duktBottom, true, markBottom);
       }
     }
-    EndTable();
-    marks.Note();
     // A face that no combination puts in tension needs no minimum steel for
     // ductility either; say so, so that its zeros do not read as "no bars".
-    if (faceWithoutSteel)
-      RtfWriteParagraph(0, RtfText(Tr("0.00 in allen drei Spalten einer Seite: an dieser Stelle erfordert keine "
-                                      "Bemessungskombination Biegezugbewehrung auf dieser Seite, daher auch keine "
-                                      "Mindestbewehrung für duktiles Bauteilverhalten. Die Regeln für das "
-                                      "Weiterführen und Verankern der Längsbewehrung (z. B. der unteren "
-                                      "Feldbewehrung bis zu den Auflagern) gelten unabhängig davon.")));
+    EndTable({marks.Note(),
+              faceWithoutSteel ? Tr("0.00 in allen drei Spalten einer Seite: an dieser Stelle erfordert keine "
+                                    "Bemessungskombination Biegezugbewehrung auf dieser Seite, daher auch keine "
+                                    "Mindestbewehrung für duktiles Bauteilverhalten. Die Regeln für das "
+                                    "Weiterführen und Verankern der Längsbewehrung (z. B. der unteren "
+                                    "Feldbewehrung bis zu den Auflagern) gelten unabhängig davon.")
+                               : std::string()});
   }
   if (d.graf_Aso || d.graf_Asu) WriteDiagram(g, 10000 * (d.maxLK + 5), 3);
 }
@@ -718,8 +715,7 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
       IntCellOr(governing >= 0, governing + 1);
       ShearValues(d, w, row, true, governing, suspension);
     }
-    EndTable();
-    GoverningNote("Bügelbewehrung");
+    EndTable({GoverningNote("Bügelbewehrung")});
   }
   if (d.graf_Ass) WriteDiagram(g, 10000 * (d.maxLK + 1) + 8);
 }

@@ -305,7 +305,13 @@ void CRtf_Ausgabe::WriteSectionDimensions() {
       if (anyT) EmptyCells(2);
     }
   }
-  EndTable();
+  // The stiffness model of a haunch, which a hand check needs to compare with.
+  bool haunched = false;
+  for (const SectionEntry& e : entries) haunched = haunched || e.kind == EntryKind::Start;
+  EndTable({haunched ? Tr("Voute: Die Biegesteifigkeit wird mit einem Trägheitsmoment I gerechnet, das zwischen dem "
+                          "Anfangs- und dem Endquerschnitt linear veränderlich ist (nicht aus der "
+                          "Querschnittshöhe an jeder Stelle ermittelt).")
+                     : std::string()});
 }
 
 void CRtf_Ausgabe::WriteMaterials() {
@@ -359,15 +365,25 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
   const std::vector<SectionEntry> entries = SectionEntries(d);
   if (entries.empty()) return;
   RtfWriteParagraph(-3, RtfText(Tr("Querschnitte Ansicht")));
+  // The axes of a cross-section: y across, z down (the beam's x is normal
+  // to it); the system pictures set their own again.
+  g->SetAxisLabels(1, 0, "y", 0, "z");
   // Two to a row, each within 7 x 5.5 cm by its own proportions: the
   // dimension figures of a thumbnail a quarter of the page wide were too
   // small to read, and a tall section must not fill the page.
   constexpr std::size_t kPerRow = 2;
   constexpr double kPictureWidth = 7.0, kPictureHeight = 5.5;
-  RtfBeginTable({8.0, 8.0});
-  RtfSetHeaderRows(0);
+  // A row of one picture has one cell: no empty framed cell beside it.
+  std::size_t columns = 0;
   std::vector<std::string> written;
   for (std::size_t first = 0; first < entries.size(); first += kPerRow) {
+    const std::size_t inRow = std::min(kPerRow, entries.size() - first);
+    if (inRow != columns) {
+      if (columns != 0) RtfEndTable();
+      columns = inRow;
+      RtfBeginTable(std::vector<double>(columns, 8.0));
+      RtfSetHeaderRows(0);
+    }
     RtfText captions[kPerRow];
     std::string files[kPerRow];
     double widths[kPerRow] = {kPictureWidth, kPictureWidth};
@@ -404,8 +420,8 @@ void CRtf_Ausgabe::WriteSectionPictures(CKurvex2D* g) {
         captions[i] = RtfText::Format("\\ql {} {} {}", Tr("Querschnitt"), e.number,
                                       Tr(e.kind == EntryKind::Start ? "Anfang" : "Ende"));
     }
-    for (const RtfText& c : captions) RtfTextCell(c);
-    for (std::size_t i = 0; i < kPerRow; ++i) RtfPictureCell(files[i], 0, widths[i], 0.0);
+    for (std::size_t i = 0; i < inRow; ++i) RtfTextCell(captions[i]);
+    for (std::size_t i = 0; i < inRow; ++i) RtfPictureCell(files[i], 0, widths[i], 0.0);
   }
   EndTable();
   for (const std::string& f : written) std::remove(f.c_str());

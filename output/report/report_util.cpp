@@ -79,6 +79,20 @@ void EndTable() {
   RtfWriteParagraph(0, " ");
 }
 
+void EndTable(const std::vector<std::string>& notes) {
+  RtfEndTable();
+  RtfText text;
+  for (const std::string& n : notes) {
+    if (n.empty()) continue;
+    if (!text.rtf().empty()) text.AppendRtf("\\par ");
+    text.Append(n);
+  }
+  if (!text.rtf().empty()) RtfWriteParagraph(grum::rtf::kRtfTableNote, text);
+  RtfWriteParagraph(0, " ");
+}
+
+bool Bedded(const CGrumData& d) { return !d.Bettung.Abschnitte.empty(); }
+
 std::string Situation(const CGrumData& d, int e) {
   if (e < 0 || e >= static_cast<int>(d.lkData.results.size())) return "";
   return d.lkData.results[static_cast<std::size_t>(e)].art;

@@ -32,6 +32,13 @@ void IntCellOr(bool ok, int v);
 void TextCells(std::initializer_list<const char*> plain);
 // Ends a table and writes the blank paragraph that follows every table.
 void EndTable();
+// The same with notes explaining the table (empty ones left out), kept on
+// the page of its last rows.
+void EndTable(const std::vector<std::string>& notes);
+
+// Soil pressure exists only under a bedded beam: its columns and headings
+// are left out of the report of a beam without bedding.
+bool Bedded(const CGrumData& d);
 
 // The situation text of combination e ("" when there is none).
 std::string Situation(const CGrumData& d, int e);

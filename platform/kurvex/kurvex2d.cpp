@@ -389,6 +389,11 @@ grum::kurvex::Frame CKurvex2D::PictureFrame() const {
   return grum::kurvex::FitFrame(scene_.WorldRect(true), width_, height_, true);
 }
 
+double CKurvex2D::PictureAspect() const {
+  const grum::kurvex::Frame f = PictureFrame();
+  return static_cast<double>(f.height) / std::max(1, f.width);
+}
+
 void CKurvex2D::PaintWindow(cairo_t* cr, double pxScale) const {
   if (!cr) return;
   grum::kurvex::Overlay ov = MakeOverlay();

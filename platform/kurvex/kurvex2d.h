@@ -165,6 +165,9 @@ class CKurvex2D {
   // the maker takes the drawing with it, which is left empty as after Clear
   // (attributes, highlight, message and menu stay).
   std::function<std::string()> TakePngLater(double dpi);
+  // Height per width of the pictures of the drawing as it is now (cheap once
+  // Method34 has set the shown rectangle).
+  double PictureAspect() const;
   std::string RenderSvg() const;
   std::string RenderPdf() const;
   bool SaveAsPng(std::string_view path, double dpi = 300.0) const;

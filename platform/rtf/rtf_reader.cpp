@@ -365,22 +365,25 @@ class Reader {
   }
 
   // A table written in blocks (each beginning with the same heading rows,
-  // apart by an empty paragraph) is read as one table: the block's rows
-  // follow the previous block's, without the repeated heading.
+  // apart by an empty paragraph, which may begin a page) is read as one
+  // table: the block's rows follow the previous block's, without the
+  // repeated heading.
   bool JoinContinuation() {
     const std::size_t n = doc_.blocks.size();
-    if (n < 2 || doc_.blocks[n - 1].kind != ParsedBlock::Kind::Paragraph ||
-        doc_.blocks[n - 2].kind != ParsedBlock::Kind::Table)
-      return false;
+    if (n < 2 || doc_.blocks[n - 1].kind != ParsedBlock::Kind::Paragraph) return false;
+    const bool newPage = n >= 3 && doc_.blocks[n - 2].kind == ParsedBlock::Kind::PageBreak;
+    const std::size_t at = newPage ? n - 3 : n - 2;
+    if (doc_.blocks[at].kind != ParsedBlock::Kind::Table) return false;
     const ParsedParagraph& gap = doc_.blocks[n - 1].paragraph;
     if (!gap.Text().empty() || !gap.pictures.empty()) return false;
-    ParsedTable& prev = doc_.blocks[n - 2].table;
+    ParsedTable& prev = doc_.blocks[at].table;
     const std::size_t h = HeadingRows(prev);
     if (h == 0 || HeadingRows(table_) != h || table_.rows.size() <= h) return false;
     for (std::size_t r = 0; r < h; ++r)
       for (std::size_t c = 0; c < std::max(prev.rows[r].cells.size(), table_.rows[r].cells.size()); ++c)
         if (prev.CellText(r, c) != table_.CellText(r, c)) return false;
     doc_.blocks.pop_back();
+    if (newPage) doc_.blocks.pop_back();
     prev.blockStarts.push_back(prev.rows.size());
     for (std::size_t r = h; r < table_.rows.size(); ++r) prev.rows.push_back(std::move(table_.rows[r]));
     table_ = ParsedTable{};

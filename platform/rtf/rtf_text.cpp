@@ -162,15 +162,18 @@ std::string FormatFixed(double value, int decimals) {
   if (std::isfinite(value) && decimals <= 15) {
     const double scale = std::pow(10.0, decimals);
     const double scaled = value * scale;
-    // "On a half" means within a few units in the last place of the scaled
-    // value (sums of a few terms), never a share of the value itself: that
-    // grew with the value and took 1234567.894 for a half. Beyond 2^53 a
-    // double holds no fraction.
+    // "On a half" means within the noise of a solved value: the transfer
+    // matrices carry a symmetric beam's 10.125 to 10.124999999999975 on one
+    // side (some twenty units in the last place), so the tolerance is a
+    // millionth of a millionth of the scaled value, at least 16 units in its
+    // last place and never 0.05 of a unit (a share that took 1234567.894 for
+    // a half). Beyond 2^53 a double holds no fraction.
     if (std::fabs(scaled) < 9007199254740992.0) {
       const double whole = std::trunc(scaled);
       const double frac = std::fabs(scaled - whole);
       const double ulp = std::nextafter(std::fabs(scaled), HUGE_VAL) - std::fabs(scaled);
-      if (std::fabs(frac - 0.5) <= std::min(16.0 * ulp, 0.05)) value = (whole + (scaled < 0 ? -1.0 : 1.0)) / scale;
+      const double tol = std::min(std::max(16.0 * ulp, 1e-12 * std::fabs(scaled)), 0.05);
+      if (std::fabs(frac - 0.5) <= tol) value = (whole + (scaled < 0 ? -1.0 : 1.0)) / scale;
     }
   }
   std::string s = fmt::format("{:.{}f}", value, decimals);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,8 @@ constexpr int kCellGapTwips = 57;  // \trgaph: 1 mm each side of a cell's text
 // ground over the borders in some readers, and paragraph spacing below a
 // picture in a cell is not honoured by all of them.
 constexpr int kPictureInsetTwips = 113;
+// The paragraph words that begin a page for a table's next block.
+constexpr const char* kTableBreak = "\\pagebb\\sb0\\sa0\\fs4";
 
 struct Rgb {
   int r, g, b;
@@ -56,6 +59,8 @@ LevelFormat FormatOfLevel(int level) {
   if (level >= 3) return {"heading 3", 2, "\\keepn\\sb160\\sa80\\b\\fs22"};
   if (level == -3) return {"caption", -1, "\\keepn\\sb120\\sa60\\b\\fs20"};
   if (level == -4) return {"subtitle", -1, "\\keepn\\sb60\\sa60\\i\\fs20"};
+  // A note's lines stay together, and its paragraphs with each other.
+  if (level == kRtfTableNote) return {"Normal", -1, "\\keep\\keepn\\sa40\\fs20"};
   return {"Normal", -1, "\\sa40\\fs20"};
 }
 
@@ -282,8 +287,16 @@ struct RtfWriter::State {
     double heightCm = 0.0;
   };
   std::vector<Row> headerRows;  // the table's heading, repeated above each block
-  std::vector<Row> block;       // rows of the block being filled
-  double blockHeightCm = 0.0;
+  std::vector<Row> block;       // the table's other rows, laid out when it is left
+  bool tablePending = false;    // ended, not yet laid out (a note may follow)
+
+  // The page model: how much of the current page is taken, the height of
+  // paragraphs kept with what follows them, and the pages begun.
+  double pageUsedCm = 0.0;
+  double keptCm = 0.0;
+  int pages = 1;
+  std::vector<RtfTableLayout> layouts;
+  bool recordLayouts = false;
 
   // Pictures made when the document is written, each before the body
   // piece it names.
@@ -391,21 +404,27 @@ struct RtfWriter::State {
 
   void LeaveTable() {
     if (tableOpen) EndTable();
+    if (tablePending) LayOutTable(0.0, {});
   }
 
   // Rows that follow each other form one table, and a page break right after
   // a table is lost by some readers: a tiny empty paragraph keeps them apart.
   void SeparateFromTable() {
     LeaveTable();
-    if (lastWasTable) body += "\\pard\\plain\\sb0\\sa0\\fs4\\par\n";
+    if (lastWasTable) {
+      body += "\\pard\\plain\\sb0\\sa0\\fs4\\par\n";
+      Place(kSeparatorCm, false);
+    }
     lastWasTable = false;
   }
 
   void AddCell(std::string_view defaultAlign, const std::string& content) {
     if (!tableOpen) {
       // A cell without a table loses nothing: it becomes a body paragraph.
+      LeaveTable();
       lastWasTable = false;
       body += "\\pard\\plain" + StyleWords(0) + " " + content + "\\par\n";
+      Place(ParagraphHeightCm(0, content), false);
       return;
     }
     if (rowCells.empty()) rowHeader = headerMode;
@@ -413,21 +432,133 @@ struct RtfWriter::State {
     if (rowCells.size() == cellRight.size()) FlushRow();
   }
 
-  // About how high a row is printed: a line of 9 pt text and its gaps, or
-  // its picture and the padding around it.
-  static double RowHeightCm(const Row& row) {
+  // ---- the page model ----
+
+  static constexpr double kPtCm = 2.54 / 72.0;
+  static constexpr double kSeparatorCm = 0.1;
+  // A line of table text (9 pt) with the cell's borders: a little more than
+  // readers set.
+  static constexpr double kRowLineCm = 0.38;
+  static constexpr double kRowExtraCm = 0.02;
+
+  // Characters shown by an RTF fragment, and the line breaks in it.
+  static void CountText(std::string_view rtf, std::size_t* chars, int* breaks) {
+    *chars = 0;
+    *breaks = 0;
+    for (std::size_t i = 0; i < rtf.size();) {
+      const char c = rtf[i];
+      if (c == '{' || c == '}' || c == '\n' || c == '\r') {
+        ++i;
+      } else if (c == '\\') {
+        ++i;
+        if (i < rtf.size() && rtf[i] == '\'') {  // \'hh: one character
+          i += 3;
+          ++*chars;
+          continue;
+        }
+        if (i < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[i]))) {  // \\ \{ \~ ...
+          ++i;
+          ++*chars;
+          continue;
+        }
+        std::size_t w = i;
+        while (w < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[w]))) ++w;
+        const std::string_view word = rtf.substr(i, w - i);
+        if (w < rtf.size() && (rtf[w] == '-' || std::isdigit(static_cast<unsigned char>(rtf[w])))) ++w;
+        while (w < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[w]))) ++w;
+        if (w < rtf.size() && rtf[w] == ' ') ++w;
+        if (word == "u") {  // \uN and its one-byte fallback
+          ++*chars;
+          if (rtf.compare(w, 2, "\\'") == 0) w += 4;
+          else if (w < rtf.size() && rtf[w] != '\\' && rtf[w] != '{' && rtf[w] != '}') ++w;
+        } else if (word == "par" || word == "line") {
+          ++*breaks;
+        } else if (word == "tab") {
+          *chars += 4;
+        }
+        i = w;
+      } else {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++*chars;  // UTF-8: count lead bytes
+        ++i;
+      }
+    }
+  }
+
+  // Lines a text takes in a width, at a font size: characters of about
+  // 0.5 em, the mean of German text in Arial (a 9 pt "Einzellast/Moment" takes
+  // 2.7 cm; digits are 0.56 em, but number cells are never full).
+  static int LinesIn(std::string_view rtf, double widthCm, double sizePt) {
+    std::size_t chars = 0;
+    int breaks = 0;
+    CountText(rtf, &chars, &breaks);
+    const double perLine = std::max(1.0, std::floor(widthCm / (0.5 * sizePt * kPtCm)));
+    return std::max(1, static_cast<int>(std::ceil(static_cast<double>(chars) / perLine))) + breaks;
+  }
+
+  static double ParagraphHeightCm(int level, std::string_view rtf) {
+    double sizePt = 10.0, beforePt = 0.0, afterPt = 2.0;
+    if (level == -2 || level == 1) sizePt = 14.0, beforePt = 12.0, afterPt = 6.0;
+    else if (level == 2) sizePt = 12.0, beforePt = 10.0, afterPt = 5.0;
+    else if (level >= 3) sizePt = 11.0, beforePt = 8.0, afterPt = 4.0;
+    else if (level == -3) beforePt = 6.0, afterPt = 3.0;
+    else if (level == -4) beforePt = 3.0, afterPt = 3.0;
+    const double text = kTextWidthTwips / kTwipsPerCm;
+    return (beforePt + afterPt) * kPtCm + LinesIn(rtf, text, sizePt) * sizePt * 1.2 * kPtCm;
+  }
+
+  // Height of a picture paragraph: the picture and the paragraph's gap.
+  static double PictureHeightCm(double heightCm) { return heightCm + 0.25; }
+
+  // Height of RTF put in as it is (an inserted file): its paragraphs, rows
+  // and pictures, roughly.
+  static double RawHeightCm(std::string_view rtf) {
     double cm = 0.0;
-    for (const Cell& c : row.cells) {
+    for (std::size_t at = rtf.find("\\pichgoal"); at != std::string_view::npos; at = rtf.find("\\pichgoal", at + 9))
+      cm += std::atof(std::string(rtf.substr(at + 9, 12)).c_str()) / kTwipsPerCm;
+    std::size_t chars = 0;
+    int breaks = 0;
+    CountText(rtf, &chars, &breaks);
+    return cm + breaks * 0.5;
+  }
+
+  void NewPage() {
+    ++pages;
+    pageUsedCm = 0.0;
+  }
+
+  // Something of height h is written. A paragraph kept with the next waits
+  // for it; what does not fit on the page goes to the next with what it is
+  // kept with (a reader does the same).
+  void Place(double h, bool keepWithNext) {
+    if (!(h > 0.0)) h = 0.0;
+    if (keepWithNext) {
+      keptCm += h;
+      return;
+    }
+    const double need = keptCm + h;
+    keptCm = 0.0;
+    if (pageUsedCm > 0.0 && pageUsedCm + need > kRtfPageBodyCm) NewPage();
+    pageUsedCm += need;
+    while (pageUsedCm > kRtfPageBodyCm) {  // taller than a page: it runs over
+      ++pages;
+      pageUsedCm -= kRtfPageBodyCm;
+    }
+  }
+
+  // About how high a row is printed: its lines of 9 pt text (wrapped in its
+  // cell) and the borders, or its picture and the padding around it.
+  double RowHeightCm(const Row& row) const {
+    double cm = 0.0;
+    for (std::size_t k = 0; k < row.cells.size(); ++k) {
+      const Cell& c = row.cells[k];
       double h = 0.0;
       if (const std::size_t at = c.content.find("\\pichgoal"); at != std::string::npos) {
-        h = std::atof(c.content.c_str() + at + 9) / kTwipsPerCm + 2 * kPictureInsetTwips / kTwipsPerCm;
+        h = std::atof(c.content.c_str() + at + 9) / kTwipsPerCm + 2 * kPictureInsetTwips / kTwipsPerCm + 0.1;
       } else {
-        int lines = 1;
-        for (std::size_t at = c.content.find("\\line"); at != std::string::npos; at = c.content.find("\\line", at + 5))
-          ++lines;
-        for (std::size_t at = c.content.find("\\par"); at != std::string::npos; at = c.content.find("\\par", at + 4))
-          ++lines;
-        h = 0.45 * lines;
+        const int left = k == 0 || k > cellRight.size() ? 0 : cellRight[k - 1];
+        const int right = k < cellRight.size() ? cellRight[k] : left + 1134;
+        const double width = std::max(right - left - 2 * kCellGapTwips, 57) / kTwipsPerCm;
+        h = LinesIn(c.content, width, 9.0) * kRowLineCm + kRowExtraCm;
       }
       cm = std::max(cm, h);
     }
@@ -468,39 +599,117 @@ struct RtfWriter::State {
     body += "\\row\n";
   }
 
-  // Not every reader repeats a table's heading rows on a new page, so a long
-  // table is written in blocks that each begin with the heading and are
-  // kept on one page: wherever a page begins, it begins with the heading.
-  static constexpr double kBlockHeightCm = 9.0;
-
   void FlushRow() {
     Row row{std::move(rowCells), rowHeader, rowHasPicture, 0.0};
     rowCells.clear();
     rowHasPicture = false;
     row.heightCm = RowHeightCm(row);
     if (row.header && allRowsHeader) {
-      // The heading keeps with the rows after it: never alone at a page foot.
-      WriteRow(row, true, true);
       headerRows.push_back(std::move(row));
       return;
     }
     allRowsHeader = false;
-    if (!headerRows.empty() && !block.empty() && blockHeightCm + row.heightCm > kBlockHeightCm) {
-      WriteBlock();
-      body += "\\pard\\plain\\sb0\\sa0\\fs4\\par\n";
-      for (const Row& h : headerRows) WriteRow(h, true, true);
-    }
-    blockHeightCm += row.heightCm;
     block.push_back(std::move(row));
   }
 
-  // The block's rows keep together; its last row lets the page end after it.
-  void WriteBlock() {
-    const bool keep = !headerRows.empty();
-    for (std::size_t i = 0; i < block.size(); ++i)
-      WriteRow(block[i], (keep || block[i].header) && i + 1 < block.size(), false);
+  // Lays the ended table out on the pages and writes it, with its note
+  // (noteRtf, of height noteCm) kept with its last rows when there is one.
+  // A table with heading rows is broken where its page is full; each
+  // further block begins a page with the heading rows and keeps together;
+  // the last rows go over with the note rather than stand alone.
+  void LayOutTable(double noteCm, const std::string& noteRtf) {
+    tablePending = false;
+    const bool heading = !headerRows.empty();
+    double headingCm = 0.0;
+    for (const Row& h : headerRows) headingCm += h.heightCm;
+    const std::size_t n = block.size();
+    RtfTableLayout layout;
+    layout.headingCm = headingCm;
+    layout.noteCm = noteCm;
+    if (recordLayouts)
+      for (const Row& r : block) layout.rowCm.push_back(r.heightCm);
+
+    // Where the blocks begin when the table begins with `used` taken on its
+    // page: a block ends where the page is full; the last rows keep with
+    // the last block, when that still fits a page. `end` is the height
+    // taken on the last page.
+    auto breaks = [&](double used, double* end) {
+      std::vector<std::size_t> starts{0};
+      used += headingCm;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double h = block[i].heightCm + (i + 1 == n ? noteCm : 0.0);
+        if (i > starts.back() && used + h > kRtfPageBodyCm) {
+          starts.push_back(i);
+          used = headingCm;
+        }
+        used += h;
+      }
+      if (starts.size() > 1) {
+        const std::size_t prev = starts[starts.size() - 2];
+        std::size_t last = starts.back();
+        double tail = headingCm + noteCm;
+        for (std::size_t i = last; i < n; ++i) tail += block[i].heightCm;
+        while (n - last < static_cast<std::size_t>(kRtfTableTailRows) && last > prev + 1 &&
+               tail + block[last - 1].heightCm <= kRtfPageBodyCm) {
+          --last;
+          tail += block[last].heightCm;
+        }
+        starts.back() = last;
+        used = tail;
+      }
+      *end = used;
+      return starts;
+    };
+
+    std::vector<std::size_t> starts{0};
+    if (heading) {
+      // The heading with its first rows (and what is kept with them) begins
+      // on a page that has room for them: a table does not begin at a page
+      // foot with fewer rows than end it.
+      double end = 0.0;
+      starts = breaks(pageUsedCm + keptCm, &end);
+      const std::size_t firstRows = starts.size() > 1 ? starts[1] : n;
+      double firstCm = pageUsedCm + keptCm + headingCm + (starts.size() > 1 ? 0.0 : noteCm);
+      for (std::size_t i = 0; i < firstRows; ++i) firstCm += block[i].heightCm;
+      if (pageUsedCm > 0.0 &&
+          (firstRows < std::min<std::size_t>(n, kRtfTableTailRows) || firstCm > kRtfPageBodyCm)) {
+        NewPage();
+        starts = breaks(keptCm, &end);
+      }
+      layout.firstPage = pages;
+      layout.startCm = pageUsedCm + keptCm;
+      keptCm = 0.0;
+      pageUsedCm = end;
+      pages += static_cast<int>(starts.size()) - 1;
+    } else {
+      // Without a heading the reader breaks the rows where it must.
+      layout.firstPage = pages;
+      layout.startCm = pageUsedCm;
+      for (std::size_t i = 0; i < n; ++i) Place(block[i].heightCm, false);
+      Place(noteCm, false);
+    }
+    layout.blocks = starts;
+
+    for (const Row& h : headerRows) WriteRow(h, true, true);
+    for (std::size_t b = 0; b < starts.size(); ++b) {
+      const std::size_t from = starts[b], to = b + 1 < starts.size() ? starts[b + 1] : n;
+      if (b > 0) {
+        // A page of its own, beginning with the heading.
+        body += std::string("\\pard\\plain") + kTableBreak + "\\par\n";
+        for (const Row& h : headerRows) WriteRow(h, true, true);
+      }
+      const bool lastBlock = b + 1 == starts.size();
+      for (std::size_t i = from; i < to; ++i) {
+        const bool keep = heading && (i + 1 < to || (lastBlock && noteCm > 0.0));
+        WriteRow(block[i], keep || (block[i].header && i + 1 < to), false);
+      }
+    }
+    if (heading && recordLayouts) layouts.push_back(std::move(layout));
+    if (!noteRtf.empty()) body += noteRtf;
     block.clear();
-    blockHeightCm = 0.0;
+    headerRows.clear();
+    cellRight.clear();
+    lastWasTable = noteRtf.empty();
   }
 
   void EndTable() {
@@ -508,13 +717,9 @@ struct RtfWriter::State {
     if (!rowCells.empty()) {
       for (std::size_t missing = cellRight.size() - rowCells.size(); missing > 0; --missing) AddCell("\\ql", "");
     }
-    WriteBlock();
-    headerRows.clear();
     tableOpen = false;
-    cellRight.clear();
-    lastWasTable = true;
+    tablePending = true;
   }
-
   std::string PageHeader() const {
     const bool logo = !HasFlag("nologo");
     std::vector<std::string> lines;  // RTF of each line
@@ -544,7 +749,12 @@ struct RtfWriter::State {
     }
     const std::string freeText = Option("@T");
     if (!logo && lines.empty() && head.empty() && where.empty() && headings.empty() && freeText.empty()) return {};
-    lines.push_back(head + "\\tab Seite {\\field{\\*\\fldinst  PAGE }{\\fldrslt " + std::to_string(firstPage) + "}}");
+    // "von m" only where the pages are counted from 1: a report that goes on
+    // the numbering of a binder has no page count of its own to give.
+    std::string page = "Seite {\\field{\\*\\fldinst  PAGE }{\\fldrslt " + std::to_string(firstPage) + "}}";
+    if (firstPage == 1)
+      page += " von {\\field{\\*\\fldinst  NUMPAGES }{\\fldrslt " + std::to_string(pages) + "}}";
+    lines.push_back(head + "\\tab " + page);
     if (!where.empty()) lines.push_back(where);
     if (!headings.empty()) lines.push_back(headings);
     if (!freeText.empty()) lines.push_back(EscapeText(freeText));
@@ -667,7 +877,10 @@ bool RtfWriter::BeginDocument(std::string_view file, int /*flag*/, int /*mode*/,
   s_->rowCells.clear();
   s_->headerRows.clear();
   s_->block.clear();
-  s_->blockHeightCm = 0.0;
+  s_->tablePending = false;
+  s_->pageUsedCm = s_->keptCm = 0.0;
+  s_->pages = 1;
+  s_->layouts.clear();
   s_->cellRight.clear();
   s_->headerMode = false;
   s_->ChooseTables();
@@ -697,15 +910,34 @@ bool RtfWriter::EndDocument(int /*unused*/) {
 void RtfWriter::WriteRaw(std::string_view rtf) {
   if (!s_->open) return;
   s_->SeparateFromTable();
-  s_->body += BalanceRtf(rtf);
+  const std::string balanced = BalanceRtf(rtf);
+  s_->body += balanced;
   s_->body += "\n";
+  if (balanced.find("\\page") != std::string::npos && balanced.find("\\pagebb") == std::string::npos) {
+    s_->Place(0.0, false);
+    s_->NewPage();
+  } else {
+    s_->Place(State::RawHeightCm(balanced), false);
+  }
 }
 
 void RtfWriter::WriteParagraph(int level, const RtfText& text) {
   if (!s_->open) return;
+  const std::string rtf = BalanceRtf(text.rtf());
+  const std::string paragraph = "\\pard\\plain" + s_->StyleWords(level) + " " + rtf + "\\par\n";
+  const double h = State::ParagraphHeightCm(level, rtf);
+  if (level == kRtfTableNote) {
+    if (s_->tableOpen) s_->EndTable();
+    if (s_->tablePending) {
+      s_->LayOutTable(h, paragraph);
+      return;
+    }
+  }
   s_->LeaveTable();
   s_->lastWasTable = false;
-  s_->body += "\\pard\\plain" + s_->StyleWords(level) + " " + BalanceRtf(text.rtf()) + "\\par\n";
+  s_->body += paragraph;
+  // Headings and captions keep with what follows them.
+  s_->Place(h, level != 0 && level != kRtfTableNote);
 }
 
 bool RtfWriter::InsertPicture(std::string_view file, int /*flag*/, double widthCm, double heightCm) {
@@ -715,6 +947,7 @@ bool RtfWriter::InsertPicture(std::string_view file, int /*flag*/, double widthC
   if (pict.empty()) return false;
   s_->lastWasTable = false;
   s_->body += "\\pard\\plain" + s_->StyleWords(0) + " " + pict + "\\par\n";
+  s_->Place(State::PictureHeightCm(State::RawHeightCm(pict)), false);
   return true;
 }
 
@@ -726,6 +959,10 @@ void RtfWriter::InsertPictureLater(std::function<std::string()> makePng, double 
   s_->body.Finish();
   s_->later.push_back({s_->body.Pieces(), std::move(makePng), widthCm, heightCm});
   s_->body += "\\par\n";
+  // The height is known only when the caller gives it; else about a third of the width.
+  const double h = std::isfinite(heightCm) && heightCm > 0.0 ? heightCm
+                   : std::isfinite(widthCm) && widthCm > 0.0 ? widthCm / 3.0 : 5.0;
+  s_->Place(State::PictureHeightCm(h), false);
 }
 
 bool RtfWriter::InsertFile(std::string_view file, std::string_view, int, int) {
@@ -794,7 +1031,13 @@ bool RtfWriter::InsertFile(std::string_view file, std::string_view, int, int) {
     return true;
   };
   s_->SeparateFromTable();
-  s_->body += "{\\pard\\plain " + ExtractBody(text, mapWords) + "\n}\n";
+  std::string inserted = ExtractBody(text, mapWords);
+  // Table breaks another writer made for its own pages fall elsewhere here:
+  // its blocks still keep together with their headings.
+  for (std::size_t at = inserted.find(kTableBreak); at != std::string::npos; at = inserted.find(kTableBreak, at))
+    inserted.erase(at, std::strlen("\\pagebb"));
+  s_->body += "{\\pard\\plain " + inserted + "\n}\n";
+  s_->Place(State::RawHeightCm(inserted), false);
   return true;
 }
 
@@ -809,7 +1052,6 @@ void RtfWriter::BeginTable(int columns, const double* widthsCm) {
   s_->rowCells.clear();
   s_->headerRows.clear();
   s_->block.clear();
-  s_->blockHeightCm = 0.0;
   s_->cellRight.clear();
   s_->allRowsHeader = true;
   s_->headerMode = false;
@@ -890,6 +1132,10 @@ bool RtfWriter::QueryValue(std::string_view key, std::string& value) {
   return true;
 }
 
+int RtfWriter::EstimatedPages() const { return s_->pages; }
+double RtfWriter::PageUsedCm() const { return s_->pageUsedCm; }
+void RtfWriter::RecordTableLayouts(bool on) { s_->recordLayouts = on; }
+const std::vector<RtfTableLayout>& RtfWriter::TableLayouts() const { return s_->layouts; }
 bool RtfWriter::IsOpen() const { return s_->open; }
 std::string RtfWriter::DocumentPath() const { return s_->path; }
 const std::string& RtfWriter::LastError() const { return s_->lastError; }

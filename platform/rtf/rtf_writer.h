@@ -67,6 +67,27 @@ enum RtfLevel : int {
   kRtfSubCaption = -4,      // sub-caption
   kRtfSection = 2,          // section heading
   kRtfSubsection = 3,       // subsection heading (4 and more are taken the same way)
+  kRtfTableNote = -5,       // body text explaining the table just ended: kept on the page of its last rows
+};
+
+// The page model. Not every reader repeats a table's heading rows (\trhdr)
+// on a new page, so the writer lays the document out itself: it follows the
+// height of what it writes and breaks a long table where its page is full,
+// each continuation on a new page that begins with the heading rows. The
+// body height it fills is less than an A4 page leaves below the page head,
+// so a reader that sets lines a little taller still has the room.
+inline constexpr double kRtfPageBodyCm = 24.8;
+// Rows that end a broken table stay together (with its note) on the last page.
+inline constexpr int kRtfTableTailRows = 3;
+
+// How the writer laid out one table with heading rows.
+struct RtfTableLayout {
+  int firstPage = 1;                // page of the table's first row (1 = the document's first)
+  double startCm = 0.0;             // height taken on that page before the heading
+  double headingCm = 0.0;           // the heading rows
+  std::vector<double> rowCm;        // every other row
+  std::vector<std::size_t> blocks;  // first row of each block; each block after the first begins a page
+  double noteCm = 0.0;              // the note kept with the last rows (0: none)
 };
 
 // The options block of RtfBeginDocument: entries, each ended by NUL, the block
@@ -155,6 +176,16 @@ class RtfWriter {
   // "TK-Version/...": the writer's version text ("V2.00").
   // Any other key is read like "gets/Key". Names ignore ASCII case.
   bool QueryValue(std::string_view key, std::string& value);
+
+  // The page model of the document being written (or the last one). The
+  // tables' layouts are kept only when asked for (a report of a long beam
+  // has tables of tens of thousands of rows).
+  int EstimatedPages() const;
+  void RecordTableLayouts(bool on);
+  // Height taken on the current (last) page, paragraphs kept with what
+  // follows them not counted.
+  double PageUsedCm() const;
+  const std::vector<RtfTableLayout>& TableLayouts() const;
 
   bool IsOpen() const;
   // Absolute path of the open (or last) document.

@@ -61,7 +61,7 @@ TEST_F(ReportE2E, ReportCalculatesFirstAndWritesEveryChapter) {
   for (const char* heading : {"Systembeschreibung", "Systemparameter", "Querschnittsabmessungen", "Materialien",
                               "Belastungen", "Lastkollektive", "Berechnungsart   l i n e a r",
                               "Auflagerreaktionen (charakteristisch)",
-                              "Extremum Schnittgrößen, Verformungen und Bodenpressungen", "Extremum Biegebemessung",
+                              "Extremum Schnittgrößen und Verformungen", "Extremum Biegebemessung",
                               "Längsbewehrung", "Extremum Schubbemessung"})
     EXPECT_NE(text.find(heading), std::string::npos) << heading;
   EXPECT_GE(doc->Pictures().size(), 8u);
@@ -245,7 +245,7 @@ TEST_F(ReportE2E, OneValuePrintsOneWayAndRotationsShowTheirDigits) {
   ASSERT_TRUE(doc.has_value());
   // Feld, Ort, Typ, LK, w, LK, φ, LK, V, LK, M: a beam without bedding has
   // no soil-pressure columns.
-  const grum::rtf::ParsedTable* x = TableAfter(*doc, "Extremum Schnittgrößen, Verformungen und Bodenpressungen");
+  const grum::rtf::ParsedTable* x = TableAfter(*doc, "Extremum Schnittgrößen und Verformungen");
   ASSERT_NE(x, nullptr);
   for (const auto& row : x->rows) EXPECT_EQ(row.cells.size(), 11u);
   for (const char* side : {"6.00L", "6.00R"}) {
@@ -278,9 +278,12 @@ TEST_F(ReportE2E, TheShippedExamplesReportEveryChapter) {
     const auto doc = grum::rtf::ReadRtfFile(home_.file(std::string(name) + ".rtf"));
     ASSERT_TRUE(doc.has_value());
     const std::string text = doc->Text();
+    // Soil pressure is named only under the bedded beam.
+    const bool bedded = std::string(name) == "fundamentbalken";
     for (const char* heading : {"Systembeschreibung", "Querschnittsabmessungen", "Materialien", "Belastungen",
-                                "Extremum Schnittgrößen, Verformungen und Bodenpressungen", "Extremum Biegebemessung",
-                                "Extremum Schubbemessung"})
+                                bedded ? "Extremum Schnittgrößen, Verformungen und Bodenpressungen"
+                                       : "Extremum Schnittgrößen und Verformungen",
+                                "Extremum Biegebemessung", "Extremum Schubbemessung"})
       EXPECT_NE(text.find(heading), std::string::npos) << heading;
     // The bedded foundation beam has no supports, so no support reactions.
     if (std::string(name) != "fundamentbalken") {

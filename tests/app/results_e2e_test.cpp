@@ -114,7 +114,7 @@ TEST_F(ResultsE2E, WithoutCombinationsTheReinforcementChapterSaysThereIsNoDesign
   ASSERT_NE(chapter, std::string::npos);
   const std::string text = rtf.substr(chapter);
   EXPECT_NE(text.find("keine Lastkombinationen: keine Bemessung, keine Bewehrung"), std::string::npos) << text;
-  for (const char* wrong : {"10000000", "9999995", "999 ", "Erf. AS"})
+  for (const char* wrong : {"10000000", "9999995", "999 ", "Erf. As"})
     EXPECT_EQ(text.find(wrong), std::string::npos) << wrong << "\n" << text;
 }
 

@@ -90,7 +90,7 @@ class RfReportE2E : public GrumProcessTest {
 };
 
 using Row = std::vector<std::string>;
-const Row kHeader = {"Von", "bis", "Erf. AS", "Bewehrung", "Vorh. AS", "Bemerkung"};
+const Row kHeader = {"Von", "bis", "Erf. As", "Bewehrung", "Vorh. As", "Bemerkung"};
 
 std::vector<Row> Rows(const ParsedTable& t) {
   std::vector<Row> rows;
@@ -156,8 +156,9 @@ TEST_F(RfReportE2E, CalcReportOfTheTwoSpanExampleHoldsTheReinforcementChapter) {
     const Section& s = chapter[k].second;
     SCOPED_TRACE(chapter[k].first);
     // A diagram of areas: no drawing scale under it; the heading stays on
-    // the page of its picture.
-    EXPECT_TRUE(s.lines.empty()) << s.lines.front();
+    // the page of its picture. One line under the table: what "Erf. As" is.
+    ASSERT_EQ(s.lines.size(), 1u) << s.lines.front();
+    EXPECT_EQ(s.lines[0].rfind("Erf. As: ", 0), 0u) << s.lines[0];
     EXPECT_TRUE(s.headingKeptWithNext);
     ASSERT_EQ(s.pictures.size(), 1u);
     EXPECT_EQ(s.pictures[0].type, "png");
@@ -194,20 +195,38 @@ TEST_F(RfReportE2E, CalcReportOfTheTwoSpanExampleHoldsTheReinforcementChapter) {
     EXPECT_EQ(stirrups[i + 2][1], to[i]);
   }
 
-  // An added range is asked for what the through-going bars leave over.
-  EXPECT_NEAR(Number(top[3][2]), Number(top[2][2]) - Number(top[2][4]), 0.011);
-  EXPECT_NEAR(Number(bottom[3][2]), Number(bottom[2][2]) - Number(bottom[2][4]), 0.011);
-  EXPECT_NEAR(Number(bottom[4][2]), Number(bottom[2][2]) - Number(bottom[2][4]), 0.011);
+  // A row asks what its own bars must cover: an added range what the
+  // through-going bars leave over of the peak requirement (the largest
+  // required area of the longitudinal reinforcement table), the
+  // through-going bars only what lies outside the added ranges.
+  double peakTop = 0.0, peakBottom = 0.0;
+  bool inLongitudinal = false;
+  for (const ParsedBlock& b : d.blocks) {
+    if (b.kind == ParsedBlock::Kind::Paragraph) inLongitudinal = b.paragraph.Text() == "Längsbewehrung";
+    if (!inLongitudinal || b.kind != ParsedBlock::Kind::Table) continue;
+    for (std::size_t r = 2; r < b.table.rows.size(); ++r) {
+      peakTop = std::max(peakTop, Number(b.table.CellText(r, 2)));
+      peakBottom = std::max(peakBottom, Number(b.table.CellText(r, 5)));
+    }
+    inLongitudinal = false;
+  }
+  ASSERT_GT(peakTop, 5.0);
+  ASSERT_GT(peakBottom, 5.0);
+  EXPECT_NEAR(Number(top[3][2]), peakTop - Number(top[2][4]), 0.011);
+  EXPECT_NEAR(Number(bottom[3][2]), peakBottom - Number(bottom[2][4]), 0.011);
+  EXPECT_NEAR(Number(bottom[4][2]), peakBottom - Number(bottom[2][4]), 0.011);
+  EXPECT_LE(Number(top[2][2]), Number(top[2][4]));
+  EXPECT_LE(Number(bottom[2][2]), Number(bottom[2][4]));
   // Symmetric system and load: both spans ask for the same, and the hogging
   // peak over the inner support exceeds the sagging peak in the span.
   EXPECT_EQ(bottom[3][2], bottom[4][2]);
-  EXPECT_GT(Number(top[2][2]), Number(bottom[2][2]));
+  EXPECT_GT(peakTop, peakBottom);
   EXPECT_EQ(stirrups[2][2], stirrups[6][2]);
   EXPECT_EQ(stirrups[3][2], stirrups[5][2]);
 
-  CheckBarRow(top[2], false, false);
+  CheckBarRow(top[2], true, false);
   CheckBarRow(top[3], true, true);
-  for (std::size_t r = 2; r < 5; ++r) CheckBarRow(bottom[r], r > 2, r > 2);
+  for (std::size_t r = 2; r < 5; ++r) CheckBarRow(bottom[r], true, r > 2);
   for (std::size_t r = 2; r < 7; ++r) CheckStirrupRow(stirrups[r]);
 
   // The provided curves were written back into the saved position.

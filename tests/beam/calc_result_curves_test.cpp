@@ -64,7 +64,7 @@ TEST_F(ResultCurves, CombinationAndEnvelopeCurvesComeFromTheEnvelope) {
   for (int p = 0; p < 8; ++p) EXPECT_EQ(g_.KurveWerte[p], g_.GetEnvelopeValue(p, 1, 3));
 
   g_.BuildResultCurve(5 * 10000 + 1, caption);  // maxLK = 4: 5 is the envelope
-  EXPECT_EQ(caption, "Lastkollektiv extremum [Ed,perm] Verformung [cm]");
+  EXPECT_EQ(caption, "Extremwerte der Lastkollektive [Ed,perm] Verformung [cm]");
   EXPECT_EQ(g_.KurvenLayout, 2);
   ASSERT_EQ(g_.KurveWerte.size(), 16u);
   ASSERT_EQ(g_.KurveX.size(), 8u);
@@ -74,7 +74,7 @@ TEST_F(ResultCurves, CombinationAndEnvelopeCurvesComeFromTheEnvelope) {
   }
   // No "Ed,rare" combination feeds the soil pressure: the caption says so.
   g_.BuildResultCurve(5 * 10000 + 5, caption);
-  EXPECT_EQ(caption, "Lastkollektiv extremum [Ed,rare] Bodenpressung (keine Kombination) [kN/m²]");
+  EXPECT_EQ(caption, "Extremwerte der Lastkollektive [Ed,rare] Bodenpressung (keine Kombination) [kN/m²]");
   EXPECT_TRUE(g_.KurveWerte.empty());
   g_.BuildResultCurve(9 * 10000, caption);
   EXPECT_EQ(caption, "Längsbewehrung As [cm²]");

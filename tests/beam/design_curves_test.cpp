@@ -72,9 +72,9 @@ TEST_F(DesignCurves, ASectionThatCannotBeDesignedIsAGapWithANote) {
       {2 * 10000 + 6, "Lastkollektiv 2 As unten (nicht bemessbar) [cm²]:", {false, true, true, false}},
       {2 * 10000 + 8, "Lastkollektiv 2 Schubbewehrung (nicht bemessbar) [cm²/m]:", {true, true, true, true}},
       // The envelope band (min, max per point) of the bottom steel and the stirrups.
-      {3 * 10000 + 6, "Lastkollektiv extremum [Ed] As unten (nicht bemessbar) [cm²]",
+      {3 * 10000 + 6, "Extremwerte der Lastkollektive [Ed] As unten (nicht bemessbar) [cm²]",
        {false, false, true, true, true, true, false, false}},
-      {3 * 10000 + 8, "Lastkollektiv extremum [Ed] Schubbewehrung (nicht bemessbar) [cm²/m]",
+      {3 * 10000 + 8, "Extremwerte der Lastkollektive [Ed] Schubbewehrung (nicht bemessbar) [cm²/m]",
        std::vector<bool>(8, true)},
       // The longitudinal reinforcement (top, bottom per point).
       {7 * 10000, "Längsbewehrung As (nicht bemessbar) [cm²]", {false, false, true, true, true, true, false, false}},

@@ -322,8 +322,9 @@ TEST_F(ReportTest, FullReportTheSameOnAnyNumberOfThreadsAndEachChapterInIt) {
       {&CGrumData::graf_System, "Systemansicht XZ-Ebene"},
       {&CGrumData::graf_Lasten, "Belastung Ansicht XZ-Ebene"},
       {&CGrumData::num_Last, "Belastungen"},
-      {&CGrumData::num_VSP, "Schnittgrößen, Verformungen und Bodenpressungen"},
-      {&CGrumData::graf_M, "Schnittgrößen, Verformungen und Bodenpressungen"},
+      // No bedding: no soil pressure, and the heading does not name it.
+      {&CGrumData::num_VSP, "Schnittgrößen und Verformungen"},
+      {&CGrumData::graf_M, "Schnittgrößen und Verformungen"},
       {&CGrumData::num_BiegeBem, "Biegebemessung"},
       {&CGrumData::graf_Aso, "Biegebemessung"},
       {&CGrumData::num_SchubBem, "Schubbemessung"},
@@ -586,7 +587,8 @@ TEST_F(ReportTest, SectionPicturesTwoToARow) {
   const ParsedTable* t = TableAfter(doc, "Querschnitte Ansicht");
   ASSERT_NE(t, nullptr);
   ASSERT_EQ(t->rows.size(), 2u);
-  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1", ""}));
+  // One picture: a row of one cell, no empty framed cell beside it.
+  EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1"}));
   ASSERT_EQ(t->rows[1].cells[0].Pictures().size(), 1u);
   {
     // The 30 x 60 cm section drawn with its dimensions: figures 60 / 20 = 3 cm
@@ -594,6 +596,7 @@ TEST_F(ReportTest, SectionPicturesTwoToARow) {
     // 7 x 5.5 cm, so a figure is 3 cm x (picture width / drawing width) high
     // on paper: at least 1.8 mm, the capitals of a 7 pt text.
     CKurvex2D s(640, 480);
+    s.SetAxisLabels(1, 0, "y", 0, "z");  // the report's section axes
     grum::report::DrawSection(g.Querschnitte[0], &s, 0, 2.5);
     s.Method34(0.0, 0.0, 0.0, 0.0);
     s.Redraw();
@@ -604,7 +607,7 @@ TEST_F(ReportTest, SectionPicturesTwoToARow) {
     EXPECT_LE(width * (y2 - y1) / (x2 - x1), 5.5 + 0.01);  // the width in whole twips
     EXPECT_GE(3.0 * width / (x2 - x1), 0.18);
   }
-  EXPECT_TRUE(t->rows[1].cells[1].Pictures().empty());
+  EXPECT_EQ(t->rows[1].cells.size(), 1u);
 
   // Field 1 haunched, fields 2 to 4 distinct: five entries, three rows of each kind.
   MakeCalcBeam(g, {2.0, 2.0, 2.0, 2.0});
@@ -615,12 +618,16 @@ TEST_F(ReportTest, SectionPicturesTwoToARow) {
   doc = Chapter([&] { r.WriteSectionPictures(&k); });
   t = TableAfter(doc, "Querschnitte Ansicht");
   ASSERT_NE(t, nullptr);
-  ASSERT_EQ(t->rows.size(), 6u);
+  ASSERT_EQ(t->rows.size(), 4u);
   EXPECT_EQ(Body(*t)[0], (std::vector<std::string>{"Querschnitt 1 Anfang", "Querschnitt 1 Ende"}));
   EXPECT_EQ(Body(*t)[2], (std::vector<std::string>{"Querschnitt 2", "Querschnitt 3"}));
-  EXPECT_EQ(Body(*t)[4], (std::vector<std::string>{"Querschnitt 4", ""}));
-  EXPECT_EQ(t->rows[5].cells[0].Pictures().size(), 1u);
-  EXPECT_TRUE(t->rows[5].cells[1].Pictures().empty());
+  // The fifth alone, in a table of one column.
+  const ParsedTable* last = doc.Tables().back();
+  ASSERT_NE(last, t);
+  ASSERT_EQ(last->rows.size(), 2u);
+  EXPECT_EQ(Body(*last)[0], (std::vector<std::string>{"Querschnitt 4"}));
+  ASSERT_EQ(last->rows[1].cells.size(), 1u);
+  EXPECT_EQ(last->rows[1].cells[0].Pictures().size(), 1u);
   EXPECT_TRUE(fs::is_empty(pics.path())) << "the section pictures are removed";
 }
 
@@ -789,7 +796,7 @@ TEST_F(ReportTest, AllCombinationsTableOfAFourMetreFieldInTwoParts) {
   CRtf_Ausgabe r;
   r.data = &g;
   const ParsedDocument doc = Chapter([&] { r.WriteResultsAll(nullptr); });
-  const ParsedTable* t = TableAfter(doc, "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen");
+  const ParsedTable* t = TableAfter(doc, "LK 1 (Ed) Schnittgrößen und Verformungen");
   ASSERT_NE(t, nullptr);
   const auto rows = Body(*t);
   ASSERT_EQ(rows.size(), 4u);
@@ -831,8 +838,8 @@ TEST_F(ReportTest, RelevantResultsTakeOnlyTheRelevantCombinationsThatExist) {
   r.relevant = {-1, 1, 3};
   const ParsedDocument doc = Chapter([&] { r.WriteResultsRelevant(nullptr); });
   EXPECT_EQ(doc.Tables().size(), 1u);
-  EXPECT_NE(TableAfter(doc, "LK 2 (Ed,rare) Schnittgrößen, Verformungen und Bodenpressungen"), nullptr);
-  EXPECT_EQ(TableAfter(doc, "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen"), nullptr);
+  EXPECT_NE(TableAfter(doc, "LK 2 (Ed,rare) Schnittgrößen und Verformungen"), nullptr);
+  EXPECT_EQ(TableAfter(doc, "LK 1 (Ed) Schnittgrößen und Verformungen"), nullptr);
 }
 
 TEST_F(ReportTest, ExtremumWalkSplitsMaxAndMinRowsSeparately) {

@@ -89,7 +89,7 @@ std::vector<std::string> StructFaults(const ParsedTable& t, const std::string& w
 
 }  // namespace
 
-// A long table with a heading is written in blocks, each beginning with the
+// A long table with a heading is written in blocks, one a page, each beginning with the
 // heading rows and kept on one page (every row but the block's last keeps
 // with the next, in the row and in its paragraphs), so that a page never
 // begins with bare numbers, whether or not the reader repeats heading rows.
@@ -100,9 +100,9 @@ TEST(RtfTableStructure, HeaderRowsComeFirstAndBeginEveryBlockOfALongTable) {
     int headerRows, bodyRows;
     std::size_t blocks;
   };
-  // A text row is reckoned 0.45 cm, a block at most 9 cm: 20 rows.
-  for (const Case& k : {Case{0, 3, 1}, Case{0, 60, 1}, Case{1, 20, 1}, Case{1, 40, 2}, Case{2, 100, 5},
-                        Case{3, 1, 1}, Case{2, 0, 1}}) {
+  // A text row is reckoned 0.40 cm, a page 24.8 cm: about 60 rows a page.
+  for (const Case& k : {Case{0, 3, 1}, Case{0, 100, 1}, Case{1, 20, 1}, Case{1, 40, 1}, Case{2, 100, 2},
+                        Case{2, 130, 3}, Case{3, 1, 1}, Case{2, 0, 1}}) {
     SCOPED_TRACE(std::to_string(k.headerRows) + " Kopfzeilen, " + std::to_string(k.bodyRows) + " Datenzeilen");
     std::string raw;
     const ParsedDocument doc = StructWrite(
@@ -147,12 +147,12 @@ TEST(RtfTableStructure, HeaderRowsComeFirstAndBeginEveryBlockOfALongTable) {
       for (const auto& c : t.rows[r].cells)
         for (const auto& para : c.paragraphs) EXPECT_EQ(para.keepNext, keep) << "Zeile " << r;
     }
-    // No block of a headed table is longer than 9 cm (of 0.45 cm rows).
+    // No block of a headed table is longer than a page (of 0.40 cm rows).
     std::size_t from = k.headerRows;
     for (std::size_t b = 0; b <= t.blockStarts.size(); ++b) {
       const std::size_t to = b < t.blockStarts.size() ? t.blockStarts[b] : t.rows.size();
       if (k.headerRows > 0) {
-        EXPECT_LE(to - from, 20u);
+        EXPECT_LE(to - from, 62u);
       }
       from = to;
     }

@@ -450,7 +450,7 @@ TEST_F(RtfWriterTest, OptionsGiveThePageHeader) {
   doc = Produce([](RtfWriter& w) { w.WriteParagraph(0, "x"); },
                 MakeRtfOptions({"nologo", "Name=Vesk", "Titel=TK-Vesk", "Version=V ", "@T="}), 0);
   ASSERT_EQ(doc.header.size(), 1u);
-  EXPECT_EQ(doc.header[0].Text(), "Vesk   TK-Vesk   V \tSeite 1");
+  EXPECT_EQ(doc.header[0].Text(), "Vesk   TK-Vesk   V \tSeite 1 von 1");
   EXPECT_EQ(doc.firstPage, 1);  // page numbers start at 1 at least
 
   // "nologo" alone: no page header at all.

@@ -165,7 +165,7 @@ TEST_F(Chapter, StoredChapterWithWarningPicturesAndTables) {
   const auto tables = d.Tables();
   ASSERT_EQ(tables.size(), 3u);
   using V = std::vector<std::string>;
-  EXPECT_EQ(Row(*tables[0], 0), (V{"Von", "bis", "Erf. AS", "Bewehrung", "Vorh. AS", "Bemerkung"}));
+  EXPECT_EQ(Row(*tables[0], 0), (V{"Von", "bis", "Erf. As", "Bewehrung", "Vorh. As", "Bemerkung"}));
   EXPECT_EQ(Row(*tables[0], 1), (V{"[m]", "[m]", "[cm²]", "", "[cm²]", ""}));
   EXPECT_TRUE(tables[0]->rows[0].header);
   EXPECT_TRUE(tables[0]->rows[1].header);
@@ -343,12 +343,13 @@ TEST(ChapterInput, MissingElementWritesNothing) {
 TEST(ChapterTables, FillRebarTableFlagsAndCells) {
   grum::rtf::CRTFGrid table;
   std::vector<CRFData::CRebarRange> ranges = {Bars(0, 2.5, 16, 4), rftest::Mat(1, 2, "Q188A")};
-  ranges[0].peakRest = 7.5;
+  ranges[0].peakRest = 9.0;  // the peak before other rows: not what the row must cover
+  ranges[0].required = 7.5;
   ranges[0].provided = 8.042477;
   EXPECT_EQ(CRFData::FillRebarTable(table, ranges), 0);
   EXPECT_EQ(table.rows(), 4);
   EXPECT_EQ(table.ExportText(),
-            "Von\tbis\tErf. AS\tBewehrung\tVorh. AS\tBemerkung\n"
+            "Von\tbis\tErf. As\tBewehrung\tVorh. As\tBemerkung\n"
             "[m]\t[m]\t[cm²]\t\t[cm²]\t\n"
             "0.00\t2.50\t7.50\t4Ø16\t8.04\t\n"
             "1.00\t2.00\t0.00\tQ188A\t0.00\t\n");

@@ -1,0 +1,140 @@
+// The examples' full reports as LibreOffice prints them (converted to PDF,
+// read page by page with pdftotext): every page names the position and
+// counts the pages, every page a table runs onto begins with its heading (no
+// page begins with a table row or with a note cut from its table), and no
+// heading is repeated in the middle of a page. Skipped without LibreOffice
+// (soffice) or pdftotext; the writer's page model is tested without them in
+// rtf_page_model_test.cpp.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "beam/calc/calculation.h"
+#include "beam/data/grumdata.h"
+#include "output/report/report.h"
+#include "platform/ridoz/ridoz.h"
+#include "tests/beam/calc_test_util.h"
+#include "tests/beam/data_test_util.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+std::string ReportPagesRun(const std::string& cmd, int* code) {
+  std::string out;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (p == nullptr) return out;
+  std::array<char, 4096> buf{};
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int status = pclose(p);
+  *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return out;
+}
+
+bool ReportPagesHave(const char* program) {
+  int code = -1;
+  ReportPagesRun(std::string("command -v ") + program + " >/dev/null 2>&1", &code);
+  return code == 0;
+}
+
+std::string ReportPagesFirstWord(const std::string& line) {
+  std::istringstream in(line);
+  std::string w;
+  in >> w;
+  return w;
+}
+
+// A table row of numbers: it begins with a number ("6.00L", "12", "-0.5")
+// or with "max"/"min". A note cut from its table ("0.00 in allen ...")
+// reads the same, and must not begin a page either.
+bool ReportPagesIsRow(const std::string& line) {
+  const std::string w = ReportPagesFirstWord(line);
+  if (w.empty()) return false;
+  if (w == "max" || w == "min") return true;
+  const char c = w[0] == '-' && w.size() > 1 ? w[1] : w[0];
+  return std::isdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+// The first heading row of the report's tables begins with one of these.
+bool ReportPagesIsHeading(const std::string& line) {
+  static const std::set<std::string> kFirst = {"Feld", "Lastfall", "Lastart", "Kollektivnr.", "Rechteck",
+                                               "Plattenbalken", "Name", "Von", "Boden"};
+  return kFirst.count(ReportPagesFirstWord(line)) != 0;
+}
+
+bool ReportPagesBlank(const std::string& line) { return line.find_first_not_of(" \t\f\r") == std::string::npos; }
+
+}  // namespace
+
+TEST(ReportLibreOfficePages, HeadingsBeginPagesAndNeverStandMidPage) {
+  if (!ReportPagesHave("soffice")) GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
+  if (!ReportPagesHave("pdftotext") || !ReportPagesHave("pdfinfo"))
+    GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) sind nicht installiert.";
+  grum::beam::testing::EnsureTestHome();
+  grum::test::TempDir dir;
+  for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
+    SCOPED_TRACE(example);
+    CGrumData g;
+    ASSERT_TRUE(
+        grum::beam::testing::ReadPosition(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx", g));
+    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    // Every chapter, as "grum report --alle" writes them.
+    for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
+                   &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
+                   &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
+                   &g.graf_Auflager})
+      *s = 1;
+    if (!(g.BildBreite > 0.0)) g.BildBreite = 16.0;
+    const RDoc d = grum::beam::testing::ToDocument(g);
+    const std::string tkx = dir.file(std::string(example) + ".tkx");
+    ASSERT_TRUE(RIDOZ_SaveDocAs(d, tkx));
+    ASSERT_EQ(grum::report::RtfGrumReport(d, 1), 1);
+    RIDOZ_CloseDoc(d);
+
+    int code = -1;
+    const std::string log =
+        ReportPagesRun("cd '" + dir.path().string() + "' && HOME='" + dir.path().string() +
+                           "' timeout 300 soffice --headless --convert-to pdf " + example + ".rtf 2>&1",
+                       &code);
+    ASSERT_EQ(code, 0) << log;
+    const std::string pdf = dir.file(std::string(example) + ".pdf");
+    const int pages =
+        std::atoi(ReportPagesRun("pdfinfo '" + pdf + "' 2>/dev/null | sed -n 's/^Pages: *//p'", &code).c_str());
+    ASSERT_GE(pages, 5) << log;
+
+    int continued = 0;  // pages that begin with a heading row
+    for (int page = 1; page <= pages; ++page) {
+      SCOPED_TRACE("Seite " + std::to_string(page));
+      const std::string text = ReportPagesRun(
+          "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -", &code);
+      ASSERT_EQ(code, 0);
+      std::vector<std::string> lines;
+      std::istringstream in(text);
+      for (std::string l; std::getline(in, l);)
+        if (!ReportPagesBlank(l)) lines.push_back(l);
+      // The page head: program, "Seite n von m", the position's file.
+      ASSERT_GE(lines.size(), 3u);
+      EXPECT_NE(lines[0].find("Seite " + std::to_string(page) + " von " + std::to_string(pages)), std::string::npos)
+          << lines[0];
+      EXPECT_NE(lines[1].find(std::string("Position: ") + example + ".tkx"), std::string::npos) << lines[1];
+      const std::size_t body = 2;
+      EXPECT_FALSE(ReportPagesIsRow(lines[body])) << "Die Seite beginnt mit einer Tabellenzeile: " << lines[body];
+      if (ReportPagesIsHeading(lines[body])) ++continued;
+      for (std::size_t i = body + 1; i < lines.size(); ++i) {
+        if (ReportPagesIsHeading(lines[i]))
+          EXPECT_FALSE(ReportPagesIsRow(lines[i - 1]))
+              << "Kopfzeile mitten auf der Seite, unter einer Tabellenzeile:\n" << lines[i - 1] << "\n" << lines[i];
+      }
+    }
+    // The reports are long enough that some table runs over a page.
+    EXPECT_GE(continued, 1);
+  }
+}

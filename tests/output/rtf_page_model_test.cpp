@@ -1,0 +1,280 @@
+// The writer's own page model, without any reader: a long table is broken
+// where its page is full, each further block begins a page with the heading
+// rows, the last rows (and a note) do not stand alone, a table that fits
+// stays whole, and one that would begin at the page foot begins a new page.
+// LibreOffice sets a one-line row of 9 pt text 0.383 cm apart (measured in
+// the PDF of a converted report): the model must never take a row for less.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/rtf/rtf_writer.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+using grum::rtf::kRtfPageBodyCm;
+using grum::rtf::kRtfTableTailRows;
+using grum::rtf::RtfTableLayout;
+using grum::rtf::RtfWriter;
+
+class PageModelNoSettings : public grum::rtf::RtfSettingsStore {
+ public:
+  std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
+  bool Set(std::string_view, std::string_view, std::string*) override { return true; }
+};
+
+constexpr double kReaderRowCm = 0.383;  // LibreOffice 7.4, one line of 9 pt
+
+class PageModel : public ::testing::Test {
+ protected:
+  PageModel() : writer_(std::make_shared<PageModelNoSettings>()) { writer_.RecordTableLayouts(true); }
+
+  void Begin(const std::string& options = grum::rtf::MakeRtfOptions({"nologo"}), int firstPage = 1) {
+    path_ = dir_.file("seiten.rtf");
+    ASSERT_TRUE(writer_.BeginDocument(path_, 0, 1, firstPage, options));
+  }
+  // A table of two heading rows and n one-line rows.
+  void Table(int n) {
+    writer_.WriteParagraph(-3, "Tabelle");
+    writer_.BeginTable({2.0, 3.0, 3.0});
+    writer_.SetHeaderRows(1);
+    for (const char* h : {"Kopf", "Wert", "Einheit"}) writer_.TextCell(h);
+    for (const char* h : {" ", "[m]", "[kN]"}) writer_.TextCell(h);
+    writer_.SetHeaderRows(0);
+    for (int r = 0; r < n; ++r) {
+      writer_.TextCell("Reihe" + std::to_string(r));
+      writer_.DoubleCell("@2", r * 0.5);
+      writer_.TextCell("kN");
+    }
+    writer_.EndTable();
+  }
+  std::string End() {
+    EXPECT_TRUE(writer_.EndDocument(0));
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  static std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+  }
+  static std::size_t BlockEnd(const RtfTableLayout& t, std::size_t b) {
+    return b + 1 < t.blocks.size() ? t.blocks[b + 1] : t.rowCm.size();
+  }
+  // Height of block b on its page.
+  static double BlockCm(const RtfTableLayout& t, std::size_t b) {
+    double cm = (b == 0 ? t.startCm : 0.0) + t.headingCm;
+    for (std::size_t i = t.blocks[b]; i < BlockEnd(t, b); ++i) cm += t.rowCm[i];
+    if (b + 1 == t.blocks.size()) cm += t.noteCm;
+    return cm;
+  }
+  // Every block on one page; every block but the last two full (the one
+  // before the last gives rows to the last); the last has its tail rows.
+  static void ExpectBrokenAtPageEnds(const RtfTableLayout& t) {
+    ASSERT_FALSE(t.blocks.empty());
+    EXPECT_EQ(t.blocks.front(), 0u);
+    for (double r : t.rowCm) {
+      EXPECT_GE(r, kReaderRowCm);
+      EXPECT_LE(r, 0.45);
+    }
+    for (std::size_t b = 0; b < t.blocks.size(); ++b) {
+      SCOPED_TRACE("Block " + std::to_string(b));
+      EXPECT_LE(BlockCm(t, b), kRtfPageBodyCm);
+      EXPECT_LT(t.blocks[b], BlockEnd(t, b));  // never a heading without rows
+      if (b + 2 < t.blocks.size())
+        EXPECT_GT(BlockCm(t, b) + t.rowCm[BlockEnd(t, b)], kRtfPageBodyCm) << "Platz für eine weitere Zeile";
+    }
+    if (t.blocks.size() > 1) {
+      EXPECT_GE(t.rowCm.size() - t.blocks.back(), static_cast<std::size_t>(kRtfTableTailRows));
+      EXPECT_GE(t.blocks[1], static_cast<std::size_t>(kRtfTableTailRows));  // nor begins with fewer
+    }
+  }
+
+  grum::test::TempDir dir_;
+  std::string path_;
+  RtfWriter writer_;
+};
+
+TEST_F(PageModel, ALongTableBeginsEveryPageWithItsHeading) {
+  Begin();
+  Table(200);
+  const std::string rtf = End();  // an ended table is laid out when the next thing comes
+  ASSERT_EQ(writer_.TableLayouts().size(), 1u);
+  const RtfTableLayout t = writer_.TableLayouts()[0];
+  ASSERT_GE(t.blocks.size(), 3u);
+  ExpectBrokenAtPageEnds(t);
+  EXPECT_EQ(writer_.EstimatedPages(), static_cast<int>(t.blocks.size()));
+  // A page break before each further block and the heading rows right after
+  // it; heading rows nowhere else.
+  EXPECT_EQ(Count(rtf, "\\pagebb"), t.blocks.size() - 1);
+  EXPECT_EQ(Count(rtf, "\\trhdr"), 2 * t.blocks.size());
+  for (std::size_t at = rtf.find("\\pagebb"); at != std::string::npos; at = rtf.find("\\pagebb", at + 1)) {
+    const std::size_t row = rtf.find("\\trowd", at);
+    ASSERT_NE(row, std::string::npos);
+    EXPECT_EQ(rtf.compare(rtf.find("\\trleft0", row) + 8, 6, "\\trhdr"), 0) << rtf.substr(at, 200);
+    EXPECT_EQ(rtf.compare(rtf.find("\\cell\n", row) - 4, 4, "Kopf"), 0);
+  }
+}
+
+TEST_F(PageModel, TheLastRowsGoOverTogether) {
+  // How many rows the first and a full page take.
+  Begin();
+  Table(300);
+  End();
+  const RtfTableLayout probe = writer_.TableLayouts()[0];
+  ASSERT_GE(probe.blocks.size(), 3u);
+  const std::size_t first = probe.blocks[1], full = probe.blocks[2] - probe.blocks[1];
+
+  // One row more than two pages take: it does not stand alone on the third.
+  RtfWriter again(std::make_shared<PageModelNoSettings>());
+  again.RecordTableLayouts(true);
+  ASSERT_TRUE(again.BeginDocument(dir_.file("b.rtf"), 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  again.WriteParagraph(-3, "Tabelle");
+  again.BeginTable({2.0, 3.0, 3.0});
+  again.SetHeaderRows(1);
+  for (const char* h : {"Kopf", "Wert", "Einheit"}) again.TextCell(h);
+  for (const char* h : {" ", "[m]", "[kN]"}) again.TextCell(h);
+  again.SetHeaderRows(0);
+  const std::size_t n = first + full + 1;
+  for (std::size_t r = 0; r < n; ++r) {
+    again.TextCell("Reihe" + std::to_string(r));
+    again.DoubleCell("@2", 1.0);
+    again.TextCell("kN");
+  }
+  again.EndTable();
+  ASSERT_TRUE(again.EndDocument(0));
+  const RtfTableLayout t = again.TableLayouts()[0];
+  ASSERT_EQ(t.blocks.size(), 3u);
+  EXPECT_EQ(t.blocks[1], first);
+  EXPECT_EQ(n - t.blocks[2], static_cast<std::size_t>(kRtfTableTailRows));
+  ExpectBrokenAtPageEnds(t);
+}
+
+TEST_F(PageModel, ANoteStaysWithTheLastRows) {
+  Begin();
+  Table(300);
+  End();
+  const RtfTableLayout probe = writer_.TableLayouts()[0];
+  ASSERT_GE(probe.blocks.size(), 2u);
+  // Rows that fill the first page exactly: the note does not fit below them.
+  RtfWriter w(std::make_shared<PageModelNoSettings>());
+  w.RecordTableLayouts(true);
+  const std::string file = dir_.file("note.rtf");
+  ASSERT_TRUE(w.BeginDocument(file, 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+  w.WriteParagraph(-3, "Tabelle");
+  w.BeginTable({2.0, 3.0, 3.0});
+  w.SetHeaderRows(1);
+  for (const char* h : {"Kopf", "Wert", "Einheit"}) w.TextCell(h);
+  w.SetHeaderRows(0);
+  const std::size_t n = probe.blocks[1];
+  for (std::size_t r = 0; r < n; ++r) {
+    w.TextCell("Reihe" + std::to_string(r));
+    w.DoubleCell("@2", 1.0);
+    w.TextCell("kN");
+  }
+  w.EndTable();
+  const std::string note = "0.00 in allen drei Spalten: eine Anmerkung, die zu der Tabelle gehört und so lang ist, "
+                           "dass sie mehr als eine Zeile braucht, damit ihre Zeilen beisammen bleiben.";
+  w.WriteParagraph(grum::rtf::kRtfTableNote, note);
+  w.WriteParagraph(0, " ");
+  const RtfTableLayout t = w.TableLayouts()[0];
+  ASSERT_TRUE(w.EndDocument(0));
+  EXPECT_GT(t.noteCm, 0.8);  // two lines at least
+  ASSERT_EQ(t.blocks.size(), 2u);
+  EXPECT_EQ(n - t.blocks[1], static_cast<std::size_t>(kRtfTableTailRows));
+  ExpectBrokenAtPageEnds(t);
+  // The last row keeps with the note, which follows it at once and keeps its lines.
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string rtf = ss.str();
+  const std::size_t at = rtf.find("0.00 in allen drei");
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t lastRow = rtf.rfind("\\row", at);
+  const std::size_t lastRowStart = rtf.rfind("\\trowd", lastRow);
+  EXPECT_NE(rtf.substr(lastRowStart, lastRow - lastRowStart).find("\\keepn"), std::string::npos);
+  const std::string between = rtf.substr(lastRow, at - lastRow);
+  EXPECT_EQ(between.find("\\par\n"), std::string::npos) << between;  // no blank line between
+  EXPECT_NE(between.find("\\keep\\"), std::string::npos) << between;
+}
+
+TEST_F(PageModel, ATableThatFitsStaysWholeAndOneAtThePageFootBeginsANewPage) {
+  Begin();
+  Table(20);
+  writer_.WriteParagraph(0, " ");
+  EXPECT_EQ(writer_.TableLayouts().back().blocks.size(), 1u);
+  // Body lines down to less than a heading and two rows above the page foot.
+  while (writer_.PageUsedCm() < kRtfPageBodyCm - 1.0) writer_.WriteParagraph(0, "Zeile");
+  ASSERT_EQ(writer_.EstimatedPages(), 1);
+  Table(5);
+  writer_.WriteParagraph(0, " ");
+  const RtfTableLayout t = writer_.TableLayouts().back();
+  EXPECT_EQ(t.firstPage, 2);
+  EXPECT_GT(t.startCm, 0.3);  // its caption went with it
+  EXPECT_LT(t.startCm, 1.0);
+  EXPECT_EQ(t.blocks.size(), 1u);
+  const std::string rtf = End();
+  EXPECT_EQ(Count(rtf, "\\pagebb"), 0u);
+}
+
+// Wherever on its page a short table begins, it is never split: it goes to
+// the next page whole rather than leave one or two rows at the page foot.
+TEST_F(PageModel, AShortTableIsNeverSplit) {
+  for (int lines = 30; lines < 60; ++lines) {
+    SCOPED_TRACE(std::to_string(lines) + " Zeilen davor");
+    RtfWriter w(std::make_shared<PageModelNoSettings>());
+    w.RecordTableLayouts(true);
+    ASSERT_TRUE(w.BeginDocument(dir_.file("kurz.rtf"), 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+    for (int i = 0; i < lines; ++i) w.WriteParagraph(0, "Zeile");
+    w.WriteParagraph(-3, "Tabelle");
+    w.BeginTable({2.0, 3.0});
+    w.SetHeaderRows(1);
+    w.TextCell("Kopf");
+    w.TextCell("Wert");
+    w.SetHeaderRows(0);
+    for (int r = 0; r < 4; ++r) {
+      w.TextCell("Reihe");
+      w.DoubleCell("@2", r);
+    }
+    w.EndTable();
+    ASSERT_TRUE(w.EndDocument(0));
+    ASSERT_EQ(w.TableLayouts().size(), 1u);
+    const RtfTableLayout& t = w.TableLayouts()[0];
+    EXPECT_EQ(t.blocks.size(), 1u);
+    EXPECT_LE(BlockCm(t, 0), kRtfPageBodyCm);
+  }
+}
+
+TEST_F(PageModel, ThePageHeadCountsThePages) {
+  Begin(grum::rtf::MakeRtfOptions({"nologo", "Name=TK-GRUM", "@P=a.tkx \xE2\x80\x93 Unterzug"}));
+  Table(200);
+  std::string rtf = End();
+  const int pages = writer_.EstimatedPages();
+  EXPECT_GE(pages, 3);
+  EXPECT_NE(rtf.find("Position: a.tkx \\u8211"), std::string::npos);
+  EXPECT_NE(rtf.find("Seite {\\field{\\*\\fldinst  PAGE }{\\fldrslt 1}} von {\\field{\\*\\fldinst  NUMPAGES }"
+                     "{\\fldrslt " + std::to_string(pages) + "}}"),
+            std::string::npos);
+  // A report that goes on a binder's numbering gives no page count.
+  RtfWriter w(std::make_shared<PageModelNoSettings>());
+  w.RecordTableLayouts(true);
+  const std::string file = dir_.file("binder.rtf");
+  ASSERT_TRUE(w.BeginDocument(file, 0, 1, 7, grum::rtf::MakeRtfOptions({"nologo", "Name=TK-GRUM"})));
+  w.WriteParagraph(0, "x");
+  ASSERT_TRUE(w.EndDocument(0));
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  EXPECT_NE(ss.str().find("{\\fldrslt 7}}"), std::string::npos);
+  EXPECT_EQ(ss.str().find("NUMPAGES"), std::string::npos);
+}
+
+}  // namespace
