@@ -129,9 +129,10 @@ TEST(ReportLibreOfficePages, HeadingsBeginPagesAndNeverStandMidPage) {
       EXPECT_FALSE(ReportPagesIsRow(lines[body])) << "Die Seite beginnt mit einer Tabellenzeile: " << lines[body];
       if (ReportPagesIsHeading(lines[body])) ++continued;
       for (std::size_t i = body + 1; i < lines.size(); ++i) {
-        if (ReportPagesIsHeading(lines[i]))
+        if (ReportPagesIsHeading(lines[i])) {
           EXPECT_FALSE(ReportPagesIsRow(lines[i - 1]))
               << "Kopfzeile mitten auf der Seite, unter einer Tabellenzeile:\n" << lines[i - 1] << "\n" << lines[i];
+        }
       }
     }
     // The reports are long enough that some table runs over a page.

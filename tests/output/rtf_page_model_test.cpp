@@ -89,8 +89,9 @@ class PageModel : public ::testing::Test {
       SCOPED_TRACE("Block " + std::to_string(b));
       EXPECT_LE(BlockCm(t, b), kRtfPageBodyCm);
       EXPECT_LT(t.blocks[b], BlockEnd(t, b));  // never a heading without rows
-      if (b + 2 < t.blocks.size())
+      if (b + 2 < t.blocks.size()) {
         EXPECT_GT(BlockCm(t, b) + t.rowCm[BlockEnd(t, b)], kRtfPageBodyCm) << "Platz für eine weitere Zeile";
+      }
     }
     if (t.blocks.size() > 1) {
       EXPECT_GE(t.rowCm.size() - t.blocks.back(), static_cast<std::size_t>(kRtfTableTailRows));
