@@ -26,6 +26,7 @@ double OpaqueLayoutDpi(QTextDocument* doc) {
 // Decoded pictures kept for painting, at most this many pixels in all.
 constexpr qint64 kOpaqueCachePixels = 64'000'000;
 constexpr qsizetype kOpaqueCacheEntries = 1000;
+constexpr qint64 kOpaqueCacheBytes = 256'000'000;
 
 }  // namespace
 
@@ -35,13 +36,16 @@ const std::optional<KeptPicture>& OpaqueObject::PictureOf(const QByteArray& byte
   auto it = pictures_.find(bytes.constData());
   if (it != pictures_.end() && it->bytes.size() == bytes.size()) return it->picture;
   std::optional<KeptPicture> picture = ReadKeptPicture(std::string_view(bytes.constData(), bytes.size()));
-  ++decodings_;
   const qint64 pixels = picture ? qint64(picture->image.width()) * picture->image.height() : 0;
-  if (cachedPixels_ + pixels > kOpaqueCachePixels || pictures_.size() >= kOpaqueCacheEntries) {
+  // The entries keep their bytes too (of pictures deleted since): bounded alike.
+  if (cachedPixels_ + pixels > kOpaqueCachePixels || cachedBytes_ + bytes.size() > kOpaqueCacheBytes ||
+      pictures_.size() >= kOpaqueCacheEntries) {
     pictures_.clear();
     cachedPixels_ = 0;
+    cachedBytes_ = 0;
   }
   cachedPixels_ += pixels;
+  cachedBytes_ += bytes.size();
   it = pictures_.insert(bytes.constData(), Entry{bytes, std::move(picture)});
   return it->picture;
 }

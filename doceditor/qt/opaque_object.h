@@ -23,8 +23,6 @@ class OpaqueObject : public QObject, public QTextObjectInterface {
   QSizeF intrinsicSize(QTextDocument* doc, int pos, const QTextFormat& format) override;
   void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int pos,
                   const QTextFormat& format) override;
-  // Decodings made so far (each group's bytes are decoded once while kept).
-  int Decodings() const { return decodings_; }
 
  private:
   // The group's picture, decoded on first use. Keyed by the bytes' storage,
@@ -39,7 +37,7 @@ class OpaqueObject : public QObject, public QTextObjectInterface {
   };
   QHash<const char*, Entry> pictures_;
   qint64 cachedPixels_ = 0;
-  int decodings_ = 0;
+  qint64 cachedBytes_ = 0;
 };
 
 }  // namespace grum::doceditor::qt
