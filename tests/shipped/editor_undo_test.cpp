@@ -15,6 +15,7 @@ namespace {
 
 constexpr int kUndoEditorPage = 11623;
 constexpr int kUndoAlphaButton = 11570;  // the palette's first button: alpha
+constexpr int kUndoRedoButton = 11538;
 
 std::string UndoSavedPreText(const std::string& file) {
   const SavedPosition saved(file);
@@ -75,7 +76,10 @@ TEST_F(ShippedUndoTest, APaletteSignIsItsOwnUndoStep) {
     w.Click(edit->viewport(), edit->cursorRect().center());
     w.Key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(Saved(w) == typed) << "one undo takes the sign, nothing else:\n" << UndoSavedPreText(position_);
-    w.Key(Qt::Key_Y, Qt::ControlModifier);
+    // Redo through the toolbar (its key differs between platforms).
+    QWidget* redo = w.Control(kUndoRedoButton);
+    ASSERT_NE(redo, nullptr);
+    w.Click(redo);
     EXPECT_TRUE(Saved(w) == withSign) << "and redo brings it back";
     w.Key(Qt::Key_Z, Qt::ControlModifier);
     w.Key(Qt::Key_Z, Qt::ControlModifier);
