@@ -339,10 +339,16 @@ class FirstMarkUndo : public QAbstractUndoItem {
  public:
   FirstMarkUndo(QTextDocument* doc, QTextCharFormat before, QTextCharFormat after)
       : doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
-  void undo() override { QTextCursor(doc_).setBlockCharFormat(before_); }
-  void redo() override { QTextCursor(doc_).setBlockCharFormat(after_); }
+  void undo() override { Set(before_); }
+  void redo() override { Set(after_); }
 
  private:
+  void Set(const QTextCharFormat& f) {
+    QTextCursor(doc_).setBlockCharFormat(f);
+    // Qt tells no change of it: an empty paragraph's height follows its mark.
+    doc_->markContentsDirty(0, 1);
+  }
+
   QTextDocument* doc_;  // owns this item
   QTextCharFormat before_, after_;
 };
