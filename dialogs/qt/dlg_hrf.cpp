@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSplitter>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -36,6 +37,7 @@ CDlgHRF::CDlgHRF(CRFData* data, double beamLength, QWidget* parent)
 
   view_ = new grum::ui::KurvexView2D(&drawing_, this);
   view_->setMinimumSize(640, 260);
+  view_->installEventFilter(this);
   RegisterControl(kDrawingId, view_);
   layout->addWidget(view_, 3);
 
@@ -121,6 +123,27 @@ void CDlgHRF::ShowTab(int tab) {
   LoadGrids();
   shown_ = tab;
   if (tabs_->currentIndex() != tab) tabs_->setCurrentIndex(tab);
+}
+
+void CDlgHRF::DrawShownLayout() {
+  if (shown_ == kTabShear) {
+    work_.DrawLayout(CRFData::kViewShear);
+  } else if (shown_ == kTabBottom || shown_ == kTabTop) {
+    const int face = shown_ == kTabBottom ? grum::dialogs::kFaceBottom : grum::dialogs::kFaceTop;
+    work_.DrawLayout(grum::dialogs::FaceRefs(work_, face).view);
+  }
+}
+
+bool CDlgHRF::eventFilter(QObject* watched, QEvent* e) {
+  // The layout's texts are sized for the window's scale, so a new size (the
+  // first one too: the tab is drawn before the dialog is laid out) needs the
+  // layout made again; one drawing when the resizing pauses or the view paints.
+  if (watched == view_ && e->type() == QEvent::Resize) {
+    const QSize size = static_cast<QResizeEvent*>(e)->size();
+    drawing_.SetSize(std::max(1, size.width()), std::max(1, size.height()));
+    drawing_.Owed().Owe([this] { DrawShownLayout(); });
+  }
+  return grum::ui::DialogBase::eventFilter(watched, e);
 }
 
 void CDlgHRF::UpdateRtfButton() { rtf_->setEnabled(work_.bSeparateFile != 0); }

@@ -48,7 +48,12 @@ class CDlgHRF : public grum::ui::DialogBase {
   void ShowTab(int tab);
   void accept() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
  private:
+  // The shown tab's layout drawn anew at the drawing's size.
+  void DrawShownLayout();
   void StoreGrids();
   void LoadGrids();
   // The edits into the caller's data; false (with the message) when a range is unsound.

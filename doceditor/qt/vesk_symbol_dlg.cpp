@@ -33,14 +33,8 @@ void CBtnInsertSymbol::Insert() {
     dlg_->UpdateData(true);
     extra = dlg_->symbolH;
   }
-  int s = 0, e = 0;
-  edit_->GetSelection(s, e);
-  const std::u32string sign(1, grum::doceditor::qt::SymbolToUnicode(code_));
-  edit_->ReplaceSelection(QString::fromStdU32String(sign).toStdString());
-  edit_->SetSelection(s, s + 1);
-  edit_->SetFontName("Symbol");
-  edit_->SetFontSize(old + extra * 20);
-  edit_->SetSelection(s + 1, s + 1);
+  // The sign in the Symbol face, larger by the palette's setting: one undo step.
+  edit_->InsertSymbolSign(grum::doceditor::qt::SymbolToUnicode(code_), old + extra * 20);
   edit_->SetTypingFont("Arial", old);
 }
 

@@ -1,6 +1,7 @@
 #include "doceditor/qt/vesk_text_edit.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAbstractUndoItem>
 #include <QBuffer>
 #include <QUrl>
 #include <QKeyEvent>
@@ -331,6 +332,36 @@ std::vector<QTextCharFormat> FormatsIn(const QTextDocument* doc, int start, int 
   return formats;
 }
 
+// Qt keeps the first paragraph's mark format outside its undo history (it
+// is the document's, not a character's): a change of it is recorded here,
+// inside the command's edit block, so that undo gives it back too.
+class FirstMarkUndo : public QAbstractUndoItem {
+ public:
+  FirstMarkUndo(QTextDocument* doc, QTextCharFormat before, QTextCharFormat after)
+      : doc_(doc), before_(std::move(before)), after_(std::move(after)) {}
+  void undo() override { Set(before_); }
+  void redo() override { Set(after_); }
+
+ private:
+  void Set(const QTextCharFormat& f) {
+    QTextCursor(doc_).setBlockCharFormat(f);
+    // Qt tells no change of it: an empty paragraph's height follows its mark.
+    doc_->markContentsDirty(0, 1);
+  }
+
+  QTextDocument* doc_;  // owns this item
+  QTextCharFormat before_, after_;
+};
+
+// The marks of the cursor's paragraphs merged with `f`, undoably; called inside an edit block.
+void MergeMarkFormats(QTextCursor& c, const QTextCharFormat& f) {
+  QTextDocument* doc = c.document();
+  const QTextCharFormat before = doc->firstBlock().charFormat();
+  c.mergeBlockCharFormat(f);
+  const QTextCharFormat after = doc->firstBlock().charFormat();
+  if (!(before == after) && doc->isUndoRedoEnabled()) doc->appendUndoItem(new FirstMarkUndo(doc, before, after));
+}
+
 }  // namespace
 
 void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
@@ -346,7 +377,7 @@ void VeskTextEdit::MergeFormat(const QTextCharFormat& f, bool bDefault, bool wor
   if (bDefault) {
     // The default format: what typing at the caret uses, and the paragraph marks' format.
     c.mergeCharFormat(f);
-    c.mergeBlockCharFormat(f);
+    MergeMarkFormats(c, f);
   } else {
     if (!c.hasSelection() && wordAtCaret) c.select(QTextCursor::WordUnderCursor);
     if (c.hasSelection()) c.mergeCharFormat(f);
@@ -406,6 +437,24 @@ void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
   f.setFontPointSize(twips / 10 / 2.0);
   mergeCurrentCharFormat(f);
   Refocus();
+}
+
+void VeskTextEdit::InsertSymbolSign(char32_t sign, int twips) {
+  QTextCursor c = textCursor();
+  QTextCharFormat f = c.charFormat();
+  f.clearProperty(QTextFormat::ObjectType);
+  f.merge(FaceFormat(document(), QStringLiteral("Symbol")));
+  f.setProperty(kSizeHalfPoints, twips / 10);
+  f.setFontPointSize(twips / 10 / 2.0);
+  // One insertion in its final format (Qt's redo of an insertion and a
+  // format change in one step puts the caret out of the text), in an edit
+  // block of its own, so that it never joins the typing before it.
+  c.beginEditBlock();
+  c.insertText(QString::fromStdU32String(std::u32string(1, sign)), f);
+  c.endEditBlock();
+  setTextCursor(c);
+  Refocus();
+  emit FormatChanged();
 }
 
 void VeskTextEdit::SetTextColor(const QColor& colour, bool bDefault) {
@@ -484,7 +533,7 @@ void VeskTextEdit::SetParagraphStyle(int style) {
   QTextCharFormat f;
   f.setFontWeight(style >= 2 ? QFont::Bold : QFont::Normal);
   range.mergeCharFormat(f);
-  range.mergeBlockCharFormat(f);
+  MergeMarkFormats(range, f);
   range.endEditBlock();
   setTextCursor(before);
   if (!before.hasSelection()) mergeCurrentCharFormat(f);

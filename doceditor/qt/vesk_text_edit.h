@@ -76,6 +76,10 @@ class VeskTextEdit : public QTextEdit {
   void SetFontSize(int twips, bool bDefault = false);
   // Typing at the caret goes on in this face and size (twips); the text is left as it is.
   void SetTypingFont(const QString& face, int twips);
+  // A sign of the Symbol face (given as the Unicode sign it shows), `twips`
+  // high, in place of the selection, in the typing format otherwise: one
+  // undo step of its own.
+  void InsertSymbolSign(char32_t sign, int twips);
   void SetTextColor(const QColor& colour, bool bDefault = false);
   void SetBackColor(const QColor& colour, bool bDefault = false);
   // 1 left, 2 right, 3 centre, 4 justified.
