@@ -85,6 +85,15 @@ bool CGrumSysGrid::StoreWithLoads() {
   const std::vector<CSupport> supports = d.Lager;
   const std::vector<CLoad> loads = d.Lasten;
 
+  // Where each load stood on the fields as they were (its values read
+  // before the lengths change, a formula with the variables of then).
+  std::vector<gd::LoadReach> before;
+  {
+    const std::vector<double> x = gd::NodePositions(lengths);
+    before.reserve(d.Lasten.size());
+    for (const CLoad& l : d.Lasten) before.push_back(gd::ReachOf(l, x));
+  }
+
   // A load on a deleted field goes with it (a point load on its start
   // node stays on the node); the loads behind move one field down, or
   // one up behind a copied field.
@@ -103,13 +112,31 @@ bool CGrumSysGrid::StoreWithLoads() {
     }
   }
   StoreToData();
+  // A load a shorter field leaves partly or wholly outside its field, or
+  // the beam, where it stood inside: cut back to that end, or deleted when
+  // it starts behind it. A copied or deleted field moves no load out of
+  // its field, so this is the length of a field changed.
+  std::vector<gd::LeftOutside> cut;
+  if (removedField_ < 0 && copiedField_ < 0) cut = gd::LoadsLeftOutside(before, d.Lasten, d.FeldLaengen, gone);
+  std::vector<std::size_t> asked = gone;
+  for (gd::LeftOutside& c : cut) {
+    asked.push_back(c.index);
+    reasons.push_back(c.reason);
+  }
+  bool cuts = false;
+  for (const gd::LeftOutside& c : cut) {
+    if (c.remove) gone.insert(std::upper_bound(gone.begin(), gone.end(), c.index), c.index);
+    else cuts = true;
+  }
   for (auto& [i, reason] : gd::LoadsTheCalculationRefuses(d.Lasten, d.FeldLaengen)) {
-    if (std::find(gone.begin(), gone.end(), i) != gone.end()) continue;
+    if (std::find(asked.begin(), asked.end(), i) != asked.end()) continue;
     gone.insert(std::upper_bound(gone.begin(), gone.end(), i), i);
     reasons.push_back(std::move(reason));
   }
-  if (gone.empty()) return true;
-  if (MessageBox(gd::StrandedLoadsQuestion(reasons), "", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  if (gone.empty() && !cuts) return true;
+  if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+    for (const gd::LeftOutside& c : cut)
+      if (!c.remove) gd::CutLoad(d.Lasten[c.index], c.length);
     gd::RemoveLoads(d.Lasten, gone);
     gd::FollowLoadCaseCount(d, false);
     d.UpdateVariables();
