@@ -215,9 +215,9 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
       // A copy of the first field: the loads behind it move one field up.
       {"Feld kopieren", [](CGrumSysGrid& g) { g.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdCopyField); },
        IDYES, {5, 5, 6, 7}, {"a@0", "b@2", "c@2", "d@3", "e@4", "g@5"}, nullptr},
-      // Shorter, the last field still carries its load (cut at the end by the calculation).
+      // Shorter, the last field's load of 7 m is named, and cut at its end on "Ja".
       {"kürzer", [](CGrumSysGrid& g) { g.CommitCellText(RowOfField(2), CStabSysGrid::kColLaenge, "3"); }, IDYES,
-       {5, 6, 3}, all, nullptr},
+       {5, 6, 3}, all, "Zeile 4: Die Last reicht über das Ende von Feld 3 (x = 14.00 m) hinaus"},
   };
   for (const Case& c : cases) {
     RecordMessages messages;
@@ -244,7 +244,7 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
     ASSERT_EQ(messages.count(), 1u) << c.what;
     const std::string q = messages.texts()[0];
     EXPECT_NE(q.find(c.named), std::string::npos) << c.what << ": " << q;
-    EXPECT_NE(q.find("Ja: Die Änderung gilt, und diese Lasten werden gelöscht."), std::string::npos) << q;
+    EXPECT_NE(q.find("Ja: Die Änderung gilt, und diese Lasten werden"), std::string::npos) << q;
     EXPECT_EQ(messages.sink().Messages()[0].type & 0xF, static_cast<unsigned>(MB_YESNO)) << c.what;
   }
 }
