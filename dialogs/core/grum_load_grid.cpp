@@ -166,10 +166,15 @@ bool CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   // stand (its field removed) must not block this one's repair, nor the
   // deletion of any load.
   const bool deletion = undo_ && undo_->kind == Undo::kReinsert;
-  const std::string problem =
+  std::string problem =
       deletion ? std::string()
       : editedLoad >= 0 ? gd::LoadRowProblem(Loads(), static_cast<std::size_t>(editedLoad), data_->FeldLaengen)
                         : gd::LoadProblem(Loads(), data_->FeldLaengen);
+  // No more loads on a field than the calculation holds there.
+  if (problem.empty() && !deletion && editedLoad >= 0) {
+    const CLoad* before = undo_ && undo_->kind == Undo::kRestore ? &undo_->load : nullptr;
+    problem = gd::LoadLimitProblem(*data_, Loads(), static_cast<std::size_t>(editedLoad), before);
+  }
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     TakeBackAndShow();  // the data's loads again: the refused change is dropped

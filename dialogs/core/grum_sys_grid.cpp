@@ -117,7 +117,13 @@ bool CGrumSysGrid::StoreWithLoads() {
   // it starts behind it. A copied or deleted field moves no load out of
   // its field, so this is the length of a field changed.
   std::vector<gd::LeftOutside> cut;
-  if (removedField_ < 0 && copiedField_ < 0) cut = gd::LoadsLeftOutside(before, d.Lasten, d.FeldLaengen, gone);
+  // A length that reads a name not (yet) defined gives no length to judge
+  // the loads by: it is marked in its cell, and the calculation refuses it.
+  const bool judged = std::none_of(d.FeldLaengen.begin(), d.FeldLaengen.end(), [](const CDouble& l) {
+    return l.IsFormula() && !grum::docbase::FormulaProblem(l).empty();
+  });
+  if (judged && removedField_ < 0 && copiedField_ < 0)
+    cut = gd::LoadsLeftOutside(before, d.Lasten, d.FeldLaengen, gone);
   std::vector<std::size_t> asked = gone;
   for (gd::LeftOutside& c : cut) {
     asked.push_back(c.index);

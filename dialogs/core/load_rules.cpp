@@ -248,6 +248,19 @@ std::string LoadRowProblem(const std::vector<CLoad>& loads, std::size_t index,
   return ProblemOf(loads[index], index, NodePositions(fieldLengths), LengthValues(fieldLengths));
 }
 
+std::string LoadLimitProblem(const CGrumData& data, const std::vector<CLoad>& loads, std::size_t index,
+                             const CLoad* before) {
+  if (index >= loads.size()) return {};
+  const std::vector<int> fields = grum::beam::FieldsOfPositionLoad(data, loads[index]);
+  if (fields.empty()) return {};
+  const auto excess = grum::beam::PositionLoadLimitExcess(data, loads, fields);
+  if (!excess) return {};
+  // Too much on that field already before: not this edit's doing.
+  if (grum::beam::PositionLoadLimitExcess(data, loads, {excess->field}, index, before)) return {};
+  return TrGrid("Zeile") + " " + std::to_string(RowOfLoad(static_cast<int>(index))) + ": " +
+         grum::beam::LoadLimitText(*excess, false) + " " + TrGrid("Die Last wird nicht übernommen.");
+}
+
 std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(const std::vector<CLoad>& loads,
                                                                              const std::vector<CDouble>& fieldLengths) {
   const std::vector<double> lengths = LengthValues(fieldLengths);
@@ -314,12 +327,14 @@ std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before, 
     const double limit = leftField ? x[node + 1] : x.back();
     const std::string where = leftField ? Printf(TrGrid("das Ende von Feld %d (x = %.2lf m)"), l.node + 1, limit)
                                         : Printf(TrGrid("das Trägerende (x = %.2lf m)"), limit);
+    const std::string behind = leftField ? Printf(TrGrid("dem Ende von Feld %d (x = %.2lf m)"), l.node + 1, limit)
+                                         : Printf(TrGrid("dem Trägerende (x = %.2lf m)"), limit);
     LeftOutside left;
     left.index = i;
     const std::string row = TrGrid("Zeile") + " " + std::to_string(RowOfLoad(static_cast<int>(i))) + ": ";
     if (now.point || now.start >= limit - kBeyondEndTolerance) {
       left.remove = true;
-      left.reason = row + Printf(TrGrid("Die Last liegt hinter %s und wird gelöscht."), where.c_str());
+      left.reason = row + Printf(TrGrid("Die Last liegt hinter %s und wird gelöscht."), behind.c_str());
     } else {
       left.length = limit - now.start;
       left.reason = row + Printf(TrGrid("Die Last reicht über %s hinaus und wird dort abgeschnitten (Länge "

@@ -90,6 +90,13 @@ std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDoub
 // The same for load `index` alone: a table with other loads that cannot
 // stand still takes the repair of one.
 std::string LoadRowProblem(const std::vector<CLoad>& loads, std::size_t index, const std::vector<CDouble>& fieldLengths);
+// The message refusing load `index` of `loads` (as edited) when a field it
+// lies on would then hold more than the calculation can (the build's own
+// count, naming the field and the limit); empty when the loads fit, or the
+// field held too much before the edit already. `before`: the load before
+// the edit, nullptr for a new load.
+std::string LoadLimitProblem(const CGrumData& data, const std::vector<CLoad>& loads, std::size_t index,
+                             const CLoad* before);
 // Every load the calculation would refuse on these fields, in list order,
 // with the reason naming its row. A load that only reaches past the end
 // is not among them: the calculation cuts it there and says so.

@@ -101,6 +101,51 @@ bool CommitText(CGridCtrl& grid, int row, int col, std::string_view text) {
 }
 
 namespace {
+// The messages of one pasted line of a grid of records, held until the line
+// ends: a line not taken adds that to its last message, so each line is one
+// entry of the paste's list. A question passes at once.
+class LineMessages : public grum::msg::Sink {
+ public:
+  LineMessages() : next_(grum::msg::CurrentSink()) { prev_ = grum::msg::SetSink(this); }
+  ~LineMessages() override {
+    grum::msg::SetSink(prev_);
+    Flush();
+  }
+  LineMessages(const LineMessages&) = delete;
+  LineMessages& operator=(const LineMessages&) = delete;
+
+  int Show(const grum::msg::Message& m) override {
+    if (grum::msg::ButtonsOf(m.type).size() == 1) {
+      held_.push_back({m, grum::msg::CurrentPlace()});
+      return grum::msg::DefaultAnswer(m.type);
+    }
+    Flush();
+    return next_.Show(m);
+  }
+  void ShowList(const std::string&, const std::vector<grum::msg::Listed>& messages) override {
+    held_.insert(held_.end(), messages.begin(), messages.end());
+  }
+  // The line was not taken: `note` says so, after the line's last message
+  // (alone when it has none, at `place`).
+  void NotTaken(const std::string& note, const grum::msg::Place& place) {
+    if (held_.empty()) held_.push_back({{"", note, MB_OK | MB_ICONWARNING}, place});
+    else held_.back().message.text += " " + note;
+  }
+  void Flush() {
+    std::vector<grum::msg::Listed> held;
+    held.swap(held_);
+    for (const grum::msg::Listed& h : held) {
+      const grum::msg::ScopedPlace place(h.place);
+      next_.Show(h.message);
+    }
+  }
+
+ private:
+  grum::msg::Sink& next_;
+  grum::msg::Sink* prev_ = nullptr;
+  std::vector<grum::msg::Listed> held_;
+};
+
 // A pasted line as it is named in a message: its cells, shortened.
 std::string LineForMessage(const std::vector<std::string>& cells) {
   std::string text;
@@ -138,11 +183,12 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
       continue;
     }
     const std::string named = whole ? LineForMessage(cells) : std::string();
+    std::optional<LineMessages> lineMessages;
+    if (whole) lineMessages.emplace();
     auto notTaken = [&](const std::string& why) {
-      MessageBox(why.empty() ? "Eingefügte Zeile " + std::to_string(line) + " wurde nicht übernommen: \"" + named + "\""
-                             : "Eingefügte Zeile " + std::to_string(line) + " wurde nicht übernommen (" + why +
-                                   "): \"" + named + "\"",
-                 "", MB_OK | MB_ICONWARNING);
+      lineMessages->NotTaken("Eingefügte Zeile " + std::to_string(line) + " wurde nicht übernommen" +
+                                 (why.empty() ? std::string() : " (" + why + ")") + ": \"" + named + "\"",
+                             grid.PlaceOf(row, -1));
     };
     if (whole && row >= grid.GetRowCount()) {
       notTaken("die Tabelle hat dort keine Zeile");
