@@ -125,11 +125,12 @@ class LineMessages : public grum::msg::Sink {
   void ShowList(const std::string&, const std::vector<grum::msg::Listed>& messages) override {
     held_.insert(held_.end(), messages.begin(), messages.end());
   }
-  // The line was not taken: `note` says so, after the line's last message
-  // (alone when it has none, at `place`).
-  void NotTaken(const std::string& note, const grum::msg::Place& place) {
-    if (held_.empty()) held_.push_back({{"", note, MB_OK | MB_ICONWARNING}, place});
-    else held_.back().message.text += " " + note;
+  // The line was not taken: `note` says so, in front of the line's last
+  // message, its reason (alone when it has none, at `place`), and `line`
+  // (the pasted text) follows.
+  void NotTaken(const std::string& note, const std::string& line, const grum::msg::Place& place) {
+    if (held_.empty()) held_.push_back({{"", note + " " + line, MB_OK | MB_ICONWARNING}, place});
+    else held_.back().message.text = note + " " + held_.back().message.text + " " + line;
   }
   void Flush() {
     std::vector<grum::msg::Listed> held;
@@ -187,8 +188,8 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
     if (whole) lineMessages.emplace();
     auto notTaken = [&](const std::string& why) {
       lineMessages->NotTaken("Eingefügte Zeile " + std::to_string(line) + " wurde nicht übernommen" +
-                                 (why.empty() ? std::string() : " (" + why + ")") + ": \"" + named + "\"",
-                             grid.PlaceOf(row, -1));
+                                 (why.empty() ? std::string(":") : " (" + why + ")."),
+                             "Zeile: \"" + named + "\"", grid.PlaceOf(row, -1));
     };
     if (whole && row >= grid.GetRowCount()) {
       notTaken("die Tabelle hat dort keine Zeile");
