@@ -320,6 +320,9 @@ std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, co
   divisions.reserve(lengths.size());
   for (std::size_t k = 0; k < lengths.size(); ++k)
     divisions.push_back(k < data.Querschnitte.size() ? Divisions(data.Querschnitte[k].Teilung) : 1);
+  // A load is laid from its field on towards the end: one starting behind
+  // the last field asked about never reaches it (and its values are not read).
+  const int last = fields.empty() ? static_cast<int>(lengths.size()) : *std::max_element(fields.begin(), fields.end());
   std::vector<LoadModel> models;
   models.reserve(loads.size());
   for (std::size_t i = 0; i < loads.size(); ++i) {
@@ -327,6 +330,7 @@ std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, co
     const CLoad& l = i == skip ? *instead : loads[i];
     // Types the build maps otherwise, or refuses, are left to it.
     if (l.ltype != 0 && l.ltype != 1 && l.ltype != 10 && l.ltype != 11) continue;
+    if (l.ltype != 11 && l.node > last) continue;
     models.push_back(LoadModelOf(l, static_cast<int>(i) + 1));
   }
   return LoadLimitExcessOf(lengths, divisions, models, fields);
