@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "beam/data/limits.h"
+#include "beam/model/model_from_data.h"
 #include "beam/solver/model_build.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/sys_rules.h"
@@ -85,6 +86,8 @@ bool CGrumSysGrid::StoreWithLoads() {
   const std::vector<CSupport> supports = d.Lager;
   const std::vector<CLoad> loads = d.Lasten;
 
+  // Whether every field held its loads within the calculation's limits.
+  const bool heldBefore = !grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
   // Where each load stood on the fields as they were (its values read
   // before the lengths change, a formula with the variables of then).
   std::vector<gd::LoadReach> before;
@@ -139,21 +142,33 @@ bool CGrumSysGrid::StoreWithLoads() {
     gone.insert(std::upper_bound(gone.begin(), gone.end(), i), i);
     reasons.push_back(std::move(reason));
   }
-  if (gone.empty() && !cuts) return true;
-  if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  auto takeBack = [&] {
+    d.FeldLaengen = lengths;
+    d.Querschnitte = sections;
+    d.Lager = supports;
+    d.Lasten = loads;
+    d.UpdateVariables();
+    return false;
+  };
+  if (!gone.empty() || cuts) {
+    if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return takeBack();
     for (const gd::LeftOutside& c : cut)
       if (!c.remove) gd::CutLoad(d.Lasten[c.index], c.length);
     gd::RemoveLoads(d.Lasten, gone);
     gd::FollowLoadCaseCount(d, false);
     d.UpdateVariables();
-    return true;
   }
-  d.FeldLaengen = lengths;
-  d.Querschnitte = sections;
-  d.Lager = supports;
-  d.Lasten = loads;
-  d.UpdateVariables();
-  return false;
+  // A change (more divisions, a load reaching into another field) must not
+  // put more loads on a field than the calculation holds there.
+  if (heldBefore) {
+    if (const auto excess = grum::beam::PositionLoadLimitExcess(d, d.Lasten, {})) {
+      MessageBox(grum::beam::LoadLimitText(*excess, false) + " " + Tr("CGrumSysGrid", "Die Änderung wird zurückgenommen."),
+                 "", MB_OK | MB_ICONWARNING);
+      return takeBack();
+    }
+  }
+  return true;
 }
 
 std::string CGrumSysGrid::LengthRefusal(int field, const CDouble& length) const {

@@ -249,6 +249,34 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
   }
 }
 
+// 99 loads over a field of 10 divisions make 990 part loads of the solver,
+// which holds 1,000 on one field: 11 divisions would make 1,089, so that
+// section is refused naming the field and the limit, 5 are taken.
+TEST_F(SysGridTest, MoreDivisionsThanTheLoadsOnAFieldAllowAreTakenBack) {
+  Load({6});
+  for (int i = 0; i < 99; ++i) data_.Lasten.push_back(SysGridLoad(0, 0, 0.0, 6.0, "q"));
+  data_.maxLF = 1;
+  grid_.ExchangeData(false);
+  for (const double divisions : {11.0, 5.0}) {
+    SCOPED_TRACE(divisions);
+    RecordMessages messages;
+    grid_.SetSectionEditor([divisions](CGrumData::CQuer& q, int) {
+      q.Teilung = divisions;
+      return true;
+    });
+    grid_.OnButtonClicked(RowOfField(0), CStabSysGrid::kColQuer);
+    const bool refused = divisions > 10.0;
+    EXPECT_DOUBLE_EQ(data_.Querschnitte[0].Teilung.GetValue(), refused ? 10.0 : divisions);
+    ASSERT_EQ(messages.count(), refused ? 1u : 0u);
+    if (refused) {
+      EXPECT_NE(messages.texts()[0].find("Feld 1: Die Lasten ergeben mehr als 1000"), std::string::npos)
+          << messages.texts()[0];
+      EXPECT_NE(messages.texts()[0].find("zurückgenommen"), std::string::npos) << messages.texts()[0];
+    }
+  }
+  EXPECT_EQ(data_.Lasten.size(), 99u);
+}
+
 TEST_F(SysGridTest, AFieldAfterAHaunchStartsWithTheHaunchsEnd) {
   Load({5});
   CGrumData::CQuer& q = data_.Querschnitte[0];
