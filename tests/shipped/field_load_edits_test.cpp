@@ -166,6 +166,53 @@ TEST_F(FieldLoadEdits, ShorteningAFieldUnderLoadsAsksAndTheSavedPositionCalculat
   }
 }
 
+// The first field's length is the sheet's variable L (6 m); its two loads
+// are 6 m long as numbers. L made shorter on the sheet asks, naming them:
+// "Nein" puts L back, "Ja" keeps the loads as they are, reaching into the
+// second field, and the file calculates; L made longer asks nothing.
+TEST_F(FieldLoadEdits, AFieldShortenedOnTheSheetUnderItsLoadsAsks) {
+  std::string text = Replaced(ReadFile(position_), "<field fieldNr=\"0\" length=\"6\">",
+                              "<field fieldNr=\"0\" length=\"6\"><length exp=\"L\" />");
+  const std::size_t input = text.find('>', text.find("<input "));
+  ASSERT_NE(input, std::string::npos);
+  text.insert(input + 1,
+              "<vardef version=\"1.1\" numOfEntries=\"1\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" "
+              "format=\"0\" textHeight=\"0\" digits=\"2\" desc=\"Stützweite\" varName=\"L\" val=\"6\" "
+              "unit=\"m\" bExported=\"0\" /></vardef>");
+  struct Case {
+    const char* value;
+    const char* button;  // nullptr: no question
+    double field;
+  };
+  int n = 0;
+  for (const Case& c : {Case{"5", "Nein", 6.0}, Case{"5", "Ja", 5.0}, Case{"8", nullptr, 8.0}}) {
+    SCOPED_TRACE(std::string(c.value) + (c.button ? c.button : ""));
+    const std::string file = dir_.file("blatt" + std::to_string(++n) + ".tkx");
+    WriteFile(file, text);
+    QString said;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(0);
+      QWidget* sheet = w.Control(11050);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, 0, 3);
+      w.Type(QString::fromUtf8(c.value));
+      if (c.button) Answer(w, &said, QString::fromUtf8(c.button));
+      w.Key(Qt::Key_Return);
+      w.ShowPage(kPageLoads);
+      w.Save();
+    });
+    if (c.button) {
+      EXPECT_TRUE(said.contains(QString::fromUtf8("Last 1 (Lastfall 1) reicht über das Ende von Feld 1")))
+          << said.toStdString();
+      EXPECT_TRUE(said.contains(QString::fromUtf8("Last 3 (Lastfall 2)"))) << said.toStdString();
+    }
+    EXPECT_EQ(SavedLengths(file), (std::vector<double>{c.field, 6.0}));
+    EXPECT_EQ(SavedLoads(file), (std::vector<std::string>{"25@0:0+6", "25@1:0+6", "15@0:0+6", "15@1:0+6"}));
+    std::string out;
+    EXPECT_EQ(Calc(file, &out), 0) << out;
+  }
+}
+
 // Field 1 of the example is divided into 10 parts, so each load over it
 // makes 10 part loads of the solver, which holds 1,000 on one bar: with its
 // two loads and 98 more of 6 m it is full, and the file calculates. A load
