@@ -76,14 +76,15 @@ grum::docbase::InputVerdict CGrumData::JudgeInput() {
         verdict.refused.push_back(ModelBuildRefusal(1, i, std::move(problem)));
         continue;
       }
-      // A load the calculation takes, reaching past the end of its own field.
+      // A load the calculation takes that starts on its own field and
+      // reaches past its end (one placed behind it stands where it is put).
       const bool line = l.ltype == 0 || l.ltype == 1;
       const double offset = l.offset.GetValue();
       const bool point = l.ltype == 10 && std::fabs(offset) > 0.01;
       if ((!line && !point) || l.node < 0 || l.node >= FieldCount()) continue;
       const double reach = offset + (line ? l.length.GetValue() : 0.0);
       const double field = FeldLaengen[static_cast<std::size_t>(l.node)].GetValue();
-      if (!(reach > field + 0.001)) continue;
+      if (!(reach > field + 0.001) || (line && offset > field + 0.001)) continue;
       grum::docbase::InputProblem p = ModelBuildRefusal(1, i, {});
       p.location.name = "field";
       char text[200];
