@@ -6,10 +6,10 @@
 // clipboard text. Every cell goes through the grid's commit, the grid then
 // writes into the position. The position must stay within the module's data
 // limits, a position the calculation built before the paste must still build
-// after it, and one its input check passed must still pass, unless a value
-// a grid shows marked stands in the way (a formula that reads a name not
-// defined, which a grid keeps and marks in its cell); and what the grids
-// wrote reads back.
+// after it (its loads within the solver's limits on every bar), and one its
+// input check passed must still pass, unless a value a grid shows marked
+// stands in the way (a formula that reads a name not defined, which a grid
+// keeps and marks in its cell); and what the grids wrote reads back.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -135,7 +135,16 @@ bool Builds(const CGrumData& p) {
   concrete.Ecm = 30000.0;
   concrete.G = 12500.0;
   concrete.gamma = 25.0;
-  return grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) == 0;
+  if (grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) != 0) return false;
+  // The solver's limits of loads on a bar, as the calculation checks them before it solves.
+  const grum::beam::CBeamSolverParams& P = ctx.Params();
+  for (int b = 0; b < P.bars; ++b) {
+    grum::beam::CBeamSolver& bar = ctx.Bar(b);
+    const double* s = ctx.Doubles() + P.sectionBase + std::int64_t{grum::beam::kSectionValues} * bar.startSection;
+    const double* e = ctx.Doubles() + P.sectionBase + std::int64_t{grum::beam::kSectionValues} * bar.endSection;
+    if (grum::beam::BarLoadLimitExcess(bar, b, s, e)) return false;
+  }
+  return true;
 }
 
 // A value the grid shows marked: a formula that gives no number to trust.

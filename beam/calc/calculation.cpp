@@ -163,6 +163,7 @@ class Driver {
     const int r = HaveConcrete() ? BuildModelFromData(*ctx_, d_, 0, e, &concrete_) : 1;
     bool ok = false;
     ctx_->combination = e + 1;
+    if (r == 0 && !BarsHoldTheirLoads()) return false;
     if (r == 0) {
       SolverResults out;
       if (Solve(*ctx_, tension, out) >= 0) {
@@ -171,12 +172,40 @@ class Driver {
         ok = true;
       }
     } else if (r == -1) {
-      ShowBuildMessage(solver_text::kTooManyLoads);
+      // A bar's table overflowed: that bar and its limit are named.
+      bool named = false;
+      for (int b = 0; b < ctx_->Params().bars && !named; ++b)
+        if (ctx_->Bar(b).overflow) {
+          const double* none = nullptr;
+          if (auto excess = BarLoadLimitExcess(ctx_->Bar(b), b, none, none)) {
+            ShowPlainMessage(LoadLimitText(*excess, true));
+            named = true;
+          }
+        }
+      if (!named) ShowBuildMessage(solver_text::kTooManyLoads);
     } else if (r != 1) {
       ok = true;  // any other result counts as done
     }
     t_.solve += Since(t0);
     return ok;
+  }
+
+  // Every bar holds its loads within the solver's limits (its subdivision
+  // counts them as the solution will); else the field and the limit are
+  // named and the calculation stops.
+  bool BarsHoldTheirLoads() {
+    const CBeamSolverParams& P = ctx_->Params();
+    const double* dw = ctx_->Doubles();
+    for (int b = 0; b < P.bars; ++b) {
+      CBeamSolver& bar = ctx_->Bar(b);
+      const double* sv = dw + P.sectionBase + static_cast<int64_t>(kSectionValues) * bar.startSection;
+      const double* ev = dw + P.sectionBase + static_cast<int64_t>(kSectionValues) * bar.endSection;
+      if (auto excess = BarLoadLimitExcess(bar, b, sv, ev)) {
+        ShowPlainMessage(LoadLimitText(*excess, true));
+        return false;
+      }
+    }
+    return true;
   }
 
   // The concrete is looked up at the first model build and kept for the

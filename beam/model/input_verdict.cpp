@@ -3,6 +3,7 @@
 // model build refuses besides, each at the place of its value. The variable
 // sheet compares the verdicts before and after a change.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "beam/solver/model_build.h"
 #include "docbase/base/input_check.h"
 #include "docbase/base/plau_ctrl.h"
+#include "platform/loc/loc.h"
 
 using grum::docbase::GivesNoNumber;
 
@@ -70,7 +72,29 @@ grum::docbase::InputVerdict CGrumData::JudgeInput() {
       const CLoad& l = Lasten[i];
       if (GivesNoNumber(l.offset) || GivesNoNumber(l.length)) continue;
       std::string problem = grum::beam::LoadRefusal(*this, i);
-      if (!problem.empty()) verdict.refused.push_back(ModelBuildRefusal(1, i, std::move(problem)));
+      if (!problem.empty()) {
+        verdict.refused.push_back(ModelBuildRefusal(1, i, std::move(problem)));
+        continue;
+      }
+      // A load the calculation takes that starts on its own field and
+      // reaches past its end (one placed behind it stands where it is put).
+      const bool line = l.ltype == 0 || l.ltype == 1;
+      const double offset = l.offset.GetValue();
+      const bool point = l.ltype == 10 && std::fabs(offset) > 0.01;
+      if ((!line && !point) || l.node < 0 || l.node >= FieldCount()) continue;
+      const double reach = offset + (line ? l.length.GetValue() : 0.0);
+      const double field = FeldLaengen[static_cast<std::size_t>(l.node)].GetValue();
+      if (!(reach > field + 0.001) || (line && offset > field + 0.001)) continue;
+      grum::docbase::InputProblem p = ModelBuildRefusal(1, i, {});
+      p.location.name = "field";
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumData",
+                                  "Last %d (Lastfall %d) reicht über das Ende von Feld %d (%.2f m) hinaus, bis %.2f m.")
+                        .c_str(),
+                    static_cast<int>(i) + 1, l.lc, l.node + 1, field, reach);
+      p.message = text;
+      verdict.asked.push_back(std::move(p));
     }
   return verdict;
 }

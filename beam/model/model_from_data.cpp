@@ -303,6 +303,43 @@ std::string LoadRefusal(const CGrumData& data, std::size_t index, int maxLF) {
                               maxLF < 0 ? data.maxLF : maxLF);
 }
 
+namespace {
+std::vector<double> PositionLengths(const CGrumData& data) {
+  std::vector<double> lengths;
+  lengths.reserve(data.FeldLaengen.size());
+  for (const CDouble& l : data.FeldLaengen) lengths.push_back(l.GetValue());
+  return lengths;
+}
+}  // namespace
+
+std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<CLoad>& loads,
+                                                       const std::vector<int>& fields, std::size_t skip,
+                                                       const CLoad* instead) {
+  const std::vector<double> lengths = PositionLengths(data);
+  std::vector<int> divisions;
+  divisions.reserve(lengths.size());
+  for (std::size_t k = 0; k < lengths.size(); ++k)
+    divisions.push_back(k < data.Querschnitte.size() ? Divisions(data.Querschnitte[k].Teilung) : 1);
+  // A load is laid from its field on towards the end: one starting behind
+  // the last field asked about never reaches it (and its values are not read).
+  const int last = fields.empty() ? static_cast<int>(lengths.size()) : *std::max_element(fields.begin(), fields.end());
+  std::vector<LoadModel> models;
+  models.reserve(loads.size());
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (i == skip && !instead) continue;
+    const CLoad& l = i == skip ? *instead : loads[i];
+    // Types the build maps otherwise, or refuses, are left to it.
+    if (l.ltype != 0 && l.ltype != 1 && l.ltype != 10 && l.ltype != 11) continue;
+    if (l.ltype != 11 && l.node > last) continue;
+    models.push_back(LoadModelOf(l, static_cast<int>(i) + 1));
+  }
+  return LoadLimitExcessOf(lengths, divisions, models, fields);
+}
+
+std::vector<int> FieldsOfPositionLoad(const CGrumData& data, const CLoad& load) {
+  return FieldsOfLoad(LoadModelOf(load, 1), PositionLengths(data));
+}
+
 int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int combination, BeamModel& model,
                  std::array<double, kMaxLoadCases>& factors) {
   model = BeamModel{};

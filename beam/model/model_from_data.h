@@ -24,7 +24,9 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "beam/solver/model_build.h"
 #include "beam/solver/solver_kernel.h"
@@ -65,6 +67,18 @@ LoadModel LoadModelOf(const CLoad& load, int number);
 // (LoadPlacementProblem on the position's field lengths); empty when it
 // takes it. `maxLF`: the load cases counted, the position's own when < 0.
 std::string LoadRefusal(const CGrumData& data, std::size_t index, int maxLF = -1);
+
+// The build's check of the solver's load limits (LoadLimitExcessOf) on the
+// position's fields (their lengths and divisions) for `loads` (the
+// position's own; the take-over's are counted by the calculation), at
+// `fields` (all when empty). Load `skip` is left out, or counted as
+// `instead` when that is given.
+std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<CLoad>& loads,
+                                                       const std::vector<int>& fields,
+                                                       std::size_t skip = static_cast<std::size_t>(-1),
+                                                       const CLoad* instead = nullptr);
+// The fields of the position a load is laid on by the build.
+std::vector<int> FieldsOfPositionLoad(const CGrumData& data, const CLoad& load);
 
 // The whole model build: concrete (looked up unless given), mapping and
 // BuildModel (beam/solver/model_build.h). Returns 0 when the model is

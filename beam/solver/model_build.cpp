@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace grum::beam {
 
@@ -89,11 +90,21 @@ bool WalkLineLoad(const LoadModel& load, const std::vector<double>& lengths, boo
   return any;
 }
 
-// Places the loads of one model onto the bars and the nodal-load table.
+// The entries a placer without a context collects per field, for counting:
+// only those of the fields wanted (all when `wanted` is empty).
+struct CollectedEntries {
+  std::vector<std::vector<DistributedLoad>> dist;
+  std::vector<std::vector<PointLoad>> points;
+  std::vector<char> wanted;
+  bool Wants(int f) const { return wanted.empty() || wanted[static_cast<std::size_t>(f)] != 0; }
+};
+
+// Places the loads of one model onto the bars and the nodal-load table, or
+// (no context) collects the bar entries they make, silently.
 class LoadPlacer {
  public:
-  LoadPlacer(SolverContext& ctx, const BeamModel& model, const double* factors)
-      : ctx_(ctx), model_(model), factors_(factors), nF_(static_cast<int>(model.fields.size())) {
+  LoadPlacer(SolverContext* ctx, const BeamModel& model, const double* factors, CollectedEntries* collect = nullptr)
+      : ctx_(ctx), model_(model), factors_(factors), collect_(collect), nF_(static_cast<int>(model.fields.size())) {
     lengths_.reserve(model.fields.size());
     for (const FieldModel& fm : model.fields) lengths_.push_back(fm.length);
   }
@@ -117,9 +128,10 @@ class LoadPlacer {
   int PlacePointLoad(const LoadModel& load);
   int PlaceSelfWeight(const LoadModel& load);
 
-  SolverContext& ctx_;
+  SolverContext* ctx_;
   const BeamModel& model_;
   const double* factors_;
+  CollectedEntries* collect_;
   int nF_;
   std::vector<double> lengths_;
   int nodal_ = 0;
@@ -137,7 +149,12 @@ int LoadPlacer::Distributed(const LoadModel& load, int f, double l0, double l1, 
   d.l1 = l1;
   d.wa = wa;
   d.we = we;
-  const int r = ctx_.Bar(f).AddDistributedLoad(d);
+  if (!ctx_) {
+    if (collect_->Wants(f)) collect_->dist[static_cast<std::size_t>(f)].push_back(d);
+    Mark(load.lc);
+    return 0;
+  }
+  const int r = ctx_->Bar(f).AddDistributedLoad(d);
   if (r == -1) return -1;
   if (r < 0) {
     ShowBuildMessageF(build_text::kLoadBeyond, load.number);
@@ -155,7 +172,12 @@ int LoadPlacer::Point(const LoadModel& load, int f, int component, double pos, d
   p.coordSystem = 0;
   p.position = pos;
   p.value = value;
-  const int r = ctx_.Bar(f).AddPointLoad(p);
+  if (!ctx_) {
+    if (collect_->Wants(f)) collect_->points[static_cast<std::size_t>(f)].push_back(p);
+    Mark(load.lc);
+    return 0;
+  }
+  const int r = ctx_->Bar(f).AddPointLoad(p);
   if (r == -1) return -1;
   if (r < 0) {
     ShowBuildMessageF(build_text::kLoadBeyond, load.number);
@@ -166,14 +188,18 @@ int LoadPlacer::Point(const LoadModel& load, int f, int component, double pos, d
 }
 
 int LoadPlacer::Nodal(const LoadModel& load, int node, int component, double value) {
-  CBeamSolverParams& P = ctx_.Params();
+  if (!ctx_) {
+    Mark(load.lc);
+    return 0;
+  }
+  CBeamSolverParams& P = ctx_->Params();
   if (P.nodalLoadBase + 3 * (nodal_ + 1) > kIntWorkSize || P.nodalValueBase + nodal_ + 1 > kDoubleWorkSize)
     return -1;
-  int32_t* e = ctx_.Ints() + P.nodalLoadBase + 3 * nodal_;
+  int32_t* e = ctx_->Ints() + P.nodalLoadBase + 3 * nodal_;
   e[0] = node;
   e[1] = OutCase(load.lc);
   e[2] = component;
-  ctx_.Doubles()[P.nodalValueBase + nodal_] = value;
+  ctx_->Doubles()[P.nodalValueBase + nodal_] = value;
   ++nodal_;
   Mark(load.lc);
   return 0;
@@ -192,7 +218,7 @@ int LoadPlacer::PlaceLineLoad(const LoadModel& load) {
     return r == 0;
   });
   if (r != 0) return r;
-  if (cut) ShowBuildMessageF(build_text::kLoadCut, load.number);
+  if (cut && ctx_) ShowBuildMessageF(build_text::kLoadCut, load.number);
   return 0;
 }
 
@@ -231,7 +257,8 @@ int LoadPlacer::PlaceSelfWeight(const LoadModel& load) {
     const FieldModel& fm = model_.fields[static_cast<std::size_t>(j)];
     const double wa = fm.density * fm.start[kSlotA] * fac;
     const double we = fm.density * fm.end[kSlotA] * fac;
-    const int r = Distributed(load, j, 0.0, ctx_.Bar(j).length, wa, we);
+    const double length = ctx_ ? ctx_->Bar(j).length : lengths_[static_cast<std::size_t>(j)];
+    const int r = Distributed(load, j, 0.0, length, wa, we);
     if (r != 0) return r;
   }
   return 0;
@@ -240,6 +267,7 @@ int LoadPlacer::PlaceSelfWeight(const LoadModel& load) {
 int LoadPlacer::Place(const LoadModel& load) {
   if (!Carried(load)) return 0;
   if (const std::string problem = LoadPlacementProblem(load, lengths_, model_.maxLF); !problem.empty()) {
+    if (!ctx_) return 0;  // counting: refused by its own message
     ShowPlainMessage(problem);
     return 1;
   }
@@ -283,6 +311,103 @@ std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double
   if (!WalkLineLoad(load, fieldLengths, cut, [](int, double, double) { return true; }))
     return FormatBuildText(build_text::kLoadBeyond, load.number);
   return {};
+}
+
+std::optional<LoadLimitExcess> BarLoadLimitExcess(CBeamSolver& bar, int field, const double* startValues,
+                                                  const double* endValues) {
+  if (bar.overflow) {
+    // The table that is full is the one that overflowed.
+    if (bar.pointCount >= kMaxPointLoads) return LoadLimitExcess{LoadLimitExcess::kPoints, field, kMaxPointLoads};
+    return LoadLimitExcess{LoadLimitExcess::kDistributed, field, kMaxDistributedLoads};
+  }
+  const int r = bar.Subdivide(startValues, endValues);
+  if (r > kMaxParts) return LoadLimitExcess{LoadLimitExcess::kParts, field, kMaxParts};
+  if (r == -1) return LoadLimitExcess{LoadLimitExcess::kPartLoads, field, kMaxPartLoads};
+  return std::nullopt;
+}
+
+namespace {
+
+BeamModel CountingModel(const std::vector<double>& lengths, const std::vector<int>& divisions,
+                        const std::vector<LoadModel>& loads) {
+  BeamModel m;
+  m.fields.resize(lengths.size());
+  for (std::size_t k = 0; k < lengths.size(); ++k) {
+    m.fields[k].length = lengths[k];
+    m.fields[k].division = k < divisions.size() ? divisions[k] : 1;
+  }
+  m.loads = loads;
+  m.maxLF = kMaxLoadCases;
+  return m;
+}
+
+}  // namespace
+
+std::optional<LoadLimitExcess> LoadLimitExcessOf(const std::vector<double>& lengths, const std::vector<int>& divisions,
+                                                 const std::vector<LoadModel>& loads, const std::vector<int>& fields) {
+  const int nF = static_cast<int>(lengths.size());
+  if (nF < 1) return std::nullopt;
+  for (double l : lengths)
+    if (!FieldLengthProblem(0, l).empty()) return std::nullopt;  // the build stops before any load
+  const BeamModel model = CountingModel(lengths, divisions, {});
+  CollectedEntries entries;
+  entries.dist.resize(lengths.size());
+  entries.points.resize(lengths.size());
+  if (!fields.empty()) {
+    entries.wanted.assign(lengths.size(), 0);
+    for (int f : fields)
+      if (f >= 0 && f < nF) entries.wanted[static_cast<std::size_t>(f)] = 1;
+  }
+  LoadPlacer placer(nullptr, model, nullptr, &entries);
+  for (const LoadModel& load : loads) placer.Place(load);
+  // One bar record serves every field in turn (it is large: its tables are fixed).
+  static thread_local std::unique_ptr<CBeamSolver> bar;
+  if (!bar) bar = std::make_unique<CBeamSolver>();
+  const SectionRecord none{};
+  for (int f = 0; f < nF; ++f) {
+    if (!entries.Wants(f)) continue;
+    bar->Reset();
+    bar->length = lengths[static_cast<std::size_t>(f)];
+    bar->division = std::max(1, model.fields[static_cast<std::size_t>(f)].division);
+    for (const DistributedLoad& d : entries.dist[static_cast<std::size_t>(f)])
+      if (bar->AddDistributedLoad(d) == -1) break;
+    for (const PointLoad& p : entries.points[static_cast<std::size_t>(f)])
+      if (bar->AddPointLoad(p) == -1) break;
+    if (auto excess = BarLoadLimitExcess(*bar, f, none.data(), none.data())) return excess;
+  }
+  return std::nullopt;
+}
+
+std::vector<int> FieldsOfLoad(const LoadModel& load, const std::vector<double>& lengths) {
+  std::vector<int> out;
+  if (lengths.empty()) return out;
+  const BeamModel model = CountingModel(lengths, {}, {});
+  CollectedEntries entries;
+  entries.dist.resize(lengths.size());
+  entries.points.resize(lengths.size());
+  LoadPlacer placer(nullptr, model, nullptr, &entries);
+  placer.Place(load);
+  for (std::size_t f = 0; f < lengths.size(); ++f)
+    if (!entries.dist[f].empty() || !entries.points[f].empty()) out.push_back(static_cast<int>(f));
+  return out;
+}
+
+std::string LoadLimitText(const LoadLimitExcess& e, bool calculation) {
+  const char* what = build_text::kLimitPartLoads;
+  const char* stop = solver_text::kTooManyLoads;
+  switch (e.kind) {
+    case LoadLimitExcess::kDistributed: what = build_text::kLimitDistributed; break;
+    case LoadLimitExcess::kPoints: what = build_text::kLimitPoints; break;
+    case LoadLimitExcess::kParts:
+      what = build_text::kLimitParts;
+      stop = solver_text::kTooManyParts;
+      break;
+    case LoadLimitExcess::kPartLoads: break;
+  }
+  const std::string named = FormatBuildText(build_text::kLoadLimit, e.field + 1, e.limit,
+                                            LocTranslate("ZEP Eingabe", "pendix_i_grum", "CGrumData", what).c_str());
+  if (!calculation) return named;
+  return named + " " + LocTranslate("ZEP Eingabe", "pendix_i_grum", "CGrumData", stop);
 }
 
 std::string FieldLengthProblem(int field, double length) {
@@ -401,7 +526,7 @@ int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const
   P.nodalLoadBase = static_cast<int32_t>(nodalLoadBase);
   P.nodalValueBase = static_cast<int32_t>(nodalValueBase);
 
-  LoadPlacer placer(ctx, model, factors);
+  LoadPlacer placer(&ctx, model, factors);
   for (const LoadModel& load : model.loads) {
     const int r = placer.Place(load);
     if (r != 0) return r;

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,34 @@ std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double
 // Why the model build refuses field `field` (from 0) of this length (m), in
 // its words; empty when it takes it. The system grid asks the same.
 std::string FieldLengthProblem(int field, double length);
+
+// The solver's limits of the loads on one bar (one field of the beam), as
+// its tables and its subdivision count them: kMaxDistributedLoads entries of
+// line loads, kMaxPointLoads entries of point loads and moments, kMaxParts
+// parts (divisions and load ends), kMaxPartLoads part loads (each line-load
+// entry once per part it covers). The load table refuses a load that would
+// pass one of them, the calculation names the field and the limit.
+struct LoadLimitExcess {
+  enum Kind { kDistributed, kPoints, kParts, kPartLoads } kind = kPartLoads;
+  int field = -1;  // from 0
+  int limit = 0;
+};
+// Which limit a bar with its loads laid in passes: a table that overflowed,
+// or its subdivision (Subdivide runs, with these section records).
+std::optional<LoadLimitExcess> BarLoadLimitExcess(CBeamSolver& bar, int field, const double* startValues,
+                                                  const double* endValues);
+// The first of `fields` (all when empty) whose loads pass a limit when
+// `loads` are laid onto fields of these lengths and divisions as the build
+// lays them; loads the build refuses count for nothing (they are refused by
+// their own message). nullopt when every field holds its loads.
+std::optional<LoadLimitExcess> LoadLimitExcessOf(const std::vector<double>& lengths, const std::vector<int>& divisions,
+                                                 const std::vector<LoadModel>& loads,
+                                                 const std::vector<int>& fields = {});
+// The fields a load is laid on by the build (ascending); none for a load it refuses.
+std::vector<int> FieldsOfLoad(const LoadModel& load, const std::vector<double>& lengths);
+// "Feld %d: ... mehr als %d ..." in the build's words, translated; with
+// `calculation` the calculation's stop follows ("... Berechnung nicht möglich").
+std::string LoadLimitText(const LoadLimitExcess& excess, bool calculation);
 
 // Lays the model into ctx. With factors == nullptr every load keeps its load
 // case; otherwise factors[lc - 1] (100 entries) multiplies each load and every
@@ -130,6 +159,12 @@ inline constexpr const char* kSectionRecord =
     "Feld %d: Querschnitts- oder Materialwerte ungültig (E, A, I > 0, Bettung >= 0). Berechnung nicht möglich";
 inline constexpr const char* kSupports = "Mehr Lager (%d) als Knoten (%d). Berechnung nicht möglich";
 inline constexpr const char* kNoField = "Kein Feld vorhanden. Berechnung nicht möglich";
+inline constexpr const char* kLoadLimit = "Feld %d: Die Lasten ergeben mehr als %d %s; mehr kann die Berechnung auf "
+                                          "einem Feld nicht aufnehmen.";
+inline constexpr const char* kLimitDistributed = "Streckenlast-Einträge";
+inline constexpr const char* kLimitPoints = "Einzellast- und Einzelmoment-Einträge";
+inline constexpr const char* kLimitParts = "Stababschnitte (Teilung und Lastgrenzen)";
+inline constexpr const char* kLimitPartLoads = "Laststellungen (Streckenlasten je Stababschnitt)";
 }  // namespace build_text
 
 }  // namespace grum::beam

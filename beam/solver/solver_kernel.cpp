@@ -26,6 +26,7 @@ void CBeamSolver::Reset() {
   startFlags.fill(1.0);
   endFlags.fill(1.0);
   geometry.fill(0.0);
+  overflow = false;
   distCount = 0;
   partLoadCount = 0;
   pointCount = 0;
@@ -82,7 +83,10 @@ bool ClampToBar(double& x, double length) {
 }  // namespace
 
 int CBeamSolver::AddDistributedLoad(const DistributedLoad& load) {
-  if (distCount >= kMaxDistributedLoads) return -1;
+  if (distCount >= kMaxDistributedLoads) {
+    overflow = true;
+    return -1;
+  }
   DistributedLoad d = load;
   if (d.l0 > d.l1) {
     std::swap(d.l0, d.l1);
@@ -95,7 +99,10 @@ int CBeamSolver::AddDistributedLoad(const DistributedLoad& load) {
 }
 
 int CBeamSolver::AddPointLoad(const PointLoad& load) {
-  if (pointCount >= kMaxPointLoads) return -1;
+  if (pointCount >= kMaxPointLoads) {
+    overflow = true;
+    return -1;
+  }
   PointLoad p = load;
   if (!ClampToBar(p.position, length)) return -2;
   if (p.loadCase < 1 || p.loadCase > kMaxLoadCases) return -3;

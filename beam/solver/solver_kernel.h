@@ -159,6 +159,8 @@ struct CBeamSolver {
 
   double density = 0.0;  // kN/m^3 (self-weight)
 
+  // A load entry did not fit its table (cleared by Reset).
+  bool overflow = false;
   int32_t distCount = 0;
   std::array<DistributedLoad, kMaxDistributedLoads> dist{};
   int32_t partLoadCount = 0;

@@ -132,7 +132,7 @@ void CGrumLoadGrid::ExchangeData(bool save) {
 }
 
 void CGrumLoadGrid::OnPasteEnded() {
-  OnPasteLineEnded(-1);
+  OnPasteLineEnded(-1, true);
   CZEPGridCtrl::OnPasteEnded();
   if (!pasteOwed_ || !data_) return;
   pasteOwed_ = false;
@@ -155,6 +155,7 @@ bool CGrumLoadGrid::StoreCell(int row, int col) {
   if (col == gd::kColCase) {
     if (const std::string problem = gd::LoadCaseProblem(GetInt(row, col)); !problem.empty()) {
       MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+      NoteCellRefused();
       FillRow(row);
       return false;
     }
@@ -166,20 +167,24 @@ bool CGrumLoadGrid::StoreCell(int row, int col) {
   return changed;
 }
 
-void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
+bool CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   // Only the load the change touched is checked: another load that cannot
   // stand (its field removed) must not block this one's repair, nor the
   // deletion of any load.
   const bool deletion = undo_ && undo_->kind == Undo::kReinsert;
-  const std::string problem =
+  std::string problem =
       deletion ? std::string()
       : editedLoad >= 0 ? gd::LoadRowProblem(Loads(), static_cast<std::size_t>(editedLoad), data_->FeldLaengen)
                         : gd::LoadProblem(Loads(), data_->FeldLaengen);
+  // No more loads on a field than the calculation holds there.
+  if (problem.empty() && !deletion && editedLoad >= 0) {
+    const CLoad* before = undo_ && undo_->kind == Undo::kRestore ? &undo_->load : nullptr;
+    problem = gd::LoadLimitProblem(*data_, Loads(), static_cast<std::size_t>(editedLoad), before);
+  }
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
-    TakeBack();
-    ExchangeData(false);  // the data's loads again: the refused change is dropped
-    return;
+    TakeBackAndShow();  // the data's loads again: the refused change is dropped
+    return false;
   }
   // With as many loads as before only the row of the changed load is filled
   // again: a position of thousands of loads would refill them all per cell.
@@ -212,7 +217,7 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   }
   if (!sameCount) {
     ExchangeData(false);
-    return;
+    return true;
   }
   for (int i : changed) {
     FillRow(gd::RowOfLoad(i));
@@ -227,6 +232,29 @@ void CGrumLoadGrid::Validate(bool growOnly, int editedLoad) {
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   FollowLoadCases(false);
+  return true;
+}
+
+void CGrumLoadGrid::TakeBackAndShow() {
+  const std::optional<Undo::Kind> kind = undo_ ? std::optional<Undo::Kind>(undo_->kind) : std::nullopt;
+  const int index = undo_ ? undo_->index : -1;
+  TakeBack();
+  const int n = static_cast<int>(Loads().size());
+  if (kind == Undo::kRemove && index == n) {
+    // A load added behind the last one goes again: its row becomes the entry row.
+    const bool was = busy_;
+    busy_ = true;
+    SetRowCount(gd::LoadRowCount(n));
+    busy_ = was;
+    FillRow(gd::RowOfLoad(n));
+    BuildContextMenu();
+    Invalidate();
+  } else if (kind == Undo::kRestore && index >= 0 && index < n) {
+    FillRow(gd::RowOfLoad(index));
+    InvalidateCellRect(CCellRange{gd::RowOfLoad(index), 0, gd::RowOfLoad(index), gd::kLoadColumns - 1});
+  } else {
+    ExchangeData(false);
+  }
 }
 
 bool CGrumLoadGrid::TakeBackLastChange() {
@@ -255,6 +283,12 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
   const int n = static_cast<int>(Loads().size());
   if (gd::IsEntryRow(row, n)) {
     if (!EntryCellHolds(row, col, type)) {
+      // Typed, a 0 adds nothing; pasted, it is the load case of a line that
+      // must not become a load of another one.
+      if (Pasting() && type == typeInt && col == gd::kColCase) {
+        MessageBox(gd::LoadCaseProblem(GetInt(row, col)), "", MB_OK | MB_ICONWARNING);
+        NoteCellRefused();
+      }
       FillRow(row);
       return;
     }
@@ -263,6 +297,7 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
                                                                          : std::string();
         !problem.empty()) {
       MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+      NoteCellRefused();
       FillRow(row);
       return;
     }
@@ -282,7 +317,10 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
 }
 
 void CGrumLoadGrid::ValidateEdit(bool growOnly, int editedLoad) {
-  if (!Pasting()) return Validate(growOnly, editedLoad);
+  if (!Pasting()) {
+    Validate(growOnly, editedLoad);
+    return;
+  }
   lineOwed_ = true;
   lineLoad_ = editedLoad;
   lineGrowOnly_ = lineGrowOnly_ || growOnly;
@@ -290,12 +328,22 @@ void CGrumLoadGrid::ValidateEdit(bool growOnly, int editedLoad) {
   FillRow(gd::RowOfLoad(editedLoad));
 }
 
-void CGrumLoadGrid::OnPasteLineEnded(int) {
-  if (!lineOwed_ || !data_) return;
+bool CGrumLoadGrid::OnPasteLineEnded(int, bool cellsTaken) {
+  if (!lineOwed_ || !data_) return cellsTaken;
   lineOwed_ = false;
   const bool grow = lineGrowOnly_;
   lineGrowOnly_ = false;
-  Validate(grow, lineLoad_);
+  if (!cellsTaken) {
+    // A cell was refused: what the line's other cells changed goes too.
+    TakeBackAndShow();
+    return false;
+  }
+  return Validate(grow, lineLoad_);
+}
+
+int CGrumLoadGrid::NextPasteRow(int row, bool taken) const {
+  if (!taken && gd::IsEntryRow(row, static_cast<int>(Loads().size()))) return row;
+  return row + 1;
 }
 
 void CGrumLoadGrid::OnComboSelChanged(int row, int col, int) { OnCellChanged(row, col, typeDropList); }

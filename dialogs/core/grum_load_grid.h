@@ -40,8 +40,12 @@ class CGrumLoadGrid : public CLoadGrid {
   // the preview's drawings, once.
   void OnPasteEnded() override;
   // The pasted line's load is checked as a whole (its cells one by one would
-  // pass through states no load is meant to have).
-  void OnPasteLineEnded(int row) override;
+  // pass through states no load is meant to have); a line one of whose
+  // cells was refused, or whose load is refused, leaves no trace.
+  bool OnPasteLineEnded(int row, bool cellsTaken) override;
+  bool PastesWholeLines() const override { return true; }
+  // A line not taken in the entry row leaves it the entry row for the next.
+  int NextPasteRow(int row, bool taken) const override;
 
   // false: the loads from the data; true: the edit of the focus cell, checked
   // and written into the data when it changed something.
@@ -72,7 +76,10 @@ class CGrumLoadGrid : public CLoadGrid {
   // Checks the loads: accepted ones go into the data, a refused change is
   // reported and dropped. `editedLoad`: the one load a cell's edit changed
   // (-1: any may have, as after a deletion or copy).
-  void Validate(bool growOnly, int editedLoad = -1);
+  // True when the change stands.
+  bool Validate(bool growOnly, int editedLoad = -1);
+  // TakeBack, and the rows it touched shown from the data again.
+  void TakeBackAndShow();
   // Validate for the edit of one cell; in a paste, once its line is in.
   void ValidateEdit(bool growOnly, int editedLoad);
   void FollowLoadCases(bool growOnly);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "beam/data/limits.h"
+#include "beam/model/model_from_data.h"
 #include "beam/solver/model_build.h"
 #include "dialogs/core/load_rules.h"
 #include "dialogs/core/sys_rules.h"
@@ -85,6 +86,17 @@ bool CGrumSysGrid::StoreWithLoads() {
   const std::vector<CSupport> supports = d.Lager;
   const std::vector<CLoad> loads = d.Lasten;
 
+  // Whether every field held its loads within the calculation's limits.
+  const bool heldBefore = !grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
+  // Where each load stood on the fields as they were (its values read
+  // before the lengths change, a formula with the variables of then).
+  std::vector<gd::LoadReach> before;
+  {
+    const std::vector<double> x = gd::NodePositions(lengths);
+    before.reserve(d.Lasten.size());
+    for (const CLoad& l : d.Lasten) before.push_back(gd::ReachOf(l, x));
+  }
+
   // A load on a deleted field goes with it (a point load on its start
   // node stays on the node); the loads behind move one field down, or
   // one up behind a copied field.
@@ -103,24 +115,60 @@ bool CGrumSysGrid::StoreWithLoads() {
     }
   }
   StoreToData();
+  // A load a shorter field leaves partly or wholly outside its field, or
+  // the beam, where it stood inside: cut back to that end, or deleted when
+  // it starts behind it. A copied or deleted field moves no load out of
+  // its field, so this is the length of a field changed.
+  std::vector<gd::LeftOutside> cut;
+  // A length that reads a name not (yet) defined gives no length to judge
+  // the loads by: it is marked in its cell, and the calculation refuses it.
+  const bool judged = std::none_of(d.FeldLaengen.begin(), d.FeldLaengen.end(), [](const CDouble& l) {
+    return l.IsFormula() && !grum::docbase::FormulaProblem(l).empty();
+  });
+  if (judged && removedField_ < 0 && copiedField_ < 0)
+    cut = gd::LoadsLeftOutside(before, d.Lasten, d.FeldLaengen, gone);
+  std::vector<std::size_t> asked = gone;
+  for (gd::LeftOutside& c : cut) {
+    asked.push_back(c.index);
+    reasons.push_back(c.reason);
+  }
+  bool cuts = false;
+  for (const gd::LeftOutside& c : cut) {
+    if (c.remove) gone.insert(std::upper_bound(gone.begin(), gone.end(), c.index), c.index);
+    else cuts = true;
+  }
   for (auto& [i, reason] : gd::LoadsTheCalculationRefuses(d.Lasten, d.FeldLaengen)) {
-    if (std::find(gone.begin(), gone.end(), i) != gone.end()) continue;
+    if (std::find(asked.begin(), asked.end(), i) != asked.end()) continue;
     gone.insert(std::upper_bound(gone.begin(), gone.end(), i), i);
     reasons.push_back(std::move(reason));
   }
-  if (gone.empty()) return true;
-  if (MessageBox(gd::StrandedLoadsQuestion(reasons), "", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+  auto takeBack = [&] {
+    d.FeldLaengen = lengths;
+    d.Querschnitte = sections;
+    d.Lager = supports;
+    d.Lasten = loads;
+    d.UpdateVariables();
+    return false;
+  };
+  if (!gone.empty() || cuts) {
+    if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return takeBack();
+    for (const gd::LeftOutside& c : cut)
+      if (!c.remove) gd::CutLoad(d.Lasten[c.index], c.length);
     gd::RemoveLoads(d.Lasten, gone);
     gd::FollowLoadCaseCount(d, false);
     d.UpdateVariables();
-    return true;
   }
-  d.FeldLaengen = lengths;
-  d.Querschnitte = sections;
-  d.Lager = supports;
-  d.Lasten = loads;
-  d.UpdateVariables();
-  return false;
+  // A change (more divisions, a load reaching into another field) must not
+  // put more loads on a field than the calculation holds there.
+  if (heldBefore) {
+    if (const auto excess = grum::beam::PositionLoadLimitExcess(d, d.Lasten, {})) {
+      MessageBox(grum::beam::LoadLimitText(*excess, false) + " " + Tr("CGrumSysGrid", "Die Änderung wird zurückgenommen."),
+                 "", MB_OK | MB_ICONWARNING);
+      return takeBack();
+    }
+  }
+  return true;
 }
 
 std::string CGrumSysGrid::LengthRefusal(int field, const CDouble& length) const {

@@ -248,6 +248,19 @@ std::string LoadRowProblem(const std::vector<CLoad>& loads, std::size_t index,
   return ProblemOf(loads[index], index, NodePositions(fieldLengths), LengthValues(fieldLengths));
 }
 
+std::string LoadLimitProblem(const CGrumData& data, const std::vector<CLoad>& loads, std::size_t index,
+                             const CLoad* before) {
+  if (index >= loads.size()) return {};
+  const std::vector<int> fields = grum::beam::FieldsOfPositionLoad(data, loads[index]);
+  if (fields.empty()) return {};
+  const auto excess = grum::beam::PositionLoadLimitExcess(data, loads, fields);
+  if (!excess) return {};
+  // Too much on that field already before: not this edit's doing.
+  if (grum::beam::PositionLoadLimitExcess(data, loads, {excess->field}, index, before)) return {};
+  return TrGrid("Zeile") + " " + std::to_string(RowOfLoad(static_cast<int>(index))) + ": " +
+         grum::beam::LoadLimitText(*excess, false) + " " + TrGrid("Die Last wird nicht übernommen.");
+}
+
 std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(const std::vector<CLoad>& loads,
                                                                              const std::vector<CDouble>& fieldLengths) {
   const std::vector<double> lengths = LengthValues(fieldLengths);
@@ -257,7 +270,7 @@ std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(cons
   return refused;
 }
 
-std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons) {
+std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons, bool cuts) {
   // Each row with its reason; a long list is cut after a few.
   constexpr std::size_t kNamed = 8;
   std::string rows;
@@ -268,8 +281,78 @@ std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons) {
       reasons.size() == 1 ? TrPage("Nach dieser Änderung des Systems kann eine Last nicht mehr stehen:")
                           : Printf(TrPage("Nach dieser Änderung des Systems können %d Lasten nicht mehr stehen:"),
                                    static_cast<int>(reasons.size()));
+  if (cuts)
+    return head + rows + "\n\n" +
+           TrPage("Ja: Die Änderung gilt, und diese Lasten werden wie angegeben abgeschnitten oder gelöscht.\n"
+                  "Nein: Die Änderung wird zurückgenommen.");
   return head + rows + "\n\n" +
          TrPage("Ja: Die Änderung gilt, und diese Lasten werden gelöscht.\nNein: Die Änderung wird zurückgenommen.");
+}
+
+LoadReach ReachOf(const CLoad& l, const std::vector<double>& x) {
+  LoadReach r;
+  const int fields = static_cast<int>(x.size()) - 1;
+  const bool line = l.ltype == 0 || l.ltype == 1;
+  const double offset = l.offset.GetValue();
+  // A point load on its node stays there whatever the lengths.
+  const bool point = l.ltype == 10 && std::fabs(offset) > 0.01;
+  if ((!line && !point) || l.node < 0 || l.node >= fields) return r;
+  const double length = line ? l.length.GetValue() : 0.0;
+  if (!std::isfinite(offset) || !std::isfinite(length)) return r;
+  const auto node = static_cast<std::size_t>(l.node);
+  const double fieldLength = x[node + 1] - x[node];
+  r.placed = true;
+  r.point = point;
+  r.start = x[node] + offset;
+  r.end = r.start + length;
+  r.inField = offset >= -kBeyondEndTolerance && offset + length <= fieldLength + kBeyondEndTolerance;
+  r.inBeam = r.start >= -kBeyondEndTolerance && r.end <= x.back() + kBeyondEndTolerance;
+  return r;
+}
+
+std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before, const std::vector<CLoad>& loads,
+                                          const std::vector<CDouble>& fieldLengths,
+                                          const std::vector<std::size_t>& skip) {
+  const std::vector<double> x = NodePositions(fieldLengths);
+  std::vector<LeftOutside> out;
+  for (std::size_t i = 0; i < loads.size() && i < before.size(); ++i) {
+    if (!before[i].placed || std::find(skip.begin(), skip.end(), i) != skip.end()) continue;
+    const LoadReach now = ReachOf(loads[i], x);
+    if (!now.placed) continue;
+    const bool leftField = before[i].inField && !now.inField;
+    const bool leftBeam = before[i].inBeam && !now.inBeam;
+    if (!leftField && !leftBeam) continue;
+    const CLoad& l = loads[i];
+    const auto node = static_cast<std::size_t>(l.node);
+    const double limit = leftField ? x[node + 1] : x.back();
+    const std::string where = leftField ? Printf(TrGrid("das Ende von Feld %d (x = %.2lf m)"), l.node + 1, limit)
+                                        : Printf(TrGrid("das Trägerende (x = %.2lf m)"), limit);
+    const std::string behind = leftField ? Printf(TrGrid("dem Ende von Feld %d (x = %.2lf m)"), l.node + 1, limit)
+                                         : Printf(TrGrid("dem Trägerende (x = %.2lf m)"), limit);
+    LeftOutside left;
+    left.index = i;
+    const std::string row = TrGrid("Zeile") + " " + std::to_string(RowOfLoad(static_cast<int>(i))) + ": ";
+    if (now.point || now.start >= limit - kBeyondEndTolerance) {
+      left.remove = true;
+      left.reason = row + Printf(TrGrid("Die Last liegt hinter %s und wird gelöscht."), behind.c_str());
+    } else {
+      left.length = limit - now.start;
+      left.reason = row + Printf(TrGrid("Die Last reicht über %s hinaus und wird dort abgeschnitten (Länge "
+                                        "%.2lf m statt %.2lf m)."),
+                                 where.c_str(), left.length, now.end - now.start);
+    }
+    out.push_back(std::move(left));
+  }
+  return out;
+}
+
+void CutLoad(CLoad& l, double length) {
+  const double before = l.length.GetValue();
+  if (l.ltype == 1 && before > 0.0) {
+    const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
+    l.val1 = CDouble(v0 + (v1 - v0) * length / before);
+  }
+  l.length = CDouble(length);
 }
 
 std::string FieldRemovedReason(int index, int field) {

@@ -90,6 +90,13 @@ std::string LoadProblem(const std::vector<CLoad>& loads, const std::vector<CDoub
 // The same for load `index` alone: a table with other loads that cannot
 // stand still takes the repair of one.
 std::string LoadRowProblem(const std::vector<CLoad>& loads, std::size_t index, const std::vector<CDouble>& fieldLengths);
+// The message refusing load `index` of `loads` (as edited) when a field it
+// lies on would then hold more than the calculation can (the build's own
+// count, naming the field and the limit); empty when the loads fit, or the
+// field held too much before the edit already. `before`: the load before
+// the edit, nullptr for a new load.
+std::string LoadLimitProblem(const CGrumData& data, const std::vector<CLoad>& loads, std::size_t index,
+                             const CLoad* before);
 // Every load the calculation would refuse on these fields, in list order,
 // with the reason naming its row. A load that only reaches past the end
 // is not among them: the calculation cuts it there and says so.
@@ -97,8 +104,36 @@ std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(cons
                                                                              const std::vector<CDouble>& fieldLengths);
 // The question before fields are changed under loads: which rows would no
 // longer stand, and whether they go with the change ("Ja") or the change
-// is taken back ("Nein").
-std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons);
+// is taken back ("Nein"). `cuts`: some of them are cut back rather than deleted.
+std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons, bool cuts = false);
+// Where a load lies on the beam whose nodes lie at x: from `start` to `end`
+// (m from the beam's start), within its own field and within the beam. Only
+// line loads and point loads inside a field have a place (`placed`).
+struct LoadReach {
+  bool placed = false;
+  bool point = false;
+  double start = 0.0, end = 0.0;
+  bool inField = false, inBeam = false;
+};
+LoadReach ReachOf(const CLoad& load, const std::vector<double>& x);
+// A load that a change of the field lengths moves out of its field or off
+// the beam, where it stood before: on "Ja" it is cut back to `length` at
+// the end of its field (of the beam), or deleted when it starts behind that
+// end; `reason` names its row and what happens.
+struct LeftOutside {
+  std::size_t index = 0;
+  bool remove = false;
+  double length = 0.0;
+  std::string reason;
+};
+// The loads (nodes as after the change) against the new field lengths,
+// each compared with where it stood before (`before`, by index; loads in
+// `skip` are left out).
+std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before, const std::vector<CLoad>& loads,
+                                          const std::vector<CDouble>& fieldLengths,
+                                          const std::vector<std::size_t>& skip);
+// Cuts a line load back to `length` (a linear one keeps its slope).
+void CutLoad(CLoad& load, double length);
 // The reason of load `index` that stands on field `field` (from 0) as it is deleted.
 std::string FieldRemovedReason(int index, int field);
 // Removes the loads at these places (ascending) from the list.

@@ -51,6 +51,9 @@ struct InputProblem {
 struct InputVerdict {
   std::vector<InputProblem> pending;  // formulas reading a name not defined
   std::vector<InputProblem> refused;  // every other value the calculation refuses
+  // Values the calculation takes, but a change must not bring about without
+  // asking: a load reaching out of its own field into the next.
+  std::vector<InputProblem> asked;
 };
 
 // The problems of `after` at places (location) where `before` has none.

@@ -104,6 +104,24 @@ std::string CVarDefGrid::Refusal(const SheetState& before) {
   return text;
 }
 
+std::string CVarDefGrid::Question(const SheetState& before) {
+  const grum::docbase::InputVerdict after = m_pData->JudgeInput();
+  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.verdict.asked, after.asked);
+  if (added.empty()) return {};
+  constexpr std::size_t kShown = 5;
+  std::string text = Tr("Nach dieser Änderung reichen Lasten über das Ende ihres Feldes hinaus:");
+  for (std::size_t i = 0; i < added.size() && i < kShown; ++i) text += "\n" + added[i].message;
+  if (added.size() > kShown) {
+    char more[96];
+    std::snprintf(more, sizeof more, Tr("(und %d weitere)").c_str(), int(added.size() - kShown));
+    text += "\n";
+    text += more;
+  }
+  return text + "\n\n" +
+         Tr("Ja: Die Änderung gilt; diese Lasten bleiben, wie sie sind, und reichen in das nächste Feld.\n"
+            "Nein: Die Änderung wird zurückgenommen.");
+}
+
 void CVarDefGrid::PutBack(SheetState& before) {
   CVarDef& sheet = m_pData->varDef;
   sheet.m_aEntries = std::move(before.entries);
@@ -777,12 +795,17 @@ void CVarDefGrid::Recalculate() {
   if (!before) before = TakeState();
   ExchangeData(true);
   m_pData->UpdateVariables();
-  if (const std::string refusal = Refusal(*before); !refusal.empty()) {
+  auto putBack = [&] {
     PutBack(*before);
     // Under a type list still open the table is rebuilt when it closes.
     int row = -1, col = -1;
     if (!(GetFocusCell(row, col) && col == kColType && TypeListOpen(row))) ExchangeData(false);
+  };
+  if (const std::string refusal = Refusal(*before); !refusal.empty()) {
+    putBack();
     MessageBox(refusal);
+  } else if (const std::string question = Question(*before); !question.empty()) {
+    if (MessageBox(question, "", MB_YESNO | MB_ICONQUESTION) != IDYES) putBack();
   }
   RefreshValues();
   m_pData->Draw2D(0);

@@ -62,7 +62,8 @@ class CVarDefGrid : public CZEPGridCtrl {
   // position take over the variables and redraw. A change that leaves a
   // length, load or other input the calculation refuses (the position's
   // JudgeInput) is taken back with a message, unless it made a name
-  // unreadable: what reads it is then kept and marked, as the grids do.
+  // unreadable: what reads it is then kept and marked, as the grids do. One
+  // the calculation takes but that moves a load out of its field asks first.
   void Recalculate();
   void RefreshValues();
 
@@ -106,6 +107,10 @@ class CVarDefGrid : public CZEPGridCtrl {
   std::unique_ptr<SheetState> TakeState();
   // The refusal of the change since `before`; empty when it is taken.
   std::string Refusal(const SheetState& before);
+  // The question about a change since `before` the calculation takes but
+  // that moves something it asks about (a load out of its field); empty
+  // when there is none. "Nein" puts the sheet back.
+  std::string Question(const SheetState& before);
   void PutBack(SheetState& before);
 
   CBaseData* m_pData = nullptr;  // not owned

@@ -367,7 +367,23 @@ class CGridCtrl {
   void EndPaste();
   virtual void OnPasteEnded() {}
   // A pasted line is one edit: a grid may check a row once its line is in.
-  virtual void OnPasteLineEnded(int /*row*/) {}
+  // `cellsTaken`: every cell of the line took its text. Answers whether the
+  // line stands.
+  virtual bool OnPasteLineEnded(int /*row*/, bool cellsTaken) { return cellsTaken; }
+  // A grid whose rows are records takes a pasted line whole or not at all:
+  // the first cell that cannot take its text (refused, read-only, outside
+  // the table) ends the line, the grid takes back what the line changed
+  // (OnPasteLineEnded with cellsTaken false), the line is named as not
+  // taken, and the next line goes where NextPasteRow says.
+  virtual bool PastesWholeLines() const { return false; }
+  virtual int NextPasteRow(int row, bool /*taken*/) const { return row + 1; }
+  // A grid's own hook refused a committed value (and said why).
+  void NoteCellRefused() { cellRefused_ = true; }
+  bool TakeCellRefused() {
+    const bool refused = cellRefused_;
+    cellRefused_ = false;
+    return refused;
+  }
 
   // ---- where a cell is, for messages collected about many cells ----
   // The page the grid stands on and the table's name.
@@ -472,6 +488,7 @@ class CGridCtrl {
   int sizingIndex_ = -1;
   int pasteDepth_ = 0;
   std::optional<std::string> refusedRow_;  // the limit's message, during a paste
+  bool cellRefused_ = false;
   std::string placePage_;
   std::string placeTable_;
 

@@ -100,11 +100,71 @@ bool CommitText(CGridCtrl& grid, int row, int col, std::string_view text) {
   return grid.ValidateAndModifyCellContents(row, col, text);
 }
 
+namespace {
+// The messages of one pasted line of a grid of records, held until the line
+// ends: a line not taken adds that to its last message, so each line is one
+// entry of the paste's list. A question passes at once.
+class LineMessages : public grum::msg::Sink {
+ public:
+  LineMessages() : next_(grum::msg::CurrentSink()) { prev_ = grum::msg::SetSink(this); }
+  ~LineMessages() override {
+    grum::msg::SetSink(prev_);
+    Flush();
+  }
+  LineMessages(const LineMessages&) = delete;
+  LineMessages& operator=(const LineMessages&) = delete;
+
+  int Show(const grum::msg::Message& m) override {
+    if (grum::msg::ButtonsOf(m.type).size() == 1) {
+      held_.push_back({m, grum::msg::CurrentPlace()});
+      return grum::msg::DefaultAnswer(m.type);
+    }
+    Flush();
+    return next_.Show(m);
+  }
+  void ShowList(const std::string&, const std::vector<grum::msg::Listed>& messages) override {
+    held_.insert(held_.end(), messages.begin(), messages.end());
+  }
+  // The line was not taken: `note` says so, in front of the line's last
+  // message, its reason (alone when it has none, at `place`), and `line`
+  // (the pasted text) follows.
+  void NotTaken(const std::string& note, const std::string& line, const grum::msg::Place& place) {
+    if (held_.empty()) held_.push_back({{"", note + " " + line, MB_OK | MB_ICONWARNING}, place});
+    else held_.back().message.text = note + " " + held_.back().message.text + " " + line;
+  }
+  void Flush() {
+    std::vector<grum::msg::Listed> held;
+    held.swap(held_);
+    for (const grum::msg::Listed& h : held) {
+      const grum::msg::ScopedPlace place(h.place);
+      next_.Show(h.message);
+    }
+  }
+
+ private:
+  grum::msg::Sink& next_;
+  grum::msg::Sink* prev_ = nullptr;
+  std::vector<grum::msg::Listed> held_;
+};
+
+// A pasted line as it is named in a message: its cells, shortened.
+std::string LineForMessage(const std::vector<std::string>& cells) {
+  std::string text;
+  for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "  " : "") + std::string(TrimWhite(cells[i]));
+  if (text.size() > 60) {
+    std::size_t cut = 57;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // not inside a UTF-8 character
+    text = text.substr(0, cut) + "...";
+  }
+  return text;
+}
+}  // namespace
+
 bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, bool selectPasted,
                         CCellRange* pasted) {
   if (!grid.IsValid(target) || !grid.IsCellEditable(target.row, target.col)) return false;
   CCellRange range{target.row, target.col, -1, -1};
-  int line = 0;
+  const bool whole = grid.PastesWholeLines();
   // What the cells refuse is said once, as one list with each cell's place.
   grum::msg::CollectMessages collect("Meldungen beim Einfügen");
   struct Scope {
@@ -112,28 +172,72 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
     ~Scope() { grid.EndPaste(); }
   } scope{grid};
   grid.BeginPaste();
+  int row = target.row;
+  int line = 0;
   for (const auto& cells : SplitCellText(text)) {
+    ++line;
     if (grid.RowRefused()) break;  // the grid is full: the further lines are dropped
-    int row = target.row + line;
-    while (row < grid.GetRowCount() && grid.GetRowHeight(row) == 0) ++row, ++line;
+    while (row < grid.GetRowCount() && grid.GetRowHeight(row) == 0) ++row;
+    if (cells.empty()) {
+      // An empty line: a grid of records has no row to skip.
+      if (!whole) ++row;
+      continue;
+    }
+    const std::string named = whole ? LineForMessage(cells) : std::string();
+    std::optional<LineMessages> lineMessages;
+    if (whole) lineMessages.emplace();
+    auto notTaken = [&](const std::string& why) {
+      lineMessages->NotTaken("Eingefügte Zeile " + std::to_string(line) + " wurde nicht übernommen" +
+                                 (why.empty() ? std::string(":") : " (" + why + ")."),
+                             "Zeile: \"" + named + "\"", grid.PlaceOf(row, -1));
+    };
+    if (whole && row >= grid.GetRowCount()) {
+      notTaken("die Tabelle hat dort keine Zeile");
+      continue;
+    }
+    bool taken = true;
     int j = 0;
     for (const std::string& cellText : cells) {
       int col = target.col + j;
       while (col < grid.GetColumnCount() && grid.GetColumnWidth(col) == 0) ++col, ++j;
-      if (grid.IsValid(row, col)) {
-        const grum::msg::ScopedPlace place(grid.PlaceOf(row, col));
-        CommitText(grid, row, col, TrimWhite(cellText));
-        grid.SetItemState(row, col, grid.GetItemState(row, col) & ~DWORD(GVIS_SELECTED));
-        range.maxRow = std::max(range.maxRow, row);
-        range.maxCol = std::max(range.maxCol, col);
-      }
       ++j;
+      const std::string_view value = TrimWhite(cellText);
+      if (!grid.IsValid(row, col)) {
+        if (whole && !value.empty()) {
+          const grum::msg::ScopedPlace place(grid.PlaceOf(row, -1));
+          MessageBox("Die Zeile hat mehr Zellen, als die Tabelle Spalten hat: \"" + std::string(value) + "\"", "",
+                     MB_OK | MB_ICONWARNING);
+          taken = false;
+          break;
+        }
+        continue;
+      }
+      const grum::msg::ScopedPlace place(grid.PlaceOf(row, col));
+      if (whole && !grid.IsCellEditable(row, col)) {
+        if (value.empty() || value == grid.GetItemText(row, col)) continue;
+        MessageBox("Die Spalte nimmt in dieser Zeile keinen Wert auf: \"" + std::string(value) + "\"", "",
+                   MB_OK | MB_ICONWARNING);
+        taken = false;
+        break;
+      }
+      grid.TakeCellRefused();
+      const bool ok = CommitText(grid, row, col, value);
+      if (whole && (!ok || grid.TakeCellRefused())) {
+        taken = false;
+        break;
+      }
+      grid.SetItemState(row, col, grid.GetItemState(row, col) & ~DWORD(GVIS_SELECTED));
+      range.maxRow = std::max(range.maxRow, row);
+      range.maxCol = std::max(range.maxCol, col);
     }
-    if (!cells.empty() && row < grid.GetRowCount()) {
-      const grum::msg::ScopedPlace place(grid.PlaceOf(row, -1));
-      grid.OnPasteLineEnded(row);
+    if (row >= grid.GetRowCount()) {
+      ++row;
+      continue;
     }
-    ++line;
+    const grum::msg::ScopedPlace place(grid.PlaceOf(row, -1));
+    const bool stands = grid.OnPasteLineEnded(row, taken);
+    if (whole && !stands) notTaken(std::string());
+    row = grid.NextPasteRow(row, stands);
   }
   if (selectPasted && range.maxRow >= 0)
     grid.SetSelectedRange(range, true);

@@ -215,9 +215,9 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
       // A copy of the first field: the loads behind it move one field up.
       {"Feld kopieren", [](CGrumSysGrid& g) { g.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdCopyField); },
        IDYES, {5, 5, 6, 7}, {"a@0", "b@2", "c@2", "d@3", "e@4", "g@5"}, nullptr},
-      // Shorter, the last field still carries its load (cut at the end by the calculation).
+      // Shorter, the last field's load of 7 m is named, and cut at its end on "Ja".
       {"kürzer", [](CGrumSysGrid& g) { g.CommitCellText(RowOfField(2), CStabSysGrid::kColLaenge, "3"); }, IDYES,
-       {5, 6, 3}, all, nullptr},
+       {5, 6, 3}, all, "Zeile 4: Die Last reicht über das Ende von Feld 3 (x = 14.00 m) hinaus"},
   };
   for (const Case& c : cases) {
     RecordMessages messages;
@@ -244,9 +244,37 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
     ASSERT_EQ(messages.count(), 1u) << c.what;
     const std::string q = messages.texts()[0];
     EXPECT_NE(q.find(c.named), std::string::npos) << c.what << ": " << q;
-    EXPECT_NE(q.find("Ja: Die Änderung gilt, und diese Lasten werden gelöscht."), std::string::npos) << q;
+    EXPECT_NE(q.find("Ja: Die Änderung gilt, und diese Lasten werden"), std::string::npos) << q;
     EXPECT_EQ(messages.sink().Messages()[0].type & 0xF, static_cast<unsigned>(MB_YESNO)) << c.what;
   }
+}
+
+// 99 loads over a field of 10 divisions make 990 part loads of the solver,
+// which holds 1,000 on one field: 11 divisions would make 1,089, so that
+// section is refused naming the field and the limit, 5 are taken.
+TEST_F(SysGridTest, MoreDivisionsThanTheLoadsOnAFieldAllowAreTakenBack) {
+  Load({6});
+  for (int i = 0; i < 99; ++i) data_.Lasten.push_back(SysGridLoad(0, 0, 0.0, 6.0, "q"));
+  data_.maxLF = 1;
+  grid_.ExchangeData(false);
+  for (const double divisions : {11.0, 5.0}) {
+    SCOPED_TRACE(divisions);
+    RecordMessages messages;
+    grid_.SetSectionEditor([divisions](CGrumData::CQuer& q, int) {
+      q.Teilung = divisions;
+      return true;
+    });
+    grid_.OnButtonClicked(RowOfField(0), CStabSysGrid::kColQuer);
+    const bool refused = divisions > 10.0;
+    EXPECT_DOUBLE_EQ(data_.Querschnitte[0].Teilung.GetValue(), refused ? 10.0 : divisions);
+    ASSERT_EQ(messages.count(), refused ? 1u : 0u);
+    if (refused) {
+      EXPECT_NE(messages.texts()[0].find("Feld 1: Die Lasten ergeben mehr als 1000"), std::string::npos)
+          << messages.texts()[0];
+      EXPECT_NE(messages.texts()[0].find("zurückgenommen"), std::string::npos) << messages.texts()[0];
+    }
+  }
+  EXPECT_EQ(data_.Lasten.size(), 99u);
 }
 
 TEST_F(SysGridTest, AFieldAfterAHaunchStartsWithTheHaunchsEnd) {

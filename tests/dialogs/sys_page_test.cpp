@@ -153,17 +153,17 @@ TEST_F(SysPageTest, ATypedCharacterReplacesTheLengthAndAFormulaIsKept) {
   // A second click on the focus cell selects its text: typing replaces it.
   ClickCell(view, 3, CStabSysGrid::kColLaenge);
   ClickCell(view, 3, CStabSysGrid::kColLaenge);
-  Type(view, "2*2,5");
+  Type(view, "2*3,5");
   Press(view, Qt::Key_Return);
   std::unique_ptr<CGrumData> saved = Saved();
-  EXPECT_EQ(saved->FeldLaengen[1].GetValue(), 5.0);
+  EXPECT_EQ(saved->FeldLaengen[1].GetValue(), 7.0);
   // Refused text: a message, the cell as before.
   ClickCell(view, 3, CStabSysGrid::kColLaenge);
   Type(view, "5+");
   Press(view, Qt::Key_Return);
   EXPECT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(page->SystemGrid().GetItemText(3, CStabSysGrid::kColLaenge), "5.00 m");
-  EXPECT_EQ(Saved()->FeldLaengen[1].GetValue(), 5.0);
+  EXPECT_EQ(page->SystemGrid().GetItemText(3, CStabSysGrid::kColLaenge), "7.00 m");
+  EXPECT_EQ(Saved()->FeldLaengen[1].GetValue(), 7.0);
 }
 
 // A support dragged in the drawing moves the lengths; the page shows them.

@@ -87,10 +87,13 @@ TEST_F(ShippedTest, PastedLengthsStopAtTheFieldLimitWithOneMessage) {
   EXPECT_NE(out.find("Felder: 1000,"), std::string::npos) << out;
 }
 
-// 10,005 lines pasted into the description of the load table's entry row:
-// loads up to 10,000, one message. The calculation reads them whole: it
-// passes the input check and stops only at the solver's own limit of
-// distributed loads on one bar (1,000), with the file left as it was.
+// 150 lines pasted into the description of the load table's entry row:
+// each makes a load over the whole beam (10 part loads of the solver on
+// each field of 10 divisions), and a field holds 1,000; the example's two
+// loads per field leave room for 98. The lines beyond are refused with the
+// paste's one message, naming the field and the limit; the calculation
+// takes the saved loads. (The table's own limit of 10,000 rows is the
+// dialogs' test.)
 TEST_F(ShippedTest, PastedLoadLinesStopAtTheLoadLimitWithOneMessage) {
   QString said;
   RunEdit(position_, [&](ShippedWindow& w) {
@@ -99,23 +102,33 @@ TEST_F(ShippedTest, PastedLoadLinesStopAtTheLoadLimitWithOneMessage) {
     ASSERT_NE(grid, nullptr);
     // The entry row below the four loads, its description.
     w.ClickCell(grid, 4, 1);
-    QApplication::clipboard()->setText(Lines(10005, "Nutzlast"));
-    TakeMessage(w, &said);
+    QApplication::clipboard()->setText(Lines(150, "Nutzlast"));
+    w.OnNextDialog([&w, &said](QDialog& box) {
+      const SeenDialog seen = ShippedWindow::See(&box);
+      said = seen.labels.join(QLatin1Char('\n')) + QLatin1Char('\n') + seen.rows.join(QLatin1Char('\n'));
+      w.ClickButton(box, QStringLiteral("OK"));
+      if (box.isVisible()) box.reject();
+    });
     w.Key(Qt::Key_V, Qt::ControlModifier);
     w.Save();
   });
-  EXPECT_TRUE(said.contains(QStringLiteral("10000 Lasten"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Feld 1: Die Lasten ergeben mehr als 1000"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Eingefügte Zeile 99 wurde nicht übernommen"))) << said.toStdString();
+  EXPECT_TRUE(said.contains(QStringLiteral("Eingefügte Zeile 150 wurde nicht übernommen"))) << said.toStdString();
+  EXPECT_FALSE(said.contains(QStringLiteral("Eingefügte Zeile 98 "))) << said.toStdString();
   {
     const SavedPosition saved(position_);
     const RElem loads = saved.At({"input", "loads"});
     ASSERT_NE(loads, 0u);
-    EXPECT_EQ(RIDOZ_GetInt(loads, "numOfLoads"), 10000);
-    EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(loads, "load_9999"), "desc"), "Nutzlast");
+    EXPECT_EQ(RIDOZ_GetInt(loads, "numOfLoads"), 102);
+    EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(loads, "load_101"), "desc"), "Nutzlast");
   }
   std::string out;
   EXPECT_EQ(Grum("info", position_, &out), 0) << out;
-  EXPECT_EQ(Grum("calc", position_, &out), 1) << out;
-  EXPECT_NE(out.find("Anzahl der max. Laststellungen überschritten!"), std::string::npos) << out;
+  // 98 loads of 15 kN/m more: the default section is not designed everywhere (6).
+  const int code = Grum("calc", position_, &out);
+  EXPECT_TRUE(code == 0 || code == 6) << code << out;
+  EXPECT_EQ(out.find("Laststellungen"), std::string::npos) << out;
 }
 
 // Load case 100000000 typed into the first load's LF cell: refused with a
