@@ -158,7 +158,9 @@ TEST_F(FieldLoadEdits, ShorteningAFieldUnderLoadsAsksAndTheSavedPositionCalculat
       w.ShowPage(kPageLoads);
       w.Save();
     });
-    if (c.button) EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+    if (c.button) {
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.named))) << said.toStdString();
+    }
     EXPECT_EQ(SavedLengths(file), c.lengths);
     EXPECT_EQ(SavedLoads(file), c.loads);
     std::string out;
@@ -262,7 +264,9 @@ TEST_F(FieldLoadEdits, LoadsPastTheCalculationsLimitOnAFieldAreRefusedWhereTheyA
     EXPECT_TRUE(said.contains(QStringLiteral("1000"))) << said.toStdString();
     const std::vector<std::string> saved = SavedLoads(file);
     EXPECT_EQ(static_cast<int>(saved.size()), c.loads);
-    if (c.paste && saved.size() == 103u) EXPECT_EQ(saved.back(), "4@1:0+6");
+    if (c.paste && saved.size() == 103u) {
+      EXPECT_EQ(saved.back(), "4@1:0+6");
+    }
     std::string out;
     EXPECT_EQ(Calc(file, &out), 0) << out;
   }
