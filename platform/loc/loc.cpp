@@ -55,9 +55,10 @@ std::string ArgumentNumber(std::string_view s, std::size_t& j) {
 
 // The conversions of a printf format, each as its argument numbers, "*"s,
 // large widths and precisions, length modifier and conversion letter. A
-// specification that ends in no conversion letter ("50 % von", "%.2%") is
-// plain text up to and including the character that ends it, as printf
-// writes it.
+// specification that ends in no conversion letter ("100 %", "%.2%", "%m")
+// counts as its text up to and including the character that ends it: printf
+// takes it as a percent sign or plain text (so a conversion may follow at
+// once), other formatters refuse it.
 std::vector<std::string> Conversions(std::string_view s) {
   std::vector<std::string> out;
   std::size_t i = 0;
@@ -99,9 +100,9 @@ std::vector<std::string> Conversions(std::string_view s) {
       sig.append(s.substr(lenStart, j - lenStart));
       sig += s[j];
       out.push_back(std::move(sig));
-    } else if (sig.find('$') != std::string::npos) {
-      // An argument by number that printf may still take.
-      out.push_back(std::move(sig));
+    } else {
+      // printf writes it as it is, other formatters refuse it: the same text in both.
+      out.emplace_back(s.substr(i, std::min(j + 1, s.size()) - i));
     }
     i = j + 1;
   }

@@ -2,11 +2,14 @@
 // accepts it only when printf reads the same arguments from it. printf ends
 // a specification at the first character that is no flag, digit or length
 // ("%.2%" is a percent sign, the next "%s" a conversion), takes arguments by
-// number ("%1$s"), and writes as many characters as a width asks for.
+// number ("%1$s"), writes what is no conversion as it is ("%m", where other
+// formatters throw), and writes as many characters as a width asks for.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
+
+#include <fmt/printf.h>
 
 #include "platform/loc/loc.h"
 #include "tests/support/testsupport.h"
@@ -43,6 +46,10 @@ TEST_F(TranslatedFormats, OnlyTranslationsPrintfReadsAlikeAreTaken) {
       {"Zeile %d", "Row %.2%%s %d", false},
       {"Fertig", "Done %5%%s", false},
       {"Wert %d", "Value %-%d", false},     // "%-%" is a percent sign, "d" a letter
+      // What printf writes as it is and other formatters refuse.
+      {"Datei %s", "File %s: %m", false},
+      {"Datei %s", "File %s (%y)", false},
+      {"Datei %s (%y)", "File %s (%y)", true},
       {"Zeile %d: %s", "Row %l%s %d", false},
       // Arguments by number.
       {"Lager %s", "Support %1$s", false},
@@ -59,8 +66,8 @@ TEST_F(TranslatedFormats, OnlyTranslationsPrintfReadsAlikeAreTaken) {
       {"Zoom 100 %", "Zoom 100 %", true},
       {"%5.2lf m", "%.3lf m", true},
   };
-  // Each German text once: the line number at its end.
-  auto german = [](const Case& c, std::size_t n) { return c.german + std::string(" #") + std::to_string(n); };
+  // Each German text once: the line number before it.
+  auto german = [](const Case& c, std::size_t n) { return std::to_string(n) + ": " + c.german; };
   std::string lines;
   for (std::size_t n = 0; n < std::size(cases); ++n)
     lines += "*\t*\t*\t" + german(cases[n], n) + "\t" + cases[n].translation + "\n";
@@ -75,12 +82,13 @@ TEST_F(TranslatedFormats, OnlyTranslationsPrintfReadsAlikeAreTaken) {
 
 // What the catalogue hands out formats with the German text's arguments.
 TEST_F(TranslatedFormats, ATakenTranslationFormatsWithTheGermanArguments) {
-  Catalogue("*\t*\t*\tZeile %d: %s\tRow %.2%%5d: %.40s\n");
+  Catalogue("*\t*\t*\tZeile %d: %s\tRow %-5d: %.40s\n");
   const std::string f = LOC_Translate("ZEP Eingabe", "k", "s", "Zeile %d: %s");
-  ASSERT_EQ(f, "Row %.2%%5d: %.40s");
+  ASSERT_EQ(f, "Row %-5d: %.40s");
   char out[100];
   std::snprintf(out, sizeof out, f.c_str(), 7, "Lager B");
-  EXPECT_STREQ(out, "Row %    7: Lager B");
+  EXPECT_STREQ(out, "Row 7    : Lager B");
+  EXPECT_EQ(fmt::sprintf(f, 7, "Lager B"), "Row 7    : Lager B");
 }
 
 }  // namespace
