@@ -1,7 +1,7 @@
 // What the clipboard or a drop hands the pre-text editor: the first byte
 // modulo 6 picks the kind ("text/rtf", "application/rtf", an image, an image
 // file named by a URL, plain text, HTML), the second where in the editor's
-// text it lands and whether it replaces a selection there; the rest are the
+// text it lands and how much of its paragraph it replaces; the rest are the
 // bytes of that kind. The editor holds a pre-text with formula lines, a
 // Symbol letter, hidden text, a picture and an object. The paste keeps the
 // text before and after it, writes a pre-text that reads back, and one undo
@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QTextBlock>
 #include <QUrl>
 #include <cstdint>
 #include <cstdio>
@@ -130,13 +131,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   e.StreamInRtf(List(s.pretext), false);
   const std::string before = Out(e);
   const QString textBefore = e.document()->toPlainText();
-  // A place in the text, and a selection of up to 7 characters from it.
+  // A place in the text, and a selection of up to 7 characters from it
+  // within its paragraph (a selection across table cells is one of cells,
+  // whose contents the paste clears).
   const int length = static_cast<int>(textBefore.size());
   const int start = length * (data[1] & 0x1F) / 31;
-  const int end = std::min(length, start + ((data[1] >> 5) & 7));
   QTextCursor c(e.document());
   c.setPosition(start);
-  c.setPosition(end, QTextCursor::KeepAnchor);
+  const int blockEnd = c.block().position() + c.block().length() - 1;
+  c.setPosition(std::min(blockEnd, start + ((data[1] >> 5) & 7)), QTextCursor::KeepAnchor);
   e.setTextCursor(c);
   const int selStart = e.textCursor().selectionStart(), selEnd = e.textCursor().selectionEnd();
 

@@ -1,5 +1,6 @@
 #include "platform/loc/loc.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <pugixml.hpp>
@@ -53,7 +54,7 @@ std::string ArgumentNumber(std::string_view s, std::size_t& j) {
   return out;
 }
 
-// The conversions of a printf format, each as its argument numbers, "*"s,
+// The conversions of a printf format, each as its argument number, flags, "*"s,
 // large widths and precisions, length modifier and conversion letter. A
 // specification that ends in no conversion letter ("100 %", "%.2%", "%m")
 // counts as its text up to and including the character that ends it: printf
@@ -69,7 +70,13 @@ std::vector<std::string> Conversions(std::string_view s) {
       continue;
     }
     std::string sig = ArgumentNumber(s, j);
-    while (j < s.size() && std::string_view("-+ #0'").find(s[j]) != std::string_view::npos) ++j;
+    // Flags but '-' change what a value may be (fmt's printf refuses "+" or
+    // "#" for a text, and "'" altogether): the same set in both texts.
+    std::string flags;
+    for (; j < s.size() && std::string_view("-+ #0'").find(s[j]) != std::string_view::npos; ++j)
+      if (s[j] != '-' && flags.find(s[j]) == std::string::npos) flags += s[j];
+    std::sort(flags.begin(), flags.end());
+    sig += flags;
     if (j < s.size() && s[j] == '*') {
       sig += '*';
       ++j;

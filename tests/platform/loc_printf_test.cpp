@@ -60,7 +60,13 @@ TEST_F(TranslatedFormats, OnlyTranslationsPrintfReadsAlikeAreTaken) {
       {"Wert %.2lf", "Value %.999999999lf", false},
       {"Zeile %d", "Row %99d", true},
       {"Wert %.2lf", "Value %.12lf", true},
-      {"Zeile %d", "Row %0005d", true},
+      {"Zeile %d", "Row %5d", true},
+      // Flags other formatters refuse for some values, or altogether.
+      {"Zeile %d", "Row %0005d", false},
+      {"Lager %s", "Support %+s", false},
+      {"Lager %s", "Support %#s", false},
+      {"%c%c%s", "%'c%c%s", false},
+      {"Lager %-10s", "Support %s", true},
       // What was taken before stays taken.
       {"50 % der Last %s", "50 % of the load %s", false},  // "% d" and "% o" are conversions
       {"Zoom 100 %", "Zoom 100 %", true},
