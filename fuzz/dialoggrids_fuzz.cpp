@@ -8,7 +8,8 @@
 // Every cell goes through the grid's commit; the grid is then stored as its
 // dialog stores it on OK, and what the dialog would refuse on OK (a section,
 // reinforcement or rule problem, actions numbered twice) is not taken. A
-// position the calculation built before must still build, the values taken
+// position the calculation built before must still build (unless a value
+// reads a name not defined: kept and marked in its cell), the values taken
 // over keep valid names of their own, and what the grids wrote reads back.
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "dialogs/core/rf_rules.h"
 #include "dialogs/core/spring_val_grid.h"
 #include "dialogs/core/sys_rules.h"
+#include "docbase/base/input_check.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
@@ -276,7 +278,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WithinLimits(p);
     if (built && taken) {
       Messages().Clear();
-      Check(Builds(p), "the calculation refuses what the dialog took");
+      // Unless a value stands on a formula reading a name not defined: the
+      // grid keeps such a formula and marks it, the calculation waits for the name.
+      Check(Builds(p) || !p.JudgeInput().pending.empty(), "the calculation refuses what the dialog took");
     }
     const RDoc out = RIDOZ_CreateDoc("root");
     p.SaveToDoc(out);
