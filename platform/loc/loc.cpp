@@ -1,5 +1,6 @@
 #include "platform/loc/loc.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <pugixml.hpp>
@@ -32,8 +33,33 @@ CallLog*& CurrentLog() {
 
 // ---- placeholders -------------------------------------------------------------------
 
-// The conversions of a printf format, each as its "*"s, length modifier and
-// conversion letter. A "%" that starts no valid conversion ("50 %") is plain text.
+// The digits of a width or precision at `j` (moved past them) as they count for the
+// placeholders: up to 99 they may differ between the texts, a bigger one (a text of
+// that many characters made by every caller) must be the same.
+std::string Digits(std::string_view s, std::size_t& j) {
+  const std::size_t start = j;
+  while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+  std::size_t first = start;
+  while (first < j && s[first] == '0') ++first;
+  return j - first > 2 ? "#" + std::string(s.substr(first, j - first)) : std::string();
+}
+
+// "N$" at `j` (moved past it): the argument by number, as printf reads it.
+std::string ArgumentNumber(std::string_view s, std::size_t& j) {
+  std::size_t d = j;
+  while (d < s.size() && s[d] >= '0' && s[d] <= '9') ++d;
+  if (d == j || d >= s.size() || s[d] != '$') return std::string();
+  const std::string out(s.substr(j, d + 1 - j));
+  j = d + 1;
+  return out;
+}
+
+// The conversions of a printf format, each as its argument number, flags, "*"s,
+// large widths and precisions, length modifier and conversion letter. A
+// specification that ends in no conversion letter ("100 %", "%.2%", "%m")
+// counts as its text up to and including the character that ends it: printf
+// takes it as a percent sign or plain text (so a conversion may follow at
+// once), other formatters refuse it.
 std::vector<std::string> Conversions(std::string_view s) {
   std::vector<std::string> out;
   std::size_t i = 0;
@@ -43,21 +69,30 @@ std::vector<std::string> Conversions(std::string_view s) {
       i = j + 1;
       continue;
     }
-    std::string sig;
-    while (j < s.size() && std::string_view("-+ #0'").find(s[j]) != std::string_view::npos) ++j;
+    std::string sig = ArgumentNumber(s, j);
+    // Flags but '-' change what a value may be (fmt's printf refuses "+" or
+    // "#" for a text, and "'" altogether): the same set in both texts.
+    std::string flags;
+    for (; j < s.size() && std::string_view("-+ #0'").find(s[j]) != std::string_view::npos; ++j)
+      if (s[j] != '-' && flags.find(s[j]) == std::string::npos) flags += s[j];
+    std::sort(flags.begin(), flags.end());
+    sig += flags;
     if (j < s.size() && s[j] == '*') {
       sig += '*';
       ++j;
+      sig += ArgumentNumber(s, j);
     } else {
-      while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+      sig += Digits(s, j);
     }
     if (j < s.size() && s[j] == '.') {
       ++j;
       if (j < s.size() && s[j] == '*') {
         sig += '*';
         ++j;
+        sig += ArgumentNumber(s, j);
       } else {
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') ++j;
+        const std::string p = Digits(s, j);
+        if (!p.empty()) sig += "." + p;
       }
     }
     const std::size_t lenStart = j;
@@ -72,10 +107,11 @@ std::vector<std::string> Conversions(std::string_view s) {
       sig.append(s.substr(lenStart, j - lenStart));
       sig += s[j];
       out.push_back(std::move(sig));
-      i = j + 1;
     } else {
-      i = i + 1;
+      // printf writes it as it is, other formatters refuse it: the same text in both.
+      out.emplace_back(s.substr(i, std::min(j + 1, s.size()) - i));
     }
+    i = j + 1;
   }
   return out;
 }

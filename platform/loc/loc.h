@@ -76,7 +76,10 @@ void Reload();
 std::string CataloguePath();
 
 // True when both texts have the same printf conversions in the same order
-// ("%%" is no conversion; flags, width and precision digits may differ, "*" may not).
+// as printf reads them ("%%" is no conversion; a specification without a
+// conversion letter, such as "%.2%" or "100 %", must be the same; the flag "-"
+// and width and precision digits up to 99 may differ; other flags, "*" and
+// arguments by number "N$" may not).
 bool SamePlaceholders(std::string_view a, std::string_view b);
 
 // The cause of a failed system call (an errno value) in German, for the
