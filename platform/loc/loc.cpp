@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -76,6 +77,69 @@ std::vector<std::string> Conversions(std::string_view s) {
     } else {
       i = i + 1;
     }
+  }
+  return out;
+}
+
+// The replacement fields of a "{}" format, each as its argument number and presentation type,
+// nested width and precision fields included; nullopt when the text is no valid format (a lone
+// brace, an unclosed field, automatic and manual numbering mixed).
+std::optional<std::vector<std::pair<int, char>>> FormatFields(std::string_view s) {
+  std::vector<std::pair<int, char>> out;
+  int next = 0;
+  bool automatic = false, manual = false;
+  // The argument of a field starting at s[i] == '{'; i ends after its id (at ':' or '}').
+  auto argId = [&](std::size_t& i) -> std::optional<int> {
+    ++i;
+    if (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      int n = 0;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        n = n * 10 + (s[i] - '0');
+        if (n > 1000) return std::nullopt;
+        ++i;
+      }
+      manual = true;
+      return automatic ? std::nullopt : std::optional<int>(n);
+    }
+    if (i < s.size() && s[i] != ':' && s[i] != '}') return std::nullopt;  // named arguments: none here
+    automatic = true;
+    return manual ? std::nullopt : std::optional<int>(next++);
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '}') {
+      if (i + 1 < s.size() && s[i + 1] == '}') {
+        ++i;
+        continue;
+      }
+      return std::nullopt;
+    }
+    if (s[i] != '{') continue;
+    if (i + 1 < s.size() && s[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    const auto id = argId(i);
+    if (!id) return std::nullopt;
+    const std::size_t at = out.size();
+    out.emplace_back(*id, '\0');
+    if (i < s.size() && s[i] == ':') {
+      ++i;
+      char last = '\0';
+      while (i < s.size() && s[i] != '}') {
+        if (s[i] == '{') {  // dynamic width or precision
+          const auto nested = argId(i);
+          if (!nested || i >= s.size() || s[i] != '}') return std::nullopt;
+          out.emplace_back(*nested, 'd');
+          last = '\0';
+        } else {
+          last = s[i];
+        }
+        ++i;
+      }
+      if (last != '\0' && std::string_view("aAbBcdeEfFgGosxXp?").find(last) != std::string_view::npos)
+        out[at].second = last;
+    }
+    if (i >= s.size() || s[i] != '}') return std::nullopt;
   }
   return out;
 }
@@ -348,7 +412,27 @@ void Reload() {
   ++s.generation;
 }
 
-bool SamePlaceholders(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
+bool SamePlaceholders(std::string_view a, std::string_view b) {
+  if (Conversions(a) != Conversions(b)) return false;
+  auto fa = FormatFields(a);
+  if (!fa) return true;  // no "{}" format: never formatted with one
+  auto fb = FormatFields(b);
+  if (!fb) return fa->empty();  // braces of plain text
+  std::sort(fa->begin(), fa->end());
+  std::sort(fb->begin(), fb->end());
+  return *fa == *fb;
+}
+
+std::string VFormatTranslated(std::string_view translated, std::string_view german, fmt::format_args args) {
+  for (std::string_view pattern : {translated, german}) {
+    try {
+      return fmt::vformat(fmt::string_view(pattern.data(), pattern.size()), args);
+    } catch (const std::exception&) {
+      // a pattern that does not fit the arguments: the next one
+    }
+  }
+  return std::string(german);
+}
 
 // The XML parser's error kinds in German (its own descriptions are English).
 std::string XmlParseErrorText(int status) {

@@ -1,0 +1,81 @@
+// A packed pre-text that declares far more than any real one is not inflated:
+// the document starts empty, a message names the pre-text, and the stored
+// value goes back into the file as it was. A long real pre-text still reads.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "docbase/vesk/vesksubdata.h"
+#include "platform/ridoz/ridoz.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+struct PackedVesk {
+  RDoc doc = RIDOZ_CreateDoc("root");
+  RElem vesk = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "Vesk");
+  RElem exports = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "exports");
+  ~PackedVesk() { RIDOZ_CloseDoc(doc); }
+  // `bytes` bytes of one letter, packed (a few tens of kilobytes in the file).
+  void Set(const char* name, std::size_t bytes) {
+    const std::string text(bytes, 'a');
+    ASSERT_TRUE(RIDOZ_SetBinData(vesk, name, text.size(), text.data(), 1));
+    ASSERT_TRUE(RIDOZ_GetString(vesk, name).starts_with("zlib:"));
+  }
+};
+
+TEST(PreTextSize, APackedTextBeyondTheLimitIsNotInflatedAndStaysInTheFile) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {{"rtfData", "Vortext"}, {"VBScript", "Skript des Vortexts"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PackedVesk v;
+    v.Set(c.name, CVeskSubData::kMaxTextBytes + 1);
+    const std::string stored = RIDOZ_GetString(v.vesk, c.name);
+    ASSERT_LT(stored.size(), 200000u) << "a small file declaring 32 MB";
+
+    grum::test::RecordMessages messages;
+    CVeskSubData d;
+    d.ReadFromDoc(v.vesk);
+    ASSERT_TRUE(d.HasDocument());
+    EXPECT_EQ(d.rtf.GetBufferSize(0) + d.VBScript.size(), 0u) << "nothing inflated";
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_TRUE(messages.texts()[0].starts_with(std::string(c.shown) + ": Der gespeicherte Text ist zu groß"))
+        << messages.texts()[0];
+
+    // Written back unchanged, into the element it came from and into another document.
+    d.WriteToDoc(v.vesk, v.exports);
+    EXPECT_EQ(RIDOZ_GetString(v.vesk, c.name), stored);
+    PackedVesk other;
+    d.WriteToDoc(other.vesk, other.exports);
+    EXPECT_EQ(RIDOZ_GetString(other.vesk, c.name), stored);
+
+    // A text the editor put in its place is written instead.
+    if (std::string_view(c.name) == "rtfData") {
+      d.rtf.Clear();
+      const std::string fresh = "{\\rtf1 neu\\par}";
+      std::copy(fresh.begin(), fresh.end(), d.rtf.AddBuffer(fresh.size()));
+      d.WriteToDoc(v.vesk, v.exports);
+      const std::vector<unsigned char> now = RIDOZ_GetBinDataVector(v.vesk, "rtfData");
+      EXPECT_EQ(std::string(now.begin(), now.end()), fresh);
+    }
+  }
+}
+
+TEST(PreTextSize, ALongPreTextUpToTheLimitIsRead) {
+  for (std::size_t bytes : {std::size_t{5} << 20, CVeskSubData::kMaxTextBytes}) {
+    PackedVesk v;
+    v.Set("rtfData", bytes);
+    grum::test::RecordMessages messages;
+    CVeskSubData d;
+    d.ReadFromDoc(v.vesk);
+    ASSERT_TRUE(d.HasDocument());
+    EXPECT_EQ(d.rtf.GetBufferSize(0), bytes);
+    EXPECT_EQ(messages.count(), 0u);
+  }
+}
+
+}  // namespace
