@@ -94,6 +94,16 @@ bool CheckPositionPath(const std::string& file, std::ostream& err) {
 
 namespace {
 bool LoadModule(Module& m, std::ostream& err);
+
+// Only this module's positions are read: another program's file would be
+// taken in this module's terms.
+bool IsOwnPosition(RDoc doc, std::ostream& err) {
+  const std::string prog = RIDOZ_GetString(RIDOZ_GetRootElement(doc), "progname");
+  if (prog == "GRUM") return true;
+  err << "Die Datei ist keine Position dieses Moduls (Programm '" << prog << "' statt 'GRUM'); sie bleibt "
+      << "unverändert.\n";
+  return false;
+}
 void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out);
 }  // namespace
 
@@ -109,6 +119,10 @@ int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err) {
   if (!CheckPositionPath(file, err)) return 2;
   RDoc doc = RIDOZ_OpenDoc(file);
   if (!doc) return 2;
+  if (!IsOwnPosition(doc, err)) {
+    RIDOZ_CloseDoc(doc);
+    return 2;
+  }
   RElem root = RIDOZ_GetRootElement(doc);
   out << "Position: " << RIDOZ_GetCompleteFileName(doc) << "\n";
   const std::string prog = RIDOZ_GetString(root, "progname");
@@ -130,7 +144,7 @@ int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err) {
   }
   // The beam itself is read by the module, as a calculation would read it.
   int code = 0;
-  if (prog == "GRUM") {
+  {
     grum::msg::RecordingSink sink;
     grum::msg::ScopedSink scoped(&sink);
     Module m;
@@ -314,7 +328,12 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   Module m;
   if (!LoadModule(m, err)) return 2;
   if (struct stat st {}; ::stat(file.c_str(), &st) != 0) {
-    err << "Datei nicht gefunden: " << file << "\n";  // also a link whose target is gone
+    // A link whose target is gone is not found; a loop of links is named.
+    const int cause = errno;
+    if (cause == ENOENT || cause == ENOTDIR)
+      err << "Datei nicht gefunden: " << file << "\n";
+    else
+      err << "Die Datei kann nicht gelesen werden (" << grum::loc::SystemErrorText(cause) << "): " << file << "\n";
     return 2;
   }
   if (!CheckPositionPath(file, err)) return 2;
@@ -340,12 +359,7 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     err << "Die Position kann nicht gelesen werden; die Datei bleibt unverändert.\n";
     return 2;
   }
-  // Only this module's positions: another program's file would be rewritten
-  // in this module's terms.
-  const std::string prog = RIDOZ_GetString(RIDOZ_GetRootElement(doc), "progname");
-  if (prog != "GRUM") {
-    err << "Die Datei ist keine Position dieses Moduls (Programm '" << prog << "' statt 'GRUM'); sie bleibt "
-        << "unverändert.\n";
+  if (!IsOwnPosition(doc, err)) {
     RIDOZ_CloseDoc(doc);
     return 2;
   }

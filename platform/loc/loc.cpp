@@ -471,7 +471,7 @@ std::string SystemErrorText(int errnum) {
     case ETXTBSY: return "Datei ist in Benutzung";
     case EIO: return "Ein-/Ausgabefehler";
     case ENAMETOOLONG: return "Dateiname zu lang";
-    case ELOOP: return "zu viele symbolische Verknüpfungen";
+    case ELOOP: return "symbolische Verknüpfungen im Kreis oder zu viele hintereinander";
     case EMFILE:
     case ENFILE: return "zu viele offene Dateien";
     case EXDEV: return "Verschieben zwischen Dateisystemen nicht möglich";
