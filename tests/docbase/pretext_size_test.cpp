@@ -3,8 +3,10 @@
 // value goes back into the file as it was. A long real pre-text still reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "bench/pretext_texts.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "platform/ridoz/ridoz.h"
 #include "tests/support/testsupport.h"
@@ -66,14 +68,17 @@ TEST(PreTextSize, APackedTextBeyondTheLimitIsNotInflatedAndStaysInTheFile) {
 }
 
 TEST(PreTextSize, ALongPreTextUpToTheLimitIsRead) {
-  for (std::size_t bytes : {std::size_t{5} << 20, CVeskSubData::kMaxTextBytes}) {
+  // The 5 MB table of the benchmarks, and a text of exactly the limit.
+  const std::string table = grum::bench::TablePreText(5u << 20);
+  for (const std::string& text : {table, std::string(CVeskSubData::kMaxTextBytes, 'a')}) {
     PackedVesk v;
-    v.Set("rtfData", bytes);
+    ASSERT_TRUE(RIDOZ_SetBinData(v.vesk, "rtfData", text.size(), text.data(), 1));
     grum::test::RecordMessages messages;
     CVeskSubData d;
     d.ReadFromDoc(v.vesk);
     ASSERT_TRUE(d.HasDocument());
-    EXPECT_EQ(d.rtf.GetBufferSize(0), bytes);
+    ASSERT_EQ(d.rtf.GetBufferSize(0), text.size());
+    EXPECT_TRUE(std::equal(text.begin(), text.end(), d.rtf.GetBuffer(0)));
     EXPECT_EQ(messages.count(), 0u);
   }
 }
