@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "bench/pretext_texts.h"
+#include "docbase/vardef/vardef.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "platform/ridoz/ridoz.h"
 #include "tests/support/testsupport.h"
@@ -64,6 +66,53 @@ TEST(PreTextSize, APackedTextBeyondTheLimitIsNotInflatedAndStaysInTheFile) {
       const std::vector<unsigned char> now = RIDOZ_GetBinDataVector(v.vesk, "rtfData");
       EXPECT_EQ(std::string(now.begin(), now.end()), fresh);
     }
+  }
+}
+
+// The stored text of the first "fileBuffer" below `e`.
+std::string StoredBuffer(RElem e) {
+  if (RIDOZ_HasAttr(e, "fileBuffer")) return RIDOZ_GetString(e, "fileBuffer");
+  for (RElem c = RIDOZ_GetFirstChild(e); c; c = RIDOZ_GetNextChild(c))
+    if (std::string s = StoredBuffer(c); !s.empty()) return s;
+  return {};
+}
+
+// The pictures and sketches of the pre-text table are read the same way.
+TEST(PreTextSize, APackedPictureOfTheTableBeyondTheLimitIsKeptAsStored) {
+  for (bool sketch : {false, true}) {
+    SCOPED_TRACE(sketch ? "Skizze" : "Bild");
+    const std::vector<unsigned char> big(CVarDef::kMaxBufferBytes + 1, 'a');
+    CVarDef sheet;
+    if (sketch) {
+      auto z = std::make_unique<CVarDef::CVarDefZizuri>();
+      z->m_Buffer = big;
+      sheet.AppendEntry(std::move(z));
+    } else {
+      auto p = std::make_unique<CVarDef::CVarDefPicture>();
+      p->m_Buffer = big;
+      p->m_sFileName = "riesig.png";
+      sheet.AppendEntry(std::move(p));
+    }
+    PackedVesk v;
+    sheet.WriteXml(v.vesk);
+    grum::test::RecordMessages messages;
+    CVarDef read;
+    read.ReadXml(v.vesk);
+    ASSERT_EQ(read.GetSize(), 1);
+    const CVarDef::CVarDefEntry* e = read.GetEntry(0);
+    const std::size_t have = sketch ? dynamic_cast<const CVarDef::CVarDefZizuri&>(*e).m_Buffer.size()
+                                    : dynamic_cast<const CVarDef::CVarDefPicture&>(*e).m_Buffer.size();
+    EXPECT_EQ(have, 0u) << "nothing inflated";
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_NE(messages.texts()[0].find(sketch ? "Skizze der Vortexttabelle" : "Bild der Vortexttabelle"),
+              std::string::npos)
+        << messages.texts()[0];
+    // Written again: the stored value as it was.
+    PackedVesk other;
+    read.WriteXml(other.vesk);
+    const std::string before = StoredBuffer(v.vesk), after = StoredBuffer(other.vesk);
+    ASSERT_TRUE(before.starts_with("zlib:"));
+    EXPECT_EQ(after, before);
   }
 }
 
