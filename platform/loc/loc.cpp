@@ -414,10 +414,11 @@ void Reload() {
 
 bool SamePlaceholders(std::string_view a, std::string_view b) {
   if (Conversions(a) != Conversions(b)) return false;
+  // A text that is no "{}" format (braces of plain text) goes with one that
+  // has no fields; either way round, as callers pass them.
   auto fa = FormatFields(a);
-  if (!fa) return true;  // no "{}" format: never formatted with one
   auto fb = FormatFields(b);
-  if (!fb) return fa->empty();  // braces of plain text
+  if (!fa || !fb) return (!fa || fa->empty()) && (!fb || fb->empty());
   std::sort(fa->begin(), fa->end());
   std::sort(fb->begin(), fb->end());
   return *fa == *fb;

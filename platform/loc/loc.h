@@ -80,8 +80,8 @@ std::string CataloguePath();
 
 // True when both texts have the same printf conversions in the same order
 // ("%%" is no conversion; flags, width and precision digits may differ, "*" may not).
-// When `a` is a "{}" format, `b` must be one too, using each argument as often and with the same
-// presentation type ("{1} {0}" may reorder; width and precision may differ).
+// When either text is a "{}" format with fields, the other must be one using each argument as often
+// and with the same presentation type ("{1} {0}" may reorder; width and precision may differ).
 bool SamePlaceholders(std::string_view a, std::string_view b);
 
 // Formats a message whose pattern `translated` is the translation of `german` ("{}" fields).

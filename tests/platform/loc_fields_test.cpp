@@ -53,12 +53,15 @@ TEST_F(TranslatedFields, FieldsAreComparedLikePrintfConversions) {
       {"{{Klammer}} {}", "{{brace}} {}", true},             // escaped braces are text
       {"Feld", "span {}", false},                           // fields where the German has none
       {"Feld", "span {", true},                             // braces in a text that is no format
-      {"Klammer {", "brace {}", true},                      // the German is no format either
+      {"Klammer {", "brace {}", false},                     // a format where the German is none
+      {"Klammer {", "brace {", true},
       {"%s von {}", "%s of {}", true},
       {"%s von {}", "%d of {}", false},
   };
-  for (const Case& c : cases)
+  for (const Case& c : cases) {
     EXPECT_EQ(grum::loc::SamePlaceholders(c.german, c.translation), c.same) << c.german << " vs " << c.translation;
+    EXPECT_EQ(grum::loc::SamePlaceholders(c.translation, c.german), c.same) << "the other way round";
+  }
 }
 
 TEST_F(TranslatedFields, ALineWithAnExtraFieldIsRefusedWhenTheCatalogueIsRead) {
