@@ -11,13 +11,25 @@
 
 namespace {
 
+// The catalogue of `folder` in use while it lives.
+struct EnglishCatalogue {
+  explicit EnglishCatalogue(const std::string& folder) {
+    grum::loc::SetCatalogueFolder(folder);
+    grum::loc::SetLanguage("englisch");
+  }
+  ~EnglishCatalogue() {
+    grum::loc::SetLanguage("");
+    grum::loc::SetCatalogueFolder("");
+    grum::loc::Reload();
+  }
+};
+
 TEST(LKRulesTranslated, AnExtraFieldInTheCombinationNameDoesNotThrow) {
   grum::test::PrivateHome home;
   grum::test::RecordMessages messages;
   grum::test::WriteFile(home.path().string() + "/englisch.tsv",
                         "*\t*\t*\tLastkombination {}\tCombination {} {}\n");
-  grum::loc::SetCatalogueFolder(home.path().string());
-  grum::loc::SetLanguage("englisch");
+  const EnglishCatalogue english(home.path().string());
   CLKData data;
   data.results.resize(2);
   data.results[0].regel = "1,35*(1)";
@@ -27,9 +39,6 @@ TEST(LKRulesTranslated, AnExtraFieldInTheCombinationNameDoesNotThrow) {
   EXPECT_TRUE(problem.starts_with("Lastkombination 2: ")) << problem;
   ASSERT_EQ(messages.count(), 1u);
   EXPECT_NE(messages.texts()[0].find("Zeile 1"), std::string::npos) << messages.texts()[0];
-  grum::loc::SetLanguage("");
-  grum::loc::SetCatalogueFolder("");
-  grum::loc::Reload();
 }
 
 }  // namespace

@@ -12,6 +12,19 @@
 
 namespace {
 
+// The catalogue of `folder` in use while it lives.
+struct EnglishCatalogue {
+  explicit EnglishCatalogue(const std::string& folder) {
+    grum::loc::SetCatalogueFolder(folder);
+    grum::loc::SetLanguage("englisch");
+  }
+  ~EnglishCatalogue() {
+    grum::loc::SetLanguage("");
+    grum::loc::SetCatalogueFolder("");
+    grum::loc::Reload();
+  }
+};
+
 TEST(TranslatedRuleMessage, AFieldTheMessageHasNotFallsBackToTheGermanText) {
   grum::test::PrivateHome home;
   const std::string german = "{}: Die Regel \"{}\" enthält keine Lastfälle in Klammern.";
@@ -26,8 +39,7 @@ TEST(TranslatedRuleMessage, AFieldTheMessageHasNotFallsBackToTheGermanText) {
       {"{}: rule \"{:Z}\" names no load cases.",  // read, but fmt knows no type Z
        "Lastkombination 2: Die Regel \"1,35*LF1\" enthält keine Lastfälle in Klammern."},
   };
-  grum::loc::SetCatalogueFolder(home.path().string());
-  grum::loc::SetLanguage("englisch");
+  const EnglishCatalogue english(home.path().string());
   for (const Case& c : cases) {
     grum::test::RecordMessages messages;  // the catalogue's own complaint
     grum::test::WriteFile(home.path().string() + "/englisch.tsv",
@@ -37,9 +49,6 @@ TEST(TranslatedRuleMessage, AFieldTheMessageHasNotFallsBackToTheGermanText) {
     ASSERT_NO_THROW(read = grum::loads::ReadCombinationRule("1,35*LF1", 10, "Lastkombination 2")) << c.translation;
     EXPECT_EQ(read.error, c.expected);
   }
-  grum::loc::SetLanguage("");
-  grum::loc::SetCatalogueFolder("");
-  grum::loc::Reload();
 }
 
 }  // namespace

@@ -15,14 +15,26 @@
 namespace grum::test {
 namespace translated_rules {
 
+// The catalogue of `folder` in use while it lives.
+struct EnglishCatalogue {
+  explicit EnglishCatalogue(const std::string& folder) {
+    grum::loc::SetCatalogueFolder(folder);
+    grum::loc::SetLanguage("englisch");
+  }
+  ~EnglishCatalogue() {
+    grum::loc::SetLanguage("");
+    grum::loc::SetCatalogueFolder("");
+    grum::loc::Reload();
+  }
+};
+
 constexpr int kPageLoads = 4;
 constexpr int kFormCombinations = 26063;
 
 TEST_F(ShippedTest, ACatalogueLineWithAnExtraFieldDoesNotEndTheCombinationDialog) {
   TempDir loc;
   WriteFile(loc.file("englisch.tsv"), "*\t*\t*\tLastkombination {}\tCombination {} {}\n");
-  grum::loc::SetCatalogueFolder(loc.path().string());
-  grum::loc::SetLanguage("englisch");
+  const EnglishCatalogue english(loc.path().string());
   {
     RecordMessages refused;  // the catalogue's complaint, said once when it is read
     EXPECT_EQ(LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", "Lastkombination {}"), "Lastkombination {}");
@@ -55,9 +67,6 @@ TEST_F(ShippedTest, ACatalogueLineWithAnExtraFieldDoesNotEndTheCombinationDialog
   });
   EXPECT_TRUE(shown);
   EXPECT_TRUE(closed) << "the example's rules are readable: OK takes them";
-  grum::loc::SetLanguage("");
-  grum::loc::SetCatalogueFolder("");
-  grum::loc::Reload();
 }
 
 }  // namespace translated_rules
