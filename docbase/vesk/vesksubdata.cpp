@@ -211,15 +211,16 @@ void CVeskSubData::ReadFromDoc(RElem vesk) {
 void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
   if (vesk == 0) return;
   RIDOZ_SetInt(vesk, "iPage", iPage);
-  // A value too large to read goes back as it was stored while nothing replaced it.
+  // A value too large to read goes back as it was stored: what stands in
+  // its place (an empty text, the editor's template for one) is no edit.
   auto write = [&](const char* name, std::size_t size, const void* bytes) {
-    if (const auto kept = refused_.find(name); kept != refused_.end() && size == 0)
+    if (const auto kept = refused_.find(name); kept != refused_.end())
       RIDOZ_SetString(vesk, name, kept->second);
     else
       RIDOZ_SetBinData(vesk, name, size, bytes, 1);
   };
-  if (HasDocument())
-    write("rtfData", rtf.GetBufferSize(0), rtf.GetBuffer(0));
+  if (HasDocument() || refused_.count("rtfData") != 0)
+    write("rtfData", HasDocument() ? rtf.GetBufferSize(0) : 0, HasDocument() ? rtf.GetBuffer(0) : "");
   else
     RIDOZ_SetBinData(vesk, "rtfData", 0, "", 1);
   write("VBScript", VBScript.size(), VBScript.data());

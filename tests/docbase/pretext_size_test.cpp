@@ -52,19 +52,22 @@ TEST(PreTextSize, APackedTextBeyondTheLimitIsNotInflatedAndStaysInTheFile) {
 
     // Written back unchanged, into the element it came from and into another document.
     d.WriteToDoc(v.vesk, v.exports);
-    EXPECT_EQ(RIDOZ_GetString(v.vesk, c.name), stored);
+    EXPECT_TRUE(RIDOZ_GetString(v.vesk, c.name) == stored);
     PackedVesk other;
     d.WriteToDoc(other.vesk, other.exports);
-    EXPECT_EQ(RIDOZ_GetString(other.vesk, c.name), stored);
+    EXPECT_TRUE(RIDOZ_GetString(other.vesk, c.name) == stored);
 
-    // A text the editor put in its place is written instead.
+    // Also when the editor's template for an empty text stands in its place.
     if (std::string_view(c.name) == "rtfData") {
+      EXPECT_TRUE(d.TextRefused());
       d.rtf.Clear();
-      const std::string fresh = "{\\rtf1 neu\\par}";
-      std::copy(fresh.begin(), fresh.end(), d.rtf.AddBuffer(fresh.size()));
+      const std::string shown = "{\\rtf1 Vortext der Position\\par}";
+      std::copy(shown.begin(), shown.end(), d.rtf.AddBuffer(shown.size()));
       d.WriteToDoc(v.vesk, v.exports);
-      const std::vector<unsigned char> now = RIDOZ_GetBinDataVector(v.vesk, "rtfData");
-      EXPECT_EQ(std::string(now.begin(), now.end()), fresh);
+      EXPECT_TRUE(RIDOZ_GetString(v.vesk, c.name) == stored);
+      // A new read starts afresh.
+      d.Clear();
+      EXPECT_FALSE(d.TextRefused());
     }
   }
 }
@@ -112,7 +115,7 @@ TEST(PreTextSize, APackedPictureOfTheTableBeyondTheLimitIsKeptAsStored) {
     read.WriteXml(other.vesk);
     const std::string before = StoredBuffer(v.vesk), after = StoredBuffer(other.vesk);
     ASSERT_TRUE(before.starts_with("zlib:"));
-    EXPECT_EQ(after, before);
+    EXPECT_TRUE(after == before);
   }
 }
 
