@@ -9,6 +9,10 @@
 // growth of the resident memory while the text is open and "peak_per_byte"
 // that of its peak while opening (both of the process's first opening: run it
 // alone), "heap_per_byte" the heap the open text holds.
+//
+// Reading the pre-text of a position whose packed text declares 200 MB (a
+// bomb of a few hundred kilobytes; goal: refused in well under a
+// millisecond, "heap_bytes" what the read document holds).
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -23,6 +27,9 @@
 #include "doceditor/core/long_text.h"
 #include "doceditor/core/rtf_header.h"
 #include "doceditor/core/rtf_model.h"
+#include "docbase/vesk/vesksubdata.h"
+#include "platform/msg/msg.h"
+#include "platform/ridoz/ridoz.h"
 
 namespace {
 
@@ -150,5 +157,28 @@ void BM_LongTextReplace1500Rows(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LongTextReplace1500Rows)->Unit(benchmark::kMillisecond);
+
+void BM_ReadPreTextBomb200MB(benchmark::State& state) {
+  grum::msg::QuietSink quiet;
+  grum::msg::ScopedSink scoped(&quiet);
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem vesk = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "Vesk");
+  {
+    const std::string text(200u << 20, 'a');
+    RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data(), 1);
+  }
+  malloc_trim(0);
+  std::size_t held = 0;
+  for (auto _ : state) {
+    const std::size_t before = mallinfo2().uordblks + mallinfo2().hblkhd;
+    CVeskSubData d;
+    d.ReadFromDoc(vesk);
+    held = mallinfo2().uordblks + mallinfo2().hblkhd - before;
+    benchmark::DoNotOptimize(d.rtf.GetBufferSize(0));
+  }
+  state.counters["heap_bytes"] = static_cast<double>(held);
+  RIDOZ_CloseDoc(doc);
+}
+BENCHMARK(BM_ReadPreTextBomb200MB)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

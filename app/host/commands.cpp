@@ -98,6 +98,16 @@ bool CheckPositionPath(const std::string& file, std::ostream& err) {
 
 namespace {
 bool LoadModule(Module& m, std::ostream& err);
+
+// Only this module's positions are read: another program's file would be
+// taken in this module's terms.
+bool IsOwnPosition(RDoc doc, std::ostream& err) {
+  const std::string prog = RIDOZ_GetString(RIDOZ_GetRootElement(doc), "progname");
+  if (prog == "GRUM") return true;
+  err << "Die Datei ist keine Position dieses Moduls (Programm '" << prog << "' statt 'GRUM'); sie bleibt "
+      << "unverändert.\n";
+  return false;
+}
 void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out);
 }  // namespace
 
@@ -113,6 +123,10 @@ int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err) {
   if (!CheckPositionPath(file, err)) return 2;
   RDoc doc = RIDOZ_OpenDoc(file);
   if (!doc) return 2;
+  if (!IsOwnPosition(doc, err)) {
+    RIDOZ_CloseDoc(doc);
+    return 2;
+  }
   RElem root = RIDOZ_GetRootElement(doc);
   out << "Position: " << RIDOZ_GetCompleteFileName(doc) << "\n";
   const std::string prog = RIDOZ_GetString(root, "progname");
@@ -134,7 +148,7 @@ int CmdInfo(const std::string& file, std::ostream& out, std::ostream& err) {
   }
   // The beam itself is read by the module, as a calculation would read it.
   int code = 0;
-  if (prog == "GRUM") {
+  {
     grum::msg::RecordingSink sink;
     grum::msg::ScopedSink scoped(&sink);
     Module m;
@@ -295,12 +309,7 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     err << "Die Position kann nicht gelesen werden; die Datei bleibt unverändert.\n";
     return 2;
   }
-  // Only this module's positions: another program's file would be rewritten
-  // in this module's terms.
-  const std::string prog = RIDOZ_GetString(RIDOZ_GetRootElement(doc), "progname");
-  if (prog != "GRUM") {
-    err << "Die Datei ist keine Position dieses Moduls (Programm '" << prog << "' statt 'GRUM'); sie bleibt "
-        << "unverändert.\n";
+  if (!IsOwnPosition(doc, err)) {
     RIDOZ_CloseDoc(doc);
     return 2;
   }

@@ -45,7 +45,7 @@ inline constexpr const char* kCurveLength =
     "Die gespeicherte Ergebniskurve \"%s\" hat %lld Bytes statt %lld: die Ergebnisse sind beschädigt und werden "
     "nicht verwendet; die Position wird neu berechnet.";
 inline constexpr const char* kResultsOfStiffBedding =
-    "Bettungsabschnitt %d: Die Bettungsziffer %.6g kN/m³ ist größer als %.0f kN/m³; die gespeicherten Ergebnisse "
+    "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist größer als %.0f kN/m³; die gespeicherten Ergebnisse "
     "werden nicht verwendet.";
 inline constexpr const char* kEnvelopeTooLarge =
     "Die gespeicherten Ergebnisdaten (%d Punkte, %d Kombinationen) sind zu umfangreich und werden nicht gelesen.";

@@ -335,7 +335,8 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
       const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
       if (!(ks > limits::kMaxBeddingModulus)) continue;
       problems.push_back(
-          TrFormat(kSectionData, text::kResultsOfStiffBedding, static_cast<int>(k) + 1, ks, limits::kMaxBeddingModulus));
+          TrFormat(kSectionData, text::kResultsOfStiffBedding, static_cast<int>(k) + 1,
+                   limits::ShownBeyondLimit(ks, limits::kMaxBeddingModulus).c_str(), limits::kMaxBeddingModulus));
       resultsDamaged_ = true;
     }
     for (RElem s = RIDOZ_FindFirstChild(result, "StabLaengen"); s != 0; s = RIDOZ_FindNextChild(s, "StabLaengen"))

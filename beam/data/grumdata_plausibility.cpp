@@ -151,9 +151,11 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
     if (ks > grum::beam::data::kMaxBeddingModulus)
       Add(list,
-          Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %.6g kN/m³ ist größer als %.0f kN/m³ "
+          Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist größer als %.0f kN/m³ "
                                    "(steifer als Fels) und nicht zulässig."),
-                  static_cast<int>(k) + 1, ks, grum::beam::data::kMaxBeddingModulus),
+                  static_cast<int>(k) + 1,
+                  grum::beam::data::ShownBeyondLimit(ks, grum::beam::data::kMaxBeddingModulus).c_str(),
+                  grum::beam::data::kMaxBeddingModulus),
           {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs,
            "Bettungsziffer ks"});
   }

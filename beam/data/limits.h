@@ -3,7 +3,11 @@
 // without bound; real beams stay far below every one of them.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace grum::beam::data {
 
@@ -26,5 +30,18 @@ inline constexpr int kSoilLayers = 10;          // soil layers of one bedding se
 // belongs in the support table. The page refuses more, and a stored file
 // with more is stopped by the calculation with its message, never clamped.
 inline constexpr double kMaxBeddingModulus = 1.0e7;
+
+// A value refused for passing `limit`, with the digits that show it does
+// ("10000000.0001", never "1e+07" next to the limit 10000000): six
+// significant digits, more while the shown value would not pass the limit.
+inline std::string ShownBeyondLimit(double value, double limit) {
+  char buf[64];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+    const double shown = std::strtod(buf, nullptr);
+    if (!std::isfinite(value) || ((shown > limit) == (value > limit) && shown != limit)) break;
+  }
+  return buf;
+}
 
 }  // namespace grum::beam::data

@@ -390,7 +390,9 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
         in.bettungsziffer = b.Bettungsziffer.GetValue();
         in.bettungsbreite = b.Bettungsbreite.GetValue();
         if (in.bettungsziffer > grum::beam::data::kMaxBeddingModulus) {
-          ShowBuildMessageF(model_text::kBeddingModulus, static_cast<int>(s) + 1, in.bettungsziffer,
+          ShowBuildMessageF(model_text::kBeddingModulus, static_cast<int>(s) + 1,
+                            grum::beam::data::ShownBeyondLimit(in.bettungsziffer, grum::beam::data::kMaxBeddingModulus)
+                                .c_str(),
                             grum::beam::data::kMaxBeddingModulus);
           return 1;
         }

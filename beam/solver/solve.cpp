@@ -175,6 +175,7 @@ struct Segment {
   int sub = 0;
   int nsub = 1;
   double rho = 0.0;
+  double length = 0.0;  // m
   PartTransfer t;
 };
 
@@ -357,6 +358,7 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
           sg.sub = s;
           sg.nsub = nsub;
           sg.rho = rho / nsub;
+          sg.length = pp.l / nsub;
           const SectionRecord rec = SegmentRecord(bar.partValues[j], s, nsub);
           if (!sg.t.Prepare(rec.data())) {
             ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
@@ -552,11 +554,15 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
         }
       double U12copy[4] = {U12[0], U12[1], U12[2], U12[3]};
       if (!InvertMatrix(U12copy, 2, inv)) {
-        // Elements made longer for the work arrays lose precision with the bedding.
+        // Elements made longer for the work arrays lose precision with the
+        // bedding. Every part has a stiffness here (read above): what is left
+        // is an element so short that its flexibility vanishes.
+        double length = 0.0;
+        for (int s = ch.first; s < ch.end; ++s) length += segs[static_cast<std::size_t>(s)].length;
         if (joinSpan > span)
           ShowSolveMessageF(solver_text::kBeddingTooStiff, bar.number, LargestModulus(ctx));
         else
-          ShowSolveMessageF(solver_text::kNoStiffness, bar.number);
+          ShowSolveMessageF(solver_text::kElementTooShort, bar.number, length * 1000.0);
         return -1;
       }
       double invU11[4], invU11Ea[4], invEe[4], U22inv[4], Kaa[4], Kae[4], Kee[4];

@@ -284,6 +284,11 @@ inline constexpr const char* kKinematic =
     "System kinematisch bei Knoten %d (x = %.3f m) – Berechnung nicht möglich";
 inline constexpr const char* kNoStiffness =
     "Stab %d: Biegesteifigkeit E·I ist 0 – Berechnung nicht möglich";
+// An element (a stretch between two field, load or section boundaries) too
+// short for the precision of the calculation.
+inline constexpr const char* kElementTooShort =
+    "Stab %d: Ein Abschnitt von nur %.3g mm Länge (zwischen Feld-, Last- oder Querschnittsgrenzen) ist zu kurz "
+    "für eine genaue Rechnung. Bitte die Längen prüfen. Berechnung nicht möglich";
 inline constexpr const char* kReleaseMechanism =
     "Stab %d: die gelösten Anschlüsse machen den Stab beweglich – Berechnung nicht möglich";
 inline constexpr const char* kLoadOutsideBar = "Stab %d: Last außerhalb des Stabes. Berechnung nicht möglich";

@@ -1,5 +1,8 @@
 #include "commonui/qt/rich_text_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -21,6 +24,15 @@ namespace {
 
 // The fonts whose text the reader turns into Unicode signs.
 bool IsSymbolFace(const grum::rtf::ParsedFont& font) { return font.charset == 2 || font.name == "Symbol"; }
+
+// A picture is shown at most as large as the text of an A4 page (16.5 cm by
+// 25.7 cm at 96 pixels per inch), keeping its proportions; a header claiming
+// billions of pixels would otherwise break the layout of the whole report.
+constexpr double kMaxShownWidthPx = 16.5 / 2.54 * 96.0;
+constexpr double kMaxShownHeightPx = 25.7 / 2.54 * 96.0;
+// Larger pictures cannot be decoded (Qt refuses images beyond 256 MB): they
+// are shown as "[Bild]" as pictures that cannot be read.
+constexpr double kMaxDecodedPixels = 64.0 * 1024 * 1024;
 
 struct Builder {
   const grum::rtf::ParsedDocument& rtf;
@@ -60,6 +72,10 @@ struct Builder {
     int width = 0, height = 0;
     QString name;
     if (deferred != nullptr && grum::rtf::ReadPngInfo(p.data, &png)) {
+      if (static_cast<double>(png.width) * png.height > kMaxDecodedPixels) {
+        cur.insertText(QStringLiteral("[Bild]"));
+        return;
+      }
       name = prefix + QString::number(++pictures);
       deferred->emplace_back(p.data.data(), static_cast<qsizetype>(p.data.size()));
       width = png.width;
@@ -79,8 +95,15 @@ struct Builder {
     f.setName(name);
     // The set size in cm at 96 pixels per inch; the picture's own size without one.
     const double wcm = p.WidthCm(), hcm = p.HeightCm();
-    f.setWidth(wcm > 0 ? wcm / 2.54 * 96.0 : width);
-    f.setHeight(hcm > 0 ? hcm / 2.54 * 96.0 : height);
+    double w = std::isfinite(wcm) && wcm > 0 ? wcm / 2.54 * 96.0 : width;
+    double h = std::isfinite(hcm) && hcm > 0 ? hcm / 2.54 * 96.0 : height;
+    if (!(w > 0 && h > 0)) {
+      cur.insertText(QStringLiteral("[Bild]"));
+      return;
+    }
+    const double shrink = std::min({1.0, kMaxShownWidthPx / w, kMaxShownHeightPx / h});
+    f.setWidth(w * shrink);
+    f.setHeight(h * shrink);
     cur.insertImage(f);
   }
 

@@ -422,7 +422,7 @@ namespace grum::dialogs {
 
 std::string CombinationRulesProblem(const CLKData& data) {
   for (std::size_t i = 0; i < data.results.size(); ++i) {
-    const std::string name = fmt::format(fmt::runtime(Tr("Lastkombination {}")), i + 1);
+    const std::string name = grum::loc::FormatTranslated(Tr, "Lastkombination {}", i + 1);
     const grum::loads::CombinationRule read = grum::loads::ReadCombinationRule(data.results[i].regel, 100, name);
     if (!read.ok()) return read.error;
   }

@@ -30,6 +30,31 @@ void ShowProblems(const std::vector<std::string>& problems) {
   MessageBox(text, "", MB_OK | MB_ICONWARNING);
 }
 
+// The bytes of a picture or sketch of the sheet; a value declaring more than
+// CVarDef::kMaxBufferBytes is not inflated: it is said and kept as stored.
+void ReadSheetBuffer(RElem e, std::vector<unsigned char>& out, std::string& refused, const char* what) {
+  out.clear();
+  refused.clear();
+  const std::size_t declared = RIDOZ_GetBinDataDeclaredLength(e, "fileBuffer");
+  if (declared <= CVarDef::kMaxBufferBytes) {
+    out = RIDOZ_GetBinDataVector(e, "fileBuffer");
+    return;
+  }
+  refused = RIDOZ_GetString(e, "fileBuffer");
+  MessageBox(Sprintf(Tr("BaseData", "%s: Die gespeicherten Daten sind zu groß (%.0f MB, höchstens %d MB) und "
+                                    "werden nicht gelesen; die Datei behält sie unverändert."),
+                     Tr("BaseData", what).c_str(), static_cast<double>(declared) / (1 << 20),
+                     static_cast<int>(CVarDef::kMaxBufferBytes >> 20)),
+             "", MB_OK | MB_ICONWARNING);
+}
+
+void WriteSheetBuffer(RElem e, const std::vector<unsigned char>& bytes, const std::string& refused) {
+  if (bytes.empty() && !refused.empty())
+    RIDOZ_SetString(e, "fileBuffer", refused);
+  else
+    RIDOZ_SetBinData(e, "fileBuffer", bytes.size(), bytes.data(), 1);
+}
+
 template <typename T>
 const T* As(const CVarDef::CVarDefEntry& e) {
   return dynamic_cast<const T*>(&e);
@@ -133,14 +158,14 @@ void CVarDef::CVarDefText::WriteOwn(RElem e) { RIDOZ_SetString(e, "text", m_strT
 void CVarDef::CVarDefText::CopyOwn(const CVarDefEntry& o) { m_strText = static_cast<const CVarDefText&>(o).m_strText; }
 
 void CVarDef::CVarDefPicture::ReadOwn(RElem e) {
-  m_Buffer = RIDOZ_GetBinDataVector(e, "fileBuffer");
+  ReadSheetBuffer(e, m_Buffer, m_refused, "Bild der Vortexttabelle");
   m_sFileName = RIDOZ_GetString(e, "fileName");
   m_dWidth = RIDOZ_GetDouble(e, "dWidth");
   m_dHeight = RIDOZ_GetDouble(e, "dHeight");
 }
 
 void CVarDef::CVarDefPicture::WriteOwn(RElem e) {
-  RIDOZ_SetBinData(e, "fileBuffer", m_Buffer.size(), m_Buffer.data(), 1);
+  WriteSheetBuffer(e, m_Buffer, m_refused);
   RIDOZ_SetString(e, "fileName", m_sFileName);
   RIDOZ_SetDouble(e, "dWidth", m_dWidth);
   RIDOZ_SetDouble(e, "dHeight", m_dHeight);
@@ -150,18 +175,19 @@ void CVarDef::CVarDefPicture::CopyOwn(const CVarDefEntry& o) {
   const auto& p = static_cast<const CVarDefPicture&>(o);
   m_sFileName = p.m_sFileName;
   m_Buffer = p.m_Buffer;
+  m_refused = p.m_refused;
   m_dWidth = p.m_dWidth;
   m_dHeight = p.m_dHeight;
 }
 
 void CVarDef::CVarDefZizuri::ReadOwn(RElem e) {
-  m_Buffer = RIDOZ_GetBinDataVector(e, "fileBuffer");
+  ReadSheetBuffer(e, m_Buffer, m_refused, "Skizze der Vortexttabelle");
   m_dWidth = RIDOZ_GetDouble(e, "dWidth");
   m_dHeight = RIDOZ_GetDouble(e, "dHeight");
 }
 
 void CVarDef::CVarDefZizuri::WriteOwn(RElem e) {
-  RIDOZ_SetBinData(e, "fileBuffer", m_Buffer.size(), m_Buffer.data(), 1);
+  WriteSheetBuffer(e, m_Buffer, m_refused);
   RIDOZ_SetDouble(e, "dWidth", m_dWidth);
   RIDOZ_SetDouble(e, "dHeight", m_dHeight);
 }
@@ -169,6 +195,7 @@ void CVarDef::CVarDefZizuri::WriteOwn(RElem e) {
 void CVarDef::CVarDefZizuri::CopyOwn(const CVarDefEntry& o) {
   const auto& z = static_cast<const CVarDefZizuri&>(o);
   m_Buffer = z.m_Buffer;
+  m_refused = z.m_refused;
   m_dWidth = z.m_dWidth;
   m_dHeight = z.m_dHeight;
 }

@@ -120,13 +120,23 @@ class CVarDef {
     void CopyOwn(const CVarDefEntry& o) override;
   };
 
+  // The largest picture or sketch of the sheet read from a file; a larger
+  // one (a packed value declaring hundreds of megabytes) is not inflated.
+  static constexpr std::size_t kMaxBufferBytes = std::size_t{32} << 20;
+
   class CVarDefPicture : public CVarDefEntry {
    public:
     CVarDefPicture() : CVarDefEntry(kPicture) {}
-    void FreeBuffer() { m_Buffer.clear(); }
+    void FreeBuffer() {
+      m_Buffer.clear();
+      m_refused.clear();
+    }
     std::string m_sFileName;
     std::vector<unsigned char> m_Buffer;  // bytes of the picture file
     double m_dWidth = 0.0, m_dHeight = 0.0;
+    // The stored value of bytes too large to read (kMaxBufferBytes), written
+    // back while no picture replaced them.
+    std::string m_refused;
 
    protected:
     void ReadOwn(RElem e) override;
@@ -137,9 +147,13 @@ class CVarDef {
   class CVarDefZizuri : public CVarDefEntry {
    public:
     CVarDefZizuri() : CVarDefEntry(kSketch) {}
-    void FreeBuffer() { m_Buffer.clear(); }
+    void FreeBuffer() {
+      m_Buffer.clear();
+      m_refused.clear();
+    }
     std::vector<unsigned char> m_Buffer;  // bytes of the sketch file
     double m_dWidth = 0.0, m_dHeight = 0.0;
+    std::string m_refused;  // as for a picture
 
    protected:
     void ReadOwn(RElem e) override;

@@ -4,7 +4,9 @@
 #include <stdexcept>
 
 #include "docbase/base/basedata.h"
+#include "docbase/base/docbase_text.h"
 #include "docbase/vardef/vardef.h"
+#include "platform/msg/msg.h"
 
 namespace {
 
@@ -12,9 +14,24 @@ namespace {
 // arrays never grow beyond what an element could sensibly hold.
 constexpr int kMaxTableItems = 1000;
 
-std::string ReadBinText(RElem e, const char* name) {
-  const std::vector<unsigned char> bytes = RIDOZ_GetBinDataVector(e, name);
-  return std::string(bytes.begin(), bytes.end());
+// The bytes of a value of the pre-text when it declares at most
+// CVeskSubData::kMaxTextBytes (a packed value inflates to no more than it
+// declares); false, reading nothing, for a larger one.
+bool ReadVeskBytes(RElem e, const char* name, std::vector<unsigned char>& out) {
+  out.clear();
+  if (RIDOZ_GetBinDataDeclaredLength(e, name) > CVeskSubData::kMaxTextBytes) return false;
+  out = RIDOZ_GetBinDataVector(e, name);
+  return true;
+}
+
+void SayVeskValueTooLarge(RElem e, const char* name, const char* what) {
+  const double mb = static_cast<double>(RIDOZ_GetBinDataDeclaredLength(e, name)) / (1 << 20);
+  MessageBox(grum::docbase::Sprintf(grum::docbase::Tr("BaseData", "%s: Der gespeicherte Text ist zu groß (%.0f MB, "
+                                                                   "höchstens %d MB) und wird nicht gelesen; die "
+                                                                   "Datei behält ihn unverändert."),
+                                    grum::docbase::Tr("BaseData", what), mb,
+                                    static_cast<int>(CVeskSubData::kMaxTextBytes >> 20)),
+             "", MB_OK | MB_ICONWARNING);
 }
 
 void ReadValues(RElem parent, const char* childName, std::vector<CVeskSubData::CVariableDef>& out) {
@@ -123,6 +140,7 @@ void CVeskSubData::Clear() {
   exportValues.clear();
   inputValues.clear();
   rtf.Clear();
+  refused_.clear();
   isEmpty = 1;
   VBScript.clear();
   sLibModul.clear();
@@ -132,12 +150,30 @@ void CVeskSubData::Clear() {
 void CVeskSubData::ReadFromDoc(RElem vesk) {
   if (vesk == 0) return;
   iPage = RIDOZ_GetIntWithDefault(vesk, "iPage", 1);
-  // The text is one buffer, also when the element holds none (length 0).
-  const std::vector<unsigned char> text = RIDOZ_GetBinDataVector(vesk, "rtfData");
+  // The text is one buffer, also when the element holds none (length 0). A
+  // text too large to be a pre-text (a packed one inflating to hundreds of
+  // megabytes) is not inflated: the document starts empty and the stored
+  // value is written back as it was, unless the text is replaced.
+  refused_.clear();
+  auto read = [&](const char* name, const char* what) {
+    std::vector<unsigned char> bytes;
+    if (!ReadVeskBytes(vesk, name, bytes)) {
+      SayVeskValueTooLarge(vesk, name, what);
+      refused_[name] = RIDOZ_GetString(vesk, name);
+    }
+    return bytes;
+  };
+  const std::vector<unsigned char> text = read("rtfData", "Vortext");
   char* buffer = rtf.AddBuffer(text.size());
   std::copy(text.begin(), text.end(), buffer);
-  if (RIDOZ_GetBinDataLength(vesk, "VBScript") != 0) VBScript = ReadBinText(vesk, "VBScript");
-  if (RIDOZ_GetBinDataLength(vesk, "sLibModul") != 0) sLibModul = ReadBinText(vesk, "sLibModul");
+  if (RIDOZ_GetBinDataDeclaredLength(vesk, "VBScript") != 0) {
+    const std::vector<unsigned char> b = read("VBScript", "Skript des Vortexts");
+    VBScript.assign(b.begin(), b.end());
+  }
+  if (RIDOZ_GetBinDataDeclaredLength(vesk, "sLibModul") != 0) {
+    const std::vector<unsigned char> b = read("sLibModul", "Skriptmodul des Vortexts");
+    sLibModul.assign(b.begin(), b.end());
+  }
   isEmpty = RIDOZ_GetInt(vesk, "isEmpty");
 
   if (const RElem t = RIDOZ_FindFirstChild(vesk, "tableProp")) tableProp.ReadFromDoc(t);
@@ -175,12 +211,20 @@ void CVeskSubData::ReadFromDoc(RElem vesk) {
 void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
   if (vesk == 0) return;
   RIDOZ_SetInt(vesk, "iPage", iPage);
-  if (HasDocument())
-    RIDOZ_SetBinData(vesk, "rtfData", rtf.GetBufferSize(0), rtf.GetBuffer(0), 1);
+  // A value too large to read goes back as it was stored: what stands in
+  // its place (an empty text, the editor's template for one) is no edit.
+  auto write = [&](const char* name, std::size_t size, const void* bytes) {
+    if (const auto kept = refused_.find(name); kept != refused_.end())
+      RIDOZ_SetString(vesk, name, kept->second);
+    else
+      RIDOZ_SetBinData(vesk, name, size, bytes, 1);
+  };
+  if (HasDocument() || refused_.count("rtfData") != 0)
+    write("rtfData", HasDocument() ? rtf.GetBufferSize(0) : 0, HasDocument() ? rtf.GetBuffer(0) : "");
   else
     RIDOZ_SetBinData(vesk, "rtfData", 0, "", 1);
-  RIDOZ_SetBinData(vesk, "VBScript", VBScript.size(), VBScript.data(), 1);
-  RIDOZ_SetBinData(vesk, "sLibModul", sLibModul.size(), sLibModul.data(), 1);
+  write("VBScript", VBScript.size(), VBScript.data());
+  write("sLibModul", sLibModul.size(), sLibModul.data());
   RIDOZ_SetInt(vesk, "isEmpty", isEmpty);
 
   tableProp.WriteToDoc(ReplaceChild(vesk, "tableProp"));

@@ -94,6 +94,12 @@ class CVeskSubData {
 
   bool HasDocument() const { return rtf.GetCount() == 1; }
 
+  // The largest pre-text (and script) read, far above any real one; a larger
+  // one is not inflated but written back as it was stored, until the next
+  // read or Clear (the editor shows it as not readable and takes no edits).
+  static constexpr std::size_t kMaxTextBytes = std::size_t{32} << 20;
+  bool TextRefused() const { return refused_.count("rtfData") != 0; }
+
   // The evaluation of the text's formula lines into the owner's position
   // parser (CollectVariables with bImportsOnly 0); installed by the pre-text
   // engine, which lives above this library.
@@ -134,4 +140,9 @@ class CVeskSubData {
   // keeps from one event is there at the next. Opaque here: the engine lives
   // above this library.
   std::shared_ptr<void> scriptSession;
+
+ private:
+  // The stored text of each value too large to read, by attribute name,
+  // written back while nothing replaced the (empty) value.
+  std::map<std::string, std::string> refused_;
 };

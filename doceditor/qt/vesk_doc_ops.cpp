@@ -115,6 +115,8 @@ void CVeskSubDlg::FillControl() {
   // A loaded text shows its beginning, with the caret there.
   edit_->SetSelection(0, 0);
   edit_->setEnabled(true);
+  // A text too large to read stays in the file as stored: nothing typed here would replace it.
+  edit_->setReadOnly(doc_->TextRefused());
   edit_->horizontalScrollBar()->setValue(0);
   edit_->verticalScrollBar()->setValue(0);
   controlAsDocument_ = ShowsDocumentAsIs();

@@ -46,7 +46,7 @@ class Reader {
   CombinationRule Read() {
     CombinationRule out;
     if (s_.find('(') == std::string_view::npos) {
-      out.error = fmt::format(fmt::runtime(Tr(kNoTerms)), name_, Shown(s_));
+      out.error = grum::loc::FormatTranslated(Tr, kNoTerms, name_, Shown(s_));
       return out;
     }
     Blanks();
@@ -77,7 +77,7 @@ class Reader {
   void Expected(const char* what, CombinationRule& out) {
     if (!out.error.empty()) return;
     if (i_ >= s_.size()) {
-      out.error = fmt::format(fmt::runtime(Tr(kAtEnd)), name_, Shown(s_), Tr(what), Tr(kForm));
+      out.error = grum::loc::FormatTranslated(Tr, kAtEnd, name_, Shown(s_), Tr(what), Tr(kForm));
       return;
     }
     std::size_t place = 1;
@@ -85,7 +85,7 @@ class Reader {
       if ((static_cast<unsigned char>(s_[k]) & 0xC0) != 0x80) ++place;
     std::size_t end = i_ + 1;
     while (end < s_.size() && (static_cast<unsigned char>(s_[end]) & 0xC0) == 0x80) ++end;
-    out.error = fmt::format(fmt::runtime(Tr(kAt)), name_, Shown(s_), place, s_.substr(i_, end - i_), Tr(what),
+    out.error = grum::loc::FormatTranslated(Tr, kAt, name_, Shown(s_), place, s_.substr(i_, end - i_), Tr(what),
                             Tr(kForm));
   }
 
@@ -125,7 +125,7 @@ class Reader {
       long long n = 0;  // saturated: no digit string overflows
       while (i_ < s_.size() && IsDigit(s_[i_])) n = std::min<long long>(n * 10 + (s_[i_++] - '0'), 1000000000LL);
       if (n < 1 || n > highest_) {
-        out.error = fmt::format(fmt::runtime(Tr(kLoadCase)), name_, Shown(s_), n, highest_);
+        out.error = grum::loc::FormatTranslated(Tr, kLoadCase, name_, Shown(s_), n, highest_);
         return false;
       }
       out.terms.emplace_back(static_cast<int>(n), sign * factor);
@@ -165,7 +165,7 @@ class Reader {
     }
     factor = std::strtod(token.c_str(), nullptr);
     if (!std::isfinite(factor)) {
-      out.error = fmt::format(fmt::runtime(Tr(kFactor)), name_, Shown(s_), token);
+      out.error = grum::loc::FormatTranslated(Tr, kFactor, name_, Shown(s_), token);
       return false;
     }
     return true;

@@ -371,7 +371,7 @@ bool CLKData::CheckUniqueNumbers() {
     if (einwirkungen[i].einw <= 0) continue;
     for (std::size_t j = i + 1; j < einwirkungen.size(); ++j) {
       if (einwirkungen[i].einw == einwirkungen[j].einw) {
-        MessageBox(fmt::format(fmt::runtime(Tr("Einwirkung {} ist mehrfach definiert worden")), einwirkungen[i].einw), "",
+        MessageBox(grum::loc::FormatTranslated(Tr, "Einwirkung {} ist mehrfach definiert worden", einwirkungen[i].einw), "",
                    MB_OK);
         return false;
       }
@@ -625,7 +625,7 @@ bool CLKData::Calc(int) {
   }
   if (defined == 0) return false;
   if (defined > kMaxGeneratorLoadCases) {
-    MessageBox(fmt::format(fmt::runtime(Tr("Es können höchstens {} Lastfälle kombiniert werden ({} vorhanden).")),
+    MessageBox(grum::loc::FormatTranslated(Tr, "Es können höchstens {} Lastfälle kombiniert werden ({} vorhanden).",
                            kMaxGeneratorLoadCases, defined),
                "", MB_OK);
     return false;
@@ -638,7 +638,7 @@ bool CLKData::Calc(int) {
     if (einwirkungen[i].einw <= 0) continue;
     for (std::size_t j = i + 1; j < einwirkungen.size(); ++j) {
       if (einwirkungen[i].einw == einwirkungen[j].einw) {
-        MessageBox(fmt::format(fmt::runtime(Tr("Einwirkung {} ist mehrfach definiert worden")), einwirkungen[i].einw),
+        MessageBox(grum::loc::FormatTranslated(Tr, "Einwirkung {} ist mehrfach definiert worden", einwirkungen[i].einw),
                    "", MB_OK);
         return false;
       }
@@ -646,7 +646,7 @@ bool CLKData::Calc(int) {
   }
   for (const LK_EinwType& e : einwirkungen) {
     if (e.einw > 0 && e.indexGruppeHHHH >= 0 && !InRange(visibleGroupMap, e.indexGruppe)) {
-      MessageBox(fmt::format(fmt::runtime(Tr("Einwirkung {} hat keine gültige Lastgruppe")), e.einw), "", MB_OK);
+      MessageBox(grum::loc::FormatTranslated(Tr, "Einwirkung {} hat keine gültige Lastgruppe", e.einw), "", MB_OK);
       return false;
     }
   }

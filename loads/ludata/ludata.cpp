@@ -109,7 +109,7 @@ void ReadMap(RElem lu, const char* name, std::vector<std::int32_t>& map, const s
       map.clear();
       const std::size_t have = RIDOZ_GetBinDataByHandle(a, nullptr, 0);
       if (count <= 0 || static_cast<unsigned long long>(count) * 4 > have) {
-        Warn(fmt::format(fmt::runtime(Tr("Lastübernahme von Pos. {}: die Zuordnung \"{}\" ist fehlerhaft und wird übergangen.")),
+        Warn(grum::loc::FormatTranslated(Tr, "Lastübernahme von Pos. {}: die Zuordnung \"{}\" ist fehlerhaft und wird übergangen.",
                          position, name));
         return;
       }
@@ -502,7 +502,7 @@ void CLUDataObj::ReadSource() {
   // Alternative groups beyond the range the envelopes hold.
   for (Einw& a : source->einwirkungen) {
     if (a.alternativgruppe > kMaxAltGroup) {
-      Warn(fmt::format(fmt::runtime(Tr("Lastübernahme von Pos. {}: Alternativgruppe {} der Einwirkung {} auf {} begrenzt.")),
+      Warn(grum::loc::FormatTranslated(Tr, "Lastübernahme von Pos. {}: Alternativgruppe {} der Einwirkung {} auf {} begrenzt.",
                        position, a.alternativgruppe, a.einw, kMaxAltGroup));
       a.alternativgruppe = kMaxAltGroup;
     }
@@ -837,7 +837,7 @@ int CLUDataObj::AddDestAction(int s, int G, int K, int A, int maxmin) {
     std::vector<std::string> cats;
     if (gi < static_cast<int>(groupNames_.size())) m_pDest->GetCategoryNames(groupNames_[static_cast<std::size_t>(gi)], cats);
     const std::string cat = K < static_cast<int>(cats.size()) ? cats[static_cast<std::size_t>(K)] : "";
-    n.title = fmt::format(fmt::runtime(Tr("{}: {}{}")), number, G == 3 ? Tr("außergew. ") : "", cat);
+    n.title = grum::loc::FormatTranslated(Tr, "{}: {}{}", number, G == 3 ? Tr("außergew. ") : "", cat);
   }
   SetDestAction(s, maxmin, number);
   acts.push_back(n);
@@ -1112,7 +1112,7 @@ void CLUData::Update() {
   std::map<int, int> count;
   for (Einw& a : acts) {
     if (a.alternativgruppe < 0 || a.alternativgruppe > kMaxAltGroup) {
-      Warn(fmt::format(fmt::runtime(Tr("Einwirkung {}: Alternativgruppe {} liegt außerhalb von 0 bis {} und wird begrenzt.")),
+      Warn(grum::loc::FormatTranslated(Tr, "Einwirkung {}: Alternativgruppe {} liegt außerhalb von 0 bis {} und wird begrenzt.",
                        a.einw, a.alternativgruppe, kMaxAltGroup));
       a.alternativgruppe = ClampAltGroup(a.alternativgruppe);
     }
@@ -1132,7 +1132,7 @@ void CLUData::Update() {
     const std::size_t before = r.m_load.size();
     std::erase_if(r.m_load, [&](const LULoad& l) { return !HasAction(acts, l.lc); });
     if (r.m_load.size() != before)
-      Warn(fmt::format(fmt::runtime(Tr("Lastübernahme {} (Pos. {}, Auflager {}): Lasten ohne Einwirkung werden nicht berücksichtigt.")),
+      Warn(grum::loc::FormatTranslated(Tr, "Lastübernahme {} (Pos. {}, Auflager {}): Lasten ohne Einwirkung werden nicht berücksichtigt.",
                        i + 1, r.position, r.auflager));
   }
 }

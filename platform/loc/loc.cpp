@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -112,6 +113,69 @@ std::vector<std::string> Conversions(std::string_view s) {
       out.emplace_back(s.substr(i, std::min(j + 1, s.size()) - i));
     }
     i = j + 1;
+  }
+  return out;
+}
+
+// The replacement fields of a "{}" format, each as its argument number and presentation type,
+// nested width and precision fields included; nullopt when the text is no valid format (a lone
+// brace, an unclosed field, automatic and manual numbering mixed).
+std::optional<std::vector<std::pair<int, char>>> FormatFields(std::string_view s) {
+  std::vector<std::pair<int, char>> out;
+  int next = 0;
+  bool automatic = false, manual = false;
+  // The argument of a field starting at s[i] == '{'; i ends after its id (at ':' or '}').
+  auto argId = [&](std::size_t& i) -> std::optional<int> {
+    ++i;
+    if (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      int n = 0;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        n = n * 10 + (s[i] - '0');
+        if (n > 1000) return std::nullopt;
+        ++i;
+      }
+      manual = true;
+      return automatic ? std::nullopt : std::optional<int>(n);
+    }
+    if (i < s.size() && s[i] != ':' && s[i] != '}') return std::nullopt;  // named arguments: none here
+    automatic = true;
+    return manual ? std::nullopt : std::optional<int>(next++);
+  };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '}') {
+      if (i + 1 < s.size() && s[i + 1] == '}') {
+        ++i;
+        continue;
+      }
+      return std::nullopt;
+    }
+    if (s[i] != '{') continue;
+    if (i + 1 < s.size() && s[i + 1] == '{') {
+      ++i;
+      continue;
+    }
+    const auto id = argId(i);
+    if (!id) return std::nullopt;
+    const std::size_t at = out.size();
+    out.emplace_back(*id, '\0');
+    if (i < s.size() && s[i] == ':') {
+      ++i;
+      char last = '\0';
+      while (i < s.size() && s[i] != '}') {
+        if (s[i] == '{') {  // dynamic width or precision
+          const auto nested = argId(i);
+          if (!nested || i >= s.size() || s[i] != '}') return std::nullopt;
+          out.emplace_back(*nested, 'd');
+          last = '\0';
+        } else {
+          last = s[i];
+        }
+        ++i;
+      }
+      if (last != '\0' && std::string_view("aAbBcdeEfFgGosxXp?").find(last) != std::string_view::npos)
+        out[at].second = last;
+    }
+    if (i >= s.size() || s[i] != '}') return std::nullopt;
   }
   return out;
 }
@@ -384,7 +448,28 @@ void Reload() {
   ++s.generation;
 }
 
-bool SamePlaceholders(std::string_view a, std::string_view b) { return Conversions(a) == Conversions(b); }
+bool SamePlaceholders(std::string_view a, std::string_view b) {
+  if (Conversions(a) != Conversions(b)) return false;
+  // A text that is no "{}" format (braces of plain text) goes with one that
+  // has no fields; either way round, as callers pass them.
+  auto fa = FormatFields(a);
+  auto fb = FormatFields(b);
+  if (!fa || !fb) return (!fa || fa->empty()) && (!fb || fb->empty());
+  std::sort(fa->begin(), fa->end());
+  std::sort(fb->begin(), fb->end());
+  return *fa == *fb;
+}
+
+std::string VFormatTranslated(std::string_view translated, std::string_view german, fmt::format_args args) {
+  for (std::string_view pattern : {translated, german}) {
+    try {
+      return fmt::vformat(fmt::string_view(pattern.data(), pattern.size()), args);
+    } catch (const std::exception&) {
+      // a pattern that does not fit the arguments: the next one
+    }
+  }
+  return std::string(german);
+}
 
 // The XML parser's error kinds in German (its own descriptions are English).
 std::string XmlParseErrorText(int status) {
@@ -423,7 +508,7 @@ std::string SystemErrorText(int errnum) {
     case ETXTBSY: return "Datei ist in Benutzung";
     case EIO: return "Ein-/Ausgabefehler";
     case ENAMETOOLONG: return "Dateiname zu lang";
-    case ELOOP: return "zu viele symbolische Verknüpfungen";
+    case ELOOP: return "symbolische Verknüpfungen im Kreis oder zu viele hintereinander";
     case EMFILE:
     case ENFILE: return "zu viele offene Dateien";
     case EXDEV: return "Verschieben zwischen Dateisystemen nicht möglich";

@@ -15,14 +15,17 @@
 // "\t", "\n", "\r" and "\\" stand for tab, line feed, carriage return and one
 // backslash; any other backslash is kept as it is. Lines starting with "#"
 // and empty lines are skipped. A translation whose printf placeholders differ
-// from the German text's (other conversions, order or count) is refused: the
-// callers format with it. Refused and malformed lines are reported once per
+// from the German text's (other conversions, order or count), or whose "{}"
+// fields use other arguments or presentation types, is refused: the callers
+// format with it. Refused and malformed lines are reported once per
 // file through the message sink, and those texts stay German.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fmt/format.h>
 
 // Context "ZEP Eingabe" (input side) or "ZEP Ausgabe" (output side); module
 // key e.g. "pendix_i_common"; section usually the showing class's name.
@@ -79,8 +82,20 @@ std::string CataloguePath();
 // as printf reads them ("%%" is no conversion; a specification without a
 // conversion letter, such as "%.2%" or "100 %", must be the same; the flag "-"
 // and width and precision digits up to 99 may differ; other flags, "*" and
-// arguments by number "N$" may not).
+// arguments by number "N$" may not). When either text is a "{}" format with
+// fields, the other must be one using each argument as often and with the
+// same presentation type ("{1} {0}" may reorder; width and precision may differ).
 bool SamePlaceholders(std::string_view a, std::string_view b);
+
+// Formats a message whose pattern `translated` is the translation of `german` ("{}" fields).
+// A pattern that does not fit the arguments formats the German text instead; never throws.
+std::string VFormatTranslated(std::string_view translated, std::string_view german, fmt::format_args args);
+// The same with the caller's translation function: FormatTranslated(Tr, "Lastfall {}", n).
+template <typename Translate, typename... Args>
+std::string FormatTranslated(Translate&& translate, std::string_view german, const Args&... args) {
+  const std::string translated = translate(std::string(german));
+  return VFormatTranslated(translated, german, fmt::make_format_args(args...));
+}
 
 // The cause of a failed system call (an errno value) in German, for the
 // messages that name it; the C library's own texts are English. Causes

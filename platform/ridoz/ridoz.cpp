@@ -2163,8 +2163,13 @@ namespace {
 
 RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest) {
   std::string bytes;
+  errno = 0;
   if (!ReadWholeFile(path, bytes, digest)) {
-    t_lastError = "Die Datei '" + path + "' kann nicht gelesen werden.";
+    // The cause, when the system gave one: a missing file and a loop of
+    // symbolic links are different repairs.
+    const int cause = errno;
+    t_lastError = "Die Datei '" + path + "' kann nicht gelesen werden" +
+                  (cause != 0 ? " (" + grum::loc::SystemErrorText(cause) + ")." : ".");
     t_lastErrorKind = RIDOZ_FAILED;
     ReportLastError();
     return 0;

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kCaption = "RTF-Ausgabe";
 constexpr const char* kVersion = "V2.00";
 constexpr int kTextWidthTwips = 11906 - 1418 - 1134;  // A4 less the margins
+constexpr int kTextHeightTwips = 16838 - 1134 - 1134;
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 constexpr int kCellGapTwips = 57;  // \trgaph: 1 mm each side of a cell's text
 // A picture in a cell keeps clear of the cell's borders: no wider than the
@@ -372,6 +373,11 @@ struct RtfWriter::State {
       h *= maxWidthCm / w;
       w = maxWidthCm;
     }
+    // Never beyond the page's text: a header may claim billions of pixels.
+    const double shrink =
+        std::min({1.0, kTextWidthTwips / kTwipsPerCm / w, kTextHeightTwips / kTwipsPerCm / h});
+    w *= shrink;
+    h *= shrink;
     std::string out = "{\\pict\\pngblip\\picw" + std::to_string(info.width) + "\\pich" + std::to_string(info.height) +
                       "\\picwgoal" + std::to_string(std::max(1, CmToTwips(w))) + "\\pichgoal" +
                       std::to_string(std::max(1, CmToTwips(h))) + "\n";

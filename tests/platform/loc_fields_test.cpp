@@ -1,0 +1,114 @@
+// Translations of messages formatted with "{}" fields: a catalogue line whose
+// fields do not fit the German text's is refused when the file is read, and
+// formatting a translated message never throws.
+#include <filesystem>
+#include <string>
+
+#include <fmt/format.h>
+
+#include "platform/loc/loc.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+class TranslatedFields : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    grum::loc::SetCatalogueFolder(home_.path().string());
+    grum::loc::SetLanguage("englisch");
+  }
+  void TearDown() override {
+    grum::loc::SetLanguage("");
+    grum::loc::SetCatalogueFolder("");
+    grum::loc::Reload();
+  }
+  void WriteCatalogue(const std::string& text) {
+    grum::test::WriteFile(home_.path().string() + "/englisch.tsv", text);
+    grum::loc::Reload();
+  }
+  grum::test::PrivateHome home_;
+};
+
+TEST_F(TranslatedFields, FieldsAreComparedLikePrintfConversions) {
+  struct Case {
+    const char* german;
+    const char* translation;
+    bool same;
+  };
+  const Case cases[] = {
+      {"Lastkombination {}", "Combination {}", true},
+      {"Lastkombination {}", "Combination {} {}", false},  // an argument that is not there
+      {"Lastkombination {}", "Combination", false},        // one left out
+      {"Lastkombination {}", "Combination {1}", false},
+      {"Lastkombination {}", "Combination {0}", true},
+      {"{} von {}", "{1} of {0}", true},                   // the words may change their order
+      {"{} von {}", "{1} of {}", false},                    // automatic and manual numbers mixed
+      {"Länge {:.2f} m", "length {:.3f} m", true},          // precision may differ
+      {"Länge {:.2f} m", "length {} m", false},             // presentation type may not
+      {"Länge {:.2f} m", "length {:.2d} m", false},
+      {"Breite {:{}} cm", "width {:{}} cm", true},          // a dynamic width takes an argument
+      {"Breite {:{}} cm", "width {} cm", false},
+      {"Lastkombination {}", "Combination {", false},       // no format at all
+      {"Lastkombination {}", "Combination }", false},
+      {"{{Klammer}} {}", "{{brace}} {}", true},             // escaped braces are text
+      {"Feld", "span {}", false},                           // fields where the German has none
+      {"Feld", "span {", true},                             // braces in a text that is no format
+      {"Klammer {", "brace {}", false},                     // a format where the German is none
+      {"Klammer {", "brace {", true},
+      {"%s von {}", "%s of {}", true},
+      {"%s von {}", "%d of {}", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(grum::loc::SamePlaceholders(c.german, c.translation), c.same) << c.german << " vs " << c.translation;
+    EXPECT_EQ(grum::loc::SamePlaceholders(c.translation, c.german), c.same) << "the other way round";
+  }
+}
+
+TEST_F(TranslatedFields, ALineWithAnExtraFieldIsRefusedWhenTheCatalogueIsRead) {
+  grum::test::RecordMessages messages;
+  WriteCatalogue(
+      "*\t*\t*\tLastkombination {}\tCombination {} {}\n"
+      "*\t*\t*\tLastfall {}\tLoad case {}\n"
+      "*\t*\t*\t{}: Die Regel \"{}\" ist leer.\t{2}: rule \"{1}\" is empty.\n");
+  EXPECT_EQ(LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", "Lastkombination {}"), "Lastkombination {}");
+  EXPECT_EQ(LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", "Lastfall {}"), "Load case {}");
+  EXPECT_EQ(LOC_Translate("ZEP Eingabe", "k", "s", "{}: Die Regel \"{}\" ist leer."), "{}: Die Regel \"{}\" ist leer.");
+  ASSERT_EQ(messages.count(), 1u);
+  const std::string text = messages.texts()[0];
+  EXPECT_NE(text.find("2 fehlerhafte"), std::string::npos) << text;
+  EXPECT_NE(text.find("Zeile 1: die Platzhalter der Übersetzung passen nicht zu \"Lastkombination {}\""),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Zeile 3"), std::string::npos) << text;
+}
+
+TEST_F(TranslatedFields, FormattingATranslatedMessageNeverThrows) {
+  auto identity = [](const std::string& s) { return s; };
+  struct Case {
+    const char* translated;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Combination {}", "Combination 3"},
+      {"{0}: combination", "3: combination"},
+      {"Combination {} {}", "Lastkombination 3"},  // an argument that is not there
+      {"Combination {:Z}", "Lastkombination 3"},   // a type fmt does not know
+      {"Combination {", "Lastkombination 3"},
+      {"Combination {:.2f}", "Lastkombination 3"},  // a type that does not fit the argument
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    ASSERT_NO_THROW(out = grum::loc::VFormatTranslated(c.translated, "Lastkombination {}", fmt::make_format_args(3)))
+        << c.translated;
+    EXPECT_EQ(out, c.expected) << c.translated;
+  }
+  // A German text that does not fit either is shown as it is.
+  EXPECT_EQ(grum::loc::FormatTranslated(identity, "Lastkombination {} {}", 3), "Lastkombination {} {}");
+  // Through the catalogue: a translation that passes the reading but not the formatting.
+  WriteCatalogue("*\t*\t*\tLastkombination {}\tCombination {:Z}\n");
+  auto tr = [](const std::string& s) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", s); };
+  ASSERT_EQ(tr("Lastkombination {}"), "Combination {:Z}");
+  EXPECT_EQ(grum::loc::FormatTranslated(tr, "Lastkombination {}", 7), "Lastkombination 7");
+}
+
+}  // namespace
