@@ -226,15 +226,11 @@ bool FmtFormats(const std::string& format, int fields, const A&... a) {
   }
 }
 
-// Translations whose fields differ from the German text's are to be refused
-// by the catalogue reader; until it does, such a line is not formatted here.
-bool SameFields(std::string_view german, std::string_view shown) { return Fields(german) == Fields(shown); }
 
 void FormatFmt(std::string_view german, const std::string& shown) {
   const int fields = Fields(german);
   if (fields < 0 || fields > 6 || german.find('%') != std::string_view::npos) return;
   if (!FmtFormats(std::string(german), fields)) return;
-  if (std::getenv("GRUM_FUZZ_LOC_ALL_FIELDS") == nullptr && !SameFields(german, shown)) return;
   if (!FmtFormats(shown, fields)) Fail("fmt::format formats the German text, not its translation", german, shown);
 }
 
