@@ -43,6 +43,19 @@ bool HasValue(int type) {
          type == CVarDef::kTableSum;
 }
 
+// `head` and the first problems under it, one a line, with how many more.
+std::string ListedProblems(std::string head, const std::vector<grum::docbase::InputProblem>& problems) {
+  constexpr std::size_t kShown = 5;
+  for (std::size_t i = 0; i < problems.size() && i < kShown; ++i) head += "\n" + problems[i].message;
+  if (problems.size() > kShown) {
+    char more[96];
+    std::snprintf(more, sizeof more, Tr("(und %d weitere)").c_str(), int(problems.size() - kShown));
+    head += "\n";
+    head += more;
+  }
+  return head;
+}
+
 // The folder the picture choice starts in, kept while the program runs.
 std::string& PictureFolder() {
   static std::string folder = grum::GetSuiteRootFolder() + "/Abbildungen";
@@ -92,32 +105,15 @@ std::string CVarDefGrid::Refusal(const SheetState& before) {
   if (!grum::docbase::NewProblems(before.verdict.pending, after.pending).empty()) return {};
   const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.verdict.refused, after.refused);
   if (added.empty()) return {};
-  constexpr std::size_t kShown = 5;
-  std::string text = Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:");
-  for (std::size_t i = 0; i < added.size() && i < kShown; ++i) text += "\n" + added[i].message;
-  if (added.size() > kShown) {
-    char more[96];
-    std::snprintf(more, sizeof more, Tr("(und %d weitere)").c_str(), int(added.size() - kShown));
-    text += "\n";
-    text += more;
-  }
-  return text;
+  return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
+                        added);
 }
 
 std::string CVarDefGrid::Question(const SheetState& before) {
   const grum::docbase::InputVerdict after = m_pData->JudgeInput();
   const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.verdict.asked, after.asked);
   if (added.empty()) return {};
-  constexpr std::size_t kShown = 5;
-  std::string text = Tr("Nach dieser Änderung reichen Lasten über das Ende ihres Feldes hinaus:");
-  for (std::size_t i = 0; i < added.size() && i < kShown; ++i) text += "\n" + added[i].message;
-  if (added.size() > kShown) {
-    char more[96];
-    std::snprintf(more, sizeof more, Tr("(und %d weitere)").c_str(), int(added.size() - kShown));
-    text += "\n";
-    text += more;
-  }
-  return text + "\n\n" +
+  return ListedProblems(Tr("Nach dieser Änderung reichen Lasten über das Ende ihres Feldes hinaus:"), added) + "\n\n" +
          Tr("Ja: Die Änderung gilt; diese Lasten bleiben, wie sie sind, und reichen in das nächste Feld.\n"
             "Nein: Die Änderung wird zurückgenommen.");
 }
