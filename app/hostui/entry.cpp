@@ -106,7 +106,7 @@ std::string PngOf(const QPixmap& shot) {
   const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
   const double dpi = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
   return grum::kurvex::EncodeRgbPng(image.constBits(), image.width(), image.height(),
-                                    static_cast<int>(image.bytesPerLine()), dpi);
+                                    static_cast<int>(image.bytesPerLine()), dpi, 1);
 }
 
 // Whether two names are one file: the same file after links, or the same

@@ -452,7 +452,7 @@ class Scratch {
 
 // Each row with the "up" filter (drawings repeat themselves from row to row),
 // deflated at a quick level.
-std::string EncodeRgbPng(const unsigned char* data, int w, int h, int stride, double dpi) {
+std::string EncodeRgbPng(const unsigned char* data, int w, int h, int stride, double dpi, int deflateLevel) {
   if (data == nullptr || w <= 0 || h <= 0 || stride < 4 * w) return {};
   // Scratch memory of the thread, neither cleared nor given back between
   // pictures: a report encodes hundreds of them.
@@ -475,7 +475,7 @@ std::string EncodeRgbPng(const unsigned char* data, int w, int h, int stride, do
   }
   uLongf len = compressBound(static_cast<uLong>(rawSize));
   unsigned char* zbuf = zScratch.Get(len);
-  if (compress2(zbuf, &len, raw, static_cast<uLong>(rawSize), 3) != Z_OK) return {};
+  if (compress2(zbuf, &len, raw, static_cast<uLong>(rawSize), std::clamp(deflateLevel, 1, 9)) != Z_OK) return {};
   const std::string z(reinterpret_cast<const char*>(zbuf), len);
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;
