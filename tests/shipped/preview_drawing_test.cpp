@@ -111,5 +111,55 @@ TEST_F(ShippedTest, APageSwitchDrawsTheSystemAtOnce) {
   });
 }
 
+// The system drawing shown before the results is shown again after them, and
+// only while it is the drawing of the position as it is: after a changed
+// value the window shows what a window opened on the saved position shows.
+TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
+  QImage changed;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoadsDrawn);
+    Pause();
+    QWidget* view = PreviewView(w);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(grid, nullptr);
+    // The first visit calculates (the system drawing may show more then).
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    w.ShowPage(kPageLoadsDrawn);
+    Pause();
+    const QImage system = OnScreen(view);
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    ASSERT_NE(OnScreen(view), system);
+    w.ShowPage(kPageLoadsDrawn);
+    ShippedWindow::Settle();
+    EXPECT_EQ(OnScreen(view), system);
+    EXPECT_EQ(OnScreen(view), DrawnNow(view));
+
+    // A load's value changed, the results calculated anew, back to the loads.
+    w.ClickCell(grid, 0, 6);
+    Pause();
+    w.Type(QStringLiteral("35"));
+    w.Key(Qt::Key_Return);
+    Pause();
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    w.ShowPage(kPageLoadsDrawn);
+    ShippedWindow::Settle();
+    changed = OnScreen(view);
+    EXPECT_NE(changed, system);
+    EXPECT_EQ(changed, DrawnNow(view));
+    w.Save();
+  });
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoadsDrawn);
+    Pause();
+    QWidget* view = PreviewView(w);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OnScreen(view), changed);
+  });
+}
+
 }  // namespace
 }  // namespace grum::test
