@@ -29,7 +29,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/msg/msg.h"
@@ -190,6 +192,9 @@ void BM_SystemDrawing3D(benchmark::State& state) {
     Paint(k);
   }
   state.counters["loads"] = static_cast<double>(g.Lasten.size());
+  // The picture's fingerprint: the same before and after a change of speed only.
+  state.counters["picture_hash"] =
+      static_cast<double>(std::hash<std::string>{}(k.RenderPng(96.0)) % (std::uint64_t{1} << 50));
 }
 BENCHMARK(BM_SystemDrawing3D)->Unit(benchmark::kMillisecond)->UseRealTime();
 
