@@ -109,8 +109,9 @@ int PaintAll(CDlgGrumPreview* preview) {
   QApplication::processEvents();
   int owed = 0;
   if (preview != nullptr) {
-    // The 3D view is hidden behind the 2D one: what it owes is not seen.
-    preview->View3D()->SettleDrawing();
+    // The 3D view is hidden behind the 2D one: what it owes is not seen (and
+    // drawn only when shown).
+    if (preview->View3D()->isVisible()) preview->View3D()->SettleDrawing();
     owed = preview->View2D()->SettleDrawing() ? 1 : 0;
     if (owed != 0) preview->View2D()->repaint();
   }
