@@ -319,8 +319,9 @@ BENCHMARK(BM_Keystroke)->ArgName("strip")->Arg(0)->Arg(1)->Unit(benchmark::kMill
 
 // Goal: a digit typed into a field's length and committed with Return, until
 // the window has painted the table and the preview's new system drawing:
-// <= 30 ms. BM_CommitFieldLength types 4 or 6 alternately into field 1's
-// length on the system page (the cell editor opens), Return, then the window
+// <= 30 ms. BM_CommitFieldLength types a digit into field 1's
+// length on the system page (the cell editor opens; five lengths in turn, so
+// that each is drawn anew), Return, then the window
 // handles what it posted; "owed" counts the drawings still left for the pause
 // then (made and painted here, as they would be 150 ms later on screen),
 // "renders_2d" the 2D pictures rendered per commit.
@@ -357,13 +358,14 @@ void BM_CommitFieldLength(benchmark::State& state) {
     PaintAll(preview);
     QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
     state.ResumeTiming();
-    key(digit++ % 2 == 0 ? Qt::Key_4 : Qt::Key_6);
+    // Five lengths in turn: none of them is one of the last two drawings kept.
+    static constexpr int kDigits[] = {Qt::Key_4, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+    key(kDigits[digit++ % 5]);
     key(Qt::Key_Return);
     owed += PaintAll(preview);
   }
   const double n = static_cast<double>(state.iterations());
-  if (d->Data().FeldLaengen[0].GetValue() != 6.0 && d->Data().FeldLaengen[0].GetValue() != 4.0)
-    state.SkipWithError("the typed length did not arrive");
+  if (d->Data().FeldLaengen[0].GetValue() < 4.0) state.SkipWithError("the typed length did not arrive");
   state.counters["owed"] = static_cast<double>(owed) / n;
   state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
 }
