@@ -104,11 +104,14 @@ BENCHMARK(BM_PageSwitch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 // the shown 2D view still owes then would come only when the pause after a
 // change ends (counted in `owed`), and is made and painted here.
 int PaintAll(CDlgGrumPreview* preview) {
+  // Twice: what the first turn posts (an end of edit, a drawing due at once) runs in the second.
+  QApplication::processEvents();
   QApplication::processEvents();
   int owed = 0;
   if (preview != nullptr) {
-    // The 3D view is hidden behind the 2D one: what it owes is not seen.
-    preview->View3D()->SettleDrawing();
+    // The 3D view is hidden behind the 2D one: what it owes is not seen (and
+    // drawn only when shown).
+    if (preview->View3D()->isVisible()) preview->View3D()->SettleDrawing();
     owed = preview->View2D()->SettleDrawing() ? 1 : 0;
     if (owed != 0) preview->View2D()->repaint();
   }
@@ -313,6 +316,87 @@ void BM_Keystroke(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Keystroke)->ArgName("strip")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
+
+// Goal: a digit typed into a field's length and committed with Return, until
+// the window has painted the table and the preview's new system drawing:
+// <= 30 ms. BM_CommitFieldLength types a digit into field 1's
+// length on the system page (the cell editor opens; five lengths in turn, so
+// that each is drawn anew), Return, then the window
+// handles what it posted; "owed" counts the drawings still left for the pause
+// then (made and painted here, as they would be 150 ms later on screen),
+// "renders_2d" the 2D pictures rendered per commit.
+void BM_CommitFieldLength(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
+  d->Tabs()->setCurrentIndex(grum::dialogs::kPageSystem);
+  PaintAll(preview);
+  auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(grum::dialogs::kPageSystem));
+  QWidget* grid = page != nullptr ? page->Item(26001) : nullptr;
+  if (grid == nullptr) {
+    state.SkipWithError("no system table");
+    return;
+  }
+  host.window->activateWindow();
+  (void)QTest::qWaitForWindowActive(host.window.get(), 2000);
+  auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
+    if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, Qt::Key(k), mods);
+  };
+  grid->setFocus();
+  QApplication::processEvents();
+  const int rendersBefore = preview->View2D()->RenderCount();
+  int owed = 0, digit = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    // Field 1's length, as a person moves there; the drawings of before made,
+    // and a person's pause (a change straight after another is a stream).
+    key(Qt::Key_Home, Qt::ControlModifier);
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    PaintAll(preview);
+    QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
+    state.ResumeTiming();
+    // Five lengths in turn: none of them is one of the last two drawings kept.
+    static constexpr int kDigits[] = {Qt::Key_4, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
+    key(kDigits[digit++ % 5]);
+    key(Qt::Key_Return);
+    owed += PaintAll(preview);
+  }
+  const double n = static_cast<double>(state.iterations());
+  if (d->Data().FeldLaengen[0].GetValue() < 4.0) state.SkipWithError("the typed length did not arrive");
+  state.counters["owed"] = static_cast<double>(owed) / n;
+  state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
+}
+BENCHMARK(BM_CommitFieldLength)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// Goal: "Ergebnisse" -> an input page <= 100 ms: from the results' diagram
+// to the load page until the window and the preview's system drawing have
+// painted ("owed" as above).
+void BM_ResultsToInputPage(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
+  const int rendersBefore = preview->View2D()->RenderCount();
+  int owed = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    PaintAll(preview);
+    QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
+    state.ResumeTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    owed += PaintAll(preview);
+  }
+  if (d->CurrentTab() != grum::dialogs::kPageLoads) state.SkipWithError("the load page was not shown");
+  const double n = static_cast<double>(state.iterations());
+  state.counters["owed"] = static_cast<double>(owed) / n;
+  state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
+}
+BENCHMARK(BM_ResultsToInputPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;

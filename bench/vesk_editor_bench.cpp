@@ -95,6 +95,34 @@ void BM_SelectAll1MB(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAll1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Goal: Ctrl+A <= 300 ms on a 1.1 MB pre-text of short lines (59,567
+// paragraphs: shown a window at a time). BM_SelectAllShortLines: Ctrl+A from
+// the caret at the top, until the window has painted; "paragraphs" counts
+// the text's. Run under X (QT_QPA_PLATFORM=xcb) the selection buffer is
+// served as well.
+std::string ShortLinesPreText(int lines) {
+  std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 ";
+  for (int i = 0; i < lines; ++i) doc += "Zeile " + std::to_string(i) + "\\par\r\n";
+  return doc + "}\r\n";
+}
+
+void BM_SelectAllShortLines(benchmark::State& state) {
+  const int lines = 59567;
+  Page p(ShortLinesPreText(lines));
+  for (auto _ : state) {
+    state.PauseTiming();
+    QTest::keyClick(&p.Edit(), Qt::Key_Home, Qt::ControlModifier);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QTest::keyClick(&p.Edit(), Qt::Key_A, Qt::ControlModifier);
+    p.Edit().viewport()->repaint();
+    QApplication::processEvents();
+  }
+  state.counters["paragraphs"] = lines;
+  state.counters["bytes"] = static_cast<double>(ShortLinesPreText(lines).size());
+}
+BENCHMARK(BM_SelectAllShortLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_DragSelect1MB(benchmark::State& state) {
   Page p(MegabytePreText());
   p.Settle();

@@ -29,12 +29,15 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/msg/msg.h"
 
 #include "beam/data/grumdata.h"
+#include "docbase/base/input_check.h"
 #include "bench/beam_positions.h"
 #include "output/draw/c1tetris.h"
 #include "output/draw/system/preview_views.h"
@@ -190,8 +193,28 @@ void BM_SystemDrawing3D(benchmark::State& state) {
     Paint(k);
   }
   state.counters["loads"] = static_cast<double>(g.Lasten.size());
+  // The picture's fingerprint: the same before and after a change of speed only.
+  state.counters["picture_hash"] =
+      static_cast<double>(std::hash<std::string>{}(k.RenderPng(96.0)) % (std::uint64_t{1} << 50));
 }
 BENCHMARK(BM_SystemDrawing3D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the preview reads before it draws: the bytes of every input of the
+// drawing (compared with those of the drawing shown) and the formulas'
+// check (their problems are drawn instead).
+void BM_DrawingInputs2D(benchmark::State& state) {
+  CGrumData& g = Strip();
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    const std::string inputs = SystemDrawingInputs2D(g, kDrawSystemLoads);
+    grum::docbase::InputCheck check;
+    g.CheckInputFormulas(check);
+    bytes = inputs.size();
+    benchmark::DoNotOptimize(check.Messages().size());
+  }
+  state.counters["input_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_DrawingInputs2D)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The drawing without painting: what the position's drawing code costs.
 void BM_SystemDrawing2DCallsOnly(benchmark::State& state) {

@@ -1,7 +1,6 @@
 // The entry of libgrum_hostui.so that `grum edit` calls.
 #include <QAbstractButton>
 #include <QApplication>
-#include <QBuffer>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -31,6 +30,7 @@
 #include "commonui/qt/qt_providers.h"
 #include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
+#include "platform/kurvex/render.h"
 #include "platform/msg/msg.h"
 
 namespace {
@@ -98,13 +98,15 @@ class UnattendedDialogs : public QObject {
   }
 };
 
-// The window's picture as PNG bytes; empty when it cannot be made.
+// The window's picture as PNG bytes; empty when it cannot be made. The
+// drawings' quick encoder: the toolkit's tries every filter on every row at
+// a high level, which took as long as opening the window.
 std::string PngOf(const QPixmap& shot) {
   if (shot.isNull()) return {};
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !shot.save(&buffer, "PNG")) return {};
-  return bytes.toStdString();
+  const QImage image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+  const double dpi = image.dotsPerMeterX() > 0 ? image.dotsPerMeterX() * 0.0254 : 96.0;
+  return grum::kurvex::EncodeRgbPng(image.constBits(), image.width(), image.height(),
+                                    static_cast<int>(image.bytesPerLine()), dpi, 1);
 }
 
 // Whether two names are one file: the same file after links, or the same

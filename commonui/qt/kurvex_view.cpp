@@ -34,13 +34,25 @@ KurvexViewBase::KurvexViewBase(QWidget* parent) : QWidget(parent) {
   setMinimumSize(40, 30);
   drawTimer_ = new QTimer(this);
   drawTimer_->setSingleShot(true);
-  drawTimer_->setInterval(kDrawDelayMs);
   connect(drawTimer_, &QTimer::timeout, this, [this] { SettleDevice(); });
 }
 
-void KurvexViewBase::SetDrawDelay(int ms) { drawTimer_->setInterval(std::max(0, ms)); }
+void KurvexViewBase::SetDrawDelay(int ms) {
+  drawDelay_ = std::max(0, ms);
+  if (WaitsForPause()) drawTimer_->start(drawDelay_);
+}
 
-void KurvexViewBase::RestartDrawTimer() { drawTimer_->start(); }
+void KurvexViewBase::RestartDrawTimer() {
+  // A view hidden in its window (another tab of the preview) draws when it
+  // is painted again.
+  if (parentWidget() != nullptr && isHidden()) return;
+  const bool soon = drawTimer_->isActive() && drawTimer_->interval() == 0;
+  const bool stream = WaitsForPause() || (sinceChange_.isValid() && sinceChange_.elapsed() < drawDelay_);
+  sinceChange_.start();
+  // A change of the action that owes a drawing already is drawn with it.
+  if (soon) return;
+  drawTimer_->start(stream ? drawDelay_ : 0);
+}
 
 void KurvexViewBase::Invalidate() {
   dirty_ = true;

@@ -11,11 +11,16 @@
 // The view does not own its device; the device must outlive it (an owner
 // that holds both deletes the view first).
 //
-// A drawing the device owes (grum::kurvex::OwedDrawing) is made when the
-// changes pause (a single-shot timer, restarted by each change), or at once
-// when the view paints, picks or opens its menu, or SettleDrawing is called.
+// A drawing the device owes (grum::kurvex::OwedDrawing) is made on the next
+// turn of the event loop when the change comes alone (a committed cell, a page
+// switch, a dialog closed: all changes of that one action draw once). A change
+// that follows another within the pause (typing, dragging) waits until the
+// changes pause (a single-shot timer, restarted by each change). A view makes
+// it at once when it paints, picks or opens its menu, or SettleDrawing is
+// called; a view hidden in its window makes it only then.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -51,9 +56,12 @@ class KurvexViewBase : public QWidget {
   void Invalidate();
   // Makes the drawing the device owes now; true when it drew.
   bool SettleDrawing() { return SettleDevice(); }
-  // The pause after the last change before an owed drawing is made.
+  // The pause after the last change of a stream before an owed drawing is made.
   static constexpr int kDrawDelayMs = 150;
   void SetDrawDelay(int ms);
+  // Whether an owed drawing waits for the changes to pause (else it comes on
+  // the next turn of the event loop, or nothing is owed).
+  bool WaitsForPause() const { return drawTimer_->isActive() && drawTimer_->interval() > 0; }
 
  signals:
   void menuCommand(int id);
@@ -64,7 +72,7 @@ class KurvexViewBase : public QWidget {
   virtual const std::vector<grum::kurvex::MenuItem>* DeviceMenu() const = 0;
   virtual void MenuChosen(int id) { emit menuCommand(id); }
   virtual bool SettleDevice() = 0;
-  // Restarts the pause after a change (the device's deferrer).
+  // Schedules the drawing owed after a change (the device's deferrer).
   void RestartDrawTimer();
 
   void paintEvent(QPaintEvent* e) override;
@@ -79,6 +87,9 @@ class KurvexViewBase : public QWidget {
   int renders_ = 0;
   MenuChooser* chooser_ = nullptr;
   QTimer* drawTimer_ = nullptr;
+  int drawDelay_ = kDrawDelayMs;
+  // Since the last change owed: one within the pause is part of a stream.
+  QElapsedTimer sinceChange_;
 };
 
 class KurvexView2D : public KurvexViewBase {

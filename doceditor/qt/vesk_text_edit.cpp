@@ -3,6 +3,9 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
 #include <QUrl>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,6 +19,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "doceditor/core/doc_ops.h"
 #include "doceditor/core/formula_lines.h"
@@ -711,6 +715,16 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (long_) KeepCaretRoom(e);
+  if (e->matches(QKeySequence::SelectAll)) {
+    // As the control does, but the selection buffer's copy of the whole text
+    // is made only when a program asks for it.
+    selectAll();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard->supportsSelection() && textCursor().hasSelection())
+      clipboard->setMimeData(SelectionDataLater(), QClipboard::Selection);
+    e->accept();
+    return;
+  }
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
   if (e->key() == Qt::Key_Tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     textCursor().insertText(QStringLiteral("\t"));
@@ -755,6 +769,43 @@ void VeskTextEdit::wheelEvent(QWheelEvent* e) {
   }
   QTextEdit::wheelEvent(e);
 }
+
+namespace {
+
+class SelectionLater : public QMimeData {
+ public:
+  explicit SelectionLater(const VeskTextEdit* edit)
+      : edit_(edit),
+        doc_(edit->document()),
+        revision_(edit->document()->revision()),
+        anchor_(edit->textCursor().anchor()),
+        position_(edit->textCursor().position()) {}
+  QStringList formats() const override {
+    return {QString::fromLatin1(kRtfMime), QString::fromLatin1(kRtfMimeAlt), QStringLiteral("text/plain")};
+  }
+  bool hasFormat(const QString& mime) const override { return formats().contains(mime); }
+
+ protected:
+  QVariant retrieveData(const QString& mime, QMetaType) const override {
+    if (!made_) {
+      const bool same = edit_ && edit_->document() == doc_ && doc_ && doc_->revision() == revision_ &&
+                        edit_->textCursor().anchor() == anchor_ && edit_->textCursor().position() == position_;
+      made_.reset(same ? edit_->SelectionDataNow() : new QMimeData);
+    }
+    if (!made_->hasFormat(mime)) return {};
+    return made_->data(mime);
+  }
+
+ private:
+  QPointer<const VeskTextEdit> edit_;
+  QPointer<QTextDocument> doc_;
+  int revision_, anchor_, position_;
+  mutable std::unique_ptr<QMimeData> made_;
+};
+
+}  // namespace
+
+QMimeData* VeskTextEdit::SelectionDataLater() const { return new SelectionLater(this); }
 
 QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;

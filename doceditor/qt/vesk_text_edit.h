@@ -181,6 +181,14 @@ class VeskTextEdit : public QTextEdit {
   std::size_t WindowFirstBlock() const;
   std::size_t TextBlockCount() const;
 
+  // The selection as the clipboard gets it (RTF and plain text), made only
+  // when its data is first asked for, from the selection as it is now; empty
+  // data once the text or the selection has changed by then. The window
+  // system's selection buffer gets this after Ctrl+A: a whole long text is
+  // converted only for a program that pastes it.
+  QMimeData* SelectionDataLater() const;
+  QMimeData* SelectionDataNow() const { return createMimeDataFromSelection(); }
+
  signals:
   // Ctrl + wheel changed the zoom (the parent shows it).
   void ZoomWheel(int percent);

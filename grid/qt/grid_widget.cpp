@@ -20,7 +20,10 @@
 #include <QToolTip>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "grid/core/grid_ctrl.h"
 #include "grid/core/grid_transfer.h"
@@ -85,6 +88,15 @@ UINT CharOf(const QKeyEvent* e) {
 // The core's surroundings, implemented with Qt.
 class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusChain, public TitleTipHost,
                            public TextMetrics {
+  struct Measured {
+    GridFont font;
+    QFont base;
+    QFontMetrics metrics;
+    std::map<std::string, int, std::less<>> widths;
+  };
+  static constexpr std::size_t kMeasuredFonts = 8, kMeasuredTexts = 4096;
+  mutable std::vector<Measured> measured_;
+
  public:
   explicit Bridge(GridWidget* w) : w_(w) {}
 
@@ -94,9 +106,26 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
   void ScrollBarsChanged() override { w_->SyncScrollBars(); }
 
   // TextMetrics
+  // A table measures the same few texts in the same few fonts again and again
+  // (each column's width, each row's height), and a font looked up anew per
+  // text cost most of opening a page: metrics and widths are kept per font.
   CSize TextExtent(const GridFont& font, std::string_view text) const override {
-    const QFontMetrics fm(ToQFont(font, w_->font()));
-    return {fm.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size()))), fm.height()};
+    const QFont base = w_->font();
+    auto it = std::find_if(measured_.begin(), measured_.end(),
+                           [&](const Measured& m) { return m.font == font && m.base == base; });
+    if (it == measured_.end()) {
+      if (measured_.size() >= kMeasuredFonts) measured_.erase(measured_.begin());
+      measured_.push_back(Measured{font, base, QFontMetrics(ToQFont(font, base)), {}});
+      it = measured_.end() - 1;
+    }
+    auto& widths = it->widths;
+    auto w = widths.find(text);
+    if (w == widths.end()) {
+      if (widths.size() >= kMeasuredTexts) widths.clear();
+      const int advance = it->metrics.horizontalAdvance(QString::fromUtf8(text.data(), int(text.size())));
+      w = widths.emplace(std::string(text), advance).first;
+    }
+    return {w->second, it->metrics.height()};
   }
 
   // EditorHost

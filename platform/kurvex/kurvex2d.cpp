@@ -81,6 +81,102 @@ void CKurvex2D::Add(Prim2D p) {
 void CKurvex2D::Clear() {
   Record("Clear", {});
   scene_.ClearDrawing();
+  started_ = false;
+}
+
+namespace {
+
+// The state of a drawing apart from its primitives and shown rectangle (which
+// a new drawing starts without): what a drawing made now starts from.
+grum::kurvex::Scene2D StateOf(const grum::kurvex::Scene2D& s) {
+  grum::kurvex::Scene2D state;
+  state.attr = s.attr;
+  state.symbolTextHeight = s.symbolTextHeight;
+  state.highlightId = s.highlightId;
+  state.highlightColor = s.highlightColor;
+  state.highlightMode = s.highlightMode;
+  state.message = s.message;
+  state.messageX = s.messageX;
+  state.messageY = s.messageY;
+  state.axisShow = s.axisShow;
+  state.axisAtOrigin = s.axisAtOrigin;
+  state.axisSecondUp = s.axisSecondUp;
+  state.axisX = s.axisX;
+  state.axisY = s.axisY;
+  state.marginsInWorldRect = s.marginsInWorldRect;
+  state.background = s.background;
+  state.menu = s.menu;
+  return state;
+}
+
+bool SameState(const grum::kurvex::Scene2D& a, const grum::kurvex::Scene2D& b) {
+  const auto& x = a.attr;
+  const auto& y = b.attr;
+  return x.color == y.color && x.style == y.style && x.width == y.width && x.flag == y.flag &&
+         x.pickId == y.pickId && x.pickKind == y.pickKind && a.symbolTextHeight == b.symbolTextHeight &&
+         a.highlightId == b.highlightId && a.highlightColor == b.highlightColor &&
+         a.highlightMode == b.highlightMode && a.message == b.message && a.messageX == b.messageX &&
+         a.messageY == b.messageY && a.axisShow == b.axisShow && a.axisAtOrigin == b.axisAtOrigin &&
+         a.axisSecondUp == b.axisSecondUp && a.axisX == b.axisX && a.axisY == b.axisY &&
+         a.marginsInWorldRect == b.marginsInWorldRect && a.background == b.background && a.menu == b.menu;
+}
+
+}  // namespace
+
+void CKurvex2D::StartDrawing() {
+  startedFrom_ = StateOf(scene_);
+  Clear();
+  // After Clear: the state a drawing starts from holds from here on.
+  started_ = true;
+}
+
+void CKurvex2D::FinishDrawing() {
+  if (started_) finishedAt_ = changes_;
+}
+
+KeptDrawing2D CKurvex2D::TakeDrawing() {
+  KeptDrawing2D kept;
+  kept.whole = started_ && finishedAt_ == changes_;
+  kept.from = std::move(startedFrom_);
+  kept.shapesBuilt = shapesOf_ == changes_;
+  kept.width = width_;
+  kept.height = height_;
+  kept.shownInWindow = shownInWindow_;
+  // The window's shapes go along only where they were built for this size.
+  if (kept.shapesBuilt && (shapesWidth_ != width_ || shapesHeight_ != height_)) kept.shapesBuilt = false;
+  std::vector<grum::kurvex::Prim2D> prims;
+  prims.swap(scene_.prims);
+  kept.scene = scene_;
+  kept.scene.prims = std::move(prims);
+  if (kept.shapesBuilt) {
+    kept.shapes.swap(shapes_);
+    kept.windowRect = windowRect_;
+  }
+  startedFrom_ = grum::kurvex::Scene2D{};
+  Clear();
+  started_ = false;
+  finishedAt_ = ~std::uint64_t{0};
+  return kept;
+}
+
+bool CKurvex2D::PutBack(KeptDrawing2D& kept) {
+  if (!kept.whole || kept.width != width_ || kept.height != height_ || kept.shownInWindow != shownInWindow_ ||
+      !SameState(kept.from, scene_))
+    return false;
+  Record("PutBack", {});
+  startedFrom_ = std::move(kept.from);
+  started_ = true;
+  scene_ = std::move(kept.scene);
+  if (kept.shapesBuilt) {
+    shapes_.swap(kept.shapes);
+    windowRect_ = kept.windowRect;
+    shapesOf_ = changes_;
+    shapesWidth_ = width_;
+    shapesHeight_ = height_;
+  }
+  finishedAt_ = changes_;
+  kept = KeptDrawing2D{};
+  return true;
 }
 
 void CKurvex2D::Method2(int withMargins) {
@@ -157,7 +253,10 @@ void CKurvex2D::DrawDimension(double x1, double y1, double x2, double y2, double
 }
 
 void CKurvex2D::Redraw() {
+  // Shows what is drawn: no change of the drawing (its window's shapes stay).
+  const std::uint64_t unchanged = changes_;
   Record("Redraw", {});
+  changes_ = unchanged;
   ++redraws_;
   if (onRedraw_) onRedraw_();
 }

@@ -62,6 +62,22 @@ class CKurvex2DEvents {
   virtual void OnMenuCommand(int id) { (void)id; }
 };
 
+// A drawing taken out of a device to be shown again (CKurvex2D::TakeDrawing):
+// its display list, the window's shapes built from it, and what it was made
+// from besides its caller's inputs (the device's state before, its size).
+struct KeptDrawing2D {
+  grum::kurvex::Scene2D from;
+  grum::kurvex::Scene2D scene;
+  std::vector<grum::kurvex::Shape> shapes;
+  grum::kurvex::Box windowRect;
+  bool shapesBuilt = false;
+  int width = 0, height = 0;
+  bool shownInWindow = false;
+  // Made between StartDrawing and FinishDrawing, nothing changed since: else
+  // it cannot be shown again.
+  bool whole = false;
+};
+
 class CKurvex2D {
  public:
   // A drawing of width x height pixels (its window's client size, or the
@@ -216,6 +232,18 @@ class CKurvex2D {
 
   // The display list (a window shows the same).
   const grum::kurvex::Scene2D& Scene() const { return scene_; }
+
+  // Keeping drawings for later: a caller that would draw the same inputs
+  // again puts the kept drawing back instead. StartDrawing (in place of
+  // Clear) notes the state the new drawing starts from, FinishDrawing its
+  // end (any change after it, a highlight say, spoils it for keeping);
+  // TakeDrawing takes the drawing shown out (the device as Clear leaves it);
+  // PutBack shows a kept drawing again when it is whole and the device is in
+  // the state it started from, at the same size; else false.
+  void StartDrawing();
+  void FinishDrawing();
+  KeptDrawing2D TakeDrawing();
+  bool PutBack(KeptDrawing2D& kept);
   int RedrawCount() const { return redraws_; }
   // Called after Redraw and after a highlight changed (Method37): a window
   // repaints then, and only then.
@@ -232,6 +260,9 @@ class CKurvex2D {
 
 
   grum::kurvex::Scene2D scene_;
+  grum::kurvex::Scene2D startedFrom_;  // StartDrawing: the state before, without primitives
+  bool started_ = false;
+  std::uint64_t finishedAt_ = ~std::uint64_t{0};  // changes_ at FinishDrawing
   std::uint64_t changes_ = 0;  // counts the changes of scene_
   mutable std::uint64_t shapesOf_ = ~std::uint64_t{0};
   mutable int shapesWidth_ = -1, shapesHeight_ = -1;

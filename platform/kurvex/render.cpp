@@ -448,12 +448,12 @@ class Scratch {
   std::size_t size_ = 0;
 };
 
-// 8-bit RGB PNG of a cairo RGB24 surface, each row with the "up" filter
-// (drawings repeat themselves from row to row), deflated at a quick level.
-std::string EncodePng(cairo_surface_t* surf, double dpi) {
-  const int w = cairo_image_surface_get_width(surf), h = cairo_image_surface_get_height(surf);
-  const int stride = cairo_image_surface_get_stride(surf);
-  const unsigned char* data = cairo_image_surface_get_data(surf);
+}  // namespace
+
+// Each row with the "up" filter (drawings repeat themselves from row to row),
+// deflated at a quick level.
+std::string EncodeRgbPng(const unsigned char* data, int w, int h, int stride, double dpi, int deflateLevel) {
+  if (data == nullptr || w <= 0 || h <= 0 || stride < 4 * w) return {};
   // Scratch memory of the thread, neither cleared nor given back between
   // pictures: a report encodes hundreds of them.
   thread_local Scratch rawScratch, zScratch;
@@ -475,7 +475,7 @@ std::string EncodePng(cairo_surface_t* surf, double dpi) {
   }
   uLongf len = compressBound(static_cast<uLong>(rawSize));
   unsigned char* zbuf = zScratch.Get(len);
-  if (compress2(zbuf, &len, raw, static_cast<uLong>(rawSize), 3) != Z_OK) return {};
+  if (compress2(zbuf, &len, raw, static_cast<uLong>(rawSize), std::clamp(deflateLevel, 1, 9)) != Z_OK) return {};
   const std::string z(reinterpret_cast<const char*>(zbuf), len);
   std::string png("\x89PNG\r\n\x1a\n", 8);
   std::string ihdr;
@@ -494,6 +494,15 @@ std::string EncodePng(cairo_surface_t* surf, double dpi) {
   PutChunk(png, "IDAT", z);
   PutChunk(png, "IEND", "");
   return png;
+}
+
+namespace {
+
+// 8-bit RGB PNG of a cairo RGB24 surface.
+std::string EncodePng(cairo_surface_t* surf, double dpi) {
+  cairo_surface_flush(surf);
+  return EncodeRgbPng(cairo_image_surface_get_data(surf), cairo_image_surface_get_width(surf),
+                      cairo_image_surface_get_height(surf), cairo_image_surface_get_stride(surf), dpi);
 }
 
 }  // namespace

@@ -85,4 +85,11 @@ std::string RenderPng(const std::vector<Shape>& shapes, const Frame& f, const Ov
 std::string RenderSvg(const std::vector<Shape>& shapes, const Frame& f, const Overlay& ov);
 std::string RenderPdf(const std::vector<Shape>& shapes, const Frame& f, const Overlay& ov);
 
+// 8-bit RGB PNG of rows of 32-bit pixels 0xXXRRGGBB (cairo's RGB24, Qt's
+// RGB32), `stride` bytes apart, at `dpi`; quick to make (one filter, a quick
+// deflate level: 1 quickest, 9 smallest), for pictures of windows as well.
+// Empty when it fails.
+std::string EncodeRgbPng(const unsigned char* pixels, int width, int height, int stride, double dpi,
+                         int deflateLevel = 3);
+
 }  // namespace grum::kurvex

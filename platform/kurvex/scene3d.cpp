@@ -1,7 +1,11 @@
 #include "platform/kurvex/scene3d.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/rtf/rtf_text.h"
 
@@ -68,11 +72,84 @@ void LabelQuad(const Shape& t, Pt q[4]) {
   for (int i = 0; i < 4; ++i) q[i] = {q[i].x + su[i] * ux + sv[i] * vx, q[i].y + su[i] * uy + sv[i] * vy};
 }
 
+// Where lines and texts lie: a uniform grid of square cells, each listing
+// what reaches into it, so that a label is tested only against what lies
+// near it (thousands of labels against every line and text took seconds).
+// What cannot be placed in a few cells (a long line, a degenerate or
+// non-finite quadrilateral, whose tests reach anywhere) is listed apart and
+// always tested. Finding more than what can meet changes no answer: the
+// tests themselves decide.
+class NearIndex {
+ public:
+  explicit NearIndex(double cell) : cell_(cell > 0.0 && std::isfinite(cell) ? cell : 1.0) {}
+  void Add(std::uint32_t item, const Pt* pts, int n, bool degenerate) {
+    double x0 = pts[0].x, x1 = x0, y0 = pts[0].y, y1 = y0;
+    for (int i = 1; i < n; ++i)
+      x0 = std::min(x0, pts[i].x), x1 = std::max(x1, pts[i].x), y0 = std::min(y0, pts[i].y), y1 = std::max(y1, pts[i].y);
+    long cx0 = 0, cx1 = 0, cy0 = 0, cy1 = 0;
+    if (degenerate || !Cells(x0, x1, y0, y1, cx0, cx1, cy0, cy1) || (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCells) {
+      always_.push_back(item);
+      return;
+    }
+    for (long cx = cx0; cx <= cx1; ++cx)
+      for (long cy = cy0; cy <= cy1; ++cy) cells_[Key(cx, cy)].push_back(item);
+  }
+  // Calls `f` once for each item that may reach into the box; false when the
+  // box covers too many cells to look up (then every item is to be tested).
+  template <class F>
+  bool ForNear(double x0, double x1, double y0, double y1, std::vector<std::uint32_t>& seen, std::uint32_t stamp,
+               F&& f) const {
+    long cx0 = 0, cx1 = 0, cy0 = 0, cy1 = 0;
+    if (!Cells(x0, x1, y0, y1, cx0, cx1, cy0, cy1) || (cx1 - cx0 + 1) * (cy1 - cy0 + 1) > kMaxCells) return false;
+    auto visit = [&](std::uint32_t item) {
+      if (seen[item] == stamp) return;
+      seen[item] = stamp;
+      f(item);
+    };
+    for (std::uint32_t item : always_) visit(item);
+    for (long cx = cx0; cx <= cx1; ++cx)
+      for (long cy = cy0; cy <= cy1; ++cy) {
+        const auto it = cells_.find(Key(cx, cy));
+        if (it != cells_.end())
+          for (std::uint32_t item : it->second) visit(item);
+      }
+    return true;
+  }
+
+ private:
+  static constexpr long kMaxCells = 64;
+  // The cells of a box grown by a margin far above rounding, on the safe side.
+  bool Cells(double x0, double x1, double y0, double y1, long& cx0, long& cx1, long& cy0, long& cy1) const {
+    const double m = 1e-6 * cell_;
+    const double a = std::floor((x0 - m) / cell_), b = std::floor((x1 + m) / cell_);
+    const double c = std::floor((y0 - m) / cell_), d = std::floor((y1 + m) / cell_);
+    constexpr double kFar = 1e9;
+    if (!(std::abs(a) < kFar && std::abs(b) < kFar && std::abs(c) < kFar && std::abs(d) < kFar)) return false;
+    cx0 = static_cast<long>(a), cx1 = static_cast<long>(b), cy0 = static_cast<long>(c), cy1 = static_cast<long>(d);
+    return true;
+  }
+  static std::uint64_t Key(long cx, long cy) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(cx)) << 32) | static_cast<std::uint32_t>(cy);
+  }
+  double cell_;
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> cells_;
+  std::vector<std::uint32_t> always_;
+};
+
+// Whether a quadrilateral encloses no area (or is not finite): its tests
+// then reach beyond its box.
+bool DegenerateQuad(const Pt q[4]) {
+  double area = 0.0;
+  for (int i = 0; i < 4; ++i) area += q[i].x * q[(i + 1) % 4].y - q[(i + 1) % 4].x * q[i].y;
+  return !std::isfinite(area) || area == 0.0;
+}
+
 // Labels of symbols that a line or another text would cross step away from
 // their symbols, a quarter of their height at a time, up to four heights
 // (then as far the other way), to the first place where nothing crosses
 // them; where there is none they stay where they were written.
 void ClearLabels(std::vector<Shape>& shapes, const std::vector<std::pair<std::size_t, Pt>>& labels) {
+  if (labels.empty()) return;
   struct Line {
     Pt a, b;
   };
@@ -82,40 +159,89 @@ void ClearLabels(std::vector<Shape>& shapes, const std::vector<std::pair<std::si
     const std::size_t n = s.pts.size(), edges = s.kind == Shape::kPolygon ? n : n - 1;
     for (std::size_t e = 0; e < edges; ++e) lines.push_back({s.pts[e], s.pts[(e + 1) % n]});
   }
+  // The texts' corners as they stand; a label's follow it once placed.
+  std::vector<std::size_t> texts;
+  std::vector<std::array<Pt, 4>> corners(shapes.size());
+  for (std::size_t j = 0; j < shapes.size(); ++j) {
+    if (shapes[j].kind != Shape::kText || shapes[j].text.empty()) continue;
+    texts.push_back(j);
+    TextCorners(shapes[j], corners[j].data());
+  }
+  // Cells of about a label's height and a half (the step is a quarter of it).
+  double heights = 0.0;
+  for (const auto& [k, dir] : labels) heights += std::abs(shapes[k].height);
+  NearIndex nearLines(1.5 * heights / static_cast<double>(labels.size()));
+  NearIndex nearTexts(1.5 * heights / static_cast<double>(labels.size()));
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const Pt ends[2] = {lines[i].a, lines[i].b};
+    const bool finite = std::isfinite(ends[0].x) && std::isfinite(ends[0].y) && std::isfinite(ends[1].x) &&
+                        std::isfinite(ends[1].y);
+    nearLines.Add(static_cast<std::uint32_t>(i), ends, 2, !finite);
+  }
+  auto addText = [&](std::size_t j) {
+    nearTexts.Add(static_cast<std::uint32_t>(j), corners[j].data(), 4, DegenerateQuad(corners[j].data()));
+  };
+  for (std::size_t j : texts) addText(j);
+  std::vector<std::uint32_t> seenLines(lines.size(), 0), seenTexts(shapes.size(), 0);
+  std::uint32_t stamp = 0;
+
   auto clear = [&](std::size_t k) {
     Pt q[4];
     LabelQuad(shapes[k], q);
     double x0 = q[0].x, x1 = q[0].x, y0 = q[0].y, y1 = q[0].y;
     for (const Pt& c : q) x0 = std::min(x0, c.x), x1 = std::max(x1, c.x), y0 = std::min(y0, c.y), y1 = std::max(y1, c.y);
-    for (const Line& l : lines) {
+    auto lineMeets = [&](const Line& l) {
       if (std::max(l.a.x, l.b.x) < x0 || std::min(l.a.x, l.b.x) > x1 || std::max(l.a.y, l.b.y) < y0 ||
           std::min(l.a.y, l.b.y) > y1)
-        continue;
-      if (SegmentMeetsQuad(q, l.a, l.b)) return false;
-    }
-    for (std::size_t j = 0; j < shapes.size(); ++j) {
-      if (j == k || shapes[j].kind != Shape::kText || shapes[j].text.empty()) continue;
-      Pt o[4];
-      TextCorners(shapes[j], o);
+        return false;
+      return SegmentMeetsQuad(q, l.a, l.b);
+    };
+    auto textMeets = [&](std::size_t j) {
+      if (j == k) return false;
+      const Pt* o = corners[j].data();
       for (int i = 0; i < 4; ++i)
-        if (SegmentMeetsQuad(q, o[i], o[(i + 1) % 4])) return false;
-      if (SegmentMeetsQuad(o, q[0], q[2])) return false;
-    }
-    return true;
+        if (SegmentMeetsQuad(q, o[i], o[(i + 1) % 4])) return true;
+      return SegmentMeetsQuad(o, q[0], q[2]);
+    };
+    bool met = false;
+    ++stamp;
+    const bool degenerate = DegenerateQuad(q);
+    const bool lookedUp =
+        !degenerate && nearLines.ForNear(x0, x1, y0, y1, seenLines, stamp, [&](std::uint32_t i) {
+          if (!met && lineMeets(lines[i])) met = true;
+        });
+    if (!lookedUp)
+      for (const Line& l : lines)
+        if (lineMeets(l)) return false;
+    if (met) return false;
+    const bool textsLookedUp =
+        !degenerate && nearTexts.ForNear(x0, x1, y0, y1, seenTexts, stamp, [&](std::uint32_t j) {
+          if (!met && textMeets(j)) met = true;
+        });
+    if (!textsLookedUp)
+      for (std::size_t j : texts)
+        if (textMeets(j)) return false;
+    return !met;
   };
   for (const auto& [k, dir] : labels) {
-    if (clear(k)) continue;
-    const Pt start = shapes[k].pts[0];
-    const double step = 0.25 * shapes[k].height;
-    bool found = false;
-    // Away from the symbol first, then, where the room there is taken, back
-    // across it (a dimension figure between its line and the beam).
-    for (int i = 1; i <= 32 && !found; ++i) {
-      const double t = i <= 16 ? step * i : -step * (i - 16);
-      shapes[k].pts[0] = {start.x + dir.x * t, start.y + dir.y * t};
-      found = clear(k);
+    if (!clear(k)) {
+      const Pt start = shapes[k].pts[0];
+      const double step = 0.25 * shapes[k].height;
+      bool found = false;
+      // Away from the symbol first, then, where the room there is taken, back
+      // across it (a dimension figure between its line and the beam).
+      for (int i = 1; i <= 32 && !found; ++i) {
+        const double t = i <= 16 ? step * i : -step * (i - 16);
+        shapes[k].pts[0] = {start.x + dir.x * t, start.y + dir.y * t};
+        found = clear(k);
+      }
+      if (!found) shapes[k].pts[0] = start;
     }
-    if (!found) shapes[k].pts[0] = start;
+    // Where the label stands now, for the labels after it.
+    if (shapes[k].kind == Shape::kText && !shapes[k].text.empty()) {
+      TextCorners(shapes[k], corners[k].data());
+      addText(k);
+    }
   }
 }
 

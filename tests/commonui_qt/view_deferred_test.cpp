@@ -1,4 +1,5 @@
-// A view makes the drawing its device owes once the changes pause (its
+// A view makes the drawing its device owes on the next turn of the event
+// loop for a change alone, once the changes pause for a stream of them (its
 // single-shot timer, restarted by each change), or at once when it paints,
 // is clicked or is asked to settle.
 #include <gtest/gtest.h>
@@ -54,6 +55,53 @@ TEST(KurvexViewDeferred, ManyChangesDrawOnceWhenTheTimerRunsOut) {
   EXPECT_EQ(drawings, 1);
   EXPECT_FALSE(device.Owed().Owes());
   EXPECT_EQ(device.Pick(6.0, 2.0, 0.01), 7) << "the last change is drawn";
+}
+
+// A committed value or a page switch is drawn on the next turn of the event
+// loop, all its changes at once; a change that follows within the pause
+// belongs to a stream (typing, dragging) and waits for the pause.
+TEST(KurvexViewDeferred, AChangeAloneDrawsAtOnceAStreamWaitsForThePause) {
+  CKurvex2D device;
+  KurvexView2D view(&device);
+  view.resize(300, 200);
+  // A pause no slow machine outlasts.
+  view.SetDrawDelay(60000);
+  int drawings = 0;
+  auto owe = [&](double x) {
+    device.Owed().Owe([&device, &drawings, x] {
+      ++drawings;
+      DrawAt(device, x);
+    });
+  };
+  owe(1.0);
+  owe(6.0);
+  EXPECT_EQ(drawings, 0) << "drawn once the action is over";
+  EXPECT_FALSE(view.WaitsForPause());
+  QApplication::processEvents();
+  EXPECT_EQ(drawings, 1);
+  EXPECT_EQ(device.Pick(7.0, 2.0, 0.01), 7) << "the action's last change is drawn";
+
+  // Straight after: a stream; it waits, however often it changes.
+  owe(2.0);
+  EXPECT_TRUE(view.WaitsForPause());
+  QApplication::processEvents();
+  owe(3.0);
+  QApplication::processEvents();
+  EXPECT_EQ(drawings, 1);
+  EXPECT_TRUE(device.Owed().Owes());
+  // Once the pause runs out the stream's last change is drawn.
+  view.SetDrawDelay(0);
+  QApplication::processEvents();
+  EXPECT_EQ(drawings, 2);
+  EXPECT_EQ(device.Pick(4.0, 2.0, 0.01), 7);
+
+  // After a pause a change comes alone again.
+  view.SetDrawDelay(5);
+  QTest::qWait(50);
+  owe(5.0);
+  EXPECT_FALSE(view.WaitsForPause());
+  QApplication::processEvents();
+  EXPECT_EQ(drawings, 3);
 }
 
 TEST(KurvexViewDeferred, PaintingAndClickingDrawWhatIsOwedFirst) {

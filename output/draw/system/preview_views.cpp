@@ -34,6 +34,51 @@ bool AlreadyShows(const void* view, std::string inputs) {
   return false;
 }
 
+// Drawings taken out of each 2D view when another replaced them, under the
+// inputs they were drawn from and the selection they show: going back to
+// what was shown before (the system after the results' diagram) puts the
+// drawing back instead of making it anew. The newest last.
+struct KeptEntry {
+  std::string inputs;
+  int marked = 0;
+  KeptDrawing2D drawing;
+};
+constexpr std::size_t kKeptDrawings = 2;
+std::map<const void*, std::vector<KeptEntry>>& Kept() {
+  static std::map<const void*, std::vector<KeptEntry>> kept;
+  return kept;
+}
+
+// The drawing `view` shows goes to its kept drawings when the inputs it was
+// drawn from are known (a highlight since forgets them).
+void KeepShown(CKurvex2D* view) {
+  const auto drawn = DrawnFrom().find(view);
+  const auto marked = MarkedWhenDrawn().find(view);
+  if (drawn == DrawnFrom().end() || marked == MarkedWhenDrawn().end()) return;
+  KeptDrawing2D taken = view->TakeDrawing();
+  if (!taken.whole) return;
+  std::vector<KeptEntry>& list = Kept()[view];
+  std::erase_if(list, [&](const KeptEntry& e) { return e.inputs == drawn->second; });
+  list.push_back(KeptEntry{drawn->second, marked->second, std::move(taken)});
+  if (list.size() > kKeptDrawings) list.erase(list.begin());
+}
+
+// Shows the kept drawing of `inputs` again with the fit flag `fit` (no part
+// of the picture, set first); true when it did, with the selection it shows
+// in `marked`.
+bool PutBackKept(CKurvex2D* view, const std::string& inputs, int fit, int& marked) {
+  const auto it = Kept().find(view);
+  if (it == Kept().end()) return false;
+  std::vector<KeptEntry>& list = it->second;
+  const auto e = std::find_if(list.begin(), list.end(), [&](const KeptEntry& k) { return k.inputs == inputs; });
+  if (e == list.end()) return false;
+  view->Method17(fit);
+  const bool back = view->PutBack(e->drawing);
+  marked = e->marked;
+  list.erase(e);
+  return back;
+}
+
 void WireHighlighting() {
   CBaseData::ElementColorer& colorer = CBaseData::ElementColorSeam();
   if (colorer) return;
@@ -94,11 +139,14 @@ void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
   const std::vector<std::string> problems = InputProblemLines(d);
   for (const std::string& line : problems) inputs += '\n' + line;
   if (!problems.empty()) {
-    if (AlreadyShows(view2D, std::move(inputs))) return;
+    if (DrawnFrom().count(view2D) != 0 && DrawnFrom()[view2D] == inputs) return;
+    KeepShown(view2D);
+    AlreadyShows(view2D, std::move(inputs));
     MarkedWhenDrawn()[view2D] = d.markiert;
-    view2D->Clear();
+    view2D->StartDrawing();
     DrawInputProblems(view2D, problems);
     view2D->Redraw();
+    view2D->FinishDrawing();
     return;
   }
   const auto drawn = DrawnFrom().find(view2D);
@@ -112,13 +160,24 @@ void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
     view2D->Redraw();
     return;
   }
+  KeepShown(view2D);
+  int keptMarked = 0;
+  if (PutBackKept(view2D, inputs, d.redraw == 0 ? 1 : 0, keptMarked)) {
+    AlreadyShows(view2D, std::move(inputs));
+    MarkedWhenDrawn()[view2D] = now;
+    if (keptMarked != now) MoveSelection2D(d, view2D, keptMarked);
+    view2D->Redraw();
+    view2D->FinishDrawing();
+    return;
+  }
   AlreadyShows(view2D, std::move(inputs));
   MarkedWhenDrawn()[view2D] = d.markiert;
-  view2D->Clear();
+  view2D->StartDrawing();
   DrawSystem2D(d, view2D, kDrawSystemLoads);
   view2D->Method21(0, 0);
   view2D->Method17(d.redraw == 0 ? 1 : 0);
   view2D->Redraw();
+  view2D->FinishDrawing();
 }
 
 void Draw3DNow(CGrumData& d, CKurvex3D* view3D) {
@@ -145,6 +204,7 @@ void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
   DrawnFrom().erase(view2D);
   DrawnFrom().erase(view3D);
   MarkedWhenDrawn().erase(view2D);
+  Kept().erase(view2D);
   Attached()[&data] = AttachedViews{view2D, view3D};
   if (view2D) {
     data.hooks.draw2D = [view2D](CGrumData& d, int) {
@@ -181,6 +241,7 @@ void DetachPreviewViews(CGrumData& data) {
   data.hooks.draw3D = nullptr;
   const auto it = Attached().find(&data);
   if (it == Attached().end()) return;
+  Kept().erase(it->second.view2D);
   // What is owed draws this data, which may go now.
   if (it->second.view2D) it->second.view2D->Owed().Forget();
   if (it->second.view3D) it->second.view3D->Owed().Forget();

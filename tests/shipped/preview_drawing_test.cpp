@@ -1,0 +1,165 @@
+// The preview's system drawing through the window as shipped: a committed
+// value and a page switch are on screen once the window has handled its
+// events, without the pause a stream of changes waits for, and what the
+// screen shows is the drawing of the position as it is now (the same
+// picture a window opened anew on the saved position shows).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QScreen>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace {
+
+constexpr int kPageSystemDrawn = 2, kPageLoadsDrawn = 4, kPageResultsDrawn = 5;
+constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
+constexpr int kPreview2D = 3500;
+
+// The view's rectangle as the window's backing store holds it: what is on
+// screen, not painted anew for the asking.
+QImage OnScreen(QWidget* view) {
+  QWidget* top = view->window();
+  const QPoint at = view->mapTo(top, QPoint(0, 0));
+  QWindow* handle = top->windowHandle();
+  if (handle == nullptr) return {};
+  return handle->screen()
+      ->grabWindow(handle->winId(), at.x(), at.y(), view->width(), view->height())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+
+// The view painted now from the drawing its position asks for.
+QImage DrawnNow(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// A person's pause before the next input: the drawings of what came before are made.
+void Pause() { QTest::qWait(300); }
+
+QWidget* PreviewView(ShippedWindow& w) {
+  QWidget* view = w.Control(kPreview2D);
+  EXPECT_NE(view, nullptr);
+  return view;
+}
+
+// A value committed into a table with Return: drawn once the window has handled the keys.
+TEST_F(ShippedTest, ACommittedValueIsDrawnAtOnce) {
+  struct Case {
+    const char* what;
+    int page, grid, down, right;
+    const char* typed;
+  };
+  const Case cases[] = {
+      {"a field's length", kPageSystemDrawn, kSystemGrid, 1, 1, "9"},
+      {"a load's value", kPageLoadsDrawn, kLoadGrid, 0, 6, "35"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QImage shown;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(c.page);
+      QWidget* view = PreviewView(w);
+      QWidget* grid = w.Control(c.grid);
+      ASSERT_NE(view, nullptr);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, c.down, c.right);
+      Pause();
+      const QImage before = OnScreen(view);
+      w.Type(QString::fromUtf8(c.typed));
+      w.Key(Qt::Key_Return);
+      ShippedWindow::Settle();
+      shown = OnScreen(view);
+      ASSERT_FALSE(shown.isNull());
+      EXPECT_NE(shown, before) << "the change is seen in the drawing";
+      EXPECT_EQ(shown, DrawnNow(view)) << "the screen shows the drawing of the value committed";
+      w.Save();
+    });
+    // A window opened on the saved position draws the same.
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(c.page);
+      Pause();
+      QWidget* view = PreviewView(w);
+      ASSERT_NE(view, nullptr);
+      EXPECT_EQ(OnScreen(view), shown);
+    });
+  }
+}
+
+// From the results' diagram to an input page and back to another input page:
+// the system is drawn as the window handles the click.
+TEST_F(ShippedTest, APageSwitchDrawsTheSystemAtOnce) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystemDrawn);
+    Pause();
+    QWidget* view = PreviewView(w);
+    ASSERT_NE(view, nullptr);
+    const QImage system = OnScreen(view);
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    const QImage diagram = OnScreen(view);
+    ASSERT_NE(diagram, system) << "the results page shows a diagram";
+    w.ShowPage(kPageLoadsDrawn);
+    ShippedWindow::Settle();
+    EXPECT_EQ(OnScreen(view), DrawnNow(view));
+    EXPECT_EQ(OnScreen(view), system) << "the system, not the diagram left";
+  });
+}
+
+// The system drawing shown before the results is shown again after them, and
+// only while it is the drawing of the position as it is: after a changed
+// value the window shows what a window opened on the saved position shows.
+TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
+  QImage changed;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoadsDrawn);
+    Pause();
+    QWidget* view = PreviewView(w);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(grid, nullptr);
+    // The first visit calculates (the system drawing may show more then).
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    w.ShowPage(kPageLoadsDrawn);
+    Pause();
+    const QImage system = OnScreen(view);
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    ASSERT_NE(OnScreen(view), system);
+    w.ShowPage(kPageLoadsDrawn);
+    ShippedWindow::Settle();
+    EXPECT_EQ(OnScreen(view), system);
+    EXPECT_EQ(OnScreen(view), DrawnNow(view));
+
+    // A load's value changed, the results calculated anew, back to the loads.
+    w.ClickCell(grid, 0, 6);
+    Pause();
+    w.Type(QStringLiteral("35"));
+    w.Key(Qt::Key_Return);
+    Pause();
+    w.ShowPage(kPageResultsDrawn);
+    Pause();
+    w.ShowPage(kPageLoadsDrawn);
+    ShippedWindow::Settle();
+    changed = OnScreen(view);
+    EXPECT_NE(changed, system);
+    EXPECT_EQ(changed, DrawnNow(view));
+    w.Save();
+  });
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoadsDrawn);
+    Pause();
+    QWidget* view = PreviewView(w);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OnScreen(view), changed);
+  });
+}
+
+}  // namespace
+}  // namespace grum::test
