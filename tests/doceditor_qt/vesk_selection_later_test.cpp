@@ -24,7 +24,7 @@ void Load(VeskTextEdit& e, const std::string& rtf) {
   e.StreamInRtf(l, false);
 }
 
-const char* const kText =
+const char* const kSelectionLaterText =
     "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red7\\green13\\blue255;}"
     "\\pard\\f0\\fs20 Erste Zeile\\par\r\n\\cf1 b = 0,25\\cf0\\par\r\n{\\b fett} und mehr\\par\r\n}";
 
@@ -38,7 +38,7 @@ struct Formats {
 
 TEST(VeskSelectionLater, GivesWhatACopyGivesWhenAskedWhileTheSelectionStands) {
   VeskTextEdit e;
-  Load(e, kText);
+  Load(e, kSelectionLaterText);
   e.resize(400, 300);
   e.setFocus();
   QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
@@ -65,12 +65,12 @@ TEST(VeskSelectionLater, GivesNothingOnceTheTextOrTheSelectionChanged) {
   const Case cases[] = {
       {"a letter typed over the selection", [](VeskTextEdit& e) { QTest::keyClick(&e, Qt::Key_X); }},
       {"the selection moved", [](VeskTextEdit& e) { QTest::keyClick(&e, Qt::Key_Left, Qt::ShiftModifier); }},
-      {"the text read anew", [](VeskTextEdit& e) { Load(e, kText); }},
+      {"the text read anew", [](VeskTextEdit& e) { Load(e, kSelectionLaterText); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VeskTextEdit e;
-    Load(e, kText);
+    Load(e, kSelectionLaterText);
     e.setFocus();
     QTest::keyClick(&e, Qt::Key_A, Qt::ControlModifier);
     const std::unique_ptr<QMimeData> later(e.SelectionDataLater());
@@ -80,7 +80,7 @@ TEST(VeskSelectionLater, GivesNothingOnceTheTextOrTheSelectionChanged) {
   }
   // Asked once while it stood, it keeps what it gave.
   VeskTextEdit e;
-  Load(e, kText);
+  Load(e, kSelectionLaterText);
   e.selectAll();
   const std::unique_ptr<QMimeData> later(e.SelectionDataLater());
   const QString before = later->text();
