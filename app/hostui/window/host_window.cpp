@@ -125,6 +125,7 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   // The module's report buttons ("Ausgabe erzeugen", the reinforcement
   // chapter) hand over to the window, which knows what is saved.
   grum::uislots::HostReport() = [this] { ReportForModule(); };
+  grum::uislots::HostStatus() = [this](const std::string& text) { SetStatus(Q(text)); };
   Refresh();
 }
 
@@ -216,6 +217,7 @@ void HostWindow::GiveToDialog(bool reload) {
 
 HostWindow::~HostWindow() {
   grum::uislots::HostReport() = nullptr;
+  grum::uislots::HostStatus() = nullptr;
   // The module's windows go first (the host owns them), then the callback.
   if (QWidget* p = Preview()) delete p;
   if (QWidget* d = InputDialog()) delete d;
@@ -494,7 +496,9 @@ std::string HostWindow::Calculate() {
   if (ownStaging) grum::docbase::RequestStagedReport(doc_);
   const RDoc cmd = CreateCallDoc("SilentCalc", true);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
+  const auto began = std::chrono::steady_clock::now();
   module_->InterfaceFunc(cmd);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
   if (ownStaging) {
     for (const auto& [side, target] : grum::docbase::TakeStagedSideFiles(doc_)) std::remove(side.c_str());
     if (const std::string staged = grum::docbase::TakeStagedReport(doc_); !staged.empty()) std::remove(staged.c_str());
@@ -502,7 +506,7 @@ std::string HostWindow::Calculate() {
   const RElem root = RIDOZ_GetRootElement(cmd);
   const std::string state = RIDOZ_GetString(root, "calcState");
   QString text;
-  if (state == "calculated") text = QStringLiteral("Berechnet.");
+  if (state == "calculated") text = Q(grum::docbase::CalculatedInText(took.count()));
   else if (state == "unchanged") text = QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.");
   else if (state == "noloadcase") text = QStringLiteral("Die Position hat keine Lastfälle; es wurde nichts berechnet.");
   else text = QStringLiteral("Die Berechnung wurde abgebrochen; die Position bleibt, wie sie war.");
