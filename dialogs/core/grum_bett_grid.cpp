@@ -80,9 +80,11 @@ void CGrumBettDlgGrid::FillFromData(bool save) {
     SetCDouble(row, kColBreite, s.Bettungsbreite);
     highest_ = std::max(highest_, s.Nummer);
   }
+  // The entry row is empty, as the other tables show theirs: its nodes and
+  // number come once something is entered, so it never reads as a section.
   InitRow(n + 1);
-  SetText(n + 1, kColKs, "");
-  SetText(n + 1, kColBreite, "");
+  for (int c : {kColNummer, kColStart, kColEnde, kColKs, kColBreite}) SetText(n + 1, c, "");
+  SetButtonText(n + 1, kColBoden, "");
   BuildContextMenu();
   leastWidth_ = grum::dialogs::FitColumnsToText(*this, 60,
                                     {{kColNummer, kColName, Tr("Struktur")},
@@ -111,7 +113,14 @@ bool CGrumBettDlgGrid::StoreRow(int row) {
   r.ks = GetCDouble(row, kColKs);
   r.width = GetCDouble(row, kColBreite);
   const bool existing = row <= SectionCount();
-  if (!existing) r.number = grum::dialogs::NextSectionNumber(data_->Bettung);
+  if (!existing) {
+    r.number = grum::dialogs::NextSectionNumber(data_->Bettung);
+    // An entry row given no start begins at the first node (the end follows).
+    if (r.start < 0) {
+      r.start = 0;
+      SetComboIndex(row, kColStart, 0);
+    }
+  }
   // The entry row stays quiet until it has a ks.
   if (!existing && IsCellEmpty(row, kColKs)) {
     std::string error;
@@ -175,8 +184,9 @@ void CGrumBettDlgGrid::OnCheckChanged(int row, int col) {
 
 void CGrumBettDlgGrid::OnButtonClicked(int row, int col) {
   if (col != kColBoden || row < 1 || row >= GetRowCount() || !GetCheck(row, kColEsKs) || data_ == nullptr) return;
-  const int start = GetComboIndex(row, kColStart), end = GetComboIndex(row, kColEnde);
-  if (start >= end) {
+  const int start = std::max(0, GetComboIndex(row, kColStart));
+  const int end = GetComboIndex(row, kColEnde) >= 0 ? GetComboIndex(row, kColEnde) : start + 1;
+  if (start >= end || end >= static_cast<int>(nodes_.size())) {
     MessageBox(Tr("Bettungslänge <= 0.0. Bitte Ändern."), "", MB_OK | MB_ICONWARNING);
     return;
   }
