@@ -80,17 +80,21 @@ void CGrumBettDlgGrid::FillFromData(bool save) {
     SetCDouble(row, kColBreite, s.Bettungsbreite);
     highest_ = std::max(highest_, s.Nummer);
   }
-  // The entry row is empty, as the other tables show theirs: its nodes and
-  // number come once something is entered, so it never reads as a section.
   InitRow(n + 1);
-  for (int c : {kColNummer, kColStart, kColEnde, kColKs, kColBreite}) SetText(n + 1, c, "");
-  SetButtonText(n + 1, kColBoden, "");
+  SetText(n + 1, kColKs, "");
+  SetText(n + 1, kColBreite, "");
   BuildContextMenu();
+  // The columns are wide enough for what the entry row will show once a
+  // section is begun in it, so that they do not jump then.
   leastWidth_ = grum::dialogs::FitColumnsToText(*this, 60,
                                     {{kColNummer, kColName, Tr("Struktur")},
                                      {kColStart, kColEnde, Tr("Geometrie")},
                                      {kColEsKs, kColEsKs, Tr("Umrechnung")},
                                      {kColBoden, kColBreite, Tr("Bettung")}});
+  // The entry row is empty, as the other tables show theirs: its nodes and
+  // number come once something is entered, so it never reads as a section.
+  for (int c : {kColNummer, kColStart, kColEnde}) SetText(n + 1, c, "");
+  SetButtonText(n + 1, kColBoden, "");
   filling_ = false;
   Invalidate();
 }
