@@ -106,13 +106,21 @@ TEST_F(ShippedTemplatesTest, ImportListsTheProgramsTemplatesAndTheUsersOwn) {
         opened = true;
         auto* folder = qobject_cast<QLineEdit*>(w.Control(kTplImportFolder));
         auto* files = qobject_cast<QListWidget*>(w.Control(kTplImportFiles));
-        ASSERT_TRUE(folder && files);
+        if (!folder || !files) {
+          ADD_FAILURE() << "no folder line or file list";
+          w.Key(Qt::Key_Escape);
+          return;
+        }
         EXPECT_EQ(fs::path(folder->text().toStdString()), Shipped(c.folder));
         EXPECT_EQ(Lines(files), c.listed);
         const auto found = files->findItems(c.chosen, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        w.Click(files->viewport(), files->visualItemRect(found.front()).center());
-        w.ClickButton(d, "Importieren");
+        EXPECT_EQ(found.size(), 1);
+        if (found.size() == 1) {
+          w.Click(files->viewport(), files->visualItemRect(found.front()).center());
+          w.ClickButton(d, "Importieren");
+        } else {
+          w.Key(Qt::Key_Escape);
+        }
         EXPECT_FALSE(d.isVisible());
         if (d.isVisible()) d.reject();
       });
@@ -156,7 +164,11 @@ TEST_F(ShippedTemplatesTest, ATableTemplateSavedLandsInTheUsersFolderAndIsOffere
         w.Key(Qt::Key_Return);
         w.OnNextDialog([&](QDialog& d) {
           auto* count = qobject_cast<QLineEdit*>(w.Control(kTplTableCols));
-          ASSERT_NE(count, nullptr);
+          if (count == nullptr) {
+            ADD_FAILURE() << "no column count";
+            w.Key(Qt::Key_Escape);
+            return;
+          }
           w.Click(w.Button("Tabellenvorlage laden"));
           cols.push_back(count->text().toInt());
           w.Click(w.Button("Als Vorlage speichern"));
