@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -105,7 +106,10 @@ CVeskDlgImportDoc::CVeskDlgImportDoc(int mode, const std::string& folder, QWidge
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   start_ = QDir::cleanPath(folder_->text());
   ListFolder();
-  resize(760, 720);
+  // Within the screen, its frame included (a 1024 x 700 screen is lower than the dialog would be).
+  QSize size(760, 720);
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+  resize(size.expandedTo(minimumSizeHint()));
 }
 
 void CVeskDlgImportDoc::SetUserFolder(const std::string& folder) {
