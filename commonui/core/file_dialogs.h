@@ -15,6 +15,7 @@ struct FileDialogRequest {
   std::string folder;     // start folder or file
   std::string filter;     // e.g. "Positionen (*.tkx)"
   std::string suffix;     // appended to a typed name without one ("tkx")
+  std::vector<std::string> places;  // further folders offered beside `folder` (the program's and the user's)
 };
 
 class FileDialogProvider {

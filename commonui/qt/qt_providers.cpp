@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QUrl>
 #include <QMenu>
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -85,10 +87,23 @@ std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& r) {
   const QString folder = QString::fromStdString(r.folder);
   const QString filter = QString::fromStdString(r.filter);
   QString chosen;
-  if (r.save) {
+  if (r.save || !r.places.empty()) {
     QFileDialog d(parent_, caption, folder, filter);
-    d.setAcceptMode(QFileDialog::AcceptSave);
-    if (!r.suffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.suffix));
+    if (r.save) {
+      d.setAcceptMode(QFileDialog::AcceptSave);
+      if (!r.suffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.suffix));
+    } else {
+      d.setFileMode(QFileDialog::ExistingFile);
+    }
+    if (!r.places.empty()) {
+      // The further folders in the side bar, one click away.
+      QList<QUrl> side = d.sidebarUrls();
+      for (const std::string& place : r.places) {
+        const QUrl url = QUrl::fromLocalFile(QString::fromStdString(place));
+        if (QFileInfo(QString::fromStdString(place)).isDir() && !side.contains(url)) side.append(url);
+      }
+      d.setSidebarUrls(side);
+    }
     if (d.exec() == QDialog::Accepted && !d.selectedFiles().isEmpty()) chosen = d.selectedFiles().front();
   } else {
     chosen = QFileDialog::getOpenFileName(parent_, caption, folder, filter);

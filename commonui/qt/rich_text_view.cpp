@@ -199,14 +199,19 @@ QSizeF PictureHandler::intrinsicSize(QTextDocument* doc, int, const QTextFormat&
 
 void PictureHandler::drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int,
                                 const QTextFormat& format) {
-  const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
-  if (v.typeId() == QMetaType::QPixmap) {
-    const QPixmap pm = v.value<QPixmap>();
-    painter->drawPixmap(rect, pm, pm.rect());
-  } else {
-    const QImage img = v.value<QImage>();
-    if (!img.isNull()) painter->drawImage(rect, img, img.rect());
+  const QString name = format.toImageFormat().name();
+  const QVariant v = doc->resource(QTextDocument::ImageResource, QUrl(name));
+  const QImage img = v.typeId() == QMetaType::QPixmap ? v.value<QPixmap>().toImage() : v.value<QImage>();
+  if (img.isNull()) return;
+  const qreal ratio = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+  const QSize shown = (rect.size() * ratio).toSize();
+  if (shown.width() < 1 || shown.height() < 1 || (img.width() <= 2 * shown.width() && img.height() <= 2 * shown.height())) {
+    painter->drawImage(rect, img, img.rect());
+    return;
   }
+  QImage& reduced = reduced_[name];
+  if (reduced.size() != shown) reduced = img.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  painter->drawImage(rect, reduced, reduced.rect());
 }
 
 RichTextView::RichTextView(QWidget* parent) : QTextBrowser(parent) {
@@ -221,6 +226,7 @@ int RichTextView::LoadRtfFile(std::string_view path) {
   // Names new to the document: no picture of an earlier load is taken for one of this.
   ++loads_;
   deferred_.clear();
+  pictureHandler_->Forget();
   document()->documentLayout()->registerHandler(QTextFormat::ImageObject, pictureHandler_);
   Builder b{parsed, document(), &deferred_, QStringLiteral("rtfpicture:%1/").arg(loads_)};
   b.Build();

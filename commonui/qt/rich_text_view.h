@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QTextBrowser>
+#include <QHash>
+#include <QImage>
 #include <QTextObjectInterface>
 #include <vector>
 
@@ -33,6 +35,15 @@ class PictureHandler : public QObject, public QTextObjectInterface {
   QSizeF intrinsicSize(QTextDocument* doc, int posInDocument, const QTextFormat& format) override;
   void drawObject(QPainter* painter, const QRectF& rect, QTextDocument* doc, int posInDocument,
                   const QTextFormat& format) override;
+  // The reduced copies belong to the pictures of one load.
+  void Forget() { reduced_.clear(); }
+
+ private:
+  // A report's pictures are made for paper, many times the pixels they take
+  // on screen: painted straight down, lines a few of its pixels wide fall
+  // between the screen's and vanish. Each is reduced once per size shown,
+  // every pixel counted.
+  QHash<QString, QImage> reduced_;
 };
 
 class RichTextView : public QTextBrowser, public CRichTextCtrl {

@@ -84,11 +84,17 @@ void CGrumBettDlgGrid::FillFromData(bool save) {
   SetText(n + 1, kColKs, "");
   SetText(n + 1, kColBreite, "");
   BuildContextMenu();
+  // The columns are wide enough for what the entry row will show once a
+  // section is begun in it, so that they do not jump then.
   leastWidth_ = grum::dialogs::FitColumnsToText(*this, 60,
                                     {{kColNummer, kColName, Tr("Struktur")},
                                      {kColStart, kColEnde, Tr("Geometrie")},
                                      {kColEsKs, kColEsKs, Tr("Umrechnung")},
                                      {kColBoden, kColBreite, Tr("Bettung")}});
+  // The entry row is empty, as the other tables show theirs: its nodes and
+  // number come once something is entered, so it never reads as a section.
+  for (int c : {kColNummer, kColStart, kColEnde}) SetText(n + 1, c, "");
+  SetButtonText(n + 1, kColBoden, "");
   filling_ = false;
   Invalidate();
 }
@@ -111,7 +117,14 @@ bool CGrumBettDlgGrid::StoreRow(int row) {
   r.ks = GetCDouble(row, kColKs);
   r.width = GetCDouble(row, kColBreite);
   const bool existing = row <= SectionCount();
-  if (!existing) r.number = grum::dialogs::NextSectionNumber(data_->Bettung);
+  if (!existing) {
+    r.number = grum::dialogs::NextSectionNumber(data_->Bettung);
+    // An entry row given no start begins at the first node (the end follows).
+    if (r.start < 0) {
+      r.start = 0;
+      SetComboIndex(row, kColStart, 0);
+    }
+  }
   // The entry row stays quiet until it has a ks.
   if (!existing && IsCellEmpty(row, kColKs)) {
     std::string error;
@@ -175,8 +188,9 @@ void CGrumBettDlgGrid::OnCheckChanged(int row, int col) {
 
 void CGrumBettDlgGrid::OnButtonClicked(int row, int col) {
   if (col != kColBoden || row < 1 || row >= GetRowCount() || !GetCheck(row, kColEsKs) || data_ == nullptr) return;
-  const int start = GetComboIndex(row, kColStart), end = GetComboIndex(row, kColEnde);
-  if (start >= end) {
+  const int start = std::max(0, GetComboIndex(row, kColStart));
+  const int end = GetComboIndex(row, kColEnde) >= 0 ? GetComboIndex(row, kColEnde) : start + 1;
+  if (start >= end || end >= static_cast<int>(nodes_.size())) {
     MessageBox(Tr("Bettungslänge <= 0.0. Bitte Ändern."), "", MB_OK | MB_ICONWARNING);
     return;
   }

@@ -22,7 +22,7 @@ std::string Fmt(const char* pattern, const std::string& a, const std::string& b,
 const char* const kCaseQuantities[7] = {"Verformung", "Verdrehung", "Moment", "Querkraft",
                                         "Bodenpressung", "Auflagerkraft Az", "Auflagermoment AMy"};
 const char* const kCombQuantities[8] = {"Verformung", "Verdrehung", "Moment", "Querkraft",
-                                        "Bodenpressung", "as unten", "as oben", "Schubbewehrung"};
+                                        "Bodenpressung", "As unten", "As oben", "Schubbewehrung"};
 
 // Whether quantity k of a combination belongs to its situation.
 bool Relevant(int k, const std::string& situation, int norm, bool gz2) {

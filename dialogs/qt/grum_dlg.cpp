@@ -1,6 +1,7 @@
 #include "dialogs/qt/grum_dlg.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include <QFrame>
 #include <QGridLayout>
@@ -24,11 +25,13 @@
 #include "dialogs/qt/grum_sys_dlg.h"
 #include "dialogs/qt/grum_var_def_page.h"
 #include "dialogs/qt/plau_dlg.h"
+#include "docbase/base/calculate.h"
 #include "docbase/base/plau_ctrl.h"
 #include "grid/core/zep_grid.h"
 #include "docbase/vardef/vardef.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
+#include "platform/uislots/ui_slots.h"
 
 namespace {
 constexpr const char* kWindowType = "CWnd*";
@@ -218,11 +221,22 @@ void CGrumDlg::ShowPage() {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     if (CheckBeforeCalculation()) {
       calculating_ = true;
-      d.Calculate(0, 0);
+      const auto began = std::chrono::steady_clock::now();
+      const CalcStatus status = d.Calculate(0, 0);
+      const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
       // A run may change the input it wrote back; nothing to calculate left
       // the document as the data wrote it, results included.
       if (d.doc != 0 && !d.lastCalcUnchanged) d.ReadFromDoc(d.doc);
       calculating_ = false;
+      // The page calculated on its own: the window says so.
+      if (const auto& say = grum::uislots::HostStatus()) {
+        if (d.lastCalcUnchanged)
+          say(Tr("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten."));
+        else if (status.bCalculated)
+          say(grum::docbase::CalculatedInText(took.count()));
+        else
+          say(Tr("Die Berechnung wurde abgebrochen; die Position bleibt, wie sie war."));
+      }
       d.bErgebnisAnzeige = 1;
       // Without a preview there is nothing to show the results in.
       if (d.preview) d.preview->SelectFirstTab();

@@ -157,6 +157,15 @@ std::string OutputFileName(const std::string& positionFile, const std::string& e
   return positionFile + ext;
 }
 
+std::string CalculatedInText(double seconds) {
+  if (!(seconds >= 0.005)) return "Berechnet in unter 0,01 s.";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.2f", std::min(seconds, 1e9));
+  std::string text(buf);
+  std::replace(text.begin(), text.end(), '.', ',');
+  return "Berechnet in " + text + " s.";
+}
+
 int PrivateTempFile(std::string_view prefix, std::string_view suffix, std::string* path) {
   const std::string folder = grum::fs::TempDir();
   grum::fs::MakeDirs(folder);

@@ -54,6 +54,10 @@ namespace grum::docbase {
 // is. A name without ".tkx" gets `ext` appended; an empty name gives "".
 std::string OutputFileName(const std::string& positionFile, const std::string& ext = ".rtf");
 
+// "Berechnet in 0,12 s." for a run of `seconds` (German decimal comma;
+// "unter 0,01 s" below that).
+std::string CalculatedInText(double seconds);
+
 // Staged reports. A caller that saves the position itself (the command line)
 // asks for the report of a run to be staged: the run then writes it to a
 // private file beside the report instead of over it, and the caller puts it

@@ -16,6 +16,7 @@
 #include "doceditor/core/rtf_table.h"
 #include "doceditor/core/rtf_util.h"
 #include "platform/atomic/atomic_file.h"
+#include "platform/fs/fs.h"
 #include "services/files/files.h"
 
 namespace grum::doceditor {
@@ -258,6 +259,16 @@ std::string TemplateFolder(int kind, const std::string& current) {
     default:
       return current.empty() ? std::string("/") : current;
   }
+}
+
+std::string UserTemplateFolder(int kind) {
+  const char* name = kind == 1 ? "Anwendervorlagen" : kind == 2 ? "TK-Vesk Bibliotheken" : kind == 3 ? "Tabellenvorlagen" : nullptr;
+  if (name == nullptr) return {};
+  return (fsys::path(grum::fs::UserDataDir()) / "Vorlagen" / name).string();
+}
+
+std::string TableTemplateFolder() {
+  return (fsys::path(grum::GetCommonDataFolder()) / "Vorlagen" / "Tabellenvorlagen").string();
 }
 
 std::string PositionFolder(const CVeskSubData& doc) {

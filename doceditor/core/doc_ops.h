@@ -100,6 +100,13 @@ bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templ
 // The start folder of the template kinds: 0 the current project (`current`),
 // 1 the user templates, 2 the libraries.
 std::string TemplateFolder(int kind, const std::string& current);
+// The program's templates are not the user's to write: what a user saves of
+// a kind (1 user templates, 2 libraries, 3 table templates) goes to
+// "Vorlagen/<kind's folder>" in the user's data folder, beside the settings;
+// the dialogs list it with the program's. "" for another kind.
+std::string UserTemplateFolder(int kind);
+// The program's folder of table templates.
+std::string TableTemplateFolder();
 // The folder of the position the document belongs to; without one (a new
 // position, a document of its own) the user's home folder, never the
 // process's current folder.

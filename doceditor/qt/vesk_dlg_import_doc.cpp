@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -91,7 +92,7 @@ CVeskDlgImportDoc::CVeskDlgImportDoc(int mode, const std::string& folder, QWidge
     // On a folder the button opens it, as a file dialog's does.
     ok_->setEnabled(item != nullptr);
     const bool file = item != nullptr && !item->data(kFolderRole).isValid();
-    ShowSelectedDocument(file ? QDir(folder_->text()).filePath(item->text()).toStdString() : std::string());
+    ShowSelectedDocument(file ? FilePath(item) : std::string());
   });
   connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
     if (!OpenFolderItem(item)) ok_->click();
@@ -100,16 +101,48 @@ CVeskDlgImportDoc::CVeskDlgImportDoc(int mode, const std::string& folder, QWidge
     QListWidgetItem* item = files_->currentItem();
     if (item == nullptr || OpenFolderItem(item)) return;
     // A file without a text document keeps the dialog open for another choice.
-    if (AcceptSelectedDocument(QDir(folder_->text()).filePath(item->text()).toStdString())) accept();
+    if (AcceptSelectedDocument(FilePath(item))) accept();
   });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  start_ = QDir::cleanPath(folder_->text());
   ListFolder();
-  resize(760, 720);
+  // Within the screen, its frame included (a 1024 x 700 screen is lower than the dialog would be).
+  QSize size(760, 720);
+  if (const QScreen* s = screen()) size = size.boundedTo(s->availableGeometry().size() - QSize(16, 48));
+  resize(size.expandedTo(minimumSizeHint()));
+}
+
+void CVeskDlgImportDoc::SetUserFolder(const std::string& folder) {
+  user_ = folder.empty() ? QString() : QDir::cleanPath(QString::fromStdString(folder));
+  ListFolder();
+}
+
+std::string CVeskDlgImportDoc::FilePath(const QListWidgetItem* item) const {
+  if (item == nullptr || item->data(kFolderRole).isValid()) return {};
+  const QVariant whole = item->data(kFileRole);
+  return (whole.isValid() ? whole.toString() : QDir(folder_->text()).filePath(item->text())).toStdString();
+}
+
+// Positions first, then the other files (they show no text).
+static QStringList ImportDocFileNames(const QDir& dir) {
+  QStringList names = dir.entryList({"*.tkx", "*.TKX"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+  names.removeDuplicates();
+  for (const QString& other : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
+    if (!names.contains(other)) names.append(other);
+  return names;
 }
 
 void CVeskDlgImportDoc::ListFolder() {
   files_->clear();
   const QDir dir(folder_->text());
+  const bool start = !user_.isEmpty() && QDir::cleanPath(folder_->text()) == start_ && user_ != start_;
+  const QDir user(user_);
+  // The user's templates are listed even before the program's folder exists.
+  if (start && !dir.exists() && user.exists()) {
+    for (const QString& name : ImportDocFileNames(user))
+      (new QListWidgetItem(name, files_))->setData(kFileRole, user.filePath(name));
+    return;
+  }
   if (folder_->text().isEmpty() || !dir.exists()) return;
   const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
   auto addFolder = [&](const QString& text, const QString& path) {
@@ -119,12 +152,14 @@ void CVeskDlgImportDoc::ListFolder() {
   if (!dir.isRoot()) addFolder("..", dir.absoluteFilePath(".."));
   for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase))
     addFolder(sub + '/', dir.absoluteFilePath(sub));
-  // Positions first, then the other files (they show no text).
-  QStringList names = dir.entryList({"*.tkx", "*.TKX"}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-  names.removeDuplicates();
-  for (const QString& other : dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase))
-    if (!names.contains(other)) names.append(other);
-  files_->addItems(names);
+  const QStringList own = start && user.exists() ? ImportDocFileNames(user) : QStringList();
+  for (const QString& name : ImportDocFileNames(dir))
+    if (!own.contains(name)) new QListWidgetItem(name, files_);
+  for (const QString& name : own) {
+    auto* item = new QListWidgetItem(name, files_);
+    item->setData(kFileRole, user.filePath(name));
+    item->setToolTip(user.filePath(name));
+  }
 }
 
 bool CVeskDlgImportDoc::OpenFolderItem(QListWidgetItem* item) {

@@ -34,6 +34,10 @@ class CVeskDlgImportDoc : public grum::ui::DialogBase {
   // import (the button reads "Importieren"); otherwise only a choice
   // ("Auswählen"), nothing is read.
   explicit CVeskDlgImportDoc(int mode = 0, const std::string& folder = "", QWidget* parent = nullptr);
+  // The user's own folder of the same kind (the program's folder is not the
+  // user's to write): while the start folder is shown, its files are listed
+  // after the start folder's, one of the same name in place of that one.
+  void SetUserFolder(const std::string& folder);
   ~CVeskDlgImportDoc() override;
 
   // Shows the text document of a position file; anything else leaves the
@@ -52,6 +56,9 @@ class CVeskDlgImportDoc : public grum::ui::DialogBase {
   // Opens a folder line of the list; false for a file.
   bool OpenFolderItem(QListWidgetItem* item);
   static constexpr int kFolderRole = Qt::UserRole + 1;
+  static constexpr int kFileRole = Qt::UserRole + 2;  // a file line's whole path
+  // The whole path of a file line (none for a folder line).
+  std::string FilePath(const QListWidgetItem* item) const;
   grum::doceditor::qt::VeskTextEdit* Preview() const { return preview_; }
 
   // The template input values of the chosen document go to the editor page.
@@ -61,6 +68,7 @@ class CVeskDlgImportDoc : public grum::ui::DialogBase {
   int mode_ = 0;
   std::string path_;
   std::string rtf_;
+  QString start_, user_;
   QLineEdit* folder_ = nullptr;
   QListWidget* files_ = nullptr;
   QPushButton* ok_ = nullptr;

@@ -335,6 +335,7 @@ void CVeskSubDlg::OpenTemplate(int kind) {
   // The other position's text comes back as RTF from a document of its own:
   // nothing of it reaches this position but the text inserted here.
   CVeskDlgImportDoc dlg(0, dc::TemplateFolder(kind, dc::PositionFolder(*doc_)), this);
+  dlg.SetUserFolder(dc::UserTemplateFolder(kind));
   dlg.onTemplate = [this](CVeskSubData& taken) { ReadTemplate(true, &taken); };
   if (grum::ui::DoModal(dlg) != QDialog::Accepted || dlg.Rtf().empty()) return;
   edit_->setFocus();
@@ -354,6 +355,12 @@ void CVeskSubDlg::SaveBuildingBlock() {
   r.save = true;
   r.caption = Tr("Als Baustein speichern");
   r.folder = dc::PositionFolder(*doc_);
+  // A block kept for other positions goes to the user's templates or libraries.
+  for (int kind : {1, 2}) {
+    std::error_code made;
+    std::filesystem::create_directories(dc::UserTemplateFolder(kind), made);
+    r.places.push_back(dc::UserTemplateFolder(kind));
+  }
   r.filter = Tr("TK-PENDIX Positionen (*.tkx)");
   r.suffix = "tkx";
   const std::optional<std::string> chosen = grum::ui::CurrentFileDialogs().Ask(r);

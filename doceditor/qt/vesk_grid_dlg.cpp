@@ -19,6 +19,7 @@
 #include "commonui/core/file_dialogs.h"
 #include "commonui/core/menu_chooser_slot.h"
 #include "commonui/core/menu_tree.h"
+#include "doceditor/core/doc_ops.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 #include "platform/rtf/rtf_text.h"
@@ -366,7 +367,12 @@ void VeskGridDlg::DragBorder(double dxCm) {
 }
 
 std::string VeskGridDlg::TemplateFolder() {
-  return (std::filesystem::path(grum::GetCommonDataFolder()) / "Vorlagen" / "Tabellenvorlagen").string();
+  // A user's templates first, once there are any; the program's beside them.
+  const std::string user = grum::doceditor::UserTemplateFolder(3);
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(user, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".ttp") return user;
+  return grum::doceditor::TableTemplateFolder();
 }
 
 void VeskGridDlg::SaveTemplate() {
@@ -374,7 +380,12 @@ void VeskGridDlg::SaveTemplate() {
   grum::ui::FileDialogRequest req;
   req.save = true;
   req.caption = Tr("Als Vorlage speichern");
-  req.folder = TemplateFolder();
+  // The program's folder is not the user's to write: a template saved goes
+  // to the user's own.
+  req.folder = grum::doceditor::UserTemplateFolder(3);
+  std::error_code made;
+  std::filesystem::create_directories(req.folder, made);
+  req.places = {grum::doceditor::UserTemplateFolder(3), grum::doceditor::TableTemplateFolder()};
   req.filter = Tr("TK-Vesk Tabellenvorlagen (*.ttp)");
   req.suffix = "ttp";
   const std::optional<std::string> path = grum::ui::CurrentFileDialogs().Ask(req);
@@ -391,6 +402,7 @@ void VeskGridDlg::LoadTemplate() {
   grum::ui::FileDialogRequest req;
   req.caption = Tr("Tabellenvorlage laden");
   req.folder = TemplateFolder();
+  req.places = {grum::doceditor::UserTemplateFolder(3), grum::doceditor::TableTemplateFolder()};
   req.filter = Tr("TK-Vesk Tabellenvorlagen (*.ttp)");
   req.suffix = "ttp";
   const std::optional<std::string> path = grum::ui::CurrentFileDialogs().Ask(req);

@@ -17,4 +17,9 @@ std::function<void()>& HostReport() {
   return report;
 }
 
+std::function<void(const std::string&)>& HostStatus() {
+  static std::function<void(const std::string&)> status;
+  return status;
+}
+
 }  // namespace grum::uislots

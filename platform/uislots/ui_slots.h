@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 namespace grum::ui {
 class MenuChooser;
@@ -25,5 +26,10 @@ grum::ui::FileDialogProvider*& FileDialogs();
 // module's own report buttons hand over to it, since only the host knows
 // whether the position in the window is the one on disk.
 std::function<void()>& HostReport();
+
+// The host window's status line, set while a host window lives: what the
+// module did on its own (a calculation on entering the results page) is
+// said there.
+std::function<void(const std::string&)>& HostStatus();
 
 }  // namespace grum::uislots

@@ -69,10 +69,10 @@ TEST_F(BettPageTest, ASectionTypedIntoTheEntryRowBedsTheBeamAndGoesWithItsDeleti
   SuiteGridWidget* view = page->GridView();
   Grid& grid = page->BeddingGrid();
   ASSERT_EQ(grid.GetRowCount(), 2);
-  EXPECT_EQ(grid.GetInt(1, Grid::kColNummer), 1);
+  // The entry row is empty, as the other tables show theirs: no number, no nodes.
+  for (int c : {Grid::kColNummer, Grid::kColStart, Grid::kColEnde, Grid::kColBoden, Grid::kColKs})
+    EXPECT_EQ(grid.GetItemText(1, c), "") << c;
   EXPECT_FALSE(page->TensionCheck()->isEnabled());
-  // Nodes of the two 6 m fields.
-  EXPECT_EQ(grid.GetComboText(1, Grid::kColEnde), "K2: (x=6.00)");
 
   // ks typed into the entry row: a section from node 1 to node 2, its width
   // the 30 cm web of the first field.
@@ -92,7 +92,9 @@ TEST_F(BettPageTest, ASectionTypedIntoTheEntryRowBedsTheBeamAndGoesWithItsDeleti
     EXPECT_EQ(s.Bettungsbreite.GetValue(), 30.0);
   }
   ASSERT_EQ(grid.GetRowCount(), 3);
-  EXPECT_EQ(grid.GetInt(2, Grid::kColNummer), 2);
+  EXPECT_EQ(grid.GetItemText(2, Grid::kColNummer), "");
+  // Nodes of the two 6 m fields.
+  EXPECT_EQ(grid.GetComboText(1, Grid::kColEnde), "K2: (x=6.00)");
   EXPECT_EQ(grid.GetItemText(1, Grid::kColBreite), "30.0 [cm]");
 
   // A ks of 0 in the section's row is refused with a message; the section keeps 20000.
@@ -135,7 +137,7 @@ TEST_F(BettPageTest, ASectionTypedIntoTheEntryRowBedsTheBeamAndGoesWithItsDeleti
   EXPECT_FALSE(page->TensionCheck()->isEnabled());
   EXPECT_FALSE(page->TensionCheck()->isChecked());
   EXPECT_EQ(grid.GetRowCount(), 2);
-  EXPECT_EQ(grid.GetInt(1, Grid::kColNummer), 1);
+  EXPECT_EQ(grid.GetItemText(1, Grid::kColNummer), "");
 }
 
 TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {

@@ -47,7 +47,7 @@ TEST(ResultTree, LoadCasesCombinationsAndTheExtremumCarryTheirCodes) {
       {"Lastfälle \\Lastfall [2] \\Auflagerkraft Az", 26},
       {"Lastkollektive \\Lastkollektiv [1],Ed ", 0},
       {"Lastkollektive \\Lastkollektiv [1],Ed \\Schubbewehrung", 10008},
-      {"Lastkollektive \\Lastkollektiv [2],Ed,perm \\as unten", 20006},
+      {"Lastkollektive \\Lastkollektiv [2],Ed,perm \\As unten", 20006},
       {"Lastkollektive \\Lastkollektiv extremum ", 0},
       {"Lastkollektive \\Lastkollektiv extremum \\Verformung[Ed,perm]", 30001},
       {"Lastkollektive \\Lastkollektiv extremum \\Moment[Ed]", 30003},
@@ -146,7 +146,7 @@ TEST(ResultTree, TheExtremumNamesOnlyTheDesignSituationsThePositionHas) {
     in.loadCases = 1;
     in.situations = c.situations;
     const auto paths = ByPath(BuildResultTree(in));
-    for (const char* quantity : {"Moment", "Querkraft", "as unten", "as oben", "Schubbewehrung"}) {
+    for (const char* quantity : {"Moment", "Querkraft", "As unten", "As oben", "Schubbewehrung"}) {
       const std::string path = std::string("Lastkollektive \\Lastkollektiv extremum \\") + quantity + "[" + c.tag + "]";
       EXPECT_EQ(paths.count(path), 1u) << path;
     }

@@ -126,6 +126,7 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   // The module's report buttons ("Ausgabe erzeugen", the reinforcement
   // chapter) hand over to the window, which knows what is saved.
   grum::uislots::HostReport() = [this] { ReportForModule(); };
+  grum::uislots::HostStatus() = [this](const std::string& text) { SetStatus(Q(text)); };
   Refresh();
 }
 
@@ -217,6 +218,7 @@ void HostWindow::GiveToDialog(bool reload) {
 
 HostWindow::~HostWindow() {
   grum::uislots::HostReport() = nullptr;
+  grum::uislots::HostStatus() = nullptr;
   // The module's windows go first (the host owns them), then the callback.
   if (QWidget* p = Preview()) delete p;
   if (QWidget* d = InputDialog()) delete d;
@@ -526,7 +528,9 @@ HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
   const RElem root = RIDOZ_GetRootElement(cmd);
   RIDOZ_SetString(root, grum::docbase::kReportRequestAttr, request);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
+  const auto began = std::chrono::steady_clock::now();
   module_->InterfaceFunc(cmd);
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
   CalcRun run;
   run.staged = RIDOZ_GetString(root, grum::docbase::kStagedReportAttr);
   run.report = RIDOZ_GetString(root, grum::docbase::kReportFileAttr);
@@ -536,7 +540,7 @@ HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
   run.state = RIDOZ_GetString(root, "calcState");
   const std::string& state = run.state;
   QString text;
-  if (state == "calculated") text = QStringLiteral("Berechnet.");
+  if (state == "calculated") text = Q(grum::docbase::CalculatedInText(took.count()));
   else if (state == "unchanged") text = QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.");
   else if (state == "noloadcase") text = QStringLiteral("Die Position hat keine Lastfälle; es wurde nichts berechnet.");
   else text = QStringLiteral("Die Berechnung wurde abgebrochen; die Position bleibt, wie sie war.");
@@ -639,7 +643,7 @@ void HostWindow::closeEvent(QCloseEvent* e) {
 
 void HostWindow::OnNew() {
   if (!AskToSave()) return;
-  grum::ui::FileDialogRequest r{true, "Neue Position", "", kFilter, "tkx"};
+  grum::ui::FileDialogRequest r{true, "Neue Position", "", kFilter, "tkx", {}};
   if (const auto path = grum::ui::CurrentFileDialogs().Ask(r)) {
     if (grum::fs::Exists(*path)) {
       MessageBox("Die Datei gibt es schon; sie wird nicht überschrieben: " + *path, "GRUM", MB_OK);
@@ -651,7 +655,7 @@ void HostWindow::OnNew() {
 
 void HostWindow::OnOpen() {
   if (!AskToSave()) return;
-  grum::ui::FileDialogRequest r{false, "Position öffnen", "", kFilter, "tkx"};
+  grum::ui::FileDialogRequest r{false, "Position öffnen", "", kFilter, "tkx", {}};
   if (const auto path = grum::ui::CurrentFileDialogs().Ask(r)) OpenFile(*path);
 }
 
@@ -659,7 +663,7 @@ void HostWindow::OnSave() { Save(); }
 
 void HostWindow::OnSaveAs() {
   if (!doc_) return;
-  grum::ui::FileDialogRequest r{true, "Position speichern unter", RIDOZ_GetCompleteFileName(doc_), kFilter, "tkx"};
+  grum::ui::FileDialogRequest r{true, "Position speichern unter", RIDOZ_GetCompleteFileName(doc_), kFilter, "tkx", {}};
   if (const auto path = grum::ui::CurrentFileDialogs().Ask(r)) Save(*path);
 }
 

@@ -472,11 +472,23 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         // it and its hatching 0.7 size right: the label starts a third of
         // its height beyond that, so it reads as the band's, not as part of
         // the symbol.
-        const std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
+        std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
         double size = L / 50.0;
         const double room = 0.8 * (x1 - x0), need = 1.5 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
-        const double w = g->GetTextWidth(size, label);
+        // A window writes small texts taller (kMinWindowTextPx), and wider:
+        // a label grown past its field would run into its neighbour's, so
+        // there it drops its unit, then its decimals, and else is left out.
+        double grown = 1.0;
+        if (g->ShownInWindow() && g->Width() > 0 && L > 0.0 && size > 0.0) {
+          const double pxPerUnit = (g->Width() - 2.0 * grum::kurvex::kBorderPx) / (1.5 * L);
+          if (pxPerUnit > 0.0) grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / pxPerUnit / size);
+          for (const std::string& shorter : {grum::Format("ks=%.1f", ks), grum::Format("ks=%.0f", ks), std::string()}) {
+            if (1.5 * size + grown * g->GetTextWidth(size, label) <= 0.9 * (x1 - x0)) break;
+            label = shorter;
+          }
+        }
+        const double w = grown * g->GetTextWidth(size, label);
         const double spring = (x0 + x1) / 2.0 - 0.25 * size - w / 2.0;
         const double bandFoot = (h0 + h1) / 2.0 - depth;
         // The device puts a spring without label 0.3 size left of the point.
@@ -487,7 +499,7 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         // stays under the band until it is half as tall again.
         const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(label);
         const double baseline = std::min(bandFoot - 2.0 * size, bandFoot - (1.5 * e.ascent + 0.1) * size);
-        g->DrawText(spring + size, baseline, 0.0, size, label);
+        if (!label.empty()) g->DrawText(spring + size, baseline, 0.0, size, label);
         g->SetColor(0, 0, 3, 0);
         g->DrawPolygon(4, bx, by);
         ymin = std::min({ymin, h0 - depth, h1 - depth});

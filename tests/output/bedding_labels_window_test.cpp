@@ -1,0 +1,75 @@
+// The bedding labels of the 2D preview in a narrow window, which writes small
+// texts taller than the drawing made them: the labels of neighbouring fields
+// never lie on each other; where room allows, the whole label shows.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/shapes.h"
+#include "tests/beam/calc_test_util.h"
+#include "tests/output/text_probe.h"
+#include "tests/support/testsupport.h"
+
+namespace {
+
+struct BedLabel {
+  textprobe::Quad box;
+  std::string text;
+};
+
+std::vector<BedLabel> BeddingLabelsInWindow(const CGrumData& g, int width, int height, int mode) {
+  CKurvex2D k(width, height);
+  k.SetShownInWindow(true);
+  DrawSystem2D(g, &k, mode);
+  k.Redraw();
+  std::vector<BedLabel> labels;
+  for (const grum::kurvex::Shape& t : k.WindowShapes()) {
+    if (t.kind != grum::kurvex::Shape::kText || t.text.rfind("ks=", 0) != 0) continue;
+    BedLabel l;
+    grum::kurvex::TextCorners(t, l.box.data());
+    l.text = t.text;
+    labels.push_back(l);
+  }
+  return labels;
+}
+
+// Widths of the preview's drawing from a 1600 pixel wide screen down to a
+// 1024 pixel one and below; the foundation beam's two 3 m fields and a beam
+// of three bedded fields of 2 m, each with its own modulus.
+TEST(BeddingLabelsWindow, NeighboursNeverOverlap) {
+  CGrumData foundation;
+  ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath("examples/fundamentbalken.tkx"), foundation));
+  CGrumData three;
+  grum::beam::testing::MakeCalcBeam(three, {2.0, 2.0, 2.0}, 50.0, 60.0, 6);
+  three.Bettung.Abschnitte.resize(3);
+  for (int i = 0; i < 3; ++i) {
+    three.Bettung.Abschnitte[i].Nummer = i + 1;
+    three.Bettung.Abschnitte[i].StartPos = i;
+    three.Bettung.Abschnitte[i].EndPos = i + 1;
+    three.Bettung.Abschnitte[i].Bettungsziffer = 20000.0 + 5000.0 * i;
+  }
+  const struct {
+    const char* name;
+    const CGrumData& data;
+  } positions[] = {{"fundamentbalken", foundation}, {"three fields", three}};
+  for (const auto& p : positions)
+    for (int mode : {kDrawSystem, kDrawSystemLoads})
+      for (int width : {440, 400, 330, 300, 260, 200}) {
+        SCOPED_TRACE(std::string(p.name) + " mode " + std::to_string(mode) + " width " + std::to_string(width));
+        const std::vector<BedLabel> labels = BeddingLabelsInWindow(p.data, width, 560, mode);
+        for (std::size_t i = 0; i < labels.size(); ++i)
+          for (std::size_t j = i + 1; j < labels.size(); ++j)
+            EXPECT_FALSE(textprobe::QuadsOverlap(labels[i].box, labels[j].box))
+                << "\"" << labels[i].text << "\" on \"" << labels[j].text << "\"";
+      }
+  // Wide enough, the foundation beam's labels are whole.
+  const std::vector<BedLabel> wide = BeddingLabelsInWindow(foundation, 560, 560, kDrawSystemLoads);
+  ASSERT_EQ(wide.size(), 2u);
+  for (const BedLabel& l : wide) EXPECT_EQ(l.text, "ks=20000.0 [kN/m\xC2\xB3]");
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// What the window says and shows on its own: the results page of a copy
+// never calculated calculates, and the status line says so with the time;
+// the bedding table's entry row stays empty, as the other tables show theirs,
+// so it never reads as a section.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QWidget>
+
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace {
+
+constexpr int kStatusResultsPage = 5;
+constexpr int kStatusBettPage = 3;
+constexpr int kStatusBettGrid = 14296;
+
+QString StatusText(ShippedWindow& w) {
+  for (QLabel* label : w.Window()->statusBar()->findChildren<QLabel*>())
+    if (label->isVisible() && !label->text().isEmpty()) return label->text();
+  return {};
+}
+
+// The position without its results, as a copy whose results were never written.
+void DropResults(const std::string& file) {
+  const RDoc d = RIDOZ_OpenDoc(file);
+  ASSERT_NE(d, 0);
+  const RElem root = RIDOZ_GetRootElement(d);
+  for (const char* name : {"result", "results"})
+    while (const RElem e = RIDOZ_FindFirstChild(root, name)) RIDOZ_DeleteElement(e);
+  ASSERT_TRUE(RIDOZ_SaveDoc(d));
+  RIDOZ_CloseDoc(d);
+}
+
+using ShippedStatusTest = ShippedTest;
+
+TEST_F(ShippedStatusTest, TheResultsPageSaysThatItCalculatedAndHowLong) {
+  DropResults(position_);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    EXPECT_TRUE(StatusText(w).startsWith(QStringLiteral("Geöffnet: "))) << StatusText(w).toStdString();
+    w.ShowPage(kStatusResultsPage);
+    const QString said = StatusText(w);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Berechnet in (unter )?\\d+,\\d\\d s\\.$")).match(said).hasMatch())
+        << said.toStdString();
+    // Back and again: nothing changed, the results stand.
+    w.ShowPage(0);
+    w.ShowPage(kStatusResultsPage);
+    EXPECT_EQ(StatusText(w), QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten."));
+  });
+}
+
+// Pixels of text (dark) inside a cell, its frame and a list's arrow left out.
+int InkIn(QWidget* grid, const QRect& cell) {
+  const QImage img = grid->grab(cell.adjusted(4, 4, -24, -4)).toImage();
+  int ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 100) ++ink;
+  return ink;
+}
+
+// On the foundation beam (one bedding section) the entry row below the
+// section shows no number, no nodes and no soil button text; the section's
+// row shows them, so the measure sees text where there is some.
+TEST_F(ShippedStatusTest, TheBeddingEntryRowIsEmpty) {
+  const std::string file = Example("fundamentbalken.tkx");
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kStatusBettPage);
+    QWidget* grid = w.Control(kStatusBettGrid);
+    ASSERT_NE(grid, nullptr);
+    // The entry row's cells, found by walking it from its first cell (a
+    // walk that ends on no check box, which a click would tick).
+    struct Cell {
+      const char* what;
+      QRect rect;
+    };
+    std::vector<Cell> cells;
+    for (const auto& [what, right] : {std::pair{"Boden", 5}, {"Ende", 3}, {"Start", 2}, {"Nummer", 0}}) {
+      w.ClickCell(grid, 1, right);
+      cells.push_back({what, w.FocusCell(grid)});
+    }
+    // The section's row, while the focus is on the entry row.
+    for (const Cell& c : cells)
+      EXPECT_GT(InkIn(grid, c.rect.translated(0, -c.rect.height())), 5) << c.what;
+    w.ClickCell(grid, 0, 0);
+    for (const Cell& c : cells) EXPECT_EQ(InkIn(grid, c.rect), 0) << c.what;
+  });
+}
+
+}  // namespace
+}  // namespace grum::test
