@@ -33,6 +33,7 @@
 #include "dialogs/core/spring_val_grid.h"
 #include "dialogs/core/sys_rules.h"
 #include "docbase/base/input_check.h"
+#include "fuzz/fuzz_messages.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
@@ -43,17 +44,9 @@ namespace {
 namespace gd = grum::dialogs;
 namespace limits = grum::beam::data;
 
-grum::msg::RecordingSink& Messages() {
-  static grum::msg::RecordingSink sink;
-  return sink;
-}
+using grum::fuzz::Messages;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
-  std::fprintf(stderr, "dialoggrids_fuzz: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "dialoggrids_fuzz", what); }
 
 class Metrics : public TextMetrics {
  public:

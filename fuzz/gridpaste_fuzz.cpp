@@ -26,6 +26,7 @@
 #include "dialogs/core/load_rules.h"
 #include "docbase/base/input_check.h"
 #include "doceditor/core/var_def_grid.h"
+#include "fuzz/fuzz_messages.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
@@ -36,14 +37,9 @@ namespace {
 namespace gd = grum::dialogs;
 namespace limits = grum::beam::data;
 
-grum::msg::RecordingSink& Messages();
+using grum::fuzz::Messages;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
-  std::fprintf(stderr, "gridpaste_fuzz: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "gridpaste_fuzz", what); }
 
 class Metrics : public TextMetrics {
  public:
@@ -51,12 +47,6 @@ class Metrics : public TextMetrics {
     return {7 * static_cast<int>(text.size()), font.height};
   }
 };
-
-// What the grids and the calculation say; shown when a check fails.
-grum::msg::RecordingSink& Messages() {
-  static grum::msg::RecordingSink sink;
-  return sink;
-}
 
 // The example position's text, read once.
 const std::string& Example() {
