@@ -119,7 +119,10 @@ int PaintAll(CDlgGrumPreview* preview) {
   return owed;
 }
 
-void BM_ResultsPage(benchmark::State& state) {
+// From tab `from` (painted, then a person's pause of `pauseMs`) to tab `to`,
+// timed until the window and the preview have painted; "owed" and
+// "renders_2d" per switch.
+void TimedPageSwitch(benchmark::State& state, int from, int to, int pauseMs, const char* notShown) {
   if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
   CGrumDlg* d = nullptr;
@@ -129,16 +132,21 @@ void BM_ResultsPage(benchmark::State& state) {
   int owed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    d->Tabs()->setCurrentIndex(from);
     PaintAll(preview);
+    if (pauseMs > 0) QTest::qWait(pauseMs);
     state.ResumeTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    d->Tabs()->setCurrentIndex(to);
     owed += PaintAll(preview);
   }
-  if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
-  state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
-  state.counters["renders_2d"] =
-      static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / static_cast<double>(state.iterations());
+  if (d->CurrentTab() != to) state.SkipWithError(notShown);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["owed"] = static_cast<double>(owed) / n;
+  state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
+}
+
+void BM_ResultsPage(benchmark::State& state) {
+  TimedPageSwitch(state, grum::dialogs::kPageLoads, grum::dialogs::kPageResults, 0, "the results page was not shown");
 }
 BENCHMARK(BM_ResultsPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -376,26 +384,8 @@ BENCHMARK(BM_CommitFieldLength)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 // to the load page until the window and the preview's system drawing have
 // painted ("owed" as above).
 void BM_ResultsToInputPage(benchmark::State& state) {
-  if (!ThePosition().Usable(state)) return;
-  grum::bench::DialogHost host(ThePosition().file);
-  CGrumDlg* d = nullptr;
-  CDlgGrumPreview* preview = nullptr;
-  if (!DialogAndPreview(host, state, d, preview)) return;
-  const int rendersBefore = preview->View2D()->RenderCount();
-  int owed = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
-    PaintAll(preview);
-    QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
-    state.ResumeTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
-    owed += PaintAll(preview);
-  }
-  if (d->CurrentTab() != grum::dialogs::kPageLoads) state.SkipWithError("the load page was not shown");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["owed"] = static_cast<double>(owed) / n;
-  state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
+  TimedPageSwitch(state, grum::dialogs::kPageResults, grum::dialogs::kPageLoads,
+                  grum::ui::KurvexViewBase::kDrawDelayMs + 50, "the load page was not shown");
 }
 BENCHMARK(BM_ResultsToInputPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
