@@ -26,6 +26,7 @@
 #include "dialogs/core/load_rules.h"
 #include "docbase/base/input_check.h"
 #include "doceditor/core/var_def_grid.h"
+#include "fuzz/fuzz_grids.h"
 #include "fuzz/fuzz_messages.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
@@ -41,12 +42,7 @@ using grum::fuzz::Messages;
 
 void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "gridpaste_fuzz", what); }
 
-class Metrics : public TextMetrics {
- public:
-  CSize TextExtent(const GridFont& font, std::string_view text) const override {
-    return {7 * static_cast<int>(text.size()), font.height};
-  }
-};
+using Metrics = grum::fuzz::FixedWidthMetrics;
 
 // The example position's text, read once.
 const std::string& Example() {
@@ -121,10 +117,7 @@ bool Passes(CGrumData& p) {
 
 bool Builds(const CGrumData& p) {
   static grum::beam::SolverContext ctx;
-  grum::beam::ConcreteValues concrete;
-  concrete.Ecm = 30000.0;
-  concrete.G = 12500.0;
-  concrete.gamma = 25.0;
+  grum::beam::ConcreteValues concrete = grum::fuzz::GridsConcrete();
   if (grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) != 0) return false;
   // The solver's limits of loads on a bar, as the calculation checks them before it solves.
   const grum::beam::CBeamSolverParams& P = ctx.Params();
