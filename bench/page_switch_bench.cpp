@@ -119,7 +119,10 @@ int PaintAll(CDlgGrumPreview* preview) {
   return owed;
 }
 
-void BM_ResultsPage(benchmark::State& state) {
+// From tab `from` (painted, then a person's pause of `pauseMs`) to tab `to`,
+// timed until the window and the preview have painted; "owed" and
+// "renders_2d" per switch.
+void TimedPageSwitch(benchmark::State& state, int from, int to, int pauseMs, const char* notShown) {
   if (!ThePosition().Usable(state)) return;
   grum::bench::DialogHost host(ThePosition().file);
   CGrumDlg* d = nullptr;
@@ -129,16 +132,21 @@ void BM_ResultsPage(benchmark::State& state) {
   int owed = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    d->Tabs()->setCurrentIndex(from);
     PaintAll(preview);
+    if (pauseMs > 0) QTest::qWait(pauseMs);
     state.ResumeTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
+    d->Tabs()->setCurrentIndex(to);
     owed += PaintAll(preview);
   }
-  if (d->CurrentTab() != grum::dialogs::kPageResults) state.SkipWithError("the results page was not shown");
-  state.counters["owed"] = static_cast<double>(owed) / static_cast<double>(state.iterations());
-  state.counters["renders_2d"] =
-      static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / static_cast<double>(state.iterations());
+  if (d->CurrentTab() != to) state.SkipWithError(notShown);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["owed"] = static_cast<double>(owed) / n;
+  state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
+}
+
+void BM_ResultsPage(benchmark::State& state) {
+  TimedPageSwitch(state, grum::dialogs::kPageLoads, grum::dialogs::kPageResults, 0, "the results page was not shown");
 }
 BENCHMARK(BM_ResultsPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
@@ -242,31 +250,43 @@ struct PaintCounter : QObject {
   }
 };
 
+// The grid `gridId` of input page `pageIndex`, the page shown and painted and
+// the window active; nullptr (the benchmark skipped, saying `missing`) when
+// the page has none.
+QWidget* ShownGrid(const grum::bench::DialogHost& host, benchmark::State& state, CGrumDlg* d,
+                   CDlgGrumPreview* preview, int pageIndex, int gridId, const char* missing) {
+  d->Tabs()->setCurrentIndex(pageIndex);
+  PaintAll(preview);
+  auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(pageIndex));
+  QWidget* grid = page != nullptr ? page->Item(gridId) : nullptr;
+  if (grid == nullptr) {
+    state.SkipWithError(missing);
+    return nullptr;
+  }
+  host.window->activateWindow();
+  (void)QTest::qWaitForWindowActive(host.window.get(), 2000);
+  return grid;
+}
+
+// A key to the widget with the focus, as a person types it (false when none has it).
+bool KeyToFocus(int k, Qt::KeyboardModifiers mods = {}) {
+  QWidget* target = QApplication::focusWidget();
+  if (target != nullptr) QTest::keyClick(target, Qt::Key(k), mods);
+  return target != nullptr;
+}
+
 void Keystroke(benchmark::State& state, const std::string& file) {
   grum::bench::DialogHost host(file);
   CGrumDlg* d = nullptr;
   CDlgGrumPreview* preview = nullptr;
   if (!DialogAndPreview(host, state, d, preview)) return;
-  d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
-  PaintAll(preview);
-  auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(grum::dialogs::kPageLoads));
-  QWidget* grid = page != nullptr ? page->Item(26008) : nullptr;
-  if (grid == nullptr) {
-    state.SkipWithError("no load table");
-    return;
-  }
-  host.window->activateWindow();
-  (void)QTest::qWaitForWindowActive(host.window.get(), 2000);
-  auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
-    QWidget* target = QApplication::focusWidget();
-    if (target != nullptr) QTest::keyClick(target, Qt::Key(k), mods);
-    return target != nullptr;
-  };
+  QWidget* grid = ShownGrid(host, state, d, preview, grum::dialogs::kPageLoads, 26008, "no load table");
+  if (grid == nullptr) return;
   // The first load's value (Px): the table focused, then keys as a person moves.
   grid->setFocus();
   QApplication::processEvents();
-  key(Qt::Key_Home, Qt::ControlModifier);
-  for (int i = 0; i < 6; ++i) key(Qt::Key_Right);
+  KeyToFocus(Qt::Key_Home, Qt::ControlModifier);
+  for (int i = 0; i < 6; ++i) KeyToFocus(Qt::Key_Right);
   PaintAll(preview);
   if (QApplication::focusWidget() != grid) {
     state.SkipWithError("the load table has no focus");
@@ -281,12 +301,12 @@ void Keystroke(benchmark::State& state, const std::string& file) {
   int digit = 0;
   for (auto _ : state) {
     const Clock::time_point t0 = Clock::now();
-    key(Qt::Key_1 + (digit++ % 9));
+    KeyToFocus(Qt::Key_1 + (digit++ % 9));
     QApplication::processEvents();
     const Clock::time_point t1 = Clock::now();
     painted += counter.painted.size();
     counter.painted.clear();
-    key(Qt::Key_Return);
+    KeyToFocus(Qt::Key_Return);
     QApplication::processEvents();
     const Clock::time_point t2 = Clock::now();
     painted += counter.painted.size();
@@ -295,7 +315,7 @@ void Keystroke(benchmark::State& state, const std::string& file) {
     state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
     // Back to the cell; the preview drawn, as after a pause.
     state.PauseTiming();
-    key(Qt::Key_Left);
+    KeyToFocus(Qt::Key_Left);
     PaintAll(preview);
     state.ResumeTiming();
   }
@@ -331,19 +351,8 @@ void BM_CommitFieldLength(benchmark::State& state) {
   CGrumDlg* d = nullptr;
   CDlgGrumPreview* preview = nullptr;
   if (!DialogAndPreview(host, state, d, preview)) return;
-  d->Tabs()->setCurrentIndex(grum::dialogs::kPageSystem);
-  PaintAll(preview);
-  auto* page = qobject_cast<grum::ui::DialogBase*>(d->Page(grum::dialogs::kPageSystem));
-  QWidget* grid = page != nullptr ? page->Item(26001) : nullptr;
-  if (grid == nullptr) {
-    state.SkipWithError("no system table");
-    return;
-  }
-  host.window->activateWindow();
-  (void)QTest::qWaitForWindowActive(host.window.get(), 2000);
-  auto key = [](int k, Qt::KeyboardModifiers mods = {}) {
-    if (QWidget* target = QApplication::focusWidget()) QTest::keyClick(target, Qt::Key(k), mods);
-  };
+  QWidget* grid = ShownGrid(host, state, d, preview, grum::dialogs::kPageSystem, 26001, "no system table");
+  if (grid == nullptr) return;
   grid->setFocus();
   QApplication::processEvents();
   const int rendersBefore = preview->View2D()->RenderCount();
@@ -352,16 +361,16 @@ void BM_CommitFieldLength(benchmark::State& state) {
     state.PauseTiming();
     // Field 1's length, as a person moves there; the drawings of before made,
     // and a person's pause (a change straight after another is a stream).
-    key(Qt::Key_Home, Qt::ControlModifier);
-    key(Qt::Key_Down);
-    key(Qt::Key_Right);
+    KeyToFocus(Qt::Key_Home, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Down);
+    KeyToFocus(Qt::Key_Right);
     PaintAll(preview);
     QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
     state.ResumeTiming();
     // Five lengths in turn: none of them is one of the last two drawings kept.
     static constexpr int kDigits[] = {Qt::Key_4, Qt::Key_6, Qt::Key_7, Qt::Key_8, Qt::Key_9};
-    key(kDigits[digit++ % 5]);
-    key(Qt::Key_Return);
+    KeyToFocus(kDigits[digit++ % 5]);
+    KeyToFocus(Qt::Key_Return);
     owed += PaintAll(preview);
   }
   const double n = static_cast<double>(state.iterations());
@@ -375,26 +384,8 @@ BENCHMARK(BM_CommitFieldLength)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 // to the load page until the window and the preview's system drawing have
 // painted ("owed" as above).
 void BM_ResultsToInputPage(benchmark::State& state) {
-  if (!ThePosition().Usable(state)) return;
-  grum::bench::DialogHost host(ThePosition().file);
-  CGrumDlg* d = nullptr;
-  CDlgGrumPreview* preview = nullptr;
-  if (!DialogAndPreview(host, state, d, preview)) return;
-  const int rendersBefore = preview->View2D()->RenderCount();
-  int owed = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageResults);
-    PaintAll(preview);
-    QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
-    state.ResumeTiming();
-    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
-    owed += PaintAll(preview);
-  }
-  if (d->CurrentTab() != grum::dialogs::kPageLoads) state.SkipWithError("the load page was not shown");
-  const double n = static_cast<double>(state.iterations());
-  state.counters["owed"] = static_cast<double>(owed) / n;
-  state.counters["renders_2d"] = static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / n;
+  TimedPageSwitch(state, grum::dialogs::kPageResults, grum::dialogs::kPageLoads,
+                  grum::ui::KurvexViewBase::kDrawDelayMs + 50, "the load page was not shown");
 }
 BENCHMARK(BM_ResultsToInputPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

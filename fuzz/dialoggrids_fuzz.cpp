@@ -33,6 +33,8 @@
 #include "dialogs/core/spring_val_grid.h"
 #include "dialogs/core/sys_rules.h"
 #include "docbase/base/input_check.h"
+#include "fuzz/fuzz_grids.h"
+#include "fuzz/fuzz_messages.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
@@ -43,24 +45,11 @@ namespace {
 namespace gd = grum::dialogs;
 namespace limits = grum::beam::data;
 
-grum::msg::RecordingSink& Messages() {
-  static grum::msg::RecordingSink sink;
-  return sink;
-}
+using grum::fuzz::Messages;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
-  std::fprintf(stderr, "dialoggrids_fuzz: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "dialoggrids_fuzz", what); }
 
-class Metrics : public TextMetrics {
- public:
-  CSize TextExtent(const GridFont& font, std::string_view text) const override {
-    return {7 * static_cast<int>(text.size()), font.height};
-  }
-};
+using Metrics = grum::fuzz::FixedWidthMetrics;
 
 struct Examples {
   std::string twoSpans;
@@ -82,10 +71,7 @@ const Examples& Positions() {
 
 bool Builds(const CGrumData& p) {
   static grum::beam::SolverContext ctx;
-  grum::beam::ConcreteValues concrete;
-  concrete.Ecm = 30000.0;
-  concrete.G = 12500.0;
-  concrete.gamma = 25.0;
+  grum::beam::ConcreteValues concrete = grum::fuzz::GridsConcrete();
   return grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) == 0;
 }
 

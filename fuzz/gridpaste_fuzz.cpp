@@ -26,6 +26,8 @@
 #include "dialogs/core/load_rules.h"
 #include "docbase/base/input_check.h"
 #include "doceditor/core/var_def_grid.h"
+#include "fuzz/fuzz_grids.h"
+#include "fuzz/fuzz_messages.h"
 #include "grid/core/grid_transfer.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
@@ -36,27 +38,11 @@ namespace {
 namespace gd = grum::dialogs;
 namespace limits = grum::beam::data;
 
-grum::msg::RecordingSink& Messages();
+using grum::fuzz::Messages;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
-  std::fprintf(stderr, "gridpaste_fuzz: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "gridpaste_fuzz", what); }
 
-class Metrics : public TextMetrics {
- public:
-  CSize TextExtent(const GridFont& font, std::string_view text) const override {
-    return {7 * static_cast<int>(text.size()), font.height};
-  }
-};
-
-// What the grids and the calculation say; shown when a check fails.
-grum::msg::RecordingSink& Messages() {
-  static grum::msg::RecordingSink sink;
-  return sink;
-}
+using Metrics = grum::fuzz::FixedWidthMetrics;
 
 // The example position's text, read once.
 const std::string& Example() {
@@ -131,10 +117,7 @@ bool Passes(CGrumData& p) {
 
 bool Builds(const CGrumData& p) {
   static grum::beam::SolverContext ctx;
-  grum::beam::ConcreteValues concrete;
-  concrete.Ecm = 30000.0;
-  concrete.G = 12500.0;
-  concrete.gamma = 25.0;
+  grum::beam::ConcreteValues concrete = grum::fuzz::GridsConcrete();
   if (grum::beam::BuildModelFromData(ctx, p, 0, -1, &concrete) != 0) return false;
   // The solver's limits of loads on a bar, as the calculation checks them before it solves.
   const grum::beam::CBeamSolverParams& P = ctx.Params();

@@ -19,6 +19,7 @@
 
 #include "doceditor/core/rtf_model.h"
 #include "doceditor/qt/vesk_text_edit.h"
+#include "fuzz/fuzz_messages.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 
@@ -33,17 +34,9 @@ class Editor : public VeskTextEdit {
   using VeskTextEdit::insertFromMimeData;
 };
 
-grum::msg::RecordingSink& Messages() {
-  static grum::msg::RecordingSink sink;
-  return sink;
-}
+using grum::fuzz::Messages;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
-  std::fprintf(stderr, "pretextpaste_fuzz: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "pretextpaste_fuzz", what); }
 
 struct Setup {
   std::string pretext;

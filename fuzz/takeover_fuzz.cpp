@@ -19,6 +19,7 @@
 
 #include "beam/data/grumdata.h"
 #include "beam/data/limits.h"
+#include "fuzz/fuzz_messages.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/ridoz.h"
@@ -27,17 +28,9 @@ namespace {
 
 namespace limits = grum::beam::data;
 
-grum::msg::RecordingSink& Messages() {
-  static grum::msg::RecordingSink sink;
-  return sink;
-}
+using grum::fuzz::Messages;
 
-void Check(bool condition, const char* what) {
-  if (condition) return;
-  for (const std::string& t : Messages().Texts()) std::fprintf(stderr, "Meldung: %s\n", t.c_str());
-  std::fprintf(stderr, "takeover_fuzz: %s\n", what);
-  std::abort();
-}
+void Check(bool condition, const char* what) { grum::fuzz::CheckOrAbort(condition, "takeover_fuzz", what); }
 
 struct Setup {
   std::string folder;

@@ -3,46 +3,29 @@
 // "[Bild]"; a real picture wider than the page is shown at the page's width.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QImage>
 #include <QTextDocument>
 #include <string>
 
 #include "commonui/qt/rich_text_view.h"
+#include "tests/commonui_qt/one_colour_png.h"
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
 
 namespace grum::ui {
 namespace {
 
-std::string PngOf(QColor colour, int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray png;
-  QBuffer buf(&png);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return png.toStdString();
-}
-
 std::string PictGroup(const std::string& png) {
   return "{\\pict\\pngblip " + QByteArray::fromStdString(png).toHex().toStdString() + "}";
 }
 
-int CountOf(const QImage& img, QColor colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
-  return n;
-}
-
 TEST(RichTextViewPage, APictureClaimingBillionsOfPixelsLeavesTheReportReadable) {
-  std::string huge = PngOf(Qt::red, 1, 1);
+  std::string huge = OneColourPng(Qt::red, 1, 1);
   huge.replace(16, 8, std::string("\x7f\xff\xff\xff\x7f\xff\xff\xff", 8));  // IHDR width and height
   test::TempDir dir;
   const std::string file = dir.file("bericht.rtf");
   test::WriteFile(file, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}Vorher\\par " + PictGroup(huge) +
-                            "\\par Nachher\\par " + PictGroup(PngOf(Qt::blue, 2000, 100)) + "\\par Ende\\par }");
+                            "\\par Nachher\\par " + PictGroup(OneColourPng(Qt::blue, 2000, 100)) + "\\par Ende\\par }");
   RichTextView view;
   view.resize(800, 600);
   ASSERT_EQ(view.LoadRtfFile(file), 0);
@@ -56,7 +39,7 @@ TEST(RichTextViewPage, APictureClaimingBillionsOfPixelsLeavesTheReportReadable) 
   EXPECT_LE(size.width(), view.viewport()->width() + 1) << size.width();
   EXPECT_LT(size.height(), 1000) << size.height();
   // The wide picture is painted, shrunk to the page with its proportions (2000:100).
-  const int blue = CountOf(view.grab().toImage(), Qt::blue);
+  const int blue = PixelsOfColour(view.grab().toImage(), Qt::blue);
   const double shownWidth = 16.5 / 2.54 * 96;
   EXPECT_NEAR(blue, shownWidth * shownWidth / 20, shownWidth * 4) << blue;
 }

@@ -4,7 +4,6 @@
 // its own pictures, not those of the one before.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QTextCursor>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <string>
 
 #include "commonui/qt/rich_text_view.h"
+#include "tests/commonui_qt/one_colour_png.h"
 #include "platform/rtf/rtf_reader.h"
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
@@ -24,13 +24,7 @@ namespace {
 
 // A PNG of one colour as RTF hex.
 std::string PngHex(QColor colour, int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray png;
-  QBuffer buf(&png);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return png.toHex().toStdString();
+  return QByteArray::fromStdString(OneColourPng(colour, w, h)).toHex().toStdString();
 }
 
 // A picture 1 cm (567 twips) square, or at its own size without a set size.
@@ -49,13 +43,6 @@ std::string Report(QColor colour) {
   for (int i = 0; i < 60; ++i) rtf += "Zeile " + std::to_string(i) + "\\par ";
   rtf += Picture(colour, 20, 20, true) + "\\par Ende\\par }";
   return rtf;
-}
-
-int CountPixels(const QImage& img, QColor colour) {
-  int n = 0;
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x) n += img.pixelColor(x, y) == colour;
-  return n;
 }
 
 TEST(RichTextViewPictures, LookAsWhenDecodedBeforeAtTheStartAndScrolledToTheEnd) {
@@ -87,9 +74,9 @@ TEST(RichTextViewPictures, LookAsWhenDecodedBeforeAtTheStartAndScrolledToTheEnd)
     const QImage shown = view.grab().toImage();
     const QImage expected = reference.grab().toImage();
     // Some red is to be seen: the pictures are painted, not left out.
-    const int red = CountPixels(shown, Qt::red);
+    const int red = PixelsOfColour(shown, Qt::red);
     EXPECT_GT(red, 0);
-    EXPECT_EQ(red, CountPixels(expected, Qt::red));
+    EXPECT_EQ(red, PixelsOfColour(expected, Qt::red));
     EXPECT_TRUE(shown == expected);
   }
 }
@@ -103,15 +90,15 @@ TEST(RichTextViewPictures, AReportLoadedAgainShowsItsOwnPictures) {
   view.resize(400, 300);
   ASSERT_TRUE(test::ShowAndExpose(&view));
   ASSERT_EQ(view.LoadRtfFile(red), 0);
-  const int redShown = CountPixels(view.grab().toImage(), Qt::red);
+  const int redShown = PixelsOfColour(view.grab().toImage(), Qt::red);
   EXPECT_GT(redShown, 0);
   ASSERT_EQ(view.LoadRtfFile(blue), 0);
   const QImage shown = view.grab().toImage();
-  EXPECT_EQ(CountPixels(shown, Qt::red), 0);
-  EXPECT_EQ(CountPixels(shown, Qt::blue), redShown);
+  EXPECT_EQ(PixelsOfColour(shown, Qt::red), 0);
+  EXPECT_EQ(PixelsOfColour(shown, Qt::blue), redShown);
   // And a plain text after a report shows no picture at all.
   view.SetText("Ausgabedatei nicht vorhanden!");
-  EXPECT_EQ(CountPixels(view.grab().toImage(), Qt::blue), 0);
+  EXPECT_EQ(PixelsOfColour(view.grab().toImage(), Qt::blue), 0);
 }
 
 }  // namespace

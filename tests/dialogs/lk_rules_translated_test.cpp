@@ -7,29 +7,17 @@
 
 #include "dialogs/core/lk_grids.h"
 #include "platform/loc/loc.h"
+#include "tests/support/english_catalogue.h"
 #include "tests/support/testsupport.h"
 
 namespace {
-
-// The catalogue of `folder` in use while it lives.
-struct EnglishCatalogue {
-  explicit EnglishCatalogue(const std::string& folder) {
-    grum::loc::SetCatalogueFolder(folder);
-    grum::loc::SetLanguage("englisch");
-  }
-  ~EnglishCatalogue() {
-    grum::loc::SetLanguage("");
-    grum::loc::SetCatalogueFolder("");
-    grum::loc::Reload();
-  }
-};
 
 TEST(LKRulesTranslated, AnExtraFieldInTheCombinationNameDoesNotThrow) {
   grum::test::PrivateHome home;
   grum::test::RecordMessages messages;
   grum::test::WriteFile(home.path().string() + "/englisch.tsv",
                         "*\t*\t*\tLastkombination {}\tCombination {} {}\n");
-  const EnglishCatalogue english(home.path().string());
+  const grum::test::EnglishCatalogue english(home.path().string());
   CLKData data;
   data.results.resize(2);
   data.results[0].regel = "1,35*(1)";

@@ -9,6 +9,7 @@
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/script_session.h"
+#include "tests/doceditor/evaluated_doc.h"
 
 using namespace grum::doceditor;
 
@@ -22,13 +23,8 @@ std::string Doc(const std::string& body) {
 
 std::string Compute(const std::string& doc, ScriptSession* session, std::vector<CFormula>* out = nullptr,
                     CZEPParser* parser = nullptr) {
-  CRtfBufferList list;
-  SetBufferText(list, doc);
-  std::vector<CFormula> formulas;
   CZEPParser own;
-  EvaluateFormulas(list, kFormulaColour, formulas, session, nullptr, parser ? parser : &own, -1, nullptr);
-  if (out) *out = formulas;
-  return std::string(BufferText(list));
+  return grum::test::EvaluatedDoc(doc, parser ? *parser : own, session, out);
 }
 
 TEST(Builtins, ChecksAgainstALimitWithHalfAUnitOfTheLastDigit) {

@@ -11,6 +11,7 @@
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
 #include "services/settings/regsettings.h"
+#include "tests/doceditor/evaluated_doc.h"
 
 using namespace grum::doceditor;
 
@@ -81,12 +82,7 @@ std::string DocLines(const std::string& body) {
 }
 
 std::string ComputeLines(const std::string& doc, CZEPParser& parser, std::vector<CFormula>* out = nullptr) {
-  CRtfBufferList list;
-  SetBufferText(list, doc);
-  std::vector<CFormula> formulas;
-  EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, -1, nullptr);
-  if (out) *out = formulas;
-  return std::string(BufferText(list));
+  return grum::test::EvaluatedDoc(doc, parser, nullptr, out);
 }
 
 TEST(FormulaDocument, ResultsWrittenIntoTheirFieldsAndVariablesCarryDown) {

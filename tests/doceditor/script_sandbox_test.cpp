@@ -12,6 +12,7 @@
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/script_session.h"
 #include "tests/doceditor/bounded.h"
+#include "tests/doceditor/evaluated_doc.h"
 
 using namespace grum::doceditor;
 using grum::test::RunBounded;
@@ -25,13 +26,8 @@ std::string DocSandbox(const std::string& body) {
 }
 
 std::string ComputeSandbox(const std::string& doc, ScriptSession* session, std::vector<CFormula>* out = nullptr) {
-  CRtfBufferList list;
-  SetBufferText(list, doc);
-  std::vector<CFormula> formulas;
   CZEPParser parser;
-  EvaluateFormulas(list, kFormulaColour, formulas, session, nullptr, &parser, -1, nullptr);
-  if (out) *out = formulas;
-  return std::string(BufferText(list));
+  return grum::test::EvaluatedDoc(doc, parser, session, out);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -8,6 +8,7 @@
 
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
+#include "tests/doceditor/evaluated_doc.h"
 
 using namespace grum::doceditor;
 
@@ -20,13 +21,8 @@ std::string SumDoc(const std::string& body) {
 }
 
 std::string EvaluateSumDoc(const std::string& doc, std::vector<CFormula>* out = nullptr) {
-  CRtfBufferList list;
-  SetBufferText(list, doc);
-  std::vector<CFormula> formulas;
   CZEPParser parser;
-  EvaluateFormulas(list, kFormulaColour, formulas, nullptr, nullptr, &parser, -1, nullptr);
-  if (out) *out = formulas;
-  return std::string(BufferText(list));
+  return grum::test::EvaluatedDoc(doc, parser, nullptr, out);
 }
 
 TEST(SumMarkers, ANumberBetweenTheMarkersCountsWhereverTheMarkersStand) {

@@ -8,22 +8,10 @@
 
 #include "loads/lkdata/combination_rule.h"
 #include "platform/loc/loc.h"
+#include "tests/support/english_catalogue.h"
 #include "tests/support/testsupport.h"
 
 namespace {
-
-// The catalogue of `folder` in use while it lives.
-struct EnglishCatalogue {
-  explicit EnglishCatalogue(const std::string& folder) {
-    grum::loc::SetCatalogueFolder(folder);
-    grum::loc::SetLanguage("englisch");
-  }
-  ~EnglishCatalogue() {
-    grum::loc::SetLanguage("");
-    grum::loc::SetCatalogueFolder("");
-    grum::loc::Reload();
-  }
-};
 
 TEST(TranslatedRuleMessage, AFieldTheMessageHasNotFallsBackToTheGermanText) {
   grum::test::PrivateHome home;
@@ -39,7 +27,7 @@ TEST(TranslatedRuleMessage, AFieldTheMessageHasNotFallsBackToTheGermanText) {
       {"{}: rule \"{:Z}\" names no load cases.",  // read, but fmt knows no type Z
        "Lastkombination 2: Die Regel \"1,35*LF1\" enthält keine Lastfälle in Klammern."},
   };
-  const EnglishCatalogue english(home.path().string());
+  const grum::test::EnglishCatalogue english(home.path().string());
   for (const Case& c : cases) {
     grum::test::RecordMessages messages;  // the catalogue's own complaint
     grum::test::WriteFile(home.path().string() + "/englisch.tsv",

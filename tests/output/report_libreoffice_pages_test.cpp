@@ -7,11 +7,7 @@
 // rtf_page_model_test.cpp.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cctype>
-#include <cstdio>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,27 +19,11 @@
 #include "platform/ridoz/ridoz.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
+#include "tests/output/calculated_example.h"
+#include "tests/output/libreoffice_pdf.h"
 #include "tests/support/testsupport.h"
 
 namespace {
-
-std::string ReportPagesRun(const std::string& cmd, int* code) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-bool ReportPagesHave(const char* program) {
-  int code = -1;
-  ReportPagesRun(std::string("command -v ") + program + " >/dev/null 2>&1", &code);
-  return code == 0;
-}
 
 std::string ReportPagesFirstWord(const std::string& line) {
   std::istringstream in(line);
@@ -75,23 +55,16 @@ bool ReportPagesBlank(const std::string& line) { return line.find_first_not_of("
 }  // namespace
 
 TEST(ReportLibreOfficePages, HeadingsBeginPagesAndNeverStandMidPage) {
-  if (!ReportPagesHave("soffice")) GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
-  if (!ReportPagesHave("pdftotext") || !ReportPagesHave("pdfinfo"))
+  if (!libreoffice_pdf::Have("soffice")) GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
+  if (!libreoffice_pdf::Have("pdftotext") || !libreoffice_pdf::Have("pdfinfo"))
     GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) sind nicht installiert.";
   grum::beam::testing::EnsureTestHome();
   grum::test::TempDir dir;
   for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
     SCOPED_TRACE(example);
     CGrumData g;
-    ASSERT_TRUE(
-        grum::beam::testing::ReadPosition(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx", g));
-    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
-    // Every chapter, as "grum report --alle" writes them.
-    for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
-                   &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
-                   &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
-                   &g.graf_Auflager})
-      *s = 1;
+    ASSERT_NO_FATAL_FAILURE(calculated_example::ReadCalculated(example, g));
+    calculated_example::AllReportChapters(g);
     if (!(g.BildBreite > 0.0)) g.BildBreite = 16.0;
     const RDoc d = grum::beam::testing::ToDocument(g);
     const std::string tkx = dir.file(std::string(example) + ".tkx");
@@ -101,20 +74,16 @@ TEST(ReportLibreOfficePages, HeadingsBeginPagesAndNeverStandMidPage) {
 
     int code = -1;
     const std::string log =
-        ReportPagesRun("cd '" + dir.path().string() + "' && HOME='" + dir.path().string() +
-                           "' timeout 300 soffice --headless --convert-to pdf " + example + ".rtf 2>&1",
-                       &code);
+        libreoffice_pdf::ConvertToPdf(dir.path().string(), std::string(example) + ".rtf", 300, &code);
     ASSERT_EQ(code, 0) << log;
     const std::string pdf = dir.file(std::string(example) + ".pdf");
-    const int pages =
-        std::atoi(ReportPagesRun("pdfinfo '" + pdf + "' 2>/dev/null | sed -n 's/^Pages: *//p'", &code).c_str());
+    const int pages = libreoffice_pdf::Pages(pdf);
     ASSERT_GE(pages, 5) << log;
 
     int continued = 0;  // pages that begin with a heading row
     for (int page = 1; page <= pages; ++page) {
       SCOPED_TRACE("Seite " + std::to_string(page));
-      const std::string text = ReportPagesRun(
-          "pdftotext -layout -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -", &code);
+      const std::string text = libreoffice_pdf::PageText(pdf, page, &code);
       ASSERT_EQ(code, 0);
       std::vector<std::string> lines;
       std::istringstream in(text);

@@ -51,9 +51,7 @@ TEST(ReportTextSize, PicturesAlongTheBeamShowTheirTextsAtOneHeight) {
   for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
     SCOPED_TRACE(example);
     CGrumData g;
-    ASSERT_TRUE(
-        grum::beam::testing::ReadPosition(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx", g));
-    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    ASSERT_NO_FATAL_FAILURE(calculated_example::ReadCalculated(example, g));
     double L = 0.0;
     for (const CDouble& l : g.FeldLaengen) L += l.GetValue();
     EXPECT_DOUBLE_EQ(grum::report::BeamLength(g), L);

@@ -24,6 +24,7 @@
 #include "output/report/section_drawing.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
+#include "tests/output/calculated_example.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -40,13 +41,8 @@ struct ReportTextsExample {
 void ReportTextsWrite(const char* example, ReportTextsExample& out, const grum::test::TempDir& dir) {
   grum::beam::testing::EnsureTestHome();
   CGrumData& g = out.g;
-  ASSERT_TRUE(grum::beam::testing::ReadPosition(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx", g));
-  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
-  for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
-                 &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
-                 &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
-                 &g.graf_Auflager})
-    *s = 1;
+  ASSERT_NO_FATAL_FAILURE(calculated_example::ReadCalculated(example, g));
+  calculated_example::AllReportChapters(g);
   const RDoc d = grum::beam::testing::ToDocument(g);
   ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir.file(std::string(example) + ".tkx")));
   ASSERT_EQ(grum::report::RtfGrumReport(d, 1), 1);

@@ -5,15 +5,12 @@
 // LibreOffice; without it (or without pdftotext) the test is skipped.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/rtf/rtf_writer.h"
+#include "tests/output/libreoffice_pdf.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -24,30 +21,11 @@ class PagesNoSettings : public grum::rtf::RtfSettingsStore {
   bool Set(std::string_view, std::string_view, std::string*) override { return true; }
 };
 
-// Output of a shell command; empty when it failed.
-std::string PagesRun(const std::string& cmd, int* code) {
-  std::string out;
-  FILE* p = popen(cmd.c_str(), "r");
-  if (p == nullptr) return out;
-  std::array<char, 4096> buf{};
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-  const int status = pclose(p);
-  *code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return out;
-}
-
-bool PagesHave(const char* program) {
-  int code = -1;
-  PagesRun(std::string("command -v ") + program + " >/dev/null 2>&1", &code);
-  return code == 0;
-}
-
 }  // namespace
 
 TEST(RtfLibreOfficePages, EveryPageOfALongTableBeginsWithItsHeading) {
-  if (!PagesHave("soffice")) GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
-  if (!PagesHave("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) ist nicht installiert.";
+  if (!libreoffice_pdf::Have("soffice")) GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
+  if (!libreoffice_pdf::Have("pdftotext")) GTEST_SKIP() << "pdftotext (poppler-utils) ist nicht installiert.";
   grum::test::TempDir dir;
   const std::string rtf = dir.file("lang.rtf");
   grum::rtf::RtfWriter w(std::make_shared<PagesNoSettings>());
@@ -67,23 +45,17 @@ TEST(RtfLibreOfficePages, EveryPageOfALongTableBeginsWithItsHeading) {
   w.EndTable();
   ASSERT_TRUE(w.EndDocument(0));
 
-  // LibreOffice keeps its profile under HOME: a fresh one in the test's folder.
   int code = -1;
-  const std::string log = PagesRun("cd '" + dir.path().string() + "' && HOME='" + dir.path().string() +
-                                       "' timeout 240 soffice --headless --convert-to pdf lang.rtf 2>&1",
-                                   &code);
+  const std::string log = libreoffice_pdf::ConvertToPdf(dir.path().string(), "lang.rtf", 240, &code);
   ASSERT_EQ(code, 0) << log;
   const std::string pdf = dir.file("lang.pdf");
-  const std::string info = PagesRun("pdfinfo '" + pdf + "' 2>/dev/null | sed -n 's/^Pages: *//p'", &code);
-  const int pages = std::atoi(info.c_str());
+  const int pages = libreoffice_pdf::Pages(pdf);
   ASSERT_GE(pages, 3) << log;
 
   int seen = 0;  // body rows found on the pages, each once
   for (int page = 1; page <= pages; ++page) {
     SCOPED_TRACE("Seite " + std::to_string(page));
-    const std::string text = PagesRun("pdftotext -layout -f " + std::to_string(page) + " -l " +
-                                          std::to_string(page) + " '" + pdf + "' -",
-                                      &code);
+    const std::string text = libreoffice_pdf::PageText(pdf, page, &code);
     ASSERT_EQ(code, 0);
     const std::size_t heading = text.find("Kopfspalte"), firstRow = text.find("Reihe");
     if (firstRow == std::string::npos) continue;

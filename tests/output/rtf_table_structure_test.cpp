@@ -22,6 +22,7 @@
 #include "platform/rtf/rtf_writer.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
+#include "tests/output/calculated_example.h"
 #include "tests/output/test_png.h"
 #include "tests/support/testsupport.h"
 
@@ -227,15 +228,9 @@ TEST(RtfTableStructure, EveryTableOfTheExamplesReports) {
   for (const char* example : {"zweifeldtraeger", "fundamentbalken", "plattenbalken_voute"}) {
     SCOPED_TRACE(example);
     CGrumData g;
-    ASSERT_TRUE(
-        grum::beam::testing::ReadPosition(std::string(GRUM_SOURCE_DIR "/examples/") + example + ".tkx", g));
-    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    ASSERT_NO_FATAL_FAILURE(calculated_example::ReadCalculated(example, g));
     // Every chapter, with the section pictures.
-    for (int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
-                   &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
-                   &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
-                   &g.graf_Auflager})
-      *s = 1;
+    calculated_example::AllReportChapters(g);
     g.Typ = 0;
     grum::test::TempDir dir;
     const RDoc d = grum::beam::testing::ToDocument(g);

@@ -7,26 +7,19 @@
 #include <fmt/format.h>
 
 #include "platform/loc/loc.h"
+#include "tests/support/english_catalogue.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
 class TranslatedFields : public ::testing::Test {
  protected:
-  void SetUp() override {
-    grum::loc::SetCatalogueFolder(home_.path().string());
-    grum::loc::SetLanguage("englisch");
-  }
-  void TearDown() override {
-    grum::loc::SetLanguage("");
-    grum::loc::SetCatalogueFolder("");
-    grum::loc::Reload();
-  }
   void WriteCatalogue(const std::string& text) {
     grum::test::WriteFile(home_.path().string() + "/englisch.tsv", text);
     grum::loc::Reload();
   }
   grum::test::PrivateHome home_;
+  const grum::test::EnglishCatalogue english_{home_.path().string()};
 };
 
 TEST_F(TranslatedFields, FieldsAreComparedLikePrintfConversions) {

@@ -12,27 +12,20 @@
 #include <fmt/printf.h>
 
 #include "platform/loc/loc.h"
+#include "tests/support/english_catalogue.h"
 #include "tests/support/testsupport.h"
 
 namespace {
 
 class TranslatedFormats : public ::testing::Test {
  protected:
-  void SetUp() override {
-    grum::loc::SetCatalogueFolder(dir_.path().string());
-    grum::loc::SetLanguage("englisch");
-  }
-  void TearDown() override {
-    grum::loc::SetLanguage("");
-    grum::loc::SetCatalogueFolder("");
-    grum::loc::Reload();
-  }
   void Catalogue(const std::string& lines) {
     std::ofstream(dir_.file("englisch.tsv"), std::ios::binary) << lines;
     grum::loc::Reload();
   }
   grum::test::TempDir dir_;
   grum::test::RecordMessages messages_;
+  const grum::test::EnglishCatalogue english_{dir_.path().string()};
 };
 
 TEST_F(TranslatedFormats, OnlyTranslationsPrintfReadsAlikeAreTaken) {

@@ -16,23 +16,14 @@
 #include <QWidget>
 
 #include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace {
 
-constexpr int kEditorPage = 11623;
 constexpr int kInsertMenuButton = 40050;
 constexpr int kLineSpacingButton = 11530;
 constexpr int kNumberingButton = 11531;
-
-std::string SavedPreText(const std::string& file) {
-  const SavedPosition saved(file);
-  const RElem vesk = saved.At({"input", "Vesk"});
-  if (vesk == 0) return {};
-  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
-  return std::string(rtf.begin(), rtf.end());
-}
 
 int CountOf(const std::string& text, const std::string& what) {
   int n = 0;
@@ -40,22 +31,7 @@ int CountOf(const std::string& text, const std::string& what) {
   return n;
 }
 
-class ShippedEditorTest : public ShippedTest {
- protected:
-  void SetUp() override {
-    ShippedTest::SetUp();
-    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
-  }
-  // The editor's text control on tab 0, clicked so that it has the focus.
-  QTextEdit* Editor(ShippedWindow& w) {
-    w.ShowPage(0);
-    QWidget* page = w.Control(kEditorPage);
-    if (!page) return nullptr;
-    QTextEdit* edit = page->findChild<QTextEdit*>();
-    if (edit) w.Click(edit->viewport(), QPoint(40, 20));
-    return edit;
-  }
-};
+class ShippedEditorTest : public ShippedPreTextTest {};
 
 TEST_F(ShippedEditorTest, ContextMenuOffersItsItemsAndInsertsAPageBreak) {
   RunEdit(position_, [&](ShippedWindow& w) {
@@ -389,36 +365,20 @@ TEST_F(ShippedEditorTest, APreTextOpenedOnAnotherPageIsSavedAsReadAndShownWithIt
     text += "\\trowd\\cellx2835\\cellx5670\\pard\\intbl Zeile " + std::to_string(i) +
             "\\cell\\pard\\intbl Fl\\'e4che\\cell\\row\r\n";
   text += "\\pard Ende\\par\r\n}\r\n";
-  {
-    const RDoc d = RIDOZ_OpenDoc(position_);
-    ASSERT_NE(d, 0u);
-    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
-    ASSERT_NE(input, 0u);
-    const RElem vesk = RIDOZ_AddChildElement(input, "Vesk");
-    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()));
-    ASSERT_TRUE(RIDOZ_SetInt(vesk, "isEmpty", 0));
-    ASSERT_TRUE(RIDOZ_SaveDoc(d));
-    RIDOZ_CloseDoc(d);
-  }
-  // The text as saved; the store ends the buffer with a NUL.
-  const auto saved = [](const std::string& file) {
-    std::string t = SavedPreText(file);
-    if (!t.empty() && t.back() == '\0') t.pop_back();
-    return t;
-  };
+  ASSERT_NO_FATAL_FAILURE(StorePreText(position_, text));
   const std::string other = dir_.file("zweite.tkx");
   std::filesystem::copy_file(position_, other);
 
   firstTab_ = 3;
   RunEdit(position_, [&](ShippedWindow& w) {
-    QWidget* page = w.Control(kEditorPage);
+    QWidget* page = w.Control(kPreTextEditorPage);
     ASSERT_NE(page, nullptr);
     QTextEdit* edit = page->findChild<QTextEdit*>();
     ASSERT_NE(edit, nullptr);
     EXPECT_FALSE(page->isVisible());
     EXPECT_FALSE(edit->toPlainText().contains(QStringLiteral("Zeile"))) << "not built while not shown";
     w.Save();
-    EXPECT_TRUE(saved(position_) == text) << saved(position_).size() << " bytes, read " << text.size();
+    EXPECT_TRUE(SavedPreText(position_) == text) << SavedPreText(position_).size() << " bytes, read " << text.size();
     w.ShowPage(0);
     EXPECT_TRUE(page->isVisible());
     const QString shown = edit->toPlainText();
@@ -427,14 +387,14 @@ TEST_F(ShippedEditorTest, APreTextOpenedOnAnotherPageIsSavedAsReadAndShownWithIt
     EXPECT_TRUE(shown.endsWith(QStringLiteral("Ende"))) << shown.right(20).toStdString();
     w.Save();
   });
-  EXPECT_TRUE(saved(position_) == text) << saved(position_).size() << " bytes, read " << text.size();
+  EXPECT_TRUE(SavedPreText(position_) == text) << SavedPreText(position_).size() << " bytes, read " << text.size();
 
   firstTab_ = -1;
   RunEdit(other, [&](ShippedWindow& w) {
     ASSERT_NE(Editor(w), nullptr);
     w.Save();
   });
-  EXPECT_TRUE(saved(other) == text) << saved(other).size() << " bytes, read " << text.size();
+  EXPECT_TRUE(SavedPreText(other) == text) << SavedPreText(other).size() << " bytes, read " << text.size();
 }
 
 }  // namespace

@@ -7,45 +7,21 @@
 #include <QWidget>
 #include <string>
 
-#include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace {
 
-constexpr int kUndoEditorPage = 11623;
 constexpr int kUndoAlphaButton = 11570;  // the palette's first button: alpha
 constexpr int kUndoRedoButton = 11538;
 
-std::string UndoSavedPreText(const std::string& file) {
-  const SavedPosition saved(file);
-  const RElem vesk = saved.At({"input", "Vesk"});
-  if (vesk == 0) return {};
-  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
-  std::string t(rtf.begin(), rtf.end());
-  if (!t.empty() && t.back() == '\0') t.pop_back();
-  return t;
-}
-
-class ShippedUndoTest : public ShippedTest {
+class ShippedUndoTest : public ShippedPreTextTest {
  protected:
-  void SetUp() override {
-    ShippedTest::SetUp();
-    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
-  }
-  QTextEdit* Editor(ShippedWindow& w) {
-    w.ShowPage(0);
-    QWidget* page = w.Control(kUndoEditorPage);
-    if (!page) return nullptr;
-    QTextEdit* edit = page->findChild<QTextEdit*>();
-    if (edit) w.Click(edit->viewport(), QPoint(40, 20));
-    return edit;
-  }
   // Saves with Ctrl+S (the focus stays in the text) and answers the pre-text written.
   std::string Saved(ShippedWindow& w) {
     w.Key(Qt::Key_S, Qt::ControlModifier);
     ShippedWindow::Settle();
-    return UndoSavedPreText(position_);
+    return SavedPreText(position_);
   }
 };
 
@@ -75,7 +51,7 @@ TEST_F(ShippedUndoTest, APaletteSignIsItsOwnUndoStep) {
     // Back into the text, at the caret.
     w.Click(edit->viewport(), edit->cursorRect().center());
     w.Key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(Saved(w) == typed) << "one undo takes the sign, nothing else:\n" << UndoSavedPreText(position_);
+    EXPECT_TRUE(Saved(w) == typed) << "one undo takes the sign, nothing else:\n" << SavedPreText(position_);
     // Redo through the toolbar (its key differs between platforms).
     QWidget* redo = w.Control(kUndoRedoButton);
     ASSERT_NE(redo, nullptr);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/shipped/length_sheet.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -173,14 +174,8 @@ TEST_F(FieldLoadEdits, ShorteningAFieldUnderLoadsAsksAndTheSavedPositionCalculat
 // "Nein" puts L back, "Ja" keeps the loads as they are, reaching into the
 // second field, and the file calculates; L made longer asks nothing.
 TEST_F(FieldLoadEdits, AFieldShortenedOnTheSheetUnderItsLoadsAsks) {
-  std::string text = Replaced(ReadFile(position_), "<field fieldNr=\"0\" length=\"6\">",
-                              "<field fieldNr=\"0\" length=\"6\"><length exp=\"L\" />");
-  const std::size_t input = text.find('>', text.find("<input "));
-  ASSERT_NE(input, std::string::npos);
-  text.insert(input + 1,
-              "<vardef version=\"1.1\" numOfEntries=\"1\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" "
-              "format=\"0\" textHeight=\"0\" digits=\"2\" desc=\"Stützweite\" varName=\"L\" val=\"6\" "
-              "unit=\"m\" bExported=\"0\" /></vardef>");
+  std::string text = ReadFile(position_);
+  ASSERT_NO_FATAL_FAILURE(GiveFirstFieldTheSheetsLength(text));
   struct Case {
     const char* value;
     const char* button;  // nullptr: no question

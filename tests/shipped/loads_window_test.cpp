@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/shipped/length_sheet.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -136,7 +137,6 @@ TEST_F(ShippedTest, LoadsThatFollowTheFieldFollowItsLengthHoweverItChanges) {
     ASSERT_NE(at, std::string::npos) << from;
     text.replace(at, from.size(), to);
   };
-  replace("<field fieldNr=\"0\" length=\"6\">", "<field fieldNr=\"0\" length=\"6\"><length exp=\"L\" />");
   replace("node=\"0\" direction=\"2\" bHasDirection=\"0\" offset=\"0\" length=\"6\" ey=\"0\" ez=\"0\" val0=\"25\" "
           "val1=\"25\" val2=\"0\" val3=\"0\" val4=\"0\" val5=\"0\" />",
           "node=\"0\" direction=\"2\" bHasDirection=\"0\" offset=\"0\" length=\"6\" ey=\"0\" ez=\"0\" val0=\"25\" "
@@ -145,13 +145,8 @@ TEST_F(ShippedTest, LoadsThatFollowTheFieldFollowItsLengthHoweverItChanges) {
           "val1=\"15\" val2=\"0\" val3=\"0\" val4=\"0\" val5=\"0\" />",
           "node=\"0\" direction=\"2\" bHasDirection=\"0\" offset=\"0\" length=\"12\" ey=\"0\" ez=\"0\" val0=\"15\" "
           "val1=\"15\" val2=\"0\" val3=\"0\" val4=\"0\" val5=\"0\"><length exp=\"tl\" /></load_2>");
-  // The sheet as the input's first child.
-  const std::size_t input = text.find('>', text.find("<input "));
-  ASSERT_NE(input, std::string::npos);
-  text.insert(input + 1,
-              "<vardef version=\"1.1\" numOfEntries=\"1\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" "
-              "format=\"0\" textHeight=\"0\" digits=\"2\" desc=\"Stützweite\" varName=\"L\" val=\"6\" "
-              "unit=\"m\" bExported=\"0\" /></vardef>");
+  // Field 1 as long as the sheet's L, the sheet the input's first child.
+  ASSERT_NO_FATAL_FAILURE(GiveFirstFieldTheSheetsLength(text));
   WriteFile(position_, text);
 
   struct Case {

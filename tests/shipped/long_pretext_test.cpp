@@ -20,27 +20,12 @@
 
 #include "bench/pretext_texts.h"
 #include "doceditor/core/rtf_model.h"
-#include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace {
 
 namespace dc = grum::doceditor;
-
-constexpr int kLongEditorPage = 11623;
-
-
-// The pre-text saved with a position, without the NUL the store ends it with.
-std::string LongSavedPreText(const std::string& file) {
-  const SavedPosition saved(file);
-  const RElem vesk = saved.At({"input", "Vesk"});
-  if (vesk == 0) return {};
-  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
-  std::string t(rtf.begin(), rtf.end());
-  if (!t.empty() && t.back() == '\0') t.pop_back();
-  return t;
-}
 
 dc::RtfDocument LongModel(const std::string& rtf) {
   dc::RtfDocument m;
@@ -138,39 +123,25 @@ struct LongOpening {
 };
 constexpr LongOpening kLongOpenings[] = {{"on the editor page", false}, {"on another page first", true}};
 
-class ShippedLongPreTextTest : public ShippedTest {
+class ShippedLongPreTextTest : public ShippedPreTextTest {
  protected:
   void SetUp() override {
-    ShippedTest::SetUp();
-    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
+    ShippedPreTextTest::SetUp();
     text_ = grum::bench::TablePreText(std::size_t{1200} << 10, &rows_);
     ASSERT_NO_FATAL_FAILURE(StoreLongPreText(text_));
   }
 
   // The position's pre-text replaced by `text`, as a saved position holds it.
   void StoreLongPreText(const std::string& text) {
-    const RDoc d = RIDOZ_OpenDoc(position_);
-    ASSERT_NE(d, 0u);
-    const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
-    ASSERT_NE(input, 0u);
-    RElem vesk = RIDOZ_FindFirstChild(input, "Vesk");
-    if (vesk == 0) vesk = RIDOZ_AddChildElement(input, "Vesk");
-    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()));
-    ASSERT_TRUE(RIDOZ_SetInt(vesk, "isEmpty", 0));
-    ASSERT_TRUE(RIDOZ_SaveDoc(d));
-    RIDOZ_CloseDoc(d);
-    ASSERT_EQ(LongSavedPreText(position_), text);
+    ASSERT_NO_FATAL_FAILURE(StorePreText(position_, text));
+    ASSERT_EQ(SavedPreText(position_), text);
   }
 
   // The editor page's text control, its tab chosen, clicked near its top
   // left so that it has the focus; checks that it shows the text windowed.
   QTextEdit* LongEditor(ShippedWindow& w) {
-    w.ShowPage(0);
-    QWidget* page = w.Control(kLongEditorPage);
-    if (!page) return nullptr;
-    auto* edit = page->findChild<QTextEdit*>();
+    QTextEdit* edit = PreTextEditor(w, QPoint(40, 8));
     if (!edit) return nullptr;
-    w.Click(edit->viewport(), QPoint(40, 8));
     EXPECT_EQ(QApplication::focusWidget(), edit);
     // Qt's document holds a window: fewer blocks than the text has rows
     // (the whole text would make five of each row).
@@ -199,7 +170,7 @@ class ShippedLongPreTextTest : public ShippedTest {
     firstTab_ = otherPageFirst ? 3 : -1;
     RunEdit(file, [&](ShippedWindow& w) {
       if (otherPageFirst) {
-        QWidget* page = w.Control(kLongEditorPage);
+        QWidget* page = w.Control(kPreTextEditorPage);
         ASSERT_NE(page, nullptr);
         EXPECT_FALSE(page->isVisible());
       }
@@ -209,7 +180,7 @@ class ShippedLongPreTextTest : public ShippedTest {
   }
 
   void ExpectSaved(const std::string& file, const dc::RtfDocument& want) {
-    const dc::RtfDocument got = LongModel(LongSavedPreText(file));
+    const dc::RtfDocument got = LongModel(SavedPreText(file));
     EXPECT_EQ(got.blocks.size(), static_cast<std::size_t>(rows_) + 2);
     const long diff = FirstDifferentBlock(got, want);
     EXPECT_EQ(diff, -1) << "saved: " << LongBlockText(got, diff) << "\nwanted: " << LongBlockText(want, diff);
@@ -276,7 +247,7 @@ TEST_F(ShippedLongPreTextTest, AnUneditedTextIsSavedAsItWasRead) {
       EXPECT_EQ(edit->cursorForPosition(QPoint(2, 2)).block().text(), QStringLiteral("Tabelle"));
       w.Key(Qt::Key_S, Qt::ControlModifier);
     });
-    const std::string saved = LongSavedPreText(file);
+    const std::string saved = SavedPreText(file);
     EXPECT_TRUE(saved == asRead) << saved.size() << " bytes saved, " << asRead.size() << " read";
   }
 }

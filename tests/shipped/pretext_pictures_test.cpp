@@ -15,25 +15,13 @@
 #include <QWidget>
 #include <string>
 
-#include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace {
 
-constexpr int kPictureEditorPage = 11623;
 constexpr int kPictureZoomCombo = 11546;
 const QRgb kPastedBlue = qRgb(10, 120, 200);
-
-std::string PicturesSavedPreText(const std::string& file) {
-  const SavedPosition saved(file);
-  const RElem vesk = saved.At({"input", "Vesk"});
-  if (vesk == 0) return {};
-  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
-  std::string t(rtf.begin(), rtf.end());
-  if (!t.empty() && t.back() == '\0') t.pop_back();
-  return t;
-}
 
 // The bounding box of the pixels of exactly that colour (empty when none).
 QRect PixelsOf(const QImage& image, QRgb colour) {
@@ -70,20 +58,8 @@ QImage PictureInText(const std::string& rtf) {
   return image;
 }
 
-class ShippedPicturesTest : public ShippedTest {
+class ShippedPicturesTest : public ShippedPreTextTest {
  protected:
-  void SetUp() override {
-    ShippedTest::SetUp();
-    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
-  }
-  QTextEdit* Editor(ShippedWindow& w) {
-    w.ShowPage(0);
-    QWidget* page = w.Control(kPictureEditorPage);
-    if (!page) return nullptr;
-    QTextEdit* edit = page->findChild<QTextEdit*>();
-    if (edit) w.Click(edit->viewport(), QPoint(40, 20));
-    return edit;
-  }
   void Zoom(ShippedWindow& w, const QString& text) {
     auto* combo = qobject_cast<QComboBox*>(w.Control(kPictureZoomCombo));
     ASSERT_NE(combo, nullptr);
@@ -115,7 +91,7 @@ TEST_F(ShippedPicturesTest, APastedPictureIsShownAtItsSizeAndTheZoomAndSavedAsPa
     const QRect shown = PixelsOf(edit->viewport()->grab().toImage(), kPastedBlue);
     EXPECT_EQ(shown.size(), QSize(30, 20)) << "the picture's pixels are shown at its size";
     w.Save();
-    first = PicturesSavedPreText(position_);
+    first = SavedPreText(position_);
 
     Zoom(w, QStringLiteral("200 %"));
     w.Key(Qt::Key_End, Qt::ControlModifier);
@@ -124,7 +100,7 @@ TEST_F(ShippedPicturesTest, APastedPictureIsShownAtItsSizeAndTheZoomAndSavedAsPa
     EXPECT_NEAR(zoomed.width(), 60, 2);
     EXPECT_NEAR(zoomed.height(), 40, 2);
     w.Save();
-    EXPECT_TRUE(PicturesSavedPreText(position_) == first) << "a zoom changes no byte";
+    EXPECT_TRUE(SavedPreText(position_) == first) << "a zoom changes no byte";
     Zoom(w, QStringLiteral("100 %"));
   });
   EXPECT_NE(first.find("\\picwgoal450\\pichgoal300"), std::string::npos) << first.substr(0, 300);
@@ -142,7 +118,7 @@ TEST_F(ShippedPicturesTest, APastedPictureIsShownAtItsSizeAndTheZoomAndSavedAsPa
         << "shown again after reopening";
     w.Save();
   });
-  EXPECT_TRUE(PicturesSavedPreText(position_) == first) << "reopened and saved unedited: the same bytes";
+  EXPECT_TRUE(SavedPreText(position_) == first) << "reopened and saved unedited: the same bytes";
 }
 
 // A pre-text holding a PNG at a set size, a JPEG scaled to half, a picture
@@ -173,15 +149,7 @@ TEST_F(ShippedPicturesTest, StoredPicturesAreShownAndKeptByteForByte) {
   const std::string text = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
                            "\\viewkind4\\uc1\\pard\\f0\\fs20 A: " + groups[0] + "\\par\r\nB: " + groups[1] +
                            "\\par\r\nC: " + groups[2] + groups[3] + "\\par\r\nD: " + groups[4] + "\\par\r\nEnde\\par\r\n}\r\n";
-  {
-    const RDoc d = RIDOZ_OpenDoc(position_);
-    ASSERT_NE(d, 0u);
-    const RElem vesk = RIDOZ_AddChildElement(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"), "Vesk");
-    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()));
-    ASSERT_TRUE(RIDOZ_SetInt(vesk, "isEmpty", 0));
-    ASSERT_TRUE(RIDOZ_SaveDoc(d));
-    RIDOZ_CloseDoc(d);
-  }
+  ASSERT_NO_FATAL_FAILURE(StorePreText(position_, text));
   RunEdit(position_, [&](ShippedWindow& w) {
     QTextEdit* edit = Editor(w);
     ASSERT_NE(edit, nullptr);
@@ -207,7 +175,7 @@ TEST_F(ShippedPicturesTest, StoredPicturesAreShownAndKeptByteForByte) {
     w.Type(QStringLiteral(" gesehen"));
     w.Save();
   });
-  const std::string saved = PicturesSavedPreText(position_);
+  const std::string saved = SavedPreText(position_);
   EXPECT_NE(saved.find("Ende gesehen"), std::string::npos);
   for (const std::string& g : groups) EXPECT_NE(saved.find(g), std::string::npos) << g.substr(0, 40);
 }
@@ -229,15 +197,7 @@ TEST_F(ShippedPicturesTest, APictureInALongTextIsShownAndKept) {
   for (int i = 0; i < 52000; ++i) text += "Zeile " + std::to_string(i) + " der Vorbemerkung\\par\r\n";
   text += "Ende\\par\r\n}\r\n";
   ASSERT_GT(text.size(), std::size_t{1} << 20);
-  {
-    const RDoc d = RIDOZ_OpenDoc(position_);
-    ASSERT_NE(d, 0u);
-    const RElem vesk = RIDOZ_AddChildElement(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"), "Vesk");
-    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()));
-    ASSERT_TRUE(RIDOZ_SetInt(vesk, "isEmpty", 0));
-    ASSERT_TRUE(RIDOZ_SaveDoc(d));
-    RIDOZ_CloseDoc(d);
-  }
+  ASSERT_NO_FATAL_FAILURE(StorePreText(position_, text));
   RunEdit(position_, [&](ShippedWindow& w) {
     QTextEdit* edit = Editor(w);
     ASSERT_NE(edit, nullptr);
@@ -250,7 +210,7 @@ TEST_F(ShippedPicturesTest, APictureInALongTextIsShownAndKept) {
     w.Type(QStringLiteral(" gesehen"));
     w.Save();
   });
-  const std::string saved = PicturesSavedPreText(position_);
+  const std::string saved = SavedPreText(position_);
   EXPECT_NE(saved.find("Bild: " + group + " gesehen\\par"), std::string::npos) << saved.substr(0, 200);
   EXPECT_NE(saved.find("Zeile 51999 der Vorbemerkung"), std::string::npos);
 }

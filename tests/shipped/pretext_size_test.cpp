@@ -9,12 +9,10 @@
 
 #include "docbase/vesk/vesksubdata.h"
 #include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace pretext_size {
-
-constexpr int kEditorPage = 11623;
 
 std::string StoredPreText(const std::string& file) {
   const SavedPosition saved(file);
@@ -26,16 +24,7 @@ TEST_F(ShippedTest, APreTextTooLargeToReadIsSaidAndSavedAsStored) {
     SCOPED_TRACE(editor ? "Vortext-Editor" : "Vortexttabelle");
     ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", editor));
     position_ = Example("zweifeldtraeger.tkx");
-    {
-      const RDoc doc = RIDOZ_OpenDoc(position_);
-      ASSERT_NE(doc, 0u);
-      const RElem vesk = RIDOZ_AddChildElement(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"), "Vesk");
-      const std::string text(CVeskSubData::kMaxTextBytes + 1, 'a');
-      ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data(), 1));
-      RIDOZ_SetInt(vesk, "isEmpty", 0);
-      ASSERT_TRUE(RIDOZ_SaveDoc(doc));
-      RIDOZ_CloseDoc(doc);
-    }
+    ASSERT_NO_FATAL_FAILURE(StorePreText(position_, std::string(CVeskSubData::kMaxTextBytes + 1, 'a'), true));
     const std::string before = StoredPreText(position_);
     ASSERT_TRUE(before.starts_with("zlib:"));
     expectOpening_ = true;
@@ -44,7 +33,7 @@ TEST_F(ShippedTest, APreTextTooLargeToReadIsSaidAndSavedAsStored) {
       w.ShowPage(0);
       if (editor) {
         // The editor shows no text it could replace the stored one with: typing changes nothing.
-        QWidget* page = w.Control(kEditorPage);
+        QWidget* page = w.Control(kPreTextEditorPage);
         QTextEdit* edit = page != nullptr ? page->findChild<QTextEdit*>() : nullptr;
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->isReadOnly());

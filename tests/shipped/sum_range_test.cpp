@@ -6,38 +6,17 @@
 #include <QTextEdit>
 #include <QWidget>
 
-#include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace {
 
-constexpr int kSumRangeEditorPage = 11623;
-
-std::string SavedPreTextOfSumRange(const std::string& file) {
-  const SavedPosition saved(file);
-  const RElem vesk = saved.At({"input", "Vesk"});
-  if (vesk == 0) return {};
-  const std::vector<unsigned char> rtf = RIDOZ_GetBinDataVector(vesk, "rtfData");
-  return std::string(rtf.begin(), rtf.end());
-}
-
-class ShippedSumRangeTest : public ShippedTest {
- protected:
-  void SetUp() override {
-    ShippedTest::SetUp();
-    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
-  }
-};
+class ShippedSumRangeTest : public ShippedPreTextTest {};
 
 TEST_F(ShippedSumRangeTest, BothMarkedLinesAreSummed) {
   RunEdit(position_, [&](ShippedWindow& w) {
-    w.ShowPage(0);
-    QWidget* page = w.Control(kSumRangeEditorPage);
-    ASSERT_NE(page, nullptr);
-    QTextEdit* edit = page->findChild<QTextEdit*>();
+    QTextEdit* edit = Editor(w);
     ASSERT_NE(edit, nullptr);
-    w.Click(edit->viewport(), QPoint(40, 20));
     w.Key(Qt::Key_End, Qt::ControlModifier);
     w.Key(Qt::Key_Return);
     w.Type(QStringLiteral("1,5 kN"));
@@ -59,7 +38,7 @@ TEST_F(ShippedSumRangeTest, BothMarkedLinesAreSummed) {
     w.Key(Qt::Key_F5);
     w.Save();
   });
-  const std::string rtf = SavedPreTextOfSumRange(position_);
+  const std::string rtf = SavedPreText(position_);
   // The markers stand inside the two lines, as the command wrote them.
   EXPECT_NE(rtf.find("/*S+*/1,5 kN"), std::string::npos) << rtf;
   EXPECT_NE(rtf.find("2,5 kN/*S-*/"), std::string::npos) << rtf;

@@ -15,7 +15,7 @@
 #include <tuple>
 
 #include "services/settings/regsettings.h"
-#include "tests/shipped/shipped_window.h"
+#include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
 namespace takeover {
@@ -148,12 +148,8 @@ TEST_F(ShippedTakeOverTest, ValueListMenuDeletesATakenOverValue) {
 TEST_F(ShippedTakeOverTest, EditorTakesOverASingleValueAndInsertsTheProtocol) {
   ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", 1));
   RunEdit(position_, [&](ShippedWindow& w) {
-    w.ShowPage(0);
-    QWidget* page = w.Control(11623);
-    ASSERT_NE(page, nullptr);
-    QTextEdit* edit = page->findChild<QTextEdit*>();
+    QTextEdit* edit = PreTextEditor(w);
     ASSERT_NE(edit, nullptr);
-    w.Click(edit->viewport(), QPoint(40, 20));
     w.Key(Qt::Key_End, Qt::ControlModifier);
     w.Key(Qt::Key_Return);
     w.Type(QStringLiteral("A = "));

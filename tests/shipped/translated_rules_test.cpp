@@ -11,22 +11,10 @@
 
 #include "platform/loc/loc.h"
 #include "tests/shipped/shipped_window.h"
+#include "tests/support/english_catalogue.h"
 
 namespace grum::test {
 namespace translated_rules {
-
-// The catalogue of `folder` in use while it lives.
-struct EnglishCatalogue {
-  explicit EnglishCatalogue(const std::string& folder) {
-    grum::loc::SetCatalogueFolder(folder);
-    grum::loc::SetLanguage("englisch");
-  }
-  ~EnglishCatalogue() {
-    grum::loc::SetLanguage("");
-    grum::loc::SetCatalogueFolder("");
-    grum::loc::Reload();
-  }
-};
 
 constexpr int kPageLoads = 4;
 constexpr int kFormCombinations = 26063;
