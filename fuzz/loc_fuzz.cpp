@@ -226,10 +226,11 @@ bool FmtFormats(const std::string& format, int fields, const A&... a) {
   }
 }
 
-
+// The program gives fmt only texts with fields; a text without any may be
+// translated with braces of plain text.
 void FormatFmt(std::string_view german, const std::string& shown) {
   const int fields = Fields(german);
-  if (fields < 0 || fields > 6 || german.find('%') != std::string_view::npos) return;
+  if (fields <= 0 || fields > 6 || german.find('%') != std::string_view::npos) return;
   if (!FmtFormats(std::string(german), fields)) return;
   if (!FmtFormats(shown, fields)) Fail("fmt::format formats the German text, not its translation", german, shown);
 }
