@@ -144,7 +144,7 @@ void CRFRebarGrid::FillRow(int row, const CRFData::CRebarRange& r) {
   SetComboIndex(row, kColType, r.bMatte != 0 ? 1 : 0);
   SetCDouble(row, kColFrom, r.xa);
   SetCDouble(row, kColTo, r.xe);
-  SetDouble(row, kColRequired, r.peakRest);
+  SetDouble(row, kColRequired, r.required);
   if (r.bMatte != 0) {
     // The last fabric of that name; a name the catalogue lacks is shown as it is.
     int index = -1;

@@ -135,6 +135,21 @@ TEST_F(RFGridTest, TheRowsShowTheRangesWithTheirChosenAreasAndTheAutomaticChecks
   EXPECT_TRUE(messages_.texts().empty());
 }
 
+// "Erf." is what a row's bars must cover, as the report's table says, not the
+// peak of the curve over the row: with the 6 cm² wholly inside the inner row
+// (0.4 to 4.6 m), the through bars must cover 2 cm² and the inner row
+// 6 - 2·π·1.6²/4 = 1.98 cm².
+TEST_F(RFGridTest, TheRequiredAreaIsWhatTheRowsBarsMustCover) {
+  data_.botRanges[1].xa = CDouble(0.4);
+  data_.botRanges[1].xe = CDouble(4.6);
+  data_.reqBotAS = {0.0, 2.0, 0.45, 2.0, 0.5, 6.0, 4.5, 6.0, 4.55, 2.0, 12.0, 2.0};
+  rebar_.SyncRanges(false);
+  data_.Recompute();
+  rebar_.SyncRanges(false);
+  EXPECT_EQ(rebar_.GetItemText(1, Rebar::kColRequired), "2.00 cm²");
+  EXPECT_EQ(rebar_.GetItemText(2, Rebar::kColRequired), "1.98 cm²");
+}
+
 TEST_F(RFGridTest, TheEntryRowAppendsACopyAndTheContextMenuCopiesARow) {
   const int entry = 3;
   // "Von" alone, or "Bis" 0, makes no range.
