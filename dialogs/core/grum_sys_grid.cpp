@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "beam/data/limits.h"
 #include "beam/model/model_from_data.h"
@@ -84,7 +85,12 @@ bool CGrumSysGrid::StoreWithLoads() {
   const std::vector<CDouble> lengths = d.FeldLaengen;
   const std::vector<CGrumData::CQuer> sections = d.Querschnitte;
   const std::vector<CSupport> supports = d.Lager;
-  const std::vector<CLoad> loads = d.Lasten;
+  // The loads are copied only before they change (a length's commit on a
+  // position of thousands of loads changes none of them, mostly).
+  std::optional<std::vector<CLoad>> loads;
+  const auto keepLoads = [&] {
+    if (!loads) loads = d.Lasten;
+  };
 
   // Whether every field held its loads within the calculation's limits.
   const bool heldBefore = !grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
@@ -102,6 +108,7 @@ bool CGrumSysGrid::StoreWithLoads() {
   // one up behind a copied field.
   std::vector<std::string> reasons;
   std::vector<std::size_t> gone;
+  if (removedField_ >= 0 || copiedField_ >= 0) keepLoads();
   for (std::size_t i = 0; i < d.Lasten.size(); ++i) {
     CLoad& l = d.Lasten[i];
     if (l.ltype == 11) continue;  // the self-weight acts on every field
@@ -146,13 +153,14 @@ bool CGrumSysGrid::StoreWithLoads() {
     d.FeldLaengen = lengths;
     d.Querschnitte = sections;
     d.Lager = supports;
-    d.Lasten = loads;
+    if (loads) d.Lasten = std::move(*loads);
     d.UpdateVariables();
     return false;
   };
   if (!gone.empty() || cuts) {
     if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return takeBack();
+    keepLoads();
     for (const gd::LeftOutside& c : cut)
       if (!c.remove) gd::CutLoad(d.Lasten[c.index], c.length);
     gd::RemoveLoads(d.Lasten, gone);

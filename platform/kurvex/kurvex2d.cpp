@@ -1,7 +1,14 @@
 #include "platform/kurvex/kurvex2d.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 #include "platform/atomic/atomic_file.h"
 #include "platform/kurvex/text.h"
@@ -38,6 +45,48 @@ Prim2D DimensionPrim(Pt p1, Pt p2, Pt p3, double h, double c, short style, short
 
 }  // namespace
 
+namespace {
+
+// The drawings waiting to be freed and the thread that frees them. Never
+// destroyed: the thread may still be freeing while the program ends.
+struct KeptDrawingDisposer {
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<KeptDrawing2D> waiting;
+};
+
+KeptDrawingDisposer* StartKeptDrawingDisposer() {
+  auto* disposer = new KeptDrawingDisposer;
+  std::thread([disposer] {
+    // Idle priority: it runs only when nothing else wants the processor.
+    sched_param none{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &none);
+    for (;;) {
+      KeptDrawing2D kept;
+      {
+        std::unique_lock<std::mutex> lock(disposer->mutex);
+        disposer->wake.wait(lock, [disposer] { return !disposer->waiting.empty(); });
+        kept = std::move(disposer->waiting.front());
+        disposer->waiting.pop_front();
+      }
+    }
+  }).detach();
+  return disposer;
+}
+
+}  // namespace
+
+void DisposeKeptDrawing(KeptDrawing2D&& kept) {
+  // A drawing of nothing costs nothing to free.
+  if (kept.scene.prims.empty() && kept.shapes.empty()) return;
+  static KeptDrawingDisposer* const disposer = StartKeptDrawingDisposer();
+  {
+    std::lock_guard<std::mutex> lock(disposer->mutex);
+    disposer->waiting.push_back(std::move(kept));
+  }
+  disposer->wake.notify_one();
+}
+
 CKurvex2D::CKurvex2D() = default;
 
 CKurvex2D::CKurvex2D(int width, int height) { SetSize(width, height); }
@@ -56,13 +105,6 @@ void CKurvex2D::SetSymbolTextHeight(double h) {
 
 void CKurvex2D::StartRecording() { recording_ = true; }
 
-void CKurvex2D::Record(const char* name, std::vector<CallArg> args) {
-  // Every operation passes here first: any may change what is shown.
-  ++changes_;
-  if (!recording_) return;
-  calls_.push_back({name, std::move(args)});
-}
-
 std::vector<std::string> CKurvex2D::CallStrings() const {
   std::vector<std::string> out;
   out.reserve(calls_.size());
@@ -79,7 +121,7 @@ void CKurvex2D::Add(Prim2D p) {
 // ---- Operations of the control ------------------------------------------------
 
 void CKurvex2D::Clear() {
-  Record("Clear", {});
+  Record("Clear", [&] { return Args{}; });
   scene_.ClearDrawing();
   started_ = false;
 }
@@ -163,7 +205,7 @@ bool CKurvex2D::PutBack(KeptDrawing2D& kept) {
   if (!kept.whole || kept.width != width_ || kept.height != height_ || kept.shownInWindow != shownInWindow_ ||
       !SameState(kept.from, scene_))
     return false;
-  Record("PutBack", {});
+  Record("PutBack", [&] { return Args{}; });
   startedFrom_ = std::move(kept.from);
   started_ = true;
   scene_ = std::move(kept.scene);
@@ -180,12 +222,12 @@ bool CKurvex2D::PutBack(KeptDrawing2D& kept) {
 }
 
 void CKurvex2D::Method2(int withMargins) {
-  Record("Method2", {I(withMargins)});
+  Record("Method2", [&] { return Args{I(withMargins)}; });
   scene_.marginsInWorldRect = withMargins != 0;
 }
 
 void CKurvex2D::DrawLine(double x1, double y1, double x2, double y2) {
-  Record("DrawLine", {D(x1), D(y1), D(x2), D(y2)});
+  Record("DrawLine", [&] { return Args{D(x1), D(y1), D(x2), D(y2)}; });
   Prim2D p;
   p.op = Op::kLine;
   p.pts = {{x1, y1}, {x2, y2}};
@@ -196,7 +238,7 @@ void CKurvex2D::DrawPolygon(int count, const double* x, const double* y) {
   const int n = (x && y) ? std::clamp(count, 0, kMaxPolygonPoints) : 0;
   if (recording_) {
     std::vector<double> xs(x, x + n), ys(y, y + n);
-    Record("DrawPolygon", {I(count), CallArg(std::move(xs)), CallArg(std::move(ys))});
+    Record("DrawPolygon", [&] { return Args{I(count), CallArg(std::move(xs)), CallArg(std::move(ys))}; });
   }
   if (n < 2) return;
   Prim2D p;
@@ -208,7 +250,7 @@ void CKurvex2D::DrawPolygon(int count, const double* x, const double* y) {
 }
 
 void CKurvex2D::DrawRectangle(double x1, double y1, double x2, double y2) {
-  Record("DrawRectangle", {D(x1), D(y1), D(x2), D(y2)});
+  Record("DrawRectangle", [&] { return Args{D(x1), D(y1), D(x2), D(y2)}; });
   Prim2D p;
   p.op = Op::kRectangle;
   p.pts = {{x1, y1}, {x2, y2}};
@@ -216,7 +258,7 @@ void CKurvex2D::DrawRectangle(double x1, double y1, double x2, double y2) {
 }
 
 void CKurvex2D::DrawText(double x, double y, double angle, double height, std::string_view text) {
-  Record("DrawText", {D(x), D(y), D(angle), D(height), T(text)});
+  Record("DrawText", [&] { return Args{D(x), D(y), D(angle), D(height), T(text)}; });
   Prim2D p;
   p.op = Op::kText;
   p.pts = {{x, y}};
@@ -228,7 +270,7 @@ void CKurvex2D::DrawText(double x, double y, double angle, double height, std::s
 
 void CKurvex2D::DrawLeaderText(double x1, double y1, double x2, double y2, double angle, double height,
                                std::string_view text) {
-  Record("DrawLeaderText", {D(x1), D(y1), D(x2), D(y2), D(angle), D(height), T(text)});
+  Record("DrawLeaderText", [&] { return Args{D(x1), D(y1), D(x2), D(y2), D(angle), D(height), T(text)}; });
   Prim2D p;
   p.op = Op::kLeaderText;
   p.pts = {{x1, y1}, {x2, y2}};
@@ -240,50 +282,48 @@ void CKurvex2D::DrawLeaderText(double x1, double y1, double x2, double y2, doubl
 
 void CKurvex2D::DrawDimensionEx(double x1, double y1, double x2, double y2, double a, double b, double h, double c,
                                 std::string_view text, short style, int flag, short side) {
-  Record("DrawDimensionEx",
-         {D(x1), D(y1), D(x2), D(y2), D(a), D(b), D(h), D(c), T(text), I(style), I(flag), I(side)});
+  Record("DrawDimensionEx", [&] { return Args{D(x1), D(y1), D(x2), D(y2), D(a), D(b), D(h), D(c), T(text), I(style), I(flag), I(side)}; });
   Add(DimensionPrim({x1, y1}, {x2, y2}, {a, b}, h, c, style, side, text));
 }
 
 void CKurvex2D::DrawDimension(double x1, double y1, double x2, double y2, double x3, double y3, short size, double h,
                               std::string_view text, short style, int flag, short side) {
-  Record("DrawDimension",
-         {D(x1), D(y1), D(x2), D(y2), D(x3), D(y3), I(size), D(h), T(text), I(style), I(flag), I(side)});
+  Record("DrawDimension", [&] { return Args{D(x1), D(y1), D(x2), D(y2), D(x3), D(y3), I(size), D(h), T(text), I(style), I(flag), I(side)}; });
   Add(DimensionPrim({x1, y1}, {x2, y2}, {x3, y3}, h, 0.0, style, side, text));
 }
 
 void CKurvex2D::Redraw() {
   // Shows what is drawn: no change of the drawing (its window's shapes stay).
   const std::uint64_t unchanged = changes_;
-  Record("Redraw", {});
+  Record("Redraw", [&] { return Args{}; });
   changes_ = unchanged;
   ++redraws_;
   if (onRedraw_) onRedraw_();
 }
 
 void CKurvex2D::Method16(short left, short top, short width, short height) {
-  Record("Method16", {I(left), I(top), I(width), I(height)});
+  Record("Method16", [&] { return Args{I(left), I(top), I(width), I(height)}; });
   if (width > 0 && height > 0) SetSize(width, height);
 }
 
 void CKurvex2D::Method17(int fit) {
-  Record("Method17", {I(fit)});
+  Record("Method17", [&] { return Args{I(fit)}; });
   fitFlag_ = fit;
 }
 
 void CKurvex2D::Method18(int id, double x, double y) {
-  Record("Method18", {I(id), D(x), D(y)});
+  Record("Method18", [&] { return Args{I(id), D(x), D(y)}; });
   tooltip_ = {id, x, y};
 }
 
 void CKurvex2D::Method21(int id, int kind) {
-  Record("Method21", {I(id), I(kind)});
+  Record("Method21", [&] { return Args{I(id), I(kind)}; });
   scene_.attr.pickId = id;
   scene_.attr.pickKind = kind;
 }
 
 void CKurvex2D::DrawPointLoad(float x, float y, float hx, float hy, float length, std::string_view text) {
-  Record("DrawPointLoad", {D(x), D(y), D(hx), D(hy), D(length), T(text)});
+  Record("DrawPointLoad", [&] { return Args{D(x), D(y), D(hx), D(hy), D(length), T(text)}; });
   Prim2D p;
   p.op = Op::kPointLoad;
   p.pts = {{x, y}, {hx, hy}};
@@ -294,7 +334,7 @@ void CKurvex2D::DrawPointLoad(float x, float y, float hx, float hy, float length
 
 void CKurvex2D::DrawLineLoad(float x1, float y1, float x2, float y2, float hx, float hy, float o1, float o2,
                              std::string_view text1, std::string_view text2) {
-  Record("DrawLineLoad", {D(x1), D(y1), D(x2), D(y2), D(hx), D(hy), D(o1), D(o2), T(text1), T(text2)});
+  Record("DrawLineLoad", [&] { return Args{D(x1), D(y1), D(x2), D(y2), D(hx), D(hy), D(o1), D(o2), T(text1), T(text2)}; });
   Prim2D p;
   p.op = Op::kLineLoad;
   p.pts = {{x1, y1}, {x2, y2}, {hx, hy}};
@@ -306,7 +346,7 @@ void CKurvex2D::DrawLineLoad(float x1, float y1, float x2, float y2, float hx, f
 }
 
 void CKurvex2D::DrawTriangle(double cx, double cy, double sx, double sy, double ex, double ey) {
-  Record("DrawTriangle", {D(cx), D(cy), D(sx), D(sy), D(ex), D(ey)});
+  Record("DrawTriangle", [&] { return Args{D(cx), D(cy), D(sx), D(sy), D(ex), D(ey)}; });
   Prim2D p;
   p.op = Op::kArc;
   p.pts = {{cx, cy}, {sx, sy}, {ex, ey}};
@@ -314,7 +354,7 @@ void CKurvex2D::DrawTriangle(double cx, double cy, double sx, double sy, double 
 }
 
 void CKurvex2D::Method29(double x, double y, double size) {
-  Record("Method29", {D(x), D(y), D(size)});
+  Record("Method29", [&] { return Args{D(x), D(y), D(size)}; });
   Prim2D p;
   p.op = Op::kMark;
   p.pts = {{x, y}};
@@ -323,20 +363,20 @@ void CKurvex2D::Method29(double x, double y, double size) {
 }
 
 void CKurvex2D::SetMessageText(std::string_view text, short x, short y) {
-  Record("SetMessageText", {T(text), I(x), I(y)});
+  Record("SetMessageText", [&] { return Args{T(text), I(x), I(y)}; });
   scene_.message = grum::kurvex::SanitizeText(text);
   scene_.messageX = x;
   scene_.messageY = y;
 }
 
 double CKurvex2D::GetTextWidth(double height, std::string_view text) {
-  Record("GetTextWidth", {D(height), T(text)});
+  Record("GetTextWidth", [&] { return Args{D(height), T(text)}; });
   if (!std::isfinite(height) || height <= 0.0) return 0.0;
   return grum::kurvex::MeasureText(text).width * height;
 }
 
 void CKurvex2D::Method34(double x1, double y1, double x2, double y2) {
-  Record("Method34", {D(x1), D(y1), D(x2), D(y2)});
+  Record("Method34", [&] { return Args{D(x1), D(y1), D(x2), D(y2)}; });
   const bool finite = std::isfinite(x1) && std::isfinite(y1) && std::isfinite(x2) && std::isfinite(y2);
   if (!finite || (x1 == x2 && y1 == y2)) {  // fit to the extents
     scene_.viewSet = false;
@@ -351,7 +391,7 @@ void CKurvex2D::Method34(double x1, double y1, double x2, double y2) {
 }
 
 void CKurvex2D::SetColor(int color, int style, int width, int flag) {
-  Record("SetColor", {I(color), I(style), I(width), I(flag)});
+  Record("SetColor", [&] { return Args{I(color), I(style), I(width), I(flag)}; });
   scene_.attr.color = color;
   scene_.attr.style = style;
   scene_.attr.width = width;
@@ -359,7 +399,7 @@ void CKurvex2D::SetColor(int color, int style, int width, int flag) {
 }
 
 void CKurvex2D::Method37(int id, int color, int flag, int mode) {
-  Record("Method37", {I(id), I(color), I(flag), I(mode)});
+  Record("Method37", [&] { return Args{I(id), I(color), I(flag), I(mode)}; });
   if (flag != 0 && id != 0) {
     scene_.highlightId = id;
     scene_.highlightColor = color;
@@ -372,12 +412,12 @@ void CKurvex2D::Method37(int id, int color, int flag, int mode) {
 }
 
 bool CKurvex2D::SaveAsEmf(std::string_view fileName) {
-  Record("SaveAsEmf", {T(fileName)});
+  Record("SaveAsEmf", [&] { return Args{T(fileName)}; });
   return WriteOut(fileName, RenderPng(300.0), "PNG");
 }
 
 void CKurvex2D::DrawMomentLoad(double x, double y, double vx, double vy, double size, std::string_view text) {
-  Record("DrawMomentLoad", {D(x), D(y), D(vx), D(vy), D(size), T(text)});
+  Record("DrawMomentLoad", [&] { return Args{D(x), D(y), D(vx), D(vy), D(size), T(text)}; });
   Prim2D p;
   p.op = Op::kMomentLoad;
   p.pts = {{x, y}, {vx, vy}};
@@ -388,7 +428,7 @@ void CKurvex2D::DrawMomentLoad(double x, double y, double vx, double vy, double 
 
 void CKurvex2D::Method45(double x, double y, double dx, double dy, double along, double across, double rotation,
                          int hatch) {
-  Record("Method45", {D(x), D(y), D(dx), D(dy), D(along), D(across), D(rotation), I(hatch)});
+  Record("Method45", [&] { return Args{D(x), D(y), D(dx), D(dy), D(along), D(across), D(rotation), I(hatch)}; });
   Prim2D p;
   p.op = Op::kSupport;
   p.pts = {{x, y}, {dx, dy}};
@@ -400,7 +440,7 @@ void CKurvex2D::Method45(double x, double y, double dx, double dy, double along,
 }
 
 int CKurvex2D::RecolorSupport(int id, int color) {
-  Record("RecolorSupport", {I(id), I(color)});
+  Record("RecolorSupport", [&] { return Args{I(id), I(color)}; });
   int n = 0;
   if (id == 0) return n;
   for (Prim2D& p : scene_.prims)
@@ -417,17 +457,17 @@ void CKurvex2D::GetWorldRect(double& x1, double& y1, double& x2, double& y2) {
   y1 = b.empty ? 0.0 : b.y0;
   x2 = b.empty ? 0.0 : b.x1;
   y2 = b.empty ? 0.0 : b.y1;
-  Record("GetWorldRect", {D(x1), D(y1), D(x2), D(y2)});
+  Record("GetWorldRect", [&] { return Args{D(x1), D(y1), D(x2), D(y2)}; });
 }
 
 void CKurvex2D::AddMenuItem(std::string_view caption, int id, int enabled, int checked) {
-  Record("AddMenuItem", {T(caption), I(id), I(enabled), I(checked)});
+  Record("AddMenuItem", [&] { return Args{T(caption), I(id), I(enabled), I(checked)}; });
   scene_.menu.push_back({std::string(caption), id, enabled, checked});
 }
 
 void CKurvex2D::SetAxisLabels(int show, int atOrigin, std::string_view xCaption, int secondUp,
                               std::string_view yCaption) {
-  Record("SetAxisLabels", {I(show), I(atOrigin), T(xCaption), I(secondUp), T(yCaption)});
+  Record("SetAxisLabels", [&] { return Args{I(show), I(atOrigin), T(xCaption), I(secondUp), T(yCaption)}; });
   scene_.axisShow = show != 0;
   scene_.axisAtOrigin = atOrigin != 0;
   scene_.axisSecondUp = secondUp != 0;
@@ -435,10 +475,10 @@ void CKurvex2D::SetAxisLabels(int show, int atOrigin, std::string_view xCaption,
   scene_.axisY = grum::kurvex::SanitizeText(yCaption);
 }
 
-void CKurvex2D::Method55() { Record("Method55", {}); }
+void CKurvex2D::Method55() { Record("Method55", [&] { return Args{}; }); }
 
 void CKurvex2D::DrawBedding(double x, double y, double dx, double dy, double size, std::string_view text) {
-  Record("DrawBedding", {D(x), D(y), D(dx), D(dy), D(size), T(text)});
+  Record("DrawBedding", [&] { return Args{D(x), D(y), D(dx), D(dy), D(size), T(text)}; });
   Prim2D p;
   p.op = Op::kBedding;
   p.pts = {{x, y}, {dx, dy}};

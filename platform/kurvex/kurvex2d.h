@@ -78,6 +78,10 @@ struct KeptDrawing2D {
   bool whole = false;
 };
 
+// Frees a kept drawing no longer wanted on a thread of the lowest priority:
+// freeing a big drawing takes milliseconds the window would rather paint in.
+void DisposeKeptDrawing(KeptDrawing2D&& kept);
+
 class CKurvex2D {
  public:
   // A drawing of width x height pixels (its window's client size, or the
@@ -253,7 +257,15 @@ class CKurvex2D {
   grum::kurvex::OwedDrawing& Owed() { return owed_; }
 
  private:
-  void Record(const char* name, std::vector<grum::kurvex::CallArg> args);
+  using Args = std::vector<grum::kurvex::CallArg>;
+  // Every operation passes here first: any may change what is shown. The
+  // arguments are made only while recording (a big drawing makes tens of
+  // thousands of calls).
+  template <class MakeArgs>
+  void Record(const char* name, MakeArgs&& args) {
+    ++changes_;
+    if (recording_) calls_.push_back({name, args()});
+  }
   void Add(grum::kurvex::Prim2D p);
   grum::kurvex::Overlay MakeOverlay() const;
   bool WriteOut(std::string_view path, const std::string& bytes, const char* what) const;

@@ -189,6 +189,13 @@ void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes) {
     Pt q[4];
     Box box;
   };
+  const auto isHelper = [](const Shape& s) {
+    return s.kind == Shape::kPolyline && s.stroke && !s.fill && (s.lineStyle == kDashDot || s.lineStyle == kDashedFine) &&
+           s.pts.size() >= 2;
+  };
+  // Most drawings have few helper lines or none: the texts are measured
+  // only where there is one, and the shapes are copied only where one is cut.
+  if (std::none_of(shapes.begin(), shapes.end(), isHelper)) return;
   std::vector<Hole> holes;
   for (const Shape& s : shapes) {
     if (s.kind != Shape::kText || s.text.empty() || !(s.height > 0.0) || s.pts.empty()) continue;
@@ -210,16 +217,12 @@ void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes) {
     if (finite) holes.push_back(h);
   }
   if (holes.empty()) return;
-  std::vector<Shape> out;
-  out.reserve(shapes.size());
+  // The kept pieces of each helper line that is cut, by its index.
+  std::vector<std::pair<std::size_t, std::vector<std::vector<Pt>>>> cutLines;
   std::vector<std::pair<double, double>> cuts;
-  for (Shape& s : shapes) {
-    const bool helper = s.kind == Shape::kPolyline && s.stroke && !s.fill &&
-                        (s.lineStyle == kDashDot || s.lineStyle == kDashedFine) && s.pts.size() >= 2;
-    if (!helper) {
-      out.push_back(std::move(s));
-      continue;
-    }
+  for (std::size_t index = 0; index < shapes.size(); ++index) {
+    const Shape& s = shapes[index];
+    if (!isHelper(s)) continue;
     // The kept pieces, joined where they meet at a corner of the polyline.
     std::vector<std::vector<Pt>> pieces;
     bool open = false, cut = false;
@@ -252,15 +255,24 @@ void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes) {
       }
       open = !kept.empty() && kept.back().second == 1.0;
     }
-    if (!cut) {
+    if (cut) cutLines.emplace_back(index, std::move(pieces));
+  }
+  if (cutLines.empty()) return;
+  std::vector<Shape> out;
+  out.reserve(shapes.size() + cutLines.size());
+  auto next = cutLines.begin();
+  for (std::size_t index = 0; index < shapes.size(); ++index) {
+    Shape& s = shapes[index];
+    if (next == cutLines.end() || next->first != index) {
       out.push_back(std::move(s));
       continue;
     }
-    for (auto& p : pieces) {
+    for (auto& p : next->second) {
       Shape piece = s;
       piece.pts = std::move(p);
       out.push_back(std::move(piece));
     }
+    ++next;
   }
   shapes = std::move(out);
 }

@@ -56,11 +56,24 @@ void KeepShown(CKurvex2D* view) {
   const auto marked = MarkedWhenDrawn().find(view);
   if (drawn == DrawnFrom().end() || marked == MarkedWhenDrawn().end()) return;
   KeptDrawing2D taken = view->TakeDrawing();
-  if (!taken.whole) return;
+  if (!taken.whole) {
+    DisposeKeptDrawing(std::move(taken));
+    return;
+  }
   std::vector<KeptEntry>& list = Kept()[view];
-  std::erase_if(list, [&](const KeptEntry& e) { return e.inputs == drawn->second; });
+  for (auto e = list.begin(); e != list.end();) {
+    if (e->inputs != drawn->second) {
+      ++e;
+      continue;
+    }
+    DisposeKeptDrawing(std::move(e->drawing));
+    e = list.erase(e);
+  }
   list.push_back(KeptEntry{drawn->second, marked->second, std::move(taken)});
-  if (list.size() > kKeptDrawings) list.erase(list.begin());
+  if (list.size() > kKeptDrawings) {
+    DisposeKeptDrawing(std::move(list.front().drawing));
+    list.erase(list.begin());
+  }
 }
 
 // Shows the kept drawing of `inputs` again with the fit flag `fit` (no part

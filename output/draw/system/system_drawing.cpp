@@ -141,14 +141,15 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
     const double start = d.GetFieldStartX(l.node);
-    const std::string lc = grum::Format("%d", l.lc);
+    // Put together rather than printed: thousands of loads are labelled.
+    const std::string lc = " (" + std::to_string(l.lc) + ")";
     g->Method21(3 * static_cast<int>(k) + 2, 3);
     if ((l.ltype == kLoadUniform || l.ltype == kLoadLinear) && length != 0.0) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
       const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
-      const std::string t1 = grum::Format("%s kN/m (%s)", Fixed1(e0).c_str(), lc.c_str());
-      const std::string t2 = grum::Format("%s kN/m (%s)", Fixed1(e1).c_str(), lc.c_str());
+      const std::string t1 = Fixed1(e0) + " kN/m" + lc;
+      const std::string t2 = l.ltype == kLoadUniform ? t1 : Fixed1(e1) + " kN/m" + lc;
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
@@ -180,8 +181,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double x = start + offset;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
-      const std::string force = grum::Format("%s kN (%s)", Fixed1(v0).c_str(), lc.c_str());
-      const std::string torque = grum::Format("%s kNm (%s)", Fixed1(v1).c_str(), lc.c_str());
+      const std::string force = v0 != 0.0 ? Fixed1(v0) + " kN" + lc : std::string();
+      const std::string torque = moment ? Fixed1(v1) + " kNm" + lc : std::string();
       // The box covers the arrow, its label centred over the tail and the
       // moment's label right of the moment's arc (radius a / 4).
       double lo = x - 0.2 * a, hi = x + 0.2 * a;
