@@ -59,7 +59,9 @@ TEST(KurvexHelperLines, CutLinesKeepTheirPlaceInTheOrder) {
   for (std::size_t i = 0; i < shapes.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(shapes[i].kind, expected[i].kind);
-    if (shapes[i].kind != Shape::kText) EXPECT_EQ(shapes[i].lineStyle, expected[i].style);
+    if (shapes[i].kind != Shape::kText) {
+      EXPECT_EQ(shapes[i].lineStyle, expected[i].style);
+    }
   }
   // The horizontal pieces end a quarter of the text's height clear of it.
   EXPECT_DOUBLE_EQ(shapes[0].pts.front().x, -20.0);

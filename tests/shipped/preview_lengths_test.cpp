@@ -64,9 +64,13 @@ TEST_F(ShippedTest, EachCommittedLengthIsShownAsDrawnAnew) {
       ASSERT_FALSE(shown.isNull());
       EXPECT_EQ(shown, LengthsDrawnNow(view)) << "the screen shows the drawing of the length committed";
       const auto [seen, added] = first.try_emplace(length, shown);
-      if (!added) EXPECT_EQ(shown, seen->second) << "the same length is drawn as the first time";
+      if (!added) {
+        EXPECT_EQ(shown, seen->second) << "the same length is drawn as the first time";
+      }
       for (const auto& [other, picture] : first)
-        if (other != length) EXPECT_NE(shown, picture) << "not the drawing of length " << other;
+        if (other != length) {
+          EXPECT_NE(shown, picture) << "not the drawing of length " << other;
+        }
       // Time for what was dropped to be freed before the next commit.
       QTest::qWait(100);
       last = shown;
