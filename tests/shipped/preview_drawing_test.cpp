@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "tests/shipped/screen_grab.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -22,22 +23,6 @@ namespace {
 constexpr int kPageSystemDrawn = 2, kPageLoadsDrawn = 4, kPageResultsDrawn = 5;
 constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
 constexpr int kPreview2D = 3500;
-
-// The view's rectangle as the window's backing store holds it: what is on
-// screen, not painted anew for the asking.
-QImage OnScreen(QWidget* view) {
-  QWidget* top = view->window();
-  const QPoint at = view->mapTo(top, QPoint(0, 0));
-  QWindow* handle = top->windowHandle();
-  if (handle == nullptr) return {};
-  return handle->screen()
-      ->grabWindow(handle->winId(), at.x(), at.y(), view->width(), view->height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-// The view painted now from the drawing its position asks for.
-QImage DrawnNow(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // A person's pause before the next input: the drawings of what came before are made.
 void Pause() { QTest::qWait(300); }
@@ -70,14 +55,14 @@ TEST_F(ShippedTest, ACommittedValueIsDrawnAtOnce) {
       ASSERT_NE(grid, nullptr);
       w.ClickCell(grid, c.down, c.right);
       Pause();
-      const QImage before = OnScreen(view);
+      const QImage before = OnScreenImage(view);
       w.Type(QString::fromUtf8(c.typed));
       w.Key(Qt::Key_Return);
       ShippedWindow::Settle();
-      shown = OnScreen(view);
+      shown = OnScreenImage(view);
       ASSERT_FALSE(shown.isNull());
       EXPECT_NE(shown, before) << "the change is seen in the drawing";
-      EXPECT_EQ(shown, DrawnNow(view)) << "the screen shows the drawing of the value committed";
+      EXPECT_EQ(shown, DrawnNowImage(view)) << "the screen shows the drawing of the value committed";
       w.Save();
     });
     // A window opened on the saved position draws the same.
@@ -86,7 +71,7 @@ TEST_F(ShippedTest, ACommittedValueIsDrawnAtOnce) {
       Pause();
       QWidget* view = PreviewView(w);
       ASSERT_NE(view, nullptr);
-      EXPECT_EQ(OnScreen(view), shown);
+      EXPECT_EQ(OnScreenImage(view), shown);
     });
   }
 }
@@ -99,15 +84,15 @@ TEST_F(ShippedTest, APageSwitchDrawsTheSystemAtOnce) {
     Pause();
     QWidget* view = PreviewView(w);
     ASSERT_NE(view, nullptr);
-    const QImage system = OnScreen(view);
+    const QImage system = OnScreenImage(view);
     w.ShowPage(kPageResultsDrawn);
     Pause();
-    const QImage diagram = OnScreen(view);
+    const QImage diagram = OnScreenImage(view);
     ASSERT_NE(diagram, system) << "the results page shows a diagram";
     w.ShowPage(kPageLoadsDrawn);
     ShippedWindow::Settle();
-    EXPECT_EQ(OnScreen(view), DrawnNow(view));
-    EXPECT_EQ(OnScreen(view), system) << "the system, not the diagram left";
+    EXPECT_EQ(OnScreenImage(view), DrawnNowImage(view));
+    EXPECT_EQ(OnScreenImage(view), system) << "the system, not the diagram left";
   });
 }
 
@@ -128,14 +113,14 @@ TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
     Pause();
     w.ShowPage(kPageLoadsDrawn);
     Pause();
-    const QImage system = OnScreen(view);
+    const QImage system = OnScreenImage(view);
     w.ShowPage(kPageResultsDrawn);
     Pause();
-    ASSERT_NE(OnScreen(view), system);
+    ASSERT_NE(OnScreenImage(view), system);
     w.ShowPage(kPageLoadsDrawn);
     ShippedWindow::Settle();
-    EXPECT_EQ(OnScreen(view), system);
-    EXPECT_EQ(OnScreen(view), DrawnNow(view));
+    EXPECT_EQ(OnScreenImage(view), system);
+    EXPECT_EQ(OnScreenImage(view), DrawnNowImage(view));
 
     // A load's value changed, the results calculated anew, back to the loads.
     w.ClickCell(grid, 0, 6);
@@ -147,9 +132,9 @@ TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
     Pause();
     w.ShowPage(kPageLoadsDrawn);
     ShippedWindow::Settle();
-    changed = OnScreen(view);
+    changed = OnScreenImage(view);
     EXPECT_NE(changed, system);
-    EXPECT_EQ(changed, DrawnNow(view));
+    EXPECT_EQ(changed, DrawnNowImage(view));
     w.Save();
   });
   RunEdit(position_, [&](ShippedWindow& w) {
@@ -157,7 +142,7 @@ TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
     Pause();
     QWidget* view = PreviewView(w);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(OnScreen(view), changed);
+    EXPECT_EQ(OnScreenImage(view), changed);
   });
 }
 

@@ -15,6 +15,7 @@
 #include <map>
 #include <string>
 
+#include "tests/shipped/screen_grab.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -23,19 +24,6 @@ namespace {
 constexpr int kLengthsPageSystem = 2;
 constexpr int kLengthsSystemGrid = 26001;
 constexpr int kLengthsPreview2D = 3500;
-
-QImage LengthsOnScreen(QWidget* view) {
-  QWidget* top = view->window();
-  const QPoint at = view->mapTo(top, QPoint(0, 0));
-  QWindow* handle = top->windowHandle();
-  if (handle == nullptr) return {};
-  return handle->screen()
-      ->grabWindow(handle->winId(), at.x(), at.y(), view->width(), view->height())
-      .toImage()
-      .convertToFormat(QImage::Format_RGB32);
-}
-
-QImage LengthsDrawnNow(QWidget* view) { return view->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 TEST_F(ShippedTest, EachCommittedLengthIsShownAsDrawnAnew) {
   // Five lengths and back to the first ones: the first drawings were dropped
@@ -60,9 +48,9 @@ TEST_F(ShippedTest, EachCommittedLengthIsShownAsDrawnAnew) {
       w.Type(QString::fromUtf8(length));
       w.Key(Qt::Key_Return);
       ShippedWindow::Settle();
-      const QImage shown = LengthsOnScreen(view);
+      const QImage shown = OnScreenImage(view);
       ASSERT_FALSE(shown.isNull());
-      EXPECT_EQ(shown, LengthsDrawnNow(view)) << "the screen shows the drawing of the length committed";
+      EXPECT_EQ(shown, DrawnNowImage(view)) << "the screen shows the drawing of the length committed";
       const auto [seen, added] = first.try_emplace(length, shown);
       if (!added) {
         EXPECT_EQ(shown, seen->second) << "the same length is drawn as the first time";
@@ -83,7 +71,7 @@ TEST_F(ShippedTest, EachCommittedLengthIsShownAsDrawnAnew) {
     QTest::qWait(300);
     QWidget* view = w.Control(kLengthsPreview2D);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(LengthsOnScreen(view), last);
+    EXPECT_EQ(OnScreenImage(view), last);
   });
 }
 
