@@ -731,5 +731,50 @@ TEST_F(HostWindowTest, GrumEditOpensWithinTheScreen) {
   }
 }
 
+// Opening a position whose report lies beside it shows the report when its
+// tab is first looked at, as it shows it at once when that tab is on show.
+TEST_F(HostWindowTest, TheReportBesideAnOpenedPositionIsReadWhenItsTabIsShown) {
+  test::RecordMessages messages;
+  const std::string rtf = grum::docbase::OutputFileName(position_);
+  {
+    HostWindow writer(&UiModule());
+    ASSERT_TRUE(writer.OpenFile(position_));
+    ASSERT_TRUE(writer.Report());
+  }
+  ASSERT_TRUE(fs::exists(rtf));
+  grum::ui::RichTextView fresh;
+  ASSERT_EQ(fresh.LoadRtfFile(rtf), 0);
+
+  struct Case {
+    const char* name;
+    bool reportTabFirst;  // the report tab on show before the position is opened
+  };
+  for (const Case c : {Case{"input tab on show", false}, Case{"report tab on show", true}}) {
+    SCOPED_TRACE(c.name);
+    HostWindow w(&UiModule());
+    if (c.reportTabFirst) w.Pages()->setCurrentWidget(w.ReportView());
+    ASSERT_TRUE(w.OpenFile(position_));
+    if (!c.reportTabFirst) {
+      // Not read while hidden: a long report costs more than the window.
+      EXPECT_TRUE(w.ReportView()->LoadedFile().empty());
+      EXPECT_EQ(w.ReportView()->TableCount(), 0);
+      w.Pages()->setCurrentWidget(w.ReportView());
+    }
+    EXPECT_EQ(w.ReportView()->LoadedFile(), rtf);
+    EXPECT_EQ(w.ReportView()->TableCount(), fresh.TableCount());
+    EXPECT_EQ(w.ReportView()->PictureCount(), fresh.PictureCount());
+    EXPECT_EQ(w.ReportView()->toPlainText(), fresh.toPlainText());
+    // The same again on the next visit; the file gone, the tab says so.
+    w.ShowTab(1);
+    w.Pages()->setCurrentWidget(w.ReportView());
+    EXPECT_EQ(w.ReportView()->toPlainText(), fresh.toPlainText());
+  }
+  fs::remove(rtf);
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  w.Pages()->setCurrentWidget(w.ReportView());
+  EXPECT_EQ(w.ReportView()->toPlainText(), QStringLiteral("Ausgabedatei nicht vorhanden!"));
+}
+
 }  // namespace
 }  // namespace grum::hostui

@@ -423,7 +423,7 @@ bool HostWindow::OpenFile(const std::string& path) {
   TakeFromDialog();
   Remember();
   RememberDisk(path, &md5, statted ? &before : nullptr);
-  // A report written earlier is shown at once.
+  // A report written earlier is shown at once (when its tab is on show).
   ShowReportOnDisk();
   Refresh();
   SetStatus(QStringLiteral("Geöffnet: %1").arg(Q(path)));
@@ -614,6 +614,10 @@ void HostWindow::ReportForModule() {
 }
 
 void HostWindow::ShowReportOnDisk() {
+  // Read only while the tab is on show: it reads the file again whenever it
+  // is shown, and a long report costs more to read and lay out than opening
+  // the window does.
+  if (pages_->currentWidget() != report_) return;
   const std::string rtf = doc_ ? grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc_)) : std::string();
   if (!rtf.empty() && grum::fs::Exists(rtf) && report_->LoadRtfFile(rtf) == 0) return;
   report_->SetText("Ausgabedatei nicht vorhanden!");

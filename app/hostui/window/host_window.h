@@ -119,7 +119,8 @@ class HostWindow : public QMainWindow {
   // A report asked for by the module's buttons: with unsaved changes only
   // after the user agrees to save them, then as Report.
   void ReportForModule();
-  // The report tab from the report file beside the position, as it is now.
+  // The report tab from the report file beside the position, as it is now;
+  // nothing while another tab is on show (showing the tab calls it).
   void ShowReportOnDisk();
   void Refresh();
   void Remember();
