@@ -1,6 +1,7 @@
 #include "platform/rtf/rtf_text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace grum::rtf {
@@ -160,7 +161,12 @@ std::string FormatFixed(double value, int decimals) {
   // (the two sides of a support) differs in its last bits, and a printed
   // -253.125 must read -253.13 on both sides, not -253.12 on one.
   if (std::isfinite(value) && decimals <= 15) {
-    const double scale = std::pow(10.0, decimals);
+    // The powers of ten are exact doubles up to 1e22: a table gives what
+    // pow gives, without its cost (a table of thousands of loads is
+    // formatted on every visit of its page).
+    static constexpr double kPowersOfTen[16] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double scale = kPowersOfTen[decimals];
     const double scaled = value * scale;
     // "On a half" means within the noise of a solved value: the transfer
     // matrices carry a symmetric beam's 10.125 to 10.124999999999975 on one
@@ -176,7 +182,15 @@ std::string FormatFixed(double value, int decimals) {
       if (std::fabs(frac - 0.5) <= tol) value = (whole + (scaled < 0 ? -1.0 : 1.0)) / scale;
     }
   }
-  std::string s = fmt::format("{:.{}f}", value, decimals);
+  // Exact digits of the double either way; to_chars without the cost of a
+  // format string.
+  std::string s;
+  char digits[400];
+  if (std::isfinite(value)) {
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, decimals);
+    if (ec == std::errc()) s.assign(digits, end);
+  }
+  if (s.empty()) s = fmt::format("{:.{}f}", value, decimals);
   if (!s.empty() && s[0] == '-' && std::isfinite(value)) {
     bool allZero = true;
     for (std::size_t k = 1; k < s.size(); ++k) {

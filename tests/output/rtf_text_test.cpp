@@ -2,6 +2,10 @@
 // writer's text helpers.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
 #include <locale>
 #include <string>
 
@@ -123,6 +127,67 @@ TEST(RtfBraces, BalanceCheckAndMend) {
   EXPECT_EQ(BalanceRtf("ab\\"), "ab");
   EXPECT_EQ(BalanceRtf("{\\bin9 ab}"), "{}");
   EXPECT_EQ(BalanceRtf("{ok}"), "{ok}");
+}
+
+// Fixed notation prints the exact digits of the double, as the C library's
+// "%.*f" does, wherever the value is not on a half (there it rounds away
+// from zero, above).
+std::string PrintfFixed(double value, int decimals) {
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+  return buf;
+}
+
+// Whether `value` scaled to `decimals` may be taken for a half (within the
+// widest noise taken for one, 0.05 of a unit, or where the scaled double
+// holds only a few bits of fraction), where the two differ on purpose.
+bool NearHalfForFixedDigits(double value, int decimals) {
+  const long double scaled = static_cast<long double>(value) * std::pow(10.0L, decimals);
+  const long double frac = std::fabs(scaled - std::trunc(scaled));
+  if (std::fabs(scaled) >= 9007199254740992.0L) return false;  // no fraction left: never a half
+  return std::fabs(scaled) > 1e13L || std::fabs(frac - 0.5L) < 0.06L;
+}
+
+TEST(RtfNumbers, FixedDigitsAreThoseOfTheCLibrary) {
+  struct Case {
+    double value;
+    int decimals;
+  };
+  const Case cases[] = {
+      {0.0, 0},           {1.0, 2},           {-1.0, 2},          {0.1, 17},         {0.1, 30},
+      {2.0 / 3.0, 15},    {-2.0 / 3.0, 16},   {1e-300, 30},       {5e-324, 30},      {1e22, 2},
+      {1.7976931348623157e308, 30},           {-1.7976931348623157e308, 0},          {123456.789, 0},
+      {9007199254740993.0, 3},                {0.3, 1},           {-0.7, 0},         {1e15 + 0.3, 15},
+  };
+  for (const Case& c : cases) {
+    if (NearHalfForFixedDigits(c.value, c.decimals)) continue;
+    EXPECT_EQ(FormatFixed(c.value, c.decimals), PrintfFixed(c.value, c.decimals))
+        << c.value << " with " << c.decimals;
+  }
+  // A sweep of magnitudes, signs and decimals (a fixed sequence, the same on every run).
+  std::uint64_t x = 0x9E3779B97F4A7C15ull;
+  int compared = 0;
+  for (int i = 0; i < 20000; ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    const double mantissa = static_cast<double>(x >> 11) / 9007199254740992.0;
+    const int exponent = static_cast<int>((x >> 3) % 40) - 20;
+    const double value = (x & 1 ? -1.0 : 1.0) * mantissa * std::pow(10.0, exponent);
+    const int decimals = static_cast<int>((x >> 20) % 19);
+    if (NearHalfForFixedDigits(value, decimals)) continue;
+    ++compared;
+    const std::string want = PrintfFixed(value, decimals);
+    // A negative value that prints as zero drops its sign.
+    const bool zero = want.find_first_not_of("-0.") == std::string::npos;
+    ASSERT_EQ(FormatFixed(value, decimals), zero && want[0] == '-' ? want.substr(1) : want)
+        << value << " with " << decimals;
+  }
+  EXPECT_GT(compared, 15000);
+  // Not numbers: as written before.
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 2), "inf");
+  EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 2), "-inf");
+  EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
 }
 
 }  // namespace
