@@ -116,6 +116,43 @@ void BM_GrumEditProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_GrumEditProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// Goal: opening a small position (the foundation example) takes <= 2x the
+// time of calculating it. BM_SmallPosition runs the program on a fresh copy
+// of the example, offscreen, whole process: "calc" (`grum calc`, which writes
+// the report beside it), "edit" (`grum edit --screenshot --quit` of the
+// example as shipped) and "edit_calculated" (the same of the calculated copy,
+// its report beside it, as a person opens a position after calculating it).
+void BM_SmallPosition(benchmark::State& state) {
+  const fs::path dir = fs::temp_directory_path() / ("grum-bench-small-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const fs::path example = fs::path(GRUM_SOURCE_DIR) / "examples" / "fundamentbalken.tkx";
+  const std::string work = (dir / "fundamentbalken.tkx").string(), shot = (dir / "fenster.png").string();
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
+  const int what = static_cast<int>(state.range(0));
+  int code = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(example, work, fs::copy_options::overwrite_existing);
+    fs::remove(dir / "fundamentbalken.rtf");
+    if (what == 2) code |= grum::bench::RunGrum(grum, {"calc", work});
+    state.ResumeTiming();
+    if (what == 0) code |= grum::bench::RunGrum(grum, {"calc", work});
+    else code |= grum::bench::RunGrum(grum, {"edit", work, "--screenshot", shot, "--quit"});
+  }
+  if (code != 0) state.SkipWithError("grum failed");
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SmallPosition)
+    ->ArgName("calc0_edit1_editcalculated2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(8);
+
 void BM_GrumReportPicturesProcess(benchmark::State& state) {
   Calculated& c = TheCalculated();
   if (!c.ok) {
