@@ -118,9 +118,10 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   // columns are fitted once to the filled rows and the final headings.
   const bool was = busy_;
   busy_ = layoutHeld_ = true;
+  const bool rowsKept = GetRowCount() == gd::LoadRowCount(n);
   SetRowCount(gd::LoadRowCount(n));
   busy_ = was;
-  for (int r = 1; r <= n + 1; ++r) FillRow(r);
+  FillLoadRows(rowsKept);
   BuildContextMenu();
   int row = -1, col = -1;
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);

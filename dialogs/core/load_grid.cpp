@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "docbase/base/input_check.h"
+
 #include "platform/loc/loc.h"
 
 namespace gd = grum::dialogs;
@@ -287,6 +289,83 @@ bool CLoadGrid::StoreCell(int row, int col) {
   return !(l == before) || l.desc != before.desc || l.LCGen.text != before.LCGen.text;
 }
 
+struct CLoadGrid::FilledFrom {
+  std::vector<CLoad> loads;
+  // The formulas' values and problems, in the order of the loads and their
+  // values: a formula's text stays while its variables change.
+  std::vector<double> formulaValues;
+  std::vector<std::string> formulaProblems;
+  std::vector<std::string> typeNames, directionNames, nodeNames, caseNames, formats;
+  bool verticalOnly = false, numericLoadCase = false, loadCaseTextEditable = false;
+};
+
+namespace {
+// The load's numbers in a fixed order, for FilledFrom.
+template <typename Load, typename F>
+void ForEachLoadNumber(Load& l, F&& f) {
+  f(l.offset), f(l.length), f(l.ey), f(l.ez);
+  for (int v = 0; v < gd::kLoadValues; ++v) f(l.Value(v));
+}
+}  // namespace
+
+CLoadGrid::FilledFrom CLoadGrid::MakeFilledFrom() const {
+  FilledFrom f;
+  f.loads = Loads();
+  for (const CLoad& l : f.loads)
+    ForEachLoadNumber(l, [&f](const CDouble& d) {
+      if (!d.IsFormula()) return;
+      f.formulaValues.push_back(d.GetValue());
+      f.formulaProblems.push_back(grum::docbase::FormulaProblem(d));
+    });
+  f.typeNames = typeNames_, f.directionNames = directionNames_, f.nodeNames = nodeNames_, f.caseNames = caseNames_;
+  for (int type = 0; type < gd::kLoadTypes; ++type)
+    for (bool d : {false, true})
+      for (int v = 0; v < gd::kLoadValues; ++v)
+        f.formats.push_back(const_cast<CLoadGrid*>(this)->GetValueFormat(type, v, gd::ValueFormat(type, d, v)));
+  f.verticalOnly = verticalOnly_, f.numericLoadCase = numericLoadCase_, f.loadCaseTextEditable = loadCaseTextEditable_;
+  return f;
+}
+
+bool CLoadGrid::ShowsFilledFrom(const FilledFrom& f) const {
+  if (f.verticalOnly != verticalOnly_ || f.numericLoadCase != numericLoadCase_ ||
+      f.loadCaseTextEditable != loadCaseTextEditable_ || f.typeNames != typeNames_ ||
+      f.directionNames != directionNames_ || f.nodeNames != nodeNames_ || f.caseNames != caseNames_)
+    return false;
+  const std::vector<CLoad>& loads = Loads();
+  if (loads.size() != f.loads.size()) return false;
+  std::size_t k = 0;
+  bool same = true;
+  for (std::size_t i = 0; same && i < loads.size(); ++i) {
+    // Formulas compare their texts here, their values below (the kept copy
+    // would evaluate with today's variables).
+    if (!(loads[i] == f.loads[i])) return false;
+    ForEachLoadNumber(loads[i], [&](const CDouble& d) {
+      if (!same || !d.IsFormula()) return;
+      same = k < f.formulaValues.size() && d.GetValue() == f.formulaValues[k] &&
+             grum::docbase::FormulaProblem(d) == f.formulaProblems[k];
+      ++k;
+    });
+  }
+  if (!same || k != f.formulaValues.size()) return false;
+  std::size_t n = 0;
+  for (int type = 0; type < gd::kLoadTypes; ++type)
+    for (bool d : {false, true})
+      for (int v = 0; v < gd::kLoadValues; ++v)
+        if (n >= f.formats.size() ||
+            f.formats[n++] != const_cast<CLoadGrid*>(this)->GetValueFormat(type, v, gd::ValueFormat(type, d, v)))
+          return false;
+  return n == f.formats.size();
+}
+
+void CLoadGrid::FillLoadRows(bool rowsKept) {
+  const int n = static_cast<int>(Loads().size());
+  if (!rowsKept || !filledFrom_ || !ShowsFilledFrom(*filledFrom_)) {
+    for (int r = 1; r <= n; ++r) FillRow(r);
+    filledFrom_ = std::make_shared<const FilledFrom>(MakeFilledFrom());
+  }
+  FillRow(n + 1);
+}
+
 void CLoadGrid::ExchangeData(bool save) {
   if (save) {
     int row = -1, col = -1;
@@ -299,9 +378,10 @@ void CLoadGrid::ExchangeData(bool save) {
   const int n = static_cast<int>(Loads().size());
   const bool was = busy_;
   busy_ = true;
+  const bool rowsKept = GetRowCount() == gd::LoadRowCount(n);
   SetRowCount(gd::LoadRowCount(n));
   busy_ = was;
-  for (int r = 1; r <= n + 1; ++r) FillRow(r);
+  FillLoadRows(rowsKept);
   InitRow(n + 1);
   BuildContextMenu();
 }

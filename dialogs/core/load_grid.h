@@ -12,6 +12,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,13 @@ class CLoadGrid : public CZEPGridCtrl {
   // A row from its load (the entry row and rows beyond the loads empty); the
   // cells the type does not use are read-only and empty.
   void FillRow(int row);
+  // Every load row and the entry row, after the row count was set. The load
+  // rows are left as they are when they show what they were last filled
+  // from (`rowsKept`: the row count was that already): the same loads, the
+  // same values of their formulas and the same problems with them, lists,
+  // offers and formats. Thousands of rows are not filled again for a page
+  // entered again with nothing changed. The entry row is always emptied.
+  void FillLoadRows(bool rowsKept);
   // "Last löschen" and "Last kopieren" on the load rows; "Lastübernahme" on
   // the cells of `row` that take a value (every load row when row is -1).
   virtual void BuildContextMenu(int row = -1);
@@ -131,4 +139,11 @@ class CLoadGrid : public CZEPGridCtrl {
   std::array<std::string, grum::dialogs::kColValue0> headers_;
   std::vector<std::string> typeNames_, directionNames_, nodeNames_, caseNames_;
   std::function<std::string()> takeOver_;
+  // What the load rows were last filled from (FillLoadRows).
+  struct FilledFrom;
+  // Whether the rows show `f`: the table's loads, lists and formats are what
+  // they were filled from.
+  bool ShowsFilledFrom(const FilledFrom& f) const;
+  FilledFrom MakeFilledFrom() const;
+  std::shared_ptr<const FilledFrom> filledFrom_;
 };
