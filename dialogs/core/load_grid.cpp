@@ -1,5 +1,6 @@
 #include "dialogs/core/load_grid.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -290,33 +291,57 @@ bool CLoadGrid::StoreCell(int row, int col) {
 }
 
 struct CLoadGrid::FilledFrom {
-  std::vector<CLoad> loads;
-  // The formulas' values and problems, in the order of the loads and their
-  // values: a formula's text stays while its variables change.
-  std::vector<double> formulaValues;
-  std::vector<std::string> formulaProblems;
+  // The loads as the rows show them, as a count and a digest (not a copy:
+  // thousands of loads).
+  std::size_t loadCount = 0;
+  std::uint64_t loads = 0;
   std::vector<std::string> typeNames, directionNames, nodeNames, caseNames, formats;
   bool verticalOnly = false, numericLoadCase = false, loadCaseTextEditable = false;
+  bool operator==(const FilledFrom&) const = default;
 };
 
 namespace {
-// The load's numbers in a fixed order, for FilledFrom.
-template <typename Load, typename F>
-void ForEachLoadNumber(Load& l, F&& f) {
-  f(l.offset), f(l.length), f(l.ey), f(l.ez);
-  for (int v = 0; v < gd::kLoadValues; ++v) f(l.Value(v));
-}
+// FNV-1a over what a load row shows.
+struct LoadRowsDigest {
+  std::uint64_t h = 14695981039346656037ull;
+  void Bytes(const void* p, std::size_t n) {
+    const auto* b = static_cast<const unsigned char*>(p);
+    for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 1099511628211ull;
+  }
+  void Int(long long v) { Bytes(&v, sizeof v); }
+  void Double(double v) { Bytes(&v, sizeof v); }
+  void Text(const std::string& s) {
+    Int(static_cast<long long>(s.size()));
+    Bytes(s.data(), s.size());
+  }
+  // A number as its cell shows it: the value, and a formula's text and its
+  // problem (shown instead, marked), which change with the variables.
+  void Number(const CDouble& d) {
+    Int(d.IsFormula() ? 1 : 0);
+    Double(d.GetValue());
+    if (!d.IsFormula()) return;
+    Text(d.GetText());
+    Text(grum::docbase::FormulaProblem(d));
+  }
+  void Load(const CLoad& l) {
+    for (int v : {l.lc, l.ltype, l.node, l.direction, l.bHasDirection}) Int(v);
+    Text(l.LCGen.text);
+    Int(static_cast<long long>(l.LCGen.numbers.size()));
+    for (int n : l.LCGen.numbers) Int(n);
+    Text(l.desc);
+    for (const CDouble* d : {&l.offset, &l.length, &l.ey, &l.ez}) Number(*d);
+    for (int v = 0; v < gd::kLoadValues; ++v) Number(l.Value(v));
+  }
+};
 }  // namespace
 
 CLoadGrid::FilledFrom CLoadGrid::MakeFilledFrom() const {
   FilledFrom f;
-  f.loads = Loads();
-  for (const CLoad& l : f.loads)
-    ForEachLoadNumber(l, [&f](const CDouble& d) {
-      if (!d.IsFormula()) return;
-      f.formulaValues.push_back(d.GetValue());
-      f.formulaProblems.push_back(grum::docbase::FormulaProblem(d));
-    });
+  const std::vector<CLoad>& loads = Loads();
+  LoadRowsDigest digest;
+  for (const CLoad& l : loads) digest.Load(l);
+  f.loadCount = loads.size();
+  f.loads = digest.h;
   f.typeNames = typeNames_, f.directionNames = directionNames_, f.nodeNames = nodeNames_, f.caseNames = caseNames_;
   for (int type = 0; type < gd::kLoadTypes; ++type)
     for (bool d : {false, true})
@@ -326,43 +351,12 @@ CLoadGrid::FilledFrom CLoadGrid::MakeFilledFrom() const {
   return f;
 }
 
-bool CLoadGrid::ShowsFilledFrom(const FilledFrom& f) const {
-  if (f.verticalOnly != verticalOnly_ || f.numericLoadCase != numericLoadCase_ ||
-      f.loadCaseTextEditable != loadCaseTextEditable_ || f.typeNames != typeNames_ ||
-      f.directionNames != directionNames_ || f.nodeNames != nodeNames_ || f.caseNames != caseNames_)
-    return false;
-  const std::vector<CLoad>& loads = Loads();
-  if (loads.size() != f.loads.size()) return false;
-  std::size_t k = 0;
-  bool same = true;
-  for (std::size_t i = 0; same && i < loads.size(); ++i) {
-    // Formulas compare their texts here, their values below (the kept copy
-    // would evaluate with today's variables).
-    if (!(loads[i] == f.loads[i])) return false;
-    ForEachLoadNumber(loads[i], [&](const CDouble& d) {
-      if (!same || !d.IsFormula()) return;
-      same = k < f.formulaValues.size() && d.GetValue() == f.formulaValues[k] &&
-             grum::docbase::FormulaProblem(d) == f.formulaProblems[k];
-      ++k;
-    });
-  }
-  if (!same || k != f.formulaValues.size()) return false;
-  std::size_t n = 0;
-  for (int type = 0; type < gd::kLoadTypes; ++type)
-    for (bool d : {false, true})
-      for (int v = 0; v < gd::kLoadValues; ++v)
-        if (n >= f.formats.size() ||
-            f.formats[n++] != const_cast<CLoadGrid*>(this)->GetValueFormat(type, v, gd::ValueFormat(type, d, v)))
-          return false;
-  return n == f.formats.size();
-}
-
 void CLoadGrid::FillLoadRows(bool rowsKept) {
   const int n = static_cast<int>(Loads().size());
-  if (!rowsKept || !filledFrom_ || !ShowsFilledFrom(*filledFrom_)) {
+  auto now = std::make_shared<const FilledFrom>(MakeFilledFrom());
+  if (!rowsKept || !filledFrom_ || !(*filledFrom_ == *now))
     for (int r = 1; r <= n; ++r) FillRow(r);
-    filledFrom_ = std::make_shared<const FilledFrom>(MakeFilledFrom());
-  }
+  filledFrom_ = std::move(now);
   FillRow(n + 1);
 }
 

@@ -141,9 +141,6 @@ class CLoadGrid : public CZEPGridCtrl {
   std::function<std::string()> takeOver_;
   // What the load rows were last filled from (FillLoadRows).
   struct FilledFrom;
-  // Whether the rows show `f`: the table's loads, lists and formats are what
-  // they were filled from.
-  bool ShowsFilledFrom(const FilledFrom& f) const;
   FilledFrom MakeFilledFrom() const;
   std::shared_ptr<const FilledFrom> filledFrom_;
 };
