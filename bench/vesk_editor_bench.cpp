@@ -171,7 +171,10 @@ void BM_CalculateChanged1MB(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // An input value in the middle of the text typed anew: F5 changes the results that follow from it.
-    QTextCursor c = p.Edit().document()->find(QStringLiteral("b2000 = "));
+    // Found as a search finds it: beyond the part of a long text the control holds as well.
+    p.Edit().SetSelection(0, 0);
+    p.Edit().FindText("b2000 = ", false, false, true, true);
+    QTextCursor c = p.Edit().textCursor();
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(QStringLiteral("b2000 = 0,") + QString::number(30 + (++round % 2) * 10));
     p.Edit().setTextCursor(c);

@@ -33,8 +33,8 @@ namespace {
 // Windows left with edits that undo goes back through.
 constexpr std::size_t kUndoWindows = 50;
 // Blocks in a window, and how near its edge the view or the caret may come.
-constexpr std::size_t kWindowBlocks = 1200;
-constexpr std::size_t kEdgeBlocks = 150;
+constexpr std::size_t kWindowBlocks = 600;
+constexpr std::size_t kEdgeBlocks = 100;
 // A text is shown windowed from this many blocks of Qt's (paragraphs, cells, two per row) on, for
 // the memory Qt's document of them would take; and from two windows' worth of blocks of the text
 // (paragraphs, rows) on, since Qt places every block behind an edit anew: a keystroke would cost
@@ -233,20 +233,23 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   document()->setModified(w.dirty);
   // The text's markers resolved as the whole text has them resolved; like a loaded text's, not to be undone.
   if (ResolveShownMarkers()) document()->clearUndoRedoStacks();
-  // Laid out whole now, so that the blocks beyond the window are taken to be as high as these.
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  layout->blockBoundingRect(document()->lastBlock());
+  // Laid out whole now, so that the blocks beyond the window are taken to be as high as these. A window of
+  // the whole text (Ctrl+A) has none beyond it: Qt lays it out as it is shown.
+  w.laidOut = first > 0 || w.last < w.text.BlockCount();
+  if (w.laidOut) {
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    layout->blockBoundingRect(document()->lastBlock());
+    const double height = layout->documentSize().height();
+    if (w.last > w.first && height > 0) w.blockHeight = std::max(1.0, height / static_cast<double>(w.last - w.first));
+  }
   RouteLayoutUpdates(fresh);
-  const double height = layout->documentSize().height();
-  if (w.last > w.first && height > 0) w.blockHeight = std::max(1.0, height / static_cast<double>(w.last - w.first));
   w.busy = false;
   UpdateLongBar();
 }
 
 // Qt's layout narrows its repaint request after an edit only at the paragraphs that did not move;
 // behind an edit inside a table row, where rows follow rows, it asks for everything below. A row that
-// kept its height moved nothing, and only its band is repainted. (The window is laid out whole when
-// it is built, so asking the layout for places lays nothing out.)
+// kept its height moved nothing, and only its band is repainted.
 void VeskTextEdit::RouteLayoutUpdates(QTextDocument* doc) {
   if (!control_)
     for (QObject* child : children())
@@ -260,6 +263,8 @@ void VeskTextEdit::RouteLayoutUpdates(QTextDocument* doc) {
 void VeskTextEdit::NoteRowEdit(int from, int added) {
   LongWindow& w = *long_;
   w.editedRow = nullptr;
+  // Places asked for in a window not laid out whole would lay it out whole.
+  if (!w.laidOut) return;
   QTextCursor at(document());
   at.setPosition(from);
   QTextTable* row = at.currentTable();

@@ -34,6 +34,7 @@ struct VeskTextEdit::LongWindow {
   QScrollBar* bar = nullptr;
   bool busy = false;
   bool checkPending = false;
+  bool laidOut = false;             // the window was laid out whole when built
   std::string built;       // the window's blocks as built (RTF), for the undo of its edits
   std::size_t builtCount = 0;
   std::vector<LongEdit> undo, redo;  // windows left with edits, latest last
