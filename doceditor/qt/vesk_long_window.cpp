@@ -263,17 +263,18 @@ void VeskTextEdit::RouteLayoutUpdates(QTextDocument* doc) {
 void VeskTextEdit::NoteRowEdit(int from, int added) {
   LongWindow& w = *long_;
   w.editedRow = nullptr;
-  // Places asked for in a window not laid out whole would lay it out whole.
-  if (!w.laidOut) return;
+  // Places asked for in a window not laid out whole would lay it out whole; a window being built is
+  // neither laid out nor are its layout's requests taken yet.
+  if (!w.laidOut || w.busy) return;
   QTextCursor at(document());
   at.setPosition(from);
   QTextTable* row = at.currentTable();
   if (!row || row->parentFrame() != document()->rootFrame() || from + added > row->lastPosition()) return;
   // Called before the layout has taken the change: the places are the old ones.
   QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  w.editedRow = row;
   w.rowBefore = layout->frameBoundingRect(row);
   w.heightBefore = layout->documentSize().height();
+  w.editedRow = row;
 }
 
 void VeskTextEdit::LayoutUpdate(const QRectF& rect) {
