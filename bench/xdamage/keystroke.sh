@@ -9,9 +9,9 @@
 #           "bVesk" shows the pre-text editor) on its first page: the text clicked near the top, then a
 #           letter and a Backspace, N times.
 # The clicks are at the default window layout on a 1600x1000 screen. Each probe line is printed, then
-# min / median of last_ms per kind of key.
+# min / median of last_ms per kind of key (and of first_ms of the commits, the table's own repaint).
 # Usage: DISP=:82 PROBE=... POS=... [GRUM_HOME=...] keystroke.sh BINDIR TAG grid|editor [N]
-BIN=$1; TAG=$2; MODE=$3; N=${4:-10}
+BIN=$(cd "$1" && pwd); TAG=$2; MODE=$3; N=${4:-10}
 export DISPLAY=${DISP:-:76}
 P=${PROBE:-xdamage-probe}
 CORE=${CORE:-6}
@@ -28,6 +28,8 @@ probe() {  # kind, keys...
   local out; out=$($P -p $GP -a 200 -q 400 keys "$@")
   echo "$kind $out"
   echo "$kind $(echo "$out" | sed 's/.* last_ms=\([0-9.]*\).*/\1/')" >> times.txt
+  # A commit repaints the table first; the preview's drawing follows it.
+  [ "$kind" = commit ] && echo "commit_first $(echo "$out" | sed 's/.* first_ms=\([0-9.]*\).*/\1/')" >> times.txt
 }
 if [ "$MODE" = grid ]; then
   for i in $(seq 1 $N); do
