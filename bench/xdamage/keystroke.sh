@@ -15,6 +15,7 @@ BIN=$(cd "$1" && pwd); TAG=$2; MODE=$3; N=${4:-10}
 export DISPLAY=${DISP:-:76}
 P=${PROBE:-xdamage-probe}
 CORE=${CORE:-6}
+POS=$(realpath "$POS")
 cd "$(mktemp -d)"
 cp "$POS" pos_$TAG.tkx
 tab=4; [ "$MODE" = editor ] && tab=0
