@@ -9,6 +9,8 @@
 // BM_Calculate1MB: F5 (store, calculate the formula lines, show the result).
 // BM_CalculateChanged1MB: F5 after an input value was typed anew, so that
 //   results change.
+// BM_Keystroke1MB: a letter typed near the text's top and taken back, each
+//   until the window has painted (goal: a keystroke's echo <= 5 ms).
 // The 1 MB cases start from a text laid out whole, as after a moment's idling.
 // BM_OpenTable5MB: the page loading a document whose pre-text is a 5 MB table;
 //   the counter "memory_per_byte" is the growth of the resident memory per byte
@@ -31,6 +33,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,7 +43,9 @@
 #include "docbase/vesk/vesksubdata.h"
 #include "doceditor/qt/vesk_sub_dlg.h"
 #include "doceditor/qt/vesk_text_edit.h"
+#include "platform/ridoz/ridoz.h"
 #include "services/misc/misc.h"
+#include "services/settings/regsettings.h"
 
 namespace {
 
@@ -166,7 +171,10 @@ void BM_CalculateChanged1MB(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // An input value in the middle of the text typed anew: F5 changes the results that follow from it.
-    QTextCursor c = p.Edit().document()->find(QStringLiteral("b2000 = "));
+    // Found as a search finds it: beyond the part of a long text the control holds as well.
+    p.Edit().SetSelection(0, 0);
+    p.Edit().FindText("b2000 = ", false, false, true, true);
+    QTextCursor c = p.Edit().textCursor();
     c.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     c.insertText(QStringLiteral("b2000 = 0,") + QString::number(30 + (++round % 2) * 10));
     p.Edit().setTextCursor(c);
@@ -176,6 +184,20 @@ void BM_CalculateChanged1MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CalculateChanged1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_Keystroke1MB(benchmark::State& state) {
+  Page p(MegabytePreText());
+  p.Settle();
+  QTest::mouseClick(p.Edit().viewport(), Qt::LeftButton, {}, QPoint(40, 10));
+  QApplication::processEvents();
+  for (auto _ : state) {
+    QTest::keyClick(&p.Edit(), Qt::Key_X);
+    QApplication::processEvents();
+    QTest::keyClick(&p.Edit(), Qt::Key_Backspace);
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_Keystroke1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void OpenTable5MB(benchmark::State& state, bool shown) {
   const std::string text = TablePreText(5u << 20);
@@ -265,6 +287,36 @@ void BM_StoreTable5MB(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// GRUM_BENCH_KEEP=<folder> keeps positions for measuring the window from outside
+// (bench/xdamage/keystroke.sh): the two-span example with the 1 MB pre-text
+// ("pretext_1mb.tkx") and with the 5 MB table ("pretext_table5mb.tkx"), and a
+// home ("home", for GRUM_HOME) whose setting "bVesk" shows the pre-text editor.
+bool KeepPositions(const std::filesystem::path& keep) {
+  namespace fs = std::filesystem;
+  fs::create_directories(keep / "home");
+  const std::pair<const char*, std::string> files[] = {{"pretext_1mb.tkx", MegabytePreText()},
+                                                       {"pretext_table5mb.tkx", TablePreText(5u << 20)}};
+  for (const auto& [name, text] : files) {
+    const fs::path file = keep / name;
+    fs::copy_file(GRUM_SOURCE_DIR "/examples/zweifeldtraeger.tkx", file, fs::copy_options::overwrite_existing);
+    const RDoc d = RIDOZ_OpenDoc(file.string());
+    const RElem input = d ? RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input") : 0;
+    if (input == 0) return false;
+    RElem vesk = RIDOZ_FindFirstChild(input, "Vesk");
+    if (vesk == 0) vesk = RIDOZ_AddChildElement(input, "Vesk");
+    const bool ok = RIDOZ_SetBinData(vesk, "rtfData", text.size(), text.data()) && RIDOZ_SetInt(vesk, "isEmpty", 0) &&
+                    RIDOZ_SaveDoc(d);
+    RIDOZ_CloseDoc(d);
+    if (!ok) return false;
+  }
+  // The setting goes into the kept home's registry, not the benchmark's own.
+  const std::string own = std::getenv("GRUM_HOME");
+  setenv("GRUM_HOME", (keep / "home").c_str(), 1);
+  const bool set = GlobalSettings().SetInt("", "bVesk", 1);
+  setenv("GRUM_HOME", own.c_str(), 1);
+  return set;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -278,6 +330,8 @@ int main(int argc, char** argv) {
   setenv("GRUM_HOME", home.c_str(), 0);
   QApplication app(argc, argv);
   grum::LoadResStringTable(GRUM_SOURCE_DIR "/resources/share/strings/strings.txt");
+  if (const char* keep = std::getenv("GRUM_BENCH_KEEP"); keep != nullptr && *keep != '\0' && !KeepPositions(keep))
+    std::fprintf(stderr, "the positions could not be kept in %s\n", keep);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

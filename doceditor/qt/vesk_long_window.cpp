@@ -15,6 +15,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "doceditor/core/doc_ops.h"
@@ -29,13 +30,17 @@ namespace grum::doceditor::qt {
 
 namespace {
 
-// A text is shown windowed from this many blocks of Qt's (paragraphs, cells, two per row) on.
-constexpr std::size_t kWindowWeight = 50000;
 // Windows left with edits that undo goes back through.
 constexpr std::size_t kUndoWindows = 50;
 // Blocks in a window, and how near its edge the view or the caret may come.
-constexpr std::size_t kWindowBlocks = 1200;
-constexpr std::size_t kEdgeBlocks = 150;
+constexpr std::size_t kWindowBlocks = 600;
+constexpr std::size_t kEdgeBlocks = 100;
+// A text is shown windowed from this many blocks of Qt's (paragraphs, cells, two per row) on, for
+// the memory Qt's document of them would take; and from two windows' worth of blocks of the text
+// (paragraphs, rows) on, since Qt places every block behind an edit anew: a keystroke would cost
+// with the length of the text behind the caret.
+constexpr std::size_t kWindowWeight = 50000;
+constexpr std::size_t kWindowTextBlocks = 2 * kWindowBlocks;
 // A window a selection made longer than this many windows shrinks again once nothing is selected.
 constexpr std::size_t kGrownWindows = 2;
 // Blocks read from the text at a time where it is gone through beyond the window.
@@ -55,6 +60,17 @@ bool NearEdge(std::size_t first, std::size_t last, std::size_t n, std::size_t to
   return (first > 0 && top < first + kEdgeBlocks) || (last < n && bottom + kEdgeBlocks >= last);
 }
 
+// The control words that end a paragraph, a cell or a row ("\\par", "\\cell", "\\row", and words
+// beginning so), counted up to `enough`: at least the text's blocks and cells, found without reading it.
+std::size_t BreaksAtMost(std::string_view text, std::size_t enough) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find('\\'); at != std::string_view::npos && n < enough; at = text.find('\\', at + 1)) {
+    const std::string_view word = text.substr(at + 1, 4);
+    if (word.substr(0, 3) == "par" || word == "cell" || word.substr(0, 3) == "row") ++n;
+  }
+  return n;
+}
+
 // The plain text of a block as a search sees it: each paragraph followed by a line break.
 void AddBlockText(const RtfBlock& b, std::string& s) {
   auto add = [&](const RtfParagraph& p) {
@@ -69,15 +85,28 @@ void AddBlockText(const RtfBlock& b, std::string& s) {
   }
 }
 
+// The window's block starts moved by an edit inside one paragraph or cell (the blocks as they were,
+// only shifted); false when the edit may have made, joined or removed blocks.
+bool ShiftStarts(std::vector<int>& starts, int qtBlocks, const QTextDocument& doc, int from, int removed, int added) {
+  if (doc.blockCount() != qtBlocks) return false;
+  const QTextBlock at = doc.findBlock(from);
+  // Text typed into the empty paragraph between two rows makes it a block of the text.
+  if (!at.isValid() || !at.contains(from + added) || at.blockFormat().boolProperty(kJoiner)) return false;
+  auto behind = std::upper_bound(starts.begin(), starts.end(), from);
+  if (behind != starts.end() && *behind <= from + removed) return false;
+  for (; behind != starts.end(); ++behind) *behind += added - removed;
+  return true;
+}
+
 }  // namespace
 
 std::size_t VeskTextEdit::WindowFirstBlock() const { return long_ ? long_->first : 0; }
 std::size_t VeskTextEdit::TextBlockCount() const { return long_ ? long_->text.BlockCount() : 0; }
 
 bool VeskTextEdit::OpenLong(std::string_view text, bool keepView) {
-  if (text.size() < kLongText) return false;
+  if (BreaksAtMost(text, kWindowTextBlocks) < kWindowTextBlocks) return false;
   LongRtfText t;
-  if (!t.Open(text) || t.Weight() < kWindowWeight) return false;
+  if (!t.Open(text) || (t.Weight() < kWindowWeight && t.BlockCount() < kWindowTextBlocks)) return false;
   std::size_t first = 0, span = kWindowBlocks;
   LongView view;
   const bool had = long_ != nullptr;
@@ -191,9 +220,12 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   w.last = first + m.blocks.size();
   w.edited = false;
   w.startsStale = true;
-  connect(fresh, &QTextDocument::contentsChange, this, [this] {
+  connect(fresh, &QTextDocument::contentsChange, this, [this, fresh](int from, int removed, int added) {
     if (!long_) return;
-    long_->startsStale = true;
+    // Typing moves the blocks behind it; they are found anew only when the blocks themselves changed.
+    LongWindow& w = *long_;
+    if (!w.startsStale && !ShiftStarts(w.starts, w.startsQtBlocks, *fresh, from, removed, added)) w.startsStale = true;
+    NoteRowEdit(from, added);
     long_->edited = true;
     // A new edit: what was undone of windows left stays undone.
     if (!long_->busy) long_->redo.clear();
@@ -201,13 +233,67 @@ void VeskTextEdit::BuildWindow(std::size_t first, std::size_t last) {
   document()->setModified(w.dirty);
   // The text's markers resolved as the whole text has them resolved; like a loaded text's, not to be undone.
   if (ResolveShownMarkers()) document()->clearUndoRedoStacks();
-  // Laid out whole now, so that the blocks beyond the window are taken to be as high as these.
-  QAbstractTextDocumentLayout* layout = document()->documentLayout();
-  layout->blockBoundingRect(document()->lastBlock());
-  const double height = layout->documentSize().height();
-  if (w.last > w.first && height > 0) w.blockHeight = std::max(1.0, height / static_cast<double>(w.last - w.first));
+  // Laid out whole now, so that the blocks beyond the window are taken to be as high as these. A window of
+  // the whole text (Ctrl+A) has none beyond it: Qt lays it out as it is shown.
+  w.laidOut = first > 0 || w.last < w.text.BlockCount();
+  if (w.laidOut) {
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    layout->blockBoundingRect(document()->lastBlock());
+    const double height = layout->documentSize().height();
+    if (w.last > w.first && height > 0) w.blockHeight = std::max(1.0, height / static_cast<double>(w.last - w.first));
+  }
+  RouteLayoutUpdates(fresh);
   w.busy = false;
   UpdateLongBar();
+}
+
+// Qt's layout narrows its repaint request after an edit only at the paragraphs that did not move;
+// behind an edit inside a table row, where rows follow rows, it asks for everything below. A row that
+// kept its height moved nothing, and only its band is repainted.
+void VeskTextEdit::RouteLayoutUpdates(QTextDocument* doc) {
+  if (!control_)
+    for (QObject* child : children())
+      if (child->inherits("QWidgetTextControl")) control_ = child;
+  QAbstractTextDocumentLayout* layout = doc->documentLayout();
+  // Where Qt's control does not take the layout's requests, they stay its own.
+  if (control_ && QObject::disconnect(layout, &QAbstractTextDocumentLayout::update, control_, nullptr))
+    connect(layout, &QAbstractTextDocumentLayout::update, this, &VeskTextEdit::LayoutUpdate);
+}
+
+void VeskTextEdit::NoteRowEdit(int from, int added) {
+  LongWindow& w = *long_;
+  w.editedRow = nullptr;
+  // Places asked for in a window not laid out whole would lay it out whole; a window being built is
+  // neither laid out nor are its layout's requests taken yet.
+  if (!w.laidOut || w.busy) return;
+  QTextCursor at(document());
+  at.setPosition(from);
+  QTextTable* row = at.currentTable();
+  if (!row || row->parentFrame() != document()->rootFrame() || from + added > row->lastPosition()) return;
+  // Called before the layout has taken the change: the places are the old ones.
+  QAbstractTextDocumentLayout* layout = document()->documentLayout();
+  w.rowBefore = layout->frameBoundingRect(row);
+  w.heightBefore = layout->documentSize().height();
+  w.editedRow = row;
+}
+
+void VeskTextEdit::LayoutUpdate(const QRectF& rect) {
+  // A document no longer shown asks for nothing.
+  if (sender() != document()->documentLayout()) return;
+  QRectF r = rect.isValid() ? rect : QRectF(0, 0, INT_MAX, INT_MAX);
+  if (long_ && long_->editedRow) {
+    LongWindow& w = *long_;
+    QAbstractTextDocumentLayout* layout = document()->documentLayout();
+    const QRectF after = layout->frameBoundingRect(w.editedRow);
+    const bool moved = after.height() != w.rowBefore.height() || layout->documentSize().height() != w.heightBefore;
+    // The rectangle Qt gives a table lies below its top by up to its height (its first cell's offset).
+    const qreal top = std::min(w.rowBefore.top(), after.top()) - std::max(w.rowBefore.height(), after.height());
+    const qreal bottom = moved ? qreal(INT_MAX) : std::max(w.rowBefore.bottom(), after.bottom());
+    r &= QRectF(r.left(), top, r.width(), bottom - top);
+    w.editedRow = nullptr;
+    if (r.isEmpty()) return;
+  }
+  QMetaObject::invokeMethod(control_, "updateRequest", Qt::DirectConnection, Q_ARG(QRectF, r));
 }
 
 void VeskTextEdit::SyncWindow() {
@@ -233,6 +319,7 @@ const std::vector<int>& VeskTextEdit::WindowStarts() const {
   LongWindow& w = *long_;
   if (w.startsStale) {
     w.starts = ModelBlockPositions(*document());
+    w.startsQtBlocks = document()->blockCount();
     w.startsStale = false;
   }
   return w.starts;

@@ -1,7 +1,10 @@
 // The state of a long text shown a window at a time (see vesk_long_window.cpp).
 #pragma once
 
+#include <QPointer>
+#include <QRectF>
 #include <QScrollBar>
+#include <QTextTable>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -27,12 +30,19 @@ struct VeskTextEdit::LongWindow {
   double blockHeight = 20;          // pixels a block outside the window is taken to need
   std::vector<int> starts;          // where the window's blocks begin (valid while !startsStale)
   bool startsStale = true;
+  int startsQtBlocks = 0;           // Qt's block count when `starts` was found
   QScrollBar* bar = nullptr;
   bool busy = false;
   bool checkPending = false;
+  bool laidOut = false;             // the window was laid out whole when built
   std::string built;       // the window's blocks as built (RTF), for the undo of its edits
   std::size_t builtCount = 0;
   std::vector<LongEdit> undo, redo;  // windows left with edits, latest last
+  // An edit inside a row, between the document's change and its layout's repaint request: the
+  // row's place and the document's height as they were.
+  QPointer<QTextTable> editedRow;
+  QRectF rowBefore;
+  qreal heightBefore = 0;
 };
 
 struct VeskTextEdit::LongView {

@@ -681,8 +681,10 @@ void CVeskSubDlg::UpdateFormatState() {
   effect(0x30000, 0x20000, m_bSuperscript, kIdSuperscript);
   m_bSymbol = cf.faceValid && cf.face == QLatin1String("Symbol") ? 1 : 0;
   Button(kIdSymbolFace)->setChecked(m_bSymbol != 0);
-  sizeCombo_->setCurrentIndex(-1);
-  sizeCombo_->setEditText(cf.sizeValid ? QString::asprintf("%d", cf.twips / 20) : QString());
+  // Set only when it changes: the caret moving on in the same format repaints nothing.
+  const QString size = cf.sizeValid ? QString::asprintf("%d", cf.twips / 20) : QString();
+  if (sizeCombo_->currentIndex() != -1) sizeCombo_->setCurrentIndex(-1);
+  if (sizeCombo_->currentText() != size) sizeCombo_->setEditText(size);
   const std::uint32_t fc = grum::doceditor::kFormulaColour;  // 0x00BBGGRR
   const QColor formula(static_cast<int>(fc & 0xFF), static_cast<int>((fc >> 8) & 0xFF),
                        static_cast<int>((fc >> 16) & 0xFF));

@@ -717,8 +717,12 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
   if (long_) KeepCaretRoom(e);
   if (e->matches(QKeySequence::SelectAll)) {
     // As the control does, but the selection buffer's copy of the whole text
-    // is made only when a program asks for it.
+    // is made only when a program asks for it. Qt lays the text out to its end
+    // for the caret placed there, unless in an edit block: then only as far as it is shown.
+    QTextCursor edit(document());
+    edit.beginEditBlock();
     selectAll();
+    edit.endEditBlock();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection() && textCursor().hasSelection())
       clipboard->setMimeData(SelectionDataLater(), QClipboard::Selection);

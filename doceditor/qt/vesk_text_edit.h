@@ -245,6 +245,10 @@ class VeskTextEdit : public QTextEdit {
   void CenterWindow(std::size_t block, std::size_t anchor);
   void CheckWindowEdges();
   void KeepCaretRoom(QKeyEvent* e);
+  // The layout's repaint requests go through LayoutUpdate (Qt repaints all below an edit in a row).
+  void RouteLayoutUpdates(QTextDocument* doc);
+  void NoteRowEdit(int from, int added);
+  void LayoutUpdate(const QRectF& rect);
   void UpdateLongBar();
   void LongBarMoved(int value);
   void PlaceLongBar();
@@ -273,6 +277,7 @@ class VeskTextEdit : public QTextEdit {
   TableDialog tableDialog_;
   CVeskSubData* searchDoc_ = nullptr;  // not owned
   OpaqueObject* opaque_;  // owned as a child
+  QObject* control_ = nullptr;  // Qt's text control inside, which repaints what the layout asks
   std::unique_ptr<LongWindow> long_;
 };
 
