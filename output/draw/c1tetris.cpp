@@ -1,6 +1,7 @@
 #include "output/draw/c1tetris.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -183,10 +184,134 @@ double C1Tetris::PlaceLabelInRange(double x1, double x2, double a, double b, dou
   return PlaceLabel(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), low, high, rowHeight, 1, 0.0, true);
 }
 
-double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
-                            double high, double rowHeight, int side, double startOffset, bool clearOfAll) {
+std::vector<double> C1Tetris::PlaceLabelsInRange(double x1, double x2,
+                                                 const std::vector<std::array<double, 2>>& ranges, double rowHeight,
+                                                 double margin) {
+  std::vector<double> lifts(ranges.size(), 0.0);
+  std::vector<std::array<std::int32_t, 2>> stretches;
+  std::vector<std::size_t> which;
+  stretches.reserve(ranges.size());
+  which.reserve(ranges.size());
+  bool atOnce = true;
+  double h = 0.0, sy = 0.0, o = 0.0;
+  for (std::size_t i = 0; i < ranges.size() && atOnce; ++i) {
+    const double a = ranges[i][0], b = ranges[i][1];
+    const Setup u = Prepare(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), std::min(a, b) - margin / 2.0,
+                            std::max(a, b) + margin / 2.0, rowHeight, 0.0);
+    // A label that is not a number places nothing (and lies at 0).
+    if (!u.finite) continue;
+    // One band of rows that all have height, as the packer's tree asks.
+    if (stretches.empty()) h = u.h, sy = u.sy, o = u.o;
+    atOnce = u.level && u.h >= 200.0 && u.h == h && u.sy == sy && u.o == o && o == 0.0;
+    stretches.push_back({std::min(u.x1, u.x2), std::max(u.x1, u.x2)});
+    which.push_back(i);
+  }
+  std::vector<int> rows;
+  if (atOnce) rows = LevelLabelsAtOnce(stretches);
+  // Rows so high that the coordinates would reach their clamp: one by one.
+  const int top = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
+  if (rows.size() != stretches.size() || std::abs(sy) + h * (top + 1.0) >= 1.0e10) {
+    C1Tetris t;
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+      lifts[i] = t.PlaceLabelInRange(x1, x2, ranges[i][0], ranges[i][1], rowHeight, margin);
+    return lifts;
+  }
+  // As PlaceLabel adds whole rows to the offset (exact: integers).
+  for (std::size_t k = 0; k < rows.size(); ++k) lifts[which[k]] = (o + h * (rows[k] - 1)) / 10000.0;
+  return lifts;
+}
+
+// A segment tree over the stretches between all ends, each node with two
+// sets of rows as bits: those of the labels that cover its segments all
+// (`cover`, put on the O(log S) nodes that make up a label's stretch) and
+// those of the labels reaching into any of its segments (`any`). The rows
+// blocked for a label are the `any` of the nodes that make up its stretch
+// and the `cover` of the nodes above them, which lie on the paths from its
+// first and its last segment to the root: O(log S) sets of R / 64 words a
+// label, for S segments and R rows.
+std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::int32_t, 2>>& stretches) {
+  std::vector<std::int32_t> ends;
+  ends.reserve(2 * stretches.size());
+  for (const auto& st : stretches)
+    if (st[0] < st[1]) ends.push_back(st[0]), ends.push_back(st[1]);
+  std::sort(ends.begin(), ends.end());
+  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  std::vector<int> rows(stretches.size(), 1);
+  if (ends.size() < 2) {
+    // No two stretches with width meet: at most one, in row 1.
+    return rows;
+  }
+  const std::size_t segments = ends.size() - 1;
+  std::size_t leaves = 1;
+  while (leaves < segments) leaves *= 2;
+  // Beyond this many words the sets would take too much memory.
+  constexpr std::size_t kMaxWords = std::size_t{1} << 22;
+  std::size_t words = 1;
+  std::vector<std::uint64_t> cover(2 * leaves * words), any(2 * leaves * words);
+  // Per node the words of its sets that are full from the first on: a label
+  // asks only the words above the most any of its nodes has full.
+  std::vector<std::uint32_t> fullCover(2 * leaves), fullAny(2 * leaves);
+  std::vector<std::size_t> spans, above;
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    const auto [lo, hi] = stretches[k];
+    if (lo >= hi) continue;  // without width: overlaps nothing
+    const std::size_t first = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), lo) - ends.begin());
+    const std::size_t last = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), hi) - ends.begin());
+    spans.clear();
+    above.clear();
+    for (std::size_t l = first + leaves, r = last + leaves; l < r; l /= 2, r /= 2) {
+      if (l & 1) spans.push_back(l++);
+      if (r & 1) spans.push_back(--r);
+    }
+    // The two paths up meet and go on as one.
+    for (std::size_t l = (first + leaves) / 2, r = (last - 1 + leaves) / 2; l >= 1; l /= 2, r /= 2) {
+      above.push_back(l);
+      if (r != l) above.push_back(r);
+    }
+    std::size_t from = 0;
+    for (const std::size_t n : spans) from = std::max<std::size_t>(from, fullAny[n]);
+    for (const std::size_t n : above) from = std::max<std::size_t>(from, fullCover[n]);
+    int row = 0;
+    for (;;) {
+      for (std::size_t w = from; w < words && row == 0; ++w) {
+        std::uint64_t blocked = 0;
+        for (const std::size_t n : spans) blocked |= any[n * words + w];
+        for (const std::size_t n : above) blocked |= cover[n * words + w];
+        if (~blocked != 0) row = static_cast<int>(64 * w) + std::countr_zero(~blocked) + 1;
+      }
+      if (row != 0) break;
+      // Every row held so far is blocked: twice as many.
+      if (4 * leaves * words * 2 > kMaxWords) return {};
+      const std::size_t wider = 2 * words;
+      for (std::vector<std::uint64_t>* sets : {&cover, &any}) {
+        std::vector<std::uint64_t> grown(2 * leaves * wider, 0);
+        for (std::size_t n = 0; n < 2 * leaves; ++n)
+          std::copy_n(sets->begin() + static_cast<std::ptrdiff_t>(n * words), words,
+                      grown.begin() + static_cast<std::ptrdiff_t>(n * wider));
+        *sets = std::move(grown);
+      }
+      from = words;
+      words = wider;
+    }
+    rows[k] = row;
+    const std::size_t w = static_cast<std::size_t>(row - 1) / 64;
+    const std::uint64_t bit = std::uint64_t{1} << ((row - 1) % 64);
+    auto set = [&](std::vector<std::uint64_t>& sets, std::vector<std::uint32_t>& full, std::size_t n) {
+      sets[n * words + w] |= bit;
+      while (full[n] < words && sets[n * words + full[n]] == ~std::uint64_t{0}) ++full[n];
+    };
+    for (const std::size_t n : spans) set(cover, fullCover, n), set(any, fullAny, n);
+    for (const std::size_t n : above) set(any, fullAny, n);
+  }
+  return rows;
+}
+
+C1Tetris::Setup C1Tetris::Prepare(int mode, double p1x, double p1y, double p2x, double p2y, double length,
+                                  double low, double high, double rowHeight, double startOffset) {
+  Setup u;
   for (double v : {p1x, p1y, p2x, p2y, low, high, rowHeight, startOffset})
-    if (!std::isfinite(v)) return 0.0;
+    if (!std::isfinite(v)) return u;
+  u.finite = true;
   if (low > high) std::swap(low, high);
   if (p2x < p1x) {
     std::swap(p1x, p2x);
@@ -194,20 +319,33 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
   }
   auto units = [](double v) { return std::trunc(std::clamp(v * 10000.0, -1e15, 1e15)); };
   const double ax = units(p1x), ay = units(p1y), bx = units(p2x), by = units(p2y);
-  const double h = units(rowHeight);
+  u.h = units(rowHeight);
   const double ang = std::atan2(ay - by, bx - ax);
   const double intLen = std::hypot(bx - ax, by - ay);
   const double k = (length > 0.0 && std::isfinite(length) && intLen > 0.0) ? intLen / length : 10000.0;
   const double cx = std::cos(ang), cy = -std::sin(ang);
-  const double sx = ax + cx * k * low, sy = ay + cy * k * low;
-  const double ex = ax + cx * k * high, ey = ay + cy * k * high;
-  const double boxAngle = std::atan2(sy - ey, ex - sx);
-  const double sn = std::sin(boxAngle), cs = std::cos(boxAngle);
-  int row = 1;
-  double o = units(startOffset);
-  const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o, clearOfAll ? 1.0 : 0.0};
+  u.sx = ax + cx * k * low, u.sy = ay + cy * k * low;
+  u.ex = ax + cx * k * high, u.ey = ay + cy * k * high;
+  const double boxAngle = std::atan2(u.sy - u.ey, u.ex - u.sx);
+  u.sn = std::sin(boxAngle), u.cs = std::cos(boxAngle);
+  u.o = units(startOffset);
   const bool perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
-  const bool level = perpendicular && sy == ey && sn == 0.0 && cs == 1.0;
+  u.level = perpendicular && u.sy == u.ey && u.sn == 0.0 && u.cs == 1.0;
+  // A level label's box, as CornersAt and C1RectFromCorners give it: x at
+  // the stretch's ends.
+  if (u.level) u.x1 = LevelUnits(u.sx), u.x2 = LevelUnits(u.ex);
+  return u;
+}
+
+double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
+                            double high, double rowHeight, int side, double startOffset, bool clearOfAll) {
+  const Setup u = Prepare(mode, p1x, p1y, p2x, p2y, length, low, high, rowHeight, startOffset);
+  if (!u.finite) return 0.0;
+  const double sx = u.sx, sy = u.sy, ex = u.ex, ey = u.ey, sn = u.sn, cs = u.cs, h = u.h;
+  const bool level = u.level;
+  int row = 1;
+  double o = u.o;
+  const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o, clearOfAll ? 1.0 : 0.0};
   const BandKey bandKey{sy, side < 0 ? -1.0 : 1.0, h, o};
   if (band_ == Band::kUnknown && level) {
     band_ = Band::kLevel;
@@ -219,10 +357,9 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     row = same->second + 1;
     o += h * same->second;
   }
-  // A level label's box, as CornersAt and C1RectFromCorners give it: x at
-  // the stretch's ends, y at the row's band.
+  // A level label's box: y at the row's band.
   auto toUnits = [](double v) { return LevelUnits(v); };
-  const std::int32_t x1 = level ? toUnits(sx) : 0, x2 = level ? toUnits(ex) : 0;
+  const std::int32_t x1 = u.x1, x2 = u.x2;
   const std::int32_t xlo = std::min(x1, x2), xhi = std::max(x1, x2);
   const double s = side < 0 ? -1.0 : 1.0;
   if (band_ == Band::kLevel && xlo != xhi) {
