@@ -194,10 +194,10 @@ std::vector<double> C1Tetris::PlaceLabelsInRange(double x1, double x2,
   which.reserve(ranges.size());
   bool atOnce = true;
   double h = 0.0, sy = 0.0, o = 0.0;
+  const Baseline baseline = BaselineOf(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), rowHeight, 0.0);
   for (std::size_t i = 0; i < ranges.size() && atOnce; ++i) {
     const double a = ranges[i][0], b = ranges[i][1];
-    const Setup u = Prepare(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), std::min(a, b) - margin / 2.0,
-                            std::max(a, b) + margin / 2.0, rowHeight, 0.0);
+    const Setup u = Prepare(baseline, std::min(a, b) - margin / 2.0, std::max(a, b) + margin / 2.0);
     // A label that is not a number places nothing (and lies at 0).
     if (!u.finite) continue;
     // One band of rows that all have height, as the packer's tree asks.
@@ -230,18 +230,29 @@ std::vector<double> C1Tetris::PlaceLabelsInRange(double x1, double x2,
 // first and its last segment to the root: O(log S) sets of R / 64 words a
 // label, for S segments and R rows.
 std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::int32_t, 2>>& stretches) {
-  std::vector<std::int32_t> ends;
-  ends.reserve(2 * stretches.size());
-  for (const auto& st : stretches)
-    if (st[0] < st[1]) ends.push_back(st[0]), ends.push_back(st[1]);
-  std::sort(ends.begin(), ends.end());
-  ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+  // Each end by its value, its label and side beside it: sorted once, the
+  // ends get their place among the distinct values without a search.
+  std::vector<std::uint64_t> keyed;
+  keyed.reserve(2 * stretches.size());
+  for (std::size_t k = 0; k < stretches.size(); ++k)
+    if (stretches[k][0] < stretches[k][1])
+      for (std::size_t side = 0; side < 2; ++side)
+        keyed.push_back((std::uint64_t{static_cast<std::uint32_t>(stretches[k][side]) ^ 0x80000000u} << 32) |
+                        (2 * k + side));
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::array<std::uint32_t, 2>> at(stretches.size());
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    if (i > 0 && (keyed[i] >> 32) != (keyed[i - 1] >> 32)) ++distinct;
+    const std::uint64_t end = keyed[i] & 0xffffffffu;
+    at[end / 2][end % 2] = static_cast<std::uint32_t>(distinct);
+  }
   std::vector<int> rows(stretches.size(), 1);
-  if (ends.size() < 2) {
+  if (distinct == 0) {
     // No two stretches with width meet: at most one, in row 1.
     return rows;
   }
-  const std::size_t segments = ends.size() - 1;
+  const std::size_t segments = distinct;
   std::size_t leaves = 1;
   while (leaves < segments) leaves *= 2;
   // Beyond this many words the sets would take too much memory.
@@ -255,8 +266,7 @@ std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::i
   for (std::size_t k = 0; k < stretches.size(); ++k) {
     const auto [lo, hi] = stretches[k];
     if (lo >= hi) continue;  // without width: overlaps nothing
-    const std::size_t first = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), lo) - ends.begin());
-    const std::size_t last = static_cast<std::size_t>(std::lower_bound(ends.begin(), ends.end(), hi) - ends.begin());
+    const std::size_t first = at[k][0], last = at[k][1];
     spans.clear();
     above.clear();
     for (std::size_t l = first + leaves, r = last + leaves; l < r; l /= 2, r /= 2) {
@@ -306,31 +316,46 @@ std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::i
   return rows;
 }
 
-C1Tetris::Setup C1Tetris::Prepare(int mode, double p1x, double p1y, double p2x, double p2y, double length,
-                                  double low, double high, double rowHeight, double startOffset) {
-  Setup u;
-  for (double v : {p1x, p1y, p2x, p2y, low, high, rowHeight, startOffset})
-    if (!std::isfinite(v)) return u;
-  u.finite = true;
-  if (low > high) std::swap(low, high);
+C1Tetris::Baseline C1Tetris::BaselineOf(int mode, double p1x, double p1y, double p2x, double p2y, double length,
+                                        double rowHeight, double startOffset) {
+  Baseline b;
+  for (double v : {p1x, p1y, p2x, p2y, rowHeight, startOffset})
+    if (!std::isfinite(v)) return b;
+  b.finite = true;
   if (p2x < p1x) {
     std::swap(p1x, p2x);
     std::swap(p1y, p2y);
   }
   auto units = [](double v) { return std::trunc(std::clamp(v * 10000.0, -1e15, 1e15)); };
-  const double ax = units(p1x), ay = units(p1y), bx = units(p2x), by = units(p2y);
-  u.h = units(rowHeight);
-  const double ang = std::atan2(ay - by, bx - ax);
-  const double intLen = std::hypot(bx - ax, by - ay);
-  const double k = (length > 0.0 && std::isfinite(length) && intLen > 0.0) ? intLen / length : 10000.0;
-  const double cx = std::cos(ang), cy = -std::sin(ang);
-  u.sx = ax + cx * k * low, u.sy = ay + cy * k * low;
-  u.ex = ax + cx * k * high, u.ey = ay + cy * k * high;
-  const double boxAngle = std::atan2(u.sy - u.ey, u.ex - u.sx);
-  u.sn = std::sin(boxAngle), u.cs = std::cos(boxAngle);
-  u.o = units(startOffset);
-  const bool perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
-  u.level = perpendicular && u.sy == u.ey && u.sn == 0.0 && u.cs == 1.0;
+  b.ax = units(p1x), b.ay = units(p1y);
+  const double bx = units(p2x), by = units(p2y);
+  b.h = units(rowHeight);
+  const double ang = std::atan2(b.ay - by, bx - b.ax);
+  const double intLen = std::hypot(bx - b.ax, by - b.ay);
+  b.k = (length > 0.0 && std::isfinite(length) && intLen > 0.0) ? intLen / length : 10000.0;
+  b.cx = std::cos(ang), b.cy = -std::sin(ang);
+  b.o = units(startOffset);
+  b.perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
+  return b;
+}
+
+C1Tetris::Setup C1Tetris::Prepare(const Baseline& b, double low, double high) {
+  Setup u;
+  if (!b.finite || !std::isfinite(low) || !std::isfinite(high)) return u;
+  u.finite = true;
+  if (low > high) std::swap(low, high);
+  u.h = b.h, u.o = b.o;
+  u.sx = b.ax + b.cx * b.k * low, u.sy = b.ay + b.cy * b.k * low;
+  u.ex = b.ax + b.cx * b.k * high, u.ey = b.ay + b.cy * b.k * high;
+  // atan2(+-0, x > 0) is +-0 exactly: a level stretch needs no angle.
+  if (u.sy == u.ey && u.ex > u.sx) {
+    u.sn = u.sy - u.ey;  // sin(+-0)
+    u.cs = 1.0;
+  } else {
+    const double boxAngle = std::atan2(u.sy - u.ey, u.ex - u.sx);
+    u.sn = std::sin(boxAngle), u.cs = std::cos(boxAngle);
+  }
+  u.level = b.perpendicular && u.sy == u.ey && u.sn == 0.0 && u.cs == 1.0;
   // A level label's box, as CornersAt and C1RectFromCorners give it: x at
   // the stretch's ends.
   if (u.level) u.x1 = LevelUnits(u.sx), u.x2 = LevelUnits(u.ex);
@@ -339,7 +364,7 @@ C1Tetris::Setup C1Tetris::Prepare(int mode, double p1x, double p1y, double p2x, 
 
 double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
                             double high, double rowHeight, int side, double startOffset, bool clearOfAll) {
-  const Setup u = Prepare(mode, p1x, p1y, p2x, p2y, length, low, high, rowHeight, startOffset);
+  const Setup u = Prepare(BaselineOf(mode, p1x, p1y, p2x, p2y, length, rowHeight, startOffset), low, high);
   if (!u.finite) return 0.0;
   const double sx = u.sx, sy = u.sy, ex = u.ex, ey = u.ey, sn = u.sn, cs = u.cs, h = u.h;
   const bool level = u.level;

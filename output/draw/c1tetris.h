@@ -149,8 +149,14 @@ class C1Tetris {
     double sx = 0, sy = 0, ex = 0, ey = 0, sn = 0, cs = 1, h = 0, o = 0;
     std::int32_t x1 = 0, x2 = 0;
   };
-  static Setup Prepare(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
-                       double high, double rowHeight, double startOffset);
+  // What a label's place takes from its baseline alone.
+  struct Baseline {
+    bool finite = false, perpendicular = false;
+    double ax = 0, ay = 0, k = 0, cx = 1, cy = 0, h = 0, o = 0;
+  };
+  static Baseline BaselineOf(int mode, double p1x, double p1y, double p2x, double p2y, double length,
+                             double rowHeight, double startOffset);
+  static Setup Prepare(const Baseline& b, double low, double high);
   // The rows (1 first) of level stretches [lo, hi] placed in turn, one row
   // height, each row blocked for a stretch by one of its stretches reaching
   // into it; empty when that would take too much memory.
