@@ -257,11 +257,36 @@ std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::i
   while (leaves < segments) leaves *= 2;
   // Beyond this many words the sets would take too much memory.
   constexpr std::size_t kMaxWords = std::size_t{1} << 22;
-  std::size_t words = 1;
-  std::vector<std::uint64_t> cover(2 * leaves * words), any(2 * leaves * words);
+  // As many words as the most stretches over one place need rows (first
+  // fit mostly needs about that many), twice as many when more are needed.
+  std::size_t deepest = 0;
+  for (std::size_t i = 0, depth = 0; i < keyed.size();) {
+    const std::uint64_t value = keyed[i] >> 32;
+    std::size_t j = i, starts = 0, ends = 0;
+    for (; j < keyed.size() && (keyed[j] >> 32) == value; ++j) ((keyed[j] & 1) != 0 ? ends : starts) += 1;
+    depth = depth - ends + starts;  // touching stretches do not overlap
+    deepest = std::max(deepest, depth);
+    i = j;
+  }
+  std::size_t words = deepest / 64 + 1;
+  if (4 * leaves * words > kMaxWords) return {};
+  // The sets' memory is kept for the next drawing of the thread: fresh
+  // pages for megabytes of them cost as much as the search.
+  struct Scratch {
+    std::vector<std::uint64_t> cover, any, grown;
+    std::vector<std::uint32_t> fullCover, fullAny;
+  };
+  thread_local Scratch scratch;
+  std::vector<std::uint64_t>& cover = scratch.cover;
+  std::vector<std::uint64_t>& any = scratch.any;
+  cover.assign(2 * leaves * words, 0);
+  any.assign(2 * leaves * words, 0);
   // Per node the words of its sets that are full from the first on: a label
   // asks only the words above the most any of its nodes has full.
-  std::vector<std::uint32_t> fullCover(2 * leaves), fullAny(2 * leaves);
+  std::vector<std::uint32_t>& fullCover = scratch.fullCover;
+  std::vector<std::uint32_t>& fullAny = scratch.fullAny;
+  fullCover.assign(2 * leaves, 0);
+  fullAny.assign(2 * leaves, 0);
   std::vector<std::size_t> spans, above;
   for (std::size_t k = 0; k < stretches.size(); ++k) {
     const auto [lo, hi] = stretches[k];
@@ -294,11 +319,12 @@ std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::i
       if (4 * leaves * words * 2 > kMaxWords) return {};
       const std::size_t wider = 2 * words;
       for (std::vector<std::uint64_t>* sets : {&cover, &any}) {
-        std::vector<std::uint64_t> grown(2 * leaves * wider, 0);
+        std::vector<std::uint64_t>& grown = scratch.grown;
+        grown.assign(2 * leaves * wider, 0);
         for (std::size_t n = 0; n < 2 * leaves; ++n)
           std::copy_n(sets->begin() + static_cast<std::ptrdiff_t>(n * words), words,
                       grown.begin() + static_cast<std::ptrdiff_t>(n * wider));
-        *sets = std::move(grown);
+        sets->swap(grown);
       }
       from = words;
       words = wider;
@@ -313,6 +339,9 @@ std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::i
     for (const std::size_t n : spans) set(cover, fullCover, n), set(any, fullAny, n);
     for (const std::size_t n : above) set(any, fullAny, n);
   }
+  // A rare huge drawing does not keep its memory.
+  constexpr std::size_t kKeptWords = std::size_t{1} << 20;
+  if (cover.capacity() + any.capacity() + scratch.grown.capacity() > kKeptWords) scratch = Scratch{};
   return rows;
 }
 
