@@ -138,8 +138,14 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   // before any load is drawn, so all are placed at once.
   struct Placed {
     std::size_t load = 0;
+    double start = 0.0;  // of its field
     std::string t1, t2;  // a line load's labels, or a point load's force and moment
   };
+  // Where each field starts, added up as GetFieldStartX does: thousands of
+  // loads need not add up the fields before theirs each.
+  std::vector<double> starts(1, 0.0);
+  for (const CDouble& f : d.FeldLaengen) starts.push_back(starts.back() + f.GetValue());
+  auto fieldStart = [&](int node) { return starts[static_cast<std::size_t>(std::clamp(node, 0, d.FieldCount()))]; };
   std::vector<Placed> placed;
   std::vector<std::array<double, 2>> boxes;
   placed.reserve(d.Lasten.size());
@@ -149,7 +155,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     const double offset = l.offset.GetValue(), length = l.length.GetValue();
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
-    const double start = d.GetFieldStartX(l.node);
+    const double start = fieldStart(l.node);
     // Put together rather than printed: thousands of loads are labelled.
     const std::string lc = " (" + std::to_string(l.lc) + ")";
     if ((l.ltype == kLoadUniform || l.ltype == kLoadLinear) && length != 0.0) {
@@ -169,7 +175,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
         lo = std::min(lo, std::max(x1, x2) - g->GetTextWidth(labelHeight, t2));
       }
       boxes.push_back({lo, hi});
-      placed.push_back({k, std::move(t1), std::move(t2)});
+      placed.push_back({k, start, std::move(t1), std::move(t2)});
     } else if (l.ltype == kLoadPoint) {
       const double x = start + offset;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
@@ -185,7 +191,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       }
       if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
       boxes.push_back({lo, hi});
-      placed.push_back({k, std::move(force), std::move(torque)});
+      placed.push_back({k, start, std::move(force), std::move(torque)});
     }
   }
   const std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
@@ -197,7 +203,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     // Every load picks what follows it, drawn or not.
     g->Method21(3 * static_cast<int>(k) + 2, 3);
     if (i == placed.size() || placed[i].load != k) continue;
-    const double start = d.GetFieldStartX(l.node);
+    const double start = placed[i].start;
     if (l.ltype == kLoadUniform || l.ltype == kLoadLinear) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
