@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -146,6 +148,13 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   std::vector<double> starts(1, 0.0);
   for (const CDouble& f : d.FeldLaengen) starts.push_back(starts.back() + f.GetValue());
   auto fieldStart = [&](int node) { return starts[static_cast<std::size_t>(std::clamp(node, 0, d.FieldCount()))]; };
+  // Thousands of loads share a few values: each is written once.
+  std::unordered_map<std::uint64_t, std::string> written;
+  auto fixed1 = [&written](double v) -> const std::string& {
+    const auto [it, added] = written.try_emplace(std::bit_cast<std::uint64_t>(v));
+    if (added) it->second = Fixed1(v);
+    return it->second;
+  };
   std::vector<Placed> placed;
   std::vector<std::array<double, 2>> boxes;
   placed.reserve(d.Lasten.size());
@@ -161,8 +170,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if ((l.ltype == kLoadUniform || l.ltype == kLoadLinear) && length != 0.0) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
-      std::string t1 = Fixed1(e0) + " kN/m" + lc;
-      std::string t2 = l.ltype == kLoadUniform ? t1 : Fixed1(e1) + " kN/m" + lc;
+      std::string t1 = fixed1(e0) + " kN/m" + lc;
+      std::string t2 = l.ltype == kLoadUniform ? t1 : fixed1(e1) + " kN/m" + lc;
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
@@ -179,8 +188,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     } else if (l.ltype == kLoadPoint) {
       const double x = start + offset;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
-      std::string force = v0 != 0.0 ? Fixed1(v0) + " kN" + lc : std::string();
-      std::string torque = moment ? Fixed1(v1) + " kNm" + lc : std::string();
+      std::string force = v0 != 0.0 ? fixed1(v0) + " kN" + lc : std::string();
+      std::string torque = moment ? fixed1(v1) + " kNm" + lc : std::string();
       // The box covers the arrow, its label centred over the tail and the
       // moment's label right of the moment's arc (radius a / 4).
       double lo = x - 0.2 * a, hi = x + 0.2 * a;
