@@ -138,10 +138,14 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   // or two loads of different directions over the same stretch, would
   // otherwise cover each other's arrows and labels. Every box is known
   // before any load is drawn, so all are placed at once.
+  // What the drawing takes of a load placed (thousands of loads are not
+  // read twice).
   struct Placed {
     std::size_t load = 0;
-    double start = 0.0;  // of its field
-    std::string t1, t2;  // a line load's labels, or a point load's force and moment
+    bool line = false, moment = false;
+    double x1 = 0.0, x2 = 0.0;  // a line load's ends, a point load's place
+    double v0 = 0.0, v1 = 0.0;  // the values (a uniform load's twice)
+    std::string t1, t2;         // a line load's labels, or a point load's force and moment
   };
   // Where each field starts, added up as GetFieldStartX does: thousands of
   // loads need not add up the fields before theirs each.
@@ -157,6 +161,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   };
   std::vector<Placed> placed;
   std::vector<std::array<double, 2>> boxes;
+  std::vector<char> finite(d.Lasten.size(), 0);
   placed.reserve(d.Lasten.size());
   boxes.reserve(d.Lasten.size());
   for (std::size_t k = 0; k < d.Lasten.size(); ++k) {
@@ -164,6 +169,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     const double offset = l.offset.GetValue(), length = l.length.GetValue();
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
+    finite[k] = 1;
     const double start = fieldStart(l.node);
     // Put together rather than printed: thousands of loads are labelled.
     const std::string lc = " (" + std::to_string(l.lc) + ")";
@@ -184,7 +190,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
         lo = std::min(lo, std::max(x1, x2) - g->GetTextWidth(labelHeight, t2));
       }
       boxes.push_back({lo, hi});
-      placed.push_back({k, start, std::move(t1), std::move(t2)});
+      placed.push_back({k, true, false, x1, x2, e0, e1, std::move(t1), std::move(t2)});
     } else if (l.ltype == kLoadPoint) {
       const double x = start + offset;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
@@ -200,25 +206,23 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       }
       if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
       boxes.push_back({lo, hi});
-      placed.push_back({k, start, std::move(force), std::move(torque)});
+      placed.push_back({k, false, moment, x, x, v0, v1, std::move(force), std::move(torque)});
     }
   }
   const std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
   for (std::size_t k = 0, i = 0; k < d.Lasten.size(); ++k) {
-    const CLoad& l = d.Lasten[k];
-    const double offset = l.offset.GetValue(), length = l.length.GetValue();
-    const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
-    if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
+    if (!finite[k]) continue;
     // Every load picks what follows it, drawn or not.
     g->Method21(3 * static_cast<int>(k) + 2, 3);
     if (i == placed.size() || placed[i].load != k) continue;
-    const double start = placed[i].start;
-    if (l.ltype == kLoadUniform || l.ltype == kLoadLinear) {
-      const double x1 = start + offset, x2 = x1 + length;
-      const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
+    const Placed& p = placed[i];
+    const double v0 = p.v0, v1 = p.v1;
+    if (p.line) {
+      const double x1 = p.x1, x2 = p.x2;
+      const double e0 = v0, e1 = v1;
       const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
-      const std::string& t1 = placed[i].t1;
-      const std::string& t2 = placed[i].t2;
+      const std::string& t1 = p.t1;
+      const std::string& t2 = p.t2;
       const float lift = static_cast<float>(lifts[i]);
       const float hy = static_cast<float>(-0.25 * a);
       // An uplift (both values negative) points up: the ordinates keep their
@@ -236,11 +240,11 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
       g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, t1, t2);
     } else {
-      const double x = start + offset;
+      const double x = p.x1;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
-      const bool moment = v1 != 0.0 && ShowsMoment(l);
-      const std::string& force = placed[i].t1;
-      const std::string& torque = placed[i].t2;
+      const bool moment = p.moment;
+      const std::string& force = p.t1;
+      const std::string& torque = p.t2;
       const float lift = static_cast<float>(lifts[i]);
       if (v0 != 0.0) {
         // An uplift points up, its tip a label's room and an arrow above the
