@@ -4,7 +4,6 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -54,23 +53,7 @@ struct KeptDrawingDisposer {
   std::mutex mutex;
   std::condition_variable wake;
   std::deque<KeptDrawing2D> waiting;
-  // The emptied lists of the largest drawing freed, for the next drawing to
-  // fill: megabytes of fresh memory cost more than building the drawing.
-  std::vector<grum::kurvex::Prim2D> sparePrims;
-  std::vector<grum::kurvex::Shape> spareShapes;
 };
-
-// Set once the first drawing was given to be freed (windows only).
-std::atomic<KeptDrawingDisposer*> startedDisposer{nullptr};
-
-// Swaps `list` (empty) with the spare one when that holds more.
-template <typename T>
-void TakeSpare(std::vector<T>& list, std::vector<T> KeptDrawingDisposer::*spare) {
-  KeptDrawingDisposer* disposer = startedDisposer.load(std::memory_order_acquire);
-  if (disposer == nullptr || !list.empty()) return;
-  std::lock_guard<std::mutex> lock(disposer->mutex);
-  if ((disposer->*spare).capacity() > list.capacity()) list.swap(disposer->*spare);
-}
 
 KeptDrawingDisposer* StartKeptDrawingDisposer() {
   auto* disposer = new KeptDrawingDisposer;
@@ -86,23 +69,8 @@ KeptDrawingDisposer* StartKeptDrawingDisposer() {
         kept = std::move(disposer->waiting.front());
         disposer->waiting.pop_front();
       }
-      kept.scene.prims.clear();
-      kept.shapes.clear();
-      std::lock_guard<std::mutex> lock(disposer->mutex);
-      if (kept.scene.prims.capacity() > disposer->sparePrims.capacity()) kept.scene.prims.swap(disposer->sparePrims);
-      if (kept.shapes.capacity() > disposer->spareShapes.capacity()) kept.shapes.swap(disposer->spareShapes);
     }
   }).detach();
-  return disposer;
-}
-
-}  // namespace
-
-namespace {
-
-KeptDrawingDisposer* Disposer() {
-  static KeptDrawingDisposer* const disposer = StartKeptDrawingDisposer();
-  startedDisposer.store(disposer, std::memory_order_release);
   return disposer;
 }
 
@@ -111,7 +79,7 @@ KeptDrawingDisposer* Disposer() {
 void DisposeKeptDrawing(KeptDrawing2D&& kept) {
   // A drawing of nothing costs nothing to free.
   if (kept.scene.prims.empty() && kept.shapes.empty()) return;
-  KeptDrawingDisposer* const disposer = Disposer();
+  static KeptDrawingDisposer* const disposer = StartKeptDrawingDisposer();
   {
     std::lock_guard<std::mutex> lock(disposer->mutex);
     disposer->waiting.push_back(std::move(kept));
@@ -147,7 +115,6 @@ std::vector<std::string> CKurvex2D::CallStrings() const {
 void CKurvex2D::Add(Prim2D p) {
   p.attr = scene_.attr;
   ++changes_;
-  if (scene_.prims.capacity() == 0) TakeSpare(scene_.prims, &KeptDrawingDisposer::sparePrims);
   scene_.prims.push_back(std::move(p));
 }
 
@@ -538,8 +505,6 @@ grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_);
 const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
   if (shapesOf_ != changes_ || shapesWidth_ != width_ || shapesHeight_ != height_) {
     grum::kurvex::Box extent;
-    shapes_.clear();
-    TakeSpare(shapes_, &KeptDrawingDisposer::spareShapes);
     scene_.BuildShapes(shapes_, extent);
     // The shown rectangle of the drawing as made; the raised texts then
     // follow the window's size.
