@@ -16,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -69,6 +70,41 @@ void BM_StackedLabels(benchmark::State& state) {
 BENCHMARK(BM_StackedLabels)
     ->ArgNames({"n", "kind"})
     ->ArgsProduct({{1000, 2000, 4000, 8000, 16000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
+// The same labels placed at once (PlaceLabelsInRange), as the system
+// drawing places its loads; kind 3 is the strip beam's loads (50 fields of
+// 5 m, a line load per field, then a point load per field and load case,
+// labels about 30 m wide).
+void BM_StackedLabelsAtOnce(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0)), kind = static_cast<int>(state.range(1));
+  std::vector<std::array<double, 2>> ranges;
+  double length = kL, row = kRow;
+  if (kind == 3) {
+    length = 250.0, row = 1.6 * 0.06 * length;
+    for (int i = 0; i < n; ++i) {
+      const int lc = i / 50, f = i % 50;
+      const double x = 5.0 * f + (lc == 0 ? 2.5 : 0.5 * (1 + lc % 9));
+      const double w = lc == 0 ? 5.0 : 26.0 + 2.0 * (lc >= 10) + 2.0 * (lc >= 100);
+      ranges.push_back({x - w / 2.0, x + w / 2.0});
+    }
+  } else {
+    for (const Label& l : Labels(n, kind)) ranges.push_back({l.lo, l.hi});
+  }
+  double top = 0.0;
+  for (auto _ : state) {
+    const std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, length, ranges, row, 0.01);
+    top = *std::max_element(lifts.begin(), lifts.end());
+    benchmark::DoNotOptimize(top);
+  }
+  state.counters["rows"] = top / row + 1.0;
+  state.counters["per_label"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_StackedLabelsAtOnce)
+    ->ArgNames({"n", "kind"})
+    ->ArgsProduct({{1000, 4000, 16000}, {0, 1, 2}})
+    ->Args({5000, 3})
     ->Unit(benchmark::kMillisecond);
 
 // The same labels, each of its own row height between half and one and a

@@ -1,5 +1,8 @@
 // The formula check of the beam's input: every number that the calculation
 // or the report reads and that is a formula must give a number.
+#include <span>
+#include <string>
+
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
 #include "docbase/base/docbase_text.h"
@@ -39,12 +42,17 @@ InputLocation At(std::string where, const char* name, int page, int grid, int ro
   return at;
 }
 
-void CheckAll(InputCheck& check, const std::vector<Named>& values, const std::string& owner, int page, int grid,
-              int row) {
+// `owner` makes the name of what the values belong to; it is made only when
+// a value is checked (thousands of loads of plain numbers need none).
+template <typename Owner>
+void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& owner, int page, int grid, int row) {
+  std::string name;
   // A plain number is checked for what its stored text was.
   for (const Named& n : values)
-    if (n.value->IsFormula() || n.value->m_nStored != CDouble::Stored::Number)
-      check.Check(*n.value, At(owner + ", " + Tr(kSectionData, n.label), n.name, page, grid, row));
+    if (n.value->IsFormula() || n.value->m_nStored != CDouble::Stored::Number) {
+      if (name.empty()) name = owner();
+      check.Check(*n.value, At(name + ", " + Tr(kSectionData, n.label), n.name, page, grid, row));
+    }
 }
 
 }  // namespace
@@ -53,8 +61,9 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
   check.CheckVarDef(varDef, kPageVarDef);
 
   for (std::size_t i = 0; i < FeldLaengen.size(); ++i) {
-    const std::string owner = Sprintf(Tr(kSectionData, "Feld %d"), static_cast<int>(i) + 1);
-    CheckAll(check, {{&FeldLaengen[i], "length", "Länge"}}, owner, kPageSystem, kGridFields, static_cast<int>(i));
+    const auto owner = [&] { return Sprintf(Tr(kSectionData, "Feld %d"), static_cast<int>(i) + 1); };
+    const Named v[] = {{&FeldLaengen[i], "length", "Länge"}};
+    CheckAll(check, v, owner, kPageSystem, kGridFields, static_cast<int>(i));
   }
 
   for (std::size_t i = 0; i < Querschnitte.size(); ++i) {
@@ -76,7 +85,9 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
       v.push_back({&q.flanschbreite1, "flanschbreite1", "Flanschbreite am Feldende"});
       v.push_back({&q.flanschhoehe1, "flanschhoehe1", "Flanschhöhe am Feldende"});
     }
-    const std::string owner = Sprintf(Tr(kSectionData, "Querschnitt Feld %d"), static_cast<int>(i) + 1);
+    const auto owner = [&] {
+      return Sprintf(Tr(kSectionData, "Querschnitt Feld %d"), static_cast<int>(i) + 1);
+    };
     CheckAll(check, v, owner, kPageSystem, kGridSections, static_cast<int>(i));
   }
 
@@ -93,34 +104,29 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
     v.push_back({&s.length, "length", "Länge"});
     v.push_back({&s.ey, "ey", "ey"});
     v.push_back({&s.ez, "ez", "ez"});
-    const std::string owner = Sprintf(Tr(kSectionData, "Lager %d"), static_cast<int>(j) + 1);
+    const auto owner = [&] { return Sprintf(Tr(kSectionData, "Lager %d"), static_cast<int>(j) + 1); };
     CheckAll(check, v, owner, kPageSystem, kGridSupports, static_cast<int>(j));
   }
 
   for (std::size_t k = 0; k < Bettung.Abschnitte.size(); ++k) {
     const CBettung::Bett_Struct& b = Bettung.Abschnitte[k];
-    const std::string owner = Sprintf(Tr(kSectionData, "Bettungsabschnitt %d"), static_cast<int>(k) + 1);
-    CheckAll(check,
-             {{&b.Bettungsziffer, "Bettungsziffer", "Bettungsziffer"},
-              {&b.Bettungsbreite, "Bettungsbreite", "Bettungsbreite"}},
-             owner, kPageBedding, kGridBedding, static_cast<int>(k));
+    const auto owner = [&] {
+      return Sprintf(Tr(kSectionData, "Bettungsabschnitt %d"), static_cast<int>(k) + 1);
+    };
+    const Named v[] = {{&b.Bettungsziffer, "Bettungsziffer", "Bettungsziffer"},
+                       {&b.Bettungsbreite, "Bettungsbreite", "Bettungsbreite"}};
+    CheckAll(check, v, owner, kPageBedding, kGridBedding, static_cast<int>(k));
   }
 
   for (std::size_t i = 0; i < Lasten.size(); ++i) {
     const CLoad& l = Lasten[i];
-    const std::string owner =
-        Sprintf(Tr(kSectionData, "Last %d (Lastfall %d)"), static_cast<int>(i) + 1, l.lc);
-    CheckAll(check,
-             {{&l.offset, "offset", "Abstand"},
-              {&l.length, "length", "Länge"},
-              {&l.ey, "ey", "ey"},
-              {&l.ez, "ez", "ez"},
-              {&l.val0, "val0", "Wert 1"},
-              {&l.val1, "val1", "Wert 2"},
-              {&l.val2, "val2", "Wert 3"},
-              {&l.val3, "val3", "Wert 4"},
-              {&l.val4, "val4", "Wert 5"},
-              {&l.val5, "val5", "Wert 6"}},
-             owner, kPageLoads, kGridLoads, static_cast<int>(i));
+    const auto owner = [&] {
+      return Sprintf(Tr(kSectionData, "Last %d (Lastfall %d)"), static_cast<int>(i) + 1, l.lc);
+    };
+    const Named v[] = {{&l.offset, "offset", "Abstand"}, {&l.length, "length", "Länge"}, {&l.ey, "ey", "ey"},
+                       {&l.ez, "ez", "ez"},                {&l.val0, "val0", "Wert 1"},  {&l.val1, "val1", "Wert 2"},
+                       {&l.val2, "val2", "Wert 3"},        {&l.val3, "val3", "Wert 4"},  {&l.val4, "val4", "Wert 5"},
+                       {&l.val5, "val5", "Wert 6"}};
+    CheckAll(check, v, owner, kPageLoads, kGridLoads, static_cast<int>(i));
   }
 }

@@ -32,7 +32,15 @@ void QtPainter::DrawText(const CRect& r, std::string_view text, UINT format, COL
   if ((format & DT_WORDBREAK) && !(format & DT_SINGLELINE)) flags |= Qt::TextWordWrap;
   const QRect rect(r.left, r.top, r.Width(), r.Height());
   QString s = QString::fromUtf8(text.data(), int(text.size()));
-  if (format & DT_END_ELLIPSIS) s = p_.fontMetrics().elidedText(s, Qt::ElideRight, rect.width());
+  if (format & DT_END_ELLIPSIS) {
+    // A short plain text that fits even in the widest glyphs of the font is
+    // left as it is without laying it out (as the elision would leave it).
+    const QFontMetrics metrics = p_.fontMetrics();
+    bool plain = true;
+    for (const char c : text) plain = plain && c >= 0x20 && c < 0x7F;
+    if (!plain || metrics.maxWidth() <= 0 || static_cast<long long>(s.size()) * metrics.maxWidth() + 2 > rect.width())
+      s = metrics.elidedText(s, Qt::ElideRight, rect.width());
+  }
   p_.save();
   p_.setClipRect(rect, Qt::IntersectClip);
   p_.drawText(rect, flags, s);

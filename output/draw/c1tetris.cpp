@@ -1,6 +1,7 @@
 #include "output/draw/c1tetris.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -183,31 +184,222 @@ double C1Tetris::PlaceLabelInRange(double x1, double x2, double a, double b, dou
   return PlaceLabel(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), low, high, rowHeight, 1, 0.0, true);
 }
 
-double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
-                            double high, double rowHeight, int side, double startOffset, bool clearOfAll) {
-  for (double v : {p1x, p1y, p2x, p2y, low, high, rowHeight, startOffset})
-    if (!std::isfinite(v)) return 0.0;
-  if (low > high) std::swap(low, high);
+std::vector<double> C1Tetris::PlaceLabelsInRange(double x1, double x2,
+                                                 const std::vector<std::array<double, 2>>& ranges, double rowHeight,
+                                                 double margin) {
+  std::vector<double> lifts(ranges.size(), 0.0);
+  std::vector<std::array<std::int32_t, 2>> stretches;
+  std::vector<std::size_t> which;
+  stretches.reserve(ranges.size());
+  which.reserve(ranges.size());
+  bool atOnce = true;
+  double h = 0.0, sy = 0.0, o = 0.0;
+  const Baseline baseline = BaselineOf(1, x1, 0.0, x2, 0.0, std::abs(x2 - x1), rowHeight, 0.0);
+  for (std::size_t i = 0; i < ranges.size() && atOnce; ++i) {
+    const double a = ranges[i][0], b = ranges[i][1];
+    const Setup u = Prepare(baseline, std::min(a, b) - margin / 2.0, std::max(a, b) + margin / 2.0);
+    // A label that is not a number places nothing (and lies at 0).
+    if (!u.finite) continue;
+    // One band of rows that all have height, as the packer's tree asks.
+    if (stretches.empty()) h = u.h, sy = u.sy, o = u.o;
+    atOnce = u.level && u.h >= 200.0 && u.h == h && u.sy == sy && u.o == o && o == 0.0;
+    stretches.push_back({std::min(u.x1, u.x2), std::max(u.x1, u.x2)});
+    which.push_back(i);
+  }
+  std::vector<int> rows;
+  if (atOnce) rows = LevelLabelsAtOnce(stretches);
+  // Rows so high that the coordinates would reach their clamp: one by one.
+  const int top = rows.empty() ? 0 : *std::max_element(rows.begin(), rows.end());
+  if (rows.size() != stretches.size() || std::abs(sy) + h * (top + 1.0) >= 1.0e10) {
+    C1Tetris t;
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+      lifts[i] = t.PlaceLabelInRange(x1, x2, ranges[i][0], ranges[i][1], rowHeight, margin);
+    return lifts;
+  }
+  // As PlaceLabel adds whole rows to the offset (exact: integers).
+  for (std::size_t k = 0; k < rows.size(); ++k) lifts[which[k]] = (o + h * (rows[k] - 1)) / 10000.0;
+  return lifts;
+}
+
+// A segment tree over the stretches between all ends, each node with two
+// sets of rows as bits: those of the labels that cover its segments all
+// (`cover`, put on the O(log S) nodes that make up a label's stretch) and
+// those of the labels reaching into any of its segments (`any`). The rows
+// blocked for a label are the `any` of the nodes that make up its stretch
+// and the `cover` of the nodes above them, which lie on the paths from its
+// first and its last segment to the root: O(log S) sets of R / 64 words a
+// label, for S segments and R rows.
+std::vector<int> C1Tetris::LevelLabelsAtOnce(const std::vector<std::array<std::int32_t, 2>>& stretches) {
+  // Each end by its value, its label and side beside it: sorted once, the
+  // ends get their place among the distinct values without a search.
+  std::vector<std::uint64_t> keyed;
+  keyed.reserve(2 * stretches.size());
+  for (std::size_t k = 0; k < stretches.size(); ++k)
+    if (stretches[k][0] < stretches[k][1])
+      for (std::size_t side = 0; side < 2; ++side)
+        keyed.push_back((std::uint64_t{static_cast<std::uint32_t>(stretches[k][side]) ^ 0x80000000u} << 32) |
+                        (2 * k + side));
+  std::sort(keyed.begin(), keyed.end());
+  std::vector<std::array<std::uint32_t, 2>> at(stretches.size());
+  std::size_t distinct = 0;
+  for (std::size_t i = 0; i < keyed.size(); ++i) {
+    if (i > 0 && (keyed[i] >> 32) != (keyed[i - 1] >> 32)) ++distinct;
+    const std::uint64_t end = keyed[i] & 0xffffffffu;
+    at[end / 2][end % 2] = static_cast<std::uint32_t>(distinct);
+  }
+  std::vector<int> rows(stretches.size(), 1);
+  if (distinct == 0) {
+    // No two stretches with width meet: at most one, in row 1.
+    return rows;
+  }
+  const std::size_t segments = distinct;
+  std::size_t leaves = 1;
+  while (leaves < segments) leaves *= 2;
+  // Beyond this many words the sets would take too much memory.
+  constexpr std::size_t kMaxWords = std::size_t{1} << 22;
+  // As many words as the most stretches over one place need rows (first
+  // fit mostly needs about that many), twice as many when more are needed.
+  std::size_t deepest = 0;
+  for (std::size_t i = 0, depth = 0; i < keyed.size();) {
+    const std::uint64_t value = keyed[i] >> 32;
+    std::size_t j = i, starts = 0, ends = 0;
+    for (; j < keyed.size() && (keyed[j] >> 32) == value; ++j) ((keyed[j] & 1) != 0 ? ends : starts) += 1;
+    depth = depth - ends + starts;  // touching stretches do not overlap
+    deepest = std::max(deepest, depth);
+    i = j;
+  }
+  std::size_t words = deepest / 64 + 1;
+  if (4 * leaves * words > kMaxWords) return {};
+  // The sets' memory is kept for the next drawing of the thread: fresh
+  // pages for megabytes of them cost as much as the search.
+  struct Scratch {
+    std::vector<std::uint64_t> cover, any, grown;
+    std::vector<std::uint32_t> fullCover, fullAny;
+  };
+  thread_local Scratch scratch;
+  std::vector<std::uint64_t>& cover = scratch.cover;
+  std::vector<std::uint64_t>& any = scratch.any;
+  cover.assign(2 * leaves * words, 0);
+  any.assign(2 * leaves * words, 0);
+  // Per node the words of its sets that are full from the first on: a label
+  // asks only the words above the most any of its nodes has full.
+  std::vector<std::uint32_t>& fullCover = scratch.fullCover;
+  std::vector<std::uint32_t>& fullAny = scratch.fullAny;
+  fullCover.assign(2 * leaves, 0);
+  fullAny.assign(2 * leaves, 0);
+  std::vector<std::size_t> spans, above;
+  for (std::size_t k = 0; k < stretches.size(); ++k) {
+    const auto [lo, hi] = stretches[k];
+    if (lo >= hi) continue;  // without width: overlaps nothing
+    const std::size_t first = at[k][0], last = at[k][1];
+    spans.clear();
+    above.clear();
+    for (std::size_t l = first + leaves, r = last + leaves; l < r; l /= 2, r /= 2) {
+      if (l & 1) spans.push_back(l++);
+      if (r & 1) spans.push_back(--r);
+    }
+    // The two paths up meet and go on as one.
+    for (std::size_t l = (first + leaves) / 2, r = (last - 1 + leaves) / 2; l >= 1; l /= 2, r /= 2) {
+      above.push_back(l);
+      if (r != l) above.push_back(r);
+    }
+    std::size_t from = 0;
+    for (const std::size_t n : spans) from = std::max<std::size_t>(from, fullAny[n]);
+    for (const std::size_t n : above) from = std::max<std::size_t>(from, fullCover[n]);
+    int row = 0;
+    for (;;) {
+      for (std::size_t w = from; w < words && row == 0; ++w) {
+        std::uint64_t blocked = 0;
+        for (const std::size_t n : spans) blocked |= any[n * words + w];
+        for (const std::size_t n : above) blocked |= cover[n * words + w];
+        if (~blocked != 0) row = static_cast<int>(64 * w) + std::countr_zero(~blocked) + 1;
+      }
+      if (row != 0) break;
+      // Every row held so far is blocked: twice as many.
+      if (4 * leaves * words * 2 > kMaxWords) return {};
+      const std::size_t wider = 2 * words;
+      for (std::vector<std::uint64_t>* sets : {&cover, &any}) {
+        std::vector<std::uint64_t>& grown = scratch.grown;
+        grown.assign(2 * leaves * wider, 0);
+        for (std::size_t n = 0; n < 2 * leaves; ++n)
+          std::copy_n(sets->begin() + static_cast<std::ptrdiff_t>(n * words), words,
+                      grown.begin() + static_cast<std::ptrdiff_t>(n * wider));
+        sets->swap(grown);
+      }
+      from = words;
+      words = wider;
+    }
+    rows[k] = row;
+    const std::size_t w = static_cast<std::size_t>(row - 1) / 64;
+    const std::uint64_t bit = std::uint64_t{1} << ((row - 1) % 64);
+    auto set = [&](std::vector<std::uint64_t>& sets, std::vector<std::uint32_t>& full, std::size_t n) {
+      sets[n * words + w] |= bit;
+      while (full[n] < words && sets[n * words + full[n]] == ~std::uint64_t{0}) ++full[n];
+    };
+    for (const std::size_t n : spans) set(cover, fullCover, n), set(any, fullAny, n);
+    for (const std::size_t n : above) set(any, fullAny, n);
+  }
+  // A rare huge drawing does not keep its memory.
+  constexpr std::size_t kKeptWords = std::size_t{1} << 20;
+  if (cover.capacity() + any.capacity() + scratch.grown.capacity() > kKeptWords) scratch = Scratch{};
+  return rows;
+}
+
+C1Tetris::Baseline C1Tetris::BaselineOf(int mode, double p1x, double p1y, double p2x, double p2y, double length,
+                                        double rowHeight, double startOffset) {
+  Baseline b;
+  for (double v : {p1x, p1y, p2x, p2y, rowHeight, startOffset})
+    if (!std::isfinite(v)) return b;
+  b.finite = true;
   if (p2x < p1x) {
     std::swap(p1x, p2x);
     std::swap(p1y, p2y);
   }
   auto units = [](double v) { return std::trunc(std::clamp(v * 10000.0, -1e15, 1e15)); };
-  const double ax = units(p1x), ay = units(p1y), bx = units(p2x), by = units(p2y);
-  const double h = units(rowHeight);
-  const double ang = std::atan2(ay - by, bx - ax);
-  const double intLen = std::hypot(bx - ax, by - ay);
-  const double k = (length > 0.0 && std::isfinite(length) && intLen > 0.0) ? intLen / length : 10000.0;
-  const double cx = std::cos(ang), cy = -std::sin(ang);
-  const double sx = ax + cx * k * low, sy = ay + cy * k * low;
-  const double ex = ax + cx * k * high, ey = ay + cy * k * high;
-  const double boxAngle = std::atan2(sy - ey, ex - sx);
-  const double sn = std::sin(boxAngle), cs = std::cos(boxAngle);
+  b.ax = units(p1x), b.ay = units(p1y);
+  const double bx = units(p2x), by = units(p2y);
+  b.h = units(rowHeight);
+  const double ang = std::atan2(b.ay - by, bx - b.ax);
+  const double intLen = std::hypot(bx - b.ax, by - b.ay);
+  b.k = (length > 0.0 && std::isfinite(length) && intLen > 0.0) ? intLen / length : 10000.0;
+  b.cx = std::cos(ang), b.cy = -std::sin(ang);
+  b.o = units(startOffset);
+  b.perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
+  return b;
+}
+
+C1Tetris::Setup C1Tetris::Prepare(const Baseline& b, double low, double high) {
+  Setup u;
+  if (!b.finite || !std::isfinite(low) || !std::isfinite(high)) return u;
+  u.finite = true;
+  if (low > high) std::swap(low, high);
+  u.h = b.h, u.o = b.o;
+  u.sx = b.ax + b.cx * b.k * low, u.sy = b.ay + b.cy * b.k * low;
+  u.ex = b.ax + b.cx * b.k * high, u.ey = b.ay + b.cy * b.k * high;
+  // atan2(+-0, x > 0) is +-0 exactly: a level stretch needs no angle.
+  if (u.sy == u.ey && u.ex > u.sx) {
+    u.sn = u.sy - u.ey;  // sin(+-0)
+    u.cs = 1.0;
+  } else {
+    const double boxAngle = std::atan2(u.sy - u.ey, u.ex - u.sx);
+    u.sn = std::sin(boxAngle), u.cs = std::cos(boxAngle);
+  }
+  u.level = b.perpendicular && u.sy == u.ey && u.sn == 0.0 && u.cs == 1.0;
+  // A level label's box, as CornersAt and C1RectFromCorners give it: x at
+  // the stretch's ends.
+  if (u.level) u.x1 = LevelUnits(u.sx), u.x2 = LevelUnits(u.ex);
+  return u;
+}
+
+double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double p2y, double length, double low,
+                            double high, double rowHeight, int side, double startOffset, bool clearOfAll) {
+  const Setup u = Prepare(BaselineOf(mode, p1x, p1y, p2x, p2y, length, rowHeight, startOffset), low, high);
+  if (!u.finite) return 0.0;
+  const double sx = u.sx, sy = u.sy, ex = u.ex, ey = u.ey, sn = u.sn, cs = u.cs, h = u.h;
+  const bool level = u.level;
   int row = 1;
-  double o = units(startOffset);
+  double o = u.o;
   const Placement key{static_cast<double>(mode), static_cast<double>(side), sx, sy, ex, ey, h, o, clearOfAll ? 1.0 : 0.0};
-  const bool perpendicular = mode == 1 || mode == 9 || mode == 11 || mode == 21 || mode == 31;
-  const bool level = perpendicular && sy == ey && sn == 0.0 && cs == 1.0;
   const BandKey bandKey{sy, side < 0 ? -1.0 : 1.0, h, o};
   if (band_ == Band::kUnknown && level) {
     band_ = Band::kLevel;
@@ -219,10 +411,9 @@ double C1Tetris::PlaceLabel(int mode, double p1x, double p1y, double p2x, double
     row = same->second + 1;
     o += h * same->second;
   }
-  // A level label's box, as CornersAt and C1RectFromCorners give it: x at
-  // the stretch's ends, y at the row's band.
+  // A level label's box: y at the row's band.
   auto toUnits = [](double v) { return LevelUnits(v); };
-  const std::int32_t x1 = level ? toUnits(sx) : 0, x2 = level ? toUnits(ex) : 0;
+  const std::int32_t x1 = u.x1, x2 = u.x2;
   const std::int32_t xlo = std::min(x1, x2), xhi = std::max(x1, x2);
   const double s = side < 0 ? -1.0 : 1.0;
   if (band_ == Band::kLevel && xlo != xhi) {

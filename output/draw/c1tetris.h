@@ -84,6 +84,12 @@ class C1Tetris {
   // went into (0 for the first row, rowHeight for the second, ...). A range
   // or height that is not a number places nothing and returns 0.
   double PlaceLabelInRange(double x1, double x2, double a, double b, double rowHeight, double margin);
+  // What PlaceLabelInRange gives each of `ranges` (a, b) placed in turn on a
+  // fresh packer, all on one baseline with one row height; labels of rows 2
+  // units high or more are placed by one search over all of them at once
+  // (see LevelLabelsAtOnce), far cheaper than one by one.
+  static std::vector<double> PlaceLabelsInRange(double x1, double x2, const std::vector<std::array<double, 2>>& ranges,
+                                                double rowHeight, double margin);
   // The general form: baseline from p1 to p2 of the given length, the range
   // [low, high] along it, rows of rowHeight on `side` (+1 / -1) starting at
   // startOffset, boxes of `mode` (BoxCorners). A row is free when no box of
@@ -135,6 +141,26 @@ class C1Tetris {
   };
 
   static Shape ShapeOf(const C1Rect& r);
+
+  // Where a label of PlaceLabel goes before any row is tested: its stretch
+  // along the baseline (level labels) and the band its rows belong to.
+  struct Setup {
+    bool finite = false, level = false;
+    double sx = 0, sy = 0, ex = 0, ey = 0, sn = 0, cs = 1, h = 0, o = 0;
+    std::int32_t x1 = 0, x2 = 0;
+  };
+  // What a label's place takes from its baseline alone.
+  struct Baseline {
+    bool finite = false, perpendicular = false;
+    double ax = 0, ay = 0, k = 0, cx = 1, cy = 0, h = 0, o = 0;
+  };
+  static Baseline BaselineOf(int mode, double p1x, double p1y, double p2x, double p2y, double length,
+                             double rowHeight, double startOffset);
+  static Setup Prepare(const Baseline& b, double low, double high);
+  // The rows (1 first) of level stretches [lo, hi] placed in turn, one row
+  // height, each row blocked for a stretch by one of its stretches reaching
+  // into it; empty when that would take too much memory.
+  static std::vector<int> LevelLabelsAtOnce(const std::vector<std::array<std::int32_t, 2>>& stretches);
 
   // `q` is ShapeOf(box).
   bool Blocked(const C1Rect& box, const Shape& q, int row) const;

@@ -504,10 +504,11 @@ grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_);
 
 const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
   if (shapesOf_ != changes_ || shapesWidth_ != width_ || shapesHeight_ != height_) {
-    scene_.BuildShapes(shapes_);
+    grum::kurvex::Box extent;
+    scene_.BuildShapes(shapes_, extent);
     // The shown rectangle of the drawing as made; the raised texts then
     // follow the window's size.
-    windowRect_ = scene_.WorldRect(true, shapes_);
+    windowRect_ = scene_.WorldRect(true, extent);
     shapesOf_ = changes_;
     shapesWidth_ = width_;
     shapesHeight_ = height_;

@@ -593,9 +593,9 @@ void Scene2D::ClearDrawing() {
 
 // The axis cross: beside the lower left corner of the drawing, or at the
 // world origin; part of the drawing so that it never covers anything.
-void Scene2D::AddAxisCross(std::vector<Shape>& out) const {
-  Box box;
-  for (const Shape& s : out) box.Add(ShapeBox(s));
+void Scene2D::AddAxisCross(std::vector<Shape>& out, Box& extent) const {
+  const Box box = extent;
+  const std::size_t before = out.size();
   double len = box.empty ? 1.0 : 0.05 * std::max(box.Width(), box.Height());
   if (!(len > 0.0)) len = 1.0;
   // The letters as high as the drawing's own texts (their middle height),
@@ -623,6 +623,7 @@ void Scene2D::AddAxisCross(std::vector<Shape>& out) const {
   b.Arrow(o, ey, 0.25 * len);
   b.Text({o.x + len + 0.5 * th, o.y}, 0.0, th, axisX, 0, 1);
   b.Text({ey.x + 0.5 * th, ey.y}, 0.0, th, axisY, 0, axisSecondUp ? 2 : 0);
+  for (std::size_t i = before; i < out.size(); ++i) extent.Add(ShapeBox(out[i]));
 }
 
 std::vector<Shape> Scene2D::BuildShapes() const {
@@ -631,7 +632,11 @@ std::vector<Shape> Scene2D::BuildShapes() const {
   return out;
 }
 
-void Scene2D::BuildShapes(std::vector<Shape>& out) const {
+void Scene2D::BuildShapes(std::vector<Shape>& out) const { Build(out, nullptr); }
+
+void Scene2D::BuildShapes(std::vector<Shape>& out, Box& extent) const { Build(out, &extent); }
+
+void Scene2D::Build(std::vector<Shape>& out, Box* wanted) const {
   out.clear();
   out.reserve(prims.size() * 3);
   // Leader labels (the values written at the points of a diagram) that
@@ -662,7 +667,13 @@ void Scene2D::BuildShapes(std::vector<Shape>& out) const {
   ClearHelperLinesUnderTexts(out);
   // An axis cross beside nothing would be the whole picture (an empty
   // position's system): with nothing drawn there is no cross either.
-  if (axisShow && !out.empty()) AddAxisCross(out);
+  // The extent in drawing order, as ContentBox adds the shapes up.
+  const bool cross = axisShow && !out.empty();
+  Box extent;
+  if (cross || wanted != nullptr)
+    for (const Shape& s : out) extent.Add(ShapeBox(s));
+  if (cross) AddAxisCross(out, extent);
+  if (wanted != nullptr) *wanted = extent;
   if (highlightId != 0) {
     const int c = highlightColor & 0xFFFFFF;
     for (Shape& s : out) {
@@ -693,6 +704,12 @@ Box Scene2D::WorldRect(bool withMargins, const std::vector<Shape>& built) const 
   if (viewSet) return view;
   Box b;
   for (const Shape& s : built) b.Add(ShapeBox(s));
+  return WorldRect(withMargins, b);
+}
+
+Box Scene2D::WorldRect(bool withMargins, const Box& extent) const {
+  if (viewSet) return view;
+  Box b = extent;
   if (b.empty || !withMargins) return b;
   double m = 0.04 * std::max(b.Width(), b.Height());
   if (!(m > 0.0)) m = 0.5;

@@ -87,6 +87,9 @@ struct Scene2D {
   // change; fresh memory for tens of thousands of shapes costs more than
   // building them).
   void BuildShapes(std::vector<Shape>& out) const;
+  // The same, and the extent of what was built (as ContentBox), taken while
+  // building: the texts are measured once.
+  void BuildShapes(std::vector<Shape>& out, Box& extent) const;
   // Extent of everything drawn (texts with their measured boxes).
   Box ContentBox() const;
   // The world rectangle a picture of the drawing shows: the rectangle given
@@ -96,12 +99,16 @@ struct Scene2D {
   Box WorldRect(bool withMargins) const;
   // The same of shapes built already (BuildShapes of this scene).
   Box WorldRect(bool withMargins, const std::vector<Shape>& built) const;
+  // The same of the extent of the shapes built.
+  Box WorldRect(bool withMargins, const Box& extent) const;
   // Identifier of the topmost picked element within `tol` of (x, y); 0 for none.
   int HitTest(double x, double y, double tol) const;
   static int HitTest(const std::vector<Shape>& built, double x, double y, double tol);
 
  private:
-  void AddAxisCross(std::vector<Shape>& out) const;
+  void Build(std::vector<Shape>& out, Box* extent) const;
+  // `extent` is that of `out` before, and after it that of all.
+  void AddAxisCross(std::vector<Shape>& out, Box& extent) const;
 };
 
 // Expands one primitive into shapes (appended to out).

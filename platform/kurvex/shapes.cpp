@@ -47,7 +47,8 @@ void TextCorners(const Shape& s, Pt out[4]) {
   const double lo = dy - e.descent * h;
   const double hi = dy + e.ascent * h;
   const double a = s.angleDeg * M_PI / 180.0;
-  const double ux = std::cos(a), uy = std::sin(a);
+  // Level texts (nearly all) need no sine: cos(+-0) = 1, sin(+-0) = +-0.
+  const double ux = a == 0.0 ? 1.0 : std::cos(a), uy = a == 0.0 ? a : std::sin(a);
   const double vx = -uy, vy = ux;
   const Pt p = s.pts.empty() ? Pt{} : s.pts[0];
   const double xs[4] = {dx, dx + w, dx + w, dx};

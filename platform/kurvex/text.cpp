@@ -4,6 +4,8 @@
 #include <pango/pangocairo.h>
 
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/rtf/rtf_text.h"
@@ -118,9 +120,14 @@ TextExtent MeasureText(std::string_view text) {
   TextExtent e;
   // Drawings measure the same labels again and again (extents, placement,
   // painting): the extents are kept per thread, a bounded number of them.
-  thread_local std::unordered_map<std::string, TextExtent> cache;
+  // Looked up by the text as given: no key is made for a text measured before.
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view t) const { return std::hash<std::string_view>{}(t); }
+  };
+  thread_local std::unordered_map<std::string, TextExtent, Hash, std::equal_to<>> cache;
+  if (auto it = cache.find(text); it != cache.end()) return it->second;
   const std::string key(text);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
   if (cache.size() > 4096) cache.clear();
   const std::string clean = SanitizeText(text);
   if (clean.empty()) {

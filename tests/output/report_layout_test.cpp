@@ -16,14 +16,14 @@
 
 namespace {
 
-class NoSettings : public grum::rtf::RtfSettingsStore {
+class LayoutNoSettings : public grum::rtf::RtfSettingsStore {
  public:
   std::optional<std::string> Get(std::string_view) override { return std::nullopt; }
   bool Set(std::string_view, std::string_view, std::string*) override { return true; }
 };
 
 grum::rtf::ParsedDocument Chapter(const grum::test::TempDir& dir, const std::function<void()>& body) {
-  grum::rtf::RtfWriter w(std::make_shared<NoSettings>());
+  grum::rtf::RtfWriter w(std::make_shared<LayoutNoSettings>());
   grum::rtf::ScopedRtfWriter scoped(&w);
   const std::string path = dir.file("chapter.rtf");
   RtfInitialize();

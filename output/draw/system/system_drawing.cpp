@@ -1,9 +1,12 @@
 #include "output/draw/system/system_drawing.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -133,23 +136,48 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
   // One packer for all loads: a point load standing in a distributed load,
   // or two loads of different directions over the same stretch, would
-  // otherwise cover each other's arrows and labels.
-  C1Tetris packer;
+  // otherwise cover each other's arrows and labels. Every box is known
+  // before any load is drawn, so all are placed at once.
+  // What the drawing takes of a load placed (thousands of loads are not
+  // read twice).
+  struct Placed {
+    std::size_t load = 0;
+    bool line = false, moment = false;
+    double x1 = 0.0, x2 = 0.0;  // a line load's ends, a point load's place
+    double v0 = 0.0, v1 = 0.0;  // the values (a uniform load's twice)
+    std::string t1, t2;         // a line load's labels, or a point load's force and moment
+  };
+  // Where each field starts, added up as GetFieldStartX does: thousands of
+  // loads need not add up the fields before theirs each.
+  std::vector<double> starts(1, 0.0);
+  for (const CDouble& f : d.FeldLaengen) starts.push_back(starts.back() + f.GetValue());
+  auto fieldStart = [&](int node) { return starts[static_cast<std::size_t>(std::clamp(node, 0, d.FieldCount()))]; };
+  // Thousands of loads share a few values: each is written once.
+  std::unordered_map<std::uint64_t, std::string> written;
+  auto fixed1 = [&written](double v) -> const std::string& {
+    const auto [it, added] = written.try_emplace(std::bit_cast<std::uint64_t>(v));
+    if (added) it->second = Fixed1(v);
+    return it->second;
+  };
+  std::vector<Placed> placed;
+  std::vector<std::array<double, 2>> boxes;
+  std::vector<char> finite(d.Lasten.size(), 0);
+  placed.reserve(d.Lasten.size());
+  boxes.reserve(d.Lasten.size());
   for (std::size_t k = 0; k < d.Lasten.size(); ++k) {
     const CLoad& l = d.Lasten[k];
     const double offset = l.offset.GetValue(), length = l.length.GetValue();
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
-    const double start = d.GetFieldStartX(l.node);
+    finite[k] = 1;
+    const double start = fieldStart(l.node);
     // Put together rather than printed: thousands of loads are labelled.
     const std::string lc = " (" + std::to_string(l.lc) + ")";
-    g->Method21(3 * static_cast<int>(k) + 2, 3);
     if ((l.ltype == kLoadUniform || l.ltype == kLoadLinear) && length != 0.0) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
-      const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
-      const std::string t1 = Fixed1(e0) + " kN/m" + lc;
-      const std::string t2 = l.ltype == kLoadUniform ? t1 : Fixed1(e1) + " kN/m" + lc;
+      std::string t1 = fixed1(e0) + " kN/m" + lc;
+      std::string t2 = l.ltype == kLoadUniform ? t1 : fixed1(e1) + " kN/m" + lc;
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
@@ -161,7 +189,41 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
         hi = std::max(hi, std::min(x1, x2) + g->GetTextWidth(labelHeight, t1));
         lo = std::min(lo, std::max(x1, x2) - g->GetTextWidth(labelHeight, t2));
       }
-      const float lift = static_cast<float>(packer.PlaceLabelInRange(0.0, L, lo, hi, rowHeight, 0.01));
+      boxes.push_back({lo, hi});
+      placed.push_back({k, true, false, x1, x2, e0, e1, std::move(t1), std::move(t2)});
+    } else if (l.ltype == kLoadPoint) {
+      const double x = start + offset;
+      const bool moment = v1 != 0.0 && ShowsMoment(l);
+      std::string force = v0 != 0.0 ? fixed1(v0) + " kN" + lc : std::string();
+      std::string torque = moment ? fixed1(v1) + " kNm" + lc : std::string();
+      // The box covers the arrow, its label centred over the tail and the
+      // moment's label right of the moment's arc (radius a / 4).
+      double lo = x - 0.2 * a, hi = x + 0.2 * a;
+      if (v0 != 0.0) {
+        const double w = g->GetTextWidth(labelHeight, force);
+        lo = std::min(lo, x - w / 2.0);
+        hi = std::max(hi, x + w / 2.0);
+      }
+      if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
+      boxes.push_back({lo, hi});
+      placed.push_back({k, false, moment, x, x, v0, v1, std::move(force), std::move(torque)});
+    }
+  }
+  const std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
+  for (std::size_t k = 0, i = 0; k < d.Lasten.size(); ++k) {
+    if (!finite[k]) continue;
+    // Every load picks what follows it, drawn or not.
+    g->Method21(3 * static_cast<int>(k) + 2, 3);
+    if (i == placed.size() || placed[i].load != k) continue;
+    const Placed& p = placed[i];
+    const double v0 = p.v0, v1 = p.v1;
+    if (p.line) {
+      const double x1 = p.x1, x2 = p.x2;
+      const double e0 = v0, e1 = v1;
+      const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
+      const std::string& t1 = p.t1;
+      const std::string& t2 = p.t2;
+      const float lift = static_cast<float>(lifts[i]);
       const float hy = static_cast<float>(-0.25 * a);
       // An uplift (both values negative) points up: the ordinates keep their
       // sign, so the band hangs under its base line with the arrows pointing
@@ -177,22 +239,13 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, "", "");
       g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
       g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, t1, t2);
-    } else if (l.ltype == kLoadPoint) {
-      const double x = start + offset;
+    } else {
+      const double x = p.x1;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
-      const bool moment = v1 != 0.0 && ShowsMoment(l);
-      const std::string force = v0 != 0.0 ? Fixed1(v0) + " kN" + lc : std::string();
-      const std::string torque = moment ? Fixed1(v1) + " kNm" + lc : std::string();
-      // The box covers the arrow, its label centred over the tail and the
-      // moment's label right of the moment's arc (radius a / 4).
-      double lo = x - 0.2 * a, hi = x + 0.2 * a;
-      if (v0 != 0.0) {
-        const double w = g->GetTextWidth(labelHeight, force);
-        lo = std::min(lo, x - w / 2.0);
-        hi = std::max(hi, x + w / 2.0);
-      }
-      if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
-      const float lift = static_cast<float>(packer.PlaceLabelInRange(0.0, L, lo, hi, rowHeight, 0.01));
+      const bool moment = p.moment;
+      const std::string& force = p.t1;
+      const std::string& torque = p.t2;
+      const float lift = static_cast<float>(lifts[i]);
       if (v0 != 0.0) {
         // An uplift points up, its tip a label's room and an arrow above the
         // row's foot, its label under the tail.
@@ -212,6 +265,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
         g->DrawMomentLoad(x, lift, 0.5 * vx, 0.5 * vy, 0.5 * a, torque);
       }
     }
+    ++i;
   }
 }
 
