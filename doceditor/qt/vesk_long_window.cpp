@@ -431,6 +431,14 @@ void VeskTextEdit::CheckWindowEdges() {
   else CenterWindow(top, top);
 }
 
+// Qt repaints a selection that is dropped by the places of its start and its end, which lays out every
+// block between: a window grown for a selection is shrunk around `block` first.
+void VeskTextEdit::ShrinkGrownWindow(std::size_t block) {
+  if (!long_ || long_->busy || !textCursor().hasSelection()) return;
+  if (WindowLastNow() - long_->first <= kGrownWindows * kWindowBlocks) return;
+  CenterWindow(block, block);
+}
+
 void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
   LongWindow& w = *long_;
   if (e->matches(QKeySequence::SelectAll)) {

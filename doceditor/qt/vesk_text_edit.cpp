@@ -248,6 +248,7 @@ bool VeskTextEdit::GetSelection(int& start, int& end) const {
 void VeskTextEdit::SetSelection(int start, int end) {
   if (long_ && start == 0 && end < 0) MoveWindow(0, static_cast<std::size_t>(-1));
   else if (long_ && start == 0 && end == 0 && long_->first > 0) CenterWindow(0, 0);
+  else if (long_ && start == 0 && end == 0) ShrinkGrownWindow(0);
   QTextCursor c(document());
   const int last = std::max(0, document()->characterCount() - 1);
   if (end < 0) end = last;

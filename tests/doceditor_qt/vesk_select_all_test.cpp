@@ -188,6 +188,37 @@ TEST_F(SelectAllPage, CtrlCAfterCtrlACopiesTheWholeText) {
   ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, "copied"));
 }
 
+// After Ctrl+A (and bold on it, or not) the caret put at the text's start, as a search of the whole text
+// and a loaded text do: the window is a window again, a letter typed goes to the text's start, and undo
+// takes the letter and the bold back.
+TEST_F(SelectAllPage, TheCaretPutAtTheStartAfterCtrlAShrinksTheWindowAndKeepsTheEdits) {
+  const std::string text = VariedLinesText(kSelectAllLines, true);
+  for (const bool bold : {false, true}) {
+    SCOPED_TRACE(bold ? "bold" : "no edit");
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_GT(page_.Editor()->document()->blockCount(), kSelectAllLines - 1);
+    if (bold) Key(Qt::Key_F, Qt::ControlModifier);
+    page_.Editor()->SetSelection(0, 0);
+    EXPECT_LT(page_.Editor()->document()->blockCount(), kSelectAllLines);
+    EXPECT_FALSE(page_.Editor()->textCursor().hasSelection());
+    EXPECT_EQ(page_.Editor()->textCursor().position(), 0);
+    Key(Qt::Key_X);
+    RtfDocument want = ReadSelectAllModel(text);
+    if (bold)
+      for (RtfBlock& b : want.blocks)
+        for (RtfItem& it : b.paragraph.items) it.format.bold = true;
+    want.blocks[0].paragraph.items[0].text = "x" + want.blocks[0].paragraph.items[0].text;
+    RtfDocument got = Stored();
+    ASSERT_EQ(got.blocks.size(), want.blocks.size());
+    for (std::size_t i = 0; i < want.blocks.size(); ++i) want.blocks[i].paragraph.markFormat = got.blocks[i].paragraph.markFormat;
+    ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, "typed"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    if (bold) Key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(Stored(), ReadSelectAllModel(text), "undone"));
+  }
+}
+
 // The whole text's document as built for it reads back as the text, with and without numbered paragraphs
 // (which are built otherwise), and with a row among the paragraphs.
 TEST(SelectAllBuild, AWholeTextsDocumentReadsBackAsTheText) {
