@@ -29,14 +29,14 @@ namespace {
 
 namespace dc = grum::doceditor;
 
-constexpr int kSelectAllLines = 3002;  // the last one not empty
+constexpr int kSelectAllLines = 2991;  // the last one centred, not empty
 
-// Line i in one of five paragraph forms; `ended`: the last paragraph closed by "\par".
+// Lines in five paragraph forms, three alike at a time; `ended`: the last paragraph closed by "\par".
 std::string VariedLinesText(int lines, bool ended) {
   std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n";
   for (int i = 0; i < lines; ++i) {
     const std::string n = std::to_string(i);
-    switch (i % 5) {
+    switch (i / 3 % 5) {
       case 0: doc += "\\pard\\f0\\fs20 Zeile " + n; break;
       case 1: doc += "\\pard\\qc\\f0\\fs20 Mitte " + n; break;
       case 2: doc += "\\pard\\li567\\fi-283\\f0\\fs24 Einzug " + n; break;
