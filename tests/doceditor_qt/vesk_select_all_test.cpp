@@ -188,35 +188,52 @@ TEST_F(SelectAllPage, CtrlCAfterCtrlACopiesTheWholeText) {
   ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, "copied"));
 }
 
-// After Ctrl+A (and bold on it, or not) the caret put at the text's start, as a search of the whole text
-// and a loaded text do: the window is a window again, a letter typed goes to the text's start, and undo
+// After Ctrl+A (and bold on it, or not) the caret put at the text's start or end (Ctrl+Home, Ctrl+End, or
+// as a search of the whole text does): the window is a window again, a letter typed goes there, and undo
 // takes the letter and the bold back.
-TEST_F(SelectAllPage, TheCaretPutAtTheStartAfterCtrlAShrinksTheWindowAndKeepsTheEdits) {
+TEST_F(SelectAllPage, TheCaretPutAtAnEndAfterCtrlAShrinksTheWindowAndKeepsTheEdits) {
+  struct Case {
+    const char* what;
+    std::function<void(SelectAllPage&)> act;
+    bool atEnd;
+  };
+  const Case cases[] = {
+      {"SetSelection(0, 0)", [](SelectAllPage& t) { t.page_.Editor()->SetSelection(0, 0); }, false},
+      {"Ctrl+Home", [](SelectAllPage& t) { t.Key(Qt::Key_Home, Qt::ControlModifier); }, false},
+      {"Ctrl+End", [](SelectAllPage& t) { t.Key(Qt::Key_End, Qt::ControlModifier); }, true},
+  };
   const std::string text = VariedLinesText(kSelectAllLines, true);
-  for (const bool bold : {false, true}) {
-    SCOPED_TRACE(bold ? "bold" : "no edit");
-    ASSERT_NO_FATAL_FAILURE(Load(text));
-    Key(Qt::Key_A, Qt::ControlModifier);
-    ASSERT_GT(page_.Editor()->document()->blockCount(), kSelectAllLines - 1);
-    if (bold) Key(Qt::Key_F, Qt::ControlModifier);
-    page_.Editor()->SetSelection(0, 0);
-    EXPECT_LT(page_.Editor()->document()->blockCount(), kSelectAllLines);
-    EXPECT_FALSE(page_.Editor()->textCursor().hasSelection());
-    EXPECT_EQ(page_.Editor()->textCursor().position(), 0);
-    Key(Qt::Key_X);
-    RtfDocument want = ReadSelectAllModel(text);
-    if (bold)
-      for (RtfBlock& b : want.blocks)
-        for (RtfItem& it : b.paragraph.items) it.format.bold = true;
-    want.blocks[0].paragraph.items[0].text = "x" + want.blocks[0].paragraph.items[0].text;
-    RtfDocument got = Stored();
-    ASSERT_EQ(got.blocks.size(), want.blocks.size());
-    for (std::size_t i = 0; i < want.blocks.size(); ++i) want.blocks[i].paragraph.markFormat = got.blocks[i].paragraph.markFormat;
-    ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, "typed"));
-    Key(Qt::Key_Z, Qt::ControlModifier);
-    if (bold) Key(Qt::Key_Z, Qt::ControlModifier);
-    ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(Stored(), ReadSelectAllModel(text), "undone"));
-  }
+  for (const Case& c : cases)
+    for (const bool bold : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (bold ? ", bold" : ", no edit"));
+      ASSERT_NO_FATAL_FAILURE(Load(text));
+      Key(Qt::Key_A, Qt::ControlModifier);
+      ASSERT_GT(page_.Editor()->document()->blockCount(), kSelectAllLines - 1);
+      if (bold) Key(Qt::Key_F, Qt::ControlModifier);
+      c.act(*this);
+      VeskTextEdit& e = *page_.Editor();
+      EXPECT_LT(e.document()->blockCount(), kSelectAllLines);
+      EXPECT_FALSE(e.textCursor().hasSelection());
+      EXPECT_EQ(e.textCursor().position(), c.atEnd ? e.document()->characterCount() - 1 : 0);
+      Key(Qt::Key_X);
+      RtfDocument want = ReadSelectAllModel(text);
+      if (bold)
+        for (RtfBlock& b : want.blocks)
+          for (RtfItem& it : b.paragraph.items) it.format.bold = true;
+      if (c.atEnd) {
+        want.blocks.back().paragraph.items.back().text += "x";
+      } else {
+        want.blocks[0].paragraph.items[0].text = "x" + want.blocks[0].paragraph.items[0].text;
+      }
+      RtfDocument got = Stored();
+      ASSERT_EQ(got.blocks.size(), want.blocks.size());
+      for (std::size_t i = 0; i < want.blocks.size(); ++i)
+        want.blocks[i].paragraph.markFormat = got.blocks[i].paragraph.markFormat;
+      ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, "typed"));
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      if (bold) Key(Qt::Key_Z, Qt::ControlModifier);
+      ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(Stored(), ReadSelectAllModel(text), "undone"));
+    }
 }
 
 // The whole text's document as built for it reads back as the text, with and without numbered paragraphs
