@@ -715,6 +715,15 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  // A modifier pressed alone changes nothing here; Qt's control would repaint the selection by the places of
+  // its ends first, which on a long text selected whole lays all of it out.
+  const int key = e->key();
+  if (long_ && textCursor().hasSelection() &&
+      (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+       key == Qt::Key_AltGr)) {
+    e->ignore();
+    return;
+  }
   if (long_) KeepCaretRoom(e);
   if (e->matches(QKeySequence::SelectAll)) {
     // As the control does, but the selection buffer's copy of the whole text

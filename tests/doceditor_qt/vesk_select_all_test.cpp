@@ -10,7 +10,9 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <functional>
 #include <string>
 
@@ -169,12 +171,24 @@ TEST_F(SelectAllPage, WhatFollowsCtrlAOnALongTextActsOnTheWholeText) {
   }
 }
 
+// Ctrl+A lays a long text out only as far as it is shown; a modifier pressed alone then (as before Ctrl+C)
+// leaves it so, and a copy is the whole text.
 TEST_F(SelectAllPage, CtrlCAfterCtrlACopiesTheWholeText) {
   const std::string text = VariedLinesText(kSelectAllLines, true);
   ASSERT_NO_FATAL_FAILURE(Load(text));
   ASSERT_TRUE(page_.Editor()->ShowsWindow());
   QApplication::clipboard()->clear();
   Key(Qt::Key_A, Qt::ControlModifier);
+  QTextDocument* doc = page_.Editor()->document();
+  ASSERT_GT(doc->blockCount(), kSelectAllLines - 1);
+  EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
+  for (const Qt::Key modifier : {Qt::Key_Control, Qt::Key_Shift}) {
+    QTest::keyPress(QApplication::focusWidget(), modifier);
+    QTest::keyRelease(QApplication::focusWidget(), modifier);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
+  EXPECT_TRUE(page_.Editor()->textCursor().hasSelection());
   Key(Qt::Key_C, Qt::ControlModifier);
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
