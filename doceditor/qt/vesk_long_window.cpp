@@ -453,12 +453,10 @@ void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
   const std::size_t anchor = c.hasSelection() || shift ? BlockAt(c.anchor()) : caret;
   if (e->matches(QKeySequence::MoveToStartOfDocument) || e->matches(QKeySequence::SelectStartOfDocument)) {
     if (w.first > 0) CenterWindow(0, shift ? anchor : 0);
-    else if (!shift) ShrinkGrownWindow(0);
     return;
   }
   if (e->matches(QKeySequence::MoveToEndOfDocument) || e->matches(QKeySequence::SelectEndOfDocument)) {
     if (last < n) CenterWindow(n - 1, shift ? anchor : n - 1);
-    else if (!shift) ShrinkGrownWindow(n - 1);
     return;
   }
   if (NearEdge(w.first, last, n, caret, caret)) CenterWindow(caret, anchor);

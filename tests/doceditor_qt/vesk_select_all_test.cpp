@@ -202,9 +202,9 @@ TEST_F(SelectAllPage, CtrlCAfterCtrlACopiesTheWholeText) {
   ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, "copied"));
 }
 
-// After Ctrl+A (and bold on it, or not) the caret put at the text's start or end (Ctrl+Home, Ctrl+End, or
-// as a search of the whole text does): the window is a window again, a letter typed goes there, and undo
-// takes the letter and the bold back.
+// After Ctrl+A (and bold on it, or not) the caret put at the text's start as a search of the whole text
+// does, or at its end by Ctrl+End: the window is a window again, a letter typed goes there, and undo takes
+// the letter and the bold back.
 TEST_F(SelectAllPage, TheCaretPutAtAnEndAfterCtrlAShrinksTheWindowAndKeepsTheEdits) {
   struct Case {
     const char* what;
@@ -213,7 +213,7 @@ TEST_F(SelectAllPage, TheCaretPutAtAnEndAfterCtrlAShrinksTheWindowAndKeepsTheEdi
   };
   const Case cases[] = {
       {"SetSelection(0, 0)", [](SelectAllPage& t) { t.page_.Editor()->SetSelection(0, 0); }, false},
-      {"Ctrl+Home", [](SelectAllPage& t) { t.Key(Qt::Key_Home, Qt::ControlModifier); }, false},
+      // Ctrl+End scrolls the view to the text's end, and the window follows it.
       {"Ctrl+End", [](SelectAllPage& t) { t.Key(Qt::Key_End, Qt::ControlModifier); }, true},
   };
   const std::string text = VariedLinesText(kSelectAllLines, true);
