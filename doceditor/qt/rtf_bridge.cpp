@@ -424,9 +424,15 @@ bool MarkFollowsText(const RtfParagraph& p) {
 
 // `plainBlock`: the cursor's block has Qt's empty block format (a new table
 // cell's), which reads back as the default paragraph format.
+// `formatsSet`: the cursor's block was made with the paragraph's block and mark formats.
 void SetParagraph(const RtfDocument& m, const RtfParagraph& p, QTextCursor& c, int zoom, bool isLastTop,
-                  bool plainBlock = false) {
+                  bool plainBlock = false, bool formatsSet = false) {
   const bool unended = isLastTop && !p.ended;
+  if (formatsSet) {
+    c.setCharFormat(ShownFormat(m, p.markFormat, zoom));
+    InsertItems(m, p, c, zoom, MakeListItem(p, c));
+    return;
+  }
   if (unended || !plainBlock || !(p.format == RtfParaFormat{})) {
     QTextBlockFormat bf = ShownBlockFormat(p.format);
     if (unended) bf.setProperty(kUnended, true);
@@ -526,12 +532,74 @@ void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) 
   c.setPosition(table->lastPosition() + 1);
 }
 
+// Whether `p` is a paragraph of `first`'s formats holding at most one text, in its mark's format, without
+// a character Qt takes as a block's end; if so, its text is added to `run` (after a paragraph separator
+// unless `run` is empty).
+bool PlainAlike(const RtfDocument& m, const RtfParagraph& first, const RtfParagraph& p, QString& run) {
+  if (p.items.size() > 1 || !(p.format == first.format) || !(p.markFormat == first.markFormat)) return false;
+  QString text;
+  if (!p.items.empty()) {
+    const RtfItem& it = p.items.front();
+    if (it.kind != RtfItem::kText || !(it.format == p.markFormat)) return false;
+    text = ToQtText(it.text, IsSymbolFont(m, it.format.font));
+    for (const QChar ch : text)
+      if (ch == u'\n' || ch == u'\r' || ch == QChar::ParagraphSeparator || ch == QChar(0xfdd0) || ch == QChar(0xfdd1))
+        return false;
+  }
+  if (&p != &first) run += QChar::ParagraphSeparator;
+  run += text;
+  return true;
+}
+
+bool AnyNumbered(const RtfDocument& m) {
+  auto Numbered = [](const RtfParagraph& p) {
+    std::size_t leading = 0;
+    return NumberingOf(p, leading) > 0;
+  };
+  for (const RtfBlock& b : m.blocks) {
+    if (!b.isRow) {
+      if (Numbered(b.paragraph)) return true;
+      continue;
+    }
+    for (const RtfCell& cell : b.row.cells)
+      for (const RtfParagraph& p : cell.paragraphs)
+        if (Numbered(p)) return true;
+  }
+  return false;
+}
+
 void Insert(const RtfDocument& m, QTextCursor& c, int zoom, bool freeBlock) {
   QTextBlockFormat joiner;
   joiner.setProperty(kJoiner, true);
   bool afterRow = false;  // the cursor's block is the joiner behind a row
+  // A paragraph's block made with its formats at once: one change of the document instead of three. Not
+  // where lists are made, since a block made after a list item stays in its list.
+  const bool direct = !AnyNumbered(m);
   for (std::size_t i = 0; i < m.blocks.size(); ++i) {
     const RtfBlock& b = m.blocks[i];
+    if (!freeBlock && direct && !b.isRow) {
+      const bool last = i + 1 == m.blocks.size();
+      QTextBlockFormat bf = ShownBlockFormat(b.paragraph.format);
+      if (last && !b.paragraph.ended) bf.setProperty(kUnended, true);
+      const QTextCharFormat mark = ShownFormat(m, b.paragraph.markFormat, zoom);
+      c.insertBlock(bf, mark);
+      afterRow = false;
+      // Paragraphs alike, each at most one text in its mark's format, go in as one text: Qt makes a block at
+      // each paragraph separator in the block format and the text's format, as each would be made alone.
+      QString run;
+      std::size_t end = i;
+      if (!last && PlainAlike(m, b.paragraph, b.paragraph, run))
+        while (end + 2 < m.blocks.size() && !m.blocks[end + 1].isRow &&
+               PlainAlike(m, b.paragraph, m.blocks[end + 1].paragraph, run))
+          ++end;
+      if (end == i) {
+        SetParagraph(m, b.paragraph, c, zoom, last, false, true);
+        continue;
+      }
+      c.insertText(run, mark);
+      i = end;
+      continue;
+    }
     if (!freeBlock) c.insertBlock();
     if (b.isRow) {
       if (!afterRow) c.setBlockFormat(joiner);

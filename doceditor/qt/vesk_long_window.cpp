@@ -388,12 +388,13 @@ void VeskTextEdit::RestoreView(const LongView& v) {
 void VeskTextEdit::MoveWindow(std::size_t first, std::size_t last, const LongView* view) {
   if (!long_) return;
   SyncWindow();
-  const LongView v = view ? *view : SaveView();
   const std::size_t n = long_->text.BlockCount();
   last = std::min(last, n);
   first = std::min(first, last);
+  // The window already there: the view is left as it is, not even looked at.
+  if (!view && first == long_->first && last == long_->last) return;
+  const LongView v = view ? *view : SaveView();
   if (first != long_->first || last != long_->last) BuildWindow(first, last);
-  else if (!view) return;
   RestoreView(v);
 }
 
@@ -430,18 +431,26 @@ void VeskTextEdit::CheckWindowEdges() {
   else CenterWindow(top, top);
 }
 
+// Qt repaints a selection that is dropped by the places of its start and its end, which lays out every
+// block between: a window grown for a selection is shrunk around `block` first.
+void VeskTextEdit::ShrinkGrownWindow(std::size_t block) {
+  if (!long_ || long_->busy || !textCursor().hasSelection()) return;
+  if (WindowLastNow() - long_->first <= kGrownWindows * kWindowBlocks) return;
+  CenterWindow(block, block);
+}
+
 void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
   LongWindow& w = *long_;
+  if (e->matches(QKeySequence::SelectAll)) {
+    MoveWindow(0, static_cast<std::size_t>(-1));
+    return;
+  }
   const std::size_t n = BlockCountNow(), last = WindowLastNow();
   if (n == 0) return;
   const QTextCursor c = textCursor();
   const bool shift = e->modifiers() & Qt::ShiftModifier;
   const std::size_t caret = BlockAt(c.position());
   const std::size_t anchor = c.hasSelection() || shift ? BlockAt(c.anchor()) : caret;
-  if (e->matches(QKeySequence::SelectAll)) {
-    MoveWindow(0, static_cast<std::size_t>(-1));
-    return;
-  }
   if (e->matches(QKeySequence::MoveToStartOfDocument) || e->matches(QKeySequence::SelectStartOfDocument)) {
     if (w.first > 0) CenterWindow(0, shift ? anchor : 0);
     return;

@@ -248,6 +248,7 @@ bool VeskTextEdit::GetSelection(int& start, int& end) const {
 void VeskTextEdit::SetSelection(int start, int end) {
   if (long_ && start == 0 && end < 0) MoveWindow(0, static_cast<std::size_t>(-1));
   else if (long_ && start == 0 && end == 0 && long_->first > 0) CenterWindow(0, 0);
+  else if (long_ && start == 0 && end == 0) ShrinkGrownWindow(0);
   QTextCursor c(document());
   const int last = std::max(0, document()->characterCount() - 1);
   if (end < 0) end = last;
@@ -712,6 +713,15 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     if (e->matches(QKeySequence::Undo)) Undo();
     else Redo();
     e->accept();
+    return;
+  }
+  // A modifier pressed alone changes nothing here; Qt's control would repaint the selection by the places of
+  // its ends first, which on a long text selected whole lays all of it out.
+  const int key = e->key();
+  if (long_ && textCursor().hasSelection() &&
+      (key == Qt::Key_Control || key == Qt::Key_Shift || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+       key == Qt::Key_AltGr)) {
+    e->ignore();
     return;
   }
   if (long_) KeepCaretRoom(e);

@@ -244,6 +244,7 @@ class VeskTextEdit : public QTextEdit {
   // A new window around `block` (and `anchor`, which stays in it) when the view or caret comes near an edge.
   void CenterWindow(std::size_t block, std::size_t anchor);
   void CheckWindowEdges();
+  void ShrinkGrownWindow(std::size_t block);
   void KeepCaretRoom(QKeyEvent* e);
   // The layout's repaint requests go through LayoutUpdate (Qt repaints all below an edit in a row).
   void RouteLayoutUpdates(QTextDocument* doc);
