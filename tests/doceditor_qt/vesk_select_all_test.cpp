@@ -166,7 +166,9 @@ TEST_F(SelectAllPage, WhatFollowsCtrlAOnALongTextActsOnTheWholeText) {
         for (std::size_t i = 0; i < want.blocks.size(); ++i) want.blocks[i].paragraph.markFormat = got.blocks[i].paragraph.markFormat;
       }
       ASSERT_NO_FATAL_FAILURE(ExpectSameParagraphs(got, want, what));
-      if (std::string(c.what) == "nothing more") EXPECT_EQ(dc::BufferText(doc_.rtf), text);
+      if (std::string(c.what) == "nothing more") {
+        EXPECT_EQ(dc::BufferText(doc_.rtf), text);
+      }
     }
   }
 }
