@@ -22,7 +22,7 @@ tab=4; [ "$MODE" = editor ] && tab=0
 QT_QPA_PLATFORM=xcb taskset -c $CORE $BIN/grum edit pos_$TAG.tkx --tab $tab > edit_$TAG.log 2>&1 &
 GP=$!
 sleep 1
-$P -q 1500 none >/dev/null 2>&1
+$P -q 1500 -T 3000 none >/dev/null 2>&1
 sleep 2
 probe() {  # kind, keys...
   local kind=$1; shift
