@@ -10,7 +10,8 @@
 #           letter and a Backspace, N times.
 # The clicks are at the default window layout on a 1600x1000 screen. Each probe line is printed, then
 # min / median of last_ms per kind of key (and of first_ms of the commits, the table's own repaint).
-# Usage: DISP=:82 PROBE=... POS=... [GRUM_HOME=...] keystroke.sh BINDIR TAG grid|editor [N]
+#   selectall: as editor, Ctrl+A from the caret near the top, N times.
+# Usage: DISP=:82 PROBE=... POS=... [GRUM_HOME=...] keystroke.sh BINDIR TAG grid|editor|selectall [N]
 BIN=$(cd "$1" && pwd); TAG=$2; MODE=$3; N=${4:-10}
 export DISPLAY=${DISP:-:76}
 P=${PROBE:-xdamage-probe}
@@ -18,7 +19,7 @@ CORE=${CORE:-6}
 POS=$(realpath "$POS")
 cd "$(mktemp -d)"
 cp "$POS" pos_$TAG.tkx
-tab=4; [ "$MODE" = editor ] && tab=0
+tab=4; [ "$MODE" != grid ] && tab=0
 QT_QPA_PLATFORM=xcb taskset -c $CORE $BIN/grum edit pos_$TAG.tkx --tab $tab > edit_$TAG.log 2>&1 &
 GP=$!
 sleep 1
@@ -38,6 +39,12 @@ if [ "$MODE" = grid ]; then
     probe first_digit $(( (i % 9) + 1 ))
     probe next_digit $(( ((i + 4) % 9) + 1 ))
     probe commit Return
+  done
+elif [ "$MODE" = selectall ]; then
+  # Ctrl+A from the caret near the top; a click puts the caret back (not timed).
+  for i in $(seq 1 $N); do
+    xdotool mousemove 300 193 click 1; sleep 1.5
+    probe select_all ctrl+a
   done
 else
   xdotool mousemove 300 193 click 1; sleep 0.8
