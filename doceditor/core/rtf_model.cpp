@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <deque>
+#include <limits>
 
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/rtf_model_detail.h"
@@ -1009,8 +1010,20 @@ int RtfDocument::ColourNumber(std::uint32_t colour) {
 int RtfDocument::FontNumber(const std::string& name) {
   for (const RtfFont& f : fonts_)
     if (f.name == name) return f.number;
+  // One past the highest in use; a table that already uses the highest
+  // number there is gets the lowest free one instead.
+  long long next = 0;
+  for (const RtfFont& f : fonts_) next = std::max(next, static_cast<long long>(f.number) + 1);
   int number = 0;
-  for (const RtfFont& f : fonts_) number = std::max(number, f.number + 1);
+  if (next <= std::numeric_limits<int>::max()) {
+    number = static_cast<int>(next);
+  } else {
+    std::vector<int> used;
+    for (const RtfFont& f : fonts_) used.push_back(f.number);
+    std::sort(used.begin(), used.end());
+    for (int u : used)
+      if (u == number) ++number;
+  }
   std::string clean;
   for (char c : name)
     if (c != ';' && c != '{' && c != '}' && c != '\\') clean += c;

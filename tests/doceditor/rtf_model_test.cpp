@@ -226,5 +226,17 @@ TEST(RtfModel, NewColoursAndFontsJoinTheHeaderTables) {
   EXPECT_EQ(again.Colours().at(1), kFormulaColour);
 }
 
+// A table that uses the highest font number there is: a new font takes the
+// lowest free number instead of one past it.
+TEST(RtfModel, NewFontBesideTheHighestNumberTakesTheLowestFree) {
+  RtfDocument d;
+  ASSERT_TRUE(d.Read("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f2147483647 Courier;}{\\f1 Times;}}\\pard x\\par}"));
+  EXPECT_EQ(d.FontNumber("Symbol"), 2);
+  EXPECT_EQ(d.FontNumber("Courier"), 2147483647);
+  RtfDocument again;
+  ASSERT_TRUE(again.Read(d.Write()));
+  EXPECT_EQ(again.FontNumber("Symbol"), 2);
+}
+
 }  // namespace
 }  // namespace grum::doceditor
