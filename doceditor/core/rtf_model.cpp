@@ -4,11 +4,11 @@
 #include <climits>
 #include <cstring>
 #include <deque>
-#include <limits>
 
 #include "doceditor/core/formula_lines.h"
 #include "doceditor/core/rtf_model_detail.h"
 #include "platform/rtf/rtf_lexer.h"
+#include "platform/rtf/rtf_tables.h"
 #include "platform/rtf/rtf_text.h"
 
 namespace grum::doceditor {
@@ -1010,20 +1010,9 @@ int RtfDocument::ColourNumber(std::uint32_t colour) {
 int RtfDocument::FontNumber(const std::string& name) {
   for (const RtfFont& f : fonts_)
     if (f.name == name) return f.number;
-  // One past the highest in use; a table that already uses the highest
-  // number there is gets the lowest free one instead.
-  long long next = 0;
-  for (const RtfFont& f : fonts_) next = std::max(next, static_cast<long long>(f.number) + 1);
-  int number = 0;
-  if (next <= std::numeric_limits<int>::max()) {
-    number = static_cast<int>(next);
-  } else {
-    std::vector<int> used;
-    for (const RtfFont& f : fonts_) used.push_back(f.number);
-    std::sort(used.begin(), used.end());
-    for (int u : used)
-      if (u == number) ++number;
-  }
+  std::vector<int> used;
+  for (const RtfFont& f : fonts_) used.push_back(f.number);
+  const int number = grum::rtf::FreeFontNumberAmong(std::move(used));
   std::string clean;
   for (char c : name)
     if (c != ';' && c != '{' && c != '}' && c != '\\') clean += c;

@@ -1,6 +1,7 @@
 #include "platform/rtf/rtf_tables.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <unordered_set>
 
@@ -258,10 +259,21 @@ const RtfStyleEntry* RtfHeaderTables::StyleByNumber(char kind, int number) const
   return nullptr;
 }
 
-int RtfHeaderTables::FreeFontNumber() const {
+int FreeFontNumberAmong(std::vector<int> used) {
+  if (used.empty()) return 0;
+  std::sort(used.begin(), used.end());
+  if (used.back() < std::numeric_limits<int>::max()) return std::max(0, used.back() + 1);
   int n = 0;
-  for (const auto& f : fonts) n = std::max(n, f.number + 1);
+  for (int u : used)
+    if (u == n) ++n;
   return n;
+}
+
+int RtfHeaderTables::FreeFontNumber() const {
+  std::vector<int> used;
+  used.reserve(fonts.size());
+  for (const auto& f : fonts) used.push_back(f.number);
+  return FreeFontNumberAmong(std::move(used));
 }
 
 std::string RtfHeaderTables::FontTableRtf() const {

@@ -79,4 +79,8 @@ bool IsFontReference(std::string_view word);
 bool IsColourReference(std::string_view word);
 char StyleReferenceKind(std::string_view word);  // 's', 'c', 't', 'd' or 0
 
+// A font number none of `used` is: one past the highest, or the lowest free
+// one where the highest is the largest int.
+int FreeFontNumberAmong(std::vector<int> used);
+
 }  // namespace grum::rtf

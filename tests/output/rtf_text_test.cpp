@@ -8,9 +8,11 @@
 #include <limits>
 #include <locale>
 #include <string>
+#include <vector>
 
 #include "platform/rtf/rtf_lexer.h"
 #include "platform/rtf/rtf_reader.h"
+#include "platform/rtf/rtf_tables.h"
 #include "platform/rtf/rtf_text.h"
 
 namespace grum::rtf {
@@ -188,6 +190,18 @@ TEST(RtfNumbers, FixedDigitsAreThoseOfTheCLibrary) {
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::infinity(), 2), "inf");
   EXPECT_EQ(FormatFixed(-std::numeric_limits<double>::infinity(), 2), "-inf");
   EXPECT_EQ(FormatFixed(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
+}
+
+TEST(RtfFonts, AFreeNumberIsOnePastTheHighestOrTheLowestFree) {
+  const int top = std::numeric_limits<int>::max();
+  struct Case {
+    std::vector<int> used;
+    int free;
+  };
+  const Case cases[] = {
+      {{}, 0}, {{0}, 1}, {{0, 3, 1}, 4}, {{-4}, 0}, {{top}, 0}, {{0, top, 1}, 2}, {{top, 0, 2, 1, 3}, 4},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FreeFontNumberAmong(c.used), c.free) << c.used.size();
 }
 
 }  // namespace
