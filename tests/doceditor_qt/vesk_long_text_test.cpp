@@ -20,6 +20,7 @@
 #include "doceditor/qt/vesk_text_edit.h"
 #include "services/misc/misc.h"
 #include "tests/support/qt/qt_support.h"
+#include "tests/doceditor_qt/vesk_page_load.h"
 #include "tests/support/testsupport.h"
 
 namespace grum::doceditor::qt {
@@ -52,19 +53,7 @@ class LongTextPage : public ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(Load(text_));
   }
   // The page loading a text, as on opening a position; the caret in the text.
-  void Load(const std::string& text) {
-    doc_.rtf.Clear();
-    char* b = doc_.rtf.AddBuffer(text.size());
-    std::copy(text.begin(), text.end(), b);
-    page_.ExchangeData(false);
-    QApplication::processEvents();
-    // The calculation's progress window took the activation away.
-    page_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
-    Edit().setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), &Edit());
-  }
+  void Load(const std::string& text) { ASSERT_NO_FATAL_FAILURE(test::LoadPageText(doc_, page_, text)); }
   VeskTextEdit& Edit() { return *page_.Editor(); }
   // The keys go where the focus is, as a user's do.
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {

@@ -24,6 +24,7 @@
 #include "services/misc/misc.h"
 #include "tests/shipped/screen_grab.h"
 #include "tests/support/qt/qt_support.h"
+#include "tests/doceditor_qt/vesk_page_load.h"
 #include "tests/support/testsupport.h"
 
 namespace grum::doceditor::qt {
@@ -55,22 +56,8 @@ class LongTypingPage : public ::testing::Test {
     ASSERT_TRUE(grum::test::ShowAndExpose(&page_));
   }
   void TearDown() override { QApplication::setCursorFlashTime(flashTime_); }
-  void Load(const std::string& text) {
-    doc_.rtf.Clear();
-    char* b = doc_.rtf.AddBuffer(text.size());
-    std::copy(text.begin(), text.end(), b);
-    page_.ExchangeData(false);
-    QApplication::processEvents();
-    ASSERT_NO_FATAL_FAILURE(Refocus());
-  }
-  // The calculation's progress window takes the activation away.
-  void Refocus() {
-    page_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
-    Edit().setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), &Edit());
-  }
+  void Load(const std::string& text) { ASSERT_NO_FATAL_FAILURE(test::LoadPageText(doc_, page_, text)); }
+  void Refocus() { ASSERT_NO_FATAL_FAILURE(test::FocusPageEditor(page_)); }
   VeskTextEdit& Edit() { return *page_.Editor(); }
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), mods);

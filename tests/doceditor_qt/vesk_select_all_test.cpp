@@ -24,6 +24,7 @@
 #include "doceditor/qt/vesk_text_edit.h"
 #include "services/misc/misc.h"
 #include "tests/support/qt/qt_support.h"
+#include "tests/doceditor_qt/vesk_page_load.h"
 #include "tests/support/testsupport.h"
 
 namespace grum::doceditor::qt {
@@ -64,18 +65,7 @@ class SelectAllPage : public ::testing::Test {
     page_.resize(900, 600);
     ASSERT_TRUE(grum::test::ShowAndExpose(&page_));
   }
-  void Load(const std::string& text) {
-    doc_.rtf.Clear();
-    char* b = doc_.rtf.AddBuffer(text.size());
-    std::copy(text.begin(), text.end(), b);
-    page_.ExchangeData(false);
-    QApplication::processEvents();
-    page_.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&page_));
-    page_.Editor()->setFocus();
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), page_.Editor());
-  }
+  void Load(const std::string& text) { ASSERT_NO_FATAL_FAILURE(test::LoadPageText(doc_, page_, text)); }
   void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
