@@ -107,8 +107,9 @@ bool CGrumSysGrid::StoreWithLoads() {
   // one up behind a copied field.
   std::vector<std::string> reasons;
   std::vector<std::size_t> gone;
-  if (removedField_ >= 0 || copiedField_ >= 0) keepLoads();
-  for (std::size_t i = 0; i < d.Lasten.size(); ++i) {
+  const bool renumbered = removedField_ >= 0 || copiedField_ >= 0;
+  if (renumbered) keepLoads();
+  for (std::size_t i = 0; renumbered && i < d.Lasten.size(); ++i) {
     CLoad& l = d.Lasten[i];
     if (l.ltype == 11) continue;  // the self-weight acts on every field
     if (removedField_ >= 0 && l.node == removedField_ && !(l.ltype == 10 && std::fabs(l.offset.GetValue()) <= 0.01)) {
