@@ -82,9 +82,9 @@ bool CGrumSysGrid::StoreWithLoads() {
   namespace gd = grum::dialogs;
   CGrumData& d = *data_;
   // What is taken back on "Nein".
-  const std::vector<CDouble> lengths = d.FeldLaengen;
-  const std::vector<CGrumData::CQuer> sections = d.Querschnitte;
-  const std::vector<CSupport> supports = d.Lager;
+  std::vector<CDouble> lengths = d.FeldLaengen;
+  std::vector<CGrumData::CQuer> sections = d.Querschnitte;
+  std::vector<CSupport> supports = d.Lager;
   // The loads are copied only before they change (a length's commit on a
   // position of thousands of loads changes none of them, mostly).
   std::optional<std::vector<CLoad>> loads;
@@ -92,12 +92,11 @@ bool CGrumSysGrid::StoreWithLoads() {
     if (!loads) loads = d.Lasten;
   };
 
-  // Whether every field held its loads within the calculation's limits.
-  const bool heldBefore = !grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
   // Where each load stood on the fields as they were (its values read
-  // before the lengths change, a formula with the variables of then).
+  // before the lengths change, a formula with the variables of then). A
+  // copied or deleted field moves no load out of its field: not needed then.
   std::vector<gd::LoadReach> before;
-  {
+  if (removedField_ < 0 && copiedField_ < 0) {
     const std::vector<double> x = gd::NodePositions(lengths);
     before.reserve(d.Lasten.size());
     for (const CLoad& l : d.Lasten) before.push_back(gd::ReachOf(l, x));
@@ -108,8 +107,9 @@ bool CGrumSysGrid::StoreWithLoads() {
   // one up behind a copied field.
   std::vector<std::string> reasons;
   std::vector<std::size_t> gone;
-  if (removedField_ >= 0 || copiedField_ >= 0) keepLoads();
-  for (std::size_t i = 0; i < d.Lasten.size(); ++i) {
+  const bool renumbered = removedField_ >= 0 || copiedField_ >= 0;
+  if (renumbered) keepLoads();
+  for (std::size_t i = 0; renumbered && i < d.Lasten.size(); ++i) {
     CLoad& l = d.Lasten[i];
     if (l.ltype == 11) continue;  // the self-weight acts on every field
     if (removedField_ >= 0 && l.node == removedField_ && !(l.ltype == 10 && std::fabs(l.offset.GetValue()) <= 0.01)) {
@@ -168,15 +168,30 @@ bool CGrumSysGrid::StoreWithLoads() {
     d.UpdateVariables();
   }
   // A change (more divisions, a load reaching into another field) must not
-  // put more loads on a field than the calculation holds there.
-  if (heldBefore) {
-    if (const auto excess = grum::beam::PositionLoadLimitExcess(d, d.Lasten, {})) {
-      MessageBox(grum::beam::LoadLimitText(*excess, false) + " " + Tr("CGrumSysGrid", "Die Änderung wird zurückgenommen."),
-                 "", MB_OK | MB_ICONWARNING);
-      return takeBack();
-    }
-  }
-  return true;
+  // put more loads on a field than the calculation holds there, unless a
+  // field held too many already before. That is asked only when the new
+  // system holds too many: the system (and the loads) of before are put
+  // back for it, with their variables, and the new ones again after.
+  const auto excess = grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
+  if (!excess) return true;
+  const auto heldBefore = [&] {
+    std::swap(d.FeldLaengen, lengths);
+    std::swap(d.Querschnitte, sections);
+    std::swap(d.Lager, supports);
+    if (loads) std::swap(d.Lasten, *loads);
+    d.UpdateVariables();
+    const bool held = !grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
+    std::swap(d.FeldLaengen, lengths);
+    std::swap(d.Querschnitte, sections);
+    std::swap(d.Lager, supports);
+    if (loads) std::swap(d.Lasten, *loads);
+    d.UpdateVariables();
+    return held;
+  };
+  if (!heldBefore()) return true;
+  MessageBox(grum::beam::LoadLimitText(*excess, false) + " " + Tr("CGrumSysGrid", "Die Änderung wird zurückgenommen."),
+             "", MB_OK | MB_ICONWARNING);
+  return takeBack();
 }
 
 std::string CGrumSysGrid::LengthRefusal(int field, const CDouble& length) const {

@@ -277,6 +277,69 @@ TEST_F(SysGridTest, MoreDivisionsThanTheLoadsOnAFieldAllowAreTakenBack) {
   EXPECT_EQ(data_.Lasten.size(), 99u);
 }
 
+// The limit is held against the system of before: a change is taken back
+// only when every field held its loads before it. The loads' values of before
+// are read with the variables of before (a load length reading "l1").
+TEST_F(SysGridTest, TheLoadLimitIsJudgedAgainstTheSystemOfBefore) {
+  struct Case {
+    const char* what;
+    std::vector<double> lengths;  // before
+    std::vector<double> divisions;
+    int loads;                    // line loads on the last field
+    const char* loadLength;       // their length (a formula)
+    int field;                    // the length typed
+    const char* typed;
+    bool takenBack;
+  };
+  const Case cases[] = {
+      // 101 loads of 1 m on a field of 10 divisions: 2 parts each (202);
+      // "l1" = 10 makes them 6 m long: 10 parts each, 1,010 > 1,000.
+      {"länger über die Formel", {5, 6}, {1, 10}, 101, "l1 - 4", 0, "10", true},
+      {"kürzer über die Formel", {5, 6}, {1, 10}, 101, "l1 - 4", 0, "4.5", false},
+      // 1,010 part loads already before: the change is not this edit's doing.
+      {"vorher schon zu viele", {10, 6}, {1, 10}, 101, "l1 - 4", 0, "9.9", false},
+      {"vorher schon zu viele, andere Länge", {10, 6}, {1, 10}, 101, "6", 0, "7", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordMessages messages;
+    Load({1.0});
+    data_.Lasten.clear();
+    data_.FeldLaengen.clear();
+    data_.Querschnitte.clear();
+    data_.Lager.assign(c.lengths.size() + 1, CSupport());
+    for (std::size_t k = 0; k < c.lengths.size(); ++k) {
+      data_.FeldLaengen.emplace_back(c.lengths[k]);
+      CGrumData::CQuer q;
+      q.breite = 30, q.hoehe = 60, q.Teilung = c.divisions[k];
+      data_.Querschnitte.push_back(q);
+    }
+    for (CSupport& s : data_.Lager) s.cz = CDouble(-1.0);
+    const int last = static_cast<int>(c.lengths.size()) - 1;
+    for (int i = 0; i < c.loads; ++i) {
+      data_.Lasten.push_back(SysGridLoad(0, last, 0.0, 0.0, "q"));
+      data_.Lasten.back().length.SetText(c.loadLength);
+    }
+    data_.maxLF = 1;
+    data_.UpdateVariables();
+    grid_.ExchangeData(false);
+    Commit(RowOfField(c.field), CStabSysGrid::kColLaenge, c.typed);
+    std::vector<double> lengths;
+    for (const CDouble& l : data_.FeldLaengen) lengths.push_back(l.GetValue());
+    std::vector<double> expected = c.lengths;
+    if (!c.takenBack) expected[static_cast<std::size_t>(c.field)] = std::stod(c.typed);
+    EXPECT_EQ(lengths, expected) << (messages.count() ? messages.texts()[0] : "");
+    ASSERT_EQ(messages.count(), c.takenBack ? 1u : 0u) << (messages.count() ? messages.texts()[0] : "");
+    if (c.takenBack) {
+      EXPECT_NE(messages.texts()[0].find("zurückgenommen"), std::string::npos) << messages.texts()[0];
+      // The loads and their variables are those of before again.
+      EXPECT_DOUBLE_EQ(data_.Lasten[0].length.GetValue(), c.lengths[0] - 4.0);
+    }
+    ASSERT_EQ(data_.Lasten.size(), static_cast<std::size_t>(c.loads));
+    EXPECT_EQ(data_.Lasten[0].length.GetText(), c.loadLength);
+  }
+}
+
 TEST_F(SysGridTest, AFieldAfterAHaunchStartsWithTheHaunchsEnd) {
   Load({5});
   CGrumData::CQuer& q = data_.Querschnitte[0];
