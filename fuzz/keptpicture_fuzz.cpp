@@ -10,6 +10,7 @@
 #include <string>
 
 #include "doceditor/qt/kept_picture.h"
+#include "fuzz/fuzz_qt_app.h"
 
 namespace {
 
@@ -31,19 +32,13 @@ std::string KeptFuzzHex(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(*argc, *argv);
+  grum::fuzz::StartQtApp<QGuiApplication>(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!QGuiApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "fuzz_keptpicture";
-    static char* argv[] = {name, nullptr};
-    char** a = argv;
-    LLVMFuzzerInitialize(&argc, &a);
-  }
+  static char name[] = "fuzz_keptpicture";
+  grum::fuzz::EnsureQtApp<QGuiApplication>(name);
   if (size < 1 || size > 1 << 16) return 0;
   std::string group;
   const int mode = data[0] % 6;

@@ -22,6 +22,7 @@
 #include "fuzz/fuzz_messages.h"
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
+#include "fuzz/fuzz_qt_app.h"
 
 namespace {
 
@@ -102,19 +103,13 @@ QMimeData* Data(int kind, const QByteArray& bytes, const std::string& folder) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(*argc, *argv);
+  grum::fuzz::StartQtApp<QApplication>(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!QApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "fuzz_pretextpaste";
-    static char* argv[] = {name, nullptr};
-    char** a = argv;
-    LLVMFuzzerInitialize(&argc, &a);
-  }
+  static char name[] = "fuzz_pretextpaste";
+  grum::fuzz::EnsureQtApp<QApplication>(name);
   if (size < 2 || size > 1 << 16) return 0;
   const Setup& s = Once();
   Messages().Clear();

@@ -17,6 +17,7 @@
 #include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 #include "platform/rtf/rtf_reader.h"
+#include "fuzz/fuzz_qt_app.h"
 
 namespace {
 
@@ -77,19 +78,13 @@ bool InOrder(const std::u32string& want, const std::u32string& have) {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QApplication app(*argc, *argv);
+  grum::fuzz::StartQtApp<QApplication>(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!QApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "fuzz_reportview";
-    static char* argv[] = {name, nullptr};
-    char** a = argv;
-    LLVMFuzzerInitialize(&argc, &a);
-  }
+  static char name[] = "fuzz_reportview";
+  grum::fuzz::EnsureQtApp<QApplication>(name);
   if (size > 1 << 17) return 0;
   const std::string& file = ReportFile();
   {

@@ -12,6 +12,7 @@
 
 #include "doceditor/core/rtf_model.h"
 #include "doceditor/qt/rtf_bridge.h"
+#include "fuzz/fuzz_qt_app.h"
 
 namespace {
 
@@ -69,19 +70,13 @@ void Shown(const RtfDocument& m, std::u32string& text, std::string& kept) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication app(*argc, *argv);
+  grum::fuzz::StartQtApp<QGuiApplication>(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (!QGuiApplication::instance()) {
-    static int argc = 1;
-    static char name[] = "fuzz_rtfbridge";
-    static char* argv[] = {name, nullptr};
-    char** a = argv;
-    LLVMFuzzerInitialize(&argc, &a);
-  }
+  static char name[] = "fuzz_rtfbridge";
+  grum::fuzz::EnsureQtApp<QGuiApplication>(name);
   if (size > 1 << 16) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
   RtfDocument model;
