@@ -7,6 +7,8 @@
 // beyond the window (Ctrl+A, Shift+Ctrl+End) takes the window along.
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -85,6 +87,17 @@ void AddBlockText(const RtfBlock& b, std::string& s) {
   }
 }
 
+// The text's plain text, each paragraph followed by a line break, read a chunk of blocks at a time.
+std::string PlainOfText(const LongRtfText& text) {
+  std::string s;
+  const std::size_t n = text.BlockCount();
+  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
+    const RtfDocument m = text.Blocks(a, std::min(n, a + kChunkBlocks));
+    for (const RtfBlock& b : m.blocks) AddBlockText(b, s);
+  }
+  return s;
+}
+
 // The window's block starts moved by an edit inside one paragraph or cell (the blocks as they were,
 // only shifted); false when the edit may have made, joined or removed blocks.
 bool ShiftStarts(std::vector<int>& starts, int qtBlocks, const QTextDocument& doc, int from, int removed, int added) {
@@ -127,6 +140,7 @@ bool VeskTextEdit::OpenLong(std::string_view text, bool keepView) {
   LongWindow& w = *long_;
   // A text read anew: the shown window's edits are no part of it, and the history starts afresh.
   w.edited = false;
+  w.whole = false;
   w.built.clear();
   w.undo.clear();
   w.redo.clear();
@@ -394,8 +408,14 @@ void VeskTextEdit::MoveWindow(std::size_t first, std::size_t last, const LongVie
   // The window already there: the view is left as it is, not even looked at.
   if (!view && first == long_->first && last == long_->last) return;
   const LongView v = view ? *view : SaveView();
+  const bool whole = SelectsWholeText();
   if (first != long_->first || last != long_->last) BuildWindow(first, last);
   RestoreView(v);
+  // The whole text stays selected in the window now shown.
+  if (whole) {
+    SelectWindowWhole();
+    long_->whole = true;
+  }
 }
 
 void VeskTextEdit::CenterWindow(std::size_t block, std::size_t anchor) {
@@ -421,6 +441,11 @@ void VeskTextEdit::CheckWindowEdges() {
   const std::size_t bottom =
       BlockAt(cursorForPosition(QPoint(viewport()->width() - 1, viewport()->height() - 1)).position());
   const QTextCursor c = textCursor();
+  // The whole text selected: the window goes with the view, selected whole.
+  if (SelectsWholeText()) {
+    if (NearEdge(w.first, last, n, top, bottom)) CenterWindow(top, top);
+    return;
+  }
   // (Its edits are kept for undo as any window's are.)
   const bool grown = last - w.first > kGrownWindows * kWindowBlocks && !c.hasSelection();
   if (!NearEdge(w.first, last, n, top, bottom) && !grown) return;
@@ -441,10 +466,6 @@ void VeskTextEdit::ShrinkGrownWindow(std::size_t block) {
 
 void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
   LongWindow& w = *long_;
-  if (e->matches(QKeySequence::SelectAll)) {
-    MoveWindow(0, static_cast<std::size_t>(-1));
-    return;
-  }
   const std::size_t n = BlockCountNow(), last = WindowLastNow();
   if (n == 0) return;
   const QTextCursor c = textCursor();
@@ -460,6 +481,100 @@ void VeskTextEdit::KeepCaretRoom(QKeyEvent* e) {
     return;
   }
   if (NearEdge(w.first, last, n, caret, caret)) CenterWindow(caret, anchor);
+}
+
+// ---- the whole text selected --------------------------------------------------------------------
+// Building every row of a long text for Ctrl+A costs what the text is long (and Qt lays all of it out
+// afterwards). The window is shown selected instead; copying takes the text itself, and whatever changes
+// the selection builds the whole text first and acts on it there, as on a text shown whole.
+
+bool VeskTextEdit::SelectsWholeText() const {
+  if (!long_ || !long_->whole) return false;
+  const QTextCursor c = textCursor();
+  return c.hasSelection() && c.selectionStart() == 0 && c.selectionEnd() == document()->characterCount() - 1;
+}
+
+void VeskTextEdit::SelectWindowWhole() {
+  // Qt lays the text out to its end for the caret placed there, unless in an edit block: then only as far
+  // as it is shown.
+  QTextCursor edit(document());
+  edit.beginEditBlock();
+  selectAll();
+  edit.endEditBlock();
+}
+
+bool VeskTextEdit::SelectWholeLong() {
+  LongWindow& w = *long_;
+  if (w.first == 0 && WindowLastNow() >= BlockCountNow()) return false;
+  // The window's edits go into the text now: while it is selected whole nothing edits it.
+  SyncWindow();
+  SelectWindowWhole();
+  w.whole = true;
+  ++w.wholeSerial;
+  return true;
+}
+
+void VeskTextEdit::DropStaleWhole() {
+  if (long_ && long_->whole && !long_->busy && !SelectsWholeText()) long_->whole = false;
+}
+
+void VeskTextEdit::BuildWholeSelection() {
+  if (!SelectsWholeText()) {
+    if (long_) long_->whole = false;
+    return;
+  }
+  long_->whole = false;
+  MoveWindow(0, static_cast<std::size_t>(-1));
+  SelectWindowWhole();
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard->supportsSelection()) clipboard->setMimeData(SelectionDataLater(), QClipboard::Selection);
+}
+
+void VeskTextEdit::CaretToTextEnd(bool end) {
+  LongWindow& w = *long_;
+  w.whole = false;
+  const std::size_t n = w.text.BlockCount();
+  if (!end && w.first > 0) CenterWindow(0, 0);
+  if (end && WindowLastNow() < BlockCountNow() && n > 0) CenterWindow(n - 1, n - 1);
+  QTextCursor c(document());
+  c.movePosition(end ? QTextCursor::End : QTextCursor::Start);
+  setTextCursor(c);
+}
+
+std::string VeskTextEdit::WholeTextRtf() const {
+  // As a selection of the text shown whole gives it: the last paragraph's mark is the text's end, not selected.
+  RtfDocument m = long_->text.Blocks(0, long_->text.BlockCount());
+  if (!m.blocks.empty() && !m.blocks.back().isRow) m.blocks.back().paragraph.ended = false;
+  return m.Write();
+}
+
+QString VeskTextEdit::WholePlainText() const {
+  // Written as Qt's cursor gives a selection's text, and made plain as a selection's is.
+  QString s;
+  const std::size_t n = long_->text.BlockCount();
+  bool lastIsParagraph = false;
+  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
+    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + kChunkBlocks));
+    for (const RtfBlock& b : m.blocks) {
+      lastIsParagraph = !b.isRow;
+      if (!b.isRow) {
+        s += QString::fromStdString(ParagraphText(b.paragraph));
+        s += QChar(QChar::ParagraphSeparator);
+        continue;
+      }
+      for (const RtfCell& c : b.row.cells) {
+        s += QChar(0xFDD0);
+        for (std::size_t i = 0; i < c.paragraphs.size(); ++i) {
+          if (i > 0) s += QChar(QChar::ParagraphSeparator);
+          s += QString::fromStdString(ParagraphText(c.paragraphs[i]));
+        }
+      }
+      s += QChar(0xFDD1);
+    }
+  }
+  // The last paragraph's mark is the text's end, not selected.
+  if (lastIsParagraph) s.chop(1);
+  return ClipboardPlainText(s);
 }
 
 void VeskTextEdit::UpdateLongBar() {
@@ -630,13 +745,7 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
 
 std::string VeskTextEdit::LongPlainText() {
   SyncWindow();
-  std::string s;
-  const std::size_t n = long_->text.BlockCount();
-  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
-    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + kChunkBlocks));
-    for (const RtfBlock& b : m.blocks) AddBlockText(b, s);
-  }
-  return s;
+  return PlainOfText(long_->text);
 }
 
 }  // namespace grum::doceditor::qt

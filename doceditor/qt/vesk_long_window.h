@@ -14,6 +14,11 @@
 
 namespace grum::doceditor::qt {
 
+// A selection's text as Qt's cursor gives it (paragraphs ended by U+2029, a row's cells each begun by
+// U+FDD0 and the row ended by U+FDD1) as the clipboard's plain text: a line per paragraph, a row's
+// cells on one line separated by tabs, no object characters.
+QString ClipboardPlainText(const QString& selected);
+
 // The edits of a window that was left: its blocks before (as the window was built) and after.
 struct LongEdit {
   std::size_t first = 0;
@@ -35,6 +40,10 @@ struct VeskTextEdit::LongWindow {
   bool busy = false;
   bool checkPending = false;
   bool laidOut = false;             // the window was laid out whole when built
+  // The whole text selected (Ctrl+A): the window is shown selected, the text is not built. Valid
+  // while the window's document stays selected whole; a command that changes the text builds it first.
+  bool whole = false;
+  unsigned wholeSerial = 0;         // counts whole selections, for the selection buffer's data
   std::string built;       // the window's blocks as built (RTF), for the undo of its edits
   std::size_t builtCount = 0;
   std::vector<LongEdit> undo, redo;  // windows left with edits, latest last

@@ -277,8 +277,11 @@ grum::doceditor::qt::VeskTextEdit* CVeskSubDlg::Editor() const {
 }
 
 void CVeskSubDlg::OnTextCommand(int id, std::function<void()> handler) {
-  OnCommand(id, [this, handler = std::move(handler)] {
+  // A long text selected whole is built for what may change it; a copy and a saved block take the text itself.
+  const bool reads = id == kIdCopy || id == 100 || id == 103;
+  OnCommand(id, [this, reads, handler = std::move(handler)] {
     EnsureText();
+    if (!reads) edit_->BuildWholeSelection();
     handler();
   });
 }
@@ -286,7 +289,7 @@ void CVeskSubDlg::OnTextCommand(int id, std::function<void()> handler) {
 void CVeskSubDlg::BuildCommands() {
   // Calculating, saving, the take-over, the overview and the dialogs work on
   // the document whether or not the control holds its text yet.
-  OnTextCommand(kIdCut, [this] { edit_->cut(); });
+  OnTextCommand(kIdCut, [this] { edit_->Cut(); });
   OnTextCommand(kIdCopy, [this] { edit_->copy(); });
   OnTextCommand(kIdPaste, [this] { edit_->paste(); });
   OnTextCommand(kIdUndo, [this] { edit_->Undo(); });
@@ -354,7 +357,7 @@ void CVeskSubDlg::BuildCommands() {
   // The context menu's own commands.
   OnTextCommand(100, [this] { edit_->copy(); });
   OnTextCommand(101, [this] { edit_->paste(); });
-  OnTextCommand(102, [this] { edit_->cut(); });
+  OnTextCommand(102, [this] { edit_->Cut(); });
   OnTextCommand(103, [this] { SaveBuildingBlock(); });
   OnTextCommand(104, [this] { edit_->ReplaceSelection(""); });
   OnTextCommand(105, [this] { DeleteAll(); });

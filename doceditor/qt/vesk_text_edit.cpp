@@ -9,6 +9,8 @@
 #include <QUrl>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QInputMethodEvent>
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -57,6 +59,7 @@ VeskTextEdit::VeskTextEdit(QWidget* parent) : QTextEdit(parent), opaque_(new Opa
   setLineWrapColumnOrWidth(kLineWidthTwips / 15);
   document()->documentLayout()->registerHandler(kOpaqueObjectType, opaque_);
   setViewportMargins(20, 5, 0, 0);
+  connect(this, &QTextEdit::selectionChanged, this, &VeskTextEdit::DropStaleWhole);
   tableDialog_ = [this](std::vector<CRtfTableRow>& rows, int& nCol, int& nRow) {
     return RunTableDialog(rows, nCol, nRow, this);
   };
@@ -83,6 +86,7 @@ void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection, RtfDocumen
 }
 
 std::string VeskTextEdit::SelectionRtf() const {
+  if (SelectsWholeText()) return WholeTextRtf();
   const QTextCursor c = textCursor();
   QTextDocument tmp;
   tmp.setDefaultFont(document()->defaultFont());
@@ -207,6 +211,7 @@ void VeskTextEdit::TakeDocument(QTextDocument* fresh) {
 }
 
 void VeskTextEdit::InsertRtf(const std::string& rtf) {
+  BuildWholeSelection();
   RtfDocument m;
   QTextCursor c = textCursor();
   if (!m.Read(rtf)) {
@@ -239,6 +244,11 @@ void VeskTextEdit::LoadDefaultTemplate() {
 }
 
 bool VeskTextEdit::GetSelection(int& start, int& end) const {
+  if (SelectsWholeText()) {
+    start = 0;
+    end = -1;
+    return true;
+  }
   const QTextCursor c = textCursor();
   start = c.selectionStart();
   end = c.selectionEnd();
@@ -246,8 +256,9 @@ bool VeskTextEdit::GetSelection(int& start, int& end) const {
 }
 
 void VeskTextEdit::SetSelection(int start, int end) {
-  if (long_ && start == 0 && end < 0) MoveWindow(0, static_cast<std::size_t>(-1));
-  else if (long_ && start == 0 && end == 0 && long_->first > 0) CenterWindow(0, 0);
+  if (long_ && start == 0 && end < 0 && SelectWholeLong()) return;
+  if (long_) long_->whole = false;
+  if (long_ && start == 0 && end == 0 && long_->first > 0) CenterWindow(0, 0);
   else if (long_ && start == 0 && end == 0) ShrinkGrownWindow(0);
   QTextCursor c(document());
   const int last = std::max(0, document()->characterCount() - 1);
@@ -258,6 +269,7 @@ void VeskTextEdit::SetSelection(int start, int end) {
 }
 
 void VeskTextEdit::ReplaceSelection(const std::string& text) {
+  BuildWholeSelection();
   if (text.rfind("{\\rtf", 0) == 0) {
     InsertRtf(text);
   } else {
@@ -376,6 +388,7 @@ void VeskTextEdit::GetCharEffects(unsigned& mask, unsigned& effects) const {
 }
 
 void VeskTextEdit::MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret) {
+  BuildWholeSelection();
   QTextCursor c = textCursor();
   // One change, one undo step: the selection's text is changed once.
   c.beginEditBlock();
@@ -437,6 +450,7 @@ void VeskTextEdit::SetFontSize(int twips, bool bDefault) {
 }
 
 void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
+  BuildWholeSelection();
   QTextCharFormat f = FaceFormat(document(), face);
   f.setProperty(kSizeHalfPoints, twips / 10);
   f.setFontPointSize(twips / 10 / 2.0);
@@ -445,6 +459,7 @@ void VeskTextEdit::SetTypingFont(const QString& face, int twips) {
 }
 
 void VeskTextEdit::InsertSymbolSign(char32_t sign, int twips) {
+  BuildWholeSelection();
   QTextCursor c = textCursor();
   QTextCharFormat f = c.charFormat();
   f.clearProperty(QTextFormat::ObjectType);
@@ -477,11 +492,13 @@ void VeskTextEdit::SetBackColor(const QColor& colour, bool bDefault) {
 }
 
 void VeskTextEdit::SetAlignment(int a) {
+  BuildWholeSelection();
   setAlignment(a == 2 ? Qt::AlignRight : a == 3 ? Qt::AlignHCenter : a == 4 ? Qt::AlignJustify : Qt::AlignLeft);
   Refocus();
 }
 
 void VeskTextEdit::SetIndent(int startTwips, int offsetTwips) {
+  BuildWholeSelection();
   QTextCursor c = textCursor();
   c.beginEditBlock();
   const QTextBlock last = document()->findBlock(c.selectionEnd());
@@ -504,6 +521,7 @@ void VeskTextEdit::SetIndent(int startTwips, int offsetTwips) {
 }
 
 void VeskTextEdit::SetLineSpacing(int choice) {
+  BuildWholeSelection();
   QTextBlockFormat b;
   b.setLineHeight(choice == 1 ? 150 : choice == 2 ? 200 : 100, QTextBlockFormat::ProportionalHeight);
   textCursor().mergeBlockFormat(b);
@@ -511,6 +529,7 @@ void VeskTextEdit::SetLineSpacing(int choice) {
 }
 
 void VeskTextEdit::SetParagraphStyle(int style) {
+  BuildWholeSelection();
   style = std::clamp(style, 1, 10);
   const QTextCursor before = textCursor();
   QTextCursor c = before;
@@ -546,6 +565,7 @@ void VeskTextEdit::SetParagraphStyle(int style) {
 }
 
 void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
+  BuildWholeSelection();
   QTextCursor c = textCursor();
   c.beginEditBlock();
   const QTextBlock first = document()->findBlock(c.selectionStart());
@@ -690,6 +710,7 @@ VeskTextEdit::ParaFormat VeskTextEdit::GetParaFormat() const {
 }
 
 void VeskTextEdit::SetTabStops(const std::vector<int>& twips) {
+  BuildWholeSelection();
   QTextBlockFormat b;
   QList<QTextOption::Tab> tabs;
   for (std::size_t i = 0; i < twips.size() && i < 32; ++i) tabs.append(QTextOption::Tab(twips[i] / 15.0, QTextOption::LeftTab));
@@ -724,15 +745,27 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     e->ignore();
     return;
   }
-  if (long_) KeepCaretRoom(e);
+  if (SelectsWholeText()) {
+    // The whole long text selected: the caret put at an end, a copy taken from the text, and for any
+    // other key the text built and selected whole first.
+    if (e->matches(QKeySequence::SelectAll)) {
+      e->accept();
+      return;
+    }
+    const bool toStart = e->matches(QKeySequence::MoveToStartOfDocument) || e->matches(QKeySequence::MoveToPreviousChar);
+    const bool toEnd = e->matches(QKeySequence::MoveToEndOfDocument) || e->matches(QKeySequence::MoveToNextChar);
+    if (toStart || toEnd) {
+      CaretToTextEnd(toEnd);
+      e->accept();
+      return;
+    }
+    if (!e->matches(QKeySequence::Copy)) BuildWholeSelection();
+  }
+  if (long_ && !e->matches(QKeySequence::SelectAll)) KeepCaretRoom(e);
   if (e->matches(QKeySequence::SelectAll)) {
     // As the control does, but the selection buffer's copy of the whole text
-    // is made only when a program asks for it. Qt lays the text out to its end
-    // for the caret placed there, unless in an edit block: then only as far as it is shown.
-    QTextCursor edit(document());
-    edit.beginEditBlock();
-    selectAll();
-    edit.endEditBlock();
+    // is made only when a program asks for it; a long text is selected whole in its window.
+    if (!long_ || !SelectWholeLong()) SelectWindowWhole();
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard->supportsSelection() && textCursor().hasSelection())
       clipboard->setMimeData(SelectionDataLater(), QClipboard::Selection);
@@ -771,6 +804,22 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
   QTextEdit::keyPressEvent(e);
 }
 
+void VeskTextEdit::mousePressEvent(QMouseEvent* e) {
+  // Shift+click extends a whole selection in the text built; a click drops it, a drag takes the text itself.
+  if (e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier)) BuildWholeSelection();
+  QTextEdit::mousePressEvent(e);
+}
+
+void VeskTextEdit::inputMethodEvent(QInputMethodEvent* e) {
+  BuildWholeSelection();
+  QTextEdit::inputMethodEvent(e);
+}
+
+void VeskTextEdit::Cut() {
+  BuildWholeSelection();
+  cut();
+}
+
 void VeskTextEdit::wheelEvent(QWheelEvent* e) {
   if (e->modifiers() & Qt::ControlModifier) {
     const int steps = e->angleDelta().y() / 120;
@@ -788,12 +837,13 @@ namespace {
 
 class SelectionLater : public QMimeData {
  public:
-  explicit SelectionLater(const VeskTextEdit* edit)
+  explicit SelectionLater(const VeskTextEdit* edit, unsigned wholeSerial)
       : edit_(edit),
         doc_(edit->document()),
         revision_(edit->document()->revision()),
         anchor_(edit->textCursor().anchor()),
-        position_(edit->textCursor().position()) {}
+        position_(edit->textCursor().position()),
+        wholeSerial_(wholeSerial) {}
   QStringList formats() const override {
     return {QString::fromLatin1(kRtfMime), QString::fromLatin1(kRtfMimeAlt), QStringLiteral("text/plain")};
   }
@@ -802,8 +852,12 @@ class SelectionLater : public QMimeData {
  protected:
   QVariant retrieveData(const QString& mime, QMetaType) const override {
     if (!made_) {
-      const bool same = edit_ && edit_->document() == doc_ && doc_ && doc_->revision() == revision_ &&
-                        edit_->textCursor().anchor() == anchor_ && edit_->textCursor().position() == position_;
+      // A long text selected whole: while that selection lasts, its window may move.
+      const bool same =
+          edit_ && (wholeSerial_ != 0 ? edit_->SelectsWholeText() && edit_->WholeSerial() == wholeSerial_
+                                      : edit_->document() == doc_ && doc_ && doc_->revision() == revision_ &&
+                                            edit_->textCursor().anchor() == anchor_ &&
+                                            edit_->textCursor().position() == position_);
       made_.reset(same ? edit_->SelectionDataNow() : new QMimeData);
     }
     if (!made_->hasFormat(mime)) return {};
@@ -814,12 +868,17 @@ class SelectionLater : public QMimeData {
   QPointer<const VeskTextEdit> edit_;
   QPointer<QTextDocument> doc_;
   int revision_, anchor_, position_;
+  unsigned wholeSerial_;
   mutable std::unique_ptr<QMimeData> made_;
 };
 
 }  // namespace
 
-QMimeData* VeskTextEdit::SelectionDataLater() const { return new SelectionLater(this); }
+QMimeData* VeskTextEdit::SelectionDataLater() const {
+  return new SelectionLater(this, SelectsWholeText() ? WholeSerial() : 0);
+}
+
+unsigned VeskTextEdit::WholeSerial() const { return long_ ? long_->wholeSerial : 0; }
 
 QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
@@ -827,12 +886,39 @@ QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
   const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   data->setData(kRtfMime, bytes);
   data->setData(kRtfMimeAlt, bytes);
-  QString plain = textCursor().selectedText();
-  plain.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-  plain.replace(QChar::LineSeparator, QLatin1Char('\n'));
-  plain.remove(QChar::ObjectReplacementCharacter);
-  data->setText(plain);
+  if (SelectsWholeText()) {
+    data->setText(WholePlainText());
+    return data;
+  }
+  data->setText(ClipboardPlainText(textCursor().selectedText()));
   return data;
+}
+
+QString ClipboardPlainText(const QString& selected) {
+  QString plain;
+  plain.reserve(selected.size());
+  bool inRow = false;
+  for (const QChar c : selected) {
+    switch (c.unicode()) {
+      case 0xFDD0:  // a row begins with its first cell, each further cell with this too
+        if (inRow) plain += QLatin1Char('\t');
+        inRow = true;
+        break;
+      case 0xFDD1:
+        plain += QLatin1Char('\n');
+        inRow = false;
+        break;
+      case QChar::ParagraphSeparator:
+      case QChar::LineSeparator:
+        plain += QLatin1Char('\n');
+        break;
+      case QChar::ObjectReplacementCharacter:
+        break;
+      default:
+        plain += c;
+    }
+  }
+  return plain;
 }
 
 namespace {
@@ -886,6 +972,8 @@ bool VeskTextEdit::canInsertFromMimeData(const QMimeData* source) const {
 }
 
 void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
+  // A paste replaces the whole text selected; a drop goes where it is dropped (the selection is left).
+  BuildWholeSelection();
   const char* fmt = source->hasFormat(kRtfMime) ? kRtfMime : source->hasFormat(kRtfMimeAlt) ? kRtfMimeAlt : nullptr;
   if (fmt) {
     const QByteArray b = source->data(fmt);
@@ -911,6 +999,7 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
 // ---- formula lines ---------------------------------------------------------------------------
 
 void VeskTextEdit::SetFormulaMark(bool on) {
+  BuildWholeSelection();
   QTextCharFormat f;
   if (on) {
     f.setForeground(QColor(7, 13, 255));
@@ -967,6 +1056,7 @@ void Enclose(QTextEdit* edit, const QString& open, const QString& close) {
 }  // namespace
 
 void VeskTextEdit::HideSelection() {
+  BuildWholeSelection();
   if (!textCursor().hasSelection()) {
     Message("RichEditCtrl", "Bitte markieren Sie zunächst den zu verbergenden Text", MB_OK | MB_ICONINFORMATION);
     return;
@@ -975,6 +1065,7 @@ void VeskTextEdit::HideSelection() {
 }
 
 void VeskTextEdit::SumSelection() {
+  BuildWholeSelection();
   if (!textCursor().hasSelection()) {
     Message("RichEditCtrl", "Bitte markieren Sie zunächst den Bereich, der aufsummiert werden soll",
             MB_OK | MB_ICONINFORMATION);
@@ -1053,6 +1144,7 @@ void VeskTextEdit::ResolveMarkers(bool symbols, bool colours, bool right) {
 
 
 bool VeskTextEdit::FindText(const std::string& text, bool bCase, bool bWord, bool bDirection, bool bSilent) {
+  BuildWholeSelection();
   EditTarget t(this);
   SearchOptions o{bCase, bWord, !bDirection};
   const auto notFound = [] { Message("OleRichEditCtrl", kNotFoundMessage, MB_OK | MB_ICONINFORMATION); };
@@ -1064,6 +1156,7 @@ bool VeskTextEdit::FindText(const std::string& text, bool bCase, bool bWord, boo
 
 int VeskTextEdit::ReplaceText(const std::string& text, const std::string& replacement, bool bCase, bool bWord,
                               bool bDirection, bool bConfirm, bool bAll) {
+  BuildWholeSelection();
   EditTarget t(this);
   SearchOptions o{bCase, bWord, !bDirection};
   const auto ask = [] {
@@ -1126,6 +1219,7 @@ int VeskTextEdit::ReplaceNextStored() {
 // ---- tables ----------------------------------------------------------------------------------
 
 bool VeskTextEdit::InsertNewTable(CVeskTableProp& prop) {
+  BuildWholeSelection();
   std::vector<CRtfTableRow> rows;
   std::string text = NewTableText(prop, rows);
   int nCol = prop.nCol, nRow = prop.nRow;
@@ -1140,6 +1234,7 @@ bool VeskTextEdit::InsertNewTable(CVeskTableProp& prop) {
 }
 
 bool VeskTextEdit::EditSelectedTable() {
+  BuildWholeSelection();
   std::string text = SelectionRtf();
   std::vector<CRtfTableRow> rows;
   const int n = ParseRtfTable(text, rows);
@@ -1180,6 +1275,7 @@ void ReplaceSelectionRtf(VeskTextEdit& e, std::string rtf, Change change) {
 }  // namespace
 
 void VeskTextEdit::ChangeTableWidths(const std::vector<int>& oldEdges, const std::vector<int>& newEdges) {
+  BuildWholeSelection();
   ReplaceSelectionRtf(*this, SelectionRtf(), [&](const std::string& t) {
     return grum::doceditor::ChangeTableWidths(t, oldEdges, newEdges);
   });
@@ -1187,6 +1283,7 @@ void VeskTextEdit::ChangeTableWidths(const std::vector<int>& oldEdges, const std
 }
 
 void VeskTextEdit::RewriteTableRows() {
+  BuildWholeSelection();
   ReplaceSelectionRtf(*this, SelectionRtf(), [](const std::string& t) { return grum::doceditor::RewriteTableRows(t); });
   Refocus();
 }

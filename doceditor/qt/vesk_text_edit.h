@@ -177,6 +177,16 @@ class VeskTextEdit : public QTextEdit {
   // Undo and redo; on a long text also of windows left with edits, a window at a time.
   void Undo();
   void Redo();
+  // Whether a long text is selected whole without being built: its window is shown selected. A copy
+  // or the selection buffer takes the text itself; GetSelection gives (0, -1).
+  bool SelectsWholeText() const;
+  // Counts the whole selections of a long text (0 for none yet).
+  unsigned WholeSerial() const;
+  // A long text selected whole built into the document, selected whole there: what changes the
+  // selection then acts on the whole text. Nothing when it is not selected whole.
+  void BuildWholeSelection();
+  // cut(), for a long text selected whole too.
+  void Cut();
   // The window's first block and the text's block count (0, 0 when the whole text is shown).
   std::size_t WindowFirstBlock() const;
   std::size_t TextBlockCount() const;
@@ -198,6 +208,8 @@ class VeskTextEdit : public QTextEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void inputMethodEvent(QInputMethodEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
   QMimeData* createMimeDataFromSelection() const override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
@@ -246,6 +258,18 @@ class VeskTextEdit : public QTextEdit {
   void CheckWindowEdges();
   void ShrinkGrownWindow(std::size_t block);
   void KeepCaretRoom(QKeyEvent* e);
+  // Ctrl+A on a long text: the window selected, the text marked selected whole; false when the window
+  // holds the whole text already (Qt's own selection then).
+  bool SelectWholeLong();
+  // The window's document selected whole, laid out only as far as it is shown.
+  void SelectWindowWhole();
+  // The caret put at the text's start or end, the whole selection dropped (as Qt's Left, Right, Ctrl+Home/End do).
+  void CaretToTextEnd(bool end);
+  // A whole selection no longer shown as one is dropped.
+  void DropStaleWhole();
+  // The whole text as the clipboard gets it (RTF, and plain text a line per paragraph).
+  std::string WholeTextRtf() const;
+  QString WholePlainText() const;
   // The layout's repaint requests go through LayoutUpdate (Qt repaints all below an edit in a row).
   void RouteLayoutUpdates(QTextDocument* doc);
   void NoteRowEdit(int from, int added);

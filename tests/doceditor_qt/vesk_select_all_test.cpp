@@ -13,6 +13,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <QToolBar>
+#include <QWheelEvent>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -163,8 +166,8 @@ TEST_F(SelectAllPage, WhatFollowsCtrlAOnALongTextActsOnTheWholeText) {
   }
 }
 
-// Ctrl+A lays a long text out only as far as it is shown; a modifier pressed alone then (as before Ctrl+C)
-// leaves it so, and a copy is the whole text.
+// Ctrl+A on a long text selects it whole without building it: the window is shown selected; a modifier
+// pressed alone then (as before Ctrl+C) leaves it so, and a copy is the whole text.
 TEST_F(SelectAllPage, CtrlCAfterCtrlACopiesTheWholeText) {
   const std::string text = VariedLinesText(kSelectAllLines, true);
   ASSERT_NO_FATAL_FAILURE(Load(text));
@@ -172,15 +175,16 @@ TEST_F(SelectAllPage, CtrlCAfterCtrlACopiesTheWholeText) {
   QApplication::clipboard()->clear();
   Key(Qt::Key_A, Qt::ControlModifier);
   QTextDocument* doc = page_.Editor()->document();
-  ASSERT_GT(doc->blockCount(), kSelectAllLines - 1);
-  EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
+  ASSERT_LT(doc->blockCount(), kSelectAllLines);
+  EXPECT_TRUE(page_.Editor()->SelectsWholeText());
   for (const Qt::Key modifier : {Qt::Key_Control, Qt::Key_Shift}) {
     QTest::keyPress(QApplication::focusWidget(), modifier);
     QTest::keyRelease(QApplication::focusWidget(), modifier);
     QApplication::processEvents();
   }
-  EXPECT_EQ(doc->lastBlock().layout()->lineCount(), 0);
-  EXPECT_TRUE(page_.Editor()->textCursor().hasSelection());
+  EXPECT_EQ(page_.Editor()->document(), doc);
+  EXPECT_LT(doc->blockCount(), kSelectAllLines);
+  EXPECT_TRUE(page_.Editor()->SelectsWholeText());
   Key(Qt::Key_C, Qt::ControlModifier);
   const QMimeData* copied = QApplication::clipboard()->mimeData();
   ASSERT_NE(copied, nullptr);
@@ -214,8 +218,12 @@ TEST_F(SelectAllPage, TheCaretPutAtAnEndAfterCtrlAShrinksTheWindowAndKeepsTheEdi
       SCOPED_TRACE(std::string(c.what) + (bold ? ", bold" : ", no edit"));
       ASSERT_NO_FATAL_FAILURE(Load(text));
       Key(Qt::Key_A, Qt::ControlModifier);
-      ASSERT_GT(page_.Editor()->document()->blockCount(), kSelectAllLines - 1);
-      if (bold) Key(Qt::Key_F, Qt::ControlModifier);
+      ASSERT_LT(page_.Editor()->document()->blockCount(), kSelectAllLines);
+      // Bold acts on the whole text: it is built for it.
+      if (bold) {
+        Key(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_GT(page_.Editor()->document()->blockCount(), kSelectAllLines - 1);
+      }
       c.act(*this);
       VeskTextEdit& e = *page_.Editor();
       EXPECT_LT(e.document()->blockCount(), kSelectAllLines);
@@ -272,6 +280,235 @@ TEST(SelectAllBuild, AWholeTextsDocumentReadsBackAsTheText) {
     DocumentToModel(doc, back, 100);
     EXPECT_EQ(back.Write(), m.Write());
   }
+}
+
+
+// The mouse wheel turned over the editor's text by `notches` (negative: down), a notch at a time.
+void WheelOver(VeskTextEdit& e, int notches) {
+  QWidget* view = e.viewport();
+  const QPointF at(view->width() / 2.0, view->height() / 2.0);
+  for (int i = 0; i < std::abs(notches); ++i) {
+    QWheelEvent wheel(at, view->mapToGlobal(at), QPoint(), QPoint(0, notches < 0 ? -120 : 120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    QApplication::processEvents();
+  }
+}
+
+// Where two long texts first differ, for a failure's message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  const auto at = static_cast<std::size_t>(std::mismatch(a.begin(), a.begin() + static_cast<long>(std::min(a.size(), b.size())), b.begin()).first - a.begin());
+  const std::size_t from = at > 40 ? at - 40 : 0;
+  return "sizes " + std::to_string(a.size()) + " / " + std::to_string(b.size()) + ", from byte " + std::to_string(at) +
+         ": \"" + a.substr(from, 100) + "\" / \"" + b.substr(from, 100) + "\"";
+}
+
+// What the page stores and what the clipboard holds after a command.
+struct AfterCommand {
+  std::string stored, clipRtf, clipText;
+};
+
+// Whatever follows Ctrl+A on a long text gives what it gives on the text built whole and selected there
+// (as Ctrl+A did before the whole text was kept out of the control): also after the window moved with the
+// view, the whole selection going along.
+TEST_F(SelectAllPage, CommandsOnTheWholeSelectionActAsOnTheTextBuiltWhole) {
+  struct Case {
+    const char* what;
+    std::function<void(SelectAllPage&)> act;
+    bool changes;  // the text changes
+  };
+  auto button = [](int id) {
+    return [id](SelectAllPage& t) {
+      QAction* a = t.page_.Button(id);
+      ASSERT_NE(a, nullptr);
+      QWidget* w = (t.page_.FirstToolBar()->widgetForAction(a) ? t.page_.FirstToolBar() : t.page_.SecondToolBar())
+                       ->widgetForAction(a);
+      ASSERT_NE(w, nullptr);
+      QTest::mouseClick(w, Qt::LeftButton);
+      QApplication::processEvents();
+    };
+  };
+  const Case cases[] = {
+      {"Ctrl+C", [](SelectAllPage& t) { t.Key(Qt::Key_C, Qt::ControlModifier); }, false},
+      {"Ctrl+X", [](SelectAllPage& t) { t.Key(Qt::Key_X, Qt::ControlModifier); }, true},
+      {"Umschalt+Entf", [](SelectAllPage& t) { t.Key(Qt::Key_Delete, Qt::ShiftModifier); }, true},
+      {"Ctrl+V", [](SelectAllPage& t) { t.Key(Qt::Key_V, Qt::ControlModifier); }, true},
+      {"Rücktaste", [](SelectAllPage& t) { t.Key(Qt::Key_Backspace); }, true},
+      {"Eingabe", [](SelectAllPage& t) { t.Key(Qt::Key_Return); }, true},
+      {"Tab", [](SelectAllPage& t) { t.Key(Qt::Key_Tab); }, true},
+      {"kursiv (Ctrl+K)", [](SelectAllPage& t) { t.Key(Qt::Key_K, Qt::ControlModifier); }, true},
+      {"Umschalt+Pos1, Entf", [](SelectAllPage& t) {
+         t.Key(Qt::Key_Home, Qt::ShiftModifier);
+         t.Key(Qt::Key_Delete);
+       }, true},
+      {"Schaltfläche zentriert", button(CVeskSubDlg::kIdCentre), true},
+      {"Schaltfläche ausschneiden", button(CVeskSubDlg::kIdCut), true},
+      {"Schaltfläche kopieren", button(CVeskSubDlg::kIdCopy), false},
+  };
+  const std::string text = VariedLinesText(kSelectAllLines, true);
+  const std::string pasted = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 eingefügt\\par}";
+  auto run = [&](const Case& c, int notches, bool builtWhole) {
+    AfterCommand r;
+    auto* clip = new QMimeData;
+    clip->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(pasted));
+    QApplication::clipboard()->setMimeData(clip);
+    Load(text);
+    VeskTextEdit& e = *page_.Editor();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(e.SelectsWholeText());
+    WheelOver(e, notches);
+    if (notches != 0) {
+      EXPECT_GT(e.WindowFirstBlock(), 0u);
+    }
+    EXPECT_LT(e.document()->blockCount(), kSelectAllLines);
+    EXPECT_TRUE(e.SelectsWholeText());
+    if (builtWhole) {
+      e.BuildWholeSelection();
+      EXPECT_GT(e.document()->blockCount(), kSelectAllLines - 1);
+    }
+    c.act(*this);
+    r.stored = dc::BufferText([&] {
+      page_.ExchangeData(true);
+      return doc_.rtf;
+    }());
+    if (const QMimeData* m = QApplication::clipboard()->mimeData()) {
+      r.clipRtf = m->data(QStringLiteral("text/rtf")).toStdString();
+      r.clipText = m->text().toStdString();
+    }
+    return r;
+  };
+  for (const int notches : {0, -300})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (notches ? ", window moved" : ""));
+      const AfterCommand windowed = run(c, notches, false);
+      const AfterCommand built = run(c, notches, true);
+      EXPECT_EQ(windowed.stored != text, c.changes);
+      EXPECT_EQ(FirstDifference(windowed.stored, built.stored), "");
+      EXPECT_EQ(FirstDifference(ReadSelectAllModel(windowed.clipRtf).Write(), ReadSelectAllModel(built.clipRtf).Write()), "");
+      EXPECT_EQ(FirstDifference(windowed.clipText, built.clipText), "");
+    }
+}
+
+// A copy of a long text selected whole is taken from the text itself; it is what the copy of the text built
+// whole and selected there gives, with the last paragraph open or closed, a row at the end, a long table.
+TEST_F(SelectAllPage, TheWholeSelectionCopiedIsTheCopyOfTheTextBuiltWhole) {
+  const std::string row = "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\f0\\fs20 a\\cell b\\cell\\row\r\n";
+  std::string rowAtEnd = VariedLinesText(kSelectAllLines, true);
+  rowAtEnd.insert(rowAtEnd.rfind('}'), row);
+  std::string table = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n\\pard\\f0\\fs20 Tabelle\\par\r\n";
+  for (int i = 0; i < 1300; ++i)
+    table += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\f0\\fs20 " + std::to_string(i) + "\\cell x\\cell\\row\r\n";
+  table += "\\pard\\f0\\fs20 Ende\\par\r\n}\r\n";
+  const std::pair<const char*, std::string> texts[] = {
+      {"closed", VariedLinesText(kSelectAllLines, true)},
+      {"open", VariedLinesText(kSelectAllLines, false)},
+      {"row at the end", rowAtEnd},
+      {"table", table},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    AfterCommand got[2];
+    for (const bool builtWhole : {false, true}) {
+      ASSERT_NO_FATAL_FAILURE(Load(text));
+      VeskTextEdit& e = *page_.Editor();
+      ASSERT_TRUE(e.ShowsWindow());
+      QApplication::clipboard()->clear();
+      Key(Qt::Key_A, Qt::ControlModifier);
+      ASSERT_TRUE(e.SelectsWholeText());
+      if (builtWhole) e.BuildWholeSelection();
+      ASSERT_EQ(e.SelectsWholeText(), !builtWhole);
+      Key(Qt::Key_C, Qt::ControlModifier);
+      const QMimeData* m = QApplication::clipboard()->mimeData();
+      ASSERT_NE(m, nullptr);
+      got[builtWhole].clipRtf = m->data(QStringLiteral("text/rtf")).toStdString();
+      got[builtWhole].clipText = m->text().toStdString();
+    }
+    EXPECT_EQ(FirstDifference(ReadSelectAllModel(got[0].clipRtf).Write(), ReadSelectAllModel(got[1].clipRtf).Write()), "");
+    EXPECT_EQ(FirstDifference(got[0].clipText, got[1].clipText), "");
+    if (std::string(what) == "table") {
+      // A row's cells on one line, separated by tabs; no marks of Qt's frames.
+      std::string plain = "Tabelle\n";
+      for (int i = 0; i < 1300; ++i) plain += std::to_string(i) + "\tx\n";
+      EXPECT_EQ(FirstDifference(got[1].clipText, plain + "Ende"), "");
+    }
+  }
+}
+
+// After Ctrl+A a click drops the whole selection where it was made, and Left, Right, Ctrl+Home and Ctrl+End
+// put the caret at the text's start or end: the text stays windowed, and a letter typed then goes there
+// with the rest of the text as it was.
+TEST_F(SelectAllPage, TheWholeSelectionDroppedLeavesTheTextAsItWas) {
+  struct Case {
+    const char* what;
+    std::function<void(SelectAllPage&)> act;
+    int at;  // where the letter goes: -1 the text's start, 1 its end, 0 the clicked line
+  };
+  const Case cases[] = {
+      {"links", [](SelectAllPage& t) { t.Key(Qt::Key_Left); }, -1},
+      {"rechts", [](SelectAllPage& t) { t.Key(Qt::Key_Right); }, 1},
+      {"Ctrl+Pos1", [](SelectAllPage& t) { t.Key(Qt::Key_Home, Qt::ControlModifier); }, -1},
+      {"Ctrl+Ende", [](SelectAllPage& t) { t.Key(Qt::Key_End, Qt::ControlModifier); }, 1},
+      {"Klick", [](SelectAllPage& t) {
+         QWidget* view = t.page_.Editor()->viewport();
+         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(view->width() - 40, 12));
+         QApplication::processEvents();
+       }, 0},
+  };
+  const std::string text = VariedLinesText(kSelectAllLines, true);
+  const RtfDocument read = ReadSelectAllModel(text);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_NO_FATAL_FAILURE(Load(text));
+    VeskTextEdit& e = *page_.Editor();
+    Key(Qt::Key_A, Qt::ControlModifier);
+    WheelOver(e, -300);
+    ASSERT_GT(e.WindowFirstBlock(), 0u);
+    ASSERT_TRUE(e.SelectsWholeText());
+    c.act(*this);
+    EXPECT_FALSE(e.SelectsWholeText());
+    EXPECT_FALSE(e.textCursor().hasSelection());
+    EXPECT_LT(e.document()->blockCount(), kSelectAllLines);
+    int start = 1, end = 1;
+    EXPECT_FALSE(e.GetSelection(start, end));
+    Key(Qt::Key_Q);
+    const RtfDocument got = Stored();
+    ASSERT_EQ(got.blocks.size(), read.blocks.size());
+    // Exactly one paragraph gained the letter; every other is as read.
+    int changed = -1;
+    for (std::size_t i = 0; i < read.blocks.size(); ++i) {
+      const std::string was = ParagraphText(read.blocks[i].paragraph), now = ParagraphText(got.blocks[i].paragraph);
+      if (was == now) continue;
+      ASSERT_EQ(changed, -1) << "paragraph " << i;
+      changed = static_cast<int>(i);
+      ASSERT_EQ(now.size(), was.size() + 1) << now;
+      const std::string want = c.at < 0 ? "q" + was : c.at > 0 ? was + "q" : now;
+      EXPECT_EQ(now, want);
+    }
+    const int wantChanged = c.at < 0 ? 0 : c.at > 0 ? static_cast<int>(read.blocks.size()) - 1 : changed;
+    EXPECT_EQ(changed, wantChanged);
+    EXPECT_GT(changed, c.at == 0 ? 0 : -1);
+  }
+}
+
+// The page keeps the whole selection across what saves and restores a selection: GetSelection gives
+// (0, -1), and SetSelection(0, -1) selects the long text whole again without building it.
+TEST_F(SelectAllPage, AWholeSelectionIsSavedAndRestoredAsTheWholeText) {
+  ASSERT_NO_FATAL_FAILURE(Load(VariedLinesText(kSelectAllLines, true)));
+  VeskTextEdit& e = *page_.Editor();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  int start = 5, end = 5;
+  ASSERT_TRUE(e.GetSelection(start, end));
+  EXPECT_EQ(start, 0);
+  EXPECT_EQ(end, -1);
+  e.SetSelection(0, 0);
+  EXPECT_FALSE(e.SelectsWholeText());
+  e.SetSelection(start, end);
+  EXPECT_TRUE(e.SelectsWholeText());
+  EXPECT_LT(e.document()->blockCount(), kSelectAllLines);
+  // A selection of the window's text alone is no whole selection.
+  e.SetSelection(0, e.document()->characterCount() - 1);
+  EXPECT_FALSE(e.SelectsWholeText());
 }
 
 }  // namespace
