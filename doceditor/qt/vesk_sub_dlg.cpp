@@ -279,9 +279,15 @@ grum::doceditor::qt::VeskTextEdit* CVeskSubDlg::Editor() const {
 void CVeskSubDlg::OnTextCommand(int id, std::function<void()> handler) {
   // A long text selected whole is built for what may change it; a copy and a saved block take the text itself.
   const bool reads = id == kIdCopy || id == 100 || id == 103;
-  OnCommand(id, [this, reads, handler = std::move(handler)] {
+  OnCommand(id, [this, id, reads, handler = std::move(handler)] {
     EnsureText();
-    if (!reads) edit_->BuildWholeSelection();
+    if (!reads && edit_->SelectsWholeText()) {
+      // The text built shows its formats anew; what the click made of its button stays.
+      QAction* a = Button(id);
+      const bool checked = a && a->isChecked();
+      edit_->BuildWholeSelection();
+      if (a && a->isCheckable()) a->setChecked(checked);
+    }
     handler();
   });
 }

@@ -343,6 +343,8 @@ TEST_F(SelectAllPage, CommandsOnTheWholeSelectionActAsOnTheTextBuiltWhole) {
          t.Key(Qt::Key_Delete);
        }, true},
       {"Schaltfläche zentriert", button(CVeskSubDlg::kIdCentre), true},
+      {"Schaltfläche fett", button(CVeskSubDlg::kIdBold), true},
+      {"Schaltfläche einrücken", button(CVeskSubDlg::kIdIndent), true},
       {"Schaltfläche ausschneiden", button(CVeskSubDlg::kIdCut), true},
       {"Schaltfläche kopieren", button(CVeskSubDlg::kIdCopy), false},
   };
