@@ -1081,4 +1081,18 @@ void DocumentToModel(const QTextDocument& doc, RtfDocument& m, int zoom) {
   }
 }
 
+int ParagraphNumbering(const RtfParagraph& p, std::size_t& leading) { return NumberingOf(p, leading); }
+
+QTextCharFormat BuiltTextFormat(const RtfDocument& m, const RtfCharFormat& f) { return ToQt(m, f, 100); }
+
+QTextBlockFormat BuiltBlockFormat(const RtfParagraph& p) {
+  QTextBlockFormat bf = ToQt(p.format);
+  std::size_t leading = 0;
+  if (NumberingOf(p, leading) != 0) {
+    bf.setProperty(kListFirstIndent, p.format.firstIndent);
+    bf.setTextIndent(0);
+  }
+  return bf;
+}
+
 }  // namespace grum::doceditor::qt

@@ -46,6 +46,14 @@ int ListKind(const QTextBlock& block);
 // The text a paragraph's number shows ("3.", "c.", "iv.", a bullet).
 QString ListLabel(const QTextBlock& block);
 
+// A paragraph's numbering kind as ListKind gives it once built (0 when it has none), and how many of its
+// leading items are its numbering's groups (no text of the document).
+int ParagraphNumbering(const RtfParagraph& p, std::size_t& leading);
+// The character format the model's text in format `f` has in a document built of it (zoom 100).
+QTextCharFormat BuiltTextFormat(const RtfDocument& m, const RtfCharFormat& f);
+// The block format a paragraph has in a document built of it (a numbered one's as its list item's).
+QTextBlockFormat BuiltBlockFormat(const RtfParagraph& p);
+
 // The object type of a kept group or word.
 inline constexpr int kOpaqueObjectType = QTextFormat::UserObject + 1;
 

@@ -413,8 +413,8 @@ void VeskTextEdit::MoveWindow(std::size_t first, std::size_t last, const LongVie
   RestoreView(v);
   // The whole text stays selected in the window now shown.
   if (whole) {
-    SelectWindowWhole();
     long_->whole = true;
+    SelectWindowWhole();
   }
 }
 
@@ -508,9 +508,10 @@ bool VeskTextEdit::SelectWholeLong() {
   if (w.first == 0 && WindowLastNow() >= BlockCountNow()) return false;
   // The window's edits go into the text now: while it is selected whole nothing edits it.
   SyncWindow();
-  SelectWindowWhole();
+  // Marked first: the page shows the selection's formats as it changes.
   w.whole = true;
   ++w.wholeSerial;
+  SelectWindowWhole();
   return true;
 }
 
@@ -546,6 +547,52 @@ std::string VeskTextEdit::WholeTextRtf() const {
   RtfDocument m = long_->text.Blocks(0, long_->text.BlockCount());
   if (!m.blocks.empty() && !m.blocks.back().isRow) m.blocks.back().paragraph.ended = false;
   return m.Write();
+}
+
+const WholeLook& VeskTextEdit::WholeFormats() const {
+  LongWindow& w = *long_;
+  if (w.look.serial == w.wholeSerial) return w.look;
+  WholeLook look;
+  look.serial = w.wholeSerial;
+  std::vector<RtfCharFormat> seen;
+  const RtfDocument& header = w.text.Header();
+  auto addChar = [&](const RtfCharFormat& f) {
+    if (std::find(seen.begin(), seen.end(), f) != seen.end()) return;
+    seen.push_back(f);
+    look.chars.push_back(BuiltTextFormat(header, f));
+  };
+  auto addParagraph = [&](const RtfParagraph& p) {
+    std::size_t leading = 0;
+    const int numbering = ParagraphNumbering(p, leading);
+    // A kept group takes the format of what comes before it.
+    const RtfCharFormat* before = &p.markFormat;
+    for (std::size_t i = leading; i < p.items.size(); ++i) {
+      const RtfItem& it = p.items[i];
+      if (it.kind == RtfItem::kText) before = &it.format;
+      addChar(*before);
+    }
+    look.paras.push_back(LookOfParagraph(BuiltBlockFormat(p), numbering));
+  };
+  // The document's empty block between two rows and behind a last row.
+  const ParaLook blank = LookOfParagraph(QTextBlockFormat(), 0);
+  bool afterRow = false;
+  const std::size_t n = w.text.BlockCount();
+  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
+    const RtfDocument m = w.text.Blocks(a, std::min(n, a + kChunkBlocks));
+    for (const RtfBlock& b : m.blocks) {
+      if (!b.isRow) {
+        addParagraph(b.paragraph);
+      } else {
+        if (afterRow) look.paras.push_back(blank);
+        for (const RtfCell& c : b.row.cells)
+          for (const RtfParagraph& p : c.paragraphs) addParagraph(p);
+      }
+      afterRow = b.isRow;
+    }
+  }
+  if (afterRow) look.paras.push_back(blank);
+  w.look = std::move(look);
+  return w.look;
 }
 
 QString VeskTextEdit::WholePlainText() const {

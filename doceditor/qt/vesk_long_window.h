@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QRectF>
 #include <QScrollBar>
+#include <QTextCharFormat>
+#include <QTextBlockFormat>
 #include <QTextTable>
 #include <cstddef>
 #include <string>
@@ -18,6 +20,20 @@ namespace grum::doceditor::qt {
 // U+FDD0 and the row ended by U+FDD1) as the clipboard's plain text: a line per paragraph, a row's
 // cells on one line separated by tabs, no object characters.
 QString ClipboardPlainText(const QString& selected);
+
+// A paragraph's format as the page's buttons show it (as VeskTextEdit::ParaFormat has it).
+struct ParaLook {
+  int numbering = 0, align = 1, style = -1, start = 0, offset = 0, spacing = 0;
+};
+ParaLook LookOfParagraph(const QTextBlockFormat& f, int numbering);
+
+// The formats of a long text selected whole, found in the text: the distinct formats of its text and
+// the look of each block the document built of it would have.
+struct WholeLook {
+  unsigned serial = 0;  // the whole selection they are of
+  std::vector<QTextCharFormat> chars;
+  std::vector<ParaLook> paras;
+};
 
 // The edits of a window that was left: its blocks before (as the window was built) and after.
 struct LongEdit {
@@ -44,6 +60,7 @@ struct VeskTextEdit::LongWindow {
   // while the window's document stays selected whole; a command that changes the text builds it first.
   bool whole = false;
   unsigned wholeSerial = 0;         // counts whole selections, for the selection buffer's data
+  WholeLook look;                   // of the latest whole selection
   std::string built;       // the window's blocks as built (RTF), for the undo of its edits
   std::size_t builtCount = 0;
   std::vector<LongEdit> undo, redo;  // windows left with edits, latest last

@@ -636,7 +636,8 @@ VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
     return f.hasProperty(QTextFormat::ForegroundBrush) ? f.foreground().color() : QColor();
   };
   std::vector<QTextCharFormat> formats;
-  if (c.hasSelection()) formats = FormatsIn(document(), c.selectionStart(), c.selectionEnd());
+  if (SelectsWholeText()) formats = WholeFormats().chars;
+  else if (c.hasSelection()) formats = FormatsIn(document(), c.selectionStart(), c.selectionEnd());
   if (formats.empty()) formats.push_back(c.hasSelection() ? c.charFormat() : currentCharFormat());
   r.mask = kBold | kItalic | kUnderline | kStrikeOut | kSubscript | kSuperscript;
   r.effects = EffectsOf(formats.front());
@@ -654,8 +655,45 @@ VeskTextEdit::CharFormat VeskTextEdit::GetCharFormat() const {
   return r;
 }
 
+ParaLook LookOfParagraph(const QTextBlockFormat& f, int numbering) {
+  auto twips = [](double px) { return static_cast<int>(std::lround(px * 15.0)); };
+  ParaLook l;
+  l.numbering = numbering;
+  const Qt::Alignment a = f.alignment();
+  l.align = a & Qt::AlignHCenter ? 3 : a & Qt::AlignRight ? 2 : a & Qt::AlignJustify ? 4 : 1;
+  l.style = -(f.headingLevel() + 1);
+  const int firstLine = numbering != 0 && f.hasProperty(kListFirstIndent) ? f.intProperty(kListFirstIndent)
+                                                                          : twips(f.textIndent());
+  l.start = twips(f.leftMargin()) + firstLine;
+  l.offset = -firstLine;
+  if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight) {
+    const int h = static_cast<int>(std::lround(f.lineHeight()));
+    l.spacing = h >= 200 ? 40 : h >= 150 ? 30 : 20;
+  }
+  return l;
+}
+
 VeskTextEdit::ParaFormat VeskTextEdit::GetParaFormat() const {
   ParaFormat r;
+  bool first = true;
+  auto add = [&](const ParaLook& l) {
+    if (first) {
+      r.numbering = l.numbering, r.alignment = l.align, r.style = l.style, r.startIndent = l.start,
+      r.offset = l.offset, r.lineSpacing = l.spacing;
+      r.numberingValid = r.alignValid = r.styleValid = r.indentValid = r.spacingValid = true;
+      first = false;
+    } else {
+      r.numberingValid = r.numberingValid && l.numbering == r.numbering;
+      r.alignValid = r.alignValid && l.align == r.alignment;
+      r.styleValid = r.styleValid && l.style == r.style;
+      r.indentValid = r.indentValid && l.start == r.startIndent && l.offset == r.offset;
+      r.spacingValid = r.spacingValid && l.spacing == r.lineSpacing;
+    }
+  };
+  if (SelectsWholeText()) {
+    for (const ParaLook& l : WholeFormats().paras) add(l);
+    return r;
+  }
   const QTextCursor c = textCursor();
   auto numberingOf = [](const QTextBlock& b) {
     const QTextList* l = b.textList();
@@ -669,41 +707,9 @@ VeskTextEdit::ParaFormat VeskTextEdit::GetParaFormat() const {
       default: return 1;
     }
   };
-  auto alignOf = [](const QTextBlockFormat& f) {
-    const Qt::Alignment a = f.alignment();
-    if (a & Qt::AlignHCenter) return 3;
-    if (a & Qt::AlignRight) return 2;
-    if (a & Qt::AlignJustify) return 4;
-    return 1;
-  };
-  auto twips = [](double px) { return static_cast<int>(std::lround(px * 15.0)); };
-  auto spacingOf = [](const QTextBlockFormat& f) {
-    if (f.lineHeightType() != QTextBlockFormat::ProportionalHeight) return 0;
-    const int h = static_cast<int>(std::lround(f.lineHeight()));
-    return h >= 200 ? 40 : h >= 150 ? 30 : 20;
-  };
-  bool first = true;
   const QTextBlock end = document()->findBlock(c.selectionEnd());
   for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
-    const QTextBlockFormat f = b.blockFormat();
-    const int numbering = numberingOf(b), align = alignOf(f), style = -(f.headingLevel() + 1);
-    const int firstLine = b.textList() && f.hasProperty(kListFirstIndent) ? f.intProperty(kListFirstIndent)
-                                                                          : twips(f.textIndent());
-    const int start = twips(f.leftMargin()) + firstLine;
-    const int offset = -firstLine;
-    const int spacing = spacingOf(f);
-    if (first) {
-      r.numbering = numbering, r.alignment = align, r.style = style, r.startIndent = start, r.offset = offset,
-      r.lineSpacing = spacing;
-      r.numberingValid = r.alignValid = r.styleValid = r.indentValid = r.spacingValid = true;
-      first = false;
-    } else {
-      r.numberingValid = r.numberingValid && numbering == r.numbering;
-      r.alignValid = r.alignValid && align == r.alignment;
-      r.styleValid = r.styleValid && style == r.style;
-      r.indentValid = r.indentValid && start == r.startIndent && offset == r.offset;
-      r.spacingValid = r.spacingValid && spacing == r.lineSpacing;
-    }
+    add(LookOfParagraph(b.blockFormat(), numberingOf(b)));
     if (b == end) break;
   }
   return r;

@@ -23,6 +23,7 @@
 namespace grum::doceditor::qt {
 
 class OpaqueObject;
+struct WholeLook;
 
 class VeskTextEdit : public QTextEdit {
   Q_OBJECT
@@ -269,6 +270,7 @@ class VeskTextEdit : public QTextEdit {
   void DropStaleWhole();
   // The whole text as the clipboard gets it (RTF, and plain text a line per paragraph).
   std::string WholeTextRtf() const;
+  const WholeLook& WholeFormats() const;
   QString WholePlainText() const;
   // The layout's repaint requests go through LayoutUpdate (Qt repaints all below an edit in a row).
   void RouteLayoutUpdates(QTextDocument* doc);

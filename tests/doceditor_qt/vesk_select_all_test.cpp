@@ -437,6 +437,73 @@ TEST_F(SelectAllPage, TheWholeSelectionCopiedIsTheCopyOfTheTextBuiltWhole) {
   }
 }
 
+// The buttons show the formats of the whole text selected (not of its window): what they show of the text
+// built whole and selected there, for texts whose formats change beyond the first window.
+TEST_F(SelectAllPage, TheButtonsShowTheFormatsOfTheWholeText) {
+  const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset0 Times New Roman;}}\r\n";
+  auto lines = [&](int n, const std::string& from, const std::string& later, int change) {
+    std::string t = head;
+    for (int i = 0; i < n; ++i) t += (i < change ? from : later) + " Zeile " + std::to_string(i) + "\\par\r\n";
+    return t + "}\r\n";
+  };
+  std::string numbered = head;
+  for (int i = 0; i < 1300; ++i)
+    numbered += "\\pard{\\pntext\\f0 " + std::to_string(i + 1) +
+                ".\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1\\pnindent360}\\fi-360\\li360\\f0\\fs20 Punkt\\par\r\n";
+  numbered += "}\r\n";
+  std::string rowAtEnd = VariedLinesText(kSelectAllLines, true);
+  rowAtEnd.insert(rowAtEnd.rfind('}'), "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\qc\\f0\\fs20 a\\cell b\\cell\\row\r\n");
+  const std::pair<const char*, std::string> texts[] = {
+      {"varied", VariedLinesText(kSelectAllLines, true)},
+      {"bold, then not", lines(2500, "\\pard\\f0\\fs20\\b", "\\pard\\f0\\fs20\\b0", 1500)},
+      {"all bold", lines(2500, "\\pard\\f0\\fs20\\b", "\\pard\\f0\\fs20\\b", 0)},
+      {"12 pt, then 10 pt", lines(2500, "\\pard\\f0\\fs24", "\\pard\\f0\\fs20", 1500)},
+      {"Arial, then Times", lines(2500, "\\pard\\f0\\fs20", "\\pard\\f1\\fs20", 1500)},
+      {"centred throughout", lines(2500, "\\pard\\qc\\f0\\fs20", "\\pard\\qc\\f0\\fs20", 0)},
+      {"centred, then right", lines(2500, "\\pard\\qc\\f0\\fs20", "\\pard\\qr\\f0\\fs20", 1500)},
+      {"indented, then not", lines(2500, "\\pard\\li567\\f0\\fs20", "\\pard\\f0\\fs20", 1500)},
+      {"numbered", numbered},
+      {"centred with a row at the end", rowAtEnd},
+  };
+  for (const auto& [what, text] : texts) {
+    SCOPED_TRACE(what);
+    VeskTextEdit::CharFormat cf[2];
+    VeskTextEdit::ParaFormat pf[2];
+    bool boldShown[2] = {false, false};
+    QString sizeShown[2];
+    for (const bool builtWhole : {false, true}) {
+      ASSERT_NO_FATAL_FAILURE(Load(text));
+      VeskTextEdit& e = *page_.Editor();
+      ASSERT_TRUE(e.ShowsWindow());
+      Key(Qt::Key_A, Qt::ControlModifier);
+      ASSERT_TRUE(e.SelectsWholeText());
+      if (builtWhole) e.BuildWholeSelection();
+      QApplication::processEvents();
+      cf[builtWhole] = e.GetCharFormat();
+      pf[builtWhole] = e.GetParaFormat();
+      boldShown[builtWhole] = page_.Button(CVeskSubDlg::kIdBold)->isChecked();
+      sizeShown[builtWhole] = page_.SizeCombo()->currentText();
+    }
+    EXPECT_EQ(cf[0].mask, cf[1].mask);
+    EXPECT_EQ(cf[0].effects, cf[1].effects);
+    EXPECT_EQ(cf[0].faceValid, cf[1].faceValid);
+    EXPECT_EQ(cf[0].faceValid ? cf[0].face : QString(), cf[1].faceValid ? cf[1].face : QString());
+    EXPECT_EQ(cf[0].sizeValid, cf[1].sizeValid);
+    EXPECT_EQ(cf[0].sizeValid ? cf[0].twips : 0, cf[1].sizeValid ? cf[1].twips : 0);
+    EXPECT_EQ(cf[0].colourValid, cf[1].colourValid);
+    EXPECT_EQ(pf[0].numberingValid, pf[1].numberingValid);
+    EXPECT_EQ(pf[0].numberingValid ? pf[0].numbering : -1, pf[1].numberingValid ? pf[1].numbering : -1);
+    EXPECT_EQ(pf[0].alignValid, pf[1].alignValid);
+    EXPECT_EQ(pf[0].alignValid ? pf[0].alignment : -1, pf[1].alignValid ? pf[1].alignment : -1);
+    EXPECT_EQ(pf[0].styleValid, pf[1].styleValid);
+    EXPECT_EQ(pf[0].indentValid, pf[1].indentValid);
+    EXPECT_EQ(pf[0].indentValid ? pf[0].startIndent : -1, pf[1].indentValid ? pf[1].startIndent : -1);
+    EXPECT_EQ(pf[0].spacingValid, pf[1].spacingValid);
+    EXPECT_EQ(boldShown[0], boldShown[1]);
+    EXPECT_EQ(sizeShown[0].toStdString(), sizeShown[1].toStdString());
+  }
+}
+
 // After Ctrl+A a click drops the whole selection where it was made, and Left, Right, Ctrl+Home and Ctrl+End
 // put the caret at the text's start or end: the text stays windowed, and a letter typed then goes there
 // with the rest of the text as it was.
