@@ -145,6 +145,7 @@ bool VeskTextEdit::OpenLong(std::string_view text, bool keepView) {
   w.undo.clear();
   w.redo.clear();
   w.text = std::move(t);
+  ++w.textRevision;
   w.dirty = false;
   base_ = w.text.Header();
   const std::size_t n = w.text.BlockCount();
@@ -197,6 +198,7 @@ void VeskTextEdit::UndoWindow(bool back) {
   RtfDocument m = base_;
   m.blocks = std::move(was.blocks);
   w.text.Replace(e.first, e.first + (back ? e.afterCount : e.beforeCount), m);
+  ++w.textRevision;
   w.dirty = true;
   to.push_back(std::move(e));
   // Shown where the caret was when the window was left, within the blocks put back.
@@ -317,6 +319,7 @@ void VeskTextEdit::SyncWindow() {
   DocumentToModel(*document(), m, 100);
   const std::size_t count = m.blocks.size();
   w.text.Replace(w.first, w.last, m);
+  ++w.textRevision;
   m.blocks.clear();
   base_ = std::move(m);
   w.last = w.first + count;
@@ -551,9 +554,11 @@ std::string VeskTextEdit::WholeTextRtf() const {
 
 const WholeLook& VeskTextEdit::WholeFormats() const {
   LongWindow& w = *long_;
-  if (w.look.serial == w.wholeSerial) return w.look;
+  // Found once for the text as it is: Ctrl+A again costs no look through it.
+  if (w.look.made && w.look.revision == w.textRevision) return w.look;
   WholeLook look;
-  look.serial = w.wholeSerial;
+  look.made = true;
+  look.revision = w.textRevision;
   std::vector<RtfCharFormat> seen;
   const RtfDocument& header = w.text.Header();
   auto addChar = [&](const RtfCharFormat& f) {
@@ -750,7 +755,10 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
       const long edge = o.backward ? static_cast<long>(mt.Text().size()) : 0;
       mt.SetSelection(edge, edge);
       const int k = grum::doceditor::ReplaceText(mt, needle, replacement, o, false, true, {}, {});
-      if (k > 0) w.text.Replace(a, b, m);
+      if (k > 0) {
+        w.text.Replace(a, b, m);
+        ++w.textRevision;
+      }
       count += k;
     };
     if (!o.backward)

@@ -30,7 +30,8 @@ ParaLook LookOfParagraph(const QTextBlockFormat& f, int numbering);
 // The formats of a long text selected whole, found in the text: the distinct formats of its text and
 // the look of each block the document built of it would have.
 struct WholeLook {
-  unsigned serial = 0;  // the whole selection they are of
+  bool made = false;
+  unsigned revision = 0;  // of the text they were found in
   std::vector<QTextCharFormat> chars;
   std::vector<ParaLook> paras;
 };
@@ -61,6 +62,7 @@ struct VeskTextEdit::LongWindow {
   bool whole = false;
   unsigned wholeSerial = 0;         // counts whole selections, for the selection buffer's data
   WholeLook look;                   // of the latest whole selection
+  unsigned textRevision = 0;        // counts the changes of `text`
   std::string built;       // the window's blocks as built (RTF), for the undo of its edits
   std::size_t builtCount = 0;
   std::vector<LongEdit> undo, redo;  // windows left with edits, latest last

@@ -504,6 +504,34 @@ TEST_F(SelectAllPage, TheButtonsShowTheFormatsOfTheWholeText) {
   }
 }
 
+// The whole text's formats are found again once the text changed: a line made bold, then Ctrl+A again.
+TEST_F(SelectAllPage, TheButtonsFollowAChangeOfTheWholeText) {
+  std::string text = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n";
+  for (int i = 0; i < 2500; ++i) text += "\\pard\\f0\\fs20 Zeile " + std::to_string(i) + "\\par\r\n";
+  ASSERT_NO_FATAL_FAILURE(Load(text + "}\r\n"));
+  VeskTextEdit& e = *page_.Editor();
+  Key(Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(e.SelectsWholeText());
+  EXPECT_TRUE(e.GetCharFormat().mask & VeskTextEdit::kBold);
+  EXPECT_FALSE(e.GetCharFormat().effects & VeskTextEdit::kBold);
+  // The first line made bold, in the window.
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_End, Qt::ShiftModifier);
+  Key(Qt::Key_F, Qt::ControlModifier);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  ASSERT_TRUE(e.SelectsWholeText());
+  EXPECT_FALSE(e.GetCharFormat().mask & VeskTextEdit::kBold);
+  EXPECT_FALSE(page_.Button(CVeskSubDlg::kIdBold)->isChecked());
+  // Bold for all of it: now the whole text is bold.
+  QTest::mouseClick(page_.FirstToolBar()->widgetForAction(page_.Button(CVeskSubDlg::kIdBold)), Qt::LeftButton);
+  QApplication::processEvents();
+  Key(Qt::Key_Home, Qt::ControlModifier);
+  Key(Qt::Key_A, Qt::ControlModifier);
+  EXPECT_TRUE(e.GetCharFormat().mask & VeskTextEdit::kBold);
+  EXPECT_TRUE(e.GetCharFormat().effects & VeskTextEdit::kBold);
+  EXPECT_TRUE(page_.Button(CVeskSubDlg::kIdBold)->isChecked());
+}
+
 // After Ctrl+A a click drops the whole selection where it was made, and Left, Right, Ctrl+Home and Ctrl+End
 // put the caret at the text's start or end: the text stays windowed, and a letter typed then goes there
 // with the rest of the text as it was.
