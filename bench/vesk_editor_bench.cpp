@@ -4,6 +4,7 @@
 // 5 MB pre-text table <= 2 s, with memory <= 5 x the text.
 //
 // BM_SelectAll1MB: Ctrl+A and the toolbar's state for the whole text.
+// BM_SelectAllFirst1MB: the first Ctrl+A after the page opened on the text.
 // BM_DragSelect1MB: one step of a drag selection over half the text.
 // BM_Store1MB: the page's edited text stored into the document (as on Ctrl+S).
 // BM_Calculate1MB: F5 (store, calculate the formula lines, show the result).
@@ -37,6 +38,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench/pretext_texts.h"
@@ -99,6 +101,25 @@ void BM_SelectAll1MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SelectAll1MB)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The first Ctrl+A after the page opened on the 1 MB text (the whole text's formats not yet found),
+// until the window has painted.
+void BM_SelectAllFirst1MB(benchmark::State& state) {
+  const std::string text = MegabytePreText();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto p = std::make_unique<Page>(text);
+    QApplication::processEvents();
+    state.ResumeTiming();
+    QTest::keyClick(&p->Edit(), Qt::Key_A, Qt::ControlModifier);
+    p->Edit().viewport()->repaint();
+    QApplication::processEvents();
+    state.PauseTiming();
+    p.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_SelectAllFirst1MB)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // Goal: Ctrl+A <= 300 ms on a 1.1 MB pre-text of short lines (59,567
 // paragraphs: shown a window at a time). BM_SelectAllShortLines: Ctrl+A from
@@ -289,13 +310,15 @@ BENCHMARK(BM_StoreTable5MB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // GRUM_BENCH_KEEP=<folder> keeps positions for measuring the window from outside
 // (bench/xdamage/keystroke.sh): the two-span example with the 1 MB pre-text
-// ("pretext_1mb.tkx") and with the 5 MB table ("pretext_table5mb.tkx"), and a
+// ("pretext_1mb.tkx"), with the 5 MB table ("pretext_table5mb.tkx") and with 59,567 short lines
+// ("pretext_lines.tkx"), and a
 // home ("home", for GRUM_HOME) whose setting "bVesk" shows the pre-text editor.
 bool KeepPositions(const std::filesystem::path& keep) {
   namespace fs = std::filesystem;
   fs::create_directories(keep / "home");
   const std::pair<const char*, std::string> files[] = {{"pretext_1mb.tkx", MegabytePreText()},
-                                                       {"pretext_table5mb.tkx", TablePreText(5u << 20)}};
+                                                       {"pretext_table5mb.tkx", TablePreText(5u << 20)},
+                                                       {"pretext_lines.tkx", ShortLinesPreText(59567)}};
   for (const auto& [name, text] : files) {
     const fs::path file = keep / name;
     fs::copy_file(GRUM_SOURCE_DIR "/examples/zweifeldtraeger.tkx", file, fs::copy_options::overwrite_existing);
