@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -15,6 +16,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QWindow>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -301,6 +303,59 @@ TEST_F(ShippedLongPreTextTest, UndoReachesTypingInAWindowLeftBehind) {
     w.Key(Qt::Key_S, Qt::ControlModifier);
   });
   ExpectSaved(position_, LongModel(text_));
+}
+
+// Ctrl+A selects the whole text without building it (the window stays a window), and the selection goes
+// with the view: dragged to the middle, Ctrl+C copies the whole text; a click then drops the selection,
+// and typing there changes that row alone. Ctrl+A again and a letter: the whole text is that letter.
+TEST_F(ShippedLongPreTextTest, CtrlAActsOnTheWholeTextWhereverTheViewIs) {
+  int row = -1;
+  std::string copied;
+  const std::string edited = dir_.file("ganz.tkx");
+  std::filesystem::copy_file(position_, edited);
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = LongEditor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_LT(edit->document()->blockCount(), rows_);
+    QScrollBar* bar = VisibleLongBar(edit);
+    ASSERT_NE(bar, nullptr);
+    DragLongBar(bar, 0.5);
+    EXPECT_NE(edit->document()->firstBlock().text(), QStringLiteral("Tabelle"));
+    EXPECT_TRUE(edit->textCursor().hasSelection());
+    QApplication::clipboard()->clear();
+    w.Key(Qt::Key_C, Qt::ControlModifier);
+    copied = QApplication::clipboard()->text().toStdString();
+    const QPoint at(30, edit->viewport()->height() / 2);
+    row = LongRowAt(edit, at);
+    ASSERT_GE(row, 0);
+    w.Click(edit->viewport(), at);
+    EXPECT_FALSE(edit->textCursor().hasSelection());
+    w.Key(Qt::Key_Home);
+    w.Type(QStringLiteral("Mitte "));
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  // The whole text copied: a line for the heading, each row and the end.
+  EXPECT_EQ(copied.rfind("Tabelle\n", 0), 0u) << copied.substr(0, 40);
+  EXPECT_EQ(std::count(copied.begin(), copied.end(), '\n'), rows_ + 1);
+  EXPECT_NE(copied.find("Feld " + std::to_string(rows_ - 1) + "\t"), std::string::npos);
+  EXPECT_EQ(copied.substr(copied.size() - 5), "\nEnde");
+  ASSERT_GE(row, 0);
+  dc::RtfDocument want = LongModel(text_);
+  want.blocks.at(static_cast<std::size_t>(row) + 1).row.cells.at(0).paragraphs.at(0).items.front().text.insert(0, "Mitte ");
+  ExpectSaved(position_, want);
+
+  RunEdit(edited, [&](ShippedWindow& w) {
+    QTextEdit* edit = LongEditor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_A, Qt::ControlModifier);
+    DragLongBar(VisibleLongBar(edit), 0.7);
+    w.Type(QStringLiteral("x"));
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  const dc::RtfDocument got = LongModel(SavedPreText(edited));
+  ASSERT_EQ(got.blocks.size(), 1u);
+  EXPECT_EQ(dc::ParagraphText(got.blocks[0].paragraph), "x");
 }
 
 }  // namespace
