@@ -1085,6 +1085,18 @@ int ParagraphNumbering(const RtfParagraph& p, std::size_t& leading) { return Num
 
 QTextCharFormat BuiltTextFormat(const RtfDocument& m, const RtfCharFormat& f) { return ToQt(m, f, 100); }
 
+QString BuiltParagraphText(const RtfDocument& m, const RtfParagraph& p) {
+  std::size_t leading = 0;
+  NumberingOf(p, leading);
+  QString s;
+  for (std::size_t i = leading; i < p.items.size(); ++i) {
+    const RtfItem& it = p.items[i];
+    if (it.kind == RtfItem::kText) s += ToQtText(it.text, IsSymbolFont(m, it.format.font));
+    else s += QChar(QChar::ObjectReplacementCharacter);
+  }
+  return s;
+}
+
 QTextBlockFormat BuiltBlockFormat(const RtfParagraph& p) {
   QTextBlockFormat bf = ToQt(p.format);
   std::size_t leading = 0;

@@ -51,6 +51,9 @@ QString ListLabel(const QTextBlock& block);
 int ParagraphNumbering(const RtfParagraph& p, std::size_t& leading);
 // The character format the model's text in format `f` has in a document built of it (zoom 100).
 QTextCharFormat BuiltTextFormat(const RtfDocument& m, const RtfCharFormat& f);
+// A paragraph's text as a document built of `m` holds it: Symbol-font text as the signs it shows, a kept
+// group as U+FFFC, a numbering's groups left out.
+QString BuiltParagraphText(const RtfDocument& m, const RtfParagraph& p);
 // The block format a paragraph has in a document built of it (a numbered one's as its list item's).
 QTextBlockFormat BuiltBlockFormat(const RtfParagraph& p);
 

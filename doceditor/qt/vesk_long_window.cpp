@@ -602,6 +602,7 @@ const WholeLook& VeskTextEdit::WholeFormats() const {
 
 QString VeskTextEdit::WholePlainText() const {
   // Written as Qt's cursor gives a selection's text, and made plain as a selection's is.
+  const RtfDocument& header = long_->text.Header();
   QString s;
   const std::size_t n = long_->text.BlockCount();
   bool lastIsParagraph = false;
@@ -610,7 +611,7 @@ QString VeskTextEdit::WholePlainText() const {
     for (const RtfBlock& b : m.blocks) {
       lastIsParagraph = !b.isRow;
       if (!b.isRow) {
-        s += QString::fromStdString(ParagraphText(b.paragraph));
+        s += BuiltParagraphText(header, b.paragraph);
         s += QChar(QChar::ParagraphSeparator);
         continue;
       }
@@ -618,7 +619,7 @@ QString VeskTextEdit::WholePlainText() const {
         s += QChar(0xFDD0);
         for (std::size_t i = 0; i < c.paragraphs.size(); ++i) {
           if (i > 0) s += QChar(QChar::ParagraphSeparator);
-          s += QString::fromStdString(ParagraphText(c.paragraphs[i]));
+          s += BuiltParagraphText(header, c.paragraphs[i]);
         }
       }
       s += QChar(0xFDD1);

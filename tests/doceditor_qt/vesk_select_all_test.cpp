@@ -402,7 +402,14 @@ TEST_F(SelectAllPage, TheWholeSelectionCopiedIsTheCopyOfTheTextBuiltWhole) {
   for (int i = 0; i < 1300; ++i)
     table += "\\trowd\\cellx2000\\cellx4000\\pard\\intbl\\f0\\fs20 " + std::to_string(i) + "\\cell x\\cell\\row\r\n";
   table += "\\pard\\f0\\fs20 Ende\\par\r\n}\r\n";
+  // Symbol-font letters (copied as the signs they show), a picture, a soft line break and a tab.
+  std::string signs = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\froman\\fcharset2 Symbol;}}\r\n";
+  for (int i = 0; i < 2500; ++i)
+    signs += "\\pard\\f0\\fs20 Winkel \\f1 a\\f0  = " + std::to_string(i) +
+             (i % 7 == 0 ? " {\\pict\\pngblip\\picw1\\pich1 89504e47}\\line neu\\tab x" : "") + "\\par\r\n";
+  signs += "}\r\n";
   const std::pair<const char*, std::string> texts[] = {
+      {"signs and pictures", signs},
       {"closed", VariedLinesText(kSelectAllLines, true)},
       {"open", VariedLinesText(kSelectAllLines, false)},
       {"row at the end", rowAtEnd},
