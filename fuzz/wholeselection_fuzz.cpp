@@ -1,8 +1,8 @@
 // Arbitrary bytes as the blocks of a long pre-text (repeated until the editor
 // shows it a window at a time): selected whole without being built, the text
 // gives what the same text built whole and selected there gives: the copy's
-// RTF (read as a model) and plain text, the character and paragraph formats
-// the buttons show.
+// RTF (read as a model, numbering groups taken as their kind) and plain text,
+// the character and paragraph formats the buttons show.
 #include <QApplication>
 #include <QMimeData>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <string>
 
 #include "doceditor/core/rtf_model.h"
+#include "doceditor/qt/rtf_bridge.h"
 #include "doceditor/qt/vesk_text_edit.h"
 #include "fuzz/fuzz_messages.h"
 #include "fuzz/fuzz_qt_app.h"
@@ -32,12 +33,49 @@ struct Seen {
   VeskTextEdit::ParaFormat pf;
 };
 
+// Where two texts first differ, on the error output (nothing when they are alike).
+void ShowDifference(const char* what, const std::string& a, const std::string& b) {
+  if (a == b) return;
+  std::size_t at = 0;
+  while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+  const std::size_t from = at > 60 ? at - 60 : 0;
+  auto shown = [&](const std::string& t) {
+    std::string v;
+    for (const char c : t.substr(from, 160)) v += c == '\n' ? std::string("\\n") : c == '\r' ? std::string("\\r") : std::string(1, c);
+    return v;
+  };
+  std::fprintf(stderr, "%s from byte %zu:\n  \"%s\"\n  \"%s\"\n", what, at, shown(a).c_str(), shown(b).c_str());
+}
+
+// A numbered paragraph's numbering groups as its numbering's kind: the text built whole writes the groups
+// of its lists anew (numbers counted on), the text itself holds them as they were read.
+void NumberingAsKind(RtfDocument& m) {
+  auto norm = [](grum::doceditor::RtfParagraph& p) {
+    std::size_t leading = 0;
+    const int kind = grum::doceditor::qt::ParagraphNumbering(p, leading);
+    if (kind == 0) return;
+    p.items.erase(p.items.begin(), p.items.begin() + static_cast<std::ptrdiff_t>(leading));
+    grum::doceditor::RtfItem mark;
+    mark.text = "#" + std::to_string(kind) + " ";
+    p.items.insert(p.items.begin(), mark);
+  };
+  for (grum::doceditor::RtfBlock& b : m.blocks) {
+    if (!b.isRow) norm(b.paragraph);
+    else
+      for (grum::doceditor::RtfCell& c : b.row.cells)
+        for (grum::doceditor::RtfParagraph& p : c.paragraphs) norm(p);
+  }
+}
+
 Seen Look(VeskTextEdit& e) {
   Seen s;
   std::unique_ptr<QMimeData> d(e.SelectionDataNow());
   RtfDocument m;
   const QByteArray rtf = d->data(QStringLiteral("text/rtf"));
-  if (m.Read(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())))) s.rtf = m.Write();
+  if (m.Read(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())))) {
+    NumberingAsKind(m);
+    s.rtf = m.Write();
+  }
   s.plain = d->text().toStdString();
   s.cf = e.GetCharFormat();
   s.pf = e.GetParaFormat();
@@ -85,14 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Seen& a = seen[0];
   const Seen& c = seen[1];
+  ShowDifference("copied RTF", a.rtf, c.rtf);
   Check(a.rtf == c.rtf, "copied RTF");
-  if (a.plain != c.plain) {
-    std::size_t at = 0;
-    while (at < a.plain.size() && at < c.plain.size() && a.plain[at] == c.plain[at]) ++at;
-    const std::size_t from = at > 30 ? at - 30 : 0;
-    std::fprintf(stderr, "plain text from byte %zu: \"%s\" / \"%s\"\n", at, a.plain.substr(from, 60).c_str(),
-                 c.plain.substr(from, 60).c_str());
-  }
+  ShowDifference("plain text", a.plain, c.plain);
   Check(a.plain == c.plain, "copied plain text");
   Check(a.cf.mask == c.cf.mask && a.cf.effects == c.cf.effects, "effects");
   Check(a.cf.faceValid == c.cf.faceValid && (!a.cf.faceValid || a.cf.face == c.cf.face), "face");
