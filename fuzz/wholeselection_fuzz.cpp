@@ -1,7 +1,7 @@
 // Arbitrary bytes as the blocks of a long pre-text (repeated until the editor
 // shows it a window at a time): selected whole without being built, the text
 // gives what the same text built whole and selected there gives: the copy's
-// RTF (read as a model, numbering groups taken as their kind) and plain text,
+// RTF's blocks (read as a model, numbering groups taken as their kind) and plain text,
 // the character and paragraph formats the buttons show.
 #include <QApplication>
 #include <QMimeData>
@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "doceditor/core/rtf_model.h"
 #include "doceditor/qt/rtf_bridge.h"
@@ -29,6 +30,7 @@ constexpr std::size_t kLongBlocks = 1300;
 
 struct Seen {
   std::string rtf, plain;
+  std::vector<grum::doceditor::RtfBlock> blocks;
   VeskTextEdit::CharFormat cf;
   VeskTextEdit::ParaFormat pf;
 };
@@ -75,6 +77,7 @@ Seen Look(VeskTextEdit& e) {
   if (m.Read(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())))) {
     NumberingAsKind(m);
     s.rtf = m.Write();
+    s.blocks = m.blocks;
   }
   s.plain = d->text().toStdString();
   s.cf = e.GetCharFormat();
@@ -123,8 +126,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Seen& a = seen[0];
   const Seen& c = seen[1];
-  ShowDifference("copied RTF", a.rtf, c.rtf);
-  Check(a.rtf == c.rtf, "copied RTF");
+  // The blocks: the text built whole writes a font table of its own where the text has none.
+  if (!(a.blocks == c.blocks)) ShowDifference("copied RTF", a.rtf, c.rtf);
+  Check(a.blocks == c.blocks, "copied RTF");
   ShowDifference("plain text", a.plain, c.plain);
   Check(a.plain == c.plain, "copied plain text");
   Check(a.cf.mask == c.cf.mask && a.cf.effects == c.cf.effects, "effects");
