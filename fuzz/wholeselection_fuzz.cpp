@@ -1,8 +1,8 @@
 // Arbitrary bytes as the blocks of a long pre-text (repeated until the editor
 // shows it a window at a time): selected whole without being built, the text
 // gives what the same text built whole and selected there gives: the copy's
-// RTF's blocks (read as a model, numbering groups taken as their kind) and plain text,
-// the character and paragraph formats the buttons show.
+// plain text, the character and paragraph formats the buttons show; the
+// copy's RTF reads as the text itself.
 #include <QApplication>
 #include <QMimeData>
 #include <cstdint>
@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "doceditor/core/rtf_model.h"
-#include "doceditor/qt/rtf_bridge.h"
 #include "doceditor/qt/vesk_text_edit.h"
 #include "fuzz/fuzz_messages.h"
 #include "fuzz/fuzz_qt_app.h"
@@ -49,33 +48,12 @@ void ShowDifference(const char* what, const std::string& a, const std::string& b
   std::fprintf(stderr, "%s from byte %zu:\n  \"%s\"\n  \"%s\"\n", what, at, shown(a).c_str(), shown(b).c_str());
 }
 
-// A numbered paragraph's numbering groups as its numbering's kind: the text built whole writes the groups
-// of its lists anew (numbers counted on), the text itself holds them as they were read.
-void NumberingAsKind(RtfDocument& m) {
-  auto norm = [](grum::doceditor::RtfParagraph& p) {
-    std::size_t leading = 0;
-    const int kind = grum::doceditor::qt::ParagraphNumbering(p, leading);
-    if (kind == 0) return;
-    p.items.erase(p.items.begin(), p.items.begin() + static_cast<std::ptrdiff_t>(leading));
-    grum::doceditor::RtfItem mark;
-    mark.text = "#" + std::to_string(kind) + " ";
-    p.items.insert(p.items.begin(), mark);
-  };
-  for (grum::doceditor::RtfBlock& b : m.blocks) {
-    if (!b.isRow) norm(b.paragraph);
-    else
-      for (grum::doceditor::RtfCell& c : b.row.cells)
-        for (grum::doceditor::RtfParagraph& p : c.paragraphs) norm(p);
-  }
-}
-
 Seen Look(VeskTextEdit& e) {
   Seen s;
   std::unique_ptr<QMimeData> d(e.SelectionDataNow());
   RtfDocument m;
   const QByteArray rtf = d->data(QStringLiteral("text/rtf"));
   if (m.Read(std::string_view(rtf.constData(), static_cast<std::size_t>(rtf.size())))) {
-    NumberingAsKind(m);
     s.rtf = m.Write();
     s.blocks = m.blocks;
   }
@@ -126,9 +104,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const Seen& a = seen[0];
   const Seen& c = seen[1];
-  // The blocks: the text built whole writes a font table of its own where the text has none.
-  if (!(a.blocks == c.blocks)) ShowDifference("copied RTF", a.rtf, c.rtf);
-  Check(a.blocks == c.blocks, "copied RTF");
+  // The copy's RTF is the text itself, its last paragraph's mark not selected. (The text built whole writes
+  // what Qt's document makes of it: its own font table where the text has none, a list's numbers counted
+  // on, the first paragraph's numbering left out, a colour the text has no table for dropped.)
+  RtfDocument want;
+  Check(want.Read(text), "the text does not read back");
+  if (!want.blocks.empty() && !want.blocks.back().isRow) want.blocks.back().paragraph.ended = false;
+  if (!(a.blocks == want.blocks)) ShowDifference("copied RTF", a.rtf, want.Write());
+  Check(a.blocks == want.blocks, "copied RTF");
   ShowDifference("plain text", a.plain, c.plain);
   Check(a.plain == c.plain, "copied plain text");
   Check(a.cf.mask == c.cf.mask && a.cf.effects == c.cf.effects, "effects");
