@@ -58,7 +58,7 @@ void SetPen(cairo_t* cr, const Shape& s, double px) {
   }
 }
 
-void PathPoints(cairo_t* cr, const std::vector<Pt>& pts, const Frame& f, bool close) {
+void PathPoints(cairo_t* cr, const PtList& pts, const Frame& f, bool close) {
   cairo_new_path(cr);
   for (std::size_t i = 0; i < pts.size(); ++i) {
     const double x = f.DevX(pts[i].x), y = f.DevY(pts[i].y);
