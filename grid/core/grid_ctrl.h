@@ -221,9 +221,6 @@ class CGridCtrl {
   // nothing of it is on screen (or drawing is off).
   bool InvalidateCellRect(int row, int col) { return InvalidateCellRect(CCellRange{row, col, row, col}); }
   bool InvalidateCellRect(const CCellRange& range);
-  // Marks for repainting what a change of the row count from `row` on
-  // changes on screen (all when the view scrolled from the positions before).
-  void InvalidateRowsFrom(int row, int hPosBefore, int vPosBefore);
   // A refill (the table written anew from its data, cell by cell) between
   // BeginRefill and EndRefill repaints only what it changed, not the whole
   // table: what the grid would paint is recorded before and after, and the
