@@ -248,6 +248,8 @@ int CGrumSysGrid::ExchangeData(bool save) {
       MessageBox(grum::dialogs::FixityKeptMessage(i, r, v.GetValue()), "", MB_OK | MB_ICONINFORMATION);
     }
   }
+  // The refill and row 1's zeros repaint only the cells they change.
+  const RefillScope refill(*this);
   CStabSysGrid::ExchangeData(false);
   if (GetRowCount() > 1) {
     SetCDouble(1, kColLaenge, CDouble(0.0));

@@ -145,6 +145,8 @@ void CStabSysGrid::SetFieldCount(int count) {
 
 int CStabSysGrid::ExchangeData(bool save) {
   if (!save) {
+    // Written anew cell by cell: only what looks different is repainted.
+    const RefillScope refill(*this);
     const int n = m_nFields;
     SetRowCount(n + 2);
     double sum = 0.0;

@@ -221,8 +221,25 @@ class CGridCtrl {
   // nothing of it is on screen (or drawing is off).
   bool InvalidateCellRect(int row, int col) { return InvalidateCellRect(CCellRange{row, col, row, col}); }
   bool InvalidateCellRect(const CCellRange& range);
+  // A refill (the table written anew from its data, cell by cell) between
+  // BeginRefill and EndRefill repaints only what it changed, not the whole
+  // table: what the grid would paint is recorded before and after, and the
+  // cells painted differently are repainted; all of it when rows, columns,
+  // their sizes or the scroll position changed. Refills may nest.
+  void BeginRefill();
+  void EndRefill();
+  // Within a refill: the window leaves repainting to its end.
+  bool RepaintHeld() const { return repaintHeld_; }
+  struct RefillScope {
+    explicit RefillScope(CGridCtrl& g) : grid(g) { grid.BeginRefill(); }
+    ~RefillScope() { grid.EndRefill(); }
+    RefillScope(const RefillScope&) = delete;
+    RefillScope& operator=(const RefillScope&) = delete;
+    CGridCtrl& grid;
+  };
   void Invalidate() {
     if (!allowDraw_) return;
+    if (repaintHeld_) return;  // a refill decides at its end
     ++invalidations_;
     if (window_) window_->Repaint();
   }
@@ -438,6 +455,19 @@ class CGridCtrl {
   bool created_ = false;
   int windowWidth_ = 0, windowHeight_ = 0;
   int invalidations_ = 0;
+  // The refill's record of the painting before it (BeginRefill).
+  struct RefillPicture {
+    std::vector<int> layout;   // counts, sizes, positions, window
+    std::string painted;       // every paint command of OnDraw
+    std::vector<std::pair<CCellID, std::size_t>> cells;  // where each cell's commands start
+  };
+  RefillPicture RecordRefillPicture();
+  int refillDepth_ = 0;
+  std::optional<RefillPicture> refillBefore_;
+  bool repaintHeld_ = false;
+  // Set while a refill records: DrawCell notes where each cell begins.
+  std::vector<std::pair<CCellID, std::size_t>>* refillMarks_ = nullptr;
+  const std::string* refillOut_ = nullptr;
   CSize imageSize_;
 
   // settings, as the constructor sets them

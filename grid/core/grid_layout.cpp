@@ -1,6 +1,11 @@
 // Layout arithmetic, painting, scrolling and sizing to contents.
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "grid/core/grid_ctrl.h"
 
@@ -216,6 +221,7 @@ void CGridCtrl::EraseBkgnd(GridPainter* dc) {
 void CGridCtrl::DrawCell(GridPainter* dc, int row, int col, const CRect& rect, bool erase) {
   CGridCellBase* cell = GetCell(row, col);
   if (!cell) return;
+  if (refillMarks_ != nullptr) refillMarks_->push_back({CCellID{row, col}, refillOut_->size()});
   cell->SetCoords(row, col);
   cell->Draw(dc, row, col, rect, erase);
 }
@@ -669,4 +675,116 @@ void CGridCtrl::FitGridToWindow() {
   SetFixedRowCount(1);
   SetFixedColumnCount(1);
   ExpandToFit(true);
+}
+
+// ---- refills ----
+
+namespace {
+
+// Writes down every paint command with its arguments: two recordings are
+// equal exactly when the grid would paint the same.
+class RefillRecorder final : public GridPainter {
+ public:
+  RefillRecorder(const CRect& clip, std::string& out) : clip_(clip), out_(out) {}
+  CRect ClipBox() const override { return clip_; }
+  void FillRect(const CRect& r, COLORREF colour) override { Put('F', r, {static_cast<long long>(colour)}); }
+  void FrameRect(const CRect& r, COLORREF colour) override { Put('R', r, {static_cast<long long>(colour)}); }
+  void Line(CPoint from, CPoint to, COLORREF colour) override {
+    Put('L', {from.x, from.y, to.x, to.y}, {static_cast<long long>(colour)});
+  }
+  void DrawText(const CRect& r, std::string_view text, UINT format, COLORREF colour, FontHandle font) override {
+    Put('T', r, {static_cast<long long>(format), static_cast<long long>(colour), font});
+    Text(text);
+  }
+  void DrawFrameControl(const CRect& r, FrameControl kind, UINT state) override {
+    Put('C', r, {static_cast<long long>(kind), static_cast<long long>(state)});
+  }
+  void DrawSunkenEdge(const CRect& r) override { Put('S', r, {}); }
+  void DrawImage(int index, CPoint at) override { Put('I', {at.x, at.y, at.x, at.y}, {index}); }
+  void DrawRun(const PaintRun& run) override {
+    Put('U', {run.origin.x, run.origin.y, run.origin.x, run.origin.y},
+        {run.baselineShift, run.font, static_cast<long long>(run.colour), run.superscript ? 1 : 0,
+         run.subscript ? 1 : 0, run.halfPoints});
+    Text(run.text);
+  }
+  void PushClip(const CRect& r) override { Put('P', r, {}); }
+  void PopClip() override { Put('p', {0, 0, 0, 0}, {}); }
+
+ private:
+  void Put(char what, const CRect& r, std::initializer_list<long long> more) {
+    out_ += what;
+    for (const long long v : {static_cast<long long>(r.left), static_cast<long long>(r.top),
+                              static_cast<long long>(r.right), static_cast<long long>(r.bottom)})
+      out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+    for (const long long v : more) out_.append(reinterpret_cast<const char*>(&v), sizeof v);
+  }
+  void Text(std::string_view text) {
+    const std::size_t n = text.size();
+    out_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out_.append(text);
+  }
+  CRect clip_;
+  std::string& out_;
+};
+
+}  // namespace
+
+CGridCtrl::RefillPicture CGridCtrl::RecordRefillPicture() {
+  RefillPicture p;
+  p.layout = {rowCount_, colCount_, fixedRowCount_, fixedColCount_, hScrollPos_, vScrollPos_,
+              windowWidth_, windowHeight_, scrollBarState_};
+  p.layout.insert(p.layout.end(), colWidths_.begin(), colWidths_.end());
+  p.layout.insert(p.layout.end(), rowHeights_.begin(), rowHeights_.end());
+  RefillRecorder recorder({0, 0, windowWidth_, windowHeight_}, p.painted);
+  refillMarks_ = &p.cells;
+  refillOut_ = &p.painted;
+  OnDraw(&recorder);
+  refillMarks_ = nullptr;
+  refillOut_ = nullptr;
+  return p;
+}
+
+void CGridCtrl::BeginRefill() {
+  if (refillDepth_++ > 0) return;
+  refillBefore_.reset();
+  // A virtual grid asks its owner for the cells while painting: not recorded.
+  if (!allowDraw_ || !created_ || !window_ || virtualMode_) return;
+  refillBefore_ = RecordRefillPicture();
+  repaintHeld_ = true;
+}
+
+void CGridCtrl::EndRefill() {
+  if (refillDepth_ == 0 || --refillDepth_ > 0) return;
+  repaintHeld_ = false;
+  if (!refillBefore_) return;
+  const RefillPicture before = std::move(*refillBefore_);
+  refillBefore_.reset();
+  if (!allowDraw_ || !created_ || !window_) return;
+  const RefillPicture after = RecordRefillPicture();
+  if (after.painted == before.painted) return;
+  // Moved or resized: everything.
+  if (after.layout != before.layout || after.cells.size() != before.cells.size()) {
+    Invalidate();
+    return;
+  }
+  auto piece = [](const RefillPicture& p, std::size_t i) {
+    const std::size_t from = p.cells[i].second;
+    const std::size_t to = i + 1 < p.cells.size() ? p.cells[i + 1].second : p.painted.size();
+    return std::string_view(p.painted).substr(from, to - from);
+  };
+  const std::size_t head = before.cells.empty() ? before.painted.size() : before.cells[0].second;
+  if (after.cells.empty() || after.cells[0].second != head ||
+      std::string_view(after.painted).substr(0, head) != std::string_view(before.painted).substr(0, head)) {
+    Invalidate();  // the background itself changed
+    return;
+  }
+  std::vector<CCellID> changed;
+  for (std::size_t i = 0; i < after.cells.size(); ++i) {
+    if (!(after.cells[i].first == before.cells[i].first)) {
+      Invalidate();
+      return;
+    }
+    if (piece(after, i) != piece(before, i)) changed.push_back(after.cells[i].first);
+  }
+  for (const CCellID& c : changed) InvalidateCellRect(c.row, c.col);
 }

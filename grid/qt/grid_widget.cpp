@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolTip>
@@ -295,15 +296,30 @@ void GridWidget::SyncScrollBars() {
   // few characters, not by one pixel.
   horizontalScrollBar()->setSingleStep(std::max(2, 3 * fontMetrics().averageCharWidth()));
   syncing_ = false;
-  viewport()->update();
+  // A refill repaints what it changed when it ends (all of it if the bars moved).
+  if (!grid_->RepaintHeld()) viewport()->update();
   PositionsSynced();
 }
 
 void GridWidget::paintEvent(QPaintEvent* e) {
   QPainter p(viewport());
-  // Only the cells in the part to paint are drawn.
-  QtPainter painter(p, e->rect(), grid_->Fonts(), font());
-  grid_->OnDraw(&painter);
+  // Only the cells in the part to paint are drawn: a column of changed cells
+  // and a row apart from it are two pieces, not the box around both.
+  const QRegion& region = e->region();
+  if (region.rectCount() < 2 || region.rectCount() > 16) {
+    QtPainter painter(p, e->rect(), grid_->Fonts(), font());
+    grid_->OnDraw(&painter);
+    return;
+  }
+  for (const QRect& piece : region) {
+    p.save();
+    p.setClipRect(piece, Qt::IntersectClip);
+    // The cells reaching into the piece by a pixel (a frame, a highlight)
+    // are drawn too, as a whole repaint would draw them there.
+    QtPainter painter(p, piece.adjusted(-2, -2, 2, 2), grid_->Fonts(), font());
+    grid_->OnDraw(&painter);
+    p.restore();
+  }
 }
 
 void GridWidget::resizeEvent(QResizeEvent* e) {

@@ -55,6 +55,38 @@ struct KeptDrawingDisposer {
   std::deque<KeptDrawing2D> waiting;
 };
 
+// The largest emptied buffers of the drawings freed, for the next drawing:
+// a big drawing's shapes and primitives take megabytes, and memory fresh
+// from the system costs a page fault per page when first written.
+struct SpareDrawingBuffers {
+  std::mutex mutex;
+  std::vector<grum::kurvex::Shape> shapes;
+  std::vector<grum::kurvex::Prim2D> prims;
+};
+
+SpareDrawingBuffers& Spares() {
+  static auto* spares = new SpareDrawingBuffers;  // never destroyed, as the disposer
+  return *spares;
+}
+
+// Keeps the bigger of `emptied` and the spare; `emptied` is left with the other.
+template <class T>
+void OfferSpare(std::vector<T>& emptied, std::vector<T>& spare) {
+  if (emptied.capacity() > spare.capacity()) spare.swap(emptied);
+}
+
+// `into` (empty) takes the spare when it is bigger; never waits for the lock.
+template <class T>
+void TakeSpare(std::vector<T>& into, std::vector<T> SpareDrawingBuffers::*which) {
+  SpareDrawingBuffers& spares = Spares();
+  std::unique_lock<std::mutex> lock(spares.mutex, std::try_to_lock);
+  if (!lock.owns_lock()) return;
+  std::vector<T>& spare = spares.*which;
+  if (spare.capacity() <= into.capacity() || !spare.empty()) return;
+  into.clear();
+  into.swap(spare);
+}
+
 KeptDrawingDisposer* StartKeptDrawingDisposer() {
   auto* disposer = new KeptDrawingDisposer;
   std::thread([disposer] {
@@ -69,12 +101,26 @@ KeptDrawingDisposer* StartKeptDrawingDisposer() {
         kept = std::move(disposer->waiting.front());
         disposer->waiting.pop_front();
       }
+      // Emptied here, then kept for the next drawing; what is not kept is
+      // freed with `kept`.
+      kept.shapes.clear();
+      kept.scene.prims.clear();
+      SpareDrawingBuffers& spares = Spares();
+      std::lock_guard<std::mutex> lock(spares.mutex);
+      OfferSpare(kept.shapes, spares.shapes);
+      OfferSpare(kept.scene.prims, spares.prims);
     }
   }).detach();
   return disposer;
 }
 
 }  // namespace
+
+std::size_t SpareDrawingCapacity() {
+  SpareDrawingBuffers& spares = Spares();
+  std::lock_guard<std::mutex> lock(spares.mutex);
+  return std::min(spares.shapes.capacity(), spares.prims.capacity());
+}
 
 void DisposeKeptDrawing(KeptDrawing2D&& kept) {
   // A drawing of nothing costs nothing to free.
@@ -115,6 +161,8 @@ std::vector<std::string> CKurvex2D::CallStrings() const {
 void CKurvex2D::Add(Prim2D p) {
   p.attr = scene_.attr;
   ++changes_;
+  // A drawing begun after its predecessor was taken away starts in a spare.
+  if (scene_.prims.capacity() == 0) TakeSpare(scene_.prims, &SpareDrawingBuffers::prims);
   scene_.prims.push_back(std::move(p));
 }
 
@@ -505,6 +553,7 @@ grum::kurvex::Overlay CKurvex2D::MakeOverlay() const { return OverlayOf(scene_);
 const std::vector<grum::kurvex::Shape>& CKurvex2D::WindowShapes() const {
   if (shapesOf_ != changes_ || shapesWidth_ != width_ || shapesHeight_ != height_) {
     grum::kurvex::Box extent;
+    if (shapes_.capacity() < 3 * scene_.prims.size()) TakeSpare(shapes_, &SpareDrawingBuffers::shapes);
     scene_.BuildShapes(shapes_, extent);
     // The shown rectangle of the drawing as made; the raised texts then
     // follow the window's size.

@@ -37,6 +37,7 @@
 //   drawing belongs to one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -81,6 +82,10 @@ struct KeptDrawing2D {
 // Frees a kept drawing no longer wanted on a thread of the lowest priority:
 // freeing a big drawing takes milliseconds the window would rather paint in.
 void DisposeKeptDrawing(KeptDrawing2D&& kept);
+// The emptied buffers of freed drawings are kept for the next drawing of a
+// device (its primitives, its window's shapes): the elements the smaller of
+// the two holds room for (tests).
+std::size_t SpareDrawingCapacity();
 
 class CKurvex2D {
  public:

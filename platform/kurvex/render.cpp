@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <cstring>
 #include <vector>
@@ -58,7 +59,7 @@ void SetPen(cairo_t* cr, const Shape& s, double px) {
   }
 }
 
-void PathPoints(cairo_t* cr, const std::vector<Pt>& pts, const Frame& f, bool close) {
+void PathPoints(cairo_t* cr, const PtList& pts, const Frame& f, bool close) {
   cairo_new_path(cr);
   for (std::size_t i = 0; i < pts.size(); ++i) {
     const double x = f.DevX(pts[i].x), y = f.DevY(pts[i].y);
@@ -262,8 +263,7 @@ class Dots {
   }
   void Paint(cairo_t* cr) {
     if (dots_.empty()) return;
-    std::sort(dots_.begin(), dots_.end());
-    dots_.erase(std::unique(dots_.begin(), dots_.end()), dots_.end());
+    SortUnique();
     cairo_new_path(cr);
     for (std::size_t i = 0; i < dots_.size(); ++i) {
       cairo_rectangle(cr, dots_[i].x, dots_[i].y, 1.0, 1.0);
@@ -283,7 +283,34 @@ class Dots {
     }
     bool operator==(const Dot& o) const { return colour == o.colour && x == o.x && y == o.y; }
   };
+  // In the order of Dot::operator<, each dot once. Tens of thousands of dots
+  // sort quicker as one number each (colour, then y, then x, the pixels
+  // shifted to be positive) when the pixels are near enough to the window.
+  void SortUnique() {
+    constexpr int kHalf = 1 << 19;
+    const bool packable = std::all_of(dots_.begin(), dots_.end(), [](const Dot& d) {
+      return d.colour >= 0 && d.colour <= 0xFFFFFF && d.x >= -kHalf && d.x < kHalf && d.y >= -kHalf && d.y < kHalf;
+    });
+    if (!packable) {
+      std::sort(dots_.begin(), dots_.end());
+      dots_.erase(std::unique(dots_.begin(), dots_.end()), dots_.end());
+      return;
+    }
+    keys_.clear();
+    keys_.reserve(dots_.size());
+    for (const Dot& d : dots_)
+      keys_.push_back((std::uint64_t(d.colour) << 40) | (std::uint64_t(d.y + kHalf) << 20) | std::uint64_t(d.x + kHalf));
+    std::sort(keys_.begin(), keys_.end());
+    keys_.erase(std::unique(keys_.begin(), keys_.end()), keys_.end());
+    dots_.resize(keys_.size());
+    for (std::size_t i = 0; i < keys_.size(); ++i) {
+      const std::uint64_t k = keys_[i];
+      dots_[i] = {static_cast<int>(k >> 40), static_cast<int>(k & 0xFFFFF) - kHalf,
+                  static_cast<int>((k >> 20) & 0xFFFFF) - kHalf};
+    }
+  }
   std::vector<Dot> dots_;
+  std::vector<std::uint64_t> keys_;
 };
 
 // The device rectangle being painted.

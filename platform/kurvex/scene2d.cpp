@@ -37,6 +37,17 @@ class Builder {
 
   Shape Base(Shape::Kind k) const {
     Shape s;
+    SetBase(s, k);
+    return s;
+  }
+  // A new shape with the attributes, made in place at the end of the output:
+  // tens of thousands of them are not moved there one by one.
+  Shape& New(Shape::Kind k) {
+    Shape& s = out_.emplace_back();
+    SetBase(s, k);
+    return s;
+  }
+  void SetBase(Shape& s, Shape::Kind k) const {
     s.kind = k;
     s.color = color_;
     s.fillColor = a_.color;
@@ -44,24 +55,21 @@ class Builder {
     s.lineStyle = a_.style;
     s.penPx = pen_;
     s.pickId = a_.pickId;
-    return s;
   }
   // A line in the pen of the attributes.
   void Line(Pt p, Pt q) { Polyline({p, q}); }
-  void Polyline(std::vector<Pt> pts, int style = -1, double pen = -1.0) {
-    Shape s = Base(Shape::kPolyline);
+  void Polyline(PtList pts, int style = -1, double pen = -1.0) {
+    Shape& s = New(Shape::kPolyline);
     s.pts = std::move(pts);
     if (style >= 0) s.lineStyle = style;
     if (pen > 0.0) s.penPx = pen;
     s.stroke = s.lineStyle != kNoLine;
-    out_.push_back(std::move(s));
   }
   // A closed figure by the fill rule of the attributes.
-  void Closed(std::vector<Pt> pts) {
-    Shape s = Base(Shape::kPolygon);
+  void Closed(PtList pts) {
+    Shape& s = New(Shape::kPolygon);
     s.pts = std::move(pts);
     ApplyFillRule(s);
-    out_.push_back(std::move(s));
   }
   void ApplyFillRule(Shape& s) const {
     if (a_.width == kFilled) {
@@ -77,8 +85,8 @@ class Builder {
     }
   }
   // Always filled in the pen colour (arrow heads).
-  void Solid(std::vector<Pt> pts) {
-    Shape s = Base(Shape::kPolygon);
+  void Solid(PtList pts) {
+    Shape& s = New(Shape::kPolygon);
     s.pts = std::move(pts);
     s.fill = true;
     s.fillColor = color_;
@@ -86,20 +94,18 @@ class Builder {
     s.stroke = true;
     s.lineStyle = kSolid;
     s.penPx = 0.5;
-    out_.push_back(std::move(s));
   }
   // A light tint of the colour under a symbol.
-  void Tint(std::vector<Pt> pts, double alpha) {
-    Shape s = Base(Shape::kPolygon);
+  void Tint(PtList pts, double alpha) {
+    Shape& s = New(Shape::kPolygon);
     s.pts = std::move(pts);
     s.fill = true;
     s.stroke = false;
     s.fillColor = color_;
     s.fillAlpha = alpha;
-    out_.push_back(std::move(s));
   }
   void Circle(Pt c, double r, bool filled, int fillColor) {
-    Shape s = Base(Shape::kArc);
+    Shape& s = New(Shape::kArc);
     s.pts = {c};
     s.radius = r;
     s.startAngle = 0.0;
@@ -109,18 +115,16 @@ class Builder {
     s.fillAlpha = 1.0;
     s.lineStyle = kSolid;
     s.penPx = std::min(pen_, 1.0);
-    out_.push_back(std::move(s));
   }
   void Text(Pt at, double angle, double height, const std::string& text, int hAlign, int vAlign) {
     if (text.empty() || !(height > 0.0) || !std::isfinite(height)) return;
-    Shape s = Base(Shape::kText);
+    Shape& s = New(Shape::kText);
     s.pts = {at};
     s.text = text;
     s.height = height;
     s.angleDeg = angle;
     s.hAlign = hAlign;
     s.vAlign = vAlign;
-    out_.push_back(std::move(s));
   }
   // Arrow from `from` to the tip `to` with a filled head of length `head`.
   void Arrow(Pt from, Pt to, double head) {
@@ -145,7 +149,8 @@ class Builder {
     if (!(l > 0.0)) return;
     const Pt u = Mul(d, 1.0 / l);
     const Pt n = Left(u);
-    std::vector<Pt> pts;
+    PtList pts;
+    pts.reserve(10);
     pts.push_back(p);
     const double lead = 0.2 * l;
     pts.push_back(Add(p, Mul(u, lead)));

@@ -38,7 +38,7 @@ enum class Op : unsigned char {
 struct Prim2D {
   Op op = Op::kLine;
   Attr attr;
-  std::vector<Pt> pts;
+  PtList pts;
   double p[3] = {0.0, 0.0, 0.0};
   int i[3] = {0, 0, 0};
   std::string text;

@@ -99,9 +99,8 @@ double SegDist(Pt a, Pt b, double x, double y) {
   return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
 }
 
-bool Inside(const std::vector<Pt>& poly, double x, double y) {
+bool Inside(const Pt* poly, std::size_t n, double x, double y) {
   bool in = false;
-  const std::size_t n = poly.size();
   for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
     const Pt& a = poly[i];
     const Pt& b = poly[j];
@@ -127,7 +126,7 @@ double ShapeDistance(const Shape& s, double x, double y) {
     }
     case Shape::kPolygon: {
       if (s.pts.size() < 2) return s.pts.empty() ? kFar : std::hypot(s.pts[0].x - x, s.pts[0].y - y);
-      if (s.pts.size() >= 3 && Inside(s.pts, x, y)) return 0.0;
+      if (s.pts.size() >= 3 && Inside(s.pts.data(), s.pts.size(), x, y)) return 0.0;
       double d = kFar;
       for (std::size_t i = 0; i < s.pts.size(); ++i)
         d = std::min(d, SegDist(s.pts[i], s.pts[(i + 1) % s.pts.size()], x, y));
@@ -143,8 +142,7 @@ double ShapeDistance(const Shape& s, double x, double y) {
       if (s.pts.empty() || s.text.empty()) return kFar;
       Pt q[4];
       TextCorners(s, q);
-      std::vector<Pt> poly(q, q + 4);
-      if (Inside(poly, x, y)) return 0.0;
+      if (Inside(q, 4, x, y)) return 0.0;
       double d = kFar;
       for (int i = 0; i < 4; ++i) d = std::min(d, SegDist(q[i], q[(i + 1) % 4], x, y));
       return d;
@@ -219,13 +217,13 @@ void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes) {
   }
   if (holes.empty()) return;
   // The kept pieces of each helper line that is cut, by its index.
-  std::vector<std::pair<std::size_t, std::vector<std::vector<Pt>>>> cutLines;
+  std::vector<std::pair<std::size_t, std::vector<PtList>>> cutLines;
   std::vector<std::pair<double, double>> cuts;
   for (std::size_t index = 0; index < shapes.size(); ++index) {
     const Shape& s = shapes[index];
     if (!isHelper(s)) continue;
     // The kept pieces, joined where they meet at a corner of the polyline.
-    std::vector<std::vector<Pt>> pieces;
+    std::vector<PtList> pieces;
     bool open = false, cut = false;
     for (std::size_t i = 0; i + 1 < s.pts.size(); ++i) {
       const Pt a = s.pts[i], b = s.pts[i + 1];

@@ -14,7 +14,7 @@ namespace grum::kurvex {
 struct Shape {
   enum Kind : unsigned char { kPolyline, kPolygon, kArc, kText };
   Kind kind = kPolyline;
-  std::vector<Pt> pts;  // polyline / polygon corners; text: the anchor
+  PtList pts;  // polyline / polygon corners; text: the anchor
 
   // Arc: centre pts[0], radius, start and sweep (radians, counter-clockwise).
   double radius = 0.0;

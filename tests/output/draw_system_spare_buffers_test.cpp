@@ -1,0 +1,96 @@
+// A drawing freed aside leaves its emptied buffers for the next drawing of a
+// device (no fresh memory to fault in). A drawing made in them must be the
+// fresh drawing, pixel for pixel: nothing of the freed drawing may remain,
+// whether the next one is bigger or smaller.
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "beam/data/grumdata.h"
+#include "output/draw/system/system_drawing.h"
+#include "platform/kurvex/kurvex2d.h"
+#include "tests/beam/calc_test_util.h"
+
+namespace {
+
+std::string SparePixelsOf(const CKurvex2D& k) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.Width(), k.Height());
+  cairo_t* cr = cairo_create(s);
+  k.PaintWindow(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(s);
+  const std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
+                           static_cast<std::size_t>(cairo_image_surface_get_stride(s) * k.Height()));
+  cairo_surface_destroy(s);
+  return pixels;
+}
+
+void SpareDrawSystem(const CGrumData& g, CKurvex2D& k) {
+  k.StartDrawing();
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  k.Redraw();
+  k.FinishDrawing();
+}
+
+// `fields` fields of 5 m, a line load each and a point load per field and
+// load case.
+void SpareMakeStrip(CGrumData& g, int fields, int loadCases) {
+  using namespace grum::beam::testing;
+  MakeCalcBeam(g, std::vector<double>(static_cast<std::size_t>(fields), 5.0), 30.0, 60.0, 10);
+  SetLoadCases(g, std::vector<int>(static_cast<std::size_t>(loadCases), 2));
+  for (int f = 0; f < fields; ++f) AddLineLoad(g, 1, f, 25.0, 0.0, 5.0);
+  for (int lc = 2; lc <= loadCases; ++lc)
+    for (int f = 0; f < fields; ++f) AddPointLoad(g, lc, f, 60.0 + lc % 3, 0.5 * (1 + (lc - 2) % 9));
+}
+
+// Waits (without a time limit of its own beyond a generous one) until the
+// freeing thread has left buffers of at least `least` elements.
+bool SpareBuffersReady(std::size_t least) {
+  for (int i = 0; i < 2000; ++i) {
+    if (SpareDrawingCapacity() >= least) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+TEST(DrawSystemSpareBuffers, ADrawingMadeInTheBuffersOfAFreedOneIsAFreshDrawing) {
+  struct Case {
+    const char* what;
+    int fieldsBefore, casesBefore, fieldsAfter, casesAfter;
+  };
+  const Case cases[] = {
+      {"a smaller drawing after a big one", 12, 30, 4, 6},
+      {"a bigger drawing after a small one", 3, 4, 10, 25},
+      {"the same beam with a field shorter", 12, 30, 12, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGrumData before, after;
+    SpareMakeStrip(before, c.fieldsBefore, c.casesBefore);
+    SpareMakeStrip(after, c.fieldsAfter, c.casesAfter);
+    if (c.fieldsAfter == c.fieldsBefore) after.FeldLaengen[0] = 3.5;
+    CKurvex2D window(900, 500);
+    window.SetShownInWindow(true);
+    SpareDrawSystem(before, window);
+    const std::size_t prims = window.Scene().prims.size();
+    ASSERT_FALSE(window.WindowShapes().empty());
+    DisposeKeptDrawing(window.TakeDrawing());
+    ASSERT_TRUE(SpareBuffersReady(prims)) << "the freed drawing's buffers are kept";
+    SpareDrawSystem(after, window);
+    // The device took them.
+    EXPECT_LT(SpareDrawingCapacity(), prims);
+    CKurvex2D fresh(900, 500);
+    fresh.SetShownInWindow(true);
+    SpareDrawSystem(after, fresh);
+    ASSERT_EQ(window.Scene().prims.size(), fresh.Scene().prims.size());
+    ASSERT_EQ(window.WindowShapes().size(), fresh.WindowShapes().size());
+    EXPECT_TRUE(SparePixelsOf(window) == SparePixelsOf(fresh)) << "the drawing shown is a fresh drawing";
+  }
+}
+
+}  // namespace
