@@ -65,6 +65,9 @@ Seen Look(VeskTextEdit& e) {
 
 }  // namespace
 
+// Fontconfig keeps its caches to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   grum::fuzz::StartQtApp<QApplication>(argc, argv);
   return 0;
