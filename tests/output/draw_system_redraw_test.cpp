@@ -15,27 +15,10 @@
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "tests/beam/calc_test_util.h"
+#include "tests/output/system_drawing_util.h"
+#include "tests/support/kurvex_pixels.h"
 
 namespace {
-
-std::string RedrawPixelsOf(const CKurvex2D& k) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.Width(), k.Height());
-  cairo_t* cr = cairo_create(s);
-  k.PaintWindow(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  const std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
-                           static_cast<std::size_t>(cairo_image_surface_get_stride(s) * k.Height()));
-  cairo_surface_destroy(s);
-  return pixels;
-}
-
-void DrawSystemInto(const CGrumData& g, CKurvex2D& k) {
-  k.StartDrawing();
-  DrawSystem2D(g, &k, kDrawSystemLoads);
-  k.Redraw();
-  k.FinishDrawing();
-}
 
 // 12 fields of 5 m; a line load per field, then a point load per field and
 // load case at nine places in turn (a strip beam, smaller).
@@ -55,18 +38,18 @@ TEST(DrawSystemRedraw, ADrawingAfterALengthChangeIsAFreshDrawing) {
   window.SetShownInWindow(true);
   // Lengths typed into field 1 in turn, and one into a field in the middle.
   const std::vector<std::pair<int, double>> edits = {{0, 4.0}, {0, 6.0}, {0, 7.5}, {5, 2.25}, {0, 4.0}, {0, 5.0}};
-  DrawSystemInto(g, window);
+  grum::test::DrawSystemWithLoads(g, window);
   for (const auto& [field, length] : edits) {
     g.FeldLaengen[static_cast<std::size_t>(field)] = length;
     DisposeKeptDrawing(window.TakeDrawing());
     // The freeing thread runs when nothing else does: let it.
     for (int i = 0; i < 20; ++i) std::this_thread::yield();
-    DrawSystemInto(g, window);
+    grum::test::DrawSystemWithLoads(g, window);
     CKurvex2D fresh(900, 500);
     fresh.SetShownInWindow(true);
-    DrawSystemInto(g, fresh);
+    grum::test::DrawSystemWithLoads(g, fresh);
     ASSERT_EQ(window.Scene().prims.size(), fresh.Scene().prims.size()) << field << " " << length;
-    EXPECT_TRUE(RedrawPixelsOf(window) == RedrawPixelsOf(fresh)) << "field " << field + 1 << " " << length << " m";
+    EXPECT_TRUE(grum::test::KurvexWindowPixels(window) == grum::test::KurvexWindowPixels(fresh)) << "field " << field + 1 << " " << length << " m";
   }
 }
 

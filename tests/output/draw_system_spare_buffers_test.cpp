@@ -15,27 +15,10 @@
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "tests/beam/calc_test_util.h"
+#include "tests/output/system_drawing_util.h"
+#include "tests/support/kurvex_pixels.h"
 
 namespace {
-
-std::string SparePixelsOf(const CKurvex2D& k) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.Width(), k.Height());
-  cairo_t* cr = cairo_create(s);
-  k.PaintWindow(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  const std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
-                           static_cast<std::size_t>(cairo_image_surface_get_stride(s) * k.Height()));
-  cairo_surface_destroy(s);
-  return pixels;
-}
-
-void SpareDrawSystem(const CGrumData& g, CKurvex2D& k) {
-  k.StartDrawing();
-  DrawSystem2D(g, &k, kDrawSystemLoads);
-  k.Redraw();
-  k.FinishDrawing();
-}
 
 // `fields` fields of 5 m, a line load each and a point load per field and
 // load case.
@@ -76,20 +59,20 @@ TEST(DrawSystemSpareBuffers, ADrawingMadeInTheBuffersOfAFreedOneIsAFreshDrawing)
     if (c.fieldsAfter == c.fieldsBefore) after.FeldLaengen[0] = 3.5;
     CKurvex2D window(900, 500);
     window.SetShownInWindow(true);
-    SpareDrawSystem(before, window);
+    grum::test::DrawSystemWithLoads(before, window);
     const std::size_t prims = window.Scene().prims.size();
     ASSERT_FALSE(window.WindowShapes().empty());
     DisposeKeptDrawing(window.TakeDrawing());
     ASSERT_TRUE(SpareBuffersReady(prims)) << "the freed drawing's buffers are kept";
-    SpareDrawSystem(after, window);
+    grum::test::DrawSystemWithLoads(after, window);
     // The device took them.
     EXPECT_LT(SpareDrawingCapacity(), prims);
     CKurvex2D fresh(900, 500);
     fresh.SetShownInWindow(true);
-    SpareDrawSystem(after, fresh);
+    grum::test::DrawSystemWithLoads(after, fresh);
     ASSERT_EQ(window.Scene().prims.size(), fresh.Scene().prims.size());
     ASSERT_EQ(window.WindowShapes().size(), fresh.WindowShapes().size());
-    EXPECT_TRUE(SparePixelsOf(window) == SparePixelsOf(fresh)) << "the drawing shown is a fresh drawing";
+    EXPECT_TRUE(grum::test::KurvexWindowPixels(window) == grum::test::KurvexWindowPixels(fresh)) << "the drawing shown is a fresh drawing";
   }
 }
 

@@ -11,20 +11,9 @@
 #include <string>
 
 #include "platform/kurvex/kurvex2d.h"
+#include "tests/support/kurvex_pixels.h"
 
 namespace {
-
-std::string WindowPixelsOf(const CKurvex2D& k) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, k.Width(), k.Height());
-  cairo_t* cr = cairo_create(s);
-  k.PaintWindow(cr);
-  cairo_destroy(cr);
-  cairo_surface_flush(s);
-  const std::string pixels(reinterpret_cast<const char*>(cairo_image_surface_get_data(s)),
-                           static_cast<std::size_t>(cairo_image_surface_get_stride(s) * k.Height()));
-  cairo_surface_destroy(s);
-  return pixels;
-}
 
 // Two drawings as a caller makes them: started, drawn, redrawn, finished;
 // each leaves the device's colour and identifier as it found them.
@@ -53,28 +42,28 @@ void DrawCurve(CKurvex2D& k) {
 TEST(KurvexKeptDrawing, PutBackShowsWhatDrawingAnewShows) {
   CKurvex2D fresh(500, 250);
   DrawBeam(fresh);
-  const std::string beam = WindowPixelsOf(fresh);
+  const std::string beam = grum::test::KurvexWindowPixels(fresh);
 
   CKurvex2D k(500, 250);
   DrawBeam(k);
-  EXPECT_EQ(WindowPixelsOf(k), beam);
+  EXPECT_EQ(grum::test::KurvexWindowPixels(k), beam);
   KeptDrawing2D kept = k.TakeDrawing();
   ASSERT_TRUE(kept.whole);
   DrawCurve(k);
-  const std::string curve = WindowPixelsOf(k);
+  const std::string curve = grum::test::KurvexWindowPixels(k);
   EXPECT_NE(curve, beam);
   KeptDrawing2D keptCurve = k.TakeDrawing();
   ASSERT_TRUE(k.PutBack(kept));
-  EXPECT_EQ(WindowPixelsOf(k), beam);
+  EXPECT_EQ(grum::test::KurvexWindowPixels(k), beam);
   EXPECT_EQ(k.Pick(6.0, -0.5, 0.3), 4);
   EXPECT_EQ(k.Pick(6.0, 0.6, 0.01), 0);
   // Back and forth again: each put back as it was made.
   KeptDrawing2D again = k.TakeDrawing();
   ASSERT_TRUE(again.whole);
   ASSERT_TRUE(k.PutBack(keptCurve));
-  EXPECT_EQ(WindowPixelsOf(k), curve);
+  EXPECT_EQ(grum::test::KurvexWindowPixels(k), curve);
   ASSERT_TRUE(k.PutBack(again));
-  EXPECT_EQ(WindowPixelsOf(k), beam);
+  EXPECT_EQ(grum::test::KurvexWindowPixels(k), beam);
 }
 
 TEST(KurvexKeptDrawing, NotPutBackWhereDrawingAnewWouldDiffer) {
@@ -102,9 +91,9 @@ TEST(KurvexKeptDrawing, NotPutBackWhereDrawingAnewWouldDiffer) {
     KeptDrawing2D kept = k.TakeDrawing();
     DrawCurve(k);
     c.beforePutBack(k);
-    const std::string shown = WindowPixelsOf(k);
+    const std::string shown = grum::test::KurvexWindowPixels(k);
     EXPECT_FALSE(k.PutBack(kept));
-    EXPECT_EQ(WindowPixelsOf(k), shown) << "a refused drawing leaves the device as it was";
+    EXPECT_EQ(grum::test::KurvexWindowPixels(k), shown) << "a refused drawing leaves the device as it was";
   }
   // A drawing cleared and made without StartDrawing is not whole either.
   CKurvex2D k(500, 250);
