@@ -174,18 +174,17 @@ bool CGrumSysGrid::StoreWithLoads() {
   // back for it, with their variables, and the new ones again after.
   const auto excess = grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
   if (!excess) return true;
+  const auto swapSystems = [&] {
+    std::swap(d.FeldLaengen, lengths);
+    std::swap(d.Querschnitte, sections);
+    std::swap(d.Lager, supports);
+    if (loads) std::swap(d.Lasten, *loads);
+    d.UpdateVariables();
+  };
   const auto heldBefore = [&] {
-    std::swap(d.FeldLaengen, lengths);
-    std::swap(d.Querschnitte, sections);
-    std::swap(d.Lager, supports);
-    if (loads) std::swap(d.Lasten, *loads);
-    d.UpdateVariables();
+    swapSystems();
     const bool held = !grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
-    std::swap(d.FeldLaengen, lengths);
-    std::swap(d.Querschnitte, sections);
-    std::swap(d.Lager, supports);
-    if (loads) std::swap(d.Lasten, *loads);
-    d.UpdateVariables();
+    swapSystems();
     return held;
   };
   if (!heldBefore()) return true;

@@ -87,17 +87,6 @@ void AddBlockText(const RtfBlock& b, std::string& s) {
   }
 }
 
-// The text's plain text, each paragraph followed by a line break, read a chunk of blocks at a time.
-std::string PlainOfText(const LongRtfText& text) {
-  std::string s;
-  const std::size_t n = text.BlockCount();
-  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
-    const RtfDocument m = text.Blocks(a, std::min(n, a + kChunkBlocks));
-    for (const RtfBlock& b : m.blocks) AddBlockText(b, s);
-  }
-  return s;
-}
-
 // The window's block starts moved by an edit inside one paragraph or cell (the blocks as they were,
 // only shifted); false when the edit may have made, joined or removed blocks.
 bool ShiftStarts(std::vector<int>& starts, int qtBlocks, const QTextDocument& doc, int from, int removed, int added) {
@@ -545,12 +534,6 @@ void VeskTextEdit::CaretToTextEnd(bool end) {
   setTextCursor(c);
 }
 
-std::string VeskTextEdit::WholeTextRtf() const {
-  // As a selection of the text shown whole gives it: the last paragraph's mark is the text's end, not selected.
-  RtfDocument m = long_->text.Blocks(0, long_->text.BlockCount());
-  if (!m.blocks.empty() && !m.blocks.back().isRow) m.blocks.back().paragraph.ended = false;
-  return m.Write();
-}
 
 const WholeLook& VeskTextEdit::WholeFormats() const {
   LongWindow& w = *long_;
@@ -600,18 +583,14 @@ const WholeLook& VeskTextEdit::WholeFormats() const {
   return w.look;
 }
 
-QString VeskTextEdit::WholePlainText() const {
-  // Written as Qt's cursor gives a selection's text, and made plain as a selection's is.
-  const RtfDocument& header = long_->text.Header();
-  QString s;
-  const std::size_t n = long_->text.BlockCount();
-  bool lastIsParagraph = false;
-  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
-    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + kChunkBlocks));
+void VeskTextEdit::WholeCopy(std::string* rtf, QString* plain) const {
+  RtfDocument m = long_->text.Blocks(0, long_->text.BlockCount());
+  if (plain) {
+    // Written as Qt's cursor gives a selection's text, and made plain as a selection's is.
+    QString s;
     for (const RtfBlock& b : m.blocks) {
-      lastIsParagraph = !b.isRow;
       if (!b.isRow) {
-        s += BuiltParagraphText(header, b.paragraph);
+        s += BuiltParagraphText(m, b.paragraph);
         s += QChar(QChar::ParagraphSeparator);
         continue;
       }
@@ -619,15 +598,20 @@ QString VeskTextEdit::WholePlainText() const {
         s += QChar(0xFDD0);
         for (std::size_t i = 0; i < c.paragraphs.size(); ++i) {
           if (i > 0) s += QChar(QChar::ParagraphSeparator);
-          s += BuiltParagraphText(header, c.paragraphs[i]);
+          s += BuiltParagraphText(m, c.paragraphs[i]);
         }
       }
       s += QChar(0xFDD1);
     }
+    // The last paragraph's mark is the text's end, not selected.
+    if (!m.blocks.empty() && !m.blocks.back().isRow) s.chop(1);
+    *plain = ClipboardPlainText(s);
   }
-  // The last paragraph's mark is the text's end, not selected.
-  if (lastIsParagraph) s.chop(1);
-  return ClipboardPlainText(s);
+  if (rtf) {
+    // As a selection of the text shown whole gives it.
+    if (!m.blocks.empty() && !m.blocks.back().isRow) m.blocks.back().paragraph.ended = false;
+    *rtf = m.Write();
+  }
 }
 
 void VeskTextEdit::UpdateLongBar() {
@@ -801,7 +785,13 @@ int VeskTextEdit::ReplaceLong(std::u32string_view needle, std::u32string_view re
 
 std::string VeskTextEdit::LongPlainText() {
   SyncWindow();
-  return PlainOfText(long_->text);
+  std::string s;
+  const std::size_t n = long_->text.BlockCount();
+  for (std::size_t a = 0; a < n; a += kChunkBlocks) {
+    const RtfDocument m = long_->text.Blocks(a, std::min(n, a + kChunkBlocks));
+    for (const RtfBlock& b : m.blocks) AddBlockText(b, s);
+  }
+  return s;
 }
 
 }  // namespace grum::doceditor::qt

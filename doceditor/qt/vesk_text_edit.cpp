@@ -86,7 +86,11 @@ void VeskTextEdit::StreamOutRtf(CRtfBufferList& list, bool selection, RtfDocumen
 }
 
 std::string VeskTextEdit::SelectionRtf() const {
-  if (SelectsWholeText()) return WholeTextRtf();
+  if (SelectsWholeText()) {
+    std::string rtf;
+    WholeCopy(&rtf, nullptr);
+    return rtf;
+  }
   const QTextCursor c = textCursor();
   QTextDocument tmp;
   tmp.setDefaultFont(document()->defaultFont());
@@ -888,15 +892,18 @@ unsigned VeskTextEdit::WholeSerial() const { return long_ ? long_->wholeSerial :
 
 QMimeData* VeskTextEdit::createMimeDataFromSelection() const {
   auto* data = new QMimeData;
-  const std::string rtf = SelectionRtf();
+  std::string rtf;
+  QString plain;
+  if (SelectsWholeText()) {
+    WholeCopy(&rtf, &plain);
+  } else {
+    rtf = SelectionRtf();
+    plain = ClipboardPlainText(textCursor().selectedText());
+  }
   const QByteArray bytes(rtf.data(), static_cast<qsizetype>(rtf.size()));
   data->setData(kRtfMime, bytes);
   data->setData(kRtfMimeAlt, bytes);
-  if (SelectsWholeText()) {
-    data->setText(WholePlainText());
-    return data;
-  }
-  data->setText(ClipboardPlainText(textCursor().selectedText()));
+  data->setText(plain);
   return data;
 }
 

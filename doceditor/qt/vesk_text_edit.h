@@ -268,10 +268,9 @@ class VeskTextEdit : public QTextEdit {
   void CaretToTextEnd(bool end);
   // A whole selection no longer shown as one is dropped.
   void DropStaleWhole();
-  // The whole text as the clipboard gets it (RTF, and plain text a line per paragraph).
-  std::string WholeTextRtf() const;
+  // The whole text as the clipboard gets it (RTF, and plain text a line per paragraph), read once for both.
+  void WholeCopy(std::string* rtf, QString* plain) const;
   const WholeLook& WholeFormats() const;
-  QString WholePlainText() const;
   // The layout's repaint requests go through LayoutUpdate (Qt repaints all below an edit in a row).
   void RouteLayoutUpdates(QTextDocument* doc);
   void NoteRowEdit(int from, int added);
