@@ -676,6 +676,11 @@ DesignStatus CSPANNBETONBEMESSUNG::RunConcreteDesign() {
   m_stb.SetNorm(m_Norm);
   m_stb.m_druckbew = m_options[3];
   m_stb.SetConcreteGrade(m_BetGuete[0], 0.0);
+  m_stb.m_xdLimit = 0.0;
+  if (db_ && m_Norm != 0) {
+    const MaterialValue fck = GetConcreteValue(*db_, m_Norm, m_BetGuete[0], kFck, 1, 0, 1.0, 0);
+    if (fck.ok()) m_stb.m_xdLimit = NeutralAxisLimit(m_Norm, fck.value);
+  }
   // Edge data of the reinforcement: the last lower and the last upper group.
   m_axisLower = m_axisUpper = m_reducedLower = m_reducedUpper = 0;
   for (int i = 0; i < m_Nsgr; ++i) {

@@ -1341,12 +1341,17 @@ bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bo
   auto bracket = [&](double tt, double dphi2) { (dphi2 < 0 ? tBelow : tAbove) = tt; };
   bracket(t, d2);
   const double h = 0.01;
+  // The difference step in t follows the steps taken: under forces far below
+  // the capacity (a section with next to no steel) the root lies on a feature
+  // of t much narrower than 0.01, and a slope taken across it makes every
+  // step overshoot.
+  double ht = h;
   for (int step = 1; step <= m_maxSafetySteps && !converged; ++step) {
     if (step == 1 || dist > 0.001 || step - lastJac >= 3) {
       double xN, xMy, xMz, xR, e1, e2, xd;
-      DirectionDistance(alpha, t + h, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd);
-      j1t = WrapAngle(e1 - d1) / h;
-      j2t = WrapAngle(e2 - d2) / h;
+      DirectionDistance(alpha, t + ht, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd);
+      j1t = WrapAngle(e1 - d1) / ht;
+      j2t = WrapAngle(e2 - d2) / ht;
       if (biaxial) {
         DirectionDistance(alpha + h, t, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd);
         j1a = WrapAngle(e1 - d1) / h;
@@ -1380,6 +1385,7 @@ bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bo
     }
     t += lt;
     alpha = WrapAngle(alpha + la);
+    ht = std::clamp(std::fabs(lt), 1e-9, h);
     DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist);
     bracket(t, d2);
     if ((std::fabs(fullA) < kTol && std::fabs(fullT) <= kTol) || dist < kTol) converged = true;
@@ -1592,13 +1598,32 @@ EngineStatus CSTB3D::DesignBiaxialSection(int mode, const int* options, const do
     }
     case 4: {
       const double gamReq = m_input[6];
-      ChooseReinforcementPattern(N, My, Mz);
-      double As0 = 0;
-      for (int i = 1; i <= m_nqgr; ++i)
-        if (m_bemgr[i]) As0 += m_agr[i];
-      double gamma = gamReq, ratio = 0;
-      int flag = 0;
-      const EngineStatus st = IterateReinforcementRatio(As0, N, My, Mz, m_minmue, m_maxmue, ratio, gamma, flag);
+      const double N0 = N, My0 = My, Mz0 = Mz;
+      double gamma = gamReq;
+      auto size = [&]() {
+        ChooseReinforcementPattern(N, My, Mz);
+        double As0 = 0;
+        for (int i = 1; i <= m_nqgr; ++i)
+          if (m_bemgr[i]) As0 += m_agr[i];
+        double ratio = 0;
+        int flag = 0;
+        gamma = gamReq;
+        return IterateReinforcementRatio(As0, N, My, Mz, m_minmue, m_maxmue, ratio, gamma, flag);
+      };
+      m_bothFaces = false;
+      EngineStatus st = size();
+      // Tension steel alone while the compression zone stays within the
+      // code's limit (and while tension steel alone can carry the forces);
+      // beyond it both faces are sized.
+      if (m_xdLimit > 0.0 && m_bwbild >= 1 && m_bwbild <= 4 &&
+          (st != EngineStatus::Ok || NeutralAxisRatio() > m_xdLimit)) {
+        N = N0;
+        My = My0;
+        Mz = Mz0;
+        m_bothFaces = true;
+        st = size();
+        m_bothFaces = false;
+      }
       if (st != EngineStatus::Ok) return st;
       StoreResultTable(4, 2, N, My, Mz, 0.0, gamma, 0.0);
       return EngineStatus::Ok;
@@ -1667,7 +1692,10 @@ void CSTB3D::ChooseReinforcementPattern(double N, double My, double Mz) {
     Ms = My - zsu * N;
     deff = d - m_coverLower / 100.0;
   }
-  if (std::fabs(Ms) > 0.1 && b > 0) {
+  if (m_bothFaces) flag = 1;
+  // The kd* limits belong to the old design tables; the other codes limit x/d
+  // after sizing (mode 4).
+  if (m_xdLimit <= 0.0 && std::fabs(Ms) > 0.1 && b > 0) {
     const double kd = deff * 100.0 / std::sqrt(std::fabs(Ms / b));
     static const double kdStar[9] = {1.5, 1.93, 1.74, 1.54, 1.41, 1.30, 1.22, 1.15, 1.09};
     const double ks = (m_grade >= 1 && m_grade <= 8) ? kdStar[m_grade] : 1.5;
@@ -1773,6 +1801,12 @@ void CSTB3D::ChooseReinforcementPattern(double N, double My, double Mz) {
   } else {
     SetzeAsMin(m_Norm, N);
   }
+}
+
+double CSTB3D::NeutralAxisRatio() const {
+  // εc at the compressed edge (negative), εs at the tension steel (positive).
+  if (!(m_eps1b < 0.0) || !(m_eps2s > 0.0)) return 0.0;
+  return -m_eps1b / (m_eps2s - m_eps1b);
 }
 
 void CSTB3D::SetzeAsMin(int code, double N) {

@@ -159,6 +159,9 @@ class CSTB3D {
 
   // ---- sizing ---------------------------------------------------------------------------
   void ChooseReinforcementPattern(double N, double My, double Mz);
+  // Depth of the compression zone over d of the last ultimate state (from
+  // the edge strains); 0 without a compressed edge or tension steel.
+  double NeutralAxisRatio() const;
   EngineStatus IterateReinforcementRatio(double As0, double& N, double& My, double& Mz, double minRatio,
                                          double maxRatio, double& ratio, double& gamma, int& flag);
   void SetzeAsMin(int code, double N);
@@ -232,6 +235,11 @@ class CSTB3D {
   int m_bwbild = 0;
   int m_asMinSwitch = 0;
   int m_druckbew = 0;
+  // Largest depth of the compression zone over d that one face of tension
+  // steel may reach before the code asks for compression steel; 0 keeps the
+  // kd* rule of the old design tables.
+  double m_xdLimit = 0.0;
+  bool m_bothFaces = false;  // the pattern sizes both faces (set by the x/d check)
   double m_bwf = 1.0;
   double m_ratio = 0;
   double m_By = 0, m_Bz = 0, m_EIy = 0, m_EIz = 0;

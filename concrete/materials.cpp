@@ -167,6 +167,39 @@ double SafeFactor(double g) { return std::fabs(g) < 1e-9 ? 1.0 : g; }
 
 }  // namespace
 
+double DesignStrengthFactor(int code, double fck) {
+  switch (code) {
+    case 1:   // DIN 1045-1 9.1.6 (2): α = 0.85
+    case 11:  // DIN EN 1992-1-1/NA, NDP 3.1.6 (1)P: αcc = 0.85
+    case 13:  // NA to BS EN 1992-1-1, Table NA.1, 3.1.6 (1)P: αcc = 0.85 for flexure and axial loading
+      return 0.85;
+    case 3:  // SIA 262:2003 4.2.1.2: ηfc = (30/fck)^(1/3) ≤ 1.0
+      return fck > 30.0 ? std::cbrt(30.0 / fck) : 1.0;
+    default:  // EN 1992-1-1 3.1.6 (1)P and the French annex: αcc = 1.0
+      return 1.0;
+  }
+}
+
+double NeutralAxisLimit(int code, double fck) {
+  // εcu2 of EN 1992-1-1 Table 3.1 (‰).
+  const double ecu2 = fck <= 50.0 ? 3.5 : 2.6 + 35.0 * std::pow((90.0 - fck) / 100.0, 4.0);
+  switch (code) {
+    case 1:   // DIN 1045-1 8.2 (3)
+    case 11:  // DIN EN 1992-1-1/NA 5.4 (NA.5)
+      return fck <= 50.0 ? 0.45 : 0.35;
+    case 2:     // EN 1992-1-1 5.5 (4) with δ = 1: k1 = 0.44 (k3 = 0.54), k2 = k4 = 1.25 (0.6 + 0.0014/εcu2)
+    case 12: {  // the French annex keeps these values
+      const double k = 1.25 * (0.6 + 1.4 / ecu2);
+      return ((fck <= 50.0 ? 1.0 - 0.44 : 1.0 - 0.54)) / k;
+    }
+    case 13:  // NA to BS EN 1992-1-1, 5.5 (4): k1 = k3 = 0.4, k2 = k4 = 0.6 + 0.0014/εcu2
+      return (1.0 - 0.4) / (0.6 + 1.4 / ecu2);
+    case 3:  // SIA 262:2003 4.1.4.2.5: x/d ≤ 0.5 with internal forces by the theory of elasticity
+      return 0.5;
+    default: return 0.0;
+  }
+}
+
 namespace {
 MaterialStatus ConcreteValuesImpl(const MaterialCatalog& db, int code, int grade, int modulusSource, int precast,
                                   double multiplier, int situation, ConcreteValues& out) {
@@ -188,9 +221,7 @@ MaterialStatus ConcreteValuesImpl(const MaterialCatalog& db, int code, int grade
     fcm = fck + 8000.0;
     const double gamma = SafeFactor(GammaC(o, precast, situation) * multiplier);
     gammaEff = gamma;
-    // Code 11 (DIN EN 1992-1-1/NA) takes αcc = 0.85 like DIN 1045-1.
-    const double alpha = (code == 1 || code == 11) ? 0.85 : 1.0;
-    fcd = alpha * fck / gamma;
+    fcd = DesignStrengthFactor(code, fck / 1000.0) * fck / gamma;
     ecm = Prop(o, "Ecm") * 1000.0;
     if (code == 1 && modulusSource == 0) {
       const double fcmM = fcm / 1000.0;
@@ -317,7 +348,7 @@ MaterialStatus ConcreteLawImpl(const MaterialCatalog& db, int code, int precast,
   else
     gamma = GammaC(o, precast, situation) * multiplier;
   gamma = SafeFactor(gamma);
-  double alpha = 1.0;
+  double alpha = DesignStrengthFactor(code, out.fck / 1000.0);
   if (code == 1 || code == 11) alpha = reductionSelector > 1 ? 0.8 : 0.85;
   if (fixedGamma && code == 13) alpha = reductionSelector >= 2 ? 0.8 : 1.0;
   double base = out.fck;

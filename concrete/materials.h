@@ -109,6 +109,14 @@ enum ConcreteQuantity : int {
   kEc0m = 10,
 };
 
+// The factor on fck/γc that gives the design compressive strength of the
+// library code's concrete in bending (αcc, for SIA 262 ηfc), fck in MN/m².
+double DesignStrengthFactor(int code, double fck);
+
+// The largest depth of the compression zone over d in bending without
+// redistribution (library code, fck in MN/m²); 0 where the code sets none.
+double NeutralAxisLimit(int code, double fck);
+
 // MN/m² (factors as pure numbers). Modulus source 0 makes code 1 compute Ecm by
 // formula; precast selects the precast factors; situation 1 the accidental ones.
 MaterialValue GetConcreteValue(const MaterialCatalog& db, int code, int grade, int quantity, int modulusSource,

@@ -53,7 +53,7 @@ TEST_F(DesignTest, BendingDesignOfTheRectangleEc2) {
     ASSERT_EQ(r.setup, gc::DesignStatus::Ok);
     ASSERT_EQ(r.run, gc::DesignStatus::Ok);
     ASSERT_EQ(r.check, gc::DesignStatus::Ok);
-    EXPECT_EQ(session.cBem.LastPattern(), 1);  // kd = 54.7/√(M/0.3) is not below kd* = 1.41: bottom only
+    EXPECT_EQ(session.cBem.LastPattern(), 1);  // x/d below 0.448 (EN 1992-1-1 5.5 (4), δ = 1): bottom only
     const double asBottom = r.R[6] * 0.56;      // factor of the lower group times its area
     const double hand = RequiredBottom(s, c.M, 0.56e-4) * 1e4;
     EXPECT_NEAR(asBottom, hand, 1e-3 * hand) << c.M;
@@ -86,9 +86,11 @@ TEST_F(DesignTest, SafetyFactorOfTheDesignedSectionAtHalfTheMoment) {
   EXPECT_NEAR(r.R[1], 200.0, 2.0);  // the ultimate moment
 }
 
-TEST_F(DesignTest, GradeWithLargeKdStarTakesBothFaces) {
-  // C16/20 (grade index 1): kd* = 1.93, and kd = 54.7 / √(300/0.3) = 1.73 < 1.93,
-  // so both faces are sized with one factor (pattern -1): symmetric reinforcement.
+TEST_F(DesignTest, CompressionZoneBeyondTheCodesLimitTakesBothFaces) {
+  // C16/20, M = 300 kNm: tension steel alone needs μ = 0.3/(0.3·0.547²·10.67)
+  // = 0.313 = 0.8095 ξ (1 − 0.416 ξ), ξ = x/d = 0.485 > 0.448 (EN 1992-1-1
+  // 5.5 (4) with δ = 1), so both faces are sized with one factor (pattern -1):
+  // symmetric reinforcement.
   // Hand calculation (fcd = 16/1.5 = 10.67 MPa): the symmetric area per face
   // that carries 300 kNm with N = 0.
   const Hand s = Section3060(16.0);
@@ -100,7 +102,7 @@ TEST_F(DesignTest, GradeWithLargeKdStarTakesBothFaces) {
   EXPECT_NEAR(r.R[6] * 0.56, each, 2e-3 * each);
   EXPECT_NEAR(r.R[10] * 0.56, each, 2e-3 * each);
   EXPECT_NEAR(session.cBem.LastAreas()[0], 2 * each, 4e-3 * each);
-  // The same moment on C30/37 keeps the bottom-only pattern (kd* = 1.41).
+  // The same moment on C30/37 keeps the bottom-only pattern (ξ = 0.23).
   gc::MemoryRecordStream rec2(td::RectangleRecord(kEc2, kC3037, kB500, 30, 60, 5, 5));
   ASSERT_EQ(td::RunCheck(session, rec2, kBemessung, 0.0, 300.0).run, gc::DesignStatus::Ok);
   EXPECT_EQ(session.cBem.LastPattern(), 1);

@@ -28,13 +28,32 @@ double CV(const gc::MaterialCatalog& db, int code, int quantity, int source = 1,
 TEST(ConcreteValue, DesignStrengthPerCode) {
   const auto db = gc::testdata::MakeCatalog();
   // fcd = αcc fck / γc with fck = 30 MPa, γc = 1.5:
-  // DIN 1045-1 (code 1) and DIN EN 1992-1-1/NA (code 11): αcc = 0.85 -> 17.0;
-  // EC2 (2), SIA 262 (3) and the other annexes (12, 13): 1.0 -> 20.0.
+  // DIN 1045-1 9.1.6 (2) (code 1), DIN EN 1992-1-1/NA NDP 3.1.6 (1)P (code 11)
+  // and NA to BS EN 1992-1-1 3.1.6 (1)P for flexure (code 13): αcc = 0.85 -> 17.0;
+  // EC2 (2), SIA 262 (3, ηfc = 1 up to fck = 30) and the French annex (12): 1.0 -> 20.0.
   struct Case {
     int code;
     double fcd;
-  } cases[] = {{1, 17.0}, {2, 20.0}, {3, 20.0}, {11, 17.0}, {12, 20.0}, {13, 20.0}};
+  } cases[] = {{1, 17.0}, {2, 20.0}, {3, 20.0}, {11, 17.0}, {12, 20.0}, {13, 17.0}};
   for (const Case& c : cases) EXPECT_NEAR(CV(db, c.code, gc::kFcd), c.fcd, 1e-12) << c.code;
+}
+
+TEST(ConcreteValue, SiaDesignStrengthTakesEtaFcAboveC30) {
+  // SIA 262:2003 4.2.1.2: fcd = ηfc·fck/γc with ηfc = (30/fck)^(1/3) ≤ 1.0.
+  //   C20/25: ηfc = 1 -> 13.333;  C30/37: 20.0;
+  //   C40/50: (30/40)^(1/3) = 0.90856 -> 0.90856·40/1.5 = 24.228;
+  //   C50/60: (30/50)^(1/3) = 0.84343 -> 0.84343·50/1.5 = 28.114.
+  const auto db = gc::testdata::MakeCatalog();
+  struct Case {
+    int grade;
+    double fcd;
+  } cases[] = {{2, 13.3333}, {4, 20.0}, {6, 24.228}, {8, 28.114}};
+  for (const Case& c : cases) {
+    EXPECT_NEAR(CV(db, 3, gc::kFcd, 1, 0, 1.0, 0, c.grade), c.fcd, 1e-3) << c.grade;
+    gc::ConcreteLaw law;
+    ASSERT_EQ(gc::GetConcreteLaw(db, 3, 0, 0, 1, c.grade, law, 1.0, 0), gc::MaterialStatus::Ok);
+    EXPECT_NEAR(law.fcd, c.fcd * 1000.0, 1.0) << c.grade;
+  }
 }
 
 TEST(ConcreteValue, QuantitiesOfC3037) {
@@ -139,8 +158,12 @@ TEST(ConcreteLaw, StrengthsAndStrainsPerCode) {
     ASSERT_EQ(gc::GetConcreteLaw(db, code, 0, 2, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
     EXPECT_NEAR(law.fcd, 16000.0, 1e-9) << code;
   }
-  ASSERT_EQ(gc::GetConcreteLaw(db, 13, 0, 0, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
+  // The French annex keeps αcc = 1.0; the British one sets 0.85 for flexure
+  // (NA to BS EN 1992-1-1 3.1.6 (1)P).
+  ASSERT_EQ(gc::GetConcreteLaw(db, 12, 0, 0, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
   EXPECT_NEAR(law.fcd, 20000.0, 1e-9);
+  ASSERT_EQ(gc::GetConcreteLaw(db, 13, 0, 0, 1, kC3037Materials, law, 1.0, 0), gc::MaterialStatus::Ok);
+  EXPECT_NEAR(law.fcd, 17000.0, 1e-9);
   // The variant with fixed factors: code 1 accidental takes γc = 1.3 (DIN 1045-1 Table 2).
   ASSERT_EQ(gc::GetConcreteLawFixedGamma(db, 1, 0, 0, 1, kC3037Materials, law, 1.0, 1), gc::MaterialStatus::Ok);
   EXPECT_NEAR(law.fcd, 0.85 * 30000.0 / 1.3, 1e-9);
