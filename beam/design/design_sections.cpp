@@ -198,7 +198,10 @@ void DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const 
     if (std::fabs(N) < 1e-6) N = 0.0;
     if (std::fabs(M) < 1e-6) M = 0.0;
     if (std::fabs(V) < 1e-6) V = 0.0;
-    if (N == 0.0 && M == 0.0) M = 1.0;
+    // The library needs a moment to find a strain plane; the one it is given
+    // here asks for no steel, whatever the section.
+    const bool noBending = N == 0.0 && M == 0.0;
+    if (noBending) M = 1.0;
     if (turned) {
       M = -M;
       V = -V;
@@ -221,8 +224,11 @@ void DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const 
     // Shear.
     const auto& s = bem.ShearResults(1);
     const bool sia = c.libCode == 3;
-    double asw = kNaN, vrdc = 0.0, vrdmax = 0.0, suspension = 0.0;
+    double asw = kNaN, vrdc = 0.0, vrdmax = 0.0, suspension = 0.0, strut = 0.0;
     if (designed) {
+      // The strut angle the routine used (the input may be limited by the code).
+      const double cot = sia ? s[15] : s[1];
+      if (cot > 0.0) strut = std::atan(1.0 / cot) * 180.0 / kPi;
       const double fs = (sia ? s[8] : s[2]) * 0.1;  // kN/cm²
       if (turned && fs > 0.0) suspension = std::fabs(V) / (2.0 * fs);
       asw = sia ? s[3] : s[4];
@@ -236,6 +242,7 @@ void DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const 
     d.SetEnvelopeValue(p, e, kVRdc, vrdc);
     d.SetEnvelopeValue(p, e, kVRdmax, vrdmax);
     d.SetEnvelopeValue(p, e, design::kSuspensionComponent, suspension);
+    d.SetEnvelopeValue(p, e, design::kStrutAngleComponent, strut);
     if (std::isnan(asw)) ReportNotDesignable(w);
     if (situation) {
       const int det[2] = {kVRdc, kVRdmax};
@@ -250,6 +257,8 @@ void DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const 
     if (!designed) {
       bottom = top = bottomN = topN = kNaN;
       ReportNotDesignable(w);
+    } else if (noBending) {
+      bottom = top = bottomN = topN = 0.0;
     } else if (!turned) {
       bottom = R[6] * aA;
       top = R[10] * aB;
@@ -450,13 +459,6 @@ void ComputeMinimumReinforcement(CGrumData& data, int p, bool tSection, bool tur
   }
   const double rho = std::max(0.26 * fctm / fyk, 0.0013);  // EN 1992-1-1 (9.1N)
   const int norm = data.Norm;
-  if (A1 < 0.01 && A2 < 0.01) {
-    if (norm == 10) bottom = rho * btBottom * (h - d1);
-    return;
-  }
-  const bool both = A1 > kFaceLimit && A2 > kFaceLimit;
-  const bool one = !both && (A1 > kFaceLimit || A2 > kFaceLimit);
-  if (!both && !one) return;
   // Section moduli of the top and the bottom fibre (cm³).
   double Wtop, Wbottom;
   if (!tSection) {
@@ -471,14 +473,26 @@ void ComputeMinimumReinforcement(CGrumData& data, int p, bool tSection, bool tur
     Wtop = I / e;
     Wbottom = I / (h - e);
   }
+  // DIN 1045-1 13.1.1 (1) and DIN EN 1992-1-1/NA, NDP 9.2.1.1 (1) (which
+  // replaces (9.1N)): the steel that carries the cracking moment Mcr = fctm·W
+  // at fyk with z = 0.9 d.
+  auto crackingTop = [&] { return Wtop * fctm / (0.9 * (h - d2) * fyk); };
+  auto crackingBottom = [&] { return Wbottom * fctm / (0.9 * (h - d1) * fyk); };
+  if (A1 < 0.01 && A2 < 0.01) {
+    if (norm == 10) bottom = crackingBottom();
+    return;
+  }
+  const bool both = A1 > kFaceLimit && A2 > kFaceLimit;
+  const bool one = !both && (A1 > kFaceLimit || A2 > kFaceLimit);
+  if (!both && !one) return;
   double minTop = 0, minBottom = 0;
   switch (norm) {
-    case 0:  // DIN 1045-1 13.1.1: As = Mcr / (fyk · 0.9 d)
-      minTop = Wtop * fctm / (0.9 * (h - d2) * fyk);
-      minBottom = Wbottom * fctm / (0.9 * (h - d1) * fyk);
+    case 0:
+    case 10:
+      minTop = crackingTop();
+      minBottom = crackingBottom();
       break;
     case 1:
-    case 10:
     case 11:
     case 12:  // EN 1992-1-1 (9.1N)
       minTop = rho * btTop * (h - d2);

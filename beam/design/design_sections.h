@@ -33,6 +33,9 @@ namespace design {
 // turned T-section (cm², the hanger steel for the load hung from the bottom
 // flange), which is not part of the stirrups per metre of component 8.
 inline constexpr int kSuspensionComponent = 16;
+// Component 17 of a combination row keeps the strut angle θ (degrees) the
+// shear design used, which the code may have limited; 0 where no shear design ran.
+inline constexpr int kStrutAngleComponent = 17;
 
 // The dimension record of a section (cm and degrees): web width b, height h,
 // flange width bf and thickness hf (T-sections, else 0), strut angle θ, d2, d1.

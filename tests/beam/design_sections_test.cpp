@@ -127,11 +127,12 @@ TEST_F(BeamDesign, BendingAndShearOfTheRectangleEc2) {
 TEST_F(BeamDesign, MinimumReinforcementPerCode) {
   // Both faces carry bending steel (sagging and hogging combinations).
   //   EC2: max(0.26·2.9/500, 0.0013)·30·55 = 2.488 cm² per face
-  //   DIN 1045-1 13.1.1: b·fctm·h²/((h − d)·5.4·fyk) = 30·2.9·3600/(55·5.4·500) = 2.109 cm²
+  //   DIN 1045-1 13.1.1 and DIN EN 1992-1-1/NA NDP 9.2.1.1 (1) (the cracking
+  //   moment at fyk, z = 0.9 d): b·fctm·h²/((h − d)·5.4·fyk) = 30·2.9·3600/(55·5.4·500) = 2.109 cm²
   struct Case {
     int norm;
     double expected;
-  } cases[] = {{kEc2, 2.488}, {kDin, 2.109}, {10, 2.488}};
+  } cases[] = {{kEc2, 2.488}, {kDin, 2.109}, {10, 2.109}};
   for (const Case& c : cases) {
     Build(c.norm, {{"Ed", 0.0, 150.0, 0.0}, {"Ed", 0.0, -150.0, 0.0}});
     gb::DesignSections(data, db);
@@ -147,10 +148,10 @@ TEST_F(BeamDesign, MinimumReinforcementPerCode) {
   gb::DesignSections(data, db);
   EXPECT_NEAR(data.Werto[0], 1.622, 0.001);
   EXPECT_NEAR(data.Wertu[0], 1.622, 0.001);
-  // Nothing to design: only code 10 puts a minimum at the bottom face.
+  // Nothing to design: only code 10 puts a minimum at the bottom face (its own rule, 2.109).
   Build(10, {{"Ed,perm", 0.0, 150.0, 0.0}});
   gb::DesignSections(data, db);
-  EXPECT_NEAR(data.Wertu[0], 2.488, 0.001);
+  EXPECT_NEAR(data.Wertu[0], 2.109, 0.001);
   Build(kEc2, {{"Ed,perm", 0.0, 150.0, 0.0}});
   gb::DesignSections(data, db);
   EXPECT_DOUBLE_EQ(data.Wertu[0], 0.0);
@@ -213,8 +214,9 @@ TEST_F(BeamDesign, EveryPointThatCannotBeDesignedIsNamedAsRangesPerField) {
 
 TEST_F(BeamDesign, SteelAboveTheCodesMaximumIsNamedPerSection) {
   // 25/50, d1 = d2 = 3 cm (bar axes 3.3 cm from the faces: d = 46.7 cm),
-  // C30/37, B500, M = 1080 kNm. kd = 46.7/√(1080/0.25) = 0.71 is below kd*,
-  // so both faces are sized alike. Hand design (EN 1992-1-1 parabola-rectangle,
+  // C30/37, B500, M = 1080 kNm. Tension steel alone would need a compression
+  // zone far beyond x/d = 0.448 (EN 1992-1-1 5.5 (4), δ = 1), so both faces are
+  // sized alike. Hand design (EN 1992-1-1 parabola-rectangle,
   // fcd = 30/1.5 = 20 MPa, fyd = 500/1.15 MPa): the symmetric area per face
   // that carries 1080 kNm, 57.2 cm², i.e. 4.6 % of Ac = 25 · 50 = 1250 cm²
   // per face and 9.2 % in total.
@@ -552,4 +554,202 @@ TEST_F(BeamDesign, TheDatabaseIsAskedOnceAndInTheSerialOrder) {
     if (serial.empty()) serial = noting.asked;
     else EXPECT_EQ(noting.asked, serial);
   }
+}
+
+// ---- the rules of each code, checked by hand ----------------------------------------------------------------------
+
+TEST_F(BeamDesign, TheStrutAngleKeptIsTheOneTheShearDesignUsed) {
+  // 30 x 60, d1 = d2 = 2 cm (bars at 2.3 cm): d = 0.577 m, z = 0.9 d = 0.5193 m
+  // (EN 1992-1-1 6.2.3 (1), DIN 1045-1 10.3.4 (2); d − cv − 0.03 ≥ 0.524 m
+  // does not govern). C30/37, B500 (fyd = 434.78 MPa), M = 100 kNm, VEd = 300 kN,
+  // θ = 20° typed (cot θ = 2.747).
+  //  EC2 6.2.3 (2), 1 ≤ cot θ ≤ 2.5, and SIA 262 (25° ≤ θ ≤ 45°): outside, the
+  //    design takes 45°: asw = VEd/(z·fyd·cot θ) = 0.3/(0.5193·434.78·1.0) = 13.29 cm²/m.
+  //  DIN 1045-1 (73) and DIN EN 1992-1-1/NA (6.7aDE), (6.7bDE), σcd = 0:
+  //    VRd,c = 0.24·fck^(1/3)·bw·z = 0.24·3.1072·0.30·0.5193 = 0.11618 MN,
+  //    cot θ ≤ 1.2/(1 − 116.18/300) = 1.9584, θ = 27.05°; (75), (6.8):
+  //    asw = 0.3/(0.5193·434.78·1.9584) = 6.785 cm²/m.
+  //  French and British annexes keep 1 ≤ cot θ ≤ 2.5 (6.7N): θ = atan(1/2.5) = 21.80°,
+  //    asw = 0.3/(0.5193·434.78·2.5) = 5.316 cm²/m.
+  const double z = 0.9 * 0.577, fyd = 500.0 / 1.15;
+  const double VRdc = 0.24 * std::cbrt(30.0) * 0.30 * z * 1000.0;
+  EXPECT_NEAR(VRdc, 116.18, 0.01);
+  const double cotDin = 1.2 / (1.0 - VRdc / 300.0);
+  EXPECT_NEAR(cotDin, 1.9584, 1e-4);
+  auto deg = [](double cot) { return std::atan(1.0 / cot) * 45.0 / std::atan(1.0); };
+  auto asw = [&](double cot) { return 0.300 / (z * fyd * cot) * 1e4; };
+  struct Case {
+    int norm;
+    double theta, asw;
+  } cases[] = {{kEc2, 45.0, asw(1.0)},          {kSia, 45.0, asw(1.0)},       {kDin, deg(cotDin), asw(cotDin)},
+               {10, deg(cotDin), asw(cotDin)},  {11, deg(2.5), asw(2.5)},     {12, deg(2.5), asw(2.5)}};
+  EXPECT_NEAR(cases[2].theta, 27.05, 0.01);
+  for (const Case& c : cases) {
+    Build(c.norm, {{"Ed", 0.0, 100.0, 300.0}});
+    if (c.norm == kSia) data.BiegeStahlID = data.SchubStahlID = 0;  // B500B, the one SIA steel of the catalog
+    data.Querschnitte[0].d1 = data.Querschnitte[0].d2 = 2.0;
+    data.Querschnitte[0].theta = 20.0;
+    gb::DesignSections(data, db);
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_NEAR(Row(p, 0, gd::kStrutAngleComponent), c.theta, 0.01) << c.norm;
+      EXPECT_NEAR(Row(p, 0, 8), c.asw, 0.002 * c.asw) << c.norm;
+    }
+  }
+}
+
+TEST_F(BeamDesign, OneFaceOfTensionSteelUpToTheCodesLimitOnTheCompressionZone) {
+  // 25 x 45, d1 = d2 = 5 cm (bars at 5.3 cm: d = 0.397 m), C30/37, B500, N = 0.
+  // Hand: parabola-rectangle block (hand_calc.h) with fcd = αcc·fck/γc:
+  //   αcc = 1.0 (EN 1992-1-1 3.1.6 (1)P; French annex), 0.85 (DIN 1045-1 9.1.6 (2),
+  //   DIN EN 1992-1-1/NA NDP 3.1.6 (1)P, NA to BS EN 1992-1-1 3.1.6 (1)P for flexure).
+  // Limit on x/d without redistribution: EN 1992-1-1 5.5 (4) with δ = 1,
+  //   (1 − 0.44)/(1.25·(0.6 + 0.0014/0.0035)) = 0.448, the French annex alike;
+  //   British annex (1 − 0.4)/(0.6 + 0.0014/0.0035) = 0.60; DIN 1045-1 8.2 (3)
+  //   and DIN EN 1992-1-1/NA 5.4 (NA.5): 0.45.
+  // Single steel, without the top bars, μ = M/(b d² fcd) = 0.8095 ξ (1 − 0.416 ξ):
+  //   EC2 M = 200.4: μ = 0.2004/(0.25·0.397²·20) = 0.2543, ξ = 0.372 < 0.448 → bottom only;
+  //   EC2 M = 280:   μ = 0.3553, ξ = 0.578 > 0.448 → compression steel;
+  //   fcd = 17, M = 200.4: μ = 0.2992, ξ = 0.456: below 0.60 (British annex) → bottom only;
+  //   fcd = 17, M = 150: ξ = 0.319 < 0.45; M = 240: ξ = 0.585 > 0.45.
+  // Both faces are sized together with one factor (equal areas), so their hand
+  // value is the symmetric area that carries M.
+  struct Case {
+    int norm;
+    double alpha, M;
+    bool both;
+  } cases[] = {{kEc2, 1.0, 196.2, false}, {kEc2, 1.0, 200.4, false}, {kEc2, 1.0, 280.0, true},
+               {11, 1.0, 200.4, false},   {11, 1.0, 280.0, true},    {12, 0.85, 200.4, false},
+               {12, 0.85, 280.0, true},   {kDin, 0.85, 150.0, false}, {kDin, 0.85, 240.0, true},
+               {10, 0.85, 150.0, false},  {10, 0.85, 240.0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << c.norm << ", M = " << c.M);
+    Build(c.norm, {{"Ed", 0.0, c.M, 0.0}});
+    data.Querschnitte[0].breite = 25.0;
+    data.Querschnitte[0].hoehe = 45.0;
+    gb::DesignSections(data, db);
+    const gc::testdata::Hand s{0.25, 0.397, 0.053, c.alpha * 30.0 / 1.5 * 1000.0, 500000.0 / 1.15, 200.0e6 / 1000.0};
+    const double bottom = Row(0, 0, 6), top = Row(0, 0, 7);
+    if (c.both) {
+      const double each = gc::testdata::RequiredSymmetric(s, c.M) * 1e4;
+      EXPECT_NEAR(bottom, each, 3e-3 * each);
+      EXPECT_NEAR(top, each, 3e-3 * each);
+    } else {
+      const double hand = gc::testdata::RequiredBottom(s, c.M, 0.56e-4) * 1e4;
+      EXPECT_NEAR(bottom, hand, 3e-3 * hand);
+      EXPECT_DOUBLE_EQ(top, 0.0);
+    }
+  }
+  // The two moments: 13.26 and 13.60 cm² by hand (with the top bars).
+  const gc::testdata::Hand ec2{0.25, 0.397, 0.053, 20000.0, 500000.0 / 1.15, 200.0e6 / 1000.0};
+  EXPECT_NEAR(gc::testdata::RequiredBottom(ec2, 196.2, 0.56e-4) * 1e4, 13.26, 0.01);
+  EXPECT_NEAR(gc::testdata::RequiredBottom(ec2, 200.4, 0.56e-4) * 1e4, 13.60, 0.01);
+}
+
+TEST_F(BeamDesign, MinimumReinforcementOfTheGermanAnnexCarriesTheCrackingMoment) {
+  // DIN EN 1992-1-1/NA NDP 9.2.1.1 (1) replaces (9.1N) by the steel that
+  // carries the cracking moment at fyk, as DIN 1045-1 13.1.1 (1):
+  // As = fctm·W/(fyk·z), z = 0.9 d; C30/37 (fctm = 2.9), B500, d1 = d2 = 5 cm.
+  //   Rectangle 30 x 60: W = 30·60²/6 = 18000 cm³,
+  //     As = 0.29·18000/(50·0.9·55) = 2.109 cm² per face  (EC2 (9.1N): 2.488).
+  //   T-section bw = 30, bf = 120, hf = 18, h = 60: A = 3420 cm²,
+  //     e = (90·18² + 30·60²)/(2·3420) = 20.053 cm from the top,
+  //     I = (30·60³ + 90·18³)/3 − 3420·20.0526² = 959 750 cm⁴,
+  //     bottom As = 0.29·959754/39.947/(50·0.9·55) = 2.815 cm² (EC2 (9.1N): 2.488),
+  //     top    As = 0.29·959754/20.053/(50·0.9·55) = 5.608 cm².
+  const double A = 18.0 * 120.0 + 42.0 * 30.0;
+  const double e = (90.0 * 18.0 * 18.0 + 30.0 * 3600.0) / (2.0 * A);
+  const double I = (30.0 * 216000.0 + 90.0 * 5832.0) / 3.0 - A * e * e;
+  EXPECT_NEAR(e, 20.053, 0.001);
+  EXPECT_NEAR(I, 959750.5, 1.0);
+  struct Case {
+    bool tSection;
+    double top, bottom;
+  } cases[] = {{false, 2.109, 2.109}, {true, 5.608, 2.815}};
+  for (const Case& c : cases) {
+    Build(10, {{"Ed", 0.0, 150.0, 0.0}, {"Ed", 0.0, -150.0, 0.0}});
+    if (c.tSection) {
+      data.Querschnitte[0].type = 1;
+      data.Querschnitte[0].flanschbreite = 120.0;
+      data.Querschnitte[0].flanschhoehe = 18.0;
+    }
+    gb::DesignSections(data, db);
+    EXPECT_NEAR(data.Werto[0], c.top, 0.001) << c.tSection;
+    EXPECT_NEAR(data.Wertu[0], c.bottom, 0.001) << c.tSection;
+  }
+}
+
+TEST_F(BeamDesign, NoMomentAndNoAxialForceNeedNoBendingSteelWhateverTheSection) {
+  // A simple support: M = 0 and N = 0 in every combination, only shear. No face
+  // is in tension, so no face gets tension steel nor its minimum (EN 1992-1-1
+  // 9.2.1.1 (1), DIN 1045-1 13.1.1, SIA 262 as the others), whatever the depth.
+  // Only the German annex keeps its bottom minimum where nothing is designed:
+  // the cracking moment of the rectangle, fctm·b·h²/6/(fyk·0.9·(h − d1)).
+  struct Section {
+    double b, h;
+  } sections[] = {{25.0, 45.0}, {30.0, 80.0}};
+  for (int norm : {kDin, kEc2, kSia, 10, 11, 12})
+    for (const Section& s : sections) {
+      SCOPED_TRACE(::testing::Message() << "code " << norm << ", " << s.b << " x " << s.h);
+      Build(norm, {{"Ed", 0.0, 0.0, 80.0}, {"Ed", 0.0, 0.0, 40.0}});
+      if (norm == kSia) data.BiegeStahlID = data.SchubStahlID = 0;
+      data.Querschnitte[0].breite = s.b;
+      data.Querschnitte[0].hoehe = s.h;
+      gb::DesignSections(data, db);
+      for (int p = 0; p < 4; ++p) {
+        EXPECT_DOUBLE_EQ(Row(p, 0, 6), 0.0);
+        EXPECT_DOUBLE_EQ(Row(p, 0, 7), 0.0);
+        EXPECT_DOUBLE_EQ(data.Werto[static_cast<std::size_t>(p)], 0.0);
+        const double annex = 0.29 * s.b * s.h * s.h / 6.0 / (50.0 * 0.9 * (s.h - 5.0));
+        EXPECT_NEAR(data.Wertu[static_cast<std::size_t>(p)], norm == 10 ? annex : 0.0, 1e-6);
+      }
+    }
+}
+
+TEST_F(BeamDesign, TinyForcesAreDesignedLikeSmallOnes) {
+  // Loads of 0.001 kN/m on the shipped two-span beam (30 x 60, d1 = d2 = 3 cm,
+  // C20/25) give moments of a few ten-thousandths of a kNm and shear forces of
+  // a few thousandths of a kN (x = 3.60 m: M = 0.000162 kNm, V = −0.002385 kN):
+  // the section carries them with the least steel, every code alike, and
+  // nothing is "nicht bemessbar".
+  for (int norm : {kDin, kEc2, kSia, 10, 11, 12}) {
+    SCOPED_TRACE(::testing::Message() << "code " << norm);
+    Build(norm, {{"Ed", 0.0, 0.0045, 0.003},
+                 {"Ed", 0.0, -0.0032, -0.0042},
+                 {"Ed", 0.0, 0.00002, 0.000004},
+                 {"Ed", 0.0, 0.000162, -0.002385},
+                 {"Ed", 0.0, 0.0001575, 0.0020625}});
+    data.BetonID = 2;
+    data.Querschnitte[0].d1 = data.Querschnitte[0].d2 = 3.0;
+    if (norm == kSia) data.BiegeStahlID = data.SchubStahlID = 0;
+    messages.sink().Clear();
+    gb::DesignSections(data, db);
+    for (int p = 0; p < 4; ++p)
+      for (int e = 0; e < 5; ++e)
+        for (int c : {6, 7, 8}) EXPECT_FALSE(std::isnan(Row(p, e, c))) << p << " " << e << " " << c;
+    for (const std::string& m : messages.texts()) EXPECT_EQ(m.find("nicht bemessbar"), std::string::npos) << m;
+  }
+}
+
+TEST_F(BeamDesign, SiaStrutResistanceTakesEtaFcAboveC30) {
+  // SIA 262:2003 4.2.1.2: fcd = ηfc·fck/γc, ηfc = (30/fck)^(1/3) ≤ 1; VRd,max
+  // = kc·fcd·bw·z·sin α·cos α with kc = 0.6 (4.3.3.3). 30 x 60, d1 = d2 = 2 cm:
+  // z = 0.9·0.577 = 0.5193 m, α = 45°, sin α·cos α = 0.5:
+  //   C30/37: 0.6·20.0·0.30·0.5193·0.5 = 934.7 kN
+  //   C40/50: ηfc = 0.9086, fcd = 24.228: 1132.3 kN (without ηfc 1246.3)
+  //   C50/60: ηfc = 0.8434, fcd = 28.114: 1313.9 kN
+  struct Case {
+    int grade;
+    double fck;
+  } cases[] = {{4, 30.0}, {6, 40.0}, {8, 50.0}};
+  for (const Case& c : cases) {
+    Build(kSia, {{"Ed", 0.0, 100.0, 300.0}});
+    data.BetonID = c.grade;
+    data.BiegeStahlID = data.SchubStahlID = 0;
+    data.Querschnitte[0].d1 = data.Querschnitte[0].d2 = 2.0;
+    gb::DesignSections(data, db);
+    const double fcd = std::min(1.0, std::cbrt(30.0 / c.fck)) * c.fck / 1.5;
+    const double hand = 0.6 * fcd * 0.30 * (0.9 * 0.577) * 0.5 * 1000.0;
+    EXPECT_NEAR(Row(0, 0, 15), hand, 1e-3 * hand) << c.fck;
+  }
+  EXPECT_NEAR(0.6 * std::cbrt(30.0 / 40.0) * 40.0 / 1.5 * 0.30 * 0.5193 * 0.5 * 1000.0, 1132.3, 0.1);
 }
