@@ -558,10 +558,12 @@ void CRtf_Ausgabe::WriteLongitudinalReinforcement(CKurvex2D* g) {
 
 namespace {
 
-double Theta(const CGrumData& d, int field) {
-  return field >= 0 && static_cast<std::size_t>(field) < d.Querschnitte.size()
-             ? d.Querschnitte[static_cast<std::size_t>(field)].theta.GetValue()
-             : 0.0;
+// The strut angle the shear design used in combination e (the code may limit
+// the one typed in); NaN where none is known.
+constexpr int kStrutAngle = grum::beam::design::kStrutAngleComponent;
+double StrutAngle(const CGrumData& d, int point, int e) {
+  const double v = d.GetEnvelopeValue(point, e, kStrutAngle);
+  return v > 0.0 ? v : std::numeric_limits<double>::quiet_NaN();
 }
 
 // The suspension steel of turned T-sections (the hanger steel for the load hung
@@ -584,22 +586,22 @@ std::vector<RtfText> ShearHeader(const CGrumData& d, bool extremum, bool suspens
     h.push_back(P(Tr("LK")));
   }
   h.push_back(P(Tr("V")));
-  h.push_back(RtfText::Rtf(Tr("V{\\sub Rd,ct}")));
-  h.push_back(d.Norm == 2 ? P(Tr("minB")) : RtfText::Rtf(Tr("V{\\sub Rd,max}")));
+  // DIN 1045-1 names the resistance without shear steel VRd,ct, the other codes VRd,c.
+  h.push_back(RtfText::Rtf(d.Norm == 0 ? Tr("V{\\sub Rd,ct}") : Tr("V{\\sub Rd,c}")));
+  h.push_back(RtfText::Rtf(Tr("V{\\sub Rd,max}")));
   h.push_back(R("{\\f2\\u952\\'71}"));
   h.push_back(RtfText::Rtf("a{\\sub sw}"));
   if (suspension) h.push_back(P(Tr("As,Aufh.")));
   return h;
 }
 
-std::vector<RtfText> ShearUnits(const CGrumData& d, bool extremum, bool suspension) {
+std::vector<RtfText> ShearUnits(const CGrumData&, bool extremum, bool suspension) {
   std::vector<RtfText> u = {P(" "), P("[m]")};
   if (extremum) {
     u.push_back(P("[-]"));
     u.push_back(P(Tr("[Nr.]")));
   }
-  for (const char* t : {"[kN]", "[kN]"}) u.push_back(P(t));
-  u.push_back(P(d.Norm == 2 ? "[cm]" : "[kN]"));
+  for (const char* t : {"[kN]", "[kN]", "[kN]"}) u.push_back(P(t));
   u.push_back(P("[°]"));
   u.push_back(P("[cm²/m]"));
   if (suspension) u.push_back(P("[cm²]"));
@@ -623,11 +625,30 @@ double ShearForce(const CGrumData& d, int point, int row, bool extreme) {
   return e >= 0 ? d.GetEnvelopeValue(point, e, kV) : std::numeric_limits<double>::quiet_NaN();
 }
 
+// The strut angle a row shows: that of the combination whose stirrups it
+// shows; where every combination needs the same stirrups, the angle they
+// share (NaN when they differ).
+double RowStrutAngle(const CGrumData& d, int point, int row, bool extreme) {
+  if (!extreme) return StrutAngle(d, point, row);
+  const int e = ShearGoverning(d, point, row);
+  if (e >= 0) return StrutAngle(d, point, e);
+  double theta = std::numeric_limits<double>::quiet_NaN();
+  for (int k = 0; k < d.maxLK; ++k) {
+    const double t = StrutAngle(d, point, k);
+    if (k == 0) theta = t;
+    else if (!(std::fabs(t - theta) < 0.05)) return std::numeric_limits<double>::quiet_NaN();
+  }
+  return theta;
+}
+
 // Left and right of a joint are two rows when any value of the row differs:
 // at a support the shear force changes sign with the same stirrups.
 bool ShearDiffers(const CGrumData& d, int row, int l, int r, bool extreme) {
   if (Differs(d, row, l, r, {kAsw, kVRdct, kVRdmax, kSuspension})) return true;
   if (extreme && ShearGoverning(d, l, row) != ShearGoverning(d, r, row)) return true;
+  // The angle counts as it is printed (one decimal).
+  const double tl = RowStrutAngle(d, l, row, extreme), tr = RowStrutAngle(d, r, row, extreme);
+  if (std::isnan(tl) != std::isnan(tr) || std::abs(tl - tr) >= 0.05) return true;
   return Apart(ShearForce(d, l, row, extreme), ShearForce(d, r, row, extreme));
 }
 
@@ -648,7 +669,8 @@ void ShearValues(const CGrumData& d, const WalkRow& w, int row, bool extreme, in
     else if (extreme) ExtremeCell("@1", v);
     else RtfDoubleCell("@1", v);
   }
-  RtfDoubleCell("@1", Theta(d, w.field));
+  const double theta = RowStrutAngle(d, w.point, row, extreme);
+  DoubleCellOr(!std::isnan(theta), "@1", theta);
   if (extreme) DesignExtremeCell("@2", asw);
   else DesignCell("@2", asw);
   if (suspension)

@@ -19,6 +19,7 @@
 
 #include "beam/calc/calculation.h"
 #include "beam/data/grumdata.h"
+#include "beam/design/design_sections.h"
 #include "docbase/base/calculate.h"
 #include "output/report/report.h"
 #include "output/report/section_drawing.h"
@@ -990,12 +991,17 @@ TEST_F(ReportTest, RequiredSteelAboveTheCodesMaximumIsMarkedInEveryBendingTable)
   for (const std::string& p : ParagraphTexts(doc)) EXPECT_EQ(p.find("Höchstwert"), std::string::npos) << p;
 }
 
-TEST_F(ReportTest, ShearTablesTakeThetaOfTheirFieldAndTheCodesCaptions) {
+TEST_F(ReportTest, ShearTablesShowTheStrutAngleUsedAndTheCodesCaptions) {
   CGrumData g;
   HandResults(g, {1, 1}, 3.0, 1);
-  g.Querschnitte[0].theta = 40.0;
-  g.Querschnitte[1].theta = 30.0;
-  for (int p = 0; p < 4; ++p) g.SetEnvelopeValue(p, 0, 8, p < 2 ? 2.0 : 5.0);
+  // θ = 20° typed in both fields; the design used 45° in field 1 (outside the
+  // code's range) and 27.05° in field 2 (limited by the code).
+  g.Querschnitte[0].theta = 20.0;
+  g.Querschnitte[1].theta = 20.0;
+  for (int p = 0; p < 4; ++p) {
+    g.SetEnvelopeValue(p, 0, 8, p < 2 ? 2.0 : 5.0);
+    g.SetEnvelopeValue(p, 0, grum::beam::design::kStrutAngleComponent, p < 2 ? 45.0 : 27.05);
+  }
   g.num_SchubBem = 1;
   g.Norm = 2;
   CRtf_Ausgabe r;
@@ -1003,13 +1009,29 @@ TEST_F(ReportTest, ShearTablesTakeThetaOfTheirFieldAndTheCodesCaptions) {
   const ParsedDocument doc = Chapter([&] { r.WriteShearDesignAll(nullptr); });
   const ParsedTable* t = TableAfter(doc, "LK 1 (Ed) Schubbemessung");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->CellText(0, 4), "minB");
-  EXPECT_EQ(t->CellText(1, 4), "[cm]");
+  // SIA: the column holds VRd,max in kN and says so.
+  EXPECT_EQ(t->CellText(0, 3), "VRd,c");
+  EXPECT_EQ(t->CellText(0, 4), "VRd,max");
+  EXPECT_EQ(t->CellText(1, 4), "[kN]");
   const auto rows = Body(*t);
   ASSERT_EQ(rows.size(), 4u);
   // The number of field 2 stands on its first row, the right side of the joint.
-  EXPECT_EQ(rows[1][0] + "|" + rows[1][1] + "|" + rows[1][5] + "|" + rows[1][6], "|3.00L|40.0|2.00");
-  EXPECT_EQ(rows[2][0] + "|" + rows[2][1] + "|" + rows[2][5] + "|" + rows[2][6], "2|3.00R|30.0|5.00");
+  EXPECT_EQ(rows[1][0] + "|" + rows[1][1] + "|" + rows[1][5] + "|" + rows[1][6], "|3.00L|45.0|2.00");
+  EXPECT_EQ(rows[2][0] + "|" + rows[2][1] + "|" + rows[2][5] + "|" + rows[2][6], "2|3.00R|27.1|5.00");
+  // DIN 1045-1 names the concrete's resistance VRd,ct, EC2 and its annexes VRd,c.
+  struct Caption {
+    int norm;
+    const char* vrdc;
+  } captions[] = {{0, "VRd,ct"}, {1, "VRd,c"}, {10, "VRd,c"}, {11, "VRd,c"}, {12, "VRd,c"}};
+  for (const Caption& c : captions) {
+    g.Norm = c.norm;
+    const ParsedDocument other = Chapter([&] { r.WriteShearDesignAll(nullptr); });
+    const ParsedTable* tt = TableAfter(other, "LK 1 (Ed) Schubbemessung");
+    ASSERT_NE(tt, nullptr);
+    EXPECT_EQ(tt->CellText(0, 3), c.vrdc) << c.norm;
+    EXPECT_EQ(tt->CellText(0, 4), "VRd,max") << c.norm;
+  }
+  g.Norm = 2;
 
   // The extremum table: the governing combination counted from 1.
   g.SetEnvelopeValue(0, 1, 24, 0.0);
