@@ -611,6 +611,10 @@ TEST_F(BeamDesign, OneFaceOfTensionSteelUpToTheCodesLimitOnTheCompressionZone) {
   //   EC2 M = 280:   μ = 0.3553, ξ = 0.578 > 0.448 → compression steel;
   //   fcd = 17, M = 200.4: μ = 0.2992, ξ = 0.456: below 0.60 (British annex) → bottom only;
   //   fcd = 17, M = 150: ξ = 0.319 < 0.45; M = 240: ξ = 0.585 > 0.45.
+  // SIA 262:2003 (fcd = 20 with ηfc = 1, εcu = 3 ‰: αR = 1 − 2/9 = 0.778,
+  //   ka = 0.405; B500B Es = 205000; x/d ≤ 0.5 by 4.1.4.2.5):
+  //   M = 200.4: μ = 0.2543 = 0.778 ξ (1 − 0.405 ξ), ξ = 0.388 → bottom only;
+  //   M = 280:   μ = 0.3553, ξ = 0.605 → compression steel.
   // Both faces are sized together with one factor (equal areas), so their hand
   // value is the symmetric area that carries M.
   struct Case {
@@ -620,14 +624,18 @@ TEST_F(BeamDesign, OneFaceOfTensionSteelUpToTheCodesLimitOnTheCompressionZone) {
   } cases[] = {{kEc2, 1.0, 196.2, false}, {kEc2, 1.0, 200.4, false}, {kEc2, 1.0, 280.0, true},
                {11, 1.0, 200.4, false},   {11, 1.0, 280.0, true},    {12, 0.85, 200.4, false},
                {12, 0.85, 280.0, true},   {kDin, 0.85, 150.0, false}, {kDin, 0.85, 240.0, true},
-               {10, 0.85, 150.0, false},  {10, 0.85, 240.0, true}};
+               {10, 0.85, 150.0, false},  {10, 0.85, 240.0, true}, {kSia, 1.0, 200.4, false},
+               {kSia, 1.0, 280.0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "code " << c.norm << ", M = " << c.M);
     Build(c.norm, {{"Ed", 0.0, c.M, 0.0}});
+    if (c.norm == kSia) data.BiegeStahlID = data.SchubStahlID = 0;  // B500B, the one SIA steel of the catalog
     data.Querschnitte[0].breite = 25.0;
     data.Querschnitte[0].hoehe = 45.0;
     gb::DesignSections(data, db);
-    const gc::testdata::Hand s{0.25, 0.397, 0.053, c.alpha * 30.0 / 1.5 * 1000.0, 500000.0 / 1.15, 200.0e6 / 1000.0};
+    const bool sia = c.norm == kSia;
+    const gc::testdata::Hand s{0.25, 0.397, 0.053, c.alpha * 30.0 / 1.5 * 1000.0, 500000.0 / 1.15,
+                               (sia ? 205.0e6 : 200.0e6) / 1000.0, sia ? 3.0 : 3.5};
     const double bottom = Row(0, 0, 6), top = Row(0, 0, 7);
     if (c.both) {
       const double each = gc::testdata::RequiredSymmetric(s, c.M) * 1e4;

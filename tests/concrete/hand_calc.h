@@ -9,7 +9,7 @@
 namespace grum::concrete::testdata {
 
 // Hand calculation of a rectangular section in bending without axial force
-// (parabola-rectangle law with εc2 = 2 ‰, εcu2 = 3.5 ‰, elastic-plastic steel
+// (parabola-rectangle law with εc2 = 2 ‰, εcu2 = 3.5 ‰ unless given, elastic-plastic steel
 // limited to 25 ‰), with the textbook block factors of the parabola-rectangle
 // diagram for an edge strain ε (‰):
 //   ε <= 2:  αR = ε/2 - ε²/12,  ka = (8 - ε) / (4 (6 - ε))
@@ -18,6 +18,7 @@ namespace grum::concrete::testdata {
 // moments about the tension steel. Units: m, kN, kN/m².
 struct Hand {
   double b, d, d2, fcd, fyd, Es;
+  double ecu = 3.5;  // ultimate concrete strain (‰); SIA 262 takes 3.0
 };
 struct HandState {
   double x, ec, es1, Mu;
@@ -25,8 +26,8 @@ struct HandState {
 
 inline HandState Capacity(const Hand& s, double As1, double As2) {
   auto state = [&](double x, double& ec, double& es1) {
-    ec = 3.5;
-    es1 = 3.5 * (s.d - x) / x;
+    ec = s.ecu;
+    es1 = s.ecu * (s.d - x) / x;
     if (es1 > 25.0) {
       es1 = 25.0;
       ec = 25.0 * x / (s.d - x);
