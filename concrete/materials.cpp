@@ -194,7 +194,7 @@ double NeutralAxisLimit(int code, double fck) {
     }
     case 13:  // NA to BS EN 1992-1-1, 5.5 (4): k1 = k3 = 0.4, k2 = k4 = 0.6 + 0.0014/εcu2
       return (1.0 - 0.4) / (0.6 + 1.4 / ecu2);
-    case 3:  // SIA 262:2003 4.1.4.2.5: x/d ≤ 0.5 with internal forces by the theory of elasticity
+    case 3:  // SIA 262:2003 4.1.4.2: x/d ≤ 0.5 with internal forces by the theory of elasticity
       return 0.5;
     default: return 0.0;
   }

@@ -612,7 +612,7 @@ TEST_F(BeamDesign, OneFaceOfTensionSteelUpToTheCodesLimitOnTheCompressionZone) {
   //   fcd = 17, M = 200.4: μ = 0.2992, ξ = 0.456: below 0.60 (British annex) → bottom only;
   //   fcd = 17, M = 150: ξ = 0.319 < 0.45; M = 240: ξ = 0.585 > 0.45.
   // SIA 262:2003 (fcd = 20 with ηfc = 1, εcu = 3 ‰: αR = 1 − 2/9 = 0.778,
-  //   ka = 0.405; B500B Es = 205000; x/d ≤ 0.5 by 4.1.4.2.5):
+  //   ka = 0.405; B500B Es = 205000; x/d ≤ 0.5 by 4.1.4.2):
   //   M = 200.4: μ = 0.2543 = 0.778 ξ (1 − 0.405 ξ), ξ = 0.388 → bottom only;
   //   M = 280:   μ = 0.3553, ξ = 0.605 → compression steel.
   // Both faces are sized together with one factor (equal areas), so their hand
