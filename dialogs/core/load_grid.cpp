@@ -274,7 +274,7 @@ bool CLoadGrid::StoreCell(int row, int col) {
         double rest = 0.0;
         const auto node = static_cast<std::size_t>(std::max(l.node, 0));
         if (node + 1 < nodePositions_.size()) rest = nodePositions_[node + 1] - nodePositions_[node] - l.offset.GetValue();
-        gd::ChangeLoadType(l, type, rest);
+        gd::ChangeLoadType(l, type, rest, ShownWithDirection(l));
         if (type == 11) l.val0 = selfWeightValue;
       }
       break;

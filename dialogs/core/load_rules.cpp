@@ -183,10 +183,9 @@ CLoad NewLoadDefaults(const CLoad* previous) {
   return l;
 }
 
-void ChangeLoadType(CLoad& l, int type, double rest) {
+void ChangeLoadType(CLoad& l, int type, double rest, bool dir) {
   const int old = l.ltype;
   if (type == old || !ValidType(type)) return;
-  const bool dir = l.bHasDirection != 0;
   l.ltype = type;
   for (int i = 0; i < kLoadValues; ++i) {
     const int col = kColValue0 + i;
@@ -197,7 +196,7 @@ void ChangeLoadType(CLoad& l, int type, double rest) {
     if (!shownBefore || !shownNow || unitBefore != unitNow) l.Value(i) = CDouble(0.0);
   }
   // A uniform load is a trapezoid with equal ends.
-  if (old == 0 && type == 1) l.val1 = l.val0;
+  if (old == 0 && type == 1 && dir) l.val1 = l.val0;
   const bool lengthBefore = ValidType(old) && HasLength(old) && IsEditableCell(old, dir, kColLength);
   const bool lengthNow = HasLength(type) && IsEditableCell(type, dir, kColLength);
   if (lengthNow && !lengthBefore) l.length = CDouble(std::max(rest, 0.0));

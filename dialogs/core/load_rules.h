@@ -74,8 +74,9 @@ CLoad NewLoadDefaults(const CLoad* previous);
 // type shows it with the same unit (a uniform load becoming a trapezoidal one
 // keeps its ordinate at both ends); every other value, shown or hidden, is 0,
 // so no force is read as a moment and no hidden number comes back. A length
-// the old type hid becomes `rest` (to the end of the load's field).
-void ChangeLoadType(CLoad& load, int type, double rest);
+// the old type hid becomes `rest` (to the end of the load's field). The
+// cells are those of a load shown with (or without) a direction.
+void ChangeLoadType(CLoad& load, int type, double rest, bool withDirection);
 // The first value a load gets on becoming "Eigengewicht".
 inline constexpr double kSelfWeightValue = 12.34;
 
