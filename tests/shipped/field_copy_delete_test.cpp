@@ -120,6 +120,7 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
     const char* named;    // in the question
     std::optional<double> maxMoment, minMoment;
     std::vector<std::pair<int, int>> bedding;
+    bool settles = true;  // bedded: the deflections stay within centimetres
   };
   const char* const Z = "zweifeldtraeger.tkx";
   const char* const T = "plattenbalken_voute.tkx";
@@ -143,6 +144,10 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
        B{{0, 1}}},
       {F, 1, "Feld löschen", "Nein", "Zeile 1: Die Last steht auf dem gelöschten Feld 1.", std::nullopt, std::nullopt,
        B{{0, 2}}},
+      // Field 2 carried every load but the 150 kN at x = 0: what is left is
+      // a footing loaded at its very edge, which tips (not judged here).
+      {F, 2, "Feld löschen", "Ja", "Zeile 2: Die Last steht auf dem gelöschten Feld 2.", std::nullopt, std::nullopt,
+       B{{0, 1}}, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -177,7 +182,7 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
     ASSERT_EQ(Calc(file, &out), 0) << out;
     if (c.maxMoment) EXPECT_NEAR(Extreme(out, "Moment", "max").value_or(0.0), *c.maxMoment, 0.01) << out;
     if (c.minMoment) EXPECT_NEAR(Extreme(out, "Moment", "min").value_or(0.0), *c.minMoment, 0.01) << out;
-    if (!c.bedding.empty()) {
+    if (!c.bedding.empty() && c.settles) {
       EXPECT_LT(std::fabs(Extreme(out, "Verformung", "max").value_or(1e9)), 5.0) << out;
       EXPECT_LT(std::fabs(Extreme(out, "Verformung", "min").value_or(1e9)), 5.0) << out;
     }
