@@ -208,7 +208,9 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     const bool line = l.ltype == 0 || l.ltype == 1;
     if (!line && l.ltype != 10) continue;
     if (lengthMarked || GivesNoNumber(l.offset) || (line && GivesNoNumber(l.length))) continue;
-    if (l.node < 0 || l.node >= fields) {
+    // A point load on the beam's end node acts there, as the model build takes it.
+    const bool onEndNode = l.ltype == 10 && l.node == fields && std::fabs(l.offset.GetValue()) <= kTolerance;
+    if (l.node < 0 || (l.node >= fields && !onEndNode)) {
       Add(list,
           Sprintf(Tr(kSectionData, "%s: Das Feld %lld existiert nicht."), owner.c_str(),
                   static_cast<long long>(l.node) + 1),

@@ -669,7 +669,11 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       const int g = (failing - 1) / 2;
       int node = 0;
       while (node + 1 < nN && nodeOf(node + 1) <= g) ++node;
-      ShowSolveMessageF(solver_text::kKinematic, node + 1, dw[P.nodeCoordBase + node]);
+      // Moving only once the exclusion let bedding go: that exclusion cannot hold the beam.
+      if (tensionExclusion && changePasses > 0)
+        ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
+      else
+        ShowSolveMessageF(solver_text::kKinematic, node + 1, dw[P.nodeCoordBase + node]);
       return -1;
     }
     CopyVector(glob, saved, neq * nLC);
@@ -845,7 +849,22 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       return -1;
     }
   }
-  if (tensionExclusion && bedded > 0 && active < 2) ShowSolveMessage(solver_text::kOneSpring);
+  if (tensionExclusion && bedded > 0 && active < 2) {
+    // With the bedding let go, only the supports hold the beam: without two
+    // vertical holds, or one with a clamp, it is a mechanism and its
+    // deflections mean nothing.
+    int vertical = active, clamped = 0;
+    for (int j = 0; j < nS; ++j) {
+      if (FindInt(nodeNumbers, 1, nN, iw[P.supportNodeBase + j]) < 0) continue;
+      if (dw[P.supportSpringBase + 2 * j + 1] != 0.0) ++vertical;
+      if (dw[P.supportSpringBase + 2 * j] != 0.0) ++clamped;
+    }
+    if (vertical < 2 && !(vertical >= 1 && clamped >= 1)) {
+      ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
+      return -1;
+    }
+    ShowSolveMessage(solver_text::kOneSpring);
+  }
 
   // Results of the last pass.
   SolverResults res;

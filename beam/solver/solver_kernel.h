@@ -280,6 +280,10 @@ inline constexpr const char* kIteration =
 inline constexpr const char* kIterationCap =
     "Iteration nach %d Schritten abgebrochen. Zugfedernausschluss nicht möglich.";
 inline constexpr const char* kOneSpring = "Zugfedernausschluss nicht möglich. Nur noch eine Feder gehalten";
+// The tension-spring exclusion left the beam without hold (first: the load case or combination).
+inline constexpr const char* kNothingHolds =
+    "%s: Zugfedernausschluss nicht möglich. Nur noch eine Feder gehalten, der Balken ist ohne Halt – "
+    "Berechnung nicht möglich";
 inline constexpr const char* kKinematic =
     "System kinematisch bei Knoten %d (x = %.3f m) – Berechnung nicht möglich";
 inline constexpr const char* kNoStiffness =

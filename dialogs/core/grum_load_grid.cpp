@@ -262,8 +262,28 @@ bool CGrumLoadGrid::TakeBackLastChange() {
   if (!lastChange_ || !data_ || Pasting()) return false;
   LastChange change = std::move(*lastChange_);
   lastChange_.reset();
+  const Undo::Kind kind = change.undo.kind;
+  const int index = change.undo.index;
+  std::optional<CLoad> now;
+  if (kind == Undo::kRestore && index >= 0 && index < static_cast<int>(Loads().size()))
+    now = Loads()[static_cast<std::size_t>(index)];
   undo_ = std::move(change.undo);
   TakeBack();
+  // The system may have changed since (a field shortened, its loads cut):
+  // a load it cannot carry is not brought back.
+  if (kind != Undo::kRemove) {
+    if (const std::string problem = gd::LoadRowProblem(Loads(), static_cast<std::size_t>(index), data_->FeldLaengen);
+        !problem.empty()) {
+      std::vector<CLoad>& loads = EditLoads();
+      if (now) loads[static_cast<std::size_t>(index)] = std::move(*now);
+      else if (kind == Undo::kReinsert && index < static_cast<int>(loads.size())) loads.erase(loads.begin() + index);
+      MessageBox(Tr("Die Änderung wird nicht rückgängig gemacht: Das System hat sich seither geändert und trägt "
+                    "diese Last nicht.") +
+                     "\n" + problem,
+                 "", MB_OK | MB_ICONWARNING);
+      return true;
+    }
+  }
   const bool casesChanged = data_->maxLF != change.maxLF;
   data_->maxLF = change.maxLF;
   data_->LKErstellen = change.LKErstellen;

@@ -85,6 +85,12 @@ bool CGrumSysGrid::StoreWithLoads() {
   std::vector<CDouble> lengths = d.FeldLaengen;
   std::vector<CGrumData::CQuer> sections = d.Querschnitte;
   std::vector<CSupport> supports = d.Lager;
+  const std::vector<CBettung::Bett_Struct> bedding = d.Bettung.Abschnitte;
+  // The last field given length 0 is deleted as by the menu.
+  const int copied = copiedField_;
+  const int removed = removedField_ >= 0 ? removedField_
+                      : copied < 0 && m_nFields + 1 == static_cast<int>(lengths.size()) ? m_nFields
+                                                                                        : -1;
   // The loads are copied only before they change (a length's commit on a
   // position of thousands of loads changes none of them, mostly).
   std::optional<std::vector<CLoad>> loads;
@@ -96,30 +102,45 @@ bool CGrumSysGrid::StoreWithLoads() {
   // before the lengths change, a formula with the variables of then). A
   // copied or deleted field moves no load out of its field: not needed then.
   std::vector<gd::LoadReach> before;
-  if (removedField_ < 0 && copiedField_ < 0) {
+  if (removed < 0 && copied < 0) {
     const std::vector<double> x = gd::NodePositions(lengths);
     before.reserve(d.Lasten.size());
     for (const CLoad& l : d.Lasten) before.push_back(gd::ReachOf(l, x));
   }
 
-  // A load on a deleted field goes with it (a point load on its start
-  // node stays on the node); the loads behind move one field down, or
-  // one up behind a copied field.
+  // A load on a deleted field goes with it, asked, a point load on its
+  // start node too (the node is now another field's); the loads behind
+  // move one field down, or one up behind a copied field.
   std::vector<std::string> reasons;
   std::vector<std::size_t> gone;
-  const bool renumbered = removedField_ >= 0 || copiedField_ >= 0;
+  const bool renumbered = removed >= 0 || copied >= 0;
   if (renumbered) keepLoads();
   for (std::size_t i = 0; renumbered && i < d.Lasten.size(); ++i) {
     CLoad& l = d.Lasten[i];
     if (l.ltype == 11) continue;  // the self-weight acts on every field
-    if (removedField_ >= 0 && l.node == removedField_ && !(l.ltype == 10 && std::fabs(l.offset.GetValue()) <= 0.01)) {
+    if (removed >= 0 && l.node == removed) {
       gone.push_back(i);
-      reasons.push_back(gd::FieldRemovedReason(static_cast<int>(i), removedField_));
-    } else if (removedField_ >= 0 && l.node > removedField_) {
+      reasons.push_back(gd::FieldRemovedReason(static_cast<int>(i), removed));
+    } else if (removed >= 0 && l.node == removed + 1 && l.node == static_cast<int>(lengths.size())) {
+      // On the end node of a deleted last field: that node goes too.
+      gone.push_back(i);
+      reasons.push_back(Tr("CGrumSysGrid", "Zeile") + " " + std::to_string(gd::RowOfLoad(static_cast<int>(i))) + ": " +
+                        Tr("CGrumSysGrid", "Die Last steht am Trägerende, hinter dem gelöschten Feld") + " " +
+                        std::to_string(removed + 1) + ".");
+    } else if (removed >= 0 && l.node > removed) {
       --l.node;
-    } else if (copiedField_ >= 0 && l.node > copiedField_) {
+    } else if (copied >= 0 && l.node > copied) {
       ++l.node;
     }
+  }
+  // The bedding sections and springs follow the fields as the loads do;
+  // what lay only on a deleted field is asked about with its loads.
+  std::vector<std::string> withField;
+  if (removed >= 0) {
+    withField = gd::SpringsOfRemovedSupport(supports, removed + 1);
+    for (std::string& r : gd::FollowFieldRemoved(d.Bettung.Abschnitte, removed)) withField.push_back(std::move(r));
+  } else if (copied >= 0) {
+    gd::FollowFieldCopied(d.Bettung.Abschnitte, copied);
   }
   StoreToData();
   // A load a shorter field leaves partly or wholly outside its field, or
@@ -132,7 +153,7 @@ bool CGrumSysGrid::StoreWithLoads() {
   const bool judged = std::none_of(d.FeldLaengen.begin(), d.FeldLaengen.end(), [](const CDouble& l) {
     return l.IsFormula() && !grum::docbase::FormulaProblem(l).empty();
   });
-  if (judged && removedField_ < 0 && copiedField_ < 0)
+  if (judged && removed < 0 && copied < 0)
     cut = gd::LoadsLeftOutside(before, d.Lasten, d.FeldLaengen, gone);
   std::vector<std::size_t> asked = gone;
   for (gd::LeftOutside& c : cut) {
@@ -153,13 +174,21 @@ bool CGrumSysGrid::StoreWithLoads() {
     d.FeldLaengen = lengths;
     d.Querschnitte = sections;
     d.Lager = supports;
+    d.Bettung.Abschnitte = bedding;
     if (loads) d.Lasten = std::move(*loads);
     d.UpdateVariables();
     return false;
   };
-  if (!gone.empty() || cuts) {
+  if (!withField.empty()) {
+    std::vector<std::string> all = reasons;
+    all.insert(all.end(), withField.begin(), withField.end());
+    if (MessageBox(gd::FieldRemovalQuestion(removed, all), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return takeBack();
+  } else if (!gone.empty() || cuts) {
     if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return takeBack();
+  }
+  if (!gone.empty() || cuts) {
     keepLoads();
     for (const gd::LeftOutside& c : cut)
       if (!c.remove) gd::CutLoad(d.Lasten[c.index], c.length);

@@ -1,5 +1,6 @@
 #include "dialogs/core/load_grid.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -80,6 +81,7 @@ void CLoadGrid::SetLoadCaseNames(const std::vector<std::string>& names) {
 
 void CLoadGrid::SetNodeList(const std::string& format, const std::vector<double>& positions) {
   nodeNames_.clear();
+  nodePositions_ = positions;
   for (std::size_t k = 0; k < positions.size(); ++k) {
     char text[128];
     std::snprintf(text, sizeof text, format.c_str(), static_cast<int>(k) + 1, positions[k]);
@@ -268,7 +270,11 @@ bool CLoadGrid::StoreCell(int row, int col) {
     case gd::kColType: {
       const int type = OfferedTypeAt(GetComboIndex(row, col));
       if (type >= 0 && type != l.ltype) {
-        l.ltype = type;
+        // A length the old type hid runs to the end of the load's field.
+        double rest = 0.0;
+        const auto node = static_cast<std::size_t>(std::max(l.node, 0));
+        if (node + 1 < nodePositions_.size()) rest = nodePositions_[node + 1] - nodePositions_[node] - l.offset.GetValue();
+        gd::ChangeLoadType(l, type, rest, ShownWithDirection(l));
         if (type == 11) l.val0 = selfWeightValue;
       }
       break;

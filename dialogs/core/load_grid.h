@@ -138,6 +138,7 @@ class CLoadGrid : public CZEPGridCtrl {
   bool loadCaseTextEditable_ = false;
   std::array<std::string, grum::dialogs::kColValue0> headers_;
   std::vector<std::string> typeNames_, directionNames_, nodeNames_, caseNames_;
+  std::vector<double> nodePositions_;  // x of the nodes named in nodeNames_, m
   std::function<std::string()> takeOver_;
   // What the load rows were last filled from (FillLoadRows).
   struct FilledFrom;

@@ -183,6 +183,26 @@ CLoad NewLoadDefaults(const CLoad* previous) {
   return l;
 }
 
+void ChangeLoadType(CLoad& l, int type, double rest, bool dir) {
+  const int old = l.ltype;
+  if (type == old || !ValidType(type)) return;
+  l.ltype = type;
+  for (int i = 0; i < kLoadValues; ++i) {
+    const int col = kColValue0 + i;
+    const bool shownBefore = ValidType(old) && IsEditableCell(old, dir, col);
+    const bool shownNow = IsEditableCell(type, dir, col);
+    const std::string_view unitBefore = shownBefore && kFormats[old][dir ? 0 : 1][i] ? kFormats[old][dir ? 0 : 1][i] : "";
+    const std::string_view unitNow = shownNow && kFormats[type][dir ? 0 : 1][i] ? kFormats[type][dir ? 0 : 1][i] : "";
+    if (!shownBefore || !shownNow || unitBefore != unitNow) l.Value(i) = CDouble(0.0);
+  }
+  // A uniform load is a trapezoid with equal ends.
+  if (old == 0 && type == 1 && dir) l.val1 = l.val0;
+  const bool lengthBefore = ValidType(old) && HasLength(old) && IsEditableCell(old, dir, kColLength);
+  const bool lengthNow = HasLength(type) && IsEditableCell(type, dir, kColLength);
+  if (lengthNow && !lengthBefore) l.length = CDouble(std::max(rest, 0.0));
+  else if (!lengthNow) l.length = CDouble(0.0);
+}
+
 std::vector<double> NodePositions(const std::vector<CDouble>& fieldLengths) {
   std::vector<double> x{0.0};
   for (const CDouble& l : fieldLengths) x.push_back(x.back() + l.GetValue());

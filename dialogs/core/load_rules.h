@@ -70,6 +70,13 @@ std::string ValueFormat(int type, bool hasDirection, int index);
 // "Gleichlast", else 1.0); acting in Z along its own direction, over the
 // whole field ("tl") at the section's bottom ("-profH/2.0").
 CLoad NewLoadDefaults(const CLoad* previous);
+// Gives `load` the type `type`: a value keeps its number only where the new
+// type shows it with the same unit (a uniform load becoming a trapezoidal one
+// keeps its ordinate at both ends); every other value, shown or hidden, is 0,
+// so no force is read as a moment and no hidden number comes back. A length
+// the old type hid becomes `rest` (to the end of the load's field). The
+// cells are those of a load shown with (or without) a direction.
+void ChangeLoadType(CLoad& load, int type, double rest, bool withDirection);
 // The first value a load gets on becoming "Eigengewicht".
 inline constexpr double kSelfWeightValue = 12.34;
 

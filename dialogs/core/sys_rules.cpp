@@ -214,4 +214,76 @@ std::string FixityKeptMessage(int support, int restraint, double value) {
                 value);
 }
 
+namespace {
+std::string TrSys(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumSysGrid", text); }
+std::string BeddingName(const CBettung::Bett_Struct& b, std::size_t index) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, TrSys("Bettungsabschnitt %d (Knoten %d bis %d)").c_str(), static_cast<int>(index) + 1,
+                b.StartPos + 1, b.EndPos + 1);
+  return buf;
+}
+}  // namespace
+
+std::vector<std::string> FollowFieldRemoved(std::vector<CBettung::Bett_Struct>& sections, int field) {
+  // Nodes field and field + 1 become one.
+  std::vector<std::string> gone;
+  std::vector<CBettung::Bett_Struct> kept;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    CBettung::Bett_Struct b = sections[i];
+    const int start = b.StartPos > field ? b.StartPos - 1 : b.StartPos;
+    const int end = b.EndPos > field ? b.EndPos - 1 : b.EndPos;
+    if (b.StartPos < b.EndPos && start >= end) {
+      gone.push_back(BeddingName(b, i) + ": " + TrSys("Er liegt nur auf dem gelöschten Feld und wird gelöscht."));
+      continue;
+    }
+    b.StartPos = start;
+    b.EndPos = end;
+    kept.push_back(std::move(b));
+  }
+  sections = std::move(kept);
+  return gone;
+}
+
+void FollowFieldCopied(std::vector<CBettung::Bett_Struct>& sections, int field) {
+  // The copy lies between nodes field + 1 and field + 2.
+  for (CBettung::Bett_Struct& b : sections) {
+    if (b.StartPos > field) ++b.StartPos;
+    if (b.EndPos > field) ++b.EndPos;
+  }
+}
+
+std::vector<std::string> SpringsOfRemovedSupport(const std::vector<CSupport>& supports, int support) {
+  if (support < 0 || support >= static_cast<int>(supports.size())) return {};
+  const CSupport& s = supports[static_cast<std::size_t>(support)];
+  static const char* const kNames[] = {"Cx", "Cy", "Cz", "CMx", "CMy", "CMz"};
+  std::string springs;
+  for (int i = 0; i < 6; ++i) {
+    CDouble v;
+    int type = 0;
+    s.GetValueByIdx(i, v, type);
+    const double c = v.GetValue();
+    if (type == 0 && (c == 0.0 || c == -1.0)) continue;
+    springs += (springs.empty() ? "" : ", ") + std::string(kNames[i]);
+  }
+  if (springs.empty()) return {};
+  char buf[300];
+  std::snprintf(buf, sizeof buf, TrSys("Die Federn am Knoten %d (%s) werden mit dem Feld gelöscht.").c_str(),
+                support + 1, springs.c_str());
+  return {buf};
+}
+
+std::string FieldRemovalQuestion(int field, const std::vector<std::string>& reasons) {
+  constexpr std::size_t kNamed = 8;
+  char head[200];
+  std::snprintf(head, sizeof head, TrSys("Mit dem Feld %d wird gelöscht:").c_str(), field + 1);
+  std::string text = head;
+  for (std::size_t k = 0; k < reasons.size() && k < kNamed; ++k) text += "\n" + reasons[k];
+  if (reasons.size() > kNamed) {
+    char more[100];
+    std::snprintf(more, sizeof more, TrSys("… und %d weitere.").c_str(), static_cast<int>(reasons.size() - kNamed));
+    text += "\n" + std::string(more);
+  }
+  return text + "\n\n" + TrSys("Ja: Das Feld wird mit diesen Angaben gelöscht.\nNein: Das Feld bleibt.");
+}
+
 }  // namespace grum::dialogs

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "beam/data/grumdata.h"
 #include "beam/data/support.h"
@@ -88,5 +89,17 @@ void SetHaunch(CGrumData::CQuer& q, bool on);
 // A restraint of type 1 holds a degree of fixity in % (0..100); the system
 // page cannot show it as a spring. The message that says it is kept.
 std::string FixityKeptMessage(int support, int restraint, double value);
+
+// ---- what follows a deleted or copied field ----
+// The bedding sections' nodes after field `field` was deleted; a section that
+// lay on that field alone is removed, each named (German) in the result.
+std::vector<std::string> FollowFieldRemoved(std::vector<CBettung::Bett_Struct>& sections, int field);
+// The same after a copy of field `field` was put behind it: a section over
+// the field covers its copy too.
+void FollowFieldCopied(std::vector<CBettung::Bett_Struct>& sections, int field);
+// The springs of support `support` (deleted with its field), named; none when it holds none.
+std::vector<std::string> SpringsOfRemovedSupport(const std::vector<CSupport>& supports, int support);
+// The question before field `field` is deleted with what goes with it.
+std::string FieldRemovalQuestion(int field, const std::vector<std::string>& reasons);
 
 }  // namespace grum::dialogs

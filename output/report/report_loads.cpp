@@ -10,7 +10,11 @@ using namespace grum::report;
 namespace {
 
 // The node column: the stored node index plus one; a node outside the beam "-".
-void NodeCell(const CGrumData& d, const CLoad& l) { IntCellOr(l.node >= 0 && l.node < d.FieldCount(), l.node + 1); }
+// A point load may stand on the end node, as the calculation takes it.
+void NodeCell(const CGrumData& d, const CLoad& l) {
+  const bool onBeam = l.node >= 0 && (l.node < d.FieldCount() || (l.ltype == 10 && l.node == d.FieldCount()));
+  IntCellOr(onBeam, l.node + 1);
+}
 
 void Begin(std::initializer_list<double> widths, const std::vector<std::string>& header,
            const std::vector<std::string>& units) {

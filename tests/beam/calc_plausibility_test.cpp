@@ -45,6 +45,20 @@ TEST_F(InputValues, AValidPositionPassesWithoutAMessage) {
   EXPECT_TRUE(texts.empty());
 }
 
+// A point load on the beam's end node (the load table offers it, the model
+// build puts it there) is taken, as the same load at the end of the last field.
+TEST_F(InputValues, APointLoadOnTheEndNodePasses) {
+  for (const auto& [node, offset] : {std::pair{2, 0.0}, std::pair{1, 5.0}}) {
+    CGrumData g;
+    TwoSpans(g);
+    g.Lasten[1].node = node;
+    g.Lasten[1].offset = offset;
+    CPlauCtrlV2 list;
+    EXPECT_TRUE(g.CheckPlausibilityV2(list, 0)) << node;
+    EXPECT_EQ(list.GetCount(), 0) << (list.GetCount() ? list.GetMessage(0).text : "");
+  }
+}
+
 TEST_F(InputValues, EachFaultIsNamedWithItsField) {
   struct Case {
     const char* what;

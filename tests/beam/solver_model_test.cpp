@@ -573,6 +573,34 @@ TEST(TensionExclusion, AllBeddingLiftedLeavesTheSupportsWithAMessage) {
   EXPECT_NEAR(AzAt(r, 1, 0.0), q * L, 0.01 * 40.0);
 }
 
+// Bedding that lets go everywhere but at one point, with no support, holds
+// nothing: the run stops naming its load case and gives no results.
+TEST(TensionExclusion, NothingLeftToHoldTheBeamStopsTheRun) {
+  struct Case {
+    const char* name;
+    std::vector<LoadModel> loads;
+  };
+  const std::vector<Case> cases = {
+      {"lifted whole", {Point(1, 1, 0.25, -100.0)}},
+      {"tipped over its end", {Point(1, 0, 0.0, 100.0, 400.0)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordMessages rec;
+    BeamModel m = Footing(1.0);
+    m.loads = c.loads;
+    SolverContext ctx;
+    ASSERT_EQ(BuildModel(ctx, m), 0);
+    SolverResults r;
+    EXPECT_EQ(Solve(ctx, true, r), -1);
+    EXPECT_TRUE(r.parts.empty());
+    ASSERT_GE(rec.count(), 1u);
+    const std::string last = rec.texts().back();
+    EXPECT_NE(last.find("Lastfall 1"), std::string::npos) << last;
+    EXPECT_NE(last.find("Berechnung nicht möglich"), std::string::npos) << last;
+  }
+}
+
 // Texts of the model build go through the translation with the beam data's
 // keys, those of the solution with the calculation's keys, the size message not at all.
 TEST(Messages, PassTheTranslationWithTheirKeys) {

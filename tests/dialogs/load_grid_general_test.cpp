@@ -89,7 +89,8 @@ TEST_F(GeneralLoadGridTest, ListsFollowWhatIsOfferedAndTheLoadCaseIsAName) {
   EXPECT_EQ(grid_.Loads()[0].lc, 3);
   Choose(1, gd::kColType, 2);
   EXPECT_EQ(grid_.Loads()[0].ltype, 8);
-  EXPECT_EQ(grid_.GetItemText(1, gd::kColValue0), "2.5 kN") << "the format from GetValueFormat";
+  // The line load's kN/m is no force: cleared, shown in the point load's format.
+  EXPECT_EQ(grid_.GetItemText(1, gd::kColValue0), "0.0 kN") << "the format from GetValueFormat";
   EXPECT_TRUE(grid_.IsCellReadOnly(1, gd::kColLength)) << "a point load has no length";
   Choose(1, gd::kColDirection, 0);
   EXPECT_EQ(grid_.Loads()[0].direction, 1);

@@ -91,5 +91,72 @@ TEST_F(LoadGridTakeBackTest, ARefusedChangeLeavesExactlyTheLoadsThereWere) {
   EXPECT_EQ(messages_.count(), 3u);
 }
 
+
+// A load given another type keeps a value only where the new type shows it
+// with the same unit: a line load's kN/m never becomes a point load's kN or
+// kNm, and a value the old type hid (a uniform load's end ordinate) never
+// comes back as something the new type shows.
+TEST_F(LoadGridTakeBackTest, ATypeChangeNeverReadsAValueAsAnotherQuantity) {
+  struct Case {
+    const char* what;
+    int from;              // load type before
+    double v0, v1;         // values before (v1 hidden under a uniform load)
+    double offset;
+    const char* to;        // type chosen
+    double e0, e1;         // values after
+    double length;         // length after
+  };
+  const Case cases[] = {
+      {"Gleichlast -> Einzellast/Moment", 0, 15.0, 50.0, 0.0, "Einzellast/Moment", 0.0, 0.0, 0.0},
+      {"Gleichlast -> Trapezlast", 0, 15.0, 50.0, 0.0, "Trapezlast", 15.0, 15.0, 5.0},
+      {"Trapezlast -> Gleichlast", 1, 15.0, 20.0, 0.0, "Gleichlast", 15.0, 0.0, 5.0},
+      {"Trapezlast -> Einzellast/Moment", 1, 15.0, 20.0, 0.0, "Einzellast/Moment", 0.0, 0.0, 0.0},
+      // The length the point load hid runs to the end of its field (5 m - 1 m).
+      {"Einzellast/Moment -> Gleichlast", 10, 50.0, 25.0, 1.0, "Gleichlast", 0.0, 0.0, 4.0},
+      {"Einzellast/Moment -> Trapezlast", 10, 50.0, 25.0, 1.0, "Trapezlast", 0.0, 0.0, 4.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CLoad l = Uniform(0, c.from == 10 ? 7.0 : 5.0, c.v0);
+    l.ltype = c.from, l.val1 = c.v1, l.offset = c.offset;
+    data_.Lasten = {l};
+    grid_.ExchangeData(false);
+    ASSERT_TRUE(grid_.CommitCellText(1, gd::kColType, c.to));
+    ASSERT_EQ(data_.Lasten.size(), 1u);
+    const CLoad& now = data_.Lasten[0];
+    EXPECT_EQ(now.val0.GetValue(), c.e0);
+    EXPECT_EQ(now.val1.GetValue(), c.e1);
+    if (c.length > 0.0) EXPECT_DOUBLE_EQ(now.length.GetValue(), c.length);
+    EXPECT_EQ(messages_.count(), 0u) << (messages_.count() ? messages_.texts()[0] : "");
+  }
+}
+
+// Ctrl+Z in the load table after the system changed under the load (its
+// field shortened 6.5 -> 3 m, the load cut to 3 m): the load of before
+// (6.5 m long) does not fit any more and is not brought back; the message
+// says why and the cut load stays.
+TEST_F(LoadGridTakeBackTest, UndoNeverBringsBackALoadTheSystemNoLongerCarries) {
+  ASSERT_TRUE(grid_.CommitCellText(2, gd::kColValue0, "4"));
+  ASSERT_TRUE(grid_.CanTakeBackLastChange());
+  // What the system page does on "Ja": the field shorter, its load cut.
+  data_.FeldLaengen[1] = CDouble(3.0);
+  data_.Lasten[1].length = CDouble(3.0);
+  data_.UpdateVariables();
+  grid_.ExchangeData(false);
+  const std::vector<CLoad> cut = data_.Lasten;
+  if (grid_.CanTakeBackLastChange()) grid_.TakeBackLastChange();
+  ASSERT_EQ(data_.Lasten.size(), 2u);
+  EXPECT_TRUE(data_.Lasten[1] == cut[1]);
+  EXPECT_EQ(data_.Lasten[1].length.GetValue(), 3.0);
+  EXPECT_EQ(data_.Lasten[1].val0.GetValue(), 4.0);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("Zeile 2"), std::string::npos) << messages_.texts()[0];
+  // With the system as it was, the same undo takes the edit back.
+  ASSERT_TRUE(grid_.CommitCellText(1, gd::kColValue0, "3"));
+  ASSERT_TRUE(grid_.TakeBackLastChange());
+  EXPECT_EQ(data_.Lasten[0].val0.GetValue(), 2.5);
+  EXPECT_EQ(messages_.count(), 1u);
+}
+
 }  // namespace
 }  // namespace grum::test

@@ -155,7 +155,13 @@ TEST_F(SysGridTest, DeletingAFieldTakesItsEndSupportAndCopyingDuplicatesIt) {
   data_.Lager[3].cmy = CDouble(777.0);
   data_.Querschnitte[0].hoehe = 50;
   grid_.ExchangeData(false);
+  // Support 1's spring goes with field 1: asked.
+  messages_.sink().Script(IDYES);
   grid_.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdDeleteField);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_NE(messages_.texts()[0].find("Die Federn am Knoten 2 (CMy) werden mit dem Feld gelöscht."),
+            std::string::npos)
+      << messages_.texts()[0];
   ASSERT_EQ(data_.FieldCount(), 2);
   ASSERT_EQ(data_.Lager.size(), 3u);
   EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 6.0);
@@ -170,7 +176,7 @@ TEST_F(SysGridTest, DeletingAFieldTakesItsEndSupportAndCopyingDuplicatesIt) {
   Load({5});
   grid_.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdDeleteField);
   EXPECT_EQ(data_.FieldCount(), 1);
-  EXPECT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.count(), 2u);
 }
 
 CLoad SysGridLoad(int type, int node, double offset, double length, const char* desc) {
@@ -204,13 +210,16 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
     g.OnContextMenuCommand(RowOfField(1), 2, CStabSysGrid::kCmdDeleteField);
   };
   const Case cases[] = {
-      // The last field goes: "d" stood on it, "e" on its end node.
-      {"0 als letzte Feldlänge, Ja", zeroLast, IDYES, {5, 6}, {"a@0", "b@1", "c@1", "g@5"}, "Zeile 4: Last 4: Feld 3"},
-      {"0 als letzte Feldlänge, Nein", zeroLast, IDNO, three, all, "Zeile 5: Last 5: Feld 4 ist nicht vorhanden"},
-      // The middle field goes: "b" (a line load) with it; "c", a point load on
-      // its start node, stays on the node; "d" and "e" move one field down.
-      {"Feld löschen, Ja", deleteMiddle, IDYES, {5, 7}, {"a@0", "c@1", "d@1", "e@2", "g@5"},
-       "Zeile 2: Die Last steht auf dem gelöschten Feld 2."},
+      // The last field goes, as by the menu: "d" stood on it, "e" on its end node.
+      {"0 als letzte Feldlänge, Ja", zeroLast, IDYES, {5, 6}, {"a@0", "b@1", "c@1", "g@5"},
+       "Zeile 4: Die Last steht auf dem gelöschten Feld 3."},
+      {"0 als letzte Feldlänge, Nein", zeroLast, IDNO, three, all,
+       "Zeile 5: Die Last steht am Trägerende, hinter dem gelöschten Feld 3."},
+      // The middle field goes: "b" (a line load) with it, and "c", a point
+      // load on its start node, asked about as well; "d" and "e" move one
+      // field down.
+      {"Feld löschen, Ja", deleteMiddle, IDYES, {5, 7}, {"a@0", "d@1", "e@2", "g@5"},
+       "Zeile 3: Die Last steht auf dem gelöschten Feld 2."},
       {"Feld löschen, Nein", deleteMiddle, IDNO, three, all, "Zeile 2: Die Last steht auf dem gelöschten Feld 2."},
       // A copy of the first field: the loads behind it move one field up.
       {"Feld kopieren", [](CGrumSysGrid& g) { g.OnContextMenuCommand(RowOfField(0), 2, CStabSysGrid::kCmdCopyField); },
@@ -246,6 +255,73 @@ TEST_F(SysGridTest, LoadsOnARemovedFieldAreNamedAndGoOnlyWithTheChange) {
     EXPECT_NE(q.find(c.named), std::string::npos) << c.what << ": " << q;
     EXPECT_NE(q.find("Ja: Die Änderung gilt, und diese Lasten werden"), std::string::npos) << q;
     EXPECT_EQ(messages.sink().Messages()[0].type & 0xF, static_cast<unsigned>(MB_YESNO)) << c.what;
+  }
+}
+
+// The bedding sections and the springs follow a deleted or copied field as
+// its loads do: a section over a copied field covers its copy, one behind a
+// deleted field moves down a node; a section or a spring that lay only on
+// the deleted field is named in the question and goes on "Ja" alone.
+TEST_F(SysGridTest, BeddingSectionsAndSpringsFollowADeletedOrCopiedField) {
+  struct Case {
+    const char* what;
+    int field;                               // from 0
+    UINT command;
+    std::vector<std::pair<int, int>> beds;   // sections, nodes from 0
+    double spring;                           // cz of support 2 (0: held rigidly)
+    int answer;
+    std::vector<std::pair<int, int>> after;
+    std::size_t fields;
+    const char* named;                       // nullptr: no question
+  };
+  using B = std::vector<std::pair<int, int>>;
+  const UINT del = CStabSysGrid::kCmdDeleteField, copy = CStabSysGrid::kCmdCopyField;
+  const Case cases[] = {
+      {"K1-K3, Feld 1 kopiert", 0, copy, B{{0, 2}}, 0.0, IDYES, B{{0, 3}}, 4, nullptr},
+      {"K1-K3, Feld 3 kopiert", 2, copy, B{{0, 2}}, 0.0, IDYES, B{{0, 2}}, 4, nullptr},
+      {"K2-K3 und K3-K4, Feld 1 kopiert", 0, copy, B{{1, 2}, {2, 3}}, 0.0, IDYES, B{{2, 3}, {3, 4}}, 4, nullptr},
+      {"K1-K3, Feld 1 gelöscht", 0, del, B{{0, 2}}, 0.0, IDYES, B{{0, 1}}, 2, nullptr},
+      {"K1-K4, Feld 2 gelöscht", 1, del, B{{0, 3}}, 0.0, IDYES, B{{0, 2}}, 2, nullptr},
+      {"K2-K3 nur auf Feld 2, Ja", 1, del, B{{0, 1}, {1, 2}, {2, 3}}, 0.0, IDYES, B{{0, 1}, {1, 2}}, 2,
+       "Bettungsabschnitt 2 (Knoten 2 bis 3)"},
+      {"K2-K3 nur auf Feld 2, Nein", 1, del, B{{0, 1}, {1, 2}, {2, 3}}, 0.0, IDNO, B{{0, 1}, {1, 2}, {2, 3}}, 3,
+       "Bettungsabschnitt 2 (Knoten 2 bis 3)"},
+      {"Feder am Knoten 3, Feld 2 gelöscht, Nein", 1, del, B{}, 5000.0, IDNO, B{}, 3, "Federn am Knoten 3 (Cz)"},
+      {"Feder am Knoten 3, Feld 2 gelöscht, Ja", 1, del, B{}, 5000.0, IDYES, B{}, 2, "Federn am Knoten 3 (Cz)"},
+      {"Feder am Knoten 3, Feld 2 kopiert", 1, copy, B{}, 5000.0, IDYES, B{}, 4, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordMessages messages;
+    Load({5, 6, 7});
+    data_.Lasten.clear();
+    data_.Bettung.Abschnitte.clear();
+    for (const auto& [from, to] : c.beds) {
+      CBettung::Bett_Struct b;
+      b.StartPos = from, b.EndPos = to, b.Bettungsziffer = CDouble(20000.0), b.Bettungsbreite = CDouble(100.0);
+      data_.Bettung.Abschnitte.push_back(b);
+    }
+    if (c.spring > 0.0) data_.Lager[2].cz = CDouble(c.spring);
+    grid_.ExchangeData(false);
+    messages.sink().Script(c.answer);
+    grid_.OnContextMenuCommand(RowOfField(c.field), 2, c.command);
+    EXPECT_EQ(data_.FeldLaengen.size(), c.fields);
+    B after;
+    for (const CBettung::Bett_Struct& b : data_.Bettung.Abschnitte) after.emplace_back(b.StartPos, b.EndPos);
+    EXPECT_EQ(after, c.after);
+    if (c.spring > 0.0 && c.command == copy) {
+      // The copy of field 2 ends on a copy of its end support, spring and all.
+      ASSERT_EQ(data_.Lager.size(), 5u);
+      EXPECT_EQ(data_.Lager[2].cz.GetValue(), c.spring);
+      EXPECT_EQ(data_.Lager[3].cz.GetValue(), c.spring);
+    }
+    if (c.named == nullptr) {
+      EXPECT_EQ(messages.count(), 0u) << (messages.count() ? messages.texts()[0] : "");
+      continue;
+    }
+    ASSERT_EQ(messages.count(), 1u);
+    EXPECT_NE(messages.texts()[0].find(c.named), std::string::npos) << messages.texts()[0];
+    if (c.answer == IDNO && c.spring > 0.0) EXPECT_EQ(data_.Lager[2].cz.GetValue(), c.spring);
   }
 }
 

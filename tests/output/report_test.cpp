@@ -693,6 +693,7 @@ TEST_F(ReportTest, LoadsChapterEscapesDescriptionsAndListsEachKind) {
   other.ltype = 2;
   g.Lasten.push_back(other);
   AddPointLoad(g, 1, 7, 20.0, 1.0);  // a node beyond the fields
+  AddPointLoad(g, 1, 2, 30.0, 0.0);  // the beam's end node, where the calculation puts it
   SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}, {"Ed,rare", "1.00*(1)+1.00*(2)"}});
   CRtf_Ausgabe r;
   r.data = &g;
@@ -707,6 +708,7 @@ TEST_F(ReportTest, LoadsChapterEscapesDescriptionsAndListsEachKind) {
   EXPECT_EQ(tables[2]->CellText(1, 7), "[kN/m]");
   EXPECT_EQ(Body(*tables[2])[0], (std::vector<std::string>{"Trapezlast", "2", "", "1", "1.00", "2.00", "3.00", "6.00"}));
   EXPECT_EQ(Body(*tables[3])[0][3], "-");
+  EXPECT_EQ(Body(*tables[3])[1][3], "3");
   EXPECT_EQ(Body(*tables[4]), (std::vector<std::vector<std::string>>{{"1", "Ed", "1.35*(1)+1.50*(2)"},
                                                                      {"2", "Ed,rare", "1.00*(1)+1.00*(2)"}}));
 }

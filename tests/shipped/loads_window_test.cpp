@@ -69,8 +69,8 @@ TEST_F(ShippedTest, RemovingAFieldAsksAboutTheLoadsOnIt) {
     const char* named;  // rows named in the question
   };
   const Case cases[] = {
-      {"0 getippt, Nein", false, "Nein", {6, 6}, {"25@0", "25@1", "15@0", "15@1"}, "Zeile 2: Last 2: Feld 2"},
-      {"0 getippt, Ja", false, "Ja", {6}, {"25@0", "15@0"}, "Zeile 4: Last 4: Feld 2"},
+      {"0 getippt, Nein", false, "Nein", {6, 6}, {"25@0", "25@1", "15@0", "15@1"}, "Zeile 2: Die Last steht auf dem gelöschten Feld 2."},
+      {"0 getippt, Ja", false, "Ja", {6}, {"25@0", "15@0"}, "Zeile 4: Die Last steht auf dem gelöschten Feld 2."},
       {"Feld löschen, Nein", true, "Nein", {6, 6}, {"25@0", "25@1", "15@0", "15@1"},
        "Zeile 3: Die Last steht auf dem gelöschten Feld 1."},
       {"Feld löschen, Ja", true, "Ja", {6}, {"25@0", "15@0"}, "Zeile 1: Die Last steht auf dem gelöschten Feld 1."},
