@@ -73,16 +73,22 @@ TEST_F(LoadStack, TwoDimensionalRowsAreBoundedAndTheRestShareABandWithoutLabels)
     CKurvex2D k;
     k.StartRecording();
     DrawSystem2D(g, &k, kDrawSystemLoads);
-    // Each load twice: its symbol, then with its labels.
+    // Each load twice, its symbol, then with its labels; in the band the
+    // equal loads are one symbol. Every load keeps its pick identifier.
     const std::vector<KurvexCall> lines = Named(k.Calls(), "DrawLineLoad");
-    ASSERT_EQ(lines.size(), 2u * static_cast<std::size_t>(c.loads));
-    for (int i = 0; i < c.loads; ++i) {
+    const int drawn = c.labelled + (c.loads > c.labelled ? 1 : 0);
+    ASSERT_EQ(lines.size(), 2u * static_cast<std::size_t>(drawn));
+    for (int i = 0; i < drawn; ++i) {
       const KurvexCall& l = lines[2 * static_cast<std::size_t>(i) + 1];
       SCOPED_TRACE(l.ToString());
       const bool labelled = i < c.labelled;
       EXPECT_NEAR(l.Num(1), labelled ? 0.96 * i : 9.6, 1e-4);
       EXPECT_EQ(l.Text(8), labelled ? "5.0 kN/m (" + std::to_string(i + 1) + ")" : "");
     }
+    int picked = 0;
+    for (const KurvexCall& m : Named(k.Calls(), "Method21"))
+      if (m.Num(1) == 3 && static_cast<int>(m.Num(0)) % 3 == 2) ++picked;
+    EXPECT_EQ(picked, c.loads);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -213,6 +214,7 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
   // Above the labelled rows the loads share one band without labels.
   std::vector<char> unlabelled(lifts.size(), 0);
+  std::set<std::array<double, 6>> bandSymbols;
   const double band = kLabelledLoadRows * rowHeight;
   for (std::size_t i = 0; i < lifts.size(); ++i)
     if (lifts[i] > band - 0.5 * rowHeight) lifts[i] = band, unlabelled[i] = 1;
@@ -223,6 +225,12 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if (i == placed.size() || placed[i].load != k) continue;
     const Placed& p = placed[i];
     const double v0 = p.v0, v1 = p.v1;
+    // In the band the same symbol at the same place (the same load in many
+    // load cases) is drawn once: the others would only paint its pixels again.
+    if (unlabelled[i] && !bandSymbols.insert({p.line ? 1.0 : 0.0, p.moment ? 1.0 : 0.0, p.x1, p.x2, v0, v1}).second) {
+      ++i;
+      continue;
+    }
     if (p.line) {
       const double x1 = p.x1, x2 = p.x2;
       const double e0 = v0, e1 = v1;
