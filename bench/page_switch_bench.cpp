@@ -15,6 +15,7 @@
 // load page to the results page until the window has painted and the
 // preview shows the result diagram (the results are read, not calculated
 // again; BM_ResultsPageFirstVisit the same once after opening).
+// BM_LoadPageFirstVisit is the first visit to the load page after opening.
 // BM_ResultDiagram selects another result in the tree until the preview has
 // painted its diagram; BM_FirstLoadCaseDiagram a load case's, the first
 // after opening. `owed` counts the drawings the window
@@ -178,6 +179,30 @@ void BM_ResultsPageFirstVisit(benchmark::State& state) {
   state.counters["records_read"] = static_cast<double>(records) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ResultsPageFirstVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Goal: the first visit to "Belastung" after the position is opened <= 100
+// ms: from the system page (painted) to the load page until the window and
+// the preview have painted; its table of 5 000 loads is filled then.
+void BM_LoadPageFirstVisit(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<grum::bench::DialogHost>(ThePosition().file);
+    CGrumDlg* d = nullptr;
+    CDlgGrumPreview* preview = nullptr;
+    if (!DialogAndPreview(*host, state, d, preview)) return;
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageSystem);
+    PaintAll(preview);
+    state.ResumeTiming();
+    d->Tabs()->setCurrentIndex(grum::dialogs::kPageLoads);
+    PaintAll(preview);
+    state.PauseTiming();
+    if (d->CurrentTab() != grum::dialogs::kPageLoads) state.SkipWithError("the load page was not shown");
+    host.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_LoadPageFirstVisit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The first load case's moment chosen in the tree after the first visit:
 // its diagram reads the per-load-case records (50 000) then.

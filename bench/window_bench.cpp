@@ -153,6 +153,70 @@ BENCHMARK(BM_SmallPosition)
     ->UseRealTime()
     ->Iterations(8);
 
+// Goal: a position with thousands of combinations opens on "Ergebnisse"
+// within 1 s. BM_ManyCombinations runs `grum edit POS --tab 5 --screenshot
+// --quit` of a calculated two-span beam (load case 1 permanent, 2..5
+// imposed) with N "Ed" combinations (N the argument): the results page
+// fills its tree with eight entries per combination: the time grows with N
+// no faster than linearly.
+void BM_ManyCombinations(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const fs::path dir = fs::temp_directory_path() / ("grum-bench-combinations-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const std::string grum = grum::bench::ProgramDir() + "/grum";
+  std::string position;
+  {
+    grum::msg::RecordingSink quiet;
+    grum::msg::ScopedSink scoped(&quiet);
+    using namespace grum::beam::testing;
+    CGrumData g;
+    MakeCalcBeam(g, {5.0, 6.0}, 30.0, 60.0, 10);
+    g.BetonID = 3;
+    SetLoadCases(g, {1, 2, 2, 2, 2});
+    AddLineLoad(g, 1, 0, 25.0, 0.0, 5.0);
+    AddLineLoad(g, 1, 1, 25.0, 0.0, 6.0);
+    for (int lc = 2; lc <= 5; ++lc) AddPointLoad(g, lc, lc % 2, 60.0, 0.5 * lc);
+    std::vector<std::pair<std::string, std::string>> rows;
+    for (int c = 0; c < n; ++c)
+      rows.emplace_back("Ed", "1.35*(1)+" + std::to_string(0.5 + 0.01 * (c / 4)) + "*(" + std::to_string(2 + c % 4) + ")");
+    SetCombinations(g, rows);
+    grum::bench::SetReportChapters(g, 0);
+    position = grum::bench::SavePosition(g, dir / "kombinationen.tkx");
+  }
+  // GRUM_BENCH_KEEP=<folder> keeps the position (for measuring from outside).
+  if (const char* keep = std::getenv("GRUM_BENCH_KEEP"); keep != nullptr && *keep != '\0')
+    fs::copy_file(position, fs::path(keep) / ("kombinationen_" + std::to_string(n) + ".tkx"),
+                  fs::copy_options::overwrite_existing);
+  // Some sections cannot be designed with loads this large (exit code 6):
+  // the results are stored all the same.
+  if (const int rc = grum::bench::RunGrum(grum, {"calc", position}); rc != 0 && rc != 6) {
+    state.SkipWithError("grum calc of the position failed");
+    return;
+  }
+  const std::string work = (dir / "work.tkx").string(), shot = (dir / "window.png").string();
+  int code = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(position, work, fs::copy_options::overwrite_existing);
+    fs::remove(shot);
+    state.ResumeTiming();
+    code |= grum::bench::RunGrum(grum, {"edit", work, "--tab", "5", "--screenshot", shot, "--quit"});
+  }
+  if (code != 0 || !fs::exists(shot)) state.SkipWithError("grum edit failed");
+  state.counters["combinations"] = n;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_ManyCombinations)
+    ->ArgName("combinations")
+    ->Arg(16)
+    ->Arg(1000)
+    ->Arg(7427)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 void BM_GrumReportPicturesProcess(benchmark::State& state) {
   Calculated& c = TheCalculated();
   if (!c.ok) {

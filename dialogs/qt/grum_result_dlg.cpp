@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <unordered_map>
 
 #include "beam/data/grumdata.h"
 #include "commonui/qt/modal.h"
@@ -38,6 +39,8 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   layout->setContentsMargins(0, 0, 0, 0);
   tree_ = new QTreeWidget(this);
   tree_->setHeaderHidden(true);
+  // Every row is one line of text: thousands of them need no row measured.
+  tree_->setUniformRowHeights(true);
   RegisterControl(kTreeId, tree_);
   layout->addWidget(tree_, 1);
   text_ = new QPlainTextEdit(this);
@@ -98,26 +101,37 @@ QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
 }
 
 void CGrumResultDlg::AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries) {
+  // Thousands of combinations: each item is found by its path in a table,
+  // not among its siblings, and the items are made apart from the view and
+  // handed to it at once.
+  std::unordered_map<std::string, QTreeWidgetItem*> byPath;
+  byPath.reserve(entries.size() * 2);
+  QList<QTreeWidgetItem*> top;
   for (const auto& e : entries) {
     // Missing parents are made on the way.
     QTreeWidgetItem* parent = nullptr;
-    for (const std::string& part : Parts(e.path)) {
-      const QString text = QString::fromStdString(part);
-      QTreeWidgetItem* found = nullptr;
-      const int n = parent ? parent->childCount() : tree_->topLevelItemCount();
-      for (int i = 0; i < n && !found; ++i) {
-        QTreeWidgetItem* c = parent ? parent->child(i) : tree_->topLevelItem(i);
-        if (c->text(0) == text) found = c;
+    std::size_t from = 0;
+    for (;;) {
+      const std::size_t at = e.path.find('\\', from);
+      const std::size_t end = at == std::string::npos ? e.path.size() : at;
+      auto [it, added] = byPath.try_emplace(e.path.substr(0, end), nullptr);
+      if (added) {
+        auto* item = new QTreeWidgetItem;
+        item->setText(0, QString::fromStdString(e.path.substr(from, end - from)));
+        item->setData(0, kCodeRole, 0);
+        if (parent != nullptr)
+          parent->addChild(item);
+        else
+          top.append(item);
+        it->second = item;
       }
-      if (!found) {
-        found = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree_);
-        found->setText(0, text);
-        found->setData(0, kCodeRole, 0);
-      }
-      parent = found;
+      parent = it->second;
+      if (at == std::string::npos) break;
+      from = at + 1;
     }
     parent->setData(0, kCodeRole, e.code);
   }
+  tree_->addTopLevelItems(top);
 }
 
 void CGrumResultDlg::FillTree() {

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -111,6 +112,7 @@ void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, d
 }
 
 void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
+  static const std::string kNoLabel;
   const double pmax = LoadScale(d);
   const double a = 0.06 * L;
   // The device writes the labels of symbols of this size a / 3 high, 0.35
@@ -209,7 +211,13 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       placed.push_back({k, false, moment, x, x, v0, v1, std::move(force), std::move(torque)});
     }
   }
-  const std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
+  std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
+  // Above the labelled rows the loads share one band without labels.
+  std::vector<char> unlabelled(lifts.size(), 0);
+  std::set<std::array<double, 6>> bandSymbols;
+  const double band = kLabelledLoadRows * rowHeight;
+  for (std::size_t i = 0; i < lifts.size(); ++i)
+    if (lifts[i] > band - 0.5 * rowHeight) lifts[i] = band, unlabelled[i] = 1;
   for (std::size_t k = 0, i = 0; k < d.Lasten.size(); ++k) {
     if (!finite[k]) continue;
     // Every load picks what follows it, drawn or not.
@@ -217,12 +225,18 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if (i == placed.size() || placed[i].load != k) continue;
     const Placed& p = placed[i];
     const double v0 = p.v0, v1 = p.v1;
+    // In the band the same symbol at the same place (the same load in many
+    // load cases) is drawn once: the others would only paint its pixels again.
+    if (unlabelled[i] && !bandSymbols.insert({p.line ? 1.0 : 0.0, p.moment ? 1.0 : 0.0, p.x1, p.x2, v0, v1}).second) {
+      ++i;
+      continue;
+    }
     if (p.line) {
       const double x1 = p.x1, x2 = p.x2;
       const double e0 = v0, e1 = v1;
       const float h1 = static_cast<float>(ordinate(e0)), h2 = static_cast<float>(ordinate(e1));
-      const std::string& t1 = p.t1;
-      const std::string& t2 = p.t2;
+      const std::string& t1 = unlabelled[i] ? kNoLabel : p.t1;
+      const std::string& t2 = unlabelled[i] ? kNoLabel : p.t2;
       const float lift = static_cast<float>(lifts[i]);
       const float hy = static_cast<float>(-0.25 * a);
       // An uplift (both values negative) points up: the ordinates keep their
@@ -243,8 +257,8 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double x = p.x1;
       float vx = 0.0f, vy = v0 != 0.0 ? static_cast<float>(-0.25 * a) : 0.0f;
       const bool moment = p.moment;
-      const std::string& force = p.t1;
-      const std::string& torque = p.t2;
+      const std::string& force = unlabelled[i] ? kNoLabel : p.t1;
+      const std::string& torque = unlabelled[i] ? kNoLabel : p.t2;
       const float lift = static_cast<float>(lifts[i]);
       if (v0 != 0.0) {
         // An uplift points up, its tip a label's room and an arrow above the

@@ -39,6 +39,11 @@ enum SystemDrawMode : int {
 };
 
 // Colours of the system drawings beyond the colour table.
+// Loads stacked over one stretch of the 2D drawing take at most this many
+// rows with their labels (a stack about as high as the beam is long); the
+// loads beyond go into one band above them, drawn without labels, so that the
+// beam keeps its width in the picture with a hundred load cases.
+inline constexpr int kLabelledLoadRows = 10;
 inline constexpr int kHighlightColor = 0x4040C0;   // RGB(192,64,64): selected support, negative load
 inline constexpr int kBeddingFill = 0x80FF80;      // RGB(128,255,128)
 inline constexpr int kBeddingColor = 0x40C040;     // RGB(64,192,64)
