@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the host window under a real X server (xvfb-run): every
 # example position, every page. Each picture must have the window's size and
-# must not be blank. Usage: scripts/visual.sh [build dir] [output folder]
+# must not be blank. Then the sketch gallery (<output folder>/sketch), each
+# picture not blank. Usage: scripts/visual.sh [build dir] [output folder]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -21,6 +22,31 @@ trap 'rm -rf "$home"' EXIT
 mkdir -p "$home/share" "$home/tmp"
 cp -r "$build/share/grum/." "$home/share/"
 
+# A PNG with more than one colour; "window": also the window's size.
+check_png() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys, zlib
+path, kind = sys.argv[1], sys.argv[2]
+data = open(path, 'rb').read()
+assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
+w, h, depth, ctype = struct.unpack('>IIBB', data[16:26])
+# The window opens 1100 x 720, wider when its widest page needs it.
+if kind == 'window' and (w < 1100 or h != 720):
+    sys.exit(f'{path}: {w} x {h}, not the window size (1100 or wider) x 720')
+# A picture of one colour compresses to a handful of distinct bytes once
+# inflated (filter bytes and that colour); a window has many.
+pos, idat = 8, b''
+while pos < len(data):
+    n, tag = struct.unpack('>I4s', data[pos:pos + 8])
+    if tag == b'IDAT':
+        idat += data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+raw = zlib.decompress(idat)
+if len(set(raw)) < 16:
+    sys.exit(f'{path}: blank')
+PY
+}
+
 status=0
 pages=6   # the pages of the module's input dialog (pre-text ... results)
 for example in examples/*.tkx; do
@@ -36,33 +62,44 @@ for example in examples/*.tkx; do
       status=1
       continue
     fi
-    # The window's size and more than one colour.
-    if ! python3 - "$png" <<'PY'
-import struct, sys, zlib
-path = sys.argv[1]
-data = open(path, 'rb').read()
-assert data[:8] == b'\x89PNG\r\n\x1a\n', 'not a PNG'
-w, h, depth, ctype = struct.unpack('>IIBB', data[16:26])
-# The window opens 1100 x 720, wider when its widest page needs it.
-if w < 1100 or h != 720:
-    sys.exit(f'{path}: {w} x {h}, not the window size (1100 or wider) x 720')
-# A picture of one colour compresses to a handful of distinct bytes once
-# inflated (filter bytes and that colour); a window has many.
-pos, idat = 8, b''
-while pos < len(data):
-    n, kind = struct.unpack('>I4s', data[pos:pos + 8])
-    if kind == b'IDAT':
-        idat += data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-raw = zlib.decompress(idat)
-if len(set(raw)) < 16:
-    sys.exit(f'{path}: blank')
-PY
-    then
+    if ! check_png "$png" window; then
       status=1
       continue
     fi
     echo "ok   $png"
   done
 done
+
+# The sketch gallery: the sketch library's tests draw every family of
+# sketches and bodies into <build dir>/sketch_gallery (PNG and SVG); the
+# pictures are made afresh, checked and copied to <output folder>/sketch.
+sketches="$build/bin/test_sketch"
+if [ ! -x "$sketches" ]; then
+  echo "FAIL sketch gallery: not built: $sketches" >&2
+  status=1
+else
+  rm -rf "$build/sketch_gallery"
+  mkdir -p "$out/sketch"
+  if ! "$sketches" >"$out/sketch/test_sketch.log" 2>&1; then
+    echo "FAIL sketch gallery: test_sketch failed (see $out/sketch/test_sketch.log)" >&2
+    status=1
+  fi
+  count=0
+  for picture in "$build/sketch_gallery"/*.png; do
+    [ -e "$picture" ] || continue
+    png="$out/sketch/$(basename "$picture")"
+    cp "$picture" "$png"
+    cp "${picture%.png}.svg" "${png%.png}.svg" 2>/dev/null || true
+    count=$((count + 1))
+    if ! check_png "$png" any; then
+      status=1
+      continue
+    fi
+    echo "ok   $png"
+  done
+  if [ "$count" -eq 0 ]; then
+    echo "FAIL sketch gallery: no picture in $build/sketch_gallery" >&2
+    status=1
+  fi
+fi
 exit $status
