@@ -67,7 +67,12 @@ VeskTextEdit::VeskTextEdit(QWidget* parent) : QTextEdit(parent), opaque_(new Opa
 
 VeskTextEdit::~VeskTextEdit() = default;
 
-void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
+void VeskTextEdit::Refocus() {
+  // After a dialog the window is made active again: its shortcuts (Ctrl+S)
+  // reach only an active window, and the focus alone does not make it so.
+  if (QWidget* top = window(); top && !top->isActiveWindow()) top->activateWindow();
+  setFocus(Qt::OtherFocusReason);
+}
 
 // ---- streaming -------------------------------------------------------------------------------
 
@@ -145,7 +150,7 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   if (!selection && text.size() >= kLongText) ReturnFreedMemory();
 }
 
-void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
+void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown, bool keepUndo) {
   if (long_) {
     // A long text is read anew, the window kept where it is.
     if (list.GetCount() == 1) {
@@ -172,15 +177,16 @@ void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument
       }
       const RtfDocument& was = shown ? *shown : read;
       QTextDocument* doc = document();
-      // The shown text keeps its layout where nothing changed; like a loaded text it has no undo history.
-      doc->setUndoRedoEnabled(false);
+      // The shown text keeps its layout where nothing changed; like a loaded
+      // text it has no undo history, unless the change is to be undone.
+      if (!keepUndo) doc->setUndoRedoEnabled(false);
       const bool updated = was.Header() == base_.Header() && UpdateDocument(was, now, *doc, 100);
       doc->setUndoRedoEnabled(true);
       if (updated) {
         base_.trailer = now.trailer;
         doc->setModified(false);
         OnAfterStreamIn();
-        doc->clearUndoRedoStacks();
+        if (!keepUndo) doc->clearUndoRedoStacks();
         return;
       }
     }
