@@ -172,7 +172,12 @@ int EvaluateBuiltins(std::vector<CFormula>& formulas, std::size_t index, ScriptS
       }
     } else if (lname == "druckeas" || lname == "druckeasb") {
       const bool b = lname == "druckeasb";
-      if (need(b ? 3 : 2)) {
+      if (need(b ? 3 : 2) && !(args[0] + 0.5 >= 1.0 && args[1] > 0.0)) {
+        // A negative or empty reinforcement is no choice.
+        SetWarning(f, Printf(Tr("@%s: Es muss mindestens ein Stab mit einem Durchmesser über 0 mm sein.").c_str(),
+                             name.c_str()));
+        value = "0";
+      } else if (value.empty()) {  // not refused for too few arguments
         const long count = static_cast<long>(args[0] + 0.5);
         const double dia = args[1] / 10.0;  // cm
         const long diaMm = static_cast<long>(dia * 10.0);
