@@ -382,5 +382,26 @@ TEST_F(ShippedPreTextSheetTest, AnExportWithoutItsVariableGoes) {
   EXPECT_EQ(SavedPosition::Count(calculated.At({"exports"}), "value"), 0);
 }
 
+// Two formula lines in a row, each with its own colour tag, the second
+// marked (x is given again): `grum calc` or `grum report` sets the mark once,
+// and the next run of the unchanged position finds it calculated.
+TEST_F(ShippedPreTextSheetTest, AMarkedPreTextCountsAsCalculatedOnTheNextRun) {
+  for (const char* command : {"calc", "report"}) {
+    SCOPED_TRACE(command);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    StorePreText(file, FormulaText("x = 2 = 0.00\\par\r\n\\cf2 x = x+1 = 0.00"));
+    std::string out;
+    ASSERT_EQ(RunGrum(command, file, &out), 0) << out;
+    const std::string once = SavedPreText(file);
+    EXPECT_EQ(Count(once, "\\ulwave"), 1) << once;
+    EXPECT_NE(once.find("x = x+1 = 3.00"), std::string::npos) << once;
+    for (int run = 2; run <= 3; ++run) {
+      ASSERT_EQ(RunGrum(command, file, &out), 0) << out;
+      EXPECT_NE(out.find("Eingabe unverändert seit der letzten Berechnung"), std::string::npos) << run << ": " << out;
+      EXPECT_EQ(SavedPreText(file), once) << run;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace grum::test
