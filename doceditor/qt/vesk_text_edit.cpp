@@ -18,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -68,10 +69,13 @@ VeskTextEdit::VeskTextEdit(QWidget* parent) : QTextEdit(parent), opaque_(new Opa
 VeskTextEdit::~VeskTextEdit() = default;
 
 void VeskTextEdit::Refocus() {
-  // After a dialog the window is made active again: its shortcuts (Ctrl+S)
-  // reach only an active window, and the focus alone does not make it so.
-  if (QWidget* top = window(); top && !top->isActiveWindow()) top->activateWindow();
   setFocus(Qt::OtherFocusReason);
+  // After a dialog the window is made active again once the dialog's window
+  // is gone: its shortcuts (Ctrl+S) reach only an active window, and the
+  // window system need not give the activation back by itself.
+  QTimer::singleShot(0, this, [this] {
+    if (QWidget* top = window(); top && !top->isActiveWindow()) top->activateWindow();
+  });
 }
 
 // ---- streaming -------------------------------------------------------------------------------
