@@ -382,6 +382,36 @@ TEST_F(ShippedPreTextSheetTest, AnExportWithoutItsVariableGoes) {
   EXPECT_EQ(SavedPosition::Count(calculated.At({"exports"}), "value"), 0);
 }
 
+// Undo reaches back across F5 (the run that wrote a result is one step of
+// its own), and Ctrl+Y redoes as the toolbar's button does.
+TEST_F(ShippedPreTextSheetTest, UndoReachesAcrossF5AndCtrlYRedoes) {
+  struct Case {
+    const char* what;
+    bool calculate;  // F5 after typing the formula line
+    bool redo;       // Ctrl+Y as often as Ctrl+Z was pressed
+    bool typedKept;  // the typed line in the saved text
+  };
+  const Case cases[] = {{"undo across F5", true, false, false}, {"undo, then Ctrl+Y", false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Key(Qt::Key_Return);
+      w.Type(QStringLiteral("getippt = 2*3 = 0.00"));
+      w.Key(Qt::Key_Home, Qt::ShiftModifier);
+      EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formel"}).chosen);
+      if (c.calculate) w.Key(Qt::Key_F5);
+      w.Key(Qt::Key_Z, Qt::ControlModifier, 30);
+      if (c.redo) w.Key(Qt::Key_Y, Qt::ControlModifier, 30);
+      w.Save();
+    });
+    EXPECT_EQ(SavedPreText(file).find("getippt") != std::string::npos, c.typedKept) << SavedPreText(file);
+  }
+}
+
 // Two formula lines in a row, each with its own colour tag, the second
 // marked (x is given again): `grum calc` or `grum report` sets the mark once,
 // and the next run of the unchanged position finds it calculated.
