@@ -821,6 +821,18 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     e->accept();
     return;
   }
+  // An empty paragraph of a spacer's size (behind the variable sheet's
+  // tables, 2 pt) is no size to write in: typed text takes the text's 10 pt.
+  if (!ctrl && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    const QTextCursor c = textCursor();
+    const int hp = c.charFormat().intProperty(kSizeHalfPoints);
+    if (!c.hasSelection() && c.block().length() <= 1 && hp > 0 && hp < 6) {
+      QTextCharFormat f;
+      f.setProperty(kSizeHalfPoints, 20);
+      f.setFontPointSize(10.0);
+      mergeCurrentCharFormat(f);
+    }
+  }
   QTextEdit::keyPressEvent(e);
 }
 
