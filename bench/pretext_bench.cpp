@@ -10,6 +10,10 @@
 // that of its peak while opening (both of the process's first opening: run it
 // alone), "heap_per_byte" the heap the open text holds.
 //
+// The table dialog's rows written back into a new table of 1,000 and of
+// 8,000 rows (goal: linear, the 8,000 rows in about eight times the time of
+// the 1,000, far under a second).
+//
 // Reading the pre-text of a position whose packed text declares 200 MB (a
 // bomb of a few hundred kilobytes; goal: refused in well under a
 // millisecond, "heap_bytes" what the read document holds).
@@ -27,6 +31,7 @@
 #include "doceditor/core/long_text.h"
 #include "doceditor/core/rtf_header.h"
 #include "doceditor/core/rtf_model.h"
+#include "doceditor/core/rtf_table.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/ridoz.h"
@@ -49,6 +54,28 @@ void BM_EvaluatePreText1MB(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(doc.size()));
 }
 BENCHMARK(BM_EvaluatePreText1MB)->Unit(benchmark::kMillisecond);
+
+void BM_TableRowsWrittenBack(benchmark::State& state) {
+  CVeskTableProp prop;
+  prop.nRow = 1;
+  prop.nCol = 3;
+  prop.colWidths = {2000, 2000, 2000};
+  std::vector<grum::doceditor::CRtfTableRow> built;
+  const std::string text = grum::doceditor::NewTableText(prop, built);
+  // Grown past the dialog's bound on purpose: the write-back itself is measured.
+  std::vector<grum::doceditor::CRtfTableRow> rows = built;
+  for (int k = 1; k < state.range(0); ++k) {
+    grum::doceditor::CRtfTableRow copy = built.back();
+    copy.nStart = copy.nEnd = -1;
+    rows.push_back(std::move(copy));
+  }
+  for (auto _ : state) {
+    std::string out = text;
+    grum::doceditor::WriteBackRows(out, rows, true);
+    benchmark::DoNotOptimize(out.data());
+  }
+}
+BENCHMARK(BM_TableRowsWrittenBack)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_MergeHeader1MB(benchmark::State& state) {
   const std::string doc = MegabytePreText();

@@ -291,7 +291,8 @@ void CBaseData::SaveToDoc(RDoc d) {
 
   const RElem input = FindOrAddChild(root, "input");
   varDef.WriteXml(input);
-  const RElem exports = FindOrAddChild(root, "exports");
+  // Written whole each time: an export whose variable went goes with it.
+  const RElem exports = grum::docbase::ReuseFirstChild(root, "exports");
   varDef.WriteExports(exports);
   if (veskData.HasDocument()) veskData.WriteToDoc(FindOrAddChild(input, "Vesk"), exports);
   RIDOZ_SetInt(input, "nPage", nPage);

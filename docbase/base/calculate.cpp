@@ -475,7 +475,8 @@ void CBaseData::SilentCalc() {
   // The pre-text computed on the way is written into the input: results that
   // are current stay current with it, or the next look calls them stale.
   const bool current = !IsCalculationNeeded();
-  const RElem exports = FindOrAddChild(root, "exports");
+  // Written whole each time: an export whose variable went goes with it.
+  const RElem exports = grum::docbase::ReuseFirstChild(root, "exports");
   varDef.WriteExports(exports);
   if (veskData.HasDocument()) {
     veskData.WriteToDoc(FindOrAddChild(input, "Vesk"), exports);

@@ -31,6 +31,10 @@ double ReadNumber(std::string s) {
   return std::atof(s.c_str());
 }
 
+// What a line above adds to a sum: the value this run computed for it, the
+// number it shows when it has no expression.
+double LineValue(const CFormula& f) { return f.computed ? f.value : ReadNumber(f.result); }
+
 // Shortest text that reads back as the same double.
 std::string Exact(double v) {
   char buf[64];
@@ -84,12 +88,12 @@ void Sums(std::vector<CFormula>& formulas, std::size_t index) {
       long j = static_cast<long>(index) - 1;
       while (j >= 0 && formulas[static_cast<std::size_t>(j)].inSumBlock == 0) --j;
       while (j >= 0 && formulas[static_cast<std::size_t>(j)].inSumBlock != 0) {
-        sum += ReadNumber(formulas[static_cast<std::size_t>(j)].result);
+        sum += LineValue(formulas[static_cast<std::size_t>(j)]);
         --j;
       }
     } else {
       for (long j = static_cast<long>(index) - 1; j >= 0 && j >= static_cast<long>(index) - n; --j)
-        sum += ReadNumber(formulas[static_cast<std::size_t>(j)].result);
+        sum += LineValue(formulas[static_cast<std::size_t>(j)]);
     }
     f.expression.replace(at, replaceLen, Printf("%f", sum));
   }
@@ -168,7 +172,12 @@ int EvaluateBuiltins(std::vector<CFormula>& formulas, std::size_t index, ScriptS
       }
     } else if (lname == "druckeas" || lname == "druckeasb") {
       const bool b = lname == "druckeasb";
-      if (need(b ? 3 : 2)) {
+      if (need(b ? 3 : 2) && !(args[0] + 0.5 >= 1.0 && args[1] > 0.0)) {
+        // A negative or empty reinforcement is no choice.
+        SetWarning(f, Printf(Tr("@%s: Es muss mindestens ein Stab mit einem Durchmesser über 0 mm sein.").c_str(),
+                             name.c_str()));
+        value = "0";
+      } else if (value.empty()) {  // not refused for too few arguments
         const long count = static_cast<long>(args[0] + 0.5);
         const double dia = args[1] / 10.0;  // cm
         const long diaMm = static_cast<long>(dia * 10.0);

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -224,6 +225,27 @@ std::string LoadTakeoverTable(const std::vector<CImportData::ImpVal>& values, bo
   return table;
 }
 
+namespace {
+
+// A block may replace a file only when that file is a block too (written
+// from the same template); a position, the open one or any other, keeps its
+// system, loads and results. Answers why not ("" when it may).
+std::string WhyNotOver(const std::string& target, const std::string& blockProgram) {
+  std::error_code ec;
+  if (!fsys::exists(target, ec)) return {};
+  const RDoc existing = RIDOZ_OpenDoc(target);
+  if (existing == 0)
+    return "Die Datei \"" + target + "\" ist kein Baustein; sie wird nicht überschrieben. "
+           "Bitte einen anderen Dateinamen wählen.";
+  const bool block = RIDOZ_GetString(RIDOZ_GetRootElement(existing), "progname") == blockProgram;
+  RIDOZ_CloseDoc(existing);
+  if (block) return {};
+  return "Die Datei \"" + target + "\" ist eine Position und kein Baustein; ein Baustein wird nicht über eine "
+         "Position gespeichert. Bitte einen anderen Dateinamen wählen.";
+}
+
+}  // namespace
+
 bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templatePath, const std::string& target,
                        std::string& message) {
   message.clear();
@@ -239,6 +261,9 @@ bool SaveBuildingBlock(const std::string& selectionRtf, const std::string& templ
   if (vesk == 0) {
     message =
         "Der Vorlage \"" + templatePath + "\" fehlt das Element \"input\\Vesk\"; der Baustein wurde nicht gespeichert.";
+  } else if (std::string why = WhyNotOver(target, RIDOZ_GetString(RIDOZ_GetRootElement(d), "progname"));
+             !why.empty()) {
+    message = std::move(why);
   } else {
     RIDOZ_SetBinData(vesk, "rtfData", selectionRtf.size(), selectionRtf.data(), 1);
     RIDOZ_SetInt(vesk, "isEmpty", 0);

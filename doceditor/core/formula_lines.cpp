@@ -580,20 +580,22 @@ void ExtractFormulas(std::string_view rtf, std::vector<CFormula>& out, std::uint
         inRun = false;
       }
     } else if (t.name == "cf") {
+      // The error mark set before the tag by an earlier run belongs to the
+      // line the tag begins, also when the line before is a formula line too
+      // (else the mark stays outside every line and the next run adds one).
+      const long taken = inRun ? pieceStart : (pieces.empty() ? 0 : pieces.back().end);
+      const bool markBefore = t.hasParam && t.param == formulaNo && i > 0 && toks[i - 1].kind == Kind::Word && toks[i - 1].name == "ulwave" &&
+                              toks[i - 1].end == t.begin && static_cast<long>(toks[i - 1].begin) >= taken;
+      const long lineStart = markBefore ? static_cast<long>(toks[i - 1].begin) : b;
       if (inRun) {
-        endPiece(b);
+        endPiece(lineStart);
         inRun = false;
       }
       if (t.hasParam && t.param == formulaNo) {
         inRun = true;
         runDepth = depth;
-        pieceStart = b;
+        pieceStart = lineStart;
         pieceFont = font;
-        // The error mark set before the tag by an earlier run belongs to the line.
-        const long taken = pieces.empty() ? 0 : pieces.back().end;
-        if (i > 0 && toks[i - 1].kind == Kind::Word && toks[i - 1].name == "ulwave" && toks[i - 1].end == t.begin &&
-            static_cast<long>(toks[i - 1].begin) >= taken)
-          pieceStart = static_cast<long>(toks[i - 1].begin);
       }
     } else if (inRun && (t.name == "par" || t.name == "row")) {
       endPiece(b);
@@ -675,6 +677,8 @@ int EvaluateFormula(std::vector<CFormula>& formulas, std::size_t index, ScriptSe
   CDouble d(0.0, &parser);
   d.SetText(f.expression);
   const double value = d.GetValue();
+  f.computed = true;
+  f.value = value;
   std::string resultText = FormatFixed(value, f.digits);
   if (f.type == CFormula::kAssignment || f.type == CFormula::kAssignmentResult)
     parser.SetVariable(path, f.name, f.unit, value);

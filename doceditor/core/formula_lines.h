@@ -40,6 +40,10 @@ struct CFormula {
   int arialFont = -1, symbolFont = -1;
   CZEPParser::CParserWarning warning;
   int inSumBlock = 0;
+  // The value this run computed (a line with an expression); sums read it
+  // rather than the result field, which still shows the run before.
+  bool computed = false;
+  double value = 0.0;
   int startFont = -1;       // the font in effect where the piece begins
   // For each byte of lineText: where its source lies in `rtf` [first, second).
   std::vector<std::pair<long, long>> textMap;

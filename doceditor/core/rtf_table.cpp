@@ -156,22 +156,57 @@ int RowToRtf(const CRtfTableRow& row, std::string& out) {
 }
 
 void WriteBackRows(std::string& text, const std::vector<CRtfTableRow>& rows, bool newTable) {
-  for (std::size_t i = rows.size(); i-- > 0;) {
-    const CRtfTableRow& row = rows[i];
-    std::string rtf;
-    RowToRtf(row, rtf);
-    if (row.nStart != -1) {
-      const std::size_t s = std::min<std::size_t>(static_cast<std::size_t>(std::max(row.nStart, 0)), text.size());
-      const std::size_t e = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(row.nEnd, 0)), s, text.size());
-      text.erase(s, e - s);
-      if (!row.bDeleted) text.insert(s, rtf);
+  // One pass over the text: a table of many rows costs what its text costs.
+  std::size_t at = newTable ? text.find("\\par}") : text.rfind('}');
+  if (at == std::string::npos) at = text.size();
+  struct Span {
+    std::size_t s, e;
+    const CRtfTableRow* row;
+  };
+  std::vector<Span> spans;
+  std::string added;
+  for (const CRtfTableRow& row : rows) {
+    if (row.nStart == -1) {
+      if (row.bDeleted) continue;
+      std::string rtf;
+      RowToRtf(row, rtf);
+      added += rtf;
       continue;
     }
-    if (row.bDeleted) continue;
-    std::size_t at = newTable ? text.find("\\par}") : text.rfind('}');
-    if (at == std::string::npos) at = text.size();
-    text.insert(at, rtf);
+    const std::size_t s = std::min<std::size_t>(static_cast<std::size_t>(std::max(row.nStart, 0)), text.size());
+    const std::size_t e = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(row.nEnd, 0)), s, text.size());
+    spans.push_back({s, e, &row});
   }
+  std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.s < b.s; });
+  std::string out;
+  out.reserve(text.size() + added.size());
+  std::size_t cur = 0;
+  bool placed = added.empty();
+  auto copyTo = [&](std::size_t to) {
+    if (to < cur) return;
+    if (!placed && at <= to) {
+      const std::size_t p = std::max(at, cur);
+      out.append(text, cur, p - cur);
+      out += added;
+      placed = true;
+      cur = p;
+    }
+    out.append(text, cur, to - cur);
+    cur = to;
+  };
+  for (const Span& sp : spans) {
+    if (sp.s < cur) continue;  // overlaps a row written already
+    copyTo(sp.s);
+    if (!sp.row->bDeleted) {
+      std::string rtf;
+      RowToRtf(*sp.row, rtf);
+      out += rtf;
+    }
+    cur = sp.e;
+  }
+  copyTo(text.size());
+  if (!placed) out += added;
+  text = std::move(out);
 }
 
 std::string ChangeTableWidths(std::string_view text, const std::vector<int>& oldEdges,
@@ -238,6 +273,7 @@ int LiveRowCount(const std::vector<CRtfTableRow>& rows) {
 }
 
 void SetTableCounts(std::vector<CRtfTableRow>& rows, int nRow, int nCol) {
+  nRow = std::min(nRow, kMaxTableRows);
   if (nRow > 0 && !rows.empty()) {
     const std::size_t m = rows.size();
     for (std::size_t k = m; k < static_cast<std::size_t>(nRow); ++k) {

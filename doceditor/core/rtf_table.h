@@ -66,6 +66,9 @@ void FinishNewTable(std::string& text, const std::vector<CRtfTableRow>& rows, in
 // Width rules of the total width.
 enum class WidthRule { kAllEqually = 0, kFirstColumn = 1, kLastColumn = 2 };
 
+// The rows a table of the pre-text may have; the dialog refuses more.
+inline constexpr int kMaxTableRows = 1000;
+
 // "Jetzt ändern": rows added as copies of the last (texts " ", offsets -1) or
 // marked deleted; columns cut or added 1 cm each beyond the last edge.
 void SetTableCounts(std::vector<CRtfTableRow>& rows, int nRow, int nCol);

@@ -98,24 +98,32 @@ std::unique_ptr<CVarDefGrid::SheetState> CVarDefGrid::TakeState() {
   return state;
 }
 
-std::string CVarDefGrid::Refusal(const SheetState& before) {
-  const grum::docbase::InputVerdict after = m_pData->JudgeInput();
+std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& before,
+                                          const grum::docbase::InputVerdict& after) {
   // A name made unreadable: what reads it is kept and marked (the name may
   // come back), and the calculation names the mark before anything else.
-  if (!grum::docbase::NewProblems(before.verdict.pending, after.pending).empty()) return {};
-  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.verdict.refused, after.refused);
+  if (!grum::docbase::NewProblems(before.pending, after.pending).empty()) return {};
+  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.refused, after.refused);
   if (added.empty()) return {};
   return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
                         added);
 }
 
-std::string CVarDefGrid::Question(const SheetState& before) {
-  const grum::docbase::InputVerdict after = m_pData->JudgeInput();
-  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.verdict.asked, after.asked);
+std::string grum::doceditor::InputQuestion(const grum::docbase::InputVerdict& before,
+                                           const grum::docbase::InputVerdict& after) {
+  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.asked, after.asked);
   if (added.empty()) return {};
   return ListedProblems(Tr("Nach dieser Änderung reichen Lasten über das Ende ihres Feldes hinaus:"), added) + "\n\n" +
          Tr("Ja: Die Änderung gilt; diese Lasten bleiben, wie sie sind, und reichen in das nächste Feld.\n"
             "Nein: Die Änderung wird zurückgenommen.");
+}
+
+std::string CVarDefGrid::Refusal(const SheetState& before) {
+  return grum::doceditor::InputRefusal(before.verdict, m_pData->JudgeInput());
+}
+
+std::string CVarDefGrid::Question(const SheetState& before) {
+  return grum::doceditor::InputQuestion(before.verdict, m_pData->JudgeInput());
 }
 
 void CVarDefGrid::PutBack(SheetState& before) {

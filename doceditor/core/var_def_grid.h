@@ -20,6 +20,20 @@
 
 class CBaseData;
 
+namespace grum::docbase {
+struct InputVerdict;
+}
+
+namespace grum::doceditor {
+// What a change did to the position's input, judged as the variable sheet
+// judges its own edits: the message of a refusal (new values the
+// calculation refuses; none while a name is unreadable, which is marked
+// instead), and the question for loads moved out of their fields; empty
+// when there is nothing to say.
+std::string InputRefusal(const grum::docbase::InputVerdict& before, const grum::docbase::InputVerdict& after);
+std::string InputQuestion(const grum::docbase::InputVerdict& before, const grum::docbase::InputVerdict& after);
+}  // namespace grum::doceditor
+
 class CVarDefGrid : public CZEPGridCtrl {
  public:
   enum Column { kColType = 0, kColText = 1, kColName = 2, kColValue = 3, kColUnit = 4, kColExport = 5, kColCount = 6 };

@@ -724,6 +724,24 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
   const QVariantList defs = tf.property(kCellDefs).toList();
   const QVariantList rights = tf.property(kCellRights).toList();
   const QList<QTextLength> widths = tf.columnWidthConstraints();
+  // A table that came without widths (pasted HTML) gets the columns it is
+  // shown with: an equal share of what the fixed and relative ones leave of
+  // the text's width.
+  const double textPx = t->document()->textWidth() > 0 ? t->document()->textWidth() : 9354 / kTwipsPerPixel;
+  auto givenPx = [&](int k) {
+    if (k >= widths.size() || widths[k].rawValue() <= 0) return -1.0;
+    if (widths[k].type() == QTextLength::FixedLength) return widths[k].rawValue();
+    if (widths[k].type() == QTextLength::PercentageLength) return textPx * widths[k].rawValue() / 100;
+    return -1.0;
+  };
+  double given = 0;
+  int open = 0;
+  for (int k = 0; k < t->columns(); ++k) {
+    if (givenPx(k) >= 0) given += givenPx(k);
+    else ++open;
+  }
+  const double sharePx = open == 0 ? 0 : std::max(textPx - given, textPx / 2) / open;
+  auto columnPx = [&](int k) { return givenPx(k) >= 0 ? givenPx(k) : sharePx; };
   for (int r = 0; r < t->rows(); ++r) {
     RtfBlock b;
     b.isRow = true;
@@ -732,20 +750,31 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
     b.row.endFormat = LoadChar(tf.property(kRowEndFormat).toByteArray());
     int left = 0;
     for (int k = 0; k < t->columns(); ++k) {
+      const QTextTableCell qc = t->cellAt(r, k);
+      // A cell spanning columns is one cell, as wide as its columns; the
+      // columns it covers give no cells of their own.
+      if (qc.isValid() && qc.column() != k) continue;
+      const int last = std::min(k + (qc.isValid() ? std::max(1, qc.columnSpan()) : 1), t->columns()) - 1;
       RtfCell cell;
       if (k < defs.size()) cell.def = Str(defs[k].toByteArray());
       // The stored edge unless the column's width was changed in the editor.
-      const int storedRight = k < rights.size() ? rights[k].toInt() : -1;
+      const int storedRight = last < rights.size() ? rights[last].toInt() : -1;
       const int storedLeft = k == 0 ? 0 : (k - 1 < rights.size() ? rights[k - 1].toInt() : -1);
-      const double px = k < widths.size() ? widths[k].rawValue() : 1000 / kTwipsPerPixel;
-      const int w = Twips(px);
+      double px = 0;
+      for (int j = k; j <= last; ++j) px += columnPx(j);
+      const int w = std::max(1, Twips(px));
       if (storedRight >= 0 && storedLeft >= 0 &&
           (w == std::max(1, storedRight - storedLeft)))
         cell.right = left + (storedRight - storedLeft);
       else
         cell.right = left + w;
       left = cell.right;
-      const QTextTableCell qc = t->cellAt(r, k);
+      // A cell spanning rows shows its text once, in its first row.
+      if (qc.isValid() && qc.row() != r) {
+        cell.paragraphs.emplace_back();
+        b.row.cells.push_back(std::move(cell));
+        continue;
+      }
       for (QTextFrame::iterator it = qc.begin(); !it.atEnd(); ++it) {
         const QTextBlock blk = it.currentBlock();
         if (!blk.isValid()) continue;

@@ -195,7 +195,12 @@ bool CVeskDlgImportDoc::AcceptSelectedDocument(const std::string& path) {
   rtf_.clear();
   if (mode_ != 0) return true;
   const RDoc doc = IsPositionFile(path) ? OpenQuietly(path) : 0;
-  if (doc == 0) return false;
+  if (doc == 0) {
+    // Said, not passed over: the user chose this file to import it.
+    ::MessageBox(Tr("Die Datei kann nicht gelesen werden; es wird nichts eingefügt: ").toStdString() + path,
+                 Tr("Vortext").toStdString(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
   bool found = false;
   if (const RElem element = DocumentElement(doc)) {
     int start = 0, end = 0;
@@ -212,5 +217,8 @@ bool CVeskDlgImportDoc::AcceptSelectedDocument(const std::string& path) {
     found = !rtf_.empty();
   }
   RIDOZ_CloseDoc(doc);
+  if (!found)
+    ::MessageBox(Tr("Die Datei enthält keinen Vortext; es wird nichts eingefügt: ").toStdString() + path,
+                 Tr("Vortext").toStdString(), MB_OK | MB_ICONINFORMATION);
   return found;
 }

@@ -12,10 +12,12 @@
 #include "commonui/qt/modal.h"
 #include "commonui/qt/progress_dialog.h"
 #include "docbase/base/basedata.h"
+#include "docbase/base/input_check.h"
 #include "doceditor/core/doc_ops.h"
 #include "doceditor/core/evaluate_all.h"
 #include "doceditor/core/pretext_run.h"
 #include "doceditor/core/script_session.h"
+#include "doceditor/core/var_def_grid.h"
 #include "doceditor/qt/vesk_dlg_formula.h"
 #include "doceditor/qt/vesk_dlg_import_doc.h"
 #include "doceditor/qt/vesk_dlg_vbs.h"
@@ -168,6 +170,12 @@ void CVeskSubDlg::Calculate(int mode) {
   progress.StepIt();
   const CRtfBufferList before = doc_->rtf;
   const auto exportsBefore = doc_->exportValues;
+  // The values the text sets are judged as values typed on the page are.
+  // A run the user asked for (mode -1) is a step of the undo history too.
+  const bool asked = mode == -1;
+  const bool judge = asked && !textPending_ && doc_->owner != nullptr;
+  grum::docbase::InputVerdict verdictBefore;
+  if (judge) verdictBefore = doc_->owner->JudgeInput();
   std::string shown;
   grum::doceditor::RtfDocument shownModel;
   try {
@@ -193,6 +201,7 @@ void CVeskSubDlg::Calculate(int mode) {
   // the control does in the background afterwards.
   progress.StepIt();
   progress.Destroy();
+  if (judge && !TakesInputChange(verdictBefore, before, exportsBefore, shownModel, start, end)) return;
   if (textPending_) {
     // The text stays in the document unless it holds a marker only the
     // control resolves, or is too short to be sure it is not empty (only
@@ -218,7 +227,7 @@ void CVeskSubDlg::Calculate(int mode) {
     // Every marker resolved changes the text's length.
     stored = edit_->document()->characterCount() == length;
   } else {
-    edit_->StreamInChanged(doc_->rtf, &shownModel);
+    edit_->StreamInChanged(doc_->rtf, &shownModel, asked);
     // The control now shows the calculated text as the document holds it,
     // unless it resolved markers in it: then nothing is to be written back.
     stored = ShowsDocumentAsIs();
@@ -231,6 +240,34 @@ void CVeskSubDlg::Calculate(int mode) {
   edit_->viewport()->update();
   // The calculation's copies of a long text lie freed between the shown document's blocks.
   if (dc::BufferText(doc_->rtf).size() >= dc::kLongText) dc::ReturnFreedMemory();
+}
+
+bool CVeskSubDlg::TakesInputChange(const grum::docbase::InputVerdict& verdictBefore, const CRtfBufferList& before,
+                                   const std::vector<CVeskSubData::CVariableDef>& exportsBefore,
+                                   const grum::doceditor::RtfDocument& shownModel, int start, int end) {
+  const grum::docbase::InputVerdict after = doc_->owner->JudgeInput();
+  bool back = false;
+  if (const std::string refusal = dc::InputRefusal(verdictBefore, after); !refusal.empty()) {
+    MessageBox(refusal + "\n\n" +
+                   Tr("Der Text wird auf den Stand vor der Berechnung zurückgesetzt; Strg+Z holt die Änderung "
+                      "zurück."),
+               Tr("Vortext"), MB_OK | MB_ICONEXCLAMATION);
+    back = true;
+  } else if (const std::string question = dc::InputQuestion(verdictBefore, after); !question.empty()) {
+    back = MessageBox(question, Tr("Vortext"), MB_YESNO | MB_ICONQUESTION) != IDYES;
+  }
+  if (!back) return true;
+  // The text, its exports and the position's values as they were before.
+  doc_->rtf = before;
+  doc_->exportValues = exportsBefore;
+  doc_->owner->UpdateVariables();
+  edit_->StreamInChanged(doc_->rtf, &shownModel, true);
+  controlAsDocument_ = ShowsDocumentAsIs();
+  edit_->setFocus();
+  edit_->SetSelection(start, end);
+  StoreText(!controlAsDocument_);
+  edit_->viewport()->update();
+  return false;
 }
 
 void CVeskSubDlg::TakeOverRecords(const std::vector<std::string>& records) {

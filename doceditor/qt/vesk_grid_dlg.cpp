@@ -282,7 +282,9 @@ VeskGridDlg::VeskGridDlg(std::vector<CRtfTableRow>& rows, int nCol, int nRow, QW
   ok->setDefault(true);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  connect(ok, &QPushButton::clicked, this, [this] {
+    if (UpdateData(true) && RowsWithinBound()) accept();
+  });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 
   Ddx().Text(kIdWidthCaption, &widthCaption_);
@@ -325,8 +327,17 @@ void VeskGridDlg::Redraw() {
   sketch_->update();
 }
 
+bool VeskGridDlg::RowsWithinBound() {
+  if (nRow_ <= kMaxTableRows) return true;
+  ::MessageBox(Tr("Eine Tabelle hat höchstens ") + std::to_string(kMaxTableRows) + Tr(" Zeilen."), "",
+               MB_OK | MB_ICONINFORMATION);
+  nRow_ = kMaxTableRows;
+  UpdateData(false);
+  return false;
+}
+
 void VeskGridDlg::ApplyCounts() {
-  if (!UpdateData(true)) return;
+  if (!UpdateData(true) || !RowsWithinBound()) return;
   SetTableCounts(rows_, nRow_, nCol_);
   Redraw();
 }

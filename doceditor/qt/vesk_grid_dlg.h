@@ -104,6 +104,8 @@ class VeskGridDlg : public grum::ui::DialogBase {
 
  private:
   void Redraw();
+  // False, with a message and the count set to the bound, for too many rows.
+  bool RowsWithinBound();
   static std::string TemplateFolder();
 
   std::vector<CRtfTableRow>& rows_;  // the caller's

@@ -405,6 +405,8 @@ void CVeskSubDlg::BuildAccelerators() {
   add(QKeyCombination(Qt::Key_F5), kIdCalculate);
   add(Qt::SHIFT | Qt::Key_F5, kIdReload);
   add(QKeyCombination(Qt::Key_F9), kIdF9);
+  // Redo as the toolbar's button does (the control knows only Ctrl+Shift+Z).
+  add(Qt::CTRL | Qt::Key_Y, kIdRedo);
   add(Qt::CTRL | Qt::Key_Return, kIdPageBreak);
   add(Qt::CTRL | Qt::Key_Enter, kIdPageBreak);
   // The keys the tooltips name for alignment and sub-/superscript.

@@ -20,6 +20,10 @@
 #include "doceditor/qt/vesk_text_edit.h"
 #include "docbase/vesk/vesksubdata.h"
 
+namespace grum::docbase {
+struct InputVerdict;
+}
+
 namespace grum::doceditor {
 struct CImportItem;
 class AutoTextLibrary;
@@ -60,6 +64,12 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   // The take-over records ("LT|source path|variable") of `records` into the
   // position's variable sheet.
   void TakeOverRecords(const std::vector<std::string>& records);
+  // After a calculation of the shown text: true when what it did to the
+  // position's input may stand (asking where the variable sheet asks); else
+  // the text, exports and values are put back as they were, with a message.
+  bool TakesInputChange(const grum::docbase::InputVerdict& verdictBefore, const CRtfBufferList& before,
+                        const std::vector<CVeskSubData::CVariableDef>& exportsBefore,
+                        const grum::doceditor::RtfDocument& shownModel, int start, int end);
   // "Übersicht aller Formeln": OK rewrites the export and input value lists.
   void FormulaOverview();
   virtual void ShowFormulaOverview();

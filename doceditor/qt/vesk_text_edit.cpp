@@ -18,6 +18,7 @@
 #include <QTextDocumentFragment>
 #include <QTextList>
 #include <QTextTable>
+#include <QTimer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -67,7 +68,15 @@ VeskTextEdit::VeskTextEdit(QWidget* parent) : QTextEdit(parent), opaque_(new Opa
 
 VeskTextEdit::~VeskTextEdit() = default;
 
-void VeskTextEdit::Refocus() { setFocus(Qt::OtherFocusReason); }
+void VeskTextEdit::Refocus() {
+  setFocus(Qt::OtherFocusReason);
+  // After a dialog the window is made active again once the dialog's window
+  // is gone: its shortcuts (Ctrl+S) reach only an active window, and the
+  // window system need not give the activation back by itself.
+  QTimer::singleShot(0, this, [this] {
+    if (QWidget* top = window(); top && !top->isActiveWindow()) top->activateWindow();
+  });
+}
 
 // ---- streaming -------------------------------------------------------------------------------
 
@@ -145,7 +154,7 @@ void VeskTextEdit::StreamInRtf(const CRtfBufferList& list, bool selection) {
   if (!selection && text.size() >= kLongText) ReturnFreedMemory();
 }
 
-void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown) {
+void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown, bool keepUndo) {
   if (long_) {
     // A long text is read anew, the window kept where it is.
     if (list.GetCount() == 1) {
@@ -172,15 +181,16 @@ void VeskTextEdit::StreamInChanged(const CRtfBufferList& list, const RtfDocument
       }
       const RtfDocument& was = shown ? *shown : read;
       QTextDocument* doc = document();
-      // The shown text keeps its layout where nothing changed; like a loaded text it has no undo history.
-      doc->setUndoRedoEnabled(false);
+      // The shown text keeps its layout where nothing changed; like a loaded
+      // text it has no undo history, unless the change is to be undone.
+      if (!keepUndo) doc->setUndoRedoEnabled(false);
       const bool updated = was.Header() == base_.Header() && UpdateDocument(was, now, *doc, 100);
       doc->setUndoRedoEnabled(true);
       if (updated) {
         base_.trailer = now.trailer;
         doc->setModified(false);
         OnAfterStreamIn();
-        doc->clearUndoRedoStacks();
+        if (!keepUndo) doc->clearUndoRedoStacks();
         return;
       }
     }
@@ -810,6 +820,18 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     ToggleEffect(e->key() == Qt::Key_F ? kBold : e->key() == Qt::Key_K ? kItalic : kUnderline);
     e->accept();
     return;
+  }
+  // An empty paragraph of a spacer's size (behind the variable sheet's
+  // tables, 2 pt) is no size to write in: typed text takes the text's 10 pt.
+  if (!ctrl && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+    const QTextCursor c = textCursor();
+    const int hp = c.charFormat().intProperty(kSizeHalfPoints);
+    if (!c.hasSelection() && c.block().length() <= 1 && hp > 0 && hp < 6) {
+      QTextCharFormat f;
+      f.setProperty(kSizeHalfPoints, 20);
+      f.setFontPointSize(10.0);
+      mergeCurrentCharFormat(f);
+    }
   }
   QTextEdit::keyPressEvent(e);
 }

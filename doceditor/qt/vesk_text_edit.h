@@ -52,7 +52,9 @@ class VeskTextEdit : public QTextEdit {
   // it differs from the shown text only in the contents of paragraphs and
   // table cells (as a calculation's results do), only those are written anew.
   // `shown`: the model StreamOutRtf gave for the text, unchanged since.
-  void StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown = nullptr);
+  // With `keepUndo` the change is one step of the undo history (a
+  // calculation's results), else the history starts afresh.
+  void StreamInChanged(const CRtfBufferList& list, const RtfDocument* shown = nullptr, bool keepUndo = false);
   // RTF held in memory (a resource of the program, or one made here such as
   // a pasted picture) streamed in for the whole text or the selection;
   // returns the bytes read.

@@ -54,6 +54,23 @@ TEST(Builtins, BarAreasWithTheDiameterSign) {
   EXPECT_NE(out.find("as = @druckeasb(2;10;15) = 10.47 [2-schnittig, \\f1 \\'c6\\f0  10 alle 15.0 cm]"), std::string::npos) << out;
 }
 
+// A bar count or a diameter below one bar or 0 mm is refused with its
+// reason: no negative or empty reinforcement is "chosen".
+TEST(Builtins, BarAreasRefuseCountsAndDiametersThatAreNone) {
+  const char* lines[] = {"As = @druckeas(-3;10) = 0.00 [ ]", "As = @druckeas(0;10) = 0.00 [ ]",
+                         "As = @druckeas(2;-10) = 0.00 [ ]", "as = @druckeasb(-2;10;15) = 0.00 [ ]"};
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    std::vector<CFormula> f;
+    const std::string out = Compute(Doc(std::string("\\cf1 ") + line + "\\cf0\\par\r\n"), nullptr, &f);
+    ASSERT_EQ(f.size(), 1u);
+    EXPECT_FALSE(f[0].warning.strText.empty()) << out;
+    EXPECT_EQ(out.find("gew\\u228?hlt: -"), std::string::npos) << out;
+    EXPECT_EQ(out.find("[-"), std::string::npos) << out;
+    EXPECT_EQ(out.find("= -"), std::string::npos) << out;
+  }
+}
+
 TEST(Builtins, MaxMinAndTooFewArguments) {
   std::vector<CFormula> f;
   const std::string out = Compute(Doc("\\cf1 a = @max(1;7;3) = 0\\par\r\n"

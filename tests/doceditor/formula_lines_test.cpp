@@ -159,6 +159,29 @@ TEST(FormulaDocument, WarningsMarkTheLineAndAreRemovedBeforeTheNextRun) {
   EXPECT_EQ(twice.find("[("), std::string::npos) << twice;
 }
 
+// Lines each with their own colour tag, one after the other: a run takes the
+// mark it set before a line's tag back before it marks again, so a text
+// evaluated again comes out as it went in.
+TEST(FormulaDocument, MarksOfTaggedLinesDoNotPileUp) {
+  const std::string docs[] = {
+      DocLines("\\cf2 x = 2 = 0.00\\par\r\n\\cf2 x = x+1 = 0.00\\par\r\n"),
+      DocLines("\\cf2 x = 2 = 0.00\\par\r\n\\cf2 y = q*2 = 0.00\\par\r\n\\cf2 x = x+1 = 0.00\\par\r\n"),
+      DocLines("\\cf2 y = q*2 = 0.00\\par\r\n\\cf2 z = q*3 = 0.00\\par\r\n\\cf0 Text\\par\r\n"),
+  };
+  for (const std::string& doc : docs) {
+    SCOPED_TRACE(doc);
+    CZEPParser p1;
+    const std::string once = ComputeLines(doc, p1);
+    CZEPParser p2;
+    const std::string twice = ComputeLines(once, p2);
+    CZEPParser p3;
+    const std::string thrice = ComputeLines(twice, p3);
+    EXPECT_EQ(twice, once);
+    EXPECT_EQ(thrice, once);
+    EXPECT_EQ(once.find("\\ulwave\\ulwave"), std::string::npos) << once;
+  }
+}
+
 TEST(FormulaDocument, OverwrittenVariableIsMarkedUnlessSwitchedOff) {
   const std::string doc = DocLines("\\cf2 a = 1\\par\r\na = 2\\cf0\\par\r\n");
   {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -71,7 +73,38 @@ class ImportDocTest : public ::testing::Test {
   grum::test::TempDir dir_;
   CVeskSubData::DocumentEventHandler previous_;
   int events_ = 0;
+  grum::test::RecordMessages messages_;
 };
+
+// A chosen file that cannot be read, or holds no text, is named with the
+// reason; the dialog stays open and nothing is imported.
+TEST_F(ImportDocTest, AFileThatGivesNoTextIsNamedWithItsReason) {
+  {
+    std::ofstream(dir_.file("kaputt.tkx"), std::ios::binary) << "<root progname=\"GRUM\"><input";
+  }
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "input");
+  ASSERT_TRUE(RIDOZ_SaveDocAs(doc, dir_.file("leer.tkx")));
+  RIDOZ_CloseDoc(doc);
+  struct Case {
+    const char* file;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"kaputt.tkx", "kann nicht gelesen werden"}, Case{"leer.tkx", "enthält keinen Vortext"}}) {
+    SCOPED_TRACE(c.file);
+    CVeskDlgImportDoc d(0, dir_.path().string());
+    d.show();
+    ClickFile(d, c.file);
+    const std::size_t before = messages_.count();
+    QTest::mouseClick(Button(d, "Importieren"), Qt::LeftButton);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.Rtf().empty());
+    ASSERT_EQ(messages_.count(), before + 1);
+    const std::string said = messages_.texts().back();
+    EXPECT_NE(said.find(c.reason), std::string::npos) << said;
+    EXPECT_NE(said.find(c.file), std::string::npos) << said;
+  }
+}
 
 TEST_F(ImportDocTest, TheChosenPositionIsPreviewedAndItsTextHandedBackAsRtf) {
   WritePosition(dir_.file("andere.tkx"), false);

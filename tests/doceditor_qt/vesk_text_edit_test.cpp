@@ -281,6 +281,28 @@ TEST_F(VeskEditor, ControlWheelZoomsAndTellsTheParent) {
   EXPECT_EQ(EditOut(e), Golden());
 }
 
+// The variable sheet's tables end with a tiny spacer paragraph (2 pt): text
+// typed after it takes the text's size (10 pt), not the spacer's.
+TEST_F(VeskEditor, TextTypedAfterATablesSpacerTakesTheTextSize) {
+  const std::string doc =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\\pard\\f0\\fs20 Vorher\\par\r\n"
+      "\\trowd\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell\\row\r\n"
+      "\\pard\\plain\\sb0\\sa0\\fs4\\par\r\n}";
+  VeskTextEdit e;
+  e.StreamInRtf(EditList(doc), false);
+  QTextCursor c(e.document());
+  c.movePosition(QTextCursor::End);
+  e.setTextCursor(c);
+  QTest::keyClicks(&e, QStringLiteral("Nachsatz"));
+  const std::string out = EditOut(e);
+  const std::size_t at = out.find("Nachsatz");
+  ASSERT_NE(at, std::string::npos) << out;
+  const std::size_t size = out.rfind("\\fs", at);
+  ASSERT_NE(size, std::string::npos) << out;
+  EXPECT_EQ(out.substr(size, 5), "\\fs20") << out;
+  EXPECT_NE(out.find("\\cellx"), std::string::npos) << out;
+}
+
 TEST_F(VeskEditor, CopyAndPasteKeepFormulaColourAndHiddenText) {
   VeskTextEdit e;
   e.StreamInRtf(EditList(Golden()), false);

@@ -1,0 +1,437 @@
+// The pre-text editor and the variable sheet in `grum edit` with the setting
+// "Vortext mit dem Vortext-Editor bearbeiten" on, each case ended with a save
+// (or a refusal) and the file read back and given to `grum calc` or
+// `grum report`: no building block over a position, sums of the values the
+// run computed, values from the pre-text checked as typed ones are, tables
+// that keep their cells, Ctrl+S after the table dialog, exports the window and
+// the calculation agree on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTextEdit>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "tests/shipped/pretext_editor.h"
+
+namespace grum::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// `grum <command>` on the file as its own program: exit code and what it said.
+int RunGrum(const char* command, const std::string& file, std::string* said) {
+  QProcess grum;
+  grum.setProcessChannelMode(QProcess::MergedChannels);
+  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
+  if (!grum.waitForFinished(240000)) return -1;
+  *said = grum.readAll().toStdString();
+  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+constexpr int kNewTableButton = 11541, kEditTableButton = 11542, kOverviewButton = 11545;
+constexpr int kTableRows = 11550;
+constexpr int kOverviewGrid = 11556;
+
+// A pre-text of formula lines (colour 2 is the formula colour).
+std::string FormulaText(const std::string& lines) {
+  return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+         "{\\colortbl ;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
+         "\\viewkind4\\uc1\\pard\\f0\\fs20\\cf2 " +
+         lines + "\\cf0\\par\r\n}\r\n";
+}
+
+class ShippedPreTextSheetTest : public ShippedPreTextTest {};
+
+// A building block is never written over a position, neither the open one
+// nor another: the save is refused with its reason, the position keeps its
+// system and still calculates; a new name takes the block.
+TEST_F(ShippedPreTextSheetTest, ABuildingBlockIsNeverWrittenOverAPosition) {
+  const std::string other = Example("fundamentbalken.tkx");
+  const std::string fresh = (fs::path(other).parent_path() / "baustein.tkx").string();
+  struct Case {
+    const char* what;
+    std::string target;
+    bool refused;
+  };
+  const Case cases[] = {{"open position", position_, true}, {"other position", other, true}, {"new file", fresh, false}};
+  const std::string openBefore = FileBytes(position_), otherBefore = FileBytes(other);
+  std::vector<SeenDialog> said(std::size(cases));
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Baustein"));
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      files_.Script(cases[i].target);
+      if (cases[i].refused)
+        w.OnNextDialog([&, i](QDialog& d) {
+          said[i] = ShippedWindow::See(&d);
+          w.Key(Qt::Key_Return);
+        });
+      EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Als Baustein speichern"}).chosen);
+    }
+  });
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    if (cases[i].refused) {
+      EXPECT_NE(said[i].labels.join(' ').indexOf(QStringLiteral("ist eine Position und kein Baustein")), -1)
+          << said[i].labels.join(' ').toStdString();
+    } else {
+      ASSERT_TRUE(fs::exists(cases[i].target));
+      EXPECT_NE(SavedPreText(cases[i].target).find("Baustein"), std::string::npos);
+    }
+  }
+  // The positions are as they were, and calculate.
+  EXPECT_EQ(FileBytes(position_), openBefore);
+  EXPECT_EQ(FileBytes(other), otherBefore);
+  std::string out;
+  EXPECT_EQ(RunGrum("info", position_, &out), 0) << out;
+  EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
+}
+
+// The pre-text of the sum cases: three number items, a sum block of two, a
+// sum of the block and a sum of the two lines above, as formula lines.
+void TypeSumLines(ShippedWindow& w, QTextEdit* edit, const QString& last) {
+  w.Key(Qt::Key_End, Qt::ControlModifier);
+  w.Key(Qt::Key_Return);
+  const QString lines[] = {QStringLiteral("10,5 kN"),  QStringLiteral("20.25 kN"),
+                           QStringLiteral("30 kN"),    QStringLiteral("/*S+*/7"),
+                           last + QStringLiteral("/*S-*/"), QStringLiteral("s2 = SUMME = 0.00"),
+                           QStringLiteral("s3 = Summe(2)+summe(1) = 0.00")};
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    if (i > 0) w.Key(Qt::Key_Return);
+    w.Type(lines[i]);
+  }
+  w.Key(Qt::Key_Up, Qt::ShiftModifier, static_cast<int>(std::size(lines)) - 1);
+  w.Key(Qt::Key_Home, Qt::ShiftModifier);
+  EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formel"}).chosen);
+}
+
+// Each run sums the values that run computed: one F5 gives the final sums,
+// and the window, `grum calc` and `grum report` agree.
+//   s2 = 7 + 9 = 16; s3 = (9 + s2) + s2 = 25 + 16 = 41.
+//   With 8: s2 = 15; s3 = (8 + 15) + 15 = 38.
+TEST_F(ShippedPreTextSheetTest, SumsAddTheValuesOfTheirOwnRun) {
+  struct Case {
+    const char* last;
+    const char* s2;
+    const char* s3;
+  };
+  const Case cases[] = {{"9", "s2 = SUMME = 16.00", "s3 = Summe(2)+summe(1) = 41.00"},
+                        {"8", "s2 = SUMME = 15.00", "s3 = Summe(2)+summe(1) = 38.00"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      TypeSumLines(w, edit, QString::fromUtf8(c.last));
+      w.Key(Qt::Key_F5);
+      w.Save();
+    });
+    const std::string saved = SavedPreText(file);
+    EXPECT_NE(saved.find(c.s2), std::string::npos) << saved;
+    EXPECT_NE(saved.find(c.s3), std::string::npos) << saved;
+    for (const char* command : {"calc", "report"}) {
+      std::string out;
+      EXPECT_EQ(RunGrum(command, file, &out), 0) << command << ": " << out;
+      const std::string again = SavedPreText(file);
+      EXPECT_NE(again.find(c.s3), std::string::npos) << command << ": " << again;
+    }
+  }
+}
+
+// The field lengths read from the pre-text's variables: field 1 is b1/2,
+// field 2 is e5 (both 6 m, each under a load of its full length).
+void LengthsFromThePreText(const std::string& file) {
+  StorePreText(file, FormulaText("b1 = 12\\par\r\ne5 = 6"));
+  const RDoc d = RIDOZ_OpenDoc(file);
+  ASSERT_NE(d, 0u);
+  const RElem system = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"), "system");
+  ASSERT_NE(system, 0u);
+  for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field")) {
+    const int nr = RIDOZ_GetInt(f, "fieldNr");
+    if (nr < 0) continue;
+    RIDOZ_SetString(RIDOZ_AddChildElement(f, "length"), "exp", nr == 0 ? "b1/2" : "e5");
+  }
+  ASSERT_TRUE(RIDOZ_SaveDoc(d));
+  RIDOZ_CloseDoc(d);
+}
+
+std::vector<double> SavedLengths(const std::string& file) {
+  const SavedPosition saved(file);
+  std::vector<double> lengths;
+  for (RElem f = RIDOZ_FindFirstChild(saved.At({"input", "system"}), "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+    if (RIDOZ_GetInt(f, "fieldNr") >= 0) lengths.push_back(RIDOZ_GetDouble(f, "length"));
+  return lengths;
+}
+
+// A value the pre-text sets is checked as one typed on the page or on the
+// variable sheet: F5 that leaves a length the calculation refuses is taken
+// back with the reason; one that lets loads reach past their field asks,
+// and "Nein" takes it back.
+TEST_F(ShippedPreTextSheetTest, ValuesFromThePreTextAreCheckedAsTypedOnes) {
+  struct Case {
+    const char* what;
+    int line;               // 0: b1, 1: e5
+    const char* value;      // typed in place of the line's number
+    const char* said;       // the dialog's text
+    const char* answer;     // the button clicked
+    std::vector<double> lengths;
+    const char* kept;       // the line in the saved pre-text
+  };
+  const Case cases[] = {
+      {"field 1 becomes 0", 0, "0", "Die Änderung wird nicht übernommen", "OK", {6, 6}, "b1 = 12"},
+      {"field 2 shorter than its loads", 1, "4", "Die Änderung wird nicht übernommen", "OK", {6, 6}, "e5 = 6"},
+      // 7.5/2 = 3.75 m: the 6 m load of field 1 reaches 2.25 m into field 2.
+      {"field 1 under its load, Nein", 0, "7.5", "reichen Lasten über das Ende ihres Feldes hinaus", "Nein", {6, 6},
+       "b1 = 12"},
+      {"field 1 under its load, Ja", 0, "7.5", "reichen Lasten über das Ende ihres Feldes hinaus", "Ja", {3.75, 6},
+       "b1 = 7.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    LengthsFromThePreText(file);
+    QString said;
+    RunEdit(file, [&](ShippedWindow& w) {
+      ASSERT_NE(Editor(w), nullptr);
+      w.Key(Qt::Key_Home, Qt::ControlModifier);
+      w.Key(Qt::Key_Down, {}, c.line);
+      w.Key(Qt::Key_End);
+      w.Key(Qt::Key_Backspace, {}, c.line == 0 ? 2 : 1);
+      w.Type(QString::fromUtf8(c.value));
+      w.OnNextDialog([&](QDialog& d) {
+        said = ShippedWindow::See(&d).labels.join(' ');
+        w.ClickButton(d, QString::fromUtf8(c.answer));
+        if (d.isVisible()) w.Key(Qt::Key_Escape);
+      });
+      w.Key(Qt::Key_F5);
+      w.Save();
+    });
+    EXPECT_NE(said.indexOf(QString::fromUtf8(c.said)), -1) << said.toStdString();
+    EXPECT_EQ(SavedLengths(file), c.lengths);
+    EXPECT_NE(SavedPreText(file).find(c.kept), std::string::npos) << SavedPreText(file);
+    std::string out;
+    EXPECT_EQ(RunGrum("calc", file, &out), 0) << out;
+  }
+}
+
+// A pasted HTML table keeps a merged cell once, and every column a width.
+TEST_F(ShippedPreTextSheetTest, APastedHtmlTableKeepsItsCells) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    auto* mime = new QMimeData;
+    mime->setHtml(QStringLiteral("<table><tr><td>a<td>b<tr><td colspan=2>c &amp; d</table>"));
+    QApplication::clipboard()->setMimeData(mime);
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+    w.Save();
+  });
+  const std::string text = SavedPreText(position_);
+  EXPECT_EQ(Count(text, "c & d"), 1) << text;
+  EXPECT_EQ(Count(text, "\\cellx0"), 0) << text;
+  // Row 1: two cells; row 2: one cell as wide as both.
+  const std::size_t row1 = text.find("\\trowd"), row2 = text.find("\\trowd", row1 + 1);
+  ASSERT_NE(row2, std::string::npos) << text;
+  EXPECT_EQ(Count(text.substr(row1, row2 - row1), "\\cellx"), 2) << text;
+  EXPECT_EQ(Count(text.substr(row2), "\\cellx"), 1) << text;
+  std::string out;
+  EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
+}
+
+// The table dialog takes at most a bound of rows and says so.
+TEST_F(ShippedPreTextSheetTest, TheTableDialogBoundsItsRows) {
+  QString said;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    ASSERT_NE(Editor(w), nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.OnNextDialog([&](QDialog& d) {
+      auto* rows = qobject_cast<QLineEdit*>(w.Control(kTableRows));
+      if (!rows) {
+        ADD_FAILURE() << "no row count";
+        d.reject();
+        return;
+      }
+      w.Click(rows);
+      rows->selectAll();
+      w.Type(QStringLiteral("3000"));
+      w.OnNextDialog([&](QDialog& m) {
+        said = ShippedWindow::See(&m).labels.join(' ');
+        w.Key(Qt::Key_Return);
+      });
+      w.Click(w.Button(QStringLiteral("Jetzt ändern")));
+      w.ClickButton(d, QStringLiteral("Einfügen"));
+      if (d.isVisible()) d.reject();
+    });
+    w.Click(w.Control(kNewTableButton));
+    w.Save();
+  });
+  EXPECT_NE(said.indexOf(QStringLiteral("höchstens 1000 Zeilen")), -1) << said.toStdString();
+  const std::string text = SavedPreText(position_);
+  EXPECT_GT(Count(text, "\\row"), 0);
+  EXPECT_LE(Count(text, "\\row"), 1000);
+}
+
+// Ctrl+S saves after the table dialog, wherever the focus went, and the
+// table changed without a change stays one table.
+TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheTableDialog) {
+  struct Case {
+    const char* what;
+    bool edit;  // "Markierte Tabelle ändern" on the table just inserted
+  };
+  for (const Case c : {Case{"new table", false}, Case{"edit table", true}}) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      ASSERT_NE(Editor(w), nullptr);
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Key(Qt::Key_Return);
+      w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QStringLiteral("Einfügen")); });
+      w.Click(w.Control(kNewTableButton));
+      if (c.edit) {
+        w.Key(Qt::Key_A, Qt::ControlModifier);
+        w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QStringLiteral("Einfügen")); });
+        w.Click(w.Control(kEditTableButton));
+      }
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Type(QStringLiteral("Nachsatz"));
+      w.Key(Qt::Key_S, Qt::ControlModifier);
+    });
+    const std::string text = SavedPreText(file);
+    EXPECT_NE(text.find("Nachsatz"), std::string::npos) << text;
+    // The rows follow each other: no paragraph between them.
+    const std::size_t first = text.find("\\trowd"), last = text.rfind("\\row");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_FALSE(std::regex_search(text.substr(first, last - first), std::regex(R"(\\par[^a-z])"))) << text.substr(first);
+  }
+}
+
+// An export whose line is no formula line any more goes, in the window as
+// in the calculation.
+TEST_F(ShippedPreTextSheetTest, AnExportWithoutItsVariableGoes) {
+  StorePreText(position_, FormulaText("alpha = 3"));
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.OnNextDialog([&](QDialog& d) {
+      auto* grid = qobject_cast<QTableWidget*>(w.Control(kOverviewGrid));
+      if (!grid || grid->rowCount() < 1) {
+        ADD_FAILURE() << "no formula in the overview";
+        d.reject();
+        return;
+      }
+      // The check box of the "Export" cell, at the cell's left.
+      const QRect cell = grid->visualItemRect(grid->item(0, 5));
+      w.Click(grid->viewport(), QPoint(cell.left() + 10, cell.center().y()));
+      w.ClickButton(d, QStringLiteral("OK"));
+    });
+    w.Click(w.Control(kOverviewButton));
+    w.Key(Qt::Key_F5);
+    w.Save();
+  });
+  {
+    const SavedPosition saved(position_);
+    ASSERT_EQ(SavedPosition::Count(saved.At({"exports"}), "value"), 1);
+  }
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    w.Key(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formel"}).chosen);
+    w.Key(Qt::Key_F5);
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  {
+    const SavedPosition saved(position_);
+    EXPECT_EQ(SavedPosition::Count(saved.At({"exports"}), "value"), 0);
+    EXPECT_EQ(SavedPosition::Count(saved.At({"input", "Vesk", "exportValues"}), "exportValue"), 0);
+  }
+  std::string out;
+  EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
+  const SavedPosition calculated(position_);
+  EXPECT_EQ(SavedPosition::Count(calculated.At({"exports"}), "value"), 0);
+}
+
+// Undo reaches back across F5 (the run that wrote a result is one step of
+// its own), and Ctrl+Y redoes as the toolbar's button does.
+TEST_F(ShippedPreTextSheetTest, UndoReachesAcrossF5AndCtrlYRedoes) {
+  struct Case {
+    const char* what;
+    bool calculate;  // F5 after typing the formula line
+    bool redo;       // Ctrl+Y as often as Ctrl+Z was pressed
+    bool typedKept;  // the typed line in the saved text
+  };
+  const Case cases[] = {{"undo across F5", true, false, false}, {"undo, then Ctrl+Y", false, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Key(Qt::Key_Return);
+      w.Type(QStringLiteral("getippt = 2*3 = 0.00"));
+      w.Key(Qt::Key_Home, Qt::ShiftModifier);
+      EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formel"}).chosen);
+      if (c.calculate) w.Key(Qt::Key_F5);
+      w.Key(Qt::Key_Z, Qt::ControlModifier, 30);
+      if (c.redo) w.Key(Qt::Key_Y, Qt::ControlModifier, 30);
+      w.Save();
+    });
+    EXPECT_EQ(SavedPreText(file).find("getippt") != std::string::npos, c.typedKept) << SavedPreText(file);
+  }
+}
+
+// Two formula lines in a row, each with its own colour tag, the second
+// marked (x is given again): `grum calc` or `grum report` sets the mark once,
+// and the next run of the unchanged position finds it calculated.
+TEST_F(ShippedPreTextSheetTest, AMarkedPreTextCountsAsCalculatedOnTheNextRun) {
+  for (const char* command : {"calc", "report"}) {
+    SCOPED_TRACE(command);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    StorePreText(file, FormulaText("x = 2 = 0.00\\par\r\n\\cf2 x = x+1 = 0.00"));
+    std::string out;
+    ASSERT_EQ(RunGrum(command, file, &out), 0) << out;
+    const std::string once = SavedPreText(file);
+    EXPECT_EQ(Count(once, "\\ulwave"), 1) << once;
+    EXPECT_NE(once.find("x = x+1 = 3.00"), std::string::npos) << once;
+    for (int run = 2; run <= 3; ++run) {
+      ASSERT_EQ(RunGrum(command, file, &out), 0) << out;
+      EXPECT_NE(out.find("Eingabe unverändert seit der letzten Berechnung"), std::string::npos) << run << ": " << out;
+      EXPECT_EQ(SavedPreText(file), once) << run;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace grum::test
