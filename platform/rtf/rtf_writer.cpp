@@ -95,6 +95,100 @@ int CmToTwips(double cm) {
   return t > 1e6 ? 1000000 : static_cast<int>(t);
 }
 
+// The \pict groups of RTF put in as it is, shrunk (proportions kept) to the
+// page's text as the writer's own pictures are: a goal or a PNG header may
+// claim any size, and a reader sets it as claimed. The size is goal x scale,
+// else the PNG's pixels (or \picw, \pich) at 15 twips each.
+std::string CapPictures(std::string rtf) {
+  struct Word {
+    std::size_t at, end;  // the word with its parameter and delimiting blank
+    std::string name;
+    long long value;
+    bool hasValue;
+  };
+  // The control word at rtf[i] == '\\'.
+  auto wordAt = [&](std::size_t i) {
+    Word w{i, i + 1, {}, 0, false};
+    std::size_t e = i + 1;
+    while (e < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[e]))) ++e;
+    w.name = rtf.substr(i + 1, e - i - 1);
+    if (w.name.empty()) {
+      w.end = std::min(rtf.size(), i + 2);
+      return w;
+    }
+    bool negative = false;
+    if (e + 1 < rtf.size() && rtf[e] == '-' && std::isdigit(static_cast<unsigned char>(rtf[e + 1]))) negative = true, ++e;
+    while (e < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[e]))) {
+      if (w.value < 100000000000LL) w.value = w.value * 10 + (rtf[e] - '0');
+      w.hasValue = true;
+      ++e;
+    }
+    if (negative) w.value = -w.value;
+    if (e < rtf.size() && rtf[e] == ' ') ++e;
+    w.end = e;
+    return w;
+  };
+  for (std::size_t at = rtf.find("{\\pict"); at != std::string::npos; at = rtf.find("{\\pict", at + 1)) {
+    const Word first = wordAt(at + 1);
+    if (first.name != "pict") continue;
+    // The group's own words (nested groups skipped), its data and its end.
+    std::vector<Word> sizes;
+    long long picw = 0, pich = 0, goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+    std::string hex;
+    std::size_t i = first.end, end = std::string::npos;
+    int depth = 1;
+    while (i < rtf.size()) {
+      const char c = rtf[i];
+      if (c == '{') {
+        ++depth, ++i;
+      } else if (c == '}') {
+        if (--depth == 0) {
+          end = i;
+          break;
+        }
+        ++i;
+      } else if (c == '\\') {
+        const Word w = wordAt(i);
+        if (depth == 1 && w.hasValue) {
+          if (w.name == "picw") picw = w.value;
+          if (w.name == "pich") pich = w.value;
+          if (w.name == "picwgoal" || w.name == "pichgoal" || w.name == "picscalex" || w.name == "picscaley") {
+            if (w.name == "picwgoal") goalW = w.value;
+            if (w.name == "pichgoal") goalH = w.value;
+            if (w.name == "picscalex") scaleX = w.value;
+            if (w.name == "picscaley") scaleY = w.value;
+            sizes.push_back(w);
+          }
+        }
+        i = w.end;
+      } else {
+        if (depth == 1 && std::isxdigit(static_cast<unsigned char>(c)) && hex.size() < 96) hex += c;
+        ++i;
+      }
+    }
+    if (end == std::string::npos) break;
+    // Pixels from the PNG header where the data are a PNG.
+    std::string head;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2) head += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+    PngInfo png;
+    if (ReadPngInfo(head, &png)) picw = png.width, pich = png.height;
+    const double w = (goalW > 0 ? static_cast<double>(goalW) : 15.0 * static_cast<double>(picw)) *
+                     (scaleX > 0 ? scaleX / 100.0 : 1.0);
+    const double h = (goalH > 0 ? static_cast<double>(goalH) : 15.0 * static_cast<double>(pich)) *
+                     (scaleY > 0 ? scaleY / 100.0 : 1.0);
+    if (!(w > 0.0 && h > 0.0) || (w <= kTextWidthTwips && h <= kTextHeightTwips)) continue;
+    const double shrink = std::min(kTextWidthTwips / w, kTextHeightTwips / h);
+    const std::string words = "\\picscalex100\\picscaley100\\picwgoal" +
+                              std::to_string(std::max(1LL, std::llround(w * shrink))) + "\\pichgoal" +
+                              std::to_string(std::max(1LL, std::llround(h * shrink)));
+    // The old size words out (from the back), the new ones after \pict.
+    for (auto k = sizes.rbegin(); k != sizes.rend(); ++k) rtf.erase(k->at, k->end - k->at);
+    const std::size_t after = at + 6;  // past "{\pict"
+    rtf.insert(after, words);
+  }
+  return rtf;
+}
+
 std::string ParentFolder(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -1037,7 +1131,7 @@ bool RtfWriter::InsertFile(std::string_view file, std::string_view, int, int) {
     return true;
   };
   s_->SeparateFromTable();
-  std::string inserted = ExtractBody(text, mapWords);
+  std::string inserted = CapPictures(ExtractBody(text, mapWords));
   // Table breaks another writer made for its own pages fall elsewhere here:
   // its blocks still keep together with their headings.
   for (std::size_t at = inserted.find(kTableBreak); at != std::string::npos; at = inserted.find(kTableBreak, at))
