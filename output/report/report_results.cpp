@@ -374,8 +374,11 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     Head(widths, heads, units);
     const auto rows = WalkBeamExtremes(
         d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kW, kPhi, kV, kM, kPress}); });
-    for (const auto& [w, isMax] : rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const auto& [w, isMax] = rows[k];
       const int row = isMax ? d.maxLK : d.maxLK + 1;
+      // A place's max and min rows stay on one page.
+      if (isMax && k + 1 < rows.size() && !rows[k + 1].second) RtfKeepRowWithNext();
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));

@@ -370,6 +370,7 @@ struct RtfWriter::State {
   bool rowHeader = false;
   bool allRowsHeader = true;
   bool rowHasPicture = false;
+  bool rowKeepNext = false;
   // A cell of the row being filled: its alignment words and its content.
   struct Cell {
     std::string align, content;
@@ -380,6 +381,7 @@ struct RtfWriter::State {
     std::vector<Cell> cells;
     bool header = false, picture = false;
     double heightCm = 0.0;
+    bool keepNext = false;  // on the page of the row after it
   };
   std::vector<Row> headerRows;  // the table's heading, repeated above each block
   std::vector<Row> block;       // the table's other rows, laid out when it is left
@@ -700,9 +702,10 @@ struct RtfWriter::State {
   }
 
   void FlushRow() {
-    Row row{std::move(rowCells), rowHeader, rowHasPicture, 0.0};
+    Row row{std::move(rowCells), rowHeader, rowHasPicture, 0.0, rowKeepNext};
     rowCells.clear();
     rowHasPicture = false;
+    rowKeepNext = false;
     row.heightCm = RowHeightCm(row);
     if (row.header && allRowsHeader) {
       headerRows.push_back(std::move(row));
@@ -739,8 +742,11 @@ struct RtfWriter::State {
       for (std::size_t i = 0; i < n; ++i) {
         const double h = block[i].heightCm + (i + 1 == n ? noteCm : 0.0);
         if (i > starts.back() && used + h > kRtfPageBodyCm) {
-          starts.push_back(i);
+          // A row kept with this one goes over with it.
+          const std::size_t at = block[i - 1].keepNext && i - 1 > starts.back() ? i - 1 : i;
+          starts.push_back(at);
           used = headingCm;
+          for (std::size_t k = at; k < i; ++k) used += block[k].heightCm;
         }
         used += h;
       }
@@ -749,10 +755,22 @@ struct RtfWriter::State {
         std::size_t last = starts.back();
         double tail = headingCm + noteCm;
         for (std::size_t i = last; i < n; ++i) tail += block[i].heightCm;
+        const std::size_t broken = last;
+        const double brokenTail = tail;
         while (n - last < static_cast<std::size_t>(kRtfTableTailRows) && last > prev + 1 &&
                tail + block[last - 1].heightCm <= kRtfPageBodyCm) {
           --last;
           tail += block[last].heightCm;
+        }
+        // Nor between a row and the one it keeps with.
+        if (block[last - 1].keepNext) {
+          if (last > prev + 1 && tail + block[last - 1].heightCm <= kRtfPageBodyCm) {
+            --last;
+            tail += block[last].heightCm;
+          } else {
+            last = broken;
+            tail = brokenTail;
+          }
         }
         starts.back() = last;
         used = tail;
@@ -800,7 +818,7 @@ struct RtfWriter::State {
       }
       const bool lastBlock = b + 1 == starts.size();
       for (std::size_t i = from; i < to; ++i) {
-        const bool keep = heading && (i + 1 < to || (lastBlock && noteCm > 0.0));
+        const bool keep = (heading && (i + 1 < to || (lastBlock && noteCm > 0.0))) || (block[i].keepNext && i + 1 < n);
         WriteRow(block[i], keep || (block[i].header && i + 1 < to), false);
       }
     }
@@ -1165,6 +1183,10 @@ void RtfWriter::BeginTable(int columns, const double* widthsCm) {
 
 void RtfWriter::SetHeaderRows(int on) { s_->headerMode = on != 0; }
 
+void RtfWriter::KeepRowWithNext() {
+  if (s_->open && s_->tableOpen) s_->rowKeepNext = true;
+}
+
 void RtfWriter::IntCell(std::string_view format, int value) {
   if (!s_->open) return;
   s_->AddCell("\\qr", FormatPrefix(format) + std::to_string(value));
@@ -1289,6 +1311,7 @@ void RtfBeginTable(std::initializer_list<double> widthsCm) {
 }
 void RtfBeginTable(const std::vector<double>& widthsCm) { CurrentRtfWriter().BeginTable(widthsCm); }
 void RtfSetHeaderRows(int on) { CurrentRtfWriter().SetHeaderRows(on); }
+void RtfKeepRowWithNext() { CurrentRtfWriter().KeepRowWithNext(); }
 void RtfIntCell(std::string_view format, int value) { CurrentRtfWriter().IntCell(format, value); }
 void RtfFloatCell(std::string_view format, float value) { CurrentRtfWriter().FloatCell(format, value); }
 void RtfDoubleCell(std::string_view format, double value) { CurrentRtfWriter().DoubleCell(format, value); }
