@@ -215,13 +215,23 @@ int main(int argc, char** argv) {
   }
 
   // Every command reads the program's data (module records, materials,
-  // strings): a missing folder is named here, not as what it makes fail.
+  // strings): a missing folder, or a missing part of it, is named here, not
+  // as what it makes fail (a concrete grade, a design code).
   if (app.get_subcommands().size() == 1) {
     const std::string share = grum::fs::SharedDataDir();
-    if (share.empty() || !grum::fs::IsFolder(share + "/pi")) {
+    std::vector<std::string> needed = {"pi"};
+    if (*calc || *report || *create || *info || *edit || *materials) needed.push_back("materials/standard.xml");
+    if (*edit) needed.push_back("strings/strings.txt");
+    std::string missing;
+    for (const std::string& part : needed) {
+      const std::string path = share + "/" + part;
+      const bool there = part == "pi" ? grum::fs::IsFolder(path) : grum::fs::Exists(path) && !grum::fs::IsFolder(path);
+      if (!there) missing += (missing.empty() ? "\"" : ", \"") + part + "\"";
+    }
+    if (share.empty() || !missing.empty()) {
       const char* env = std::getenv("GRUM_SHARE");
       std::cerr << "grum: Der Datenordner des Programms '" << share << "' "
-                << (grum::fs::IsFolder(share) ? "ist unvollständig (ohne \"pi\")" : "fehlt")
+                << (grum::fs::IsFolder(share) ? "ist unvollständig (ohne " + missing + ")" : std::string("fehlt"))
                 << (env != nullptr && *env != '\0' ? " (GRUM_SHARE)." : "; das Programm ist unvollständig installiert.")
                 << "\n";
       return 2;

@@ -58,10 +58,9 @@ void DrawValueAxis2D(SketchPainter& p, CKurvex2D* k, XY P, XY Q, int mode, doubl
       break;
   }
   const float tf = p.style.textHeight;
-  // The ticks carry thirds of vmax with as many decimals as the thirds need,
-  // at most two: 4, 8, 12 on a 12 axis, 3.33, 6.67, 10.00 on a 10 axis.
-  const int tickDecimals = std::min(2, grum::kurvex::StepDecimals(vmax / 3.0));
-  auto tickText = [&](int i) { return grum::kurvex::FormatTick((i + 1) * vmax / 3.0, tickDecimals); };
+  // The ticks carry thirds of vmax, always with two decimals: 4.00, 8.00,
+  // 12.00 on a 12 axis, 3.33, 6.67, 10.00 on a 10 axis.
+  auto tickText = [&](int i) { return grum::kurvex::FormatTick((i + 1) * vmax / 3.0, 2); };
   const double tw = k->GetTextWidth(tf, tickText(2));
   const double w1 = k->GetTextWidth(tf, s1), w2 = k->GetTextWidth(tf, s2);
   XY label[3], title1, title2;

@@ -101,10 +101,10 @@ void SectionRotation(double dx, double dy, double dz, double m[3][3]) {
 
 int CPolyField::SetExtrusion(XYZ p1, XYZ p2, XYVector sectionA, XYVector sectionB) {
   const std::size_t nA = sectionA.size(), nB = sectionB.size();
-  // Sections that do not fit leave the body as it was.
+  // Emptied first: a refused call leaves no body a caller thinks replaced.
+  Clear();
   if (!(nA == nB || nA == 1 || nB == 1)) return 0;
   if (!Finite(p1) || !Finite(p2) || !AllFinite(sectionA) || !AllFinite(sectionB)) return 0;
-  Clear();
   // A point opposite nothing: no faces to build.
   if ((nA == 0) != (nB == 0)) return 0;
   const double L = PointDistanceXYZ(p1, p2);

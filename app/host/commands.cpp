@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <set>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -233,8 +234,12 @@ void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out) {
   const std::vector<grum::msg::Message> messages = sink.Messages();
   if (messages.empty()) return;
   out << "Meldungen:\n";
+  // A command reads the position more than once (check, calculation,
+  // report): what it found is said once, where it was first said.
+  std::set<std::string> said;
   // A message of several lines (one per place) keeps them, indented under its first.
-  for (const auto& m : messages) out << "  " << grum::ReplaceInCopy(m.text, "\n", "\n    ") << "\n";
+  for (const auto& m : messages)
+    if (said.insert(m.text).second) out << "  " << grum::ReplaceInCopy(m.text, "\n", "\n    ") << "\n";
 }
 
 // `stored`: the results were reused, so what their design said is repeated.

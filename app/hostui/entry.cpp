@@ -21,7 +21,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "app/host/edit.h"
 #include "app/host/module.h"
@@ -34,6 +36,32 @@
 #include "platform/msg/msg.h"
 
 namespace {
+
+// A run without a person (--quit): each message's text alone on stderr, as
+// the other commands give theirs, and a text printed before not again (a
+// file read twice says once what is wrong with it); the default answer.
+class CommandLineSink : public grum::msg::Sink {
+ public:
+  int Show(const grum::msg::Message& m) override {
+    if (FirstTime(m.text)) std::cerr << m.text << "\n";
+    return grum::msg::DefaultAnswer(m.type);
+  }
+  void ShowList(const std::string& title, const std::vector<grum::msg::Listed>& messages) override {
+    bool titled = title.empty();
+    for (const grum::msg::Listed& l : messages) {
+      const std::string where = grum::msg::DescribePlace(l.place);
+      const std::string line = where + (where.empty() ? "" : ": ") + l.message.text;
+      if (!FirstTime(line)) continue;
+      if (!titled) std::cerr << title << "\n";
+      titled = true;
+      std::cerr << "  " << line << "\n";
+    }
+  }
+
+ private:
+  bool FirstTime(const std::string& text) { return said_.insert(text).second; }
+  std::set<std::string> said_;
+};
 
 int g_argc = 1;
 char g_arg0[] = "grum";
@@ -185,7 +213,7 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
 
   // A scripted run (--quit) never waits for a person: messages go to stderr
   // with their default answer. Otherwise they are message boxes.
-  grum::msg::StderrSink quietSink;
+  CommandLineSink quietSink;
   grum::ui::QtMessageSink boxSink;
   grum::msg::ScopedSink sink(o->quit ? static_cast<grum::msg::Sink*>(&quietSink) : &boxSink);
   grum::ui::QtFileDialogs files;

@@ -3,6 +3,8 @@
 // grid, row and column of its field, so the plausibility dialog can jump there.
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
@@ -24,8 +26,8 @@ constexpr int kPageSystem = 2;
 constexpr int kPageBedding = 3;
 constexpr int kPageLoads = 4;
 constexpr int kGridSystem = 0;     // system page: fields, sections and supports
-constexpr int kGridLoadCases = 0;  // load page: the load cases
-constexpr int kGridLoads = 1;      // load page: the loads
+constexpr int kGridLoads = 0;      // load page: the loads
+constexpr int kGridLoadCases = 1;  // load page: the load cases
 constexpr int kGridBedding = 0;    // bedding page: the sections
 constexpr int kColBeddingKs = 6;   // bedding grid: "Bettungsziffer ks"
 constexpr int kColLength = 2;      // system grid: "Länge"
@@ -237,6 +239,40 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
   }
 }
 
+namespace {
+
+// The cell of the page's own grid for a place the formula check names by
+// its data (field, section, bedding section or load index, value name).
+grum::docbase::InputLocation FormulaCell(grum::docbase::InputLocation at) {
+  auto column = [&](std::initializer_list<std::pair<const char*, int>> names) {
+    for (const auto& [name, c] : names)
+      if (at.name == name) return c;
+    return -1;
+  };
+  if (at.page == kPageSystem) {
+    // Fields (grid 0) and their sections (grid 1) stand in the system grid's rows.
+    if (at.grid == 0 || at.grid == 1) {
+      at.column = at.grid == 0 ? kColLength : kColSection;
+      at.row += 2;
+      at.grid = kGridSystem;
+    } else {
+      at.grid = at.row = at.column = -1;  // a support: its page only
+    }
+  } else if (at.page == kPageBedding) {
+    at.grid = kGridBedding;
+    at.row += 1;
+    at.column = column({{"Bettungsziffer", kColBeddingKs}, {"Bettungsbreite", kColBeddingKs + 1}});
+  } else if (at.page == kPageLoads) {
+    at.grid = kGridLoads;
+    at.row += 1;
+    at.column = column({{"offset", kColOffset}, {"length", kColLoadLength}, {"ey", 8}, {"ez", 9}, {"val0", 11},
+                        {"val1", 12}, {"val2", 13}, {"val3", 14}, {"val4", 15}, {"val5", 16}});
+  }
+  return at;
+}
+
+}  // namespace
+
 bool CGrumData::CheckPlausibilityV2(CPlauCtrlV2& list, int /*flag*/) {
   const int before = list.CountErrors();
   if (!inputCut.empty()) {
@@ -249,9 +285,10 @@ bool CGrumData::CheckPlausibilityV2(CPlauCtrlV2& list, int /*flag*/) {
   for (const grum::docbase::InputProblem& p : check.Problems()) {
     if (p.location.control >= 0)
       list.AddMessage(p.severity, p.message, p.location.page, p.location.control, false);
-    else
-      list.AddGridMessage(p.severity, p.message, p.location.page, p.location.grid, p.location.row,
-                          p.location.column);
+    else {
+      const grum::docbase::InputLocation at = FormulaCell(p.location);
+      list.AddGridMessage(p.severity, p.message, at.page, at.grid, at.row, at.column);
+    }
   }
   // The values are judged once every formula gives a number: a formula that
   // fails would otherwise also be reported as a value of 0.

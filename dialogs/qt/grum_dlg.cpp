@@ -270,7 +270,17 @@ bool CGrumDlg::CheckBeforeCalculation() {
   if (d.doc != 0) d.ClearInputFingerprint();
   tabs_->FindItemByPage(kPageSystem);
   ShowPage();
-  if (code == grum::docbase::kPlauJump) list.JumpToField(selected);
+  // The jump waits for the dialog's own end (the focus it gives back, the
+  // tab change in progress), or these undo the cell it selects.
+  if (code == grum::docbase::kPlauJump)
+    QMetaObject::invokeMethod(
+        this,
+        [this, selected] {
+          CPlauCtrlV2 jump;
+          jump.SetMainDialog(this, kTabId);
+          jump.JumpToField(selected);
+        },
+        Qt::QueuedConnection);
   d.Draw2D(0);
   d.Draw3D(1);
   return false;
@@ -282,6 +292,8 @@ void CGrumDlg::SelectField(const PlauMessage& m) {
   if (grid == nullptr && m.gridIndex >= 0)
     if (CGrumPage* p = ExchangePage(tab)) grid = p->Grid(m.gridIndex);
   if (grid != nullptr && m.row >= 0 && m.column >= 0) {
+    // The window active again, so that the cell's grid has the focus.
+    if (window() != nullptr) window()->activateWindow();
     grid->SelectCell(m.row, m.column);
     return;
   }

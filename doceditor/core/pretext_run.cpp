@@ -234,11 +234,23 @@ void InstallPreTextWriter() {
   CVeskSubData::DocumentEventSeam() = &RunDocumentEvent;
 }
 
+namespace {
+// The editor reads its templates for every document it starts: a missing one
+// is said once.
+bool FirstTimeMissing(const std::string& path) {
+  static std::mutex mu;
+  static std::set<std::string> said;
+  std::lock_guard lock(mu);
+  return said.insert(path).second;
+}
+}  // namespace
+
 std::string FreeTextTemplate() {
   const std::string path = JoinPath(TemplateFolder(), "Freie Textvorlage.rtf");
   std::string text;
   if (ReadFile(path, &text) && text.rfind("{\\rtf", 0) == 0) return text;
-  MessageBox("Die Vorlage \"" + path + "\" fehlt; der Vortext beginnt mit einem leeren Dokument.", "Vortext", MB_OK);
+  if (FirstTimeMissing(path))
+    MessageBox("Die Vorlage \"" + path + "\" fehlt; der Vortext beginnt mit einem leeren Dokument.", "Vortext", MB_OK);
   return "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
          "{\\colortbl ;\\red7\\green13\\blue255;}\r\n\\viewkind4\\uc1\\pard\\f0\\fs20\\par\r\n}\r\n";
 }
@@ -246,7 +258,7 @@ std::string FreeTextTemplate() {
 std::string DefaultPreTextPosition() {
   const std::string path = JoinPath(TemplateFolder(), "TK-Vesk Vorbelegung.tkx");
   if (fsys::exists(path)) return path;
-  MessageBox("Die Vorbelegung \"" + path + "\" fehlt; der Vortext beginnt leer.", "Vortext", MB_OK);
+  if (FirstTimeMissing(path)) MessageBox("Die Vorbelegung \"" + path + "\" fehlt; der Vortext beginnt leer.", "Vortext", MB_OK);
   return {};
 }
 

@@ -1543,7 +1543,12 @@ void CZEPGridCtrl::SelectCell(int row, int col) {
   if (row != -1 && col != -1) EnsureVisible(row, col);
   SetFocusCell(row, col);
   OnSelectingCell(row, col);
-  if (IsValid(row, col)) SelectCells({row, col});
+  if (IsValid(row, col)) {
+    SelectCells({row, col});
+    // The focus may arrive later (the window activated after a dialog):
+    // it then keeps this cell instead of going to the first.
+    m_bActive = true;
+  }
 }
 
 void CZEPGridCtrl::OnSelectingCell(int row, int) {

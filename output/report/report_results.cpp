@@ -350,6 +350,12 @@ void CRtf_Ausgabe::WriteResultsAll(CKurvex2D* g) { ResultsOfCombinations(g, fals
 
 void CRtf_Ausgabe::WriteResultsRelevant(CKurvex2D* g) { ResultsOfCombinations(g, true); }
 
+// A place's max and min rows of an extremum table stay on one page.
+template <typename Rows>
+static void KeepPairTogether(const Rows& rows, std::size_t k) {
+  if (rows[k].second && k + 1 < rows.size() && !rows[k + 1].second) RtfKeepRowWithNext();
+}
+
 void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
   if (data == nullptr) return;
   CGrumData& d = *data;
@@ -374,8 +380,10 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
     Head(widths, heads, units);
     const auto rows = WalkBeamExtremes(
         d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kW, kPhi, kV, kM, kPress}); });
-    for (const auto& [w, isMax] : rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const auto& [w, isMax] = rows[k];
       const int row = isMax ? d.maxLK : d.maxLK + 1;
+      KeepPairTogether(rows, k);
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
@@ -452,8 +460,10 @@ void CRtf_Ausgabe::WriteBendingDesignExtremum(CKurvex2D* g) {
     MaxMarks marks(d);
     const auto rows =
         WalkBeamExtremes(d, [&](int l, int r, int row) { return Differs(d, row, l, r, {kAso, kAsu}); });
-    for (const auto& [w, isMax] : rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const auto& [w, isMax] = rows[k];
       const int row = isMax ? d.maxLK : d.maxLK + 1;
+      KeepPairTogether(rows, k);
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));
@@ -728,8 +738,10 @@ void CRtf_Ausgabe::WriteShearDesignExtremum(CKurvex2D* g) {
     const bool suspension = ShearHead(d, true);
     const auto rows =
         WalkBeamExtremes(d, [&](int l, int r, int row) { return ShearDiffers(d, row, l, r, true); });
-    for (const auto& [w, isMax] : rows) {
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+      const auto& [w, isMax] = rows[k];
       const int row = isMax ? d.maxLK : d.maxLK + 1;
+      KeepPairTogether(rows, k);
       FieldCell(w.fieldCell);
       RtfTextCell(w.pos);
       RtfTextCell(RtfText(Tr(isMax ? "max" : "min")));

@@ -117,11 +117,27 @@ std::vector<std::string> Conversions(std::string_view s) {
   return out;
 }
 
-// The replacement fields of a "{}" format, each as its argument number and presentation type,
-// nested width and precision fields included; nullopt when the text is no valid format (a lone
-// brace, an unclosed field, automatic and manual numbering mixed).
-std::optional<std::vector<std::pair<int, char>>> FormatFields(std::string_view s) {
-  std::vector<std::pair<int, char>> out;
+// A replacement field of a "{}" format: its argument number and what of its
+// specification must agree between the texts, as for printf conversions: the
+// presentation type, fill, sign, "#", "0" and "L", widths and precisions of
+// more than two digits (alignment and small widths may differ). Nested width
+// and precision fields count as fields of type 'd'.
+struct Field {
+  int id = 0;
+  std::string sig;
+  auto operator<=>(const Field&) const = default;
+};
+
+struct ParsedFormat {
+  std::vector<Field> fields;
+  long longest = 0;  // the largest width or precision written in the text
+};
+
+// The fields of a "{}" format; nullopt when the text is no valid format (a lone
+// brace, an unclosed field, automatic and manual numbering mixed, a
+// specification fmt does not read).
+std::optional<ParsedFormat> ParseFormat(std::string_view s) {
+  ParsedFormat out;
   int next = 0;
   bool automatic = false, manual = false;
   // The argument of a field starting at s[i] == '{'; i ends after its id (at ':' or '}').
@@ -141,6 +157,33 @@ std::optional<std::vector<std::pair<int, char>>> FormatFields(std::string_view s
     automatic = true;
     return manual ? std::nullopt : std::optional<int>(next++);
   };
+  // A width or precision at i: digits (their value, at most a little over
+  // 1e9 counted) or a nested field; false when neither is there.
+  auto amount = [&](std::size_t& i, std::string& sig, char mark) -> std::optional<bool> {
+    if (i < s.size() && s[i] == '{') {
+      const auto nested = argId(i);
+      if (!nested || i >= s.size() || s[i] != '}') return std::nullopt;
+      ++i;
+      out.fields.push_back(Field{*nested, "d"});
+      sig += mark;
+      sig += '*';
+      return true;
+    }
+    const std::size_t start = i;
+    long v = 0;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+      if (v < 1000000000L) v = v * 10 + (s[i] - '0');
+      ++i;
+    }
+    if (i == start) return false;
+    out.longest = std::max(out.longest, v);
+    if (v > 99) {
+      sig += mark;
+      sig += std::to_string(v);
+    }
+    return true;
+  };
+  auto isAlign = [&](std::size_t i) { return i < s.size() && (s[i] == '<' || s[i] == '>' || s[i] == '^'); };
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '}') {
       if (i + 1 < s.size() && s[i + 1] == '}') {
@@ -156,26 +199,38 @@ std::optional<std::vector<std::pair<int, char>>> FormatFields(std::string_view s
     }
     const auto id = argId(i);
     if (!id) return std::nullopt;
-    const std::size_t at = out.size();
-    out.emplace_back(*id, '\0');
+    const std::size_t at = out.fields.size();
+    out.fields.push_back(Field{*id, ""});
+    std::string sig;
+    char type = '\0';
     if (i < s.size() && s[i] == ':') {
       ++i;
-      char last = '\0';
-      while (i < s.size() && s[i] != '}') {
-        if (s[i] == '{') {  // dynamic width or precision
-          const auto nested = argId(i);
-          if (!nested || i >= s.size() || s[i] != '}') return std::nullopt;
-          out.emplace_back(*nested, 'd');
-          last = '\0';
-        } else {
-          last = s[i];
-        }
+      // [[fill]align][sign][#][0][width][.precision][L][type]
+      std::size_t fillEnd = i;
+      if (i < s.size() && s[i] != '{' && s[i] != '}') {
+        fillEnd = i + 1;
+        while (fillEnd < s.size() && (static_cast<unsigned char>(s[fillEnd]) & 0xC0) == 0x80) ++fillEnd;
+      }
+      if (fillEnd > i && isAlign(fillEnd)) {
+        sig += "f" + std::string(s.substr(i, fillEnd - i));
+        i = fillEnd + 1;
+      } else if (isAlign(i)) {
         ++i;
       }
-      if (last != '\0' && std::string_view("aAbBcdeEfFgGosxXp?").find(last) != std::string_view::npos)
-        out[at].second = last;
+      if (i < s.size() && (s[i] == '+' || s[i] == '-' || s[i] == ' ')) sig += s[i++];
+      if (i < s.size() && s[i] == '#') sig += s[i++];
+      if (i < s.size() && s[i] == '0') sig += s[i++];
+      if (!amount(i, sig, 'w')) return std::nullopt;
+      if (i < s.size() && s[i] == '.') {
+        ++i;
+        const auto precision = amount(i, sig, '.');
+        if (!precision || !*precision) return std::nullopt;
+      }
+      if (i < s.size() && s[i] == 'L') sig += s[i++];
+      if (i < s.size() && std::string_view("aAbBcdeEfFgGosxXp?").find(s[i]) != std::string_view::npos) type = s[i++];
     }
     if (i >= s.size() || s[i] != '}') return std::nullopt;
+    out.fields[at].sig = std::string(1, type) + sig;
   }
   return out;
 }
@@ -452,18 +507,28 @@ bool SamePlaceholders(std::string_view a, std::string_view b) {
   if (Conversions(a) != Conversions(b)) return false;
   // A text that is no "{}" format (braces of plain text) goes with one that
   // has no fields; either way round, as callers pass them.
-  auto fa = FormatFields(a);
-  auto fb = FormatFields(b);
-  if (!fa || !fb) return (!fa || fa->empty()) && (!fb || fb->empty());
-  std::sort(fa->begin(), fa->end());
-  std::sort(fb->begin(), fb->end());
-  return *fa == *fb;
+  auto fa = ParseFormat(a);
+  auto fb = ParseFormat(b);
+  if (!fa || !fb) return (!fa || fa->fields.empty()) && (!fb || fb->fields.empty());
+  std::sort(fa->fields.begin(), fa->fields.end());
+  std::sort(fb->fields.begin(), fb->fields.end());
+  return fa->fields == fb->fields;
 }
 
 std::string VFormatTranslated(std::string_view translated, std::string_view german, fmt::format_args args) {
   for (std::string_view pattern : {translated, german}) {
+    // A width or precision of that size is no message: the pattern is not used.
+    const auto parsed = ParseFormat(pattern);
+    if (parsed && parsed->longest > kMostFieldWidth) continue;
     try {
-      return fmt::vformat(fmt::string_view(pattern.data(), pattern.size()), args);
+      std::string out = fmt::vformat(fmt::string_view(pattern.data(), pattern.size()), args);
+      if (out.size() > kMostFormatted) {
+        std::size_t cut = kMostFormatted;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+        out += "…";
+      }
+      return out;
     } catch (const std::exception&) {
       // a pattern that does not fit the arguments: the next one
     }

@@ -84,11 +84,18 @@ std::string CataloguePath();
 // and width and precision digits up to 99 may differ; other flags, "*" and
 // arguments by number "N$" may not). When either text is a "{}" format with
 // fields, the other must be one using each argument as often and with the
-// same presentation type ("{1} {0}" may reorder; width and precision may differ).
+// same presentation type, fill, sign, "#", "0" and "L" ("{1} {0}" may reorder;
+// alignment and width and precision up to 99 may differ, larger ones may not).
 bool SamePlaceholders(std::string_view a, std::string_view b);
 
+// The most bytes a formatted message holds (a longer one is cut, "…" added),
+// and the largest width or precision a pattern may write.
+inline constexpr std::size_t kMostFormatted = 1 << 20;
+inline constexpr long kMostFieldWidth = 999;
+
 // Formats a message whose pattern `translated` is the translation of `german` ("{}" fields).
-// A pattern that does not fit the arguments formats the German text instead; never throws.
+// A pattern that does not fit the arguments, or writes a width or precision
+// over kMostFieldWidth, formats the German text instead; never throws.
 std::string VFormatTranslated(std::string_view translated, std::string_view german, fmt::format_args args);
 // The same with the caller's translation function: FormatTranslated(Tr, "Lastfall {}", n).
 template <typename Translate, typename... Args>

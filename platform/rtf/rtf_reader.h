@@ -33,8 +33,13 @@ struct ParsedPicture {
   std::string data;         // the picture's bytes
   int pixelWidth = 0;       // from the PNG header, when the data are a PNG
   int pixelHeight = 0;
-  double WidthCm() const { return goalWidth * scaleX / 100.0 * 2.54 / 1440.0; }
-  double HeightCm() const { return goalHeight * scaleY / 100.0 * 2.54 / 1440.0; }
+  // The set size: goal x scale, in double (the product overflows int). A
+  // goal below 0 counts as none (0), a scale of 0 or below as 100 %.
+  double WidthCm() const { return SizeCm(goalWidth, scaleX); }
+  double HeightCm() const { return SizeCm(goalHeight, scaleY); }
+  static double SizeCm(int goal, int scale) {
+    return goal <= 0 ? 0.0 : static_cast<double>(goal) * (scale > 0 ? scale / 100.0 : 1.0) * 2.54 / 1440.0;
+  }
 };
 
 struct ParsedParagraph {

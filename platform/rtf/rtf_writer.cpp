@@ -95,6 +95,100 @@ int CmToTwips(double cm) {
   return t > 1e6 ? 1000000 : static_cast<int>(t);
 }
 
+// The \pict groups of RTF put in as it is, shrunk (proportions kept) to the
+// page's text as the writer's own pictures are: a goal or a PNG header may
+// claim any size, and a reader sets it as claimed. The size is goal x scale,
+// else the PNG's pixels (or \picw, \pich) at 15 twips each.
+std::string CapPictures(std::string rtf) {
+  struct Word {
+    std::size_t at, end;  // the word with its parameter and delimiting blank
+    std::string name;
+    long long value;
+    bool hasValue;
+  };
+  // The control word at rtf[i] == '\\'.
+  auto wordAt = [&](std::size_t i) {
+    Word w{i, i + 1, {}, 0, false};
+    std::size_t e = i + 1;
+    while (e < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[e]))) ++e;
+    w.name = rtf.substr(i + 1, e - i - 1);
+    if (w.name.empty()) {
+      w.end = std::min(rtf.size(), i + 2);
+      return w;
+    }
+    bool negative = false;
+    if (e + 1 < rtf.size() && rtf[e] == '-' && std::isdigit(static_cast<unsigned char>(rtf[e + 1]))) negative = true, ++e;
+    while (e < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[e]))) {
+      if (w.value < 100000000000LL) w.value = w.value * 10 + (rtf[e] - '0');
+      w.hasValue = true;
+      ++e;
+    }
+    if (negative) w.value = -w.value;
+    if (e < rtf.size() && rtf[e] == ' ') ++e;
+    w.end = e;
+    return w;
+  };
+  for (std::size_t at = rtf.find("{\\pict"); at != std::string::npos; at = rtf.find("{\\pict", at + 1)) {
+    const Word first = wordAt(at + 1);
+    if (first.name != "pict") continue;
+    // The group's own words (nested groups skipped), its data and its end.
+    std::vector<Word> sizes;
+    long long picw = 0, pich = 0, goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+    std::string hex;
+    std::size_t i = first.end, end = std::string::npos;
+    int depth = 1;
+    while (i < rtf.size()) {
+      const char c = rtf[i];
+      if (c == '{') {
+        ++depth, ++i;
+      } else if (c == '}') {
+        if (--depth == 0) {
+          end = i;
+          break;
+        }
+        ++i;
+      } else if (c == '\\') {
+        const Word w = wordAt(i);
+        if (depth == 1 && w.hasValue) {
+          if (w.name == "picw") picw = w.value;
+          if (w.name == "pich") pich = w.value;
+          if (w.name == "picwgoal" || w.name == "pichgoal" || w.name == "picscalex" || w.name == "picscaley") {
+            if (w.name == "picwgoal") goalW = w.value;
+            if (w.name == "pichgoal") goalH = w.value;
+            if (w.name == "picscalex") scaleX = w.value;
+            if (w.name == "picscaley") scaleY = w.value;
+            sizes.push_back(w);
+          }
+        }
+        i = w.end;
+      } else {
+        if (depth == 1 && std::isxdigit(static_cast<unsigned char>(c)) && hex.size() < 96) hex += c;
+        ++i;
+      }
+    }
+    if (end == std::string::npos) break;
+    // Pixels from the PNG header where the data are a PNG.
+    std::string head;
+    for (std::size_t k = 0; k + 1 < hex.size(); k += 2) head += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
+    PngInfo png;
+    if (ReadPngInfo(head, &png)) picw = png.width, pich = png.height;
+    const double w = (goalW > 0 ? static_cast<double>(goalW) : 15.0 * static_cast<double>(picw)) *
+                     (scaleX > 0 ? scaleX / 100.0 : 1.0);
+    const double h = (goalH > 0 ? static_cast<double>(goalH) : 15.0 * static_cast<double>(pich)) *
+                     (scaleY > 0 ? scaleY / 100.0 : 1.0);
+    if (!(w > 0.0 && h > 0.0) || (w <= kTextWidthTwips && h <= kTextHeightTwips)) continue;
+    const double shrink = std::min(kTextWidthTwips / w, kTextHeightTwips / h);
+    const std::string words = "\\picscalex100\\picscaley100\\picwgoal" +
+                              std::to_string(std::max(1LL, std::llround(w * shrink))) + "\\pichgoal" +
+                              std::to_string(std::max(1LL, std::llround(h * shrink)));
+    // The old size words out (from the back), the new ones after \pict.
+    for (auto k = sizes.rbegin(); k != sizes.rend(); ++k) rtf.erase(k->at, k->end - k->at);
+    const std::size_t after = at + 6;  // past "{\pict"
+    rtf.insert(after, words);
+  }
+  return rtf;
+}
+
 std::string ParentFolder(const std::string& path) {
   const std::size_t slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
@@ -276,6 +370,7 @@ struct RtfWriter::State {
   bool rowHeader = false;
   bool allRowsHeader = true;
   bool rowHasPicture = false;
+  bool rowKeepNext = false;
   // A cell of the row being filled: its alignment words and its content.
   struct Cell {
     std::string align, content;
@@ -286,6 +381,7 @@ struct RtfWriter::State {
     std::vector<Cell> cells;
     bool header = false, picture = false;
     double heightCm = 0.0;
+    bool keepNext = false;  // on the page of the row after it
   };
   std::vector<Row> headerRows;  // the table's heading, repeated above each block
   std::vector<Row> block;       // the table's other rows, laid out when it is left
@@ -606,9 +702,10 @@ struct RtfWriter::State {
   }
 
   void FlushRow() {
-    Row row{std::move(rowCells), rowHeader, rowHasPicture, 0.0};
+    Row row{std::move(rowCells), rowHeader, rowHasPicture, 0.0, rowKeepNext};
     rowCells.clear();
     rowHasPicture = false;
+    rowKeepNext = false;
     row.heightCm = RowHeightCm(row);
     if (row.header && allRowsHeader) {
       headerRows.push_back(std::move(row));
@@ -645,8 +742,11 @@ struct RtfWriter::State {
       for (std::size_t i = 0; i < n; ++i) {
         const double h = block[i].heightCm + (i + 1 == n ? noteCm : 0.0);
         if (i > starts.back() && used + h > kRtfPageBodyCm) {
-          starts.push_back(i);
+          // A row kept with this one goes over with it.
+          const std::size_t at = block[i - 1].keepNext && i - 1 > starts.back() ? i - 1 : i;
+          starts.push_back(at);
           used = headingCm;
+          for (std::size_t k = at; k < i; ++k) used += block[k].heightCm;
         }
         used += h;
       }
@@ -655,10 +755,22 @@ struct RtfWriter::State {
         std::size_t last = starts.back();
         double tail = headingCm + noteCm;
         for (std::size_t i = last; i < n; ++i) tail += block[i].heightCm;
+        const std::size_t broken = last;
+        const double brokenTail = tail;
         while (n - last < static_cast<std::size_t>(kRtfTableTailRows) && last > prev + 1 &&
                tail + block[last - 1].heightCm <= kRtfPageBodyCm) {
           --last;
           tail += block[last].heightCm;
+        }
+        // Nor between a row and the one it keeps with.
+        if (block[last - 1].keepNext) {
+          if (last > prev + 1 && tail + block[last - 1].heightCm <= kRtfPageBodyCm) {
+            --last;
+            tail += block[last].heightCm;
+          } else {
+            last = broken;
+            tail = brokenTail;
+          }
         }
         starts.back() = last;
         used = tail;
@@ -706,7 +818,7 @@ struct RtfWriter::State {
       }
       const bool lastBlock = b + 1 == starts.size();
       for (std::size_t i = from; i < to; ++i) {
-        const bool keep = heading && (i + 1 < to || (lastBlock && noteCm > 0.0));
+        const bool keep = (heading && (i + 1 < to || (lastBlock && noteCm > 0.0))) || (block[i].keepNext && i + 1 < n);
         WriteRow(block[i], keep || (block[i].header && i + 1 < to), false);
       }
     }
@@ -1037,7 +1149,7 @@ bool RtfWriter::InsertFile(std::string_view file, std::string_view, int, int) {
     return true;
   };
   s_->SeparateFromTable();
-  std::string inserted = ExtractBody(text, mapWords);
+  std::string inserted = CapPictures(ExtractBody(text, mapWords));
   // Table breaks another writer made for its own pages fall elsewhere here:
   // its blocks still keep together with their headings.
   for (std::size_t at = inserted.find(kTableBreak); at != std::string::npos; at = inserted.find(kTableBreak, at))
@@ -1070,6 +1182,10 @@ void RtfWriter::BeginTable(int columns, const double* widthsCm) {
 }
 
 void RtfWriter::SetHeaderRows(int on) { s_->headerMode = on != 0; }
+
+void RtfWriter::KeepRowWithNext() {
+  if (s_->open && s_->tableOpen) s_->rowKeepNext = true;
+}
 
 void RtfWriter::IntCell(std::string_view format, int value) {
   if (!s_->open) return;
@@ -1195,6 +1311,7 @@ void RtfBeginTable(std::initializer_list<double> widthsCm) {
 }
 void RtfBeginTable(const std::vector<double>& widthsCm) { CurrentRtfWriter().BeginTable(widthsCm); }
 void RtfSetHeaderRows(int on) { CurrentRtfWriter().SetHeaderRows(on); }
+void RtfKeepRowWithNext() { CurrentRtfWriter().KeepRowWithNext(); }
 void RtfIntCell(std::string_view format, int value) { CurrentRtfWriter().IntCell(format, value); }
 void RtfFloatCell(std::string_view format, float value) { CurrentRtfWriter().FloatCell(format, value); }
 void RtfDoubleCell(std::string_view format, double value) { CurrentRtfWriter().DoubleCell(format, value); }

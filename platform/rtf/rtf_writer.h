@@ -160,6 +160,9 @@ class RtfWriter {
   }
   // 1: the rows that start from now on are header rows; 0: they are not.
   void SetHeaderRows(int on);
+  // The row being written (or, between rows, the next one) stays on the page
+  // of the row after it: a page break never falls between the two.
+  void KeepRowWithNext();
   void IntCell(std::string_view format, int value);
   void FloatCell(std::string_view format, float value);
   void DoubleCell(std::string_view format, double value);
@@ -232,6 +235,7 @@ void RtfBeginTable(int columns, const double* widthsCm);
 void RtfBeginTable(std::initializer_list<double> widthsCm);
 void RtfBeginTable(const std::vector<double>& widthsCm);
 void RtfSetHeaderRows(int on);
+void RtfKeepRowWithNext();
 void RtfIntCell(std::string_view format, int value);
 void RtfFloatCell(std::string_view format, float value);
 void RtfDoubleCell(std::string_view format, double value);

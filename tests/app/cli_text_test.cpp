@@ -39,6 +39,20 @@ class CliText : public GrumProcessTest {
     fs::copy_file(grum::test::SourcePath("examples/" + name), path, fs::copy_options::overwrite_existing);
     return path;
   }
+  // `grum args` with `share` as the program's data folder.
+  GrumRun GrumWithShare(const std::string& share, const std::string& args) {
+    GrumRun r;
+    const std::string cmd = "HOME='" + home_.path().string() + "' GRUM_HOME='" + home_.path().string() +
+                            "' GRUM_SHARE='" + share + "' QT_QPA_PLATFORM=offscreen timeout -k 5 60 '" +
+                            std::string(GRUM_BINARY_DIR) + "/bin/grum' " + args + " 2>&1";
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+      char buf[4096];
+      for (std::size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+      const int status = pclose(p);
+      r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return r;
+  }
 };
 
 TEST_F(CliText, EveryTextOfTheUserFacingCommandsIsGerman) {
@@ -270,6 +284,46 @@ TEST_F(CliText, AMissingDataFolderIsNamed) {
     EXPECT_FALSE(Contains(r.out, "Programm-Kennung")) << r.out;
     EXPECT_FALSE(Contains(r.out, "Keine Baustoffe")) << r.out;
   }
+}
+
+// A data folder with its module records but without its materials (or its
+// texts): the part that is missing is named, not the concrete grade or the
+// design code it makes fail.
+TEST_F(CliText, AMissingPartOfTheDataFolderIsNamed) {
+  const std::string zwei = Example("zweifeldtraeger.tkx");
+  const std::string part = home_.file("teil-datenordner");
+  fs::create_directories(part);
+  fs::copy(home_.path() / "share" / "pi", fs::path(part) / "pi", fs::copy_options::recursive);
+  struct Case {
+    std::string args;
+    const char* missing;  // the part named; "" when the command needs only the module records
+  };
+  const Case cases[] = {
+      {"calc '" + zwei + "'", "\"materials/standard.xml\""},
+      {"report '" + zwei + "'", "\"materials/standard.xml\""},
+      {"info '" + zwei + "'", "\"materials/standard.xml\""},
+      {"materials ec2", "\"materials/standard.xml\""},
+      {"modules", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const GrumRun r = GrumWithShare(part, c.args);
+    if (*c.missing == '\0') {
+      EXPECT_EQ(r.code, 0) << r.out;
+      continue;
+    }
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_TRUE(Contains(r.out, "Der Datenordner des Programms '" + part + "' ist unvollständig")) << r.out;
+    EXPECT_TRUE(Contains(r.out, c.missing)) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Material für Stab")) << r.out;
+    EXPECT_FALSE(Contains(r.out, "Keine Baustoffe")) << r.out;
+  }
+  // The texts of the editor's commands: "grum edit" needs them too.
+  fs::create_directories(fs::path(part) / "materials");
+  fs::copy_file(home_.path() / "share" / "materials" / "standard.xml", fs::path(part) / "materials" / "standard.xml");
+  const GrumRun r = GrumWithShare(part, "edit --quit '" + zwei + "'");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(Contains(r.out, "\"strings/strings.txt\"")) << r.out;
 }
 
 // One design code, one name: "grum info" and the report's material captions

@@ -64,6 +64,8 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
     const char* what;
     std::function<void(CGrumData&)> change;
     std::string text;
+    // The grid by its index on the page, as the page counts them: on the
+    // load page 0 the loads, 1 the load cases.
     int page, grid, row, column;
   };
   const Case cases[] = {
@@ -116,20 +118,20 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
        },
        "Last 1 (Lastfall 1): Die Last von x = 8.50 m bis 9.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
        "9.00 m)." + Where("Belastung", "Lasten", 1, "Länge"),
-       4, 1, 1, 7},
+       4, 0, 1, 7},
       {"point load before the start", [](CGrumData& g) { g.Lasten[1].offset = -5.5; },
        "Last 2 (Lastfall 2): Die Last von x = -1.50 m bis -1.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
        "9.00 m)." + Where("Belastung", "Lasten", 2, "dx"),
-       4, 1, 2, 6},
+       4, 0, 2, 6},
       {"load on a field that does not exist", [](CGrumData& g) { g.Lasten[1].node = 2; },
-       "Last 2 (Lastfall 2): Das Feld 3 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 1, 2, 5},
+       "Last 2 (Lastfall 2): Das Feld 3 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 0, 2, 5},
       // Counted from 1 in a wider type: the largest int is field 2147483648.
       {"load on the largest field number", [](CGrumData& g) { g.Lasten[1].node = 2147483647; },
-       "Last 2 (Lastfall 2): Das Feld 2147483648 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 1,
+       "Last 2 (Lastfall 2): Das Feld 2147483648 existiert nicht." + Where("Belastung", "Lasten", 2, "Knoten"), 4, 0,
        2, 5},
       {"line load of length 0", [](CGrumData& g) { g.Lasten[0].length = 0.0; },
        "Last 1 (Lastfall 1): Die Länge 0.00 m muss größer als 0 sein." + Where("Belastung", "Lasten", 1, "Länge"),
-       4, 1, 1, 7},
+       4, 0, 1, 7},
       // Stiffer than rock, read from a file: said, never clamped to the bound.
       {"bedding modulus above the bound", [](CGrumData& g) { BedAllFields(g, 1.0e12, 30.0, true); },
        "Bettungsabschnitt 1: Die Bettungsziffer 1e+12 kN/m³ ist größer als 10000000 kN/m³ (steifer als Fels) und "
@@ -140,7 +142,7 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
          g.maxLF = 0;
          g.Lasten.clear();
        },
-       "Es ist kein Lastfall definiert." + Where("Belastung", "Lastfälle", 1, "Lastfall"), 4, 0, 1, 1},
+       "Es ist kein Lastfall definiert." + Where("Belastung", "Lastfälle", 1, "Lastfall"), 4, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

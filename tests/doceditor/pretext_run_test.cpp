@@ -22,13 +22,18 @@ TEST(PreTextResources, TemplateAndDefaultPositionFromTheProgramsData) {
   grum::test::PrivateHome home;
   fs::create_directories(home.path() / "share" / "Vorlagen");
   {
-    // Absent: an empty document and one message.
+    // Absent: an empty document and one message, also when the editor asks
+    // again for its next document.
     grum::test::RecordMessages msgs;
-    const std::string empty = FreeTextTemplate();
-    EXPECT_EQ(empty.rfind("{\\rtf1", 0), 0u);
-    EXPECT_EQ(msgs.count(), 1u);
-    EXPECT_EQ(DefaultPreTextPosition(), "");
-    EXPECT_EQ(msgs.count(), 2u);
+    for (int again = 0; again < 2; ++again) {
+      const std::string empty = FreeTextTemplate();
+      EXPECT_EQ(empty.rfind("{\\rtf1", 0), 0u);
+      EXPECT_EQ(msgs.count(), 1u);
+    }
+    for (int again = 0; again < 2; ++again) {
+      EXPECT_EQ(DefaultPreTextPosition(), "");
+      EXPECT_EQ(msgs.count(), 2u);
+    }
   }
   for (const char* name : {"Freie Textvorlage.rtf", "TK-Vesk Vorbelegung.tkx"})
     fs::copy_file(grum::test::SourcePath(std::string("resources/share/Vorlagen/") + name),

@@ -278,4 +278,36 @@ TEST_F(PageModel, ThePageHeadCountsThePages) {
   EXPECT_EQ(ss.str().find("NUMPAGES"), std::string::npos);
 }
 
+// Rows in pairs (a place's max and min), each first row kept with its
+// second: whatever the height taken before the table, no page break falls
+// inside a pair, neither where a page is full nor where the last rows go
+// over together.
+TEST_F(PageModel, ARowKeptWithTheNextGoesOverWithIt) {
+  for (int before = 0; before < 8; ++before) {
+    for (const int pairs : {40, 61, 62, 63, 64, 65, 120}) {
+      SCOPED_TRACE("before " + std::to_string(before) + ", pairs " + std::to_string(pairs));
+      writer_.Initialize();
+      writer_.RecordTableLayouts(true);
+      Begin();
+      for (int p = 0; p < before; ++p) writer_.WriteParagraph(0, "Absatz");
+      writer_.BeginTable({2.0, 3.0, 3.0});
+      writer_.SetHeaderRows(1);
+      for (const char* h : {"Ort", "Typ", "M"}) writer_.TextCell(h);
+      writer_.SetHeaderRows(0);
+      for (int r = 0; r < 2 * pairs; ++r) {
+        if (r % 2 == 0) writer_.KeepRowWithNext();
+        writer_.DoubleCell("@2", r / 2 * 0.1);
+        writer_.TextCell(r % 2 == 0 ? "max" : "min");
+        writer_.DoubleCell("@2", r * 1.5);
+      }
+      writer_.EndTable();
+      End();
+      ASSERT_FALSE(writer_.TableLayouts().empty());
+      const RtfTableLayout t = writer_.TableLayouts().back();
+      for (std::size_t b : t.blocks) EXPECT_EQ(b % 2, 0u) << "a block begins with a max row";
+      for (std::size_t b = 0; b < t.blocks.size(); ++b) EXPECT_LE(BlockCm(t, b), kRtfPageBodyCm);
+    }
+  }
+}
+
 }  // namespace

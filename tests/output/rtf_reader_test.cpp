@@ -122,6 +122,34 @@ TEST(RtfReader, PicturesReportedWithTypeAndSize) {
   EXPECT_EQ(doc.Text(), "\n\n");
 }
 
+TEST(RtfReader, PictureSizeFromExtremeGoalsAndScales) {
+  // The size in cm = goal (twips) x scale / 100 x 2.54 / 1440; a goal below
+  // zero counts as none (0: the picture's own size), a scale of 0 or below as
+  // 100 %. Products beyond int are computed, not wrapped.
+  struct Case {
+    const char* words;
+    double widthCm, heightCm;
+  };
+  const double cmPerTwip = 2.54 / 1440.0;
+  const Case cases[] = {
+      {"\\picwgoal2147483647\\picscalex2\\pichgoal2147483647\\picscaley200", 2147483647.0 * 0.02 * cmPerTwip,
+       2147483647.0 * 2.0 * cmPerTwip},
+      {"\\picwgoal-1134\\pichgoal567", 0.0, 567 * cmPerTwip},
+      {"\\picwgoal1134\\picscalex-50\\pichgoal567\\picscaley0", 1134 * cmPerTwip, 567 * cmPerTwip},
+      {"\\picwgoal-2147483648\\picscalex-2147483648\\pichgoal1134\\picscaley2147483647",
+       0.0, 1134.0 * 21474836.47 * cmPerTwip},
+  };
+  const std::string png = grum::test::MakePng(2, 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    const ParsedDocument doc = ReadRtf(std::string(kHead) + "\\pard{\\pict\\pngblip" + c.words + " " + Hex(png) + "}\\par}");
+    const auto pics = doc.Pictures();
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_NEAR(pics[0].WidthCm(), c.widthCm, 1e-9 * std::max(1.0, c.widthCm));
+    EXPECT_NEAR(pics[0].HeightCm(), c.heightCm, 1e-9 * std::max(1.0, c.heightCm));
+  }
+}
+
 TEST(RtfReader, PageHeaderKeptApart) {
   const ParsedDocument doc = ReadRtf(
       "{\\rtf1\\ansi\\pgnstarts4{\\header\\pard Kopf \\tab Seite {\\field{\\*\\fldinst PAGE}{\\fldrslt 4}}\\par}"

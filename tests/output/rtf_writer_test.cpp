@@ -401,6 +401,48 @@ TEST_F(RtfWriterTest, InsertedFileKeepsItsFontsColoursAndTables) {
   EXPECT_EQ(rtf_.find("Fremdkopf"), std::string::npos);
 }
 
+TEST_F(RtfWriterTest, InsertedFilePicturesNeverExceedThePagesText) {
+  // A chapter's pictures are shrunk, proportions kept, to the page's text
+  // (A4 less the margins: 11906 - 1418 - 1134 = 9354 twips wide, 16838 - 2 x
+  // 1134 = 14570 twips high), as the report's own pictures are; the size is
+  // goal x scale, else the PNG's pixels at 15 twips each.
+  std::string huge = MakePng(2, 2);
+  for (int i = 16; i < 24; ++i) huge[static_cast<std::size_t>(i)] = i % 4 == 0 ? '\x7f' : '\xff';  // 2^31 - 1 px
+  struct Case {
+    const char* words;
+    std::string png;
+    double widthTwips, heightTwips;
+  };
+  const Case cases[] = {
+      {"\\picwgoal2147483647\\pichgoal1134", MakePng(2, 2), 9354.0, 1.0},
+      {"\\picwgoal2147483647\\picscalex2\\pichgoal2147483647\\picscaley2", MakePng(2, 2), 9354.0, 9354.0},
+      {"", huge, 9354.0, 9354.0},
+      {"\\picw2147483647\\pich2147483647", huge, 9354.0, 9354.0},
+      {"\\picwgoal2000\\pichgoal1000\\picscalex2000\\picscaley2000", MakePng(2, 2), 9354.0, 4677.0},
+      {"\\picwgoal1000\\pichgoal30000", MakePng(2, 2), 1000.0 * 14570.0 / 30000.0, 14570.0},
+      {"\\picwgoal1134\\pichgoal567", MakePng(2, 2), 1134.0, 567.0},
+      {"\\picwgoal1134\\pichgoal567\\picscalex50\\picscaley200", MakePng(2, 2), 567.0, 1134.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    std::string hex;
+    for (unsigned char b : c.png) {
+      hex += "0123456789abcdef"[b >> 4];
+      hex += "0123456789abcdef"[b & 15];
+    }
+    WriteFile(dir_.file("bild.tmp.rtf"), std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard vor\\par\n"
+                                                     "\\pard{\\pict\\pngblip") + c.words + "\n" + hex + "}\\par\n\\pard nach\\par}");
+    const ParsedDocument doc = Produce([&](RtfWriter& w) { EXPECT_TRUE(w.InsertFile(dir_.file("bild.tmp.rtf"), "", 10, 0)); });
+    const auto pics = doc.Pictures();
+    ASSERT_EQ(pics.size(), 1u);
+    EXPECT_NEAR(pics[0].WidthCm(), c.widthTwips * kCmPerTwip, kCmPerTwip);
+    EXPECT_NEAR(pics[0].HeightCm(), c.heightTwips * kCmPerTwip, kCmPerTwip);
+    EXPECT_EQ(pics[0].data, c.png);
+    EXPECT_NE(doc.Text().find("vor\n"), std::string::npos);
+    EXPECT_NE(doc.Text().find("nach\n"), std::string::npos);
+  }
+}
+
 TEST_F(RtfWriterTest, InsertingOwnChapterAndRefusals) {
   // A chapter written by the writer itself, then inserted as the report does.
   const std::string chapterPath = dir_.file("RFData.tmp.rtf");

@@ -50,6 +50,26 @@ TEST_F(TranslatedFields, FieldsAreComparedLikePrintfConversions) {
       {"Klammer {", "brace {", true},
       {"%s von {}", "%s of {}", true},
       {"%s von {}", "%d of {}", false},
+      // Fill, sign, "#", "0", "L" and widths or precisions of more than two
+      // digits must agree, as the flags and large widths of printf; the
+      // alignment and small widths may differ.
+      {"Lastkombination {}", "Kombination {:>999999999}", false},
+      {"Lastkombination {}", "Kombination {:ä^99999999}", false},
+      {"Lastkombination {}", "Kombination {:.999}", false},
+      {"Lastkombination {}", "Kombination {:+}", false},
+      {"Lastkombination {}", "Kombination {:#}", false},
+      {"Lastkombination {}", "Kombination {:010}", false},
+      {"Lastkombination {}", "Kombination {:L}", false},
+      {"Lastkombination {}", "Kombination {:*<}", false},
+      {"Lastkombination {}", "Kombination {:>5}", true},
+      {"Lastkombination {:>4}", "Kombination {:<2}", true},
+      {"Lastkombination {:*>4}", "Kombination {:*^6}", true},
+      {"Lastkombination {:*>4}", "Kombination {:->4}", false},
+      {"Wert {:+.2f}", "value {:+.3f}", true},
+      {"Wert {:+.2f}", "value {:.2f}", false},
+      {"Wert {:>120}", "value {:>120}", true},
+      {"Wert {:>120}", "value {:>121}", false},
+      {"Lastkombination {}", "Kombination {:Z}", false},  // no specification fmt reads
   };
   for (const Case& c : cases) {
     EXPECT_EQ(grum::loc::SamePlaceholders(c.german, c.translation), c.same) << c.german << " vs " << c.translation;
@@ -97,10 +117,44 @@ TEST_F(TranslatedFields, FormattingATranslatedMessageNeverThrows) {
   }
   // A German text that does not fit either is shown as it is.
   EXPECT_EQ(grum::loc::FormatTranslated(identity, "Lastkombination {} {}", 3), "Lastkombination {} {}");
-  // Through the catalogue: a translation that passes the reading but not the formatting.
+  // Through the catalogue: a specification fmt does not read is refused when
+  // the file is read, and the German text is formatted.
   WriteCatalogue("*\t*\t*\tLastkombination {}\tCombination {:Z}\n");
   auto tr = [](const std::string& s) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", s); };
-  ASSERT_EQ(tr("Lastkombination {}"), "Combination {:Z}");
+  ASSERT_EQ(tr("Lastkombination {}"), "Lastkombination {}");
+  EXPECT_EQ(grum::loc::FormatTranslated(tr, "Lastkombination {}", 7), "Lastkombination 7");
+}
+
+TEST_F(TranslatedFields, EveryFormattedMessageIsBounded) {
+  // A pattern writing a width or precision over the bound is not used: the
+  // German text is formatted, nothing of a gigabyte is built.
+  struct Case {
+    const char* translated;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Kombination {:>999999999}", "Lastkombination 3"},
+      {"Kombination {:ä^99999999}", "Lastkombination 3"},
+      {"Kombination {:.99999999}", "Lastkombination 3"},
+      {"Kombination {:>1000}", "Lastkombination 3"},
+      {"Kombination {:>3}", "Kombination   3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.translated);
+    EXPECT_EQ(grum::loc::VFormatTranslated(c.translated, "Lastkombination {}", fmt::make_format_args(3)), c.expected);
+  }
+  // A width of 999 is still a message; its 999 characters are kept.
+  EXPECT_EQ(grum::loc::VFormatTranslated("{:>999}", "{}", fmt::make_format_args(3)).size(), 999u);
+  // An argument of more than a megabyte: cut at the bound, at a character's
+  // start, "…" added.
+  const std::string big(grum::loc::kMostFormatted, 'x');
+  const std::string out = grum::loc::VFormatTranslated("Text ä{}", "Text ä{}", fmt::make_format_args(big));
+  EXPECT_EQ(out.size(), grum::loc::kMostFormatted + std::string("…").size());
+  EXPECT_EQ(out.substr(0, 7), "Text ä");
+  EXPECT_EQ(out.substr(out.size() - 4), "x…");
+  // Through the catalogue: the line is refused when the file is read.
+  WriteCatalogue("*\t*\t*\tLastkombination {}\tKombination {:>999999999}\n");
+  auto tr = [](const std::string& s) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", s); };
   EXPECT_EQ(grum::loc::FormatTranslated(tr, "Lastkombination {}", 7), "Lastkombination 7");
 }
 

@@ -404,3 +404,27 @@ TEST(RfTemplate, StoredByNameAndResolvedAgainstTheProgramsDataFolder) {
     RIDOZ_CloseDoc(doc);
   }
 }
+
+// The shipped examples hold only what the reinforcement dialog can store: a
+// bar range has "Anz?" or "d?" ticked, never both (ticking one clears the
+// other), and a fabric range neither.
+TEST(RfXmlExamples, EveryBarRangeAsTheDialogStoresIt) {
+  for (const char* name : {"zweifeldtraeger.tkx", "plattenbalken_voute.tkx", "fundamentbalken.tkx"}) {
+    SCOPED_TRACE(name);
+    const std::string text = grum::test::ReadFile(grum::test::SourcePath(std::string("examples/") + name));
+    const RDoc doc = RIDOZ_OpenDocFromMemory(text, name);
+    ASSERT_NE(doc, 0u);
+    const RElem element = RIDOZ_GetHandleByPath(doc, "input\\rfData");
+    if (element != 0) {
+      CRFData data;
+      data.ReadXML(element, 1);
+      for (const auto* ranges : {&data.topRanges, &data.botRanges})
+        for (const CRFData::CRebarRange& r : *ranges) {
+          SCOPED_TRACE(r.desc);
+          EXPECT_FALSE(r.bDia != 0 && r.bNum != 0) << "\"Anz?\" and \"d?\" both ticked";
+          if (r.bMatte != 0) EXPECT_TRUE(r.bDia == 0 && r.bNum == 0);
+        }
+    }
+    RIDOZ_CloseDoc(doc);
+  }
+}

@@ -121,13 +121,12 @@ TEST(SketchDiagrams, ValueAxisTicksAndMarks) {
     EXPECT_NEAR(lines[2 + i].Num(3), 2.0 * (i + 1), 1e-12);
   }
   EXPECT_EQ(lines[5].ToString(), "DrawLine(0, 3, 10, 3)") << "6 of 12 on a 6 high scale";
-  // Tick k carries k thirds of 12: 8, not 7.99, with the decimals a step of
-  // 4 needs (none).
+  // Tick k carries k thirds of 12: 8, not 7.99, always with two decimals.
   const auto texts = Texts(k);
   ASSERT_GE(texts.size(), 3u);
-  EXPECT_EQ(texts[0], "12");
-  EXPECT_EQ(texts[1], "8");
-  EXPECT_EQ(texts[2], "4");
+  EXPECT_EQ(texts[0], "12.00");
+  EXPECT_EQ(texts[1], "8.00");
+  EXPECT_EQ(texts[2], "4.00");
   EXPECT_EQ(texts.back(), "Grenze");
   // The caller's colours and modes again; text height and size as set.
   EXPECT_EQ(p.style.lineColor, before.lineColor);
@@ -145,17 +144,18 @@ TEST(SketchDiagrams, ValueAxisTicksAndMarks) {
   EXPECT_EQ(CallsNamed(z, "DrawLine").size(), 5u);
 }
 
-TEST(SketchDiagrams, ValueAxisTicksTakeTheDecimalsTheirThirdsNeed) {
+TEST(SketchDiagrams, ValueAxisTicksAlwaysCarryTwoDecimals) {
   struct Case {
     double vmax;
     const char* ticks[3];  // from the top
   };
   const Case cases[] = {
-      {12.0, {"12", "8", "4"}},
-      {7.5, {"7.5", "5.0", "2.5"}},
-      {0.6, {"0.6", "0.4", "0.2"}},
-      {10.0, {"10.00", "6.67", "3.33"}},  // thirds of 10 need more than two: two
+      {12.0, {"12.00", "8.00", "4.00"}},
+      {7.5, {"7.50", "5.00", "2.50"}},
+      {0.6, {"0.60", "0.40", "0.20"}},
+      {10.0, {"10.00", "6.67", "3.33"}},  // 20/3 rounds up, 10/3 down
       {0.03, {"0.03", "0.02", "0.01"}},
+      {1000.0, {"1000.00", "666.67", "333.33"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.vmax);

@@ -213,14 +213,21 @@ TEST(PolyFieldBuild, CountsAndRefusedCalls) {
   EXPECT_EQ(body.Polygons()[12].size(), 13u);
   EXPECT_EQ(body.SetRectBar(XYZ(0, 0, 0), XYZ(5, 0, 0), 0.3, 0.5), 6);
   EXPECT_EQ(body.Polygons()[4].size(), 5u);
-  // Sections that do not fit: 0, and the body as it was.
-  const PolygonList before = body.GetPolygons();
-  EXPECT_EQ(body.SetExtrusion(XYZ(0, 0, 0), XYZ(1, 0, 0), RegularPolygonPoints(1, 4), RegularPolygonPoints(1, 3)), 0);
-  EXPECT_EQ(body.GetPolygonCount(), 6);
-  EXPECT_EQ(body.Polygons()[2][1].x, before[2][1].x);
-  // Not finite: refused as well.
-  EXPECT_EQ(body.SetPrism(XYZ(0, 0, 0), XYZ(std::numeric_limits<double>::quiet_NaN(), 0, 0), {XY(0, 0)}), 0);
-  EXPECT_EQ(body.GetPolygonCount(), 6);
+  // Refused calls return 0 and leave the body empty, so no caller draws the
+  // bar it thought replaced: sections that do not fit, and points not finite.
+  const struct {
+    XYZ p2;
+    XYVector a, b;
+  } refused[] = {
+      {XYZ(1, 0, 0), RegularPolygonPoints(1, 4), RegularPolygonPoints(1, 3)},
+      {XYZ(1, 0, 0), RegularPolygonPoints(1, 3), RegularPolygonPoints(1, 6)},
+      {XYZ(std::numeric_limits<double>::quiet_NaN(), 0, 0), {XY(0, 0)}, {XY(0, 0)}},
+  };
+  for (const auto& c : refused) {
+    ASSERT_EQ(body.SetRectBar(XYZ(0, 0, 0), XYZ(5, 0, 0), 0.3, 0.5), 6);
+    EXPECT_EQ(body.SetExtrusion(XYZ(0, 0, 0), c.p2, c.a, c.b), 0);
+    EXPECT_TRUE(body.IsEmpty());
+  }
   // A point against a square: a pyramid.
   EXPECT_EQ(body.SetExtrusion(XYZ(0, 0, 0), XYZ(0, 0, -1), {XY(0, 0)}, RegularPolygonPoints(1, 4)), 6);
   EXPECT_EQ(body.Polygons()[4].size(), 2u) << "the apex cap is the apex twice";

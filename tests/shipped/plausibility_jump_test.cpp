@@ -1,0 +1,105 @@
+// "Zum Eingabefeld springen" in the plausibility dialog, through the window
+// as shipped: the jump shows the page of the input the message is about and
+// gives the focus to its cell in that page's own grid, on every page with a
+// grid (system, bedding, loads).
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTabBar>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QWidget>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "platform/ridoz/ridoz.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace {
+
+constexpr int kPageResults = 5;
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Replace(const std::string& path, const std::string& from, const std::string& to) {
+  std::string text = FileBytes(path);
+  const std::size_t at = text.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  text.replace(at, from.size(), to);
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
+  struct Case {
+    const char* what;
+    const char* example;
+    const char* from;  // the input made wrong in the file
+    const char* to;
+    int page, grid;    // the page the message is about, its grid's id
+    const char* said;  // part of the message listed first
+    const char* typed;  // typed after the jump, found in the saved position
+    std::function<std::string(const SavedPosition&)> stored;
+  };
+  const Case cases[] = {
+      // Field 1's length: the system grid's row 2, column "Länge".
+      {"System", "zweifeldtraeger.tkx", "fieldNr=\"0\" length=\"6\"", "fieldNr=\"0\" length=\"6\"><length exp=\"nosuch*2\"/",
+       2, 26001, "Feld 1", "7",
+       [](const SavedPosition& p) {
+         for (RElem f = RIDOZ_FindFirstChild(p.At({"input", "system"}), "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+           if (RIDOZ_GetInt(f, "fieldNr") == 0) return RIDOZ_GetString(f, "length");
+         return std::string("(no field 1)");
+       }},
+      // Load 4, a point load 7 m into the second 6 m field: row 4, column "dx".
+      {"Belastung", "zweifeldtraeger.tkx",
+       "<load_3 lc=\"3\" LCGen=\"\" desc=\"\" ltype=\"0\" node=\"1\" direction=\"2\" bHasDirection=\"0\" offset=\"0\"",
+       "<load_3 lc=\"3\" LCGen=\"\" desc=\"\" ltype=\"10\" node=\"1\" direction=\"2\" bHasDirection=\"0\" offset=\"7\"",
+       4, 26008, "Last 4", "2",
+       [](const SavedPosition& p) { return RIDOZ_GetString(p.At({"input", "loads", "load_3"}), "offset"); }},
+      // Bedding section 1 stiffer than rock: row 1, column "Bettungsziffer ks".
+      {"Bettung", "fundamentbalken.tkx", "Bettungsziffer=\"20000\"", "Bettungsziffer=\"10000001\"", 3, 14296,
+       "Bettungsabschnitt 1", "30000",
+       [](const SavedPosition& p) {
+         return RIDOZ_GetString(p.At({"input", "Bettung", "BettungsDaten", "BettungsWerte"}), "Bettungsziffer");
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    position_ = Example(c.example);
+    Replace(position_, c.from, c.to);
+    RunEdit(position_, [&](ShippedWindow& w) {
+      QStringList listed;
+      w.OnNextDialog([&](QDialog& d) {
+        for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+          for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
+        w.ClickButton(d, QStringLiteral("Zum Eingabefeld springen"));
+      });
+      QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+      ASSERT_NE(tabs, nullptr);
+      w.Click(tabs, tabs->tabRect(kPageResults).center());
+      ShippedWindow::Settle();
+      ASSERT_FALSE(listed.isEmpty());
+      EXPECT_TRUE(listed.first().contains(QString::fromUtf8(c.said))) << listed.join('\n').toStdString();
+      EXPECT_EQ(tabs->currentIndex(), c.page);
+      QWidget* grid = w.Control(c.grid);
+      ASSERT_NE(grid, nullptr);
+      EXPECT_EQ(QApplication::focusWidget(), grid) << "the grid has the focus";
+      EXPECT_FALSE(w.FocusCell(grid).isEmpty());
+      // What is typed now goes into the cell of the message.
+      w.Type(QString::fromUtf8(c.typed));
+      w.Key(Qt::Key_Return);
+      w.Save();
+    });
+    const SavedPosition saved(position_);
+    EXPECT_EQ(c.stored(saved), c.typed);
+  }
+}
+
+}  // namespace
+}  // namespace grum::test
