@@ -40,6 +40,10 @@ void ShellSort(T* values, int n, int ascending) {
 double NormalizeAngle(double a) { return DirectionAngle(std::cos(a), std::sin(a)); }
 
 int IsReadableAngle(double a) {
+  // The bands hold from -60 degrees up to one turn; other angles are judged by
+  // the same direction within the turn (500 degrees stands on its head like
+  // 140 degrees, -290 degrees reads upright like 70 degrees).
+  if (a < -1.0471975511965976 || a >= SB_2PI) a = NormalizeAngle(a);
   return ((a >= -1.0471975511965976 && a <= 2.0943951023931953) || a >= 5.235987755982989) ? 1 : 0;
 }
 

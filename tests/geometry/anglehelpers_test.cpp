@@ -56,6 +56,27 @@ TEST(AngleHelpers, ReadableQuadrantRightAngles) {
   EXPECT_NEAR(rest, 0.3, 1e-15);
 }
 
+TEST(AngleHelpers, ReadableAngleBeyondOneTurn) {
+  // A text direction b reads upright when it lies within a quarter turn of
+  // 30 degrees (from -60 to 120 degrees), i.e. cos(b - pi/6) >= 0. Angles more
+  // than one turn away, or below -60 degrees, are the same directions as their
+  // counterparts within one turn and must be judged the same way.
+  const double angles[] = {-5.0,          2 * kPi + 2.5, -4 * kPi - 0.5, 4 * kPi + 0.5, -2.0,
+                           2 * kPi + 4.0, -7.0,          10.0,           -1.5 - 2 * kPi};
+  for (double a : angles) {
+    SCOPED_TRACE(testing::Message() << "a = " << a);
+    const bool upright = std::cos(a - kPi / 6) >= 0;
+    EXPECT_EQ(IsReadableAngle(a), upright ? 1 : 0);
+    const double r = ReadableAngle(a);
+    EXPECT_GE(std::cos(r - kPi / 6), 0) << "result " << r << " stands on its head";
+    EXPECT_GE(r, 0);
+    EXPECT_LE(r, 2 * kPi);
+    // The same direction, or the opposite one.
+    const double turn = std::remainder(r - a, kPi);
+    EXPECT_NEAR(turn, 0, 1e-12);
+  }
+}
+
 TEST(AngleHelpers, ArcSegmentCount) {
   EXPECT_EQ(ArcSegmentCount(kPi, 4), 2);
   EXPECT_EQ(ArcSegmentCount(1.0, 36), 6);
