@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "geometry/sbgeo.h"
@@ -39,6 +40,10 @@ void ShellSort(T* values, int n, int ascending) {
 double NormalizeAngle(double a) { return DirectionAngle(std::cos(a), std::sin(a)); }
 
 int IsReadableAngle(double a) {
+  // The bands hold from -60 degrees up to one turn; other angles are judged by
+  // the same direction within the turn (500 degrees stands on its head like
+  // 140 degrees, -290 degrees reads upright like 70 degrees).
+  if (a < -1.0471975511965976 || a >= SB_2PI) a = NormalizeAngle(a);
   return ((a >= -1.0471975511965976 && a <= 2.0943951023931953) || a >= 5.235987755982989) ? 1 : 0;
 }
 
@@ -111,7 +116,16 @@ int SolveCubic(double a, double b, double c, double d, double roots[3]) {
   const double s = b / a, r = c / a;
   const double P = r - s * s / 3;
   const double Q = 2 * s * s * s / 27 - s * r / 3 + d / a;
-  const double D = Q * Q / 4 + P * P * P / 27;
+  double D = Q * Q / 4 + P * P * P / 27;
+  // A double root makes D zero, but rounding in P and Q (which cancel when the
+  // roots lie far from 0 compared with their spread) leaves it a few units
+  // either side; on the positive side the double root would be lost. D within
+  // the rounding of its own terms counts as 0.
+  const double eps = std::numeric_limits<double>::epsilon();
+  const double errP = eps * (std::fabs(r) + s * s / 3);
+  const double errQ = eps * (2 * std::fabs(s * s * s) / 27 + std::fabs(s * r) / 3 + std::fabs(d / a));
+  const double errD = eps * (Q * Q / 4 + std::fabs(P * P * P) / 27) + std::fabs(Q) / 2 * errQ + P * P / 9 * errP;
+  if (std::fabs(D) <= 16 * errD) D = 0;
   const double u = -Q / 2;
   const double shift = s / 3;
   if (D < 0) {

@@ -56,6 +56,27 @@ TEST(AngleHelpers, ReadableQuadrantRightAngles) {
   EXPECT_NEAR(rest, 0.3, 1e-15);
 }
 
+TEST(AngleHelpers, ReadableAngleBeyondOneTurn) {
+  // A text direction b reads upright when it lies within a quarter turn of
+  // 30 degrees (from -60 to 120 degrees), i.e. cos(b - pi/6) >= 0. Angles more
+  // than one turn away, or below -60 degrees, are the same directions as their
+  // counterparts within one turn and must be judged the same way.
+  const double angles[] = {-5.0,          2 * kPi + 2.5, -4 * kPi - 0.5, 4 * kPi + 0.5, -2.0,
+                           2 * kPi + 4.0, -7.0,          10.0,           -1.5 - 2 * kPi};
+  for (double a : angles) {
+    SCOPED_TRACE(testing::Message() << "a = " << a);
+    const bool upright = std::cos(a - kPi / 6) >= 0;
+    EXPECT_EQ(IsReadableAngle(a), upright ? 1 : 0);
+    const double r = ReadableAngle(a);
+    EXPECT_GE(std::cos(r - kPi / 6), 0) << "result " << r << " stands on its head";
+    EXPECT_GE(r, 0);
+    EXPECT_LE(r, 2 * kPi);
+    // The same direction, or the opposite one.
+    const double turn = std::remainder(r - a, kPi);
+    EXPECT_NEAR(turn, 0, 1e-12);
+  }
+}
+
 TEST(AngleHelpers, ArcSegmentCount) {
   EXPECT_EQ(ArcSegmentCount(kPi, 4), 2);
   EXPECT_EQ(ArcSegmentCount(1.0, 36), 6);
@@ -127,6 +148,39 @@ TEST(AngleHelpers, SolveCubic) {
     ASSERT_EQ(SolveCubic(2, 2 * b, 2 * c, 2 * e, r), 3);
     std::sort(r, r + 3);
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(r[k], z[k], 1e-8);
+  }
+}
+
+TEST(AngleHelpers, SolveCubicKeepsADoubleRootThatRoundingHides) {
+  // k (x - d)^2 (x - s) expanded by hand; the discriminant is 0, but in
+  // floating point it comes out a few units of rounding either side of it.
+  struct Case {
+    double a, b, c, e;  // a x^3 + b x^2 + c x + e
+    double dbl, single;
+  };
+  const Case cases[] = {
+      {1, 8.7, 25.2, 24.3, -3, -2.7},        // (x + 3)^2 (x + 2.7)
+      {1, -1.6, 0.69, -0.09, 0.3, 1},        // (x - 0.3)^2 (x - 1)
+      {2, -8, 2.5, 12.5, 2.5, -1},           // 2 (x - 2.5)^2 (x + 1)
+      {1, 0.7, -2.45, 1.029, 0.7, -2.1},      // (x - 0.7)^2 (x + 2.1)
+      {1, -3000.5, 3001000, -1000500000, 1000, 1000.5},  // (x - 1000)^2 (x - 1000.5)
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << "double root " << k.dbl << ", single root " << k.single);
+    // The coefficients are those of the stated roots (checked here, not taken on trust).
+    const double lead = k.a;
+    ASSERT_NEAR(k.b / lead, -(2 * k.dbl + k.single), 1e-12 * (1 + std::fabs(k.b / lead)));
+    ASSERT_NEAR(k.c / lead, k.dbl * k.dbl + 2 * k.dbl * k.single, 1e-12 * (1 + std::fabs(k.c / lead)));
+    ASSERT_NEAR(k.e / lead, -k.dbl * k.dbl * k.single, 1e-12 * (1 + std::fabs(k.e / lead)));
+    double r[3];
+    const int n = SolveCubic(k.a, k.b, k.c, k.e, r);
+    EXPECT_EQ(n, 3);
+    if (n != 3) continue;
+    std::sort(r, r + 3);
+    std::vector<double> expected = {k.dbl, k.dbl, k.single};
+    std::sort(expected.begin(), expected.end());
+    // A double root is found only to about the square root of the rounding.
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(r[i], expected[i], 1e-6 * (1 + std::fabs(expected[i])));
   }
 }
 
