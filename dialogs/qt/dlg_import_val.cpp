@@ -144,7 +144,7 @@ CDlgImportVal::CDlgImportVal(CBaseData* position, QWidget* parent) : DialogBase(
   connect(box, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(box, &QDialogButtonBox::helpRequested, this, [] {
-    OpenSuiteRootFile(LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgImportVal",
+    OpenSuiteRootHelp(LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgImportVal",
                                     "help\\Lastübernahme Einzelwerte.pdf"));
   });
   layout->addWidget(box);
@@ -316,7 +316,7 @@ CDlgSimpleImportVal::CDlgSimpleImportVal(CBaseData* position, QWidget* parent) :
   box->button(QDialogButtonBox::Help)->setText(QStringLiteral("Hilfe"));
   connect(box, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(box, &QDialogButtonBox::helpRequested, this, [] { OpenHostFolderFile("Grundlagen.chm"); });
+  connect(box, &QDialogButtonBox::helpRequested, this, [] { OpenHostFolderHelp("Grundlagen.chm"); });
   layout->addWidget(box, 2, 0, 1, 2);
   Translate("ZEP Eingabe", "pendix_i_common", "DlgSimpleImportVal");
 

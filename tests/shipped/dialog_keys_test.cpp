@@ -230,7 +230,7 @@ TEST_F(ShippedTest, F1SaysThatTheHelpIsNotInstalled) {
     });
     w.Key(Qt::Key_F1);
   });
-  EXPECT_TRUE(said.contains(QStringLiteral("Die Hilfedatei \"GRUM_G1.chm\" gehört nicht zu dieser Installation")))
+  EXPECT_TRUE(said.contains(QStringLiteral("Die Hilfe ist in dieser Installation nicht enthalten.")))
       << said.toStdString();
 }
 
