@@ -144,6 +144,31 @@ class ImportValTest : public DialogTest {
   RDoc doc_ = 0;
 };
 
+// A position whose exports hold no value (as every example's) and one
+// without exports: each says so in the value list instead of showing it
+// empty.
+TEST_F(ImportValTest, APositionWithoutValuesSaysSo) {
+  WriteFile(dir_.file("leer.tkx"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<root progname="GRUM" modulename="" version="1.00"><input/><exports/></root>
+)");
+  CGrumLastDlg* page = ShowExample([](CVarDef&) {});
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char* position;
+    const char* said;
+  } cases[] = {{"leer", "Die Position 'leer' bietet keine Werte zur Übernahme an."},
+               {"Stuetze", "Die Datei 'Stuetze.tkx' exportiert keine Ergebnisse!"}};
+  TakeOver(page, [&](CDlgImportVal& dlg) {
+    for (const auto& c : cases) {
+      ClickPosition(dlg, QString::fromUtf8(c.position));
+      QTreeWidget* tree = dlg.ValueTree();
+      ASSERT_EQ(tree->topLevelItemCount(), 1) << c.position;
+      EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), c.said);
+    }
+    dlg.reject();
+  });
+}
+
 std::unique_ptr<CVarDef::CVarDefVariable> Variable(const char* name, double value) {
   auto v = std::make_unique<CVarDef::CVarDefVariable>();
   v->m_strVarName = name;
