@@ -164,6 +164,12 @@ CDlgImportVal::CDlgImportVal(CBaseData* position, QWidget* parent) : DialogBase(
       list_->scrollToItem(found.front());
     }
     ShowPosition(first);
+  } else {
+    // An empty list would look like a position without values.
+    const char* hint = chooser_->Positions().empty()
+                           ? "Im Ordner der Position liegt keine andere Position, deren Werte übernommen werden können."
+                           : "Bitte links eine Position wählen; ihre Werte erscheinen hier.";
+    access_->Insert(0, 0, LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgImportVal", hint));
   }
   filling_ = false;
 
