@@ -195,14 +195,21 @@ int CmdMaterials(const std::string& code, std::ostream& out) {
   std::vector<std::string> codes;
   if (code.empty()) codes = grum::lomi::KnownMaterialNorms();
   else codes.push_back(code);
-  // People type "ec2" as often as "EC2": a known code matches in any case.
-  if (!code.empty())
+  // People type "ec2" as often as "EC2": a known code matches in any case,
+  // and so does the name the pages and reports show for it.
+  const auto same = [](const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+             return std::tolower(x) == std::tolower(y);
+           });
+  };
+  static const std::pair<const char*, const char*> kShownNames[] = {
+      {"DIN EN 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"}, {"SIA 262", "SIA 262:2003"}};
+  if (!code.empty()) {
     for (const auto& n : grum::lomi::KnownMaterialNorms())
-      if (n.size() == code.size() &&
-          std::equal(n.begin(), n.end(), code.begin(), [](unsigned char a, unsigned char b) {
-            return std::tolower(a) == std::tolower(b);
-          }))
-        codes = {n};
+      if (same(n, code)) codes = {n};
+    for (const auto& [shown, norm] : kShownNames)
+      if (same(shown, code)) codes = {norm};
+  }
   bool any = false;
   for (const auto& c : codes) {
     const auto listing = grum::lomi::ListDesignCodeGrades(GlobalLomiHandler(), c);
@@ -373,6 +380,9 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     // is said that it does not show these results.
     if (reportPlaced || reportCurrent) {
       if (report != CalcReport::None) out << "Bericht: " << rtf << "\n";
+      if (RIDOZ_GetInt(cmdRoot, grum::docbase::kReportEmptyAttr) != 0)
+        out << "Der Bericht enthält kein Kapitel: in der Position sind alle Ausgaben abgewählt "
+               "(Seite „Steuerwerte“, „Numerische Ausgabe“ und „Grafische Ausgabe“); \"grum report --alle\" schreibt ihn mit allen Kapiteln.\n";
     } else {
       out << "Bericht: keiner geschrieben\n";
       err << "Der Bericht " << rtf << " fehlt: er konnte nicht geschrieben oder abgelegt werden.\n";

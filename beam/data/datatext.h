@@ -25,7 +25,7 @@ namespace text {
 inline constexpr const char* kBettungNotUnique = "Kein eindeutiger 'Bettung' - Knoten!";
 inline constexpr const char* kKsFailed = "Umrechnung nicht möglich. Bettungsziffer wird auf 1000.0 kN/m³ gesetzt.";
 inline constexpr const char* kNoLoadCases = "Bitte zuerst im Kapitel Belastung Lastfälle definieren.";
-inline constexpr const char* kAssignLoadCases = "Bitte alle Lastfälle zu Einwikrungen zuordnen";
+inline constexpr const char* kAssignLoadCases = "Bitte allen Lastfällen eine Einwirkung zuordnen.";
 
 // CGrumData, reading a position
 inline constexpr const char* kFieldNrSkipped =

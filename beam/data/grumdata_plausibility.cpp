@@ -197,7 +197,7 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
   // formed anew before anything is calculated, as the results page asks.
   else if (LKErstellen != 0)
     list.AddMessage(PlauMessage::kError,
-                    Tr(kSectionData, "Anzahl der Lastfälle haben sich geändert. Bitte Einwirkungen neu bilden "
+                    Tr(kSectionData, "Die Anzahl der Lastfälle hat sich geändert. Bitte die Einwirkungskombinationen neu bilden "
                                      "(Seite \"Belastung\", \"Einwirkungskombinationen bilden\")."),
                     kPageLoads, kFormCombinationsControl, false);
 

@@ -84,6 +84,14 @@ class AllChaptersForOneRun {
   double width_ = 0.0;
 };
 
+// Whether the position's output switches ask for any chapter.
+bool AnyChapterOn(RDoc doc) {
+  const RElem out = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "Ausgabe");
+  for (const char* name : kChapterSwitches)
+    if (out != 0 && RIDOZ_GetInt(out, name) != 0) return true;
+  return false;
+}
+
 // The report a caller that saves the position itself asks of a run: written
 // to private files, which the run names in the command for the caller to put
 // in place after the save, or to remove.
@@ -105,6 +113,24 @@ void AnswerStagedReport(RDoc doc, RElem answer) {
 
 }  // namespace
 
+void StartLikeTheExamples(CGrumData& data) {
+  // A beam entered and calculated is reported in full, as the examples are;
+  // the data's own zeros would give a report of its head alone.
+  for (int* s : {&data.num_System, &data.num_Quer, &data.num_Mate, &data.num_Last, &data.num_VSP,
+                 &data.num_BiegeBem, &data.num_SchubBem, &data.num_Auflager, &data.graf_System,
+                 &data.graf_Querschnitt, &data.graf_Lasten, &data.graf_Verform, &data.graf_Q, &data.graf_M,
+                 &data.graf_Aso, &data.graf_Asu, &data.graf_Ass, &data.graf_Press, &data.graf_Auflager})
+    *s = 1;
+  data.BildBreite = kNewPositionPictureWidth;
+  // The current code rather than a withdrawn one; the examples use it too.
+  data.Norm = kNewPositionNorm;
+  // The start support holds the beam vertically; each field typed in takes
+  // its end support's restraints from the support before it.
+  CSupport start;
+  start.cz = CDouble(-1.0);
+  data.Lager = {start};
+}
+
 SilentCalcState RunSilentCalc(RDoc doc, RDoc cmdDoc) {
   using namespace grum::docbase;
   const std::string report = RIDOZ_GetString(RIDOZ_GetRootElement(cmdDoc), kReportRequestAttr);
@@ -118,6 +144,7 @@ SilentCalcState RunSilentCalc(RDoc doc, RDoc cmdDoc) {
     state = RunSilentCalcAsStored(doc, cmdDoc);
   }
   AnswerStagedReport(doc, RIDOZ_GetRootElement(cmdDoc));
+  if (report != kReportAllChapters && !AnyChapterOn(doc)) RIDOZ_SetInt(RIDOZ_GetRootElement(cmdDoc), kReportEmptyAttr, 1);
   return state;
 }
 
@@ -182,6 +209,7 @@ ReportRoutine& ReportRoutineSeam() {
 RDoc CreateEmptyPosition() {
   auto data = std::make_unique<CGrumData>();  // holds the defaults
   data->progname = "GRUM";
+  StartLikeTheExamples(*data);
   const RDoc doc = RIDOZ_CreateDoc("root");
   data->doc = doc;
   data->SaveToDoc(doc);

@@ -57,6 +57,7 @@ const std::vector<Command>& Commands() {
       {"SetData", {"CWnd*", "int"}},
       {"GetData", {"CWnd*", "int"}},
       {"CreateEmptyDoc", {"CWnd*"}},
+      {"FormDueCombinations", {"CWnd*"}},
       {"SilentCalc", {"int"}},
       {"PositionInfo", {"int"}},
       {"Annotation", {"CWnd*", "CString*", "BOOL"}},

@@ -8,6 +8,8 @@
 
 #include "platform/ridoz/ridoz.h"
 
+class CGrumData;
+
 extern "C" {
 int interfaceFunc(RIDOZ_HANDLE cmdDoc);
 int calcFunc(RIDOZ_HANDLE doc, int unused);
@@ -77,5 +79,11 @@ std::string DesignCodeName(int norm);
 // A new document holding an empty position with the module's defaults
 // ("CreateEmptyDoc" without a dialog); the caller owns it.
 RDoc CreateEmptyPosition();
+// What a new position starts with beyond the data's defaults: every report
+// chapter on, pictures as wide as the examples', DIN EN 1992 and a start
+// support that holds the beam vertically.
+inline constexpr double kNewPositionPictureWidth = 16.0;
+inline constexpr int kNewPositionNorm = 1;
+void StartLikeTheExamples(CGrumData& data);
 
 }  // namespace grum::entry

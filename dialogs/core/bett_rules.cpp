@@ -185,7 +185,7 @@ int NextSectionNumber(const CBettung& bettung) {
 std::optional<int> AdjustEnd(int start, int end, int nodeCount, std::string* error) {
   if (end > start && end < nodeCount) return end;
   if (start + 1 >= nodeCount || start < 0) {
-    if (error) *error = Tr(kGrid, "Bettungslänge <= 0.0. Bitte Ändern.");
+    if (error) *error = Tr(kGrid, "Bettungslänge <= 0.0. Bitte ändern.");
     return std::nullopt;
   }
   return start + 1;

@@ -76,7 +76,7 @@ std::vector<std::string> NodeList(const CGrumData& data);
 // The number of a new section: highest number + 1 (1 without sections).
 int NextSectionNumber(const CBettung& bettung);
 // End node after an edit: an end not behind the start moves to start + 1;
-// nullopt with "Bettungslänge <= 0.0. Bitte Ändern." when start is the last node.
+// nullopt with "Bettungslänge <= 0.0. Bitte ändern." when start is the last node.
 std::optional<int> AdjustEnd(int start, int end, int nodeCount, std::string* error);
 // The widest bottom width (cm) of the sections of the fields start .. end - 1.
 double WidestBottomWidth(const CGrumData& data, int start, int end);

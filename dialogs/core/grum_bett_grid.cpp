@@ -191,7 +191,7 @@ void CGrumBettDlgGrid::OnButtonClicked(int row, int col) {
   const int start = std::max(0, GetComboIndex(row, kColStart));
   const int end = GetComboIndex(row, kColEnde) >= 0 ? GetComboIndex(row, kColEnde) : start + 1;
   if (start >= end || end >= static_cast<int>(nodes_.size())) {
-    MessageBox(Tr("Bettungslänge <= 0.0. Bitte Ändern."), "", MB_OK | MB_ICONWARNING);
+    MessageBox(Tr("Bettungslänge <= 0.0. Bitte ändern."), "", MB_OK | MB_ICONWARNING);
     return;
   }
   if (!soilEditor_) return;

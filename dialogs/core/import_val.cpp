@@ -253,6 +253,9 @@ bool ImportValChooser::LoadPosition(const std::string& name) {
         std::vector<std::string> lines;
         std::vector<grum::loads::ExportedValue> values;
         grum::loads::CollectExportedValues(exports, name, lines, values);
+        // An empty list would look like a failure to read the position.
+        if (values.empty())
+          tree_->Insert(0, 0, fmt::sprintf(TrDlg("Die Position '%s' bietet keine Werte zur Übernahme an."), name));
         for (std::size_t i = 0; i < values.size(); ++i) {
           CImportData::ImpVal v;
           v.varPath = values[i].varPath;

@@ -86,9 +86,9 @@ void CLKLastfallGrid::TransferValues(bool save) {
   busy_ = false;
 }
 
-void CLKLastfallGrid::SetNumOfLastfaelle(int n) {
+void CLKLastfallGrid::SetNumOfLastfaelle(int n, bool newCasesGetAnAction) {
   if (!data_) return;
-  data_->lastfaelle = grum::dialogs::CasesOneToN(data_->lastfaelle, n);
+  data_->lastfaelle = grum::dialogs::CasesOneToN(data_->lastfaelle, n, newCasesGetAnAction);
   TransferValues(false);
 }
 
@@ -438,9 +438,16 @@ std::string HeightRefused(std::string_view text) {
   return Tr("Keine Zahl:") + " „" + std::string(text) + "“. " + Tr("Die Höhe über NN bleibt unverändert.");
 }
 
-std::vector<CLKData::LK_LastfallType> CasesOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n) {
+std::vector<CLKData::LK_LastfallType> CasesOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n,
+                                                  bool newCasesGetAnAction) {
   std::vector<CLKData::LK_LastfallType> out(static_cast<std::size_t>(std::max(n, 0)));
-  for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)].lf = i + 1;
+  int known = 0;
+  for (const CLKData::LK_LastfallType& c : cases) known = std::max(known, c.lf);
+  for (int i = 0; i < n; ++i) {
+    out[static_cast<std::size_t>(i)].lf = i + 1;
+    // Load case 1 is mostly the dead load, a further one a live load.
+    if (newCasesGetAnAction && i + 1 > known) out[static_cast<std::size_t>(i)].einw = i == 0 ? 1 : 2;
+  }
   for (const CLKData::LK_LastfallType& c : cases)
     if (c.lf >= 1 && c.lf <= n) out[static_cast<std::size_t>(c.lf - 1)].einw = c.einw;
   return out;

@@ -33,7 +33,9 @@ class CLKLastfallGrid : public CZEPGridCtrl {
   virtual void Refresh() {}
 
   // n load cases numbered 1..n; the cases that stay keep their actions.
-  void SetNumOfLastfaelle(int n);
+  // A load case beyond those the table knew gets an action when asked
+  // (see CasesOneToN).
+  void SetNumOfLastfaelle(int n, bool newCasesGetAnAction = false);
   bool Filled() const { return filled_; }
 
  private:
@@ -124,8 +126,12 @@ namespace grum::dialogs {
 
 // The load cases 1..n, each with the action the table gives its number (0
 // where it names none). The stored form leaves out cases without an action,
-// so the table is matched by number, not by position.
-std::vector<CLKData::LK_LastfallType> CasesOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n);
+// so the table is matched by number, not by position. With
+// `newCasesGetAnAction` a case numbered beyond every case of the table (one
+// the user just made) gets action 1 ("ständig") when it is load case 1,
+// else action 2 (variable).
+std::vector<CLKData::LK_LastfallType> CasesOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n,
+                                                  bool newCasesGetAnAction = false);
 bool CasesAreOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n);
 
 // The first combination whose rule is outside the rule's grammar or names

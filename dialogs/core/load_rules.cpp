@@ -429,8 +429,8 @@ std::optional<int> CombinationCodeIndex(int norm) {
 std::string ActionAssignmentProblem(const std::vector<int>& actionOfCase) {
   for (std::size_t i = 0; i < actionOfCase.size(); ++i)
     if (actionOfCase[i] <= 0)
-      return Printf(TrPage("Bitte den Lastfall %d eine Einwirkung zuordnen."), static_cast<int>(i + 1));
-  if (actionOfCase.empty()) return TrPage("Bitte alle Lastfälle zu Einwikrungen zuordnen");
+      return Printf(TrPage("Bitte dem Lastfall %d eine Einwirkung zuordnen."), static_cast<int>(i + 1));
+  if (actionOfCase.empty()) return TrPage("Bitte allen Lastfällen eine Einwirkung zuordnen.");
   return {};
 }
 
@@ -492,7 +492,7 @@ void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations) {
 std::string ResultsBlockedMessage(const CGrumData& data) {
   if (data.LKErstellen == 0) return {};
   return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumDlg",
-                       "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
+                       "Die Anzahl der Lastfälle hat sich geändert.\nBitte die Einwirkungskombinationen neu bilden.");
 }
 
 }  // namespace grum::dialogs

@@ -76,7 +76,8 @@ std::optional<int> Annotation(const std::vector<std::int32_t>& p, bool position)
 
 const std::vector<std::string>& DialogCommandNames() {
   static const std::vector<std::string> kNames = {"CreateInputDlg", "CreatePreviewDlg", "SetData",      "GetData",
-                                                  "CreateEmptyDoc", "Annotation",       "PosAnnotation"};
+                                                  "CreateEmptyDoc", "Annotation",       "PosAnnotation",
+                                                  "FormDueCombinations"};
   return kNames;
 }
 
@@ -85,12 +86,14 @@ std::optional<int> RunDialogCommand(const std::string& name, const std::vector<s
   if (name == "CreatePreviewDlg") return CreatePreviewDlg(p);
   if (name == "Annotation") return Annotation(p, false);
   if (name == "PosAnnotation") return Annotation(p, true);
-  if (name != "SetData" && name != "GetData" && name != "CreateEmptyDoc") return std::nullopt;
+  if (name != "SetData" && name != "GetData" && name != "CreateEmptyDoc" && name != "FormDueCombinations")
+    return std::nullopt;
   bool ok = true;
   CGrumDlg* dlg = MainDialog(p.at(0), &ok);
   if (!ok) return 0;
   if (name == "CreateEmptyDoc") return dlg ? static_cast<int>(dlg->CreateEmptyDoc()) : 0;
   if (!dlg) return 1;
+  if (name == "FormDueCombinations") return dlg->FormDueCombinations() ? 1 : 0;
   if (name == "SetData") dlg->SetData(static_cast<RDoc>(p.at(1)));
   else if (!dlg->GetData(static_cast<RDoc>(p.at(1)))) return 0;  // cut input: not written
   return 1;

@@ -74,6 +74,6 @@ void CDlgAllg::accept() {
 void CDlgAllg::OnHelp() {
   const grum::dialogs::OutputHelp h = grum::dialogs::GeneralOutputHelp(grum::loc::Language());
   // The host folder's opener takes no topic; the file opens at its start.
-  if (h.hostFolder) OpenHostFolderFile(h.file);
-  else OpenSuiteRootFile(LOC_Translate("ZEP Eingabe", "pendix_i_common", "dlgAllg", h.file));
+  if (h.hostFolder) OpenHostFolderHelp(h.file);
+  else OpenSuiteRootHelp(LOC_Translate("ZEP Eingabe", "pendix_i_common", "dlgAllg", h.file));
 }

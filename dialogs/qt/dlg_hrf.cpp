@@ -79,7 +79,7 @@ CDlgHRF::CDlgHRF(CRFData* data, double beamLength, QWidget* parent)
 
   OnCommand(kSettingsId, [this] { OnSettings(); });
   OnCommand(kRtfId, [this] { OnRtfOutput(); });
-  OnCommand(kHelpId, [] { OpenHostFolderFile("grundlagen.chm"); });
+  OnCommand(kHelpId, [] { OpenHostFolderHelp("grundlagen.chm"); });
   connect(tabs_, &QTabBar::currentChanged, this, [this](int tab) { ShowTab(tab); });
 
   Translate("ZEP Eingabe", "pendix_i_common", "DlgHRF");

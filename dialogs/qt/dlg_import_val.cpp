@@ -144,7 +144,7 @@ CDlgImportVal::CDlgImportVal(CBaseData* position, QWidget* parent) : DialogBase(
   connect(box, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(box, &QDialogButtonBox::helpRequested, this, [] {
-    OpenSuiteRootFile(LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgImportVal",
+    OpenSuiteRootHelp(LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgImportVal",
                                     "help\\Lastübernahme Einzelwerte.pdf"));
   });
   layout->addWidget(box);
@@ -164,6 +164,12 @@ CDlgImportVal::CDlgImportVal(CBaseData* position, QWidget* parent) : DialogBase(
       list_->scrollToItem(found.front());
     }
     ShowPosition(first);
+  } else {
+    // An empty list would look like a position without values.
+    const char* hint = chooser_->Positions().empty()
+                           ? "Im Ordner der Position liegt keine andere Position, deren Werte übernommen werden können."
+                           : "Bitte links eine Position wählen; ihre Werte erscheinen hier.";
+    access_->Insert(0, 0, LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgImportVal", hint));
   }
   filling_ = false;
 
@@ -316,7 +322,7 @@ CDlgSimpleImportVal::CDlgSimpleImportVal(CBaseData* position, QWidget* parent) :
   box->button(QDialogButtonBox::Help)->setText(QStringLiteral("Hilfe"));
   connect(box, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(box, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  connect(box, &QDialogButtonBox::helpRequested, this, [] { OpenHostFolderFile("Grundlagen.chm"); });
+  connect(box, &QDialogButtonBox::helpRequested, this, [] { OpenHostFolderHelp("Grundlagen.chm"); });
   layout->addWidget(box, 2, 0, 1, 2);
   Translate("ZEP Eingabe", "pendix_i_common", "DlgSimpleImportVal");
 

@@ -214,11 +214,8 @@ void CGrumDlg::ShowPage() {
     ShowTip(tab);
     LoadPage(tab);
   } else {
-    if (d.LKErstellen != 0) {
-      MessageBox(Tr("Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden"), "", MB_OK);
-      return;
-    }
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
+    if (!FormDueCombinations()) return;
     if (CheckBeforeCalculation()) {
       calculating_ = true;
       const auto began = std::chrono::steady_clock::now();
@@ -249,6 +246,12 @@ void CGrumDlg::ShowPage() {
   d.Draw2D(0);
   d.Draw3D(1);
   if (tab == kPageResults && d.preview) d.preview->DrawNow();
+}
+
+bool CGrumDlg::FormDueCombinations() {
+  auto* loads = dynamic_cast<CGrumLastDlg*>(ExchangePage(grum::dialogs::kPageLoads));
+  if (data_->LKErstellen == 0) return true;
+  return loads != nullptr && loads->FormDueCombinations();
 }
 
 bool CGrumDlg::CheckBeforeCalculation() {

@@ -65,6 +65,10 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // to cut its input: writing the cut input back would lose the rest.
   bool GetData(RDoc doc);
   RDoc CreateEmptyDoc();
+  // Before a calculation: combinations that are due after a change of the
+  // load cases are formed (see CGrumLastDlg::FormDueCombinations). False
+  // when they are still due.
+  bool FormDueCombinations();
 
   // True while entering the results tab calculates.
   bool Calculating() const { return calculating_; }

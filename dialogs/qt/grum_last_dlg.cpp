@@ -52,7 +52,7 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
                             if (auto* main = dynamic_cast<CGrumDlg*>(data_->mainDialog)) main->ExchangePages(false);
                           });
   loadGrid_.SetLoadCasesChanged([this] {
-    if (data_) caseGrid_.SetNumOfLastfaelle(grum::dialogs::ShownLoadCases(data_->maxLF));
+    if (data_) caseGrid_.SetNumOfLastfaelle(grum::dialogs::ShownLoadCases(data_->maxLF), true);
   });
 
   auto* right = new QVBoxLayout();
@@ -138,8 +138,15 @@ void CGrumLastDlg::OnManualClicked() {
   data_->LKManuell = manual_->isChecked() ? 1 : 0;
 }
 
-void CGrumLastDlg::OnFormCombinations() {
-  if (!data_) return;
+void CGrumLastDlg::OnFormCombinations() { FormCombinations(false); }
+
+bool CGrumLastDlg::FormDueCombinations() {
+  if (!data_) return false;
+  return data_->LKErstellen == 0 || FormCombinations(true);
+}
+
+bool CGrumLastDlg::FormCombinations(bool quiet) {
+  if (!data_) return false;
   ExchangeData(true);
   CLKData& lk = data_->lkData;
   if (const auto code = grum::dialogs::CombinationCodeIndex(data_->Norm)) data_->MapLoadCasesToActions(*code);
@@ -148,7 +155,7 @@ void CGrumLastDlg::OnFormCombinations() {
   for (const CLKData::LK_LastfallType& c : lk.lastfaelle) actions.push_back(c.einw);
   if (const std::string problem = grum::dialogs::ActionAssignmentProblem(actions); !problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
-    return;
+    return false;
   }
   // Cancel puts back what the opening changed as well (the simplified actions).
   CLKData before;
@@ -157,12 +164,16 @@ void CGrumLastDlg::OnFormCombinations() {
   lk.passStoredCombinations = manual;
   lk.CreateSimplifiedActions();
   bool confirmed = false;
-  {
+  if (quiet && !manual) {
+    // Nothing to choose: the rules of the code form them as OK would.
+    confirmed = lk.Calc();
+  } else {
     CLKDlg dlg(&lk, manual, this);
     confirmed = grum::ui::DoModal(dlg) == QDialog::Accepted;
   }
   if (!confirmed) grum::dialogs::RestoreCombinationData(lk, before);
   grum::dialogs::ActionDialogEnded(*data_, confirmed, static_cast<int>(lk.results.size()));
+  return confirmed;
 }
 
 CZEPGridCtrl* CGrumLastDlg::Grid(int index) const {

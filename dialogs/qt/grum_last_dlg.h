@@ -50,12 +50,18 @@ class CGrumLastDlg : public CGrumPage {
   // must have an action, then the action dialog runs; only its OK takes
   // the combinations and frees the results tab.
   void OnFormCombinations();
+  // The same when a calculation finds the combinations due: with every load
+  // case on its action and no combinations edited by hand they are formed
+  // without the dialog; otherwise what is missing is said, or the dialog
+  // runs. True when the combinations are formed.
+  bool FormDueCombinations();
 
  private:
   // The normal force as typed: a complete number is stored, anything else
   // is refused with a message and the field shows the stored value again.
   void OnNormalForceEdited();
   void OnManualClicked();
+  bool FormCombinations(bool quiet);
 
   mutable CGrumLoadGrid loadGrid_;  // declared before its view: the view goes first
   SuiteGridWidget* loadView_ = nullptr;

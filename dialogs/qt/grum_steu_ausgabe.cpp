@@ -107,7 +107,7 @@ CGrumSteuNumAus::CGrumSteuNumAus(CGrumData* data, QWidget* parent)
   // One switch, one row: the three parts it prints on one label.
   grid_.AddCheckRow(tr("Verformungen, Schnittgrößen, Bodenpressungen"), &d.num_VSP);
   grid_.AddCheckRow(tr("Biegebemessung"), &d.num_BiegeBem);
-  grid_.AddCheckRow(tr("Schubbemesung"), &d.num_SchubBem);
+  grid_.AddCheckRow(tr("Schubbemessung"), &d.num_SchubBem);
   grid_.AddCheckRow(tr("Auflagerkräfte"), &d.num_Auflager);
   grid_.AddCheckRow(tr("Bewehrungsvorschlag"), &d.rfData.bOutputTable);
   grid_.AddComboListRow(tr("Ausgabeumfang"), &d.Typ, {tr("Extremal"), tr("Relevante LK"), tr("Alles")});
@@ -130,7 +130,7 @@ CGrumSteuGrafAus::CGrumSteuGrafAus(CGrumData* data, QWidget* parent)
   grid_.AddCheckRow(tr("Moment"), &d.graf_M);
   grid_.AddCheckRow(tr("Biegebemessung oben"), &d.graf_Aso);
   grid_.AddCheckRow(tr("Biegebemessung unten"), &d.graf_Asu);
-  grid_.AddCheckRow(tr("Schubbemesung"), &d.graf_Ass);
+  grid_.AddCheckRow(tr("Schubbemessung"), &d.graf_Ass);
   grid_.AddCheckRow(tr("Bodenpressungen"), &d.graf_Press);
   grid_.AddCheckRow(tr("Auflagerkräfte"), &d.graf_Auflager);
   grid_.AddCheckRow(tr("Bewehrungsvorschlag"), &d.rfData.bOutputGraphic);

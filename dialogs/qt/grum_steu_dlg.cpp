@@ -72,8 +72,8 @@ CGrumSteuDlg::CGrumSteuDlg(CGrumData* data, QWidget* parent) : grum::ui::DialogB
   auto* output = new QGroupBox(QStringLiteral("Ausgabesteuerung"), this);
   auto* outputLayout = new QVBoxLayout(output);
   const std::pair<int, const char*> buttons[] = {{kButtonGeneral, "Allgemeines"},
-                                                  {kButtonNumeric, "Numerischen Ausgabe"},
-                                                  {kButtonGraphic, "Grafischen Ausgabe"}};
+                                                  {kButtonNumeric, "Numerische Ausgabe"},
+                                                  {kButtonGraphic, "Grafische Ausgabe"}};
   for (const auto& [id, text] : buttons) {
     auto* button = new QPushButton(QString::fromUtf8(text), output);
     RegisterControl(id, button);

@@ -29,7 +29,7 @@ QDialogButtonBox* OkCancel(grum::ui::DialogBase* dlg, bool help) {
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
   if (help) {
     QPushButton* h = buttons->addButton(QStringLiteral("Hilfe"), QDialogButtonBox::HelpRole);
-    QObject::connect(h, &QPushButton::clicked, dlg, [] { OpenSuiteRootFile("help\\Einwirkungen definieren.pdf"); });
+    QObject::connect(h, &QPushButton::clicked, dlg, [] { OpenSuiteRootHelp("help\\Einwirkungen definieren.pdf"); });
   }
   QObject::connect(buttons, &QDialogButtonBox::accepted, dlg, [dlg] { dlg->accept(); });
   QObject::connect(buttons, &QDialogButtonBox::rejected, dlg, [dlg] { dlg->reject(); });

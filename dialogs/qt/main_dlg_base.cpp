@@ -84,5 +84,5 @@ CMainDlgBase::HelpOpener CMainDlgBase::SetHelpOpener(HelpOpener opener) {
 int CMainDlgBase::OpenHelp(const std::string& file, const std::string& topic) {
   if (const HelpOpener& opener = HelpOpenerSlot()) return opener(file, topic);
   // The viewer opens the file itself; it has no way to be handed a topic.
-  return OpenHostFolderFile(file);
+  return OpenHostFolderHelp(file);
 }

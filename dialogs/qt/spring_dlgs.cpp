@@ -29,8 +29,8 @@ std::string S(const QString& s) { return s.toStdString(); }
 void OpenSpringHelp() {
   const grum::dialogs::SpringHelp h = grum::dialogs::SpringDialogHelp(grum::loc::Language());
   // The host folder's opener takes no topic; the file opens at its start.
-  if (h.hostFolder) OpenHostFolderFile(h.file);
-  else OpenSuiteRootFile(LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValDlg", h.file));
+  if (h.hostFolder) OpenHostFolderHelp(h.file);
+  else OpenSuiteRootHelp(LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValDlg", h.file));
 }
 
 QDialogButtonBox* OkCancel(grum::ui::DialogBase* dlg, int helpId) {

@@ -94,7 +94,9 @@ std::vector<std::pair<std::string, std::string>> TakeStagedSideFiles(RDoc doc);
 // in the same root: kStagedReportAttr (the private file it wrote, or ""),
 // kReportFileAttr (where it belongs), kReportCurrentAttr (1 when nothing was
 // written and the report there shows these results) and an element
-// kStagedSideFileElem ("staged", "target") per further file. The caller puts
+// kStagedSideFileElem ("staged", "target") per further file, and
+// kReportEmptyAttr 1 when the position's output switches ask for no chapter.
+// The caller puts
 // the staged files in place once the position is saved, or removes them.
 inline constexpr const char* kReportRequestAttr = "report";
 inline constexpr const char* kReportWhenDue = "due";
@@ -104,6 +106,7 @@ inline constexpr const char* kStagedReportAttr = "stagedReport";
 inline constexpr const char* kReportFileAttr = "reportFile";
 inline constexpr const char* kReportCurrentAttr = "reportCurrent";
 inline constexpr const char* kStagedSideFileElem = "stagedSideFile";
+inline constexpr const char* kReportEmptyAttr = "reportEmpty";
 
 // The report is due whatever the last run wrote: the stored fingerprint of
 // the output file is dropped, so the next run takes the output as stale.

@@ -619,7 +619,7 @@ void CVeskSubDlg::OnContextMenu(const QPoint& globalPos) {
   };
   item({"Kopieren"}, 100);
   item({"Einfügen"}, 101);
-  item({"Aussschneiden"}, 102);
+  item({"Ausschneiden"}, 102);
   item({"Als Baustein speichern"}, 103);
   item({"Löschen"}, 104);
   item({"Alles Löschen"}, 105);

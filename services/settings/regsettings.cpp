@@ -340,17 +340,17 @@ namespace {
 
 // "xdg-open" stands for the shell's "open" verb; the path travels as one argument.
 // A file that is not there is said at once: the viewer would fail unseen.
-int OpenWithViewer(const std::string& folder, const std::string& name) {
+int OpenWithViewer(const std::string& folder, const std::string& name, bool isHelp) {
   const std::string wanted = grum::fs::NativePath(name);
   bool found = false;
   const std::string path = grum::fs::LookupNoCase(folder + "/" + wanted, &found);
   if (!found) {
     const std::string file = wanted.substr(wanted.find_last_of('/') + 1);
-    const bool help = file.size() > 4 && EqualNoCase(file.substr(file.size() - 4), ".chm");
+    const bool help = isHelp || (file.size() > 4 && EqualNoCase(file.substr(file.size() - 4), ".chm"));
+    // Every help button says the same: where the file was looked for is of
+    // no use to the person asking for help.
     if (help)
-      MessageBox(Tr("Die Hilfe kann nicht geöffnet werden: Die Hilfedatei \"") + file +
-                     Tr("\" gehört nicht zu dieser Installation."),
-                 Tr("Hilfe"), MB_OK | MB_ICONINFORMATION);
+      MessageBox(Tr("Die Hilfe ist in dieser Installation nicht enthalten."), Tr("Hilfe"), MB_OK | MB_ICONINFORMATION);
     else
       MessageBox(Tr("Die Datei kann nicht geöffnet werden, sie ist nicht vorhanden: ") + folder + "/" + wanted,
                  "", MB_OK | MB_ICONWARNING);
@@ -361,8 +361,10 @@ int OpenWithViewer(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-int OpenHostFolderFile(const std::string& name) { return OpenWithViewer(grum::GetHostProgramFolder(), name); }
-int OpenSuiteRootFile(const std::string& name) { return OpenWithViewer(grum::GetSuiteRootFolder(), name); }
+int OpenHostFolderFile(const std::string& name) { return OpenWithViewer(grum::GetHostProgramFolder(), name, false); }
+int OpenSuiteRootFile(const std::string& name) { return OpenWithViewer(grum::GetSuiteRootFolder(), name, false); }
+int OpenHostFolderHelp(const std::string& name) { return OpenWithViewer(grum::GetHostProgramFolder(), name, true); }
+int OpenSuiteRootHelp(const std::string& name) { return OpenWithViewer(grum::GetSuiteRootFolder(), name, true); }
 
 void ListFolderFiles(const std::string& folder, std::vector<std::string>& out) {
   namespace fs = std::filesystem;

@@ -90,6 +90,10 @@ void ListFolderFiles(const std::string& folder, std::vector<std::string>& out);
 // "\" and differ in case from the file on disk.
 int OpenHostFolderFile(const std::string& name);
 int OpenSuiteRootFile(const std::string& name);
+// The same for a help file of any kind: a missing one is said in the words
+// every help button uses.
+int OpenHostFolderHelp(const std::string& name);
+int OpenSuiteRootHelp(const std::string& name);
 
 // The settings call of the RTF writer: "gets/<name>" reads the value into
 // `inout` (left as it is when none is stored), "sets/<name>" stores `inout`.

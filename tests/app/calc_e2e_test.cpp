@@ -356,4 +356,45 @@ TEST_F(CalcE2E, NewWritesAnEmptyPositionThatHasNothingToCalculate) {
   EXPECT_EQ(grum::test::ReadFile(file), before);
 }
 
+// A position as `grum new` writes it reports in full once it holds a beam:
+// every chapter switch on and pictures as wide as in the examples, under
+// the code the examples use, with a start support that holds the beam.
+TEST_F(CalcE2E, NewPositionStartsWithTheExamplesChaptersAndAHeldStartSupport) {
+  const std::string file = home_.file("neu.tkx");
+  ASSERT_EQ(Grum("new '" + file + "'").code, 0);
+  CGrumData g;
+  ASSERT_TRUE(ReadPosition(file, g));
+  for (const int* s : {&g.num_System, &g.num_Quer, &g.num_Mate, &g.num_Last, &g.num_VSP, &g.num_BiegeBem,
+                       &g.num_SchubBem, &g.num_Auflager, &g.graf_System, &g.graf_Querschnitt, &g.graf_Lasten,
+                       &g.graf_Verform, &g.graf_Q, &g.graf_M, &g.graf_Aso, &g.graf_Asu, &g.graf_Ass, &g.graf_Press,
+                       &g.graf_Auflager})
+    EXPECT_EQ(*s, 1) << "switch " << (s - &g.num_System);
+  EXPECT_DOUBLE_EQ(g.BildBreite, 16.0);  // examples/*.tkx: BildBreite="16"
+  EXPECT_EQ(g.Norm, 1);                  // examples/*.tkx: Norm="1", DIN EN 1992
+  ASSERT_EQ(g.Lager.size(), 1u);
+  EXPECT_DOUBLE_EQ(g.Lager[0].cz.GetValue(), -1.0);
+}
+
+// A report without any chapter is named, not passed off as the report.
+TEST_F(CalcE2E, CalcSaysWhenTheReportHoldsNoChapter) {
+  CGrumData g;
+  MakeCalcBeam(g, {5.0}, 30.0, 60.0, 10);
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, 10.0, 0.0, 5.0);
+  const std::string none = Save(g, "ohne.tkx");
+  g.num_System = 1;
+  const std::string one = Save(g, "eins.tkx");
+  const struct {
+    std::string file;
+    bool said;
+  } cases[] = {{none, true}, {one, false}};
+  for (const auto& c : cases) {
+    const GrumRun r = Grum("calc --report '" + c.file + "'");
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("Der Bericht enthält kein Kapitel") != std::string::npos, c.said) << r.out;
+  }
+  const GrumRun all = Grum("report --alle '" + none + "'");
+  EXPECT_EQ(all.out.find("kein Kapitel"), std::string::npos) << all.out;
+}
+
 }  // namespace

@@ -339,4 +339,15 @@ TEST_F(CliText, TheDesignCodeHasOneName) {
   EXPECT_TRUE(Contains(rtf, "Normalbeton DIN EN 1992")) << "concrete caption";
   EXPECT_TRUE(Contains(rtf, "Betonstahl DIN EN 1992")) << "steel caption";
   EXPECT_FALSE(Contains(rtf, "EC2:2005"));
+  // The name shown for a code is one `grum materials` takes.
+  const struct {
+    const char* shown;
+    const char* known;
+  } names[] = {{"DIN EN 1992", "EC2"}, {"din en 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"},
+               {"SIA 262", "SIA 262:2003"}};
+  for (const auto& n : names) {
+    const GrumRun shown = Grum(std::string("materials '") + n.shown + "'", "", 60);
+    EXPECT_EQ(shown.code, 0) << n.shown << ":\n" << shown.out;
+    EXPECT_EQ(shown.out, Grum(std::string("materials '") + n.known + "'", "", 60).out) << n.shown;
+  }
 }

@@ -189,8 +189,8 @@ TEST_F(BettungTest, CheckLoadCasesNeedsLoadCasesWithActions) {
   EXPECT_FALSE(CBettung::CheckLoadCases(g));
   EXPECT_EQ(messages_.texts(),
             (std::vector<std::string>{"Bitte zuerst im Kapitel Belastung Lastfälle definieren.",
-                                      "Bitte alle Lastfälle zu Einwikrungen zuordnen",
-                                      "Bitte alle Lastfälle zu Einwikrungen zuordnen"}));
+                                      "Bitte allen Lastfällen eine Einwirkung zuordnen.",
+                                      "Bitte allen Lastfällen eine Einwirkung zuordnen."}));
   EXPECT_EQ(g.maxLK, 0);
 }
 

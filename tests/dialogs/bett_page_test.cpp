@@ -251,7 +251,7 @@ TEST_F(BettPageTest, NodesChosenInTheListsMoveTheSection) {
   QTest::keyClick(list, Qt::Key_Down);
   QTest::keyClick(list, Qt::Key_Return);
   ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.texts()[0], "Bettungslänge <= 0.0. Bitte Ändern.");
+  EXPECT_EQ(messages_.texts()[0], "Bettungslänge <= 0.0. Bitte ändern.");
   auto saved = Saved();
   EXPECT_EQ(saved->Bettung.Abschnitte[0].StartPos, 1);
   EXPECT_EQ(saved->Bettung.Abschnitte[0].EndPos, 2);

@@ -208,7 +208,7 @@ TEST(BeddingRows, NodesEndsAndWidths) {
     std::string error;
     auto e = AdjustEnd(c.start, c.end, 4, &error);
     EXPECT_EQ(e.value_or(-1), c.expect) << c.start << ".." << c.end;
-    EXPECT_EQ(error, c.expect < 0 ? "Bettungslänge <= 0.0. Bitte Ändern." : "");
+    EXPECT_EQ(error, c.expect < 0 ? "Bettungslänge <= 0.0. Bitte ändern." : "");
   }
   // Web widths of rectangles, the flange of a T-beam whose flange lies at the bottom.
   EXPECT_EQ(WidestBottomWidth(d, 0, 1), 30.0);
@@ -299,7 +299,7 @@ TEST(BeddingRows, RefusedRowsChangeNothingAndSayWhy) {
       {"ks 0", Row(1, 0, 1, 0.0), ksMessage},
       {"ks negative", Row(1, 0, 1, -500.0), ksMessage},
       {"ks below 0.01", Row(1, 0, 1, 0.005), ksMessage},
-      {"start on the last node", Row(1, 3, 3, 1000.0), "Bettungslänge <= 0.0. Bitte Ändern."},
+      {"start on the last node", Row(1, 3, 3, 1000.0), "Bettungslänge <= 0.0. Bitte ändern."},
       // Stiffer than rock: a rigid support belongs in the support table.
       {"ks 1e12", Row(1, 0, 1, 1.0e12), stiffMessage},
       {"ks just above 1e7", Row(1, 0, 1, 1.0e7 + 1.0), stiffMessage},

@@ -144,6 +144,34 @@ class ImportValTest : public DialogTest {
   RDoc doc_ = 0;
 };
 
+// Before a position is chosen, for a position whose exports hold no value
+// (as every example's) and for one without exports, the value list says
+// why it is empty.
+TEST_F(ImportValTest, APositionWithoutValuesSaysSo) {
+  WriteFile(dir_.file("leer.tkx"), R"(<?xml version="1.0" encoding="UTF-8"?>
+<root progname="GRUM" modulename="" version="1.00"><input/><exports/></root>
+)");
+  CGrumLastDlg* page = ShowExample([](CVarDef&) {});
+  ASSERT_NE(page, nullptr);
+  const struct {
+    const char* position;
+    const char* said;
+  } cases[] = {{"leer", "Die Position 'leer' bietet keine Werte zur Übernahme an."},
+               {"Stuetze", "Die Datei 'Stuetze.tkx' exportiert keine Ergebnisse!"}};
+  TakeOver(page, [&](CDlgImportVal& dlg) {
+    ASSERT_EQ(dlg.ValueTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg.ValueTree()->topLevelItem(0)->text(0).toStdString(),
+              "Bitte links eine Position wählen; ihre Werte erscheinen hier.");
+    for (const auto& c : cases) {
+      ClickPosition(dlg, QString::fromUtf8(c.position));
+      QTreeWidget* tree = dlg.ValueTree();
+      ASSERT_EQ(tree->topLevelItemCount(), 1) << c.position;
+      EXPECT_EQ(tree->topLevelItem(0)->text(0).toStdString(), c.said);
+    }
+    dlg.reject();
+  });
+}
+
 std::unique_ptr<CVarDef::CVarDefVariable> Variable(const char* name, double value) {
   auto v = std::make_unique<CVarDef::CVarDefVariable>();
   v->m_strVarName = name;
@@ -294,7 +322,10 @@ TEST_F(ImportValTest, DoubleClickTogglesAndAFirstTakeOverGetsAHeader) {
   CGrumLastDlg* page = ShowExample([](CVarDef& sheet) { sheet.AppendEntry(Variable("a", 1.0)); });
   ASSERT_NE(page, nullptr);
   TakeOver(page, [](CDlgImportVal& dlg) {
-    EXPECT_EQ(dlg.ValueTree()->topLevelItemCount(), 0);  // nothing taken over: no position shown
+    // Nothing taken over: no position shown, only the hint to choose one.
+    ASSERT_EQ(dlg.ValueTree()->topLevelItemCount(), 1);
+    EXPECT_EQ(dlg.ValueTree()->topLevelItem(0)->text(0).toStdString(),
+              "Bitte links eine Position wählen; ihre Werte erscheinen hier.");
     ClickPosition(dlg, "12 Decke");
     QTreeWidgetItem* span = dlg.FindTreeItem("Spannweite");
     QTreeWidgetItem* folder = dlg.FindTreeItem("Auflager");

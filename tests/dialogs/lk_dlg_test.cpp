@@ -113,7 +113,7 @@ TEST_F(LKDlgTest, ALoadCaseWithoutActionStopsFormingTheCombinations) {
   Press(page->CaseView(), Qt::Key_Return);
   FormCombinations(page);  // no dialog may open
   ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.texts()[0], "Bitte den Lastfall 2 eine Einwirkung zuordnen.");
+  EXPECT_EQ(messages_.texts()[0], "Bitte dem Lastfall 2 eine Einwirkung zuordnen.");
   // Stored without case 2, which has no action; case 3 keeps its own.
   const std::unique_ptr<CGrumData> saved = Saved();
   ASSERT_EQ(saved->lkData.lastfaelle.size(), 2u);

@@ -79,6 +79,36 @@ TEST_F(LKGridTest, TheLoadCaseGridFollowsTheNumberOfLoadCasesAndKeepsTheAssignme
   EXPECT_TRUE(gd::CasesAreOneToN(lk.lastfaelle, 3));
 }
 
+// A load case the user just made belongs to an action at once: load case 1
+// to the permanent one (1), a further one to the variable one (2). Cases the
+// table knew keep theirs, also none, and so does a stored table read in.
+TEST(LKLoadCases, ANewLoadCaseBelongsToAnAction) {
+  using Cases = std::vector<CLKData::LK_LastfallType>;
+  const struct {
+    const char* what;
+    Cases before;
+    int n;
+    bool made;
+    std::vector<int> actions;
+  } cases[] = {
+      {"first load case", {}, 1, true, {1}},
+      {"two at once", {}, 2, true, {1, 2}},
+      {"two more", {{1, 1}, {2, 2}, {3, 3}}, 5, true, {1, 2, 3, 2, 2}},
+      {"case 1 kept", {{1, 2}}, 1, true, {2}},
+      {"a gap keeps none", {{1, 1}, {2, 0}, {3, 2}}, 3, true, {1, 0, 2}},
+      {"stored gap", {{1, 1}, {3, 2}}, 3, true, {1, 0, 2}},
+      {"read in", {{1, 1}}, 3, false, {1, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    const Cases out = gd::CasesOneToN(c.before, c.n, c.made);
+    ASSERT_EQ(out.size(), c.actions.size()) << c.what;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      EXPECT_EQ(out[i].lf, static_cast<int>(i) + 1) << c.what;
+      EXPECT_EQ(out[i].einw, c.actions[i]) << c.what << ", case " << i + 1;
+    }
+  }
+}
+
 // Without any group to offer (a generator session with no code chosen) the
 // lists are empty and the grid opens all the same.
 TEST_F(LKGridTest, WithoutAnOfferedGroupTheActionGridStillOpens) {

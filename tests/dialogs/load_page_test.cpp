@@ -117,26 +117,43 @@ TEST_F(LoadPageTest, TheNormalForceIsStoredOnlyWhenItIsANumberAsAWhole) {
   EXPECT_EQ(Saved()->NormalKraft, 12.5);
 }
 
-TEST_F(LoadPageTest, ANewLoadCaseBlocksTheResultsUntilTheActionsAreFormed) {
-  CGrumLastDlg* page = ShowExample();
-  ASSERT_NE(page, nullptr);
-  SuiteGridWidget* view = page->LoadView();
-  // Load 4 moves to load case 4: one load case more than the actions know.
-  ClickCell(view, 4, gd::kColCase);
-  Type(view, "4");
-  Press(view, Qt::Key_Return);
-  CGrumDlg* d = Dialog(dlg_);
-  EXPECT_EQ(d->Data().maxLF, 4);
-  EXPECT_EQ(d->Data().LKErstellen, 1);
-  ClickTab(d->Tabs(), gd::kPageResults);
-  ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.texts()[0], "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
-  EXPECT_EQ(d->Data().bErgebnisAnzeige, 0);  // nothing calculated
-  // Back on the load page the typed load case is still there, and in the document.
-  ClickTab(d->Tabs(), gd::kPageLoads);
-  EXPECT_EQ(page->LoadGrid().GetItemText(4, gd::kColCase), "4");
-  const std::unique_ptr<CGrumData> saved = Saved();
-  EXPECT_EQ(saved->Lasten[3].lc, 4);
+// A load moved to a new load case 4: the case belongs to the variable
+// action at once, and the results tab forms the combinations before it
+// calculates; with its action taken away it names the load case instead.
+TEST_F(LoadPageTest, ANewLoadCaseGetsAnActionAndTheResultsTabFormsTheCombinations) {
+  for (const bool actionTakenAway : {false, true}) {
+    SCOPED_TRACE(actionTakenAway ? "no action" : "as made");
+    CGrumLastDlg* page = ShowExample();
+    ASSERT_NE(page, nullptr);
+    SuiteGridWidget* view = page->LoadView();
+    ClickCell(view, 4, gd::kColCase);
+    Type(view, "4");
+    Press(view, Qt::Key_Return);
+    CGrumDlg* d = Dialog(dlg_);
+    EXPECT_EQ(d->Data().maxLF, 4);
+    EXPECT_EQ(d->Data().LKErstellen, 1);
+    ASSERT_EQ(d->Data().lkData.lastfaelle.size(), 4u);
+    EXPECT_EQ(d->Data().lkData.lastfaelle[3].einw, 2);
+    if (actionTakenAway) ASSERT_TRUE(page->CaseGrid().CommitCellText(4, CLKLastfallGrid::kColAction, "0"));
+    const std::size_t said = messages_.count();
+    ClickTab(d->Tabs(), gd::kPageResults);
+    if (actionTakenAway) {
+      ASSERT_EQ(messages_.count(), said + 1);
+      EXPECT_EQ(messages_.texts().back(), "Bitte dem Lastfall 4 eine Einwirkung zuordnen.");
+      EXPECT_EQ(d->Data().bErgebnisAnzeige, 0);  // nothing calculated
+      EXPECT_EQ(d->Data().LKErstellen, 1);
+    } else {
+      EXPECT_EQ(messages_.count(), said) << messages_.texts().back();
+      EXPECT_EQ(d->Data().LKErstellen, 0);
+      EXPECT_GT(d->Data().maxLK, 0);
+      EXPECT_EQ(d->Data().bErgebnisAnzeige, 1);
+    }
+    // Back on the load page the typed load case is still there, and in the document.
+    ClickTab(d->Tabs(), gd::kPageLoads);
+    EXPECT_EQ(page->LoadGrid().GetItemText(4, gd::kColCase), "4");
+    const std::unique_ptr<CGrumData> saved = Saved();
+    EXPECT_EQ(saved->Lasten[3].lc, 4);
+  }
 }
 
 TEST_F(LoadPageTest, AnUneditedVisitLeavesTheInputAsItWas) {

@@ -279,10 +279,10 @@ TEST(LoadRules, EveryLoadCaseNeedsAnActionBeforeCombinationsAreFormed) {
     std::string message;
   };
   const Case cases[] = {
-      {{1, 0}, "Bitte den Lastfall 2 eine Einwirkung zuordnen."},
-      {{0, 0}, "Bitte den Lastfall 1 eine Einwirkung zuordnen."},
-      {{3, -1}, "Bitte den Lastfall 2 eine Einwirkung zuordnen."},
-      {{}, "Bitte alle Lastfälle zu Einwikrungen zuordnen"},
+      {{1, 0}, "Bitte dem Lastfall 2 eine Einwirkung zuordnen."},
+      {{0, 0}, "Bitte dem Lastfall 1 eine Einwirkung zuordnen."},
+      {{3, -1}, "Bitte dem Lastfall 2 eine Einwirkung zuordnen."},
+      {{}, "Bitte allen Lastfällen eine Einwirkung zuordnen."},
       {{1, 2}, ""},
       {{2}, ""},
   };
@@ -304,7 +304,7 @@ TEST(LoadRules, ANewLoadCaseCountAsksForTheActionsUntilTheDialogIsConfirmed) {
   EXPECT_TRUE(FollowLoadCaseCount(data, true));
   EXPECT_EQ(data.maxLF, 3);
   EXPECT_EQ(data.LKErstellen, 1);
-  EXPECT_EQ(ResultsBlockedMessage(data), "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
+  EXPECT_EQ(ResultsBlockedMessage(data), "Die Anzahl der Lastfälle hat sich geändert.\nBitte die Einwirkungskombinationen neu bilden.");
 
   // A cancelled action dialog changes nothing.
   ActionDialogEnded(data, false, 9);

@@ -166,7 +166,9 @@ TEST_F(MainDialogTest, StoredResultsShowAtOnceWithoutARunOrAWrite) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
-TEST_F(MainDialogTest, ChangedLoadCasesBlockTheResultsTabAndLeaveTheDrawingsAlone) {
+// Combinations due after a change of the load cases, every load case on
+// its action: the results tab forms them and calculates, without a word.
+TEST_F(MainDialogTest, DueCombinationsAreFormedWhenTheResultsTabCalculates) {
   const RDoc doc = OpenExample("zweifeldtraeger.tkx");
   RemoveResults(doc);
   const std::int32_t dlg = CreateDialog();
@@ -175,13 +177,13 @@ TEST_F(MainDialogTest, ChangedLoadCasesBlockTheResultsTabAndLeaveTheDrawingsAlon
   Send("SetData", {{"CWnd*", dlg}, {"int", static_cast<std::int32_t>(doc)}});
   CGrumDlg* d = Dialog(dlg);
   d->Data().LKErstellen = 1;
-  const int redraws = Preview(preview)->Device2D()->RedrawCount();
+  ASSERT_NE(Preview(preview), nullptr);
   ClickTab(d->Tabs(), 5);
-  ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.texts()[0], "Anzahl der Lastfälle haben sich geändert.\nBitte Einwirkungen neu bilden");
-  EXPECT_FALSE(HasResults(doc));
+  EXPECT_EQ(messages_.count(), 0u);
+  EXPECT_EQ(d->Data().LKErstellen, 0);
+  EXPECT_GT(d->Data().maxLK, 0);
+  EXPECT_EQ(d->Data().bErgebnisAnzeige, 1);
   EXPECT_TRUE(d->Page(5)->isVisible());
-  EXPECT_EQ(Preview(preview)->Device2D()->RedrawCount(), redraws);
 }
 
 TEST_F(MainDialogTest, WithoutAPreviewTheResultsTabCalculatesAndSkipsThePreview) {

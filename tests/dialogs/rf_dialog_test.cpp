@@ -340,6 +340,43 @@ class RFDialogTest : public DialogTest {
   RDoc doc_ = 0;
 };
 
+// A new bar range in the entry row: "Stabstahl" fills the row (a copy of
+// the range above, or 0 m to the beam's end when the face has none), then
+// a click on a position cell and a typed number replace what the cell
+// held, as in every other grid.
+TEST_F(RFDialogTest, ATypedNumberReplacesThePositionOfANewRange) {
+  for (const char* example : {"zweifeldtraeger.tkx", "fundamentbalken.tkx"}) {
+    SCOPED_TRACE(example);
+    CGrumResultDlg* page = ShowResults(example);
+    ASSERT_NE(page, nullptr);
+    OpenReinforcement(page, [&](CDlgHRF& d) {
+      SuiteGridWidget* bars = d.RebarView();
+      CRFRebarGrid& grid = d.RebarGrid();
+      const int entry = grid.GetRowCount() - 1;
+      ClickCell(bars, entry, Rebar::kColType);
+      auto* list = qobject_cast<QComboBox*>(bars->EditorWidget());
+      EXPECT_NE(list, nullptr);
+      if (list != nullptr) {
+        QTest::keyClick(list, Qt::Key_Home);
+        QTest::keyClick(list, Qt::Key_Return);
+      }
+      const struct {
+        int col;
+        const char* typed;
+        const char* shown;
+      } cells[] = {{Rebar::kColFrom, "1", "1.00 m"}, {Rebar::kColTo, "5", "5.00 m"}};
+      for (const auto& c : cells) {
+        ClickCell(bars, entry, c.col);
+        Type(bars, c.typed);
+        Press(bars, Qt::Key_Return);
+        EXPECT_EQ(grid.GetItemText(entry, c.col), c.shown) << c.typed;
+      }
+      EXPECT_TRUE(messages_.texts().empty()) << messages_.texts().front();
+      return Finish(d, false);
+    });
+  }
+}
+
 TEST_F(RFDialogTest, EditsOfEveryTabReachThePositionAfterOk) {
   CGrumResultDlg* page = ShowResults("zweifeldtraeger.tkx");
   ASSERT_NE(page, nullptr);

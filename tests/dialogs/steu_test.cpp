@@ -2,6 +2,8 @@
 // inside the main dialog; what counts is the position after "GetData".
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -108,6 +110,33 @@ TEST_F(SteuPageTest, TheRadioButtonsWriteTheirCodeAndBritainFallsBackToGermany) 
   EXPECT_EQ(Saved(doc)->Norm, 10);
   Click(page, CGrumSteuDlg::kRadioDin1045);
   EXPECT_EQ(Saved(doc)->Norm, 0);
+}
+
+// The output buttons and the shear rows are named in plain German.
+TEST_F(SteuPageTest, TheOutputButtonsAndRowsAreSpelledRight) {
+  const RDoc doc = Open([](CGrumData&) {});
+  CGrumDlg* d = Show(doc);
+  ASSERT_NE(d, nullptr);
+  CGrumSteuDlg* page = d->SteuPage();
+  const struct {
+    int button;
+    const char* text;
+  } buttons[] = {{CGrumSteuDlg::kButtonNumeric, "Numerische Ausgabe"},
+                 {CGrumSteuDlg::kButtonGraphic, "Grafische Ausgabe"}};
+  for (const auto& b : buttons) {
+    auto* button = page->ItemAs<QAbstractButton>(b.button);
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->text().remove(QLatin1Char('&')).toStdString(), b.text);
+    std::vector<std::string> rows;
+    ui::ScopedModalRunner runner([&](QDialog& dlg) {
+      if (auto* out = dynamic_cast<CGrumSteuAusgabe*>(&dlg))
+        for (int row = 0; row < out->Grid().GetPropertyCount(); ++row) rows.push_back(out->Grid().GetItemText(row, 0));
+      dlg.reject();
+      return 0;
+    });
+    Click(page, b.button);
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "Schubbemessung"), rows.end()) << b.text;
+  }
 }
 
 // Every switch of both output dialogs is flipped; OK writes them all, Cancel none.

@@ -100,8 +100,7 @@ TEST_F(SysPageTest, TwoFieldsEnteredByKeyboardGiveTheSystemOfTheExample) {
   SuiteGridWidget* view = page->SystemView();
   CGrumSysGrid& grid = page->SystemGrid();
   ASSERT_EQ(grid.GetRowCount(), 3);
-  // The start support held vertically: a click on its Cz check.
-  ClickCell(view, 1, CStabSysGrid::kColCx + 2);
+  // A new position's start support holds the beam vertically already.
   EXPECT_EQ(grid.GetCheck(1, CStabSysGrid::kColCx + 2), 1);
   // The first field: 6 m typed into the blank row.
   ClickCell(view, 2, CStabSysGrid::kColLaenge);

@@ -115,12 +115,13 @@ TEST_F(WholeRoadTest, FromAnEmptyPositionToTheResultsOfTheTwoSpanExample) {
   ASSERT_NE(ec2, nullptr);
   ec2->click();
 
-  // System: the start support held, two fields of 6 m with the section 30/60.
+  // System: two fields of 6 m with the section 30/60.
   ClickTab(main->Tabs(), gd::kPageSystem);
   auto* sys = qobject_cast<CGrumSysDlg*>(main->ExchangePage(gd::kPageSystem));
   ASSERT_NE(sys, nullptr);
   SuiteGridWidget* sv = sys->SystemView();
-  ClickCell(sv, 1, CStabSysGrid::kColCx + 2);
+  // A new position's start support holds the beam vertically already.
+  EXPECT_EQ(sys->SystemGrid().GetCheck(1, CStabSysGrid::kColCx + 2), 1);
   Enter(sv, 2, CStabSysGrid::kColLaenge, "6");
   {
     ui::ScopedModalRunner section([](QDialog& d) { return EnterRoadSection(d, "30", "60"); });
@@ -144,12 +145,10 @@ TEST_F(WholeRoadTest, FromAnEmptyPositionToTheResultsOfTheTwoSpanExample) {
   Choose(lv, 3, gd::kColNode, 1);
   ASSERT_EQ(main->Data().Lasten.size(), 3u);
   EXPECT_EQ(main->Data().maxLF, 3);
-  // Load case 1 is permanent (action 1), 2 and 3 the live load (action 2).
-  SuiteGridWidget* cv = page->CaseView();
+  // Load case 1 is permanent (action 1), 2 and 3 the live load (action 2):
+  // the new load cases came with these actions.
   ASSERT_EQ(page->CaseGrid().GetRowCount(), 4);
-  Enter(cv, 1, CLKLastfallGrid::kColAction, "1");
-  Enter(cv, 2, CLKLastfallGrid::kColAction, "2");
-  Enter(cv, 3, CLKLastfallGrid::kColAction, "2");
+  for (int c = 1; c <= 3; ++c) EXPECT_EQ(page->CaseGrid().GetInt(c, CLKLastfallGrid::kColAction), c == 1 ? 1 : 2) << c;
   {
     ui::ScopedModalRunner actions([](QDialog& d) {
       auto* dlg = qobject_cast<CLKDlg*>(&d);

@@ -193,18 +193,24 @@ TEST_F(Settings, AMissingHelpFileIsSaidAndAFileIsFoundWhateverItsCase) {
   EXPECT_EQ(OpenHostFolderFile("GRUM_G1.chm"), 0);
   EXPECT_EQ(OpenHostFolderFile("Doku\\fehlt.pdf"), 0);
   ASSERT_EQ(rec.count(), 2u);
-  EXPECT_EQ(rec.texts()[0],
-            "Die Hilfe kann nicht geöffnet werden: Die Hilfedatei \"GRUM_G1.chm\" gehört nicht zu dieser Installation.");
+  EXPECT_EQ(rec.texts()[0], "Die Hilfe ist in dieser Installation nicht enthalten.");
   EXPECT_NE(rec.texts()[1].find("nicht vorhanden: " + grum::GetHostProgramFolder() + "/Doku/fehlt.pdf"),
             std::string::npos)
       << rec.texts()[1];
   EXPECT_TRUE(fake.Calls().empty()) << "no viewer for a file that is not there";
+  // Help of any kind says the same, without the folder it was looked for in.
+  for (const auto& open : {OpenHostFolderHelp, OpenSuiteRootHelp}) {
+    EXPECT_EQ(open("help\\Einwirkungen definieren.pdf"), 0);
+    EXPECT_EQ(rec.texts().back(), "Die Hilfe ist in dieser Installation nicht enthalten.");
+  }
+  ASSERT_EQ(rec.count(), 4u);
+  EXPECT_TRUE(fake.Calls().empty());
 
   grum::test::WriteFile(grum::GetSuiteRootFolder() + "/grundlagen.chm", "ITSF");
   EXPECT_EQ(OpenSuiteRootFile("Grundlagen.chm"), 1);
   EXPECT_EQ(fake.Calls(), (std::vector<std::vector<std::string>>{
                               {"xdg-open", grum::GetSuiteRootFolder() + "/grundlagen.chm"}}));
-  EXPECT_EQ(rec.count(), 2u);
+  EXPECT_EQ(rec.count(), 4u);
 }
 
 TEST_F(Settings, ProjectFolderFromTheSettingsTheMachineOrTheDocuments) {

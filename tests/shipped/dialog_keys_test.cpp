@@ -230,8 +230,37 @@ TEST_F(ShippedTest, F1SaysThatTheHelpIsNotInstalled) {
     });
     w.Key(Qt::Key_F1);
   });
-  EXPECT_TRUE(said.contains(QStringLiteral("Die Hilfedatei \"GRUM_G1.chm\" gehört nicht zu dieser Installation")))
+  EXPECT_TRUE(said.contains(QStringLiteral("Die Hilfe ist in dieser Installation nicht enthalten.")))
       << said.toStdString();
+}
+
+// "Hilfe" in every dialog that has it says the one calm sentence, with
+// neither a file name nor a folder.
+TEST_F(ShippedTest, EveryHelpButtonSaysAlikeThatTheHelpIsNotInstalled) {
+  int asked = 0;
+  for (const DialogCase& c : Cases()) {
+    SCOPED_TRACE(c.title);
+    const std::string file = Example(c.example);
+    if (c.prepare) RunEdit(file, c.prepare);
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.OnNextDialog([&](QDialog& d) {
+        QWidget* help = w.Button(QStringLiteral("Hilfe"));
+        if (help != nullptr) {
+          ++asked;
+          QString said;
+          w.OnNextDialog([&](QDialog& box) {
+            for (QLabel* l : box.findChildren<QLabel*>()) said += l->text();
+            w.ClickButton(box, QStringLiteral("OK"));
+          });
+          w.Click(help);
+          EXPECT_EQ(said.toStdString(), "Die Hilfe ist in dieser Installation nicht enthalten.");
+        }
+        w.ClickButton(d, QStringLiteral("Abbrechen"));
+      });
+      c.open(w);
+    });
+  }
+  EXPECT_GE(asked, 3) << "the spring, action and reinforcement dialogs have help";
 }
 
 }  // namespace dialog_keys

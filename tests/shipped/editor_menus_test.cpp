@@ -41,7 +41,7 @@ TEST_F(ShippedEditorTest, ContextMenuOffersItsItemsAndInsertsAPageBreak) {
     w.Type(QStringLiteral("Vorbemerkung"));
     const auto menu = w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Einfügen", "Seitenumbruch"});
     ASSERT_TRUE(menu.chosen);
-    for (const char* item : {"Kopieren", "Einfügen", "Aussschneiden", "Als Baustein speichern", "Löschen",
+    for (const char* item : {"Kopieren", "Einfügen", "Ausschneiden", "Als Baustein speichern", "Löschen",
                              "Alles Löschen", "Formel", "Setze Bereich für SUMME", "Formatvorlage", "Texthöhe",
                              "Ausrichtung", "Formatierung", "Tabellenbreiten ändern", "In Ausgabe verbergen",
                              "Wertübernahme"})

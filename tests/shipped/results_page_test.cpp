@@ -28,7 +28,7 @@ namespace results_page {
 
 constexpr int kPageBedding = 3, kPageLoads = 4, kPageResults = 5;
 constexpr int kRuleGz2 = 14337, kRuleStrGeo = 14338;  // the soil-pressure choice of the bedding page
-constexpr int kLoadGrid = 26008;
+constexpr int kLoadGrid = 26008, kCaseGrid = 26009;
 constexpr int kResultTree = 26002, kResultText = 26003;
 
 std::string FileBytes(const std::string& path) {
@@ -125,10 +125,16 @@ TEST_F(ShippedTest, ResultsThatDoNotExistAreSaidToBeMissingNeverShownAsZeros) {
       w.ClickCell(grid, 0, 0);
       w.Type(QStringLiteral("4"));
       w.Key(Qt::Key_Return);
+      // Load case 4 without an action: its combinations cannot be formed.
+      QWidget* cases = w.Control(kCaseGrid);
+      ASSERT_NE(cases, nullptr);
+      w.ClickCell(cases, 3, 1);
+      w.Type(QStringLiteral("0"));
+      w.Key(Qt::Key_Return);
       QString said;
       AnswerMessage(w, &said);
       w.ShowPage(kPageResults);
-      EXPECT_TRUE(said.startsWith(QStringLiteral("Anzahl der Lastfälle haben sich geändert"))) << said.toStdString();
+      EXPECT_EQ(said, QStringLiteral("Bitte dem Lastfall 4 eine Einwirkung zuordnen.")) << said.toStdString();
       auto* text = qobject_cast<QPlainTextEdit*>(w.Control(kResultText));
       ASSERT_NE(text, nullptr);
       ASSERT_TRUE(text->isVisible());

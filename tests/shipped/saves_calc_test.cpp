@@ -142,7 +142,12 @@ TEST_F(ShippedTest, WhatAnEditSavesTheCalculationTakes) {
       {"the only load of load case 3 deleted, F9, taken back with Ctrl+Z", nullptr,
        [](ShippedWindow& w, QString*) {
          DeleteLoadRow(w, 3);
+         // F9 shows the results; the load table is visited again for Ctrl+Z.
          w.Key(Qt::Key_F9);
+         w.ShowPage(kPageLoads);
+         QWidget* grid = w.Control(kLoadGrid);
+         ASSERT_NE(grid, nullptr);
+         w.ClickCell(grid, 0, 0);
          w.Key(Qt::Key_Z, Qt::ControlModifier);
        },
        {3, 16, 0, 2, 4, -1, 0}, ""},

@@ -129,13 +129,14 @@ ShippedWindow::ShippedWindow() : watcher_(std::make_unique<Watcher>(this)) {}
 ShippedWindow::~ShippedWindow() = default;
 
 int ShippedWindow::Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files,
-                       std::vector<SeenDialog>* opening, int tab) {
+                       std::vector<SeenDialog>* opening, int tab, bool createNew) {
   ShippedWindow h;
   auto watchOpening = std::make_unique<OpeningWatcher>(opening);
   qApp->installEventFilter(watchOpening.get());
   grum::host::EditOptions o;
   o.file = position;
   o.tab = tab;
+  o.createNew = createNew;
   o.fileDialogs = files;
   o.drive = [&] {
     qApp->removeEventFilter(watchOpening.get());
@@ -459,7 +460,8 @@ std::string ShippedTest::Example(const std::string& name) {
 }
 
 void ShippedTest::RunEdit(const std::string& file, const ShippedWindow::Drive& drive) {
-  const int code = ShippedWindow::Run(file, drive, &files_, expectOpening_ ? &opening_ : nullptr, firstTab_);
+  const int code =
+      ShippedWindow::Run(file, drive, &files_, expectOpening_ ? &opening_ : nullptr, firstTab_, createNew_);
   EXPECT_EQ(code, 0);
 }
 

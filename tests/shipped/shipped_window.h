@@ -72,10 +72,11 @@ class ShippedWindow {
   // one is cancelled). A modal dialog that opens before the window shows
   // (while the file is read) is closed with Esc and put into `opening`; one
   // nobody expected (`opening` null) fails the test. `tab` is the input page
-  // the window opens on (as `grum edit --tab`; -1 the first). Answers the
-  // exit code of the edit command.
+  // the window opens on (as `grum edit --tab`; -1 the first); `createNew`
+  // starts with a new, empty position to be saved as `position` (as
+  // `grum edit --new`). Answers the exit code of the edit command.
   static int Run(const std::string& position, const Drive& drive, grum::ui::FileDialogProvider* files = nullptr,
-                 std::vector<SeenDialog>* opening = nullptr, int tab = -1);
+                 std::vector<SeenDialog>* opening = nullptr, int tab = -1, bool createNew = false);
 
   QMainWindow* Window() const { return window_; }
   // The control with that dialog id in any open window (the top dialog's
@@ -199,6 +200,8 @@ class ShippedTest : public ::testing::Test {
   std::vector<SeenDialog> opening_;
   // The input page RunEdit opens the window on (-1: the first).
   int firstTab_ = -1;
+  // RunEdit starts a new position to be saved as its file (`grum edit --new`).
+  bool createNew_ = false;
 };
 
 }  // namespace grum::test

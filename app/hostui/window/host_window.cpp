@@ -241,8 +241,9 @@ void HostWindow::BuildMenu() {
   file->addSeparator();
   file->addAction(QStringLiteral("&Beenden"), QKeySequence::Quit, this, [this] { close(); });
   QMenu* pos = menuBar()->addMenu(QStringLiteral("&Position"));
-  pos->addAction(QStringLiteral("Be&rechnen"), QKeySequence(Qt::Key_F9), this, [this] { Calculate(); });
-  pos->addAction(QStringLiteral("Beric&ht"), QKeySequence(Qt::Key_F5), this, [this] { Report(); });
+  pos->addAction(QStringLiteral("Be&rechnen"), QKeySequence(Qt::Key_F9), this, [this] { CalculateAndShow(); });
+  // Asks like "Ausgabe erzeugen" before it saves a changed position.
+  pos->addAction(QStringLiteral("Beric&ht"), QKeySequence(Qt::Key_F5), this, [this] { ReportForModule(); });
   QMenu* extras = menuBar()->addMenu(QStringLiteral("E&xtras"));
   extras->addAction(QStringLiteral("&Einstellungen ..."), this, [this] { OnSettings(); });
 }
@@ -521,6 +522,21 @@ std::string HostWindow::Calculate() {
   return run.state;
 }
 
+void HostWindow::CalculateAndShow() {
+  if (!doc_) return;
+  // The dialog forms the combinations a change of the load cases made due,
+  // or says what they lack.
+  if (dialogId_ && Command("FormDueCombinations", {{"CWnd*", dialogId_}}) == 0) {
+    SetStatus(QStringLiteral("Nicht berechnet: die Einwirkungskombinationen sind noch zu bilden."));
+    return;
+  }
+  const std::string state = Calculate();
+  if (state != "calculated" && state != "unchanged") return;
+  const QString said = status_ ? status_->text() : QString();
+  ShowTab(5);
+  if (!said.isEmpty()) SetStatus(said);
+}
+
 HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
   if (!doc_) return {};
   TakeFromDialog();
@@ -538,6 +554,7 @@ HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
        e = RIDOZ_FindNextChild(e, grum::docbase::kStagedSideFileElem))
     run.sideFiles.emplace_back(RIDOZ_GetString(e, "staged"), RIDOZ_GetString(e, "target"));
   run.state = RIDOZ_GetString(root, "calcState");
+  run.reportCurrent = RIDOZ_GetInt(root, grum::docbase::kReportCurrentAttr) != 0;
   const std::string& state = run.state;
   QString text;
   if (state == "calculated") text = Q(grum::docbase::CalculatedInText(took.count()));
@@ -568,8 +585,18 @@ bool HostWindow::Report() {
   // private file and takes the report's place only once the position with
   // its results is saved: the report on disk always belongs to the saved
   // position.
-  const CalcRun run = RunCalc(grum::docbase::kReportAnew);
+  // An unchanged position whose report shows its results is not written
+  // again, nor is its report.
+  const bool unchanged = !IsModified();
+  const CalcRun run = RunCalc(unchanged ? grum::docbase::kReportWhenDue : grum::docbase::kReportAnew);
   const std::string& state = run.state;
+  if (unchanged && state == "unchanged" && run.staged.empty() && run.reportCurrent && !IsModified()) {
+    for (const auto& side : run.sideFiles) std::remove(side.first.c_str());
+    pages_->setCurrentWidget(report_);
+    ShowReportOnDisk();
+    SetStatus(QStringLiteral("Bericht: %1 (Position und Bericht sind unverändert)").arg(Q(grum::docbase::OutputFileName(position))));
+    return true;
+  }
   const std::vector<std::pair<std::string, std::string>>& sideFiles = run.sideFiles;
   const std::string& staged = run.staged;
   const std::string rtf = grum::docbase::OutputFileName(position);

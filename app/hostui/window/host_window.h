@@ -98,7 +98,11 @@ class HostWindow : public QMainWindow {
     std::string state;
     std::string staged, report;
     std::vector<std::pair<std::string, std::string>> sideFiles;
+    bool reportCurrent = false;  // nothing written: the report on disk shows these results
   };
+  // F9: combinations that are due formed first, then the calculation; the
+  // results page shows what it calculated.
+  void CalculateAndShow();
   CalcRun RunCalc(const char* request);
   void BuildMenu();
   void CreateDialogs();

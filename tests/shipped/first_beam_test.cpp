@@ -1,0 +1,96 @@
+// The first beam of a new user: `grum edit --new`, two fields of 5 m typed
+// into the system page, one line load in load case 1 on the load page, F9,
+// Ctrl+S; then `grum calc --report` on the saved file as its own program.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QTabBar>
+#include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace first_beam {
+
+constexpr int kPageSystem = 2, kPageLoads = 4, kPageResults = 5;
+constexpr int kSystemGrid = 26001, kLoadGrid = 26008, kTabs = 26000;
+
+int GrumOn(const QStringList& args, std::string* said) {
+  QProcess grum;
+  grum.setProcessChannelMode(QProcess::MergedChannels);
+  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), args);
+  if (!grum.waitForFinished(240000)) return -1;
+  *said = grum.readAll().toStdString();
+  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+}
+
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+using FirstBeam = ShippedTest;
+
+TEST_F(FirstBeam, TwoFieldsAndALoadCalculateAndReportWithoutADetour) {
+  const std::string file = dir_.file("erster.tkx");
+  createNew_ = true;
+  int currentTab = -1;
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    // The blank row below the start support takes a field's length. The
+    // grid is reached with Tab: a click on the first cell of the empty grid
+    // would press its section button.
+    for (int i = 0; i < 5 && QApplication::focusWidget() != system; ++i) w.Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), system);
+    for (int field = 1; field <= 2; ++field) {
+      w.Key(Qt::Key_Home, Qt::ControlModifier);
+      w.Key(Qt::Key_Down, {}, field);
+      w.Key(Qt::Key_Right);
+      w.Type(QStringLiteral("5"));
+      w.Key(Qt::Key_Return);
+    }
+    w.ShowPage(kPageLoads);
+    QWidget* loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    // Load case 1 in the entry row makes a line load over the whole beam
+    // (10 m from node 1); its value is typed: 13.5 kN/m.
+    w.ClickCell(loads, 0, 0);
+    w.Type(QStringLiteral("1"));
+    w.Key(Qt::Key_Return);
+    w.ClickCell(loads, 0, 6);
+    w.Type(QStringLiteral("13.5"));
+    w.Key(Qt::Key_Return);
+    // F9: no message, no dialog (one would fail the test), and the results
+    // page is shown.
+    w.Key(Qt::Key_F9);
+    if (auto* tabs = qobject_cast<QTabBar*>(w.Control(kTabs))) currentTab = tabs->currentIndex();
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  EXPECT_EQ(currentTab, kPageResults);
+  ASSERT_TRUE(std::filesystem::exists(file));
+
+  std::string said;
+  ASSERT_EQ(GrumOn({QStringLiteral("calc"), QStringLiteral("--report"), QString::fromStdString(file)}, &said), 0)
+      << said;
+  const std::string rtf = file.substr(0, file.size() - 4) + ".rtf";
+  EXPECT_NE(said.find("Bericht: " + rtf), std::string::npos) << said;
+  EXPECT_EQ(said.find("kein Kapitel"), std::string::npos) << said;
+  // Two equal spans under q: the inner support takes M = -q L² / 8 =
+  // -13.5 · 5² / 8 = -42.1875 kNm in load case 1; combined as a permanent
+  // action with γG = 1.35 (EN 1990, Table A1.2(B)) that is -56.953 kNm.
+  EXPECT_NE(said.find("-56.953 bei x =    5.000 m"), std::string::npos) << said;
+  const std::string report = ReadAll(rtf);
+  EXPECT_NE(report.find("Systembeschreibung"), std::string::npos);
+  EXPECT_NE(report.find("Belastungen"), std::string::npos);
+  EXPECT_NE(report.find("-42.19"), std::string::npos) << "the support moment of load case 1";
+}
+
+}  // namespace first_beam
+}  // namespace grum::test
