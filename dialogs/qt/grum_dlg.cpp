@@ -219,6 +219,9 @@ void CGrumDlg::ShowPage() {
       return;
     }
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
+    // The combinations follow the design code chosen on the control page; a
+    // refusal has said why, and the input check stops there.
+    d.FollowCombinationCode();
     if (CheckBeforeCalculation()) {
       calculating_ = true;
       const auto began = std::chrono::steady_clock::now();

@@ -114,6 +114,7 @@ CLKData& CLKData::CopyTables(const CLKData& s) {
   lastfaelle = s.lastfaelle;
   einwirkungen = s.einwirkungen;
   results = s.results;
+  formedUnderNorm = s.formedUnderNorm;
   return *this;
 }
 
@@ -536,6 +537,9 @@ void CLKData::ReadXML(RElem parent) {
       results.push_back(res);
     }
   }
+  // The code the stored combinations were formed under: the one this
+  // element names, before the position sets its own.
+  formedUnderNorm = results.empty() ? -1 : norm;
 }
 
 void CLKData::PassHeightAndCrane() {
@@ -779,6 +783,7 @@ bool CLKData::Calc(int) {
 
   results.clear();
   results.resize(static_cast<std::size_t>(k));
+  formedUnderNorm = norm;
   for (int i = 0; i < k; ++i) {
     LK_ResultType& r = results[static_cast<std::size_t>(i)];
     r.art = RODEV_GetKombiTypStr(h, i);
