@@ -389,6 +389,44 @@ TEST_F(LKDlgTest, ARuleNamingAMissingLoadCaseIsRefused) {
   EXPECT_EQ(saved->lkData.results[6].regel, "1.35*(1)+1.50*(2)+1.50*(3)");
 }
 
+// With the combinations changed by hand, "Nachweis" is a list of the
+// situations the combination code (EC for EC 2) forms: "ED" cannot be typed.
+TEST_F(LKDlgTest, TheSituationIsChosenFromTheCodesSituations) {
+  CGrumLastDlg* page = ShowExample(1);
+  ASSERT_NE(page, nullptr);
+  page->findChild<QAbstractButton*>("id" + QString::number(CGrumLastDlg::kManualId))->click();
+  QStringList offered;
+  {
+    ui::ScopedModalRunner run([&](QDialog& d) {
+      auto* dlg = qobject_cast<CLKDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      {
+        ui::ScopedModalRunner show([&](QDialog& r) {
+          Activate(&r);
+          auto* view = r.findChild<SuiteGridWidget*>();
+          ClickCell(view, 7, CLKResultGrid::kColType);
+          if (auto* list = qobject_cast<QComboBox*>(view->EditorWidget())) {
+            for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+            QTest::keyClick(list, Qt::Key_Escape);
+          }
+          ClickOk(&r);
+          return r.result();
+        });
+        dlg->ItemAs<QPushButton>(CLKDlg::kShowCombinationsId)->click();
+      }
+      ClickOk(dlg);
+      return dlg->result();
+    });
+    FormCombinations(page);
+  }
+  EXPECT_EQ(offered, QStringList({"Ed", "Ed,A", "Ed,perm", "Ed,freq", "EQU", "Ed,rare", "GEO,C", "STR,GEO 1"}));
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_GE(saved->lkData.results.size(), 7u);
+  EXPECT_EQ(saved->lkData.results[6].art, "Ed");
+}
+
 // The load cases of an action follow from the load page's table: the
 // action grid shows them and takes no text.
 TEST_F(LKDlgTest, TheLoadCasesOfAnActionAreReadOnly) {

@@ -20,7 +20,6 @@
 #include <functional>
 #include <string>
 
-#include "loads/lkdata/combination_rule.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -29,7 +28,6 @@ namespace combination_rules {
 constexpr int kPageLoads = 4, kPageResults = 5;
 constexpr int kManual = 26069;       // "Lastkollektive manuell ändern"
 constexpr int kResultGrid = 11057;   // "erzeugte Lastkollektive"
-constexpr int kCombinationCodeEc = 3;
 
 const char* const kForm = "Einwirkungskombinationen bilden";
 const char* const kShowRules = "Kombinationsregeln ansehen";
@@ -83,14 +81,25 @@ void EditRulesByHand(ShippedWindow& w, const std::function<void(QDialog&)>& inRu
   w.Click(w.Button(QString::fromUtf8(kForm)));
 }
 
-// Cancelling the dialog, by Esc or "Abbrechen", on a calculated position:
-// the results stand, the next look at them calculates nothing.
+// Cancelling the dialog, by Esc or "Abbrechen", on a position calculated by
+// `grum calc`, under EC 2 and under SIA 262 (whose combination code the
+// dialog sets up on opening): the results stand, the next look at them
+// calculates nothing.
 TEST_F(ShippedTest, CancellingTheCombinationDialogKeepsTheResults) {
-  for (const bool esc : {true, false}) {
-    SCOPED_TRACE(esc ? "Esc" : "Abbrechen");
+  struct Case {
+    bool esc;
+    int designCode;  // 1 EC 2, 2 SIA 262
+  };
+  for (const Case& c : {Case{true, 1}, Case{false, 1}, Case{true, 2}, Case{false, 2}}) {
+    const bool esc = c.esc;
+    SCOPED_TRACE(testing::Message() << (esc ? "Esc" : "Abbrechen") << ", design code " << c.designCode);
     const std::string file = Example("zweifeldtraeger.tkx");
+    EditFile(file, [&](RElem input) { RIDOZ_SetInt(RIDOZ_FindFirstChild(input, "system"), "Norm", c.designCode); });
+    std::string said;
+    ASSERT_EQ(GrumOn("calc", file, &said), 0) << said;
     RunEdit(file, [&](ShippedWindow& w) {
       w.ShowPage(kPageResults);
+      EXPECT_EQ(StatusText(w), QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten."));
       w.ShowPage(kPageLoads);
       w.OnNextDialog([&](QDialog& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Einwirkungen definieren"));
@@ -108,7 +117,6 @@ TEST_F(ShippedTest, CancellingTheCombinationDialogKeepsTheResults) {
 // takes only a situation the code forms, so the combination still feeds the
 // design and the calculation finds the hand value.
 TEST_F(ShippedTest, TheSituationCellTakesOnlyTheCodesSituations) {
-  const std::vector<std::string> known = grum::loads::CodeSituations(kCombinationCodeEc);
   for (const char* typed : {"ED", "Quatsch"}) {
     SCOPED_TRACE(typed);
     const std::string file = Example("zweifeldtraeger.tkx");
@@ -127,9 +135,7 @@ TEST_F(ShippedTest, TheSituationCellTakesOnlyTheCodesSituations) {
       const SavedPosition saved(file);
       const RElem seventh = Combination(saved, 7);
       ASSERT_NE(seventh, 0u);
-      const std::string art = RIDOZ_GetString(seventh, "art");
-      EXPECT_NE(std::find(known.begin(), known.end(), art), known.end()) << art;
-      EXPECT_EQ(art, "Ed");
+      EXPECT_EQ(RIDOZ_GetString(seventh, "art"), "Ed");
     }
     std::string said;
     EXPECT_EQ(GrumOn("calc", file, &said), 0) << said;
