@@ -74,6 +74,10 @@ class Driver {
   CalcOutcomeKind Run() {
     if (!PrepareTakenOverLoads()) return CalcOutcomeKind::Stopped;
     if (d_.maxLF < 1) return CalcOutcomeKind::NoLoadCase;
+    if (const std::string many = d_.TooManyCombinationsMessage(); !many.empty()) {
+      ShowPlainMessage(many);
+      return CalcOutcomeKind::Stopped;
+    }
     if (d_.maxLK != static_cast<int>(d_.lkData.results.size())) {
       ShowBuildMessageF(calc_text::kCombinationCount, d_.maxLK, static_cast<int>(d_.lkData.results.size()));
       return CalcOutcomeKind::Stopped;
@@ -152,6 +156,11 @@ class Driver {
         if (factors[k] != 0.0) r.terms.emplace_back(k, factors[k]);
       r.factorOfCase1 = factors[0];
     }
+    // A situation the code does not form would feed no envelope: the
+    // combination would drop out without a word.
+    for (int e = 0; e < d_.maxLK; ++e)
+      if (!CGrumData::CheckCombinationSituation(d_.lkData.results[static_cast<std::size_t>(e)].art, d_.SituationCode(), e))
+        return false;
     return true;
   }
 

@@ -12,6 +12,7 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "beam/entry/exports.h"
 
 namespace {
 
@@ -88,7 +89,58 @@ std::string CGrumData::DescribeCombinationCodeChange(RDoc d) {
   return text;
 }
 
+int CGrumData::CombinationCodeOfDesignCode(int norm) {
+  switch (norm) {
+    case 0: return 0;
+    case 1: case 11: case 12: return 3;
+    case 2: return 2;
+    case 10: return 4;
+    default: return -1;
+  }
+}
+
+namespace {
+
+// Formed under another code than `code`: results exist and their code is known.
+bool FormedUnderOther(const CLKData& lk, int code) {
+  return !lk.results.empty() && lk.formedUnderNorm >= 0 && lk.formedUnderNorm != code;
+}
+
+}  // namespace
+
+std::string CGrumData::CombinationsOfOtherCodeMessage() const {
+  const int code = CombinationCodeOfDesignCode(Norm);
+  if (code < 0 || LKManuell == 0 || !FormedUnderOther(lkData, code)) return {};
+  return grum::beam::data::TrFormat(grum::beam::data::kSectionData, grum::beam::data::text::kManualCombinationsOfOtherCode,
+                                    CombinationCodeName(lkData.formedUnderNorm).c_str(),
+                                    grum::entry::DesignCodeName(Norm).c_str(), CombinationCodeName(code).c_str());
+}
+
+bool CGrumData::FollowCombinationCode() {
+  namespace bd = grum::beam::data;
+  const int code = CombinationCodeOfDesignCode(Norm);
+  // Without combinations their code says nothing yet: the next forming sets it.
+  if (code < 0 || lkData.results.empty()) return true;
+  const bool otherRules = FormedUnderOther(lkData, code);
+  if (lkData.norm != code)
+    bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCodesDisagree, grum::entry::DesignCodeName(Norm).c_str(),
+                          CombinationCodeName(code).c_str(), CombinationCodeName(lkData.norm).c_str(),
+                          CombinationCodeName(code).c_str()));
+  // Rules changed by hand are the engineer's: the input check stops at them.
+  if (!otherRules || LKManuell != 0) {
+    if (lkData.norm != code) MapLoadCasesToActions(code);
+    return true;
+  }
+  const int before = lkData.formedUnderNorm;
+  if (!CBettung::CheckLoadCases(*this)) return false;
+  bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCombinationsFormedAnew, CombinationCodeName(before).c_str(),
+                        CombinationCodeName(code).c_str(), maxLK));
+  return true;
+}
+
 void CGrumData::SilentCalc() {
+  // A refusal has said why; the input check then stops the run.
+  FollowCombinationCode();
   const std::string change = DescribeCombinationCodeChange(doc);
   if (!change.empty()) grum::beam::data::Show(change);
   CBaseData::SilentCalc();

@@ -61,7 +61,22 @@ inline constexpr const char* kCasesInNoCombination =
     "Die Lastfälle %s sind in keiner Lastkombination enthalten: sie werden berechnet, gehen aber in keine "
     "Extremwerte und keine Bemessung ein.";
 
+// More combinations than a calculation holds (the action dialog forms no more).
+inline constexpr const char* kTooManyCombinations =
+    "Die Position enthält %d Lastkombinationen; die Berechnung kann höchstens %d aufnehmen. Bitte die "
+    "Einwirkungskombinationen neu bilden (Seite \"Belastung\", \"Einwirkungskombinationen bilden\"). Weniger "
+    "Kombinationen ergeben sich, wenn Lastfälle, die stets zusammen wirken, einer Einwirkung zugeordnet werden oder "
+    "sich ausschließende Einwirkungen eine Alternativgruppe bilden.";
+
 // CGrumData, the combination code a calculation writes
+inline constexpr const char* kCodesDisagree =
+    "Die Bemessungsnorm %s verlangt Lastkombinationen nach %s; die Position nennt %s. Die Lastkombinationen "
+    "werden nach %s gerechnet.";
+inline constexpr const char* kCombinationsFormedAnew =
+    "Die Lastkombinationen waren nach %s gebildet; sie wurden nach %s neu gebildet (%d Lastkombinationen).";
+inline constexpr const char* kManualCombinationsOfOtherCode =
+    "Die von Hand geänderten Lastkombinationen sind nach %s gebildet, die Bemessungsnorm %s verlangt %s. Bitte "
+    "die Einwirkungskombinationen neu bilden (Seite \"Belastung\", \"Einwirkungskombinationen bilden\").";
 inline constexpr const char* kCombinationCodeChanged =
     "Die Lastkombinationen waren nach %s (%d) gespeichert und werden nach %s (%d) gerechnet (Kopfdaten "
     "\"lknorm\" %d); die Beiwerte werden ersetzt:";

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "beam/data/datatext.h"
+#include "beam/data/limits.h"
 #include "docbase/base/plau_ctrl.h"
 #include "platform/msg/msg.h"
 #include "services/text/text.h"
@@ -304,10 +305,32 @@ bool CGrumData::ParseCombinationFactors(std::string_view rule, double factors[],
   return true;
 }
 
+bool CGrumData::CheckCombinationSituation(std::string_view situation, int code, int combination) {
+  const std::string name = TrFormat(kSectionData, text::kCombinationName, combination + 1);
+  const std::string problem = grum::loads::SituationProblem(situation, code, name);
+  if (problem.empty()) return true;
+  grum::beam::data::Show(problem);
+  return false;
+}
+
+std::string CGrumData::TooManyCombinationsMessage() const {
+  const std::size_t n = lkData.results.size();
+  if (n <= static_cast<std::size_t>(grum::beam::data::kMaxCombinations)) return {};
+  return TrFormat(kSectionData, text::kTooManyCombinations, static_cast<int>(std::min<std::size_t>(n, 1u << 30)),
+                  grum::beam::data::kMaxCombinations);
+}
+
+int CGrumData::SituationCode() const {
+  const int code = CombinationCodeOfDesignCode(Norm);
+  return code >= 0 ? code : lkData.norm;
+}
+
 bool CGrumData::HasUnreadableCombinationRule() const {
   const int highest = std::clamp(maxLF, 0, kMaxCombinationCases);
   for (const CLKData::LK_ResultType& r : lkData.results)
-    if (!grum::loads::ReadCombinationRule(r.regel, highest, "").ok()) return true;
+    if (!grum::loads::ReadCombinationRule(r.regel, highest, "").ok() ||
+        !grum::loads::SituationProblem(r.art, SituationCode(), "").empty())
+      return true;
   return false;
 }
 

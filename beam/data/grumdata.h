@@ -189,8 +189,10 @@ class CGrumData : public CBaseData {
   void OnGraphSelect(CKurvex2D* view, int elementId) override;
   void OnGraphMouseMove(CKurvex2D* view, int elementId, double x, double y, double raster, int flag) override;
   void OnGraphMouseLeave(int elementId) override;
-  // Slot 3: says what the calculation changes of the stored combination code
-  // and factors (DescribeCombinationCodeChange), then the base's run.
+  // Slot 3: follows the design code's combination code
+  // (FollowCombinationCode), says what the calculation changes of the stored
+  // combination code and factors (DescribeCombinationCodeChange), then the
+  // base's run.
   void SilentCalc() override;
   // Slot 22: refuses a position whose input the last read had to cut
   // (inputCut): its calculation would save the cut input over the whole one;
@@ -211,6 +213,9 @@ class CGrumData : public CBaseData {
   // belong to another input, not used and calculated anew.
   bool StoredResultsStale() const override { return resultsStale_ || HasUnreadableCombinationRule(); }
   bool HasUnreadableCombinationRule() const;
+  // More combinations than a calculation holds, in an engineer's words;
+  // empty when they fit.
+  std::string TooManyCombinationsMessage() const;
   // Slot 23: the same check as a message list whose messages point at the
   // page, grid, row and column of their field.
   bool CheckPlausibilityV2(CPlauCtrlV2& messages, int flag) override;
@@ -259,6 +264,14 @@ class CGrumData : public CBaseData {
   static bool ParseCombinationFactors(std::string_view text, double factors[kMaxCombinationCases],
                                       int cases[kMaxCombinationCases], int maxLF = kMaxCombinationCases,
                                       int combination = -1);
+  // The design situation of combination `combination` (0-based) must be one
+  // the combination code `code` forms: a typed "ED" would feed no envelope
+  // and drop the combination without a word. Else a message naming the
+  // combination and false.
+  static bool CheckCombinationSituation(std::string_view situation, int code, int combination);
+  // The combination code the situations are judged by: the design code's,
+  // else the one of the combination data.
+  int SituationCode() const;
 
   // The load cases 1..min(maxLF, 100) that no combination names with a
   // factor other than 0 (unreadable rules name none); empty without
@@ -282,6 +295,21 @@ class CGrumData : public CBaseData {
   // factors, as a message; empty when nothing changes or no combination is
   // stored (beam/data/combination_code.cpp).
   std::string DescribeCombinationCodeChange(RDoc d);
+  // The combination code of a design code (DIN 1045-1: 0, EC2 and the
+  // French and British annexes: 3, SIA 262: 2, the German annex: 4); -1
+  // for a design code without one.
+  static int CombinationCodeOfDesignCode(int norm);
+  // Brings the combinations in line with the design code before a
+  // calculation: a combination code other than the design code's is named
+  // and replaced by it; generated combinations formed under another code are
+  // formed anew (and said so), combinations changed by hand are kept and
+  // reported by the input check (CombinationsOfOtherCodeMessage). False
+  // when the combinations could not be formed (the reason was shown).
+  bool FollowCombinationCode();
+  // Combinations changed by hand that were formed under another code than
+  // the design code's, as the message that stops the calculation; empty
+  // when they fit.
+  std::string CombinationsOfOtherCodeMessage() const;
 
   // The result curve for a selection code (beam/calc/result_curves.cpp):
   // s < 1000 load case s / 10, quantity s % 10 (1..7); 10001 <= s <

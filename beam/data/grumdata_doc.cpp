@@ -209,7 +209,14 @@ void CGrumData::ReadModuleParts(RDoc d) {
     SchubStahlID = RIDOZ_GetInt(system, "SchubStahlID");
     // maxLF above the calculation's limit is kept: the calculation names it.
     maxLF = ClampCount(RIDOZ_GetInt(system, "maxLF"), 1 << 30, "maxLF", problems);
-    maxLK = ClampCount(RIDOZ_GetInt(system, "maxLK"), limits::kMaxCombinations, "maxLK", problems);
+    // Combinations beyond the limit that are all there were all read: the
+    // calculation refuses them by their number, in its own words, and
+    // nothing is cut. A count that the combinations do not bear out is cut.
+    const int storedLK = RIDOZ_GetInt(system, "maxLK");
+    const bool allThere = storedLK > limits::kMaxCombinations &&
+                          lkData.results.size() == static_cast<std::size_t>(storedLK);
+    maxLK = allThere ? limits::kMaxCombinations
+                     : ClampCount(storedLK, limits::kMaxCombinations, "maxLK", problems);
     LKErstellen = RIDOZ_GetInt(system, "LKErstellen");
     LKManuell = RIDOZ_GetInt(system, "LKManuell");
     NormalKraft = RIDOZ_GetDouble(system, "NormalKraft");

@@ -190,6 +190,11 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
                       kPageBedding, kRuleStrGeoControl, false);
   }
 
+  if (const std::string many = TooManyCombinationsMessage(); !many.empty())
+    list.AddMessage(PlauMessage::kError, many, kPageLoads, kFormCombinationsControl, false);
+  if (const std::string other = CombinationsOfOtherCodeMessage(); !other.empty())
+    list.AddMessage(PlauMessage::kError, other, kPageLoads, kFormCombinationsControl, false);
+
   if (maxLF < 1)
     Add(list, Tr(kSectionData, "Es ist kein Lastfall definiert."),
         {kPageLoads, "Belastung", kGridLoadCases, "Lastfälle", 1, 1, "Lastfall"});

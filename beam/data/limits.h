@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "loads/lkdata/combination_limit.h"
+
 namespace grum::beam::data {
 
 inline constexpr int kMaxFields = 1000;         // fields of one beam
 inline constexpr int kMaxLoads = 10000;         // loads of all load cases
 inline constexpr int kMaxLoadCases = 100;       // load cases the calculation can hold
-inline constexpr int kMaxCombinations = 10000;  // generated load combinations
+inline constexpr int kMaxCombinations = grum::loads::kMaxCombinations;  // load combinations
 inline constexpr int kMaxPartsPerBar = 50;      // parts of one bar (solver limit)
 inline constexpr int kEnvelopeComponents = 25;  // result components per envelope row
 inline constexpr int kEnvelopeSpare = 5;        // point slots behind the last section point

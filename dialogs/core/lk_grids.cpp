@@ -213,6 +213,9 @@ void CLKEinwGrid::FormatRow(int row) {
 
 void CLKEinwGrid::LockRow(int row, int group, bool readOnly) {
   for (int c = kColNumber; c <= kColGroup; ++c) SetCellReadOnly(row, c, readOnly);
+  // The load cases of an action follow from the load-case table on the
+  // load page: a text typed here would act on nothing.
+  SetCellReadOnly(row, kColCases, true);
   for (int c = kColCategory; c <= kColAlternative; ++c) SetCellReadOnly(row, c, readOnly || group == 0);
 }
 
@@ -330,6 +333,7 @@ void CLKEinwGrid::OnContextMenuCommand(int row, int, UINT id) {
 // ---- generated combinations ----
 
 void CLKResultGrid::InitGrid() {
+  situations_ = data_ ? grum::loads::CodeSituations(data_->norm) : std::vector<std::string>{};
   const int n = data_ ? static_cast<int>(data_->results.size()) : 0;
   SetupGrid(n + 1, kColumns, 1, 1);
   static const char* const kHeadings[kColumns] = {"", "Kollektiv", "Nachweis", "Bildungsvorschrift"};
@@ -349,7 +353,13 @@ void CLKResultGrid::AdjustColumnWidths() {
 void CLKResultGrid::InitRow(int row) {
   if (row < 1) return;
   SetCellTypeAndFormat(row, kColNumber, typeInt, "%ld");
-  SetCellTypeAndFormat(row, kColType, typeText, "");
+  // Only a situation the code knows feeds the calculation: offered as a list.
+  if (Editable() && !situations_.empty()) {
+    SetCellTypeAndFormat(row, kColType, typeDropList, "");
+    SetComboOptions(row, kColType, &situations_);
+  } else {
+    SetCellTypeAndFormat(row, kColType, typeText, "");
+  }
   SetCellTypeAndFormat(row, kColRule, typeText, "");
   for (int c = kColNumber; c < kColumns; ++c) SetCellReadOnly(row, c, !Editable());
   RemoveAllMenuItems();
@@ -420,12 +430,31 @@ void CLKResultGrid::OnContextMenuCommand(int row, int, UINT id) {
 
 namespace grum::dialogs {
 
+namespace {
+
+std::string CombinationName(std::size_t index) { return grum::loc::FormatTranslated(Tr, "Lastkombination {}", index + 1); }
+
+std::string RuleProblem(const CLKData& data, const std::string& rule, std::size_t index) {
+  // The load cases the calculation reads: those of the load-case table
+  // (numbered 1..n), at most 100.
+  int highest = 0;
+  for (const CLKData::LK_LastfallType& c : data.lastfaelle) highest = std::max(highest, c.lf);
+  // Data without a load-case table say nothing of them: every load case the
+  // calculation could read.
+  highest = highest > 0 ? std::min(highest, 100) : 100;
+  return grum::loads::ReadCombinationRule(rule, highest, CombinationName(index)).error;
+}
+
+}  // namespace
+
 std::string CombinationRulesProblem(const CLKData& data) {
-  for (std::size_t i = 0; i < data.results.size(); ++i) {
-    const std::string name = grum::loc::FormatTranslated(Tr, "Lastkombination {}", i + 1);
-    const grum::loads::CombinationRule read = grum::loads::ReadCombinationRule(data.results[i].regel, 100, name);
-    if (!read.ok()) return read.error;
-  }
+  // Every rule first, then every situation.
+  for (std::size_t i = 0; i < data.results.size(); ++i)
+    if (std::string problem = RuleProblem(data, data.results[i].regel, i); !problem.empty()) return problem;
+  for (std::size_t i = 0; i < data.results.size(); ++i)
+    if (std::string problem = grum::loads::SituationProblem(data.results[i].art, data.norm, CombinationName(i));
+        !problem.empty())
+      return problem;
   return {};
 }
 
@@ -467,13 +496,17 @@ void BackUpCombinationData(CLKData& backup, const CLKData& data) {
   backup.GInfFactor = data.GInfFactor;
   backup.loadCaseLists = data.loadCaseLists;
   backup.modified = data.modified;
+  std::copy(std::begin(data.P), std::end(data.P), std::begin(backup.P));
 }
 
 void RestoreCombinationData(CLKData& data, const CLKData& backup) {
   data.CopyTables(backup);
-  // CopyTables leaves these; the dialog changes them too.
+  // CopyTables leaves these; the dialog and its opener change them too.
   data.GInfFactor = backup.GInfFactor;
   data.loadCaseLists = backup.loadCaseLists;
+  std::copy(std::begin(backup.P), std::end(backup.P), std::begin(data.P));
+  // The generator follows the code put back (the same code: no category moves).
+  data.SetNorm(data.norm);
   data.modified = backup.modified;
 }
 

@@ -119,6 +119,8 @@ class CLKResultGrid : public CZEPGridCtrl {
  private:
   bool Editable() const { return data_ != nullptr && data_->passStoredCombinations; }
   CLKData* data_ = nullptr;  // not owned
+  // The design situations of the combination code, offered in "Nachweis".
+  std::vector<std::string> situations_;
   bool busy_ = false;
 };
 
@@ -134,10 +136,11 @@ std::vector<CLKData::LK_LastfallType> CasesOneToN(const std::vector<CLKData::LK_
                                                   bool newCasesGetAnAction = false);
 bool CasesAreOneToN(const std::vector<CLKData::LK_LastfallType>& cases, int n);
 
-// The first combination whose rule is outside the rule's grammar or names
-// a load case outside 1..100, as the message that names it; "" when every
-// rule reads. The combinations are named by their place, as the
-// calculation names them.
+// The first combination whose rule is outside the rule's grammar, names a
+// load case the position does not have, or whose design situation is none
+// of the combination code's, as the message that names it (the
+// calculation's words); "" when every one reads. The combinations are
+// named by their place, as the calculation names them.
 std::string CombinationRulesProblem(const CLKData& data);
 
 // The height above sea level of the action dialog: a number as a whole

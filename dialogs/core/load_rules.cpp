@@ -483,6 +483,15 @@ std::string FieldLimitMessage() {
                 grum::beam::data::kMaxFields);
 }
 
+std::string FormAnewQuestion(const std::string& formed, const std::string& code) {
+  const auto tr = [](std::string_view german) { return TrPage(std::string(german).c_str()); };
+  return grum::loc::FormatTranslated(tr,
+                                     "Die von Hand geänderten Lastkombinationen sind nach {} gebildet, die "
+                                     "Bemessungsnorm verlangt {}. Sollen sie nach {} neu gebildet werden?\n"
+                                     "Nein: sie bleiben, wie sie sind, und gelten als nach {} gebildet.",
+                                     formed, code, code, code);
+}
+
 void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations) {
   if (!confirmed) return;
   data.maxLK = combinations;

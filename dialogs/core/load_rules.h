@@ -178,6 +178,9 @@ int ShownLoadCases(int maxLF);
 // The one message of a table that holds no further row (loads, fields).
 std::string LoadLimitMessage();
 std::string FieldLimitMessage();
+// The question before combinations changed by hand, formed under code
+// `formed`, are shown under code `code`.
+std::string FormAnewQuestion(const std::string& formed, const std::string& code);
 // The action dialog ended: only a confirmed one takes its combinations and
 // clears LKErstellen; a cancelled one leaves both as they were.
 void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations);

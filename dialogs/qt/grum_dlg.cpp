@@ -215,6 +215,9 @@ void CGrumDlg::ShowPage() {
     LoadPage(tab);
   } else {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
+    // The combinations follow the design code chosen on the control page; a
+    // refusal has said why, and the input check stops there.
+    d.FollowCombinationCode();
     if (!FormDueCombinations()) return;
     if (CheckBeforeCalculation()) {
       calculating_ = true;

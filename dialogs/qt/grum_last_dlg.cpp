@@ -149,20 +149,36 @@ bool CGrumLastDlg::FormCombinations(bool quiet) {
   if (!data_) return false;
   ExchangeData(true);
   CLKData& lk = data_->lkData;
+  // Cancel puts back everything the opening changed: the code and the proofs
+  // set up for the design code, the simplified actions.
+  CLKData before;
+  grum::dialogs::BackUpCombinationData(before, lk);
+  const int codeBefore = data_->lknorm;
+  auto putBack = [&] {
+    grum::dialogs::RestoreCombinationData(lk, before);
+    data_->lknorm = codeBefore;
+  };
   if (const auto code = grum::dialogs::CombinationCodeIndex(data_->Norm)) data_->MapLoadCasesToActions(*code);
   caseGrid_.TransferValues(true);
   std::vector<int> actions;
   for (const CLKData::LK_LastfallType& c : lk.lastfaelle) actions.push_back(c.einw);
   if (const std::string problem = grum::dialogs::ActionAssignmentProblem(actions); !problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
+    putBack();
     return false;
   }
-  // Cancel puts back what the opening changed as well (the simplified actions).
-  CLKData before;
-  grum::dialogs::BackUpCombinationData(before, lk);
   const bool manual = data_->LKManuell != 0;
   lk.passStoredCombinations = manual;
   lk.CreateSimplifiedActions();
+  // Combinations changed by hand under another code than the design code's:
+  // formed anew, or kept as the engineer's for the new code.
+  if (const int code = CGrumData::CombinationCodeOfDesignCode(data_->Norm);
+      manual && code >= 0 && !lk.results.empty() && lk.formedUnderNorm >= 0 && lk.formedUnderNorm != code) {
+    const std::string ask = grum::dialogs::FormAnewQuestion(CGrumData::CombinationCodeName(lk.formedUnderNorm),
+                                                             CGrumData::CombinationCodeName(code));
+    if (MessageBox(ask, "", MB_YESNO | MB_ICONQUESTION) == IDYES) lk.Calc();
+    else lk.formedUnderNorm = code;
+  }
   bool confirmed = false;
   if (quiet && !manual) {
     // Nothing to choose: the rules of the code form them as OK would.
@@ -171,7 +187,7 @@ bool CGrumLastDlg::FormCombinations(bool quiet) {
     CLKDlg dlg(&lk, manual, this);
     confirmed = grum::ui::DoModal(dlg) == QDialog::Accepted;
   }
-  if (!confirmed) grum::dialogs::RestoreCombinationData(lk, before);
+  if (!confirmed) putBack();
   grum::dialogs::ActionDialogEnded(*data_, confirmed, static_cast<int>(lk.results.size()));
   return confirmed;
 }

@@ -146,8 +146,9 @@ void CLKDlg::accept() {
   grid_.TransferValues(true);
   if (!TakeSettings()) return;
   if (!data_->CheckUniqueNumbers()) return;
-  // A failed run has said why; the dialog closes all the same.
-  if (!showGenerateButton_ && !computed_) data_->Calc();
+  // A failed run has said why (too many combinations, say): the dialog stays
+  // open to change the actions, or to be cancelled.
+  if (!showGenerateButton_ && !computed_ && !data_->Calc()) return;
   QDialog::accept();
 }
 

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "loads/lkdata/combination_limit.h"
+
 
 namespace grum::rodev {
 namespace {
@@ -585,9 +587,9 @@ int Session::Calc() {
     if (!plans.empty()) work.emplace_back(i, std::move(plans));
   }
   if (total > kMaxCombinations) {
-    message_ = fmt::format("Es ergäben sich bis zu {:.0f} Lastkombinationen; höchstens {} sind möglich. Es wurden "
-                           "keine neuen Kombinationen gebildet.",
-                           total, kMaxCombinations);
+    message_ = fmt::format("Die Einwirkungen ergäben bis zu {:.0f} Lastkombinationen; die Berechnung kann höchstens {} "
+                           "aufnehmen. Es wurden keine neuen Kombinationen gebildet. {}",
+                           total, grum::loads::kMaxCombinations, grum::loads::kFewerCombinations);
     return -1;
   }
 

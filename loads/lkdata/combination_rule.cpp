@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
+#include "loads/generator/norm_tables.h"
 #include "platform/loc/loc.h"
 
 namespace grum::loads {
@@ -18,6 +20,8 @@ constexpr const char* kLoadCase = "{}: Die Regel \"{}\" nennt Lastfall {}; mögl
 constexpr const char* kAt = "{}: Die Regel \"{}\" ist nicht lesbar: bei Zeichen {} (\"{}\") wird {} erwartet. {}";
 constexpr const char* kAtEnd = "{}: Die Regel \"{}\" ist nicht lesbar: an ihrem Ende wird {} erwartet. {}";
 constexpr const char* kFactor = "{}: Die Regel \"{}\" ist nicht lesbar: der Faktor \"{}\" ist zu groß.";
+constexpr const char* kSituation =
+    "{}: Der Nachweis \"{}\" ist keine Bemessungssituation nach {}; möglich sind: {}.";
 constexpr const char* kForm = "Eine Regel hat die Form Faktor*(Lastfall+Lastfall)+Faktor*(Lastfall).";
 
 constexpr const char* kExpectTerm = "ein Faktor oder \"(\"";
@@ -181,6 +185,31 @@ class Reader {
 
 CombinationRule ReadCombinationRule(std::string_view rule, int highest, std::string_view name) {
   return Reader(rule, highest, name).Read();
+}
+
+std::string CodeName(int code) {
+  static const char* const kNames[] = {"DIN 1055-100", "DIN 18800", "SIA 260:2003", "EC", "EC_NAD", "EC_NAF"};
+  return code >= 0 && code < 6 ? kNames[code] : fmt::format("{}", code);
+}
+
+std::vector<std::string> CodeSituations(int code) {
+  std::vector<std::string> out;
+  if (code < 0 || code >= 6) return out;
+  const grum::rodev::NormDef* norm = grum::rodev::FindNorm(CodeName(code));
+  if (norm == nullptr) return out;
+  for (const grum::rodev::ProofDef& p : norm->proofs) {
+    const std::string text = p.text != nullptr ? p.text : "";
+    if (!text.empty() && std::find(out.begin(), out.end(), text) == out.end()) out.push_back(text);
+  }
+  return out;
+}
+
+std::string SituationProblem(std::string_view situation, int code, std::string_view name) {
+  const std::vector<std::string> known = CodeSituations(code);
+  if (known.empty() || std::find(known.begin(), known.end(), situation) != known.end()) return {};
+  std::string list;
+  for (const std::string& k : known) list += (list.empty() ? "" : ", ") + k;
+  return grum::loc::FormatTranslated(Tr, kSituation, name, Shown(situation), CodeName(code), list);
 }
 
 }  // namespace grum::loads

@@ -30,4 +30,15 @@ struct CombinationRule {
 // load cases must lie in 1..highest.
 CombinationRule ReadCombinationRule(std::string_view rule, int highest, std::string_view name);
 
+// The design situations ("Ed", "Ed,perm", ...) the combination code `code`
+// (the norm index of the load-combination data, 0..5) forms, each once, in
+// the generator's order; empty for a code the generator has no table of.
+std::vector<std::string> CodeSituations(int code);
+// The name of that code as the messages give it ("EC", "SIA 260:2003").
+std::string CodeName(int code);
+
+// Empty when `situation` is one the code forms (or the code has no table);
+// else the German message, which starts with the name of the combination.
+std::string SituationProblem(std::string_view situation, int code, std::string_view name);
+
 }  // namespace grum::loads

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "loads/lkdata/combination_limit.h"
 #include "platform/fs/fs.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -113,6 +114,7 @@ CLKData& CLKData::CopyTables(const CLKData& s) {
   lastfaelle = s.lastfaelle;
   einwirkungen = s.einwirkungen;
   results = s.results;
+  formedUnderNorm = s.formedUnderNorm;
   return *this;
 }
 
@@ -123,19 +125,39 @@ void CLKData::SetModus(int m) {
   modus = m;
 }
 
+namespace {
+
+// The category of a variable action under another code: the category of
+// the same use (offices, wind, ...) in that code's table. The German codes
+// (0, 4, 5) share one table; SIA joins the categories A and B, C and D, and
+// has one snow row.
+int RemappedCategory(int from, int to, int category) {
+  static const int kEcToDin[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8, 7, 9, 11, 11, 10, 11};
+  static const int kEcToSia[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 6, 6, 7, 8, 9, 9, 9, 9};
+  static const int kSiaToEc[10] = {1, 3, 4, 5, 6, 7, 8, 11, 12, 16};
+  static const int kDinToSia[12] = {0, 1, 2, 3, 4, 5, 6, 7, 6, 8, 9, 9};
+  static const int kSiaToDin[10] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 11};
+  const auto family = [](int norm) { return norm == 0 || norm == 4 || norm == 5 ? 0 : norm; };
+  const int a = family(from), b = family(to);
+  const auto at = [category](const int* table, int size) { return category >= 0 && category < size ? table[category] : category; };
+  if (a == 3 && b == 0) return at(kEcToDin, 17);
+  if (a == 3 && b == 2) return at(kEcToSia, 17);
+  if (a == 2 && b == 3) return at(kSiaToEc, 10);
+  if (a == 0 && b == 2) return at(kDinToSia, 12);
+  if (a == 2 && b == 0) return at(kSiaToDin, 10);
+  return category;
+}
+
+}  // namespace
+
 void CLKData::SetNorm(int n) {
-  static const int kFromEc[17] = {0, 0, 1, 1, 2, 3, 4, 5, 6, 8, 8, 7, 9, 11, 11, 10, 11};
   const int old = norm;
   norm = n;
   const bool oldDinFamily = old == 0 || old == 4 || old == 5;
-  const bool newDinFamily = n == 0 || n == 4 || n == 5;
   for (LK_EinwType& e : einwirkungen) {
     if (e.indexGruppe != 1 && e.indexGruppe != 2) continue;
-    if (oldDinFamily && n == 3) {
-      RemapCategoryToEc(e);
-    } else if (old == 3 && newDinFamily && e.indexKategorie >= 0 && e.indexKategorie < 17) {
-      e.indexKategorie = kFromEc[e.indexKategorie];
-    }
+    if (oldDinFamily && n == 3) RemapCategoryToEc(e);
+    else e.indexKategorie = RemappedCategory(old, n, e.indexKategorie);
   }
   modified = true;
   if (n >= 0 && n <= 5) RODEV_SetNorm(handle_, kNormNames[n]);
@@ -515,6 +537,9 @@ void CLKData::ReadXML(RElem parent) {
       results.push_back(res);
     }
   }
+  // The code the stored combinations were formed under: the one this
+  // element names, before the position sets its own.
+  formedUnderNorm = results.empty() ? -1 : norm;
 }
 
 void CLKData::PassHeightAndCrane() {
@@ -746,10 +771,19 @@ bool CLKData::Calc(int) {
   // A refused run (a limit of the generator, which it names) keeps the
   // combinations formed before.
   if (RODEV_Calc(h) < 0) return false;
+  const int k = std::max(0, RODEV_GetNumOfKombi(h));
+  // More than the calculation reads are not kept: the position would be
+  // saved and then refused.
+  if (k > grum::loads::kMaxCombinations) {
+    MessageBox(grum::loc::FormatTranslated(Tr, grum::loads::kTooManyCombinations, k, grum::loads::kMaxCombinations,
+                                           Tr(grum::loads::kFewerCombinations)),
+               "", MB_OK | MB_ICONWARNING);
+    return false;
+  }
 
   results.clear();
-  const int k = std::max(0, RODEV_GetNumOfKombi(h));
   results.resize(static_cast<std::size_t>(k));
+  formedUnderNorm = norm;
   for (int i = 0; i < k; ++i) {
     LK_ResultType& r = results[static_cast<std::size_t>(i)];
     r.art = RODEV_GetKombiTypStr(h, i);

@@ -152,6 +152,10 @@ class CLKData {
   std::vector<LK_EinwType> einwirkungen;
   std::vector<LK_ResultType> results;
   LK_SicherheitsbeiwerteType coefficients;
+  // The combination code the results were formed under (ReadXML: the code
+  // of the element read; Calc: the code of the run); -1 when unknown. Not
+  // stored: a later write names the code in force.
+  int formedUnderNorm = -1;
 
   // The generator's load cases per run are bounded by this.
   static constexpr int kMaxGeneratorLoadCases = 256;

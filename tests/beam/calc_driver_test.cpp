@@ -39,7 +39,7 @@ TEST_F(CalcDriver, ExtremesTakeOnlyTheirDesignSituations) {
                         {"Ed,perm", "1.00*(1)"},
                         {"Ed,rare", "1.00*(1)+1.00*(2)+1.00*(3)"},
                         {"Ed", "1.00*(3)"},
-                        {"xyz", "2.00*(1)"}});
+                        {"Ed,freq", "2.00*(1)"}});
     ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
     const auto& env = g.envelope;
     for (int p = 0; p < env.points; ++p) {
@@ -57,9 +57,29 @@ TEST_F(CalcDriver, ExtremesTakeOnlyTheirDesignSituations) {
       }
       // N: the factor of load case 1 times the normal force (0 here; the rows exist).
       EXPECT_EQ(g.GetEnvelopeValue(p, 3, 0), 0.0);
-      // The unknown situation fills its own row only.
+      // A situation that feeds no extreme fills its own row only.
       EXPECT_DOUBLE_EQ(g.GetEnvelopeValue(p, 4, 3), 2.0 * g.GetEnvelopeValue(p, 1, 3));
     }
+  }
+}
+
+// A situation the design code's combinations do not know would feed no
+// extreme: the calculation stops at it, naming the combination.
+TEST_F(CalcDriver, AnUnknownSituationStopsTheCalculation) {
+  for (const char* art : {"xyz", "ED", ""}) {
+    SCOPED_TRACE(art);
+    CGrumData g;
+    TwoSpans(g);
+    g.Norm = 1;
+    SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}, {art, "1.35*(1)"}});
+    grum::test::RecordMessages seen;
+    EXPECT_EQ(CalculateData(g), CalcOutcomeKind::Stopped);
+    ASSERT_EQ(seen.count(), 1u);
+    EXPECT_EQ(seen.texts()[0].rfind(std::string("Lastkombination 2: Der Nachweis \"") + art +
+                                        "\" ist keine Bemessungssituation nach EC",
+                                    0),
+              0u)
+        << seen.texts()[0];
   }
 }
 

@@ -1,6 +1,10 @@
 // "SilentCalc" and "CreateEmptyDoc" through the command interface, in-process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "beam/entry/exports.h"
 #include "platform/fs/fs.h"
 #include "services/calldoc/calldoc.h"
@@ -73,6 +77,66 @@ TEST_F(EntrySilentCalc, CalculatesThenKnowsTheInputIsUnchanged) {
     EXPECT_TRUE(t == "Die Ausgabe ist in dieser Version noch nicht verfügbar." ||
                 t == "keine Lastkombinationen: keine Bemessung")
         << t;
+}
+
+// The combinations follow the design code. The two-span example stores
+// combinations formed under EC (gamma_G,inf 1.0, EN 1990 Table A1.2(B));
+// under SIA 262 they are formed under SIA 260 (gamma_G,inf 0.80, SIA 260
+// Table 3), and a combination code in the header that is not the design
+// code's is named.
+TEST_F(EntrySilentCalc, CombinationsFollowTheDesignCode) {
+  const RDoc d = Track(RIDOZ_OpenDoc(grum::test::SourcePath("examples/zweifeldtraeger.tkx")));
+  ASSERT_NE(d, 0u);
+  const RElem root = RIDOZ_GetRootElement(d);
+  const RElem system = RIDOZ_GetHandleByPath(d, "input\\system");
+  const RElem info = RIDOZ_FindFirstChild(root, "info");
+  ASSERT_NE(system, 0u);
+  ASSERT_NE(info, 0u);
+  auto rules = [&] {
+    std::vector<std::string> out;
+    const RElem rs = RIDOZ_GetHandleByPath(d, "input\\lastUeberlagerung\\results");
+    for (RElem r = RIDOZ_FindFirstChild(rs, "result"); r != 0; r = RIDOZ_FindNextChild(r, "result"))
+      out.push_back(RIDOZ_GetString(r, "regel"));
+    return out;
+  };
+  auto anyStarts = [](const std::vector<std::string>& all, const std::string& head) {
+    return std::any_of(all.begin(), all.end(), [&](const std::string& r) { return r.rfind(head, 0) == 0; });
+  };
+  std::size_t from = 0;  // messages of the current run start here
+  auto said = [&](const std::string& text) {
+    const std::vector<std::string> all = messages_.texts();
+    return std::any_of(all.begin() + static_cast<std::ptrdiff_t>(std::min(from, all.size())), all.end(),
+                       [&](const std::string& t) { return t.find(text) != std::string::npos; });
+  };
+  ASSERT_TRUE(anyStarts(rules(), "1.00*(1)+1.50*(2)"));
+
+  // SIA 262 chosen, the combinations still under EC: formed anew.
+  RIDOZ_SetInt(system, "Norm", 2);
+  EXPECT_EQ(SilentCalc(d), "calculated");
+  EXPECT_TRUE(said("Die Bemessungsnorm SIA 262 verlangt Lastkombinationen nach SIA 260:2003; die Position nennt EC."));
+  EXPECT_TRUE(said("Die Lastkombinationen waren nach EC gebildet; sie wurden nach SIA 260:2003 neu gebildet"));
+  EXPECT_TRUE(anyStarts(rules(), "0.80*(1)+1.50*(2)"));
+  EXPECT_FALSE(anyStarts(rules(), "1.00*(1)+1.50*(2)"));
+  EXPECT_EQ(RIDOZ_GetInt(info, "lknorm"), 2);
+
+  // Only the header names EC: named, and the SIA combinations stay.
+  from = messages_.count();
+  const std::vector<std::string> sia = rules();
+  RIDOZ_SetInt(info, "lknorm", 3);
+  SilentCalc(d);
+  EXPECT_TRUE(said("Die Bemessungsnorm SIA 262 verlangt Lastkombinationen nach SIA 260:2003; die Position nennt EC."));
+  EXPECT_FALSE(said("neu gebildet"));
+  EXPECT_EQ(rules(), sia);
+  EXPECT_EQ(RIDOZ_GetInt(info, "lknorm"), 2);
+
+  // Back to EC 2 with the header naming EC, the combinations still under SIA.
+  from = messages_.count();
+  RIDOZ_SetInt(system, "Norm", 1);
+  RIDOZ_SetInt(info, "lknorm", 3);
+  EXPECT_EQ(SilentCalc(d), "calculated");
+  EXPECT_TRUE(said("Die Lastkombinationen waren nach SIA 260:2003 gebildet; sie wurden nach EC neu gebildet"));
+  EXPECT_FALSE(anyStarts(rules(), "0.80*("));
+  EXPECT_TRUE(anyStarts(rules(), "1.00*(1)+1.50*(2)"));
 }
 
 TEST_F(EntrySilentCalc, StoppedAndEmptyRunsAreToldApart) {

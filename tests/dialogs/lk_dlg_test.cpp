@@ -344,5 +344,111 @@ TEST_F(LKDlgTest, ATypedRuleOutsideTheGrammarIsRefused) {
   EXPECT_EQ(saved->lkData.results[0].regel, "1.35*(1)+1.5*(2)");
 }
 
+// A rule naming a load case the position does not have (it has three) is
+// refused at OK in the calculation's words; the dialog stays open and
+// "Abbrechen" keeps the rules formed.
+TEST_F(LKDlgTest, ARuleNamingAMissingLoadCaseIsRefused) {
+  CGrumLastDlg* page = ShowExample(1);
+  ASSERT_NE(page, nullptr);
+  page->findChild<QAbstractButton*>("id" + QString::number(CGrumLastDlg::kManualId))->click();
+  bool stayedOpen = false;
+  {
+    ui::ScopedModalRunner run([&](QDialog& d) {
+      auto* dlg = qobject_cast<CLKDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      {
+        ui::ScopedModalRunner show([&](QDialog& r) {
+          auto* result = qobject_cast<CLKResultDlg*>(&r);
+          EXPECT_NE(result, nullptr);
+          if (result == nullptr) return 0;
+          Activate(result);
+          auto* view = result->findChild<SuiteGridWidget*>();
+          ClickCell(view, 7, CLKResultGrid::kColRule);
+          Type(view, "1.35*(1)+1.50*(7)");
+          Press(view, Qt::Key_Return);
+          ClickOk(result);
+          stayedOpen = result->isVisible() && result->result() != QDialog::Accepted;
+          result->reject();
+          return result->result();
+        });
+        dlg->ItemAs<QPushButton>(CLKDlg::kShowCombinationsId)->click();
+      }
+      ClickOk(dlg);
+      return dlg->result();
+    });
+    FormCombinations(page);
+  }
+  EXPECT_TRUE(stayedOpen);
+  ASSERT_EQ(messages_.count(), 1u);
+  EXPECT_EQ(messages_.texts()[0],
+            "Lastkombination 7: Die Regel \"1.35*(1)+1.50*(7)\" nennt Lastfall 7; möglich sind die Lastfälle 1 bis 3.");
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_GE(saved->lkData.results.size(), 7u);
+  EXPECT_EQ(saved->lkData.results[6].regel, "1.35*(1)+1.50*(2)+1.50*(3)");
+}
+
+// With the combinations changed by hand, "Nachweis" is a list of the
+// situations the combination code (EC for EC 2) forms: "ED" cannot be typed.
+TEST_F(LKDlgTest, TheSituationIsChosenFromTheCodesSituations) {
+  CGrumLastDlg* page = ShowExample(1);
+  ASSERT_NE(page, nullptr);
+  page->findChild<QAbstractButton*>("id" + QString::number(CGrumLastDlg::kManualId))->click();
+  QStringList offered;
+  {
+    ui::ScopedModalRunner run([&](QDialog& d) {
+      auto* dlg = qobject_cast<CLKDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      {
+        ui::ScopedModalRunner show([&](QDialog& r) {
+          Activate(&r);
+          auto* view = r.findChild<SuiteGridWidget*>();
+          ClickCell(view, 7, CLKResultGrid::kColType);
+          if (auto* list = qobject_cast<QComboBox*>(view->EditorWidget())) {
+            for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+            QTest::keyClick(list, Qt::Key_Escape);
+          }
+          ClickOk(&r);
+          return r.result();
+        });
+        dlg->ItemAs<QPushButton>(CLKDlg::kShowCombinationsId)->click();
+      }
+      ClickOk(dlg);
+      return dlg->result();
+    });
+    FormCombinations(page);
+  }
+  EXPECT_EQ(offered, QStringList({"Ed", "Ed,A", "Ed,perm", "Ed,freq", "EQU", "Ed,rare", "GEO,C", "STR,GEO 1"}));
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_GE(saved->lkData.results.size(), 7u);
+  EXPECT_EQ(saved->lkData.results[6].art, "Ed");
+}
+
+// The load cases of an action follow from the load page's table: the
+// action grid shows them and takes no text.
+TEST_F(LKDlgTest, TheLoadCasesOfAnActionAreReadOnly) {
+  CGrumLastDlg* page = ShowExample(1);
+  ASSERT_NE(page, nullptr);
+  {
+    ui::ScopedModalRunner run([&](QDialog& d) {
+      auto* dlg = qobject_cast<CLKDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      SuiteGridWidget* view = dlg->GridView();
+      for (int row : {1, 2, 3}) EXPECT_TRUE(Locked(view, row, Einw::kColCases)) << row;
+      ClickOk(dlg);
+      return dlg->result();
+    });
+    FormCombinations(page);
+  }
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_EQ(saved->lkData.einwirkungen.size(), 2u);
+  EXPECT_EQ(saved->lkData.einwirkungen[1].lastfaelle, "2 , 3 ");
+}
+
 }  // namespace
 }  // namespace grum::test

@@ -181,5 +181,43 @@ TEST(LKRules, TheBackupPutsBackWhatTheActionDialogChanges) {
   EXPECT_TRUE(lk.nachweisMitGammaInf);
 }
 
+// What the combination dialog refuses at OK, in the calculation's words:
+// a rule naming a load case the position does not have (three here), a
+// situation the combination code (EC) does not form. Every rule is judged
+// before any situation, as the calculation reads them.
+TEST(LKRules, CombinationsAreJudgedAsTheCalculationReadsThem) {
+  struct Case {
+    std::vector<std::pair<const char*, const char*>> combinations;  // (situation, rule)
+    const char* refused;  // "" when taken
+  } cases[] = {
+      {{{"Ed", "1.35*(1)+1.50*(2)+1.50*(3)"}, {"Ed,perm", "1.00*(1)+0.30*(2)"}}, ""},
+      {{{"Ed", "1.35*(1)"}, {"Ed", "1.35*(1)+1.50*(7)"}},
+       "Lastkombination 2: Die Regel \"1.35*(1)+1.50*(7)\" nennt Lastfall 7; möglich sind die Lastfälle 1 bis 3."},
+      {{{"ED", "1.35*(1)"}},
+       "Lastkombination 1: Der Nachweis \"ED\" ist keine Bemessungssituation nach EC; möglich sind: Ed, Ed,A, "
+       "Ed,perm, Ed,freq, EQU, Ed,rare, GEO,C, STR,GEO 1."},
+      {{{"Quatsch", "1.35*(1)"}, {"Ed", "1.35*(4)"}},
+       "Lastkombination 2: Die Regel \"1.35*(4)\" nennt Lastfall 4; möglich sind die Lastfälle 1 bis 3."},
+      {{{"Ed", "1.35*(1)"}, {"GZ 2", "1.00*(1)"}},
+       "Lastkombination 2: Der Nachweis \"GZ 2\" ist keine Bemessungssituation nach EC"},
+  };
+  for (const Case& c : cases) {
+    CLKData lk;
+    lk.SetNorm(3);
+    lk.lastfaelle = {{1, 1}, {2, 2}, {3, 2}};
+    for (const auto& [art, rule] : c.combinations) {
+      lk.results.emplace_back();
+      lk.results.back().art = art;
+      lk.results.back().regel = lk.results.back().regelUser = rule;
+    }
+    const std::string problem = gd::CombinationRulesProblem(lk);
+    if (std::string(c.refused).empty()) {
+      EXPECT_EQ(problem, "");
+    } else {
+      EXPECT_EQ(problem.rfind(c.refused, 0), 0u) << problem;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace grum::test

@@ -51,6 +51,42 @@ TEST(LKData, NormChangeRemapsVariableCategories) {
   EXPECT_TRUE(d.modified);
 }
 
+// A change of code keeps each variable action's use: the category it lands
+// on is the one of the same use in the new code's table, named there.
+TEST(LKData, NormChangeKeepsTheUseOfEachCategory) {
+  struct Case {
+    int from, category, to;
+    const char* named;  // part of the category's name under the new code
+  };
+  const Case cases[] = {
+      {3, 1, 2, "Kat. A, B"},   // EC offices -> SIA
+      {3, 2, 2, "Kat. C, D"},   // EC assembly -> SIA
+      {3, 4, 2, "Kat. E"},      {3, 7, 2, "Kat. H"},     {3, 10, 2, "Schnee"},
+      {3, 11, 2, "Wind"},       {3, 12, 2, "Temperatur"}, {3, 16, 2, "Übrige"},
+      {2, 0, 3, "Kat. B"},      {2, 1, 3, "Kat. D"},     {2, 7, 3, "Wind"},
+      {2, 8, 3, "Temperatur"},  {2, 9, 3, "Sonstige"},
+      {0, 0, 2, "Kat. A, B"},   {0, 8, 2, "Schnee"},     {0, 9, 2, "Temperatur"},
+      {0, 11, 2, "Übrige"},     {2, 8, 0, "Temperatur"}, {2, 9, 0, "Sonstige"},
+      {4, 7, 2, "Wind"},        {2, 7, 4, "Wind"},       {3, 1, 0, "Kat. A, B"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.from << " cat " << c.category << " -> " << c.to);
+    CLKData d;
+    d.SetNorm(c.from);
+    d.einwirkungen = {Action(1, 0), Action(2, 1, c.category)};
+    d.SetNorm(c.to);
+    std::vector<std::string> groups, categories;
+    d.BuildGroupList(groups);
+    ASSERT_GT(groups.size(), 1u);
+    d.GetCategoryNames(groups[1], categories);
+    const int k = d.einwirkungen[1].indexKategorie;
+    ASSERT_GE(k, 0);
+    ASSERT_LT(k, static_cast<int>(categories.size()));
+    EXPECT_NE(categories[static_cast<std::size_t>(k)].find(c.named), std::string::npos) << categories[static_cast<std::size_t>(k)];
+    EXPECT_EQ(d.einwirkungen[0].indexKategorie, 0) << "permanent actions have none";
+  }
+}
+
 TEST(LKData, DurationClassesAndUnsplitCategories) {
   CLKData d;
   d.SetNorm(0);
@@ -275,6 +311,28 @@ TEST(LKDataCalc, RefusedGeneratorRunKeepsTheOldCombinations) {
   EXPECT_FALSE(d.Calc(1));
   ASSERT_EQ(rec.count(), 1u);
   EXPECT_NE(rec.texts()[0].find("höchstens 12"), std::string::npos) << rec.texts()[0];
+  ASSERT_EQ(d.results.size(), keep.size());
+  for (std::size_t i = 0; i < keep.size(); ++i) EXPECT_EQ(d.results[i].regel, keep[i].regel);
+}
+
+// One permanent and ten variable actions form more combinations than a
+// calculation holds (10000): the run refuses them with that limit and the
+// combinations formed before stay.
+TEST(LKDataCalc, MoreCombinationsThanTheCalculationHoldsAreNotKept) {
+  grum::test::RecordMessages rec;
+  CLKData d;
+  ModuleSetup(d, 3);
+  d.lastfaelle = {{1, 1}, {2, 2}};
+  d.einwirkungen = {Action(1, 0), Action(2, 1, 1)};
+  ASSERT_TRUE(d.Calc(1));
+  const auto keep = d.results;
+  for (int a = 3; a <= 11; ++a) {
+    d.lastfaelle.push_back({a, a});
+    d.einwirkungen.push_back(Action(a, 1, 1));
+  }
+  EXPECT_FALSE(d.Calc(1));
+  ASSERT_EQ(rec.count(), 1u);
+  EXPECT_NE(rec.texts()[0].find("höchstens 10000 aufnehmen"), std::string::npos) << rec.texts()[0];
   ASSERT_EQ(d.results.size(), keep.size());
   for (std::size_t i = 0; i < keep.size(); ++i) EXPECT_EQ(d.results[i].regel, keep[i].regel);
 }

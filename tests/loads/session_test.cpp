@@ -424,7 +424,8 @@ TEST(Limits, TooManyCombinationsAltogether) {
   EXPECT_EQ(s.Run({"EC", acts, {0, 1, 2}, {}}), -1);
   EXPECT_EQ(RODEV_GetNumOfKombi(s.h()), 0);
   ASSERT_EQ(rec.count(), 1u);
-  EXPECT_NE(rec.texts()[0].find("höchstens 50000"), std::string::npos) << "names the limit";
+  // The one limit the calculation holds, not the generator's own bound.
+  EXPECT_NE(rec.texts()[0].find("höchstens 10000 aufnehmen"), std::string::npos) << "names the limit";
 }
 
 // --- stored combinations and protocols -----------------------------------------------

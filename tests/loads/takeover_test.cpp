@@ -43,7 +43,7 @@ struct LuSpec {
 // A destination position in a private copy of the fixture folder.
 class Destination {
  public:
-  Destination(const std::vector<OwnAction>& own, const std::vector<LuSpec>& records) {
+  Destination(const std::vector<OwnAction>& own, const std::vector<LuSpec>& records, int code = 3) {
     for (const auto& f : fs::directory_iterator(grum::test::SourcePath("tests/loads/fixtures/takeover")))
       fs::copy_file(f.path(), dir_.path() / f.path().filename());
     doc_ = RIDOZ_CreateDoc("root");
@@ -53,7 +53,7 @@ class Destination {
     const RElem input = RIDOZ_AddChildElement(root, "input");
     const RElem lu = RIDOZ_AddChildElement(input, "lastUeberlagerung");
     RIDOZ_SetInt(lu, "modus", 3);
-    RIDOZ_SetInt(lu, "lknorm", 3);
+    RIDOZ_SetInt(lu, "lknorm", code);
     RIDOZ_SetInt(lu, "version", 2);
     RIDOZ_SetInt(lu, "mitAlternativLasten", 1);
     const RElem lfs = RIDOZ_AddChildElement(lu, "lastfaelle");
@@ -154,6 +154,45 @@ TEST(TakeOver, ModeOneMaximumOfEachSourceAction) {
   EXPECT_EQ(r.progModul, "relpdt");
   const Einw& acc = p.lk.einwirkungen.at(5);
   EXPECT_EQ(acc.title.rfind("6: außergew. ", 0), 0u) << acc.title;
+}
+
+// The source (combination code EC) holds offices (Kat. B) and wind. Taken
+// over under another code each keeps its meaning, read from the code's own
+// table: offices psi0/psi1/psi2 0.7/0.5/0.3 (EN 1990 Table A1.1 Kat. B,
+// DIN 1055-100 Table A.2 Kat. A/B, SIA 260 Table 2 Kat. B), wind psi2 0
+// in all three.
+TEST(TakeOver, CategoriesKeepTheirMeaningUnderTheDestinationCode) {
+  struct Case {
+    int code;
+    const char* name;
+  };
+  for (const Case& c : {Case{3, "EC"}, Case{0, "DIN 1055-100"}, Case{2, "SIA 260"}, Case{4, "EC, German annex"}}) {
+    SCOPED_TRACE(c.name);
+    Destination d({{1, 0, 0}}, {LuSpec{}}, c.code);
+    Position p;
+    p.Read(d.doc());
+    const CLUDataObj& r = p.lu.records.at(0);
+    p.lk.FetchCoefficients();
+    const auto& psi = p.lk.coefficients.kombinationsbeiwerte;
+    auto categoryOf = [&](int source) {
+      const int dest = r.EinwSrc2DestMax.at(static_cast<std::size_t>(source));
+      for (const Einw& a : p.lk.einwirkungen)
+        if (a.einw == dest) return a.indexKategorie;
+      ADD_FAILURE() << "no action " << dest;
+      return -1;
+    };
+    const int offices = categoryOf(2);
+    ASSERT_GE(offices, 0);
+    ASSERT_LT(offices, static_cast<int>(psi.size()));
+    EXPECT_DOUBLE_EQ(psi[static_cast<std::size_t>(offices)].psi0, 0.7) << psi[static_cast<std::size_t>(offices)].name;
+    EXPECT_DOUBLE_EQ(psi[static_cast<std::size_t>(offices)].psi1, 0.5) << psi[static_cast<std::size_t>(offices)].name;
+    EXPECT_DOUBLE_EQ(psi[static_cast<std::size_t>(offices)].psi2, 0.3) << psi[static_cast<std::size_t>(offices)].name;
+    const int wind = categoryOf(3);
+    ASSERT_GE(wind, 0);
+    ASSERT_LT(wind, static_cast<int>(psi.size()));
+    EXPECT_NE(psi[static_cast<std::size_t>(wind)].name.find("Wind"), std::string::npos)
+        << psi[static_cast<std::size_t>(wind)].name;
+  }
 }
 
 TEST(TakeOver, ModeZeroPermanentAndVariablePartToTheFirstActions) {

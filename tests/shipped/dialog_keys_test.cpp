@@ -143,7 +143,8 @@ std::vector<DialogCase> Cases() {
       {"Berechnung der Bettungsziffer aus der Steifeziffer", "fundamentbalken.tkx", TickEsKs,
        [](ShippedWindow& w) { ClickButtonCell(w, kPageBedding, kBeddingGrid, 0, 5); }, 14313, 0, 1},
       {"Einwirkungen definieren", "zweifeldtraeger.tkx", {},
-       [](ShippedWindow& w) { ClickButton(w, kPageLoads, kFormCombinations); }, 25058, 1, 1, kShowCombinations,
+       // The action's number: its load cases follow from the load page and take no text.
+       [](ShippedWindow& w) { ClickButton(w, kPageLoads, kFormCombinations); }, 25058, 1, 0, kShowCombinations,
        &kCombinations, true},
       {"Bewehrungsangaben", "zweifeldtraeger.tkx", {},
        [](ShippedWindow& w) { ClickButton(w, kPageResults, kReinforcement); }, 11166, 0, 1, 0, nullptr, true},
