@@ -2161,7 +2161,7 @@ RDoc RIDOZ_CreateDoc(std::string_view rootName) {
 
 namespace {
 
-RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest) {
+RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest, bool report = true) {
   std::string bytes;
   errno = 0;
   if (!ReadWholeFile(path, bytes, digest)) {
@@ -2171,7 +2171,7 @@ RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest) {
     t_lastError = "Die Datei '" + path + "' kann nicht gelesen werden" +
                   (cause != 0 ? " (" + grum::loc::SystemErrorText(cause) + ")." : ".");
     t_lastErrorKind = RIDOZ_FAILED;
-    ReportLastError();
+    if (report) ReportLastError();
     return 0;
   }
   std::error_code ec;
@@ -2184,14 +2184,16 @@ RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest) {
     h = ParseInto(
         std::move(bytes), path, full, [&path](std::string& text) { return ReadWholeFile(path, text); }, warning);
   }
-  if (!h) ReportLastError();
-  if (h && !warning.empty()) MessageBox(warning, "", MB_OK | MB_ICONWARNING);
+  if (!h && report) ReportLastError();
+  if (h && report && !warning.empty()) MessageBox(warning, "", MB_OK | MB_ICONWARNING);
   return h;
 }
 
 }  // namespace
 
 RDoc RIDOZ_OpenDoc(const std::string& path) { return OpenDocReading(path, nullptr); }
+
+RDoc RIDOZ_OpenDocQuiet(const std::string& path) { return OpenDocReading(path, nullptr, false); }
 
 RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]) {
   std::memset(out, 0, 16);

@@ -28,6 +28,9 @@ RDoc RIDOZ_CreateDoc(std::string_view rootName);
 // that are not UTF-8 reads those bytes as Windows-1252 and says so in one
 // warning; a file without any multi-byte UTF-8 is Windows-1252 throughout.
 RDoc RIDOZ_OpenDoc(const std::string& path);
+// RIDOZ_OpenDoc without any message: a failure is only in RIDOZ_GetLastError()
+// (files read at start-up, whose faults a listing reports).
+RDoc RIDOZ_OpenDocQuiet(const std::string& path);
 // RIDOZ_OpenDoc that also gives what RIDOZ_GetFingerPrintOfFile gives for
 // the bytes it read, without reading the file twice (zeros when it fails).
 RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]);

@@ -378,7 +378,16 @@ bool CLomiObj::EvaluateFormulas() {
       engine->SetVariable(key, "", v);
     }
   }
-  if (changed) WriteBack();
+  // Only into the material's own elements: one of a higher level is shared by
+  // every material below it, and a value computed for this material written
+  // there would be the next material's stored value.
+  if (changed)
+    for (RElem e : propertyElements) {
+      if (RIDOZ_GetParentElement(e) != element) continue;
+      const std::string key = RIDOZ_GetString(e, "Kurzname");
+      RIDOZ_SetString(e, "Wert01", GetValue(key));
+      if (auto f = formulas.find(key); f != formulas.end()) RIDOZ_SetString(e, "Formel", f->second);
+    }
   return changed;
 }
 

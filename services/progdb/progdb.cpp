@@ -301,7 +301,9 @@ void CProgDB::ReadPlugInDescriptors() {
   std::error_code ec;
   for (const auto& e : fs::directory_iterator(folder, ec)) {
     const std::string ext = e.path().extension().string();
-    if (e.is_regular_file(ec) && grum::fs::EqualNoCase(ext, ".pi")) files.push_back(e.path());
+    // Anything but a folder: a link that leads nowhere is listed as unreadable.
+    std::error_code kind;
+    if (!e.is_directory(kind) && grum::fs::EqualNoCase(ext, ".pi")) files.push_back(e.path());
   }
   std::sort(files.begin(), files.end());  // deterministic precedence: by name
   const bool modular = true;
@@ -311,9 +313,10 @@ void CProgDB::ReadPlugInDescriptors() {
     rec->descriptorTime = stat(path.c_str(), &st) == 0 ? static_cast<std::int64_t>(st.st_mtime) : 0;
     const std::string file = path.string();
     auto skip = [&](std::string reason) { skipped_.push_back({file, std::move(reason)}); };
-    RDoc doc = RIDOZ_OpenDoc(file);
+    // No message: the table is built before any window shows; the listing says why.
+    RDoc doc = RIDOZ_OpenDocQuiet(file);
     if (!doc) {
-      skip("nicht lesbar");
+      skip("nicht lesbar: " + RIDOZ_GetLastError());
       continue;
     }
     RElem root = RIDOZ_GetRootElement(doc);

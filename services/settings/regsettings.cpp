@@ -132,7 +132,8 @@ CRegSettings::CRegSettings() {
   progVersion = 2.42;
   const std::string suitePi = grum::GetSuiteRootFolder() + "/pi/RuzavavUzoziz.pi";
   if (grum::fs::Exists(suitePi)) {
-    if (RDoc doc = RIDOZ_OpenDoc(suitePi)) {
+    // Quiet: the descriptor listing reports a file that does not open.
+    if (RDoc doc = RIDOZ_OpenDocQuiet(suitePi)) {
       progVersion = RIDOZ_GetDouble(RIDOZ_GetRootElement(doc), "progVersion");
       RIDOZ_CloseDoc(doc);
     }

@@ -573,6 +573,31 @@ TEST_F(LomiTest, FailingFormulaKeepsTheStoredValueWithAMessage) {
   EXPECT_EQ(o.GetValue("b"), "1.5");
 }
 
+// A formula at the design-code level is shared by every material of the code:
+// what it gives for one material must not become the stored value of the next.
+TEST_F(LomiTest, SharedFormulaValueDoesNotCarryOverToTheNextMaterial) {
+  UseStandard(Db("<Kategorie Name=\"K\"><Unterkategorie Name=\"U\"><Norm Name=\"N\">" + P("e", "0", "f*10") +
+                 "<Objekt Name=\"A\">" + P("f", "2") + "</Objekt><Objekt Name=\"B\">" + P("g", "1") +
+                 "</Objekt></Norm></Unterkategorie></Kategorie>"));
+  InstallEngine({{"f*10", [](const Vars& v) -> std::optional<double> {
+                    auto f = Var(v, "f");
+                    return f ? std::optional<double>(*f * 10) : std::nullopt;
+                  }}});
+  RecordMessages rec;
+  CLomiHandler h;
+  CLomiObj a, b;
+  h.GetObject(a, "K", "U", "N", "A");
+  EXPECT_EQ(a.GetValue("e"), "20");
+  h.GetObject(b, "K", "U", "N", "B");  // no "f": the formula fails, the stored value stands
+  EXPECT_EQ(b.GetValue("e"), "0") << "not the value computed for A";
+  for (RElem e : b.propertyElements)
+    if (RIDOZ_GetString(e, "Kurzname") == "e") {
+      EXPECT_EQ(RIDOZ_GetString(e, "Wert01"), "0") << "the shared element keeps its stored value";
+    }
+  ASSERT_EQ(rec.count(), 1u);
+  EXPECT_NE(rec.texts()[0].find("'0'"), std::string::npos) << rec.texts()[0];
+}
+
 TEST_F(LomiTest, PriorityListsPlaceNamesAtTheirSlots) {
   UseStandard(Db("<Kategorie Name=\"A\" Prioritaet=\"0\"/><Kategorie Name=\"C\" Prioritaet=\"2\"/>"
                  "<Kategorie Name=\"D\" Prioritaet=\"2\"/><Kategorie Name=\"E\" Prioritaet=\"-4\"/>"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <filesystem>
@@ -254,7 +255,7 @@ TEST_F(ProgDB, DescriptorsBuiltinRowsAndPrecedence) {
   WriteFile(Pi("f.pi"), Descriptor("KEMBAL", "", "9.0"));                       // a built-in row replaces it
   WriteFile(Pi("g.pi"), Descriptor("OLD", "", "1.0", "", true, false));
   WriteFile(Pi("h.pi"), "<pi><broken");
-  grum::test::RecordMessages rec;  // the broken descriptor's message
+  grum::test::RecordMessages rec;
   CProgDB db;
   const auto* z = db.FindModule("ZZZ", "m");
   ASSERT_NE(z, nullptr);
@@ -283,9 +284,45 @@ TEST_F(ProgDB, DescriptorsBuiltinRowsAndPrecedence) {
                          "c.pi YYY: ersetzt durch die höhere Version in " + Pi("d.pi"),
                          "e.pi Element \"icon\" fehlt",
                          "g.pi OLD: bModularisieren=0 passt nicht",
-                         "h.pi nicht lesbar",
+                         "h.pi nicht lesbar: Die Datei '" + Pi("h.pi") +
+                             "' ist fehlerhaft: fehlerhaftes Start-Tag (Zeile 1, Spalte 11).",
                          "f.pi KEMBAL: ersetzt durch den eingebauten Eintrag",
                      }));
+}
+
+// A descriptor or the suite's version file that does not open is passed over
+// without a message (the table is built before any window shows); the
+// listing of skipped descriptors says why.
+TEST_F(ProgDB, UnreadableDescriptorsArePassedOverWithoutAMessage) {
+  struct Case {
+    const char* file;
+    const char* bytes;  // nullptr: a symbolic link that points nowhere
+    const char* why;    // part of the reason the listing gives
+  };
+  const Case cases[] = {
+      {"broken.pi", "<pi><broken", "fehlerhaft"},
+      {"empty.pi", "", "leer"},
+      {"dangling.pi", nullptr, "kann nicht gelesen werden"},
+      {"RuzavavUzoziz.pi", "<pi progVersion=", "fehlerhaft"},
+  };
+  for (const Case& c : cases) {
+    if (c.bytes)
+      WriteFile(Pi(c.file), c.bytes);
+    else
+      std::filesystem::create_symlink(Pi("nowhere.xml"), Pi(c.file));
+  }
+  grum::test::RecordMessages rec;
+  CProgDB db;
+  CRegSettings s;
+  EXPECT_EQ(rec.texts(), std::vector<std::string>{});
+  EXPECT_EQ(s.progVersion, 2.42) << "an unopenable version file leaves the default";
+  for (const Case& c : cases) {
+    const auto it = std::find_if(db.Skipped().begin(), db.Skipped().end(),
+                                 [&](const auto& sk) { return sk.file == Pi(c.file); });
+    ASSERT_NE(it, db.Skipped().end()) << c.file;
+    EXPECT_EQ(it->reason.rfind("nicht lesbar: ", 0), 0u) << it->reason;
+    EXPECT_NE(it->reason.find(c.why), std::string::npos) << it->reason;
+  }
 }
 
 TEST_F(ProgDB, NamesAndTables) {
