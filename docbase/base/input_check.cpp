@@ -76,7 +76,9 @@ std::string FormulaProblem(const CDouble& value, bool* readsUndefinedName) {
   value.m_dValue = result;  // as every read stores it
   for (const CZEPParser::CParserWarning& x : w)
     if (x.nKind == grum::formula::kWarnUndefinedVariable) Join(reason, x.strText);
-  if (reason.empty() && !std::isfinite(result))
+  // "%g" of a NaN is the runtime's "nan" or "-nan", which says nothing to the user.
+  if (reason.empty() && std::isnan(result)) reason = Tr(kSection, "das Ergebnis ist keine Zahl");
+  else if (reason.empty() && !std::isfinite(result))
     reason = Sprintf(Tr(kSection, "das Ergebnis %g ist keine endliche Zahl"), result);
   return reason;
 }

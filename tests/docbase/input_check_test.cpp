@@ -63,6 +63,9 @@ TEST_F(InputCheckTest, EveryFailingFormulaIsAnErrorWithTheEvaluatorsText) {
       {sum, "Formel zu lang (höchstens 16384 Zeichen)."},
       {nested, "Formel zu tief verschachtelt (höchstens 200 Ebenen)."},
       {"log(0)", "das Ergebnis -inf ist keine endliche Zahl"},
+      // No number at all: the runtime's "nan" or "-nan" is no text for the user.
+      {"pow(-8;1/3)", "das Ergebnis ist keine Zahl"},
+      {"arcosh(0.5)", "das Ergebnis ist keine Zahl"},
       {"y/0", "'y' nicht definiert; Division durch Null."},
   };
   for (const Case& c : cases) {
