@@ -133,6 +133,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       RIDOZ_CloseDoc(doc);
       return 0;
     }
+    // Actions, their load cases and stored combinations are kept only within what can be combined.
+    if (p.lkData.einwirkungen.size() > CLKData::kMaxActions ||
+        p.lkData.lastfaelle.size() > CLKData::kMaxStoredLoadCases ||
+        p.lkData.results.size() > CLKData::kMaxStoredCombinations)
+      __builtin_trap();
     first = SaveFresh(p);
     if (SaveFresh(p) != first) __builtin_trap();  // writing twice gives the same bytes
     p.SaveToDoc(doc);

@@ -101,6 +101,18 @@ void WithinLimits(const CGrumData& p) {
   Check(p.maxLF >= 0, "a negative number of load cases");
 }
 
+// Actions, load cases and stored combinations, of the position and of a
+// source it takes over from, are kept only within what can be combined.
+void CombinationsWithinLimits(const CGrumData& p) {
+  auto within = [](const CLKData& lk) {
+    return lk.einwirkungen.size() <= CLKData::kMaxActions && lk.lastfaelle.size() <= CLKData::kMaxStoredLoadCases &&
+           lk.results.size() <= CLKData::kMaxStoredCombinations;
+  };
+  Check(within(p.lkData), "more actions or combinations than can be combined");
+  for (const CLUDataObj& r : p.luData.records)
+    Check(!r.source || within(*r.source), "a source keeps more actions or combinations than can be combined");
+}
+
 // Every load a take-over record holds belongs to an action of the position.
 void LoadsOfActions(const CGrumData& p) {
   for (const CLUDataObj& r : p.luData.records)
@@ -131,6 +143,7 @@ std::string ReadAndWrite(const std::string& path, bool check, bool example) {
     p.ReadFromDoc(doc);
     if (check && example) WithinLimits(p);
     if (check) LoadsOfActions(p);
+    if (check) CombinationsWithinLimits(p);
     written = Written(p);
   }
   RIDOZ_CloseDoc(doc);

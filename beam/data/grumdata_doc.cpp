@@ -183,7 +183,9 @@ bool CGrumData::ReportShowsAnyChapter() const {
 }
 
 void CGrumData::ReadModuleParts(RDoc d) {
-  std::vector<std::string> problems;
+  // Actions and combinations beyond what can be combined were left unread.
+  std::vector<std::string> problems = lkData.ReadProblems();
+  static_assert(CLKData::kMaxStoredCombinations == limits::kMaxCombinations);
   inputCut.clear();
   const RElem root = RIDOZ_GetRootElement(d);
   const RElem input = RIDOZ_FindFirstChild(root, "input");

@@ -7,6 +7,7 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
 #include "platform/kurvex/kurvex2d.h"
 
 using grum::beam::data::kSectionData;
@@ -17,8 +18,10 @@ namespace {
 
 constexpr int kKindSupport = 1;
 constexpr int kKindLoad = 2;
-// No field is dragged shorter than this, nor than one raster.
-constexpr double kMinFieldLength = 0.01;
+// No field is dragged shorter than the calculation takes, nor than one raster.
+constexpr double kMinFieldLength = grum::beam::data::kMinFieldLength;
+// The raster of a view that gives none.
+constexpr double kDefaultRaster = 0.01;
 
 }  // namespace
 
@@ -63,7 +66,7 @@ void CGrumData::DragElement(int elementId, double& x, double& y, double raster) 
   if (kind == kKindSupport && index > nF) return;
   if (kind == kKindLoad && static_cast<std::size_t>(index) >= Lasten.size()) return;
   if (kind != kKindSupport && kind != kKindLoad) return;
-  if (!(raster > 0.0) || !std::isfinite(raster)) raster = kMinFieldLength;
+  if (!(raster > 0.0) || !std::isfinite(raster)) raster = kDefaultRaster;
   dragRest += x;
   if (std::fabs(dragRest) + raster / 2.0 <= raster) return;
   double step = std::round(dragRest / raster) * raster;  // half away from zero

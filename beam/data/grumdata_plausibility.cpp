@@ -8,6 +8,7 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
 #include "beam/data/soil_situation.h"
 #include "docbase/base/docbase_text.h"
 #include "docbase/base/input_check.h"
@@ -17,6 +18,7 @@ using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
 using grum::docbase::GivesNoNumber;
 using grum::docbase::Sprintf;
+namespace limits = grum::beam::data;
 
 namespace {
 
@@ -35,6 +37,7 @@ constexpr int kColSection = 4;     // system grid: "Querschnitt" (the section di
 constexpr int kColNode = 5;        // load grid: "Knoten"
 constexpr int kColOffset = 6;      // load grid: "dx"
 constexpr int kColLoadLength = 7;  // load grid: "Länge"
+constexpr int kColValue0 = 11;     // load grid: the first value; the second follows
 // A load may reach past the beam's end by this much (m), as the solver allows.
 constexpr double kTolerance = 0.001;
 
@@ -89,14 +92,26 @@ void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bo
                                     field + 1);
   const Place at = SystemCell(field, kColSection, "Querschnitt");
   auto positive = [&](double v, const char* label) {
-    if (Finite(v) && v > 0.0) return true;
+    if (!Finite(v) || v > 0.0) return true;  // beyond any number: said with the bounds
     Add(list, Sprintf(Tr(kSectionData, "%s: %s = %.2f cm muss größer als 0 sein."), owner.c_str(),
                       Tr(kSectionData, label).c_str(), v),
         at);
     return false;
   };
-  const bool bOk = positive(b, flange ? "Stegbreite" : "Breite");
-  const bool hOk = positive(h, "Höhe");
+  // Within the bounds the calculation resolves, named with the digits that show why.
+  auto bounded = [&](double v, const char* label) {
+    if ((Finite(v) && v <= 0.0) || (v >= limits::kMinSectionSize && v <= limits::kMaxSectionSize)) return true;
+    Add(list,
+        Sprintf(Tr(kSectionData, "%s: %s = %s cm ist nicht zulässig (zulässig: %s cm bis %s cm)."), owner.c_str(),
+                Tr(kSectionData, label).c_str(),
+                limits::ShownOutside(v, limits::kMinSectionSize, limits::kMaxSectionSize).c_str(),
+                limits::ShownNumber(limits::kMinSectionSize).c_str(),
+                limits::ShownNumber(limits::kMaxSectionSize).c_str()),
+        at);
+    return false;
+  };
+  const bool bOk = positive(b, flange ? "Stegbreite" : "Breite") && bounded(b, flange ? "Stegbreite" : "Breite");
+  const bool hOk = positive(h, "Höhe") && bounded(h, "Höhe");
   if (!atEnd) {
     positive(d1, "d1");
     positive(d2, "d2");
@@ -106,8 +121,8 @@ void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bo
                       owner.c_str(), d1 + d2, h),
         at);
   if (!flange) return;
-  const bool bfOk = positive(bf, "Flanschbreite");
-  const bool hfOk = positive(hf, "Flanschhöhe");
+  const bool bfOk = positive(bf, "Flanschbreite") && bounded(bf, "Flanschbreite");
+  const bool hfOk = positive(hf, "Flanschhöhe") && bounded(hf, "Flanschhöhe");
   if (bOk && bfOk && bf < b)
     Add(list,
         Sprintf(Tr(kSectionData, "%s: Die Flanschbreite %.2f cm ist kleiner als die Stegbreite %.2f cm."),
@@ -135,11 +150,20 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
       continue;
     }
     const double l = FeldLaengen[static_cast<std::size_t>(f)].GetValue();
-    if (!(Finite(l) && l > 0.0))
+    if (Finite(l) && l <= 0.0) {
       Add(list, Sprintf(Tr(kSectionData, "Feld %d: Die Länge %.2f m muss größer als 0 sein."), f + 1, l),
           SystemCell(f, kColLength, "Länge"));
-    else
+    } else if (!(l >= limits::kMinFieldLength && l <= limits::kMaxFieldLength)) {
+      Add(list,
+          Sprintf(Tr(kSectionData, "Feld %d: Die Länge %s m ist nicht zulässig (zulässig: %s m bis %s m)."), f + 1,
+                  limits::ShownOutside(l, limits::kMinFieldLength, limits::kMaxFieldLength).c_str(),
+                  limits::ShownNumber(limits::kMinFieldLength).c_str(),
+                  limits::ShownNumber(limits::kMaxFieldLength).c_str()),
+          SystemCell(f, kColLength, "Länge"));
+      lengthMarked = true;  // loads are not placed on a beam of such lengths
+    } else {
       total += l;
+    }
   }
 
   for (std::size_t i = 0; i < Querschnitte.size() && static_cast<int>(i) < fields; ++i) {
@@ -151,6 +175,12 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
   // A modulus the page would refuse, read from a file: said here, not clamped.
   for (std::size_t k = 0; k < Bettung.Abschnitte.size(); ++k) {
     const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
+    if (ks < 0.0)
+      Add(list,
+          Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist negativ und nicht zulässig."),
+                  static_cast<int>(k) + 1, limits::ShownNumber(ks).c_str()),
+          {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs,
+           "Bettungsziffer ks"});
     if (ks > grum::beam::data::kMaxBeddingModulus)
       Add(list,
           Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist größer als %.0f kN/m³ "
@@ -213,6 +243,19 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     // Self weight covers the whole beam, a taken-over load sits where its
     // source put it: neither has a place of its own here.
     const bool line = l.ltype == 0 || l.ltype == 1;
+    // The values the calculation reads, within the bound (either sign).
+    if (line || l.ltype == 10 || l.ltype == 11)
+      for (int k = 0; k < 2; ++k) {
+        const CDouble& v = l.Value(k);
+        if (GivesNoNumber(v) || std::fabs(v.GetValue()) <= limits::kMaxLoadValue) continue;
+        Add(list,
+            Sprintf(Tr(kSectionData, "%s: Der Lastwert %s ist nicht zulässig (Betrag höchstens %s kN, kN/m oder "
+                                     "kNm)."),
+                    owner.c_str(),
+                    limits::ShownOutside(v.GetValue(), -limits::kMaxLoadValue, limits::kMaxLoadValue).c_str(),
+                    limits::ShownNumber(limits::kMaxLoadValue).c_str()),
+            LoadCell(n, kColValue0 + k, "Lastwert"));
+      }
     if (!line && l.ltype != 10) continue;
     if (lengthMarked || GivesNoNumber(l.offset) || (line && GivesNoNumber(l.length))) continue;
     // A point load on the beam's end node acts there, as the model build takes it.
@@ -226,18 +269,30 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     }
     const double offset = l.offset.GetValue();
     const double length = line ? l.length.GetValue() : 0.0;
-    if (line && !(Finite(length) && length > 0.0)) {
+    if (line && Finite(length) && length <= 0.0) {
       Add(list, Sprintf(Tr(kSectionData, "%s: Die Länge %.2f m muss größer als 0 sein."), owner.c_str(), length),
+          LoadCell(n, kColLoadLength, "Länge"));
+      continue;
+    }
+    if (line && !(length >= limits::kMinLoadLength && Finite(length))) {
+      Add(list,
+          Sprintf(Tr(kSectionData, "%s: Die Länge %s m ist nicht zulässig (mindestens %s m)."), owner.c_str(),
+                  limits::ShownOutside(length, limits::kMinLoadLength, HUGE_VAL).c_str(),
+                  limits::ShownNumber(limits::kMinLoadLength).c_str()),
           LoadCell(n, kColLoadLength, "Länge"));
       continue;
     }
     const double start = GetFieldStartX(l.node) + offset;
     const double end = start + length;
     if (!Finite(offset) || offset < -kTolerance || end > total + kTolerance) {
+      // Ends beyond any number are shown as beyond the beam's end.
+      auto shown = [total](double x) {
+        return Finite(x) ? Sprintf("%.2f", x) : limits::ShownOutside(x, 0.0, total);
+      };
       Add(list,
-          Sprintf(Tr(kSectionData, "%s: Die Last von x = %.2f m bis %.2f m liegt nicht innerhalb des Balkens "
+          Sprintf(Tr(kSectionData, "%s: Die Last von x = %s m bis %s m liegt nicht innerhalb des Balkens "
                                    "(0.00 m bis %.2f m)."),
-                  owner.c_str(), start, end, total),
+                  owner.c_str(), shown(start).c_str(), shown(end).c_str(), total),
           LoadCell(n, !Finite(offset) || offset < -kTolerance || !line ? kColOffset : kColLoadLength,
                    !Finite(offset) || offset < -kTolerance || !line ? "dx" : "Länge"));
     }

@@ -33,6 +33,19 @@ inline constexpr int kSoilLayers = 10;          // soil layers of one bedding se
 // with more is stopped by the calculation with its message, never clamped.
 inline constexpr double kMaxBeddingModulus = 1.0e7;
 
+// Bounds of the input values, one set for the pages, the variable sheet, the
+// reader and the calculation: far beyond any real beam and within what the
+// calculation resolves. A field of the shortest length under the stiffest
+// section (1000 x 1000 cm, C100/115) keeps a flexibility the solver tells
+// from zero; a line load shorter than the calculation's point tolerance
+// has no length; a load value beyond the bound would make results overflow.
+inline constexpr double kMinFieldLength = 0.1;      // m
+inline constexpr double kMaxFieldLength = 1000.0;   // m
+inline constexpr double kMinLoadLength = 0.001;     // m, a line load's length
+inline constexpr double kMinSectionSize = 0.1;      // cm: widths, heights and flanges of a section
+inline constexpr double kMaxSectionSize = 1000.0;   // cm
+inline constexpr double kMaxLoadValue = 1.0e6;      // kN/m, kN or kNm, either sign
+
 // A value refused for passing `limit`, with the digits that show it does
 // ("10000000.0001", never "1e+07" next to the limit 10000000): six
 // significant digits, more while the shown value would not pass the limit.
@@ -44,6 +57,35 @@ inline std::string ShownBeyondLimit(double value, double limit) {
     if (!std::isfinite(value) || ((shown > limit) == (value > limit) && shown != limit)) break;
   }
   return buf;
+}
+
+// A number as a message shows it: ten significant digits at most, no
+// exponent for everyday sizes ("0.0005", "1000000", "1e+40").
+inline std::string ShownNumber(double value) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.10g", value);
+  return buf;
+}
+
+// A value refused for lying outside [low, high], with the digits that show
+// it does: below `low` as ShownBeyondLimit shows it above a limit (mirrored),
+// above `high` as ShownBeyondLimit; never "inf" or "nan".
+inline std::string ShownOutside(double value, double low, double high) {
+  if (std::isnan(value)) return "?";
+  if (std::isinf(value)) {
+    if (value > 0) return std::isfinite(high) ? "> " + ShownNumber(high) : std::string("unendlich");
+    return std::isfinite(low) ? "< " + ShownNumber(low) : std::string("-unendlich");
+  }
+  if (value > high) return ShownBeyondLimit(value, high);
+  if (value < low) {
+    std::string s = ShownBeyondLimit(-value, -low);
+    if (!s.empty() && s[0] == '-')
+      s.erase(0, 1);
+    else if (s != "0")
+      s.insert(0, "-");
+    return s;
+  }
+  return ShownNumber(value);
 }
 
 }  // namespace grum::beam::data

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "beam/data/grumdata.h"
+#include "beam/data/limits.h"
 #include "beam/model/model_from_data.h"
 #include "beam/solver/model_build.h"
 #include "docbase/base/input_check.h"
@@ -53,24 +54,28 @@ grum::docbase::InputVerdict CGrumData::JudgeInput() {
     verdict.refused.push_back(std::move(p));
   }
 
-  // The build is stricter than the value check: a field shorter than its
-  // point tolerance, a load it cannot place on the fields.
+  // The build is stricter than the value check: a load it cannot place on
+  // the fields.
   bool lengthMarked = false;
   for (std::size_t f = 0; f < FeldLaengen.size(); ++f) {
     if (GivesNoNumber(FeldLaengen[f])) {
       lengthMarked = true;
       continue;
     }
-    // A length of 0 or less the value check has named already, once is enough.
+    // The value check names a length outside the bounds, once is enough;
+    // no load is placed on such a beam.
     const double length = FeldLaengen[f].GetValue();
-    if (!(std::isfinite(length) && length > 0.0)) continue;
-    std::string problem = grum::beam::FieldLengthProblem(static_cast<int>(f), length);
-    if (!problem.empty()) verdict.refused.push_back(ModelBuildRefusal(0, f, std::move(problem)));
+    if (!grum::beam::FieldLengthProblem(static_cast<int>(f), length).empty()) lengthMarked = true;
   }
   if (!lengthMarked)
     for (std::size_t i = 0; i < Lasten.size(); ++i) {
       const CLoad& l = Lasten[i];
       if (GivesNoNumber(l.offset) || GivesNoNumber(l.length)) continue;
+      // Values and lengths beyond their bounds the value check has named.
+      if (std::fabs(l.val0.GetValue()) > grum::beam::data::kMaxLoadValue ||
+          std::fabs(l.val1.GetValue()) > grum::beam::data::kMaxLoadValue ||
+          ((l.ltype == 0 || l.ltype == 1) && l.length.GetValue() < grum::beam::data::kMinLoadLength))
+        continue;
       std::string problem = grum::beam::LoadRefusal(*this, i);
       if (!problem.empty()) {
         verdict.refused.push_back(ModelBuildRefusal(1, i, std::move(problem)));

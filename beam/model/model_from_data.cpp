@@ -389,6 +389,11 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
         in.bedded = true;
         in.bettungsziffer = b.Bettungsziffer.GetValue();
         in.bettungsbreite = b.Bettungsbreite.GetValue();
+        if (in.bettungsziffer < 0.0) {
+          ShowBuildMessageF(model_text::kBeddingModulusNegative, static_cast<int>(s) + 1,
+                            grum::beam::data::ShownNumber(in.bettungsziffer).c_str());
+          return 1;
+        }
         if (in.bettungsziffer > grum::beam::data::kMaxBeddingModulus) {
           ShowBuildMessageF(model_text::kBeddingModulus, static_cast<int>(s) + 1,
                             grum::beam::data::ShownBeyondLimit(in.bettungsziffer, grum::beam::data::kMaxBeddingModulus)

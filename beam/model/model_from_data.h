@@ -99,6 +99,9 @@ void StoreSolverResults(const SolverResults& results, CGrumData& data);
 
 namespace model_text {
 inline constexpr const char* kNoSection = "Feld %d hat keinen Querschnitt. Berechnung nicht möglich";
+inline constexpr const char* kBeddingModulusNegative =
+    "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist negativ und nicht zulässig. Bitte die Bettungsziffer "
+    "prüfen. Berechnung nicht möglich";
 inline constexpr const char* kBeddingModulus =
     "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist größer als %.0f kN/m³ (steifer als Fels) und nicht "
     "zulässig. Bitte die Bettungsziffer prüfen. Berechnung nicht möglich";

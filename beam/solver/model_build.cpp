@@ -1,5 +1,6 @@
 #include "beam/solver/model_build.h"
 
+#include "beam/data/limits.h"
 #include "beam/solver/translate.h"
 
 #include <algorithm>
@@ -297,6 +298,11 @@ std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double
     return FormatBuildText(build_text::kLoadField, load.number, static_cast<long long>(load.field) + 1);
   if (!Finite(load.offset) || !Finite(load.length) || !Finite(load.val0) || !Finite(load.val1))
     return FormatBuildText(build_text::kLoadValue, load.number);
+  for (const double v : {load.val0, load.val1})
+    if (!(std::fabs(v) <= data::kMaxLoadValue))
+      return FormatBuildText(build_text::kLoadValueBound, load.number,
+                             data::ShownOutside(v, -data::kMaxLoadValue, data::kMaxLoadValue).c_str(),
+                             data::ShownNumber(data::kMaxLoadValue).c_str());
   if (load.ltype == 11 || ActsOnNode(load)) return {};
   if (load.ltype == 10) {
     if (load.offset < 0.0) return FormatBuildText(build_text::kLoadNegative, load.number, load.offset);
@@ -305,7 +311,10 @@ std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double
     if (!FindStart(fieldLengths, f, a)) return FormatBuildText(build_text::kLoadBeyond, load.number);
     return {};
   }
-  if (!(load.length >= kPointTolerance)) return FormatBuildText(build_text::kLoadLength, load.number, load.length);
+  if (!(load.length >= data::kMinLoadLength))
+    return FormatBuildText(build_text::kLoadLength, load.number,
+                           data::ShownOutside(load.length, data::kMinLoadLength, HUGE_VAL).c_str(),
+                           data::ShownNumber(data::kMinLoadLength).c_str());
   if (load.offset < -kPointTolerance) return FormatBuildText(build_text::kLoadNegative, load.number, load.offset);
   bool cut = false;
   if (!WalkLineLoad(load, fieldLengths, cut, [](int, double, double) { return true; }))
@@ -411,8 +420,19 @@ std::string LoadLimitText(const LoadLimitExcess& e, bool calculation) {
 }
 
 std::string FieldLengthProblem(int field, double length) {
-  if (length >= kPointTolerance && Finite(length)) return {};
-  return FormatBuildText(build_text::kFieldLength, field + 1, length);
+  if (length >= data::kMinFieldLength && length <= data::kMaxFieldLength) return {};
+  return FormatBuildText(build_text::kFieldLength, field + 1,
+                         data::ShownOutside(length, data::kMinFieldLength, data::kMaxFieldLength).c_str(),
+                         data::ShownNumber(data::kMinFieldLength).c_str(),
+                         data::ShownNumber(data::kMaxFieldLength).c_str());
+}
+
+std::string SectionSizeProblem(int field, const char* name, double size) {
+  if (size >= data::kMinSectionSize && size <= data::kMaxSectionSize) return {};
+  return FormatBuildText(build_text::kSectionSize, field + 1, name,
+                         data::ShownOutside(size, data::kMinSectionSize, data::kMaxSectionSize).c_str(),
+                         data::ShownNumber(data::kMinSectionSize).c_str(),
+                         data::ShownNumber(data::kMaxSectionSize).c_str());
 }
 
 int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const double* factors) {
@@ -550,6 +570,14 @@ bool SectionValues(const SectionDims& d, double& area, double& iy, std::string* 
     if (message) *message = FormatBuildText(build_text::kSection, field + 1);
     return false;
   }
+  // Within the bounds the solver resolves; a flange only where there is one.
+  const std::pair<const char*, double> sizes[] = {
+      {"Breite", b}, {"Höhe", h}, {"Flanschbreite", d.flanschbreite}, {"Flanschhöhe", d.flanschhoehe}};
+  for (std::size_t i = 0; i < (d.type == 0 ? 2u : 4u); ++i)
+    if (std::string p = SectionSizeProblem(field, sizes[i].first, sizes[i].second); !p.empty()) {
+      if (message) *message = std::move(p);
+      return false;
+    }
   if (d.type == 0) {
     area = b * h * 1e-4;
     iy = b * h * h * h / 12.0 * 1e-8;

@@ -64,6 +64,10 @@ std::string LoadPlacementProblem(const LoadModel& load, const std::vector<double
 // Why the model build refuses field `field` (from 0) of this length (m), in
 // its words; empty when it takes it. The system grid asks the same.
 std::string FieldLengthProblem(int field, double length);
+// Why the model build refuses a section dimension `name` ("Breite", "Höhe" …) of
+// `size` cm in field `field` (from 0), named as the page names it; empty
+// when it lies within the bounds.
+std::string SectionSizeProblem(int field, const char* name, double size);
 
 // The solver's limits of the loads on one bar (one field of the beam), as
 // its tables and its subdivision count them: kMaxDistributedLoads entries of
@@ -147,9 +151,15 @@ inline constexpr const char* kLoadNegative =
     "Last %d: negativer Abstand %.3f m ist nicht zulässig. Berechnung nicht möglich";
 inline constexpr const char* kLoadBeyond = "Last %d liegt hinter dem Trägerende. Berechnung nicht möglich";
 inline constexpr const char* kLoadCut = "Last %d reicht über das Trägerende hinaus und wird dort abgeschnitten.";
-inline constexpr const char* kLoadLength = "Last %d: Lastlänge %.3f m ist nicht zulässig. Berechnung nicht möglich";
+inline constexpr const char* kLoadLength =
+    "Last %d: Lastlänge %s m ist nicht zulässig (mindestens %s m). Berechnung nicht möglich";
 inline constexpr const char* kLoadValue = "Last %d: ungültiger Lastwert. Berechnung nicht möglich";
-inline constexpr const char* kFieldLength = "Feld %d: Länge %.3f m ist nicht zulässig. Berechnung nicht möglich";
+inline constexpr const char* kLoadValueBound =
+    "Last %d: Lastwert %s ist nicht zulässig (Betrag höchstens %s kN, kN/m oder kNm). Berechnung nicht möglich";
+inline constexpr const char* kFieldLength =
+    "Feld %d: Länge %s m ist nicht zulässig (zulässig: %s m bis %s m). Berechnung nicht möglich";
+inline constexpr const char* kSectionSize =
+    "Querschnitt Feld %d: %s = %s cm ist nicht zulässig (zulässig: %s cm bis %s cm). Berechnung nicht möglich";
 inline constexpr const char* kSection =
     "Querschnitt Feld %d: Breite und Höhe müssen größer als 0 sein. Berechnung nicht möglich";
 inline constexpr const char* kFlange =

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "beam/data/limits.h"
 #include "geometry/section/dez.h"
 #include "platform/loc/loc.h"
 #include "reinforcement/profiles/stdprofile.h"
@@ -162,6 +163,20 @@ std::string SectionProblem(const CGrumData::CQuer& q) {
     const std::string where = end ? Tr(kSection, " (Feldende)") : std::string();
     if (!(b > 0.0)) return Tr(kSection, "Die Breite muss größer als 0 sein.") + where;
     if (!(h > 0.0)) return Tr(kSection, "Die Höhe muss größer als 0 sein.") + where;
+    // Within the bounds the calculation resolves, as the calculation names them.
+    namespace limits = grum::beam::data;
+    const std::pair<const char*, double> sizes[] = {
+        {"Breite", b}, {"Höhe", h}, {"Flanschbreite", bf}, {"Flanschhöhe", hf}};
+    for (std::size_t i = 0; i < (q.type == 1 ? 4u : 2u); ++i) {
+      const double v = sizes[i].second;
+      if (i >= 2 && !(v > 0.0)) continue;  // said below
+      if (v >= limits::kMinSectionSize && v <= limits::kMaxSectionSize) continue;
+      return Tr(kSection, sizes[i].first) + " = " +
+             limits::ShownOutside(v, limits::kMinSectionSize, limits::kMaxSectionSize) + " cm " +
+             Tr(kSection, "ist nicht zulässig") + " (" + Tr(kSection, "zulässig:") + " " +
+             limits::ShownNumber(limits::kMinSectionSize) + " cm " + Tr(kSection, "bis") + " " +
+             limits::ShownNumber(limits::kMaxSectionSize) + " cm)." + where;
+    }
     if (!end && !(q.d1.GetValue() >= 0.0 && q.d2.GetValue() >= 0.0))
       return Tr(kSection, "Die Schwerachsabstände d1 und d2 dürfen nicht negativ sein.");
     if (!(q.d1.GetValue() + q.d2.GetValue() < h))

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
+#include <QApplication>
+#include <QEvent>
 #include <QFrame>
+#include <QTimer>
 #include <QGridLayout>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -54,6 +57,8 @@ CGrumDlg::CGrumDlg(QWidget* parent) : CMainDlgBase(parent), data_(std::make_uniq
   data_->ownerDlg = this;
   data_->mainDialog = this;
   InstallImpValWarningDialog();
+  // Keys and clicks inside the pages reach the status line's follow-up.
+  qApp->installEventFilter(this);
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(6, 6, 6, 6);
@@ -123,6 +128,7 @@ int CGrumDlg::OnHelpInfo() {
 }
 
 CGrumDlg::~CGrumDlg() {
+  qApp->removeEventFilter(this);
   grum::objects::Unregister(id_);
   Live().erase(static_cast<QWidget*>(this));
   // A preview still pointing to the data forgets it, and so does the data
@@ -195,6 +201,36 @@ void CGrumDlg::OnTabSelected() {
   ShowPage();
 }
 
+bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type t = event->type();
+  if (!inputChangeSaid_ && !followPending_ && (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease)) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w != nullptr && isAncestorOf(w)) {
+      followPending_ = true;
+      // After the event has done its work (the cell committed).
+      QTimer::singleShot(0, this, [this] {
+        followPending_ = false;
+        FollowInputInStatus();
+      });
+    }
+  }
+  return CMainDlgBase::eventFilter(watched, event);
+}
+
+void CGrumDlg::FollowInputInStatus() {
+  CGrumData& d = *data_;
+  if (inputChangeSaid_ || calculating_ || d.busy || d.doc == 0 || !d.inputCut.empty()) return;
+  // Nothing is written that a reader would have to cut (as GetData).
+  if (d.FieldCount() > grum::beam::data::kMaxFields || d.Lasten.size() > std::size_t{grum::beam::data::kMaxLoads})
+    return;
+  // The data as the calculation would take them, against the input its results are from.
+  d.SaveToDoc(d.doc);
+  if (!CBaseData::InputChangedSinceResults(d.doc)) return;
+  inputChangeSaid_ = true;
+  if (const auto& say = grum::uislots::HostStatus())
+    say(Tr("Eingabe geändert seit der letzten Berechnung; die Ergebnisse gelten nicht mehr."));
+}
+
 void CGrumDlg::ShowPage() {
   if (calculating_ || data_->busy) return;
   const int tab = CurrentTab();
@@ -213,6 +249,7 @@ void CGrumDlg::ShowPage() {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     ShowTip(tab);
     LoadPage(tab);
+    FollowInputInStatus();
   } else {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     // The combinations follow the design code chosen on the control page; a
@@ -229,6 +266,8 @@ void CGrumDlg::ShowPage() {
       if (d.doc != 0 && !d.lastCalcUnchanged) d.ReadFromDoc(d.doc);
       calculating_ = false;
       // The page calculated on its own: the window says so.
+      // A run that left results for the input: a later change is said.
+      inputChangeSaid_ = !(d.lastCalcUnchanged || status.bCalculated);
       if (const auto& say = grum::uislots::HostStatus()) {
         if (d.lastCalcUnchanged)
           say(Tr("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten."));
@@ -330,6 +369,10 @@ void CGrumDlg::RepaintDialog() { update(); }
 
 void CGrumDlg::SetData(RDoc doc) {
   CGrumData& d = *data_;
+  // Results that stand for the document's input may be said to hold (the
+  // window calculates too): a change from here on is said.
+  inputChangeSaid_ = doc == 0 || CBaseData::InputChangedSinceResults(doc) ||
+                     RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "result") == 0;
   if (doc != d.doc) {
     d.doc = doc;
     if (doc != 0) {

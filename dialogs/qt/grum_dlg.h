@@ -77,7 +77,15 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // The live main dialog an id names, or nullptr.
   static CGrumDlg* FromId(std::int32_t id);
 
+ protected:
+  // Commits in the pages (a key or a click let go) are followed by the status line.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // The window's status line says "die Ergebnisse gelten" only while the
+  // input is the one the results were calculated from: after a change it
+  // says so, once.
+  void FollowInputInStatus();
   void OnTabSelected();
   void StorePage(int index);
   void LoadPage(int index);
@@ -94,5 +102,7 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   QFrame* frame_ = nullptr;
   int shownTab_ = -1;
   bool calculating_ = false;
+  bool inputChangeSaid_ = true;  // nothing to say until results stand for the input
+  bool followPending_ = false;
   grum::objects::ObjectId id_ = 0;
 };

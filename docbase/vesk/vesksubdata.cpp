@@ -147,6 +147,15 @@ void CVeskSubData::Clear() {
   iPage = 1;
 }
 
+std::string CVeskSubData::RefusedTextNotice() const {
+  if (!TextRefused()) return {};
+  return grum::docbase::Sprintf(
+      grum::docbase::Tr("BaseData", "Dieser Vortext ist schreibgeschützt: Der gespeicherte Text ist zu groß (%.0f MB, "
+                                    "höchstens %d MB) und wurde nicht gelesen; die Datei behält ihn unverändert. "
+                                    "Eingaben werden hier nicht angenommen."),
+      refusedTextMb_, static_cast<int>(kMaxTextBytes >> 20));
+}
+
 void CVeskSubData::ReadFromDoc(RElem vesk) {
   if (vesk == 0) return;
   iPage = RIDOZ_GetIntWithDefault(vesk, "iPage", 1);
@@ -160,6 +169,8 @@ void CVeskSubData::ReadFromDoc(RElem vesk) {
     if (!ReadVeskBytes(vesk, name, bytes)) {
       SayVeskValueTooLarge(vesk, name, what);
       refused_[name] = RIDOZ_GetString(vesk, name);
+      if (std::string_view(name) == "rtfData")
+        refusedTextMb_ = static_cast<double>(RIDOZ_GetBinDataDeclaredLength(vesk, name)) / (1 << 20);
     }
     return bytes;
   };

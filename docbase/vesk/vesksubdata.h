@@ -99,6 +99,9 @@ class CVeskSubData {
   // read or Clear (the editor shows it as not readable and takes no edits).
   static constexpr std::size_t kMaxTextBytes = std::size_t{32} << 20;
   bool TextRefused() const { return refused_.count("rtfData") != 0; }
+  // What an editor of a refused text says in its place: that it is
+  // read-only and why; "" for a text that was read.
+  std::string RefusedTextNotice() const;
 
   // The evaluation of the text's formula lines into the owner's position
   // parser (CollectVariables with bImportsOnly 0); installed by the pre-text
@@ -145,4 +148,5 @@ class CVeskSubData {
   // The stored text of each value too large to read, by attribute name,
   // written back while nothing replaced the (empty) value.
   std::map<std::string, std::string> refused_;
+  double refusedTextMb_ = 0.0;  // the size the refused text declares
 };

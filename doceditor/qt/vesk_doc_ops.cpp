@@ -117,8 +117,13 @@ void CVeskSubDlg::FillControl() {
   // A loaded text shows its beginning, with the caret there.
   edit_->SetSelection(0, 0);
   edit_->setEnabled(true);
-  // A text too large to read stays in the file as stored: nothing typed here would replace it.
+  // A text too large to read stays in the file as stored: nothing typed here
+  // would replace it, and the editor says so in the text's place.
   edit_->setReadOnly(doc_->TextRefused());
+  const QString notice = QString::fromStdString(doc_->RefusedTextNotice());
+  if (!notice.isEmpty()) edit_->clear();
+  edit_->setPlaceholderText(notice);
+  edit_->setToolTip(notice);
   edit_->horizontalScrollBar()->setValue(0);
   edit_->verticalScrollBar()->setValue(0);
   controlAsDocument_ = ShowsDocumentAsIs();

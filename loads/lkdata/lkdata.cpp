@@ -115,6 +115,7 @@ CLKData& CLKData::CopyTables(const CLKData& s) {
   einwirkungen = s.einwirkungen;
   results = s.results;
   formedUnderNorm = s.formedUnderNorm;
+  readProblems_ = s.readProblems_;
   return *this;
 }
 
@@ -439,7 +440,9 @@ void CLKData::ReadActionsXML(RElem lu) {
   einwirkungen.clear();
   const RElem ews = RIDOZ_FindFirstChild(lu, "einwirkungen");
   if (ews == 0) return;
-  for (RElem x = RIDOZ_FindFirstChild(ews, "einwirkung"); x != 0; x = RIDOZ_FindNextChild(x, "einwirkung")) {
+  int n = 0;
+  for (RElem x = RIDOZ_FindFirstChild(ews, "einwirkung"); x != 0 && ++n <= kMaxActions;
+       x = RIDOZ_FindNextChild(x, "einwirkung")) {
     LK_EinwType e = ReadAction(x);
     if (e.indexGruppeHHHH == 0 && e.indexGruppe > 0) e.indexGruppeHHHH = e.indexGruppe;
     ClearPermanentFields(e);
@@ -470,6 +473,7 @@ bool CLKData::HasPrestressActions() const {
 }
 
 void CLKData::ReadXML(RElem parent) {
+  readProblems_.clear();
   if (parent == 0) return;
   norm = 1;
   const RElem lu = RIDOZ_FindFirstChild(parent, "lastUeberlagerung");
@@ -488,14 +492,22 @@ void CLKData::ReadXML(RElem parent) {
 
   lastfaelle.clear();
   if (const RElem lfs = RIDOZ_FindFirstChild(lu, "lastfaelle")) {
+    int n = 0;
     for (RElem l = RIDOZ_FindFirstChild(lfs, "lastfall"); l != 0; l = RIDOZ_FindNextChild(l, "lastfall")) {
+      if (++n > kMaxStoredLoadCases) continue;
       lastfaelle.push_back({RIDOZ_GetInt(l, "lf"), RIDOZ_GetInt(l, "einw")});
     }
+    if (n > kMaxStoredLoadCases)
+      readProblems_.push_back(grum::loc::FormatTranslated(
+          Tr, "Die Lastkollektive nennen {} Lastfälle; überlagert werden können höchstens {}.", n,
+          kMaxStoredLoadCases));
   }
 
   einwirkungen.clear();
   if (const RElem ews = RIDOZ_FindFirstChild(lu, "einwirkungen")) {
+    int n = 0;
     for (RElem x = RIDOZ_FindFirstChild(ews, "einwirkung"); x != 0; x = RIDOZ_FindNextChild(x, "einwirkung")) {
+      if (++n > kMaxActions) continue;
       LK_EinwType e = ReadAction(x);
       if (e.indexGruppeHHHH == 0 && e.indexGruppe > 0) e.indexGruppeHHHH = e.indexGruppe;
       if (version < 1) {
@@ -523,12 +535,17 @@ void CLKData::ReadXML(RElem parent) {
       ClearPermanentFields(e);
       einwirkungen.push_back(e);
     }
+    if (n > kMaxActions)
+      readProblems_.push_back(grum::loc::FormatTranslated(
+          Tr, "Es sind {} Einwirkungen definiert; überlagert werden können höchstens {}.", n, kMaxActions));
   }
   if (einwirkungen.empty()) CreateSimplifiedActions();
 
   results.clear();
   if (const RElem rs = RIDOZ_FindFirstChild(lu, "results")) {
+    int n = 0;
     for (RElem r = RIDOZ_FindFirstChild(rs, "result"); r != 0; r = RIDOZ_FindNextChild(r, "result")) {
+      if (++n > kMaxStoredCombinations) continue;
       LK_ResultType res;
       res.art = RIDOZ_GetString(r, "art");
       res.regel = RIDOZ_GetString(r, "regel");
@@ -536,6 +553,10 @@ void CLKData::ReadXML(RElem parent) {
       res.desc = RIDOZ_GetString(r, "desc");
       results.push_back(res);
     }
+    if (n > kMaxStoredCombinations)
+      readProblems_.push_back(grum::loc::FormatTranslated(
+          Tr, "Es sind {} Lastkombinationen gespeichert; berechnet werden können höchstens {}.", n,
+          kMaxStoredCombinations));
   }
   // The code the stored combinations were formed under: the one this
   // element names, before the position sets its own.

@@ -159,10 +159,21 @@ class CLKData {
 
   // The generator's load cases per run are bounded by this.
   static constexpr int kMaxGeneratorLoadCases = 256;
+  // What a document may hold, so that a damaged or hostile one cannot make
+  // the reader keep without bound: every action and every load case counts
+  // towards the generator's load cases, and no run forms more combinations
+  // than the beam calculation reads.
+  static constexpr int kMaxActions = kMaxGeneratorLoadCases;
+  static constexpr int kMaxStoredLoadCases = kMaxGeneratorLoadCases;
+  static constexpr int kMaxStoredCombinations = 10000;
+  // Why the last ReadXML did not read the document whole (one line each), or
+  // none; what lies beyond a bound is left unread.
+  const std::vector<std::string>& ReadProblems() const { return readProblems_; }
 
  private:
   void PassHeightAndCrane();
   static LK_EinwType ReadAction(RElem einwirkung);
   static void ClearPermanentFields(LK_EinwType& action);
   RODEV_HANDLE handle_ = 0;
+  std::vector<std::string> readProblems_;
 };

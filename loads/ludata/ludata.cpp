@@ -443,6 +443,13 @@ bool CLUDataObj::PrepareSource() {
   m_hSrcDoc = RIDOZ_OpenDoc(path);
   if (m_hSrcDoc == 0) return false;
   ReadSource();
+  if (!source->ReadProblems().empty()) {
+    MessageBox(fmt::format("Lasten von Pos. {} können nicht übernommen werden: {}", position,
+                           source->ReadProblems().front()),
+               "", MB_OK);
+    CloseSource();
+    return false;
+  }
   if (source->einwirkungen.empty()) {
     MessageBox(fmt::format("LUData: Lasten von Pos. {} können nicht übernommen werden, da in Pos. {} keine "
                            "Einwirkungen definiert sind",

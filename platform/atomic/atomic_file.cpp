@@ -124,17 +124,18 @@ std::string WriteTarget(const std::string& path) {
   return cur;
 }
 
-int RemoveStaleTempFiles(const std::string& folder, long maxAgeSeconds) {
+namespace {
+// Removes the unheld files of `folder` that `take` accepts (by name and age).
+template <class Take>
+int RemoveUnheld(const std::string& folder, Take take) {
   DIR* dir = opendir(folder.c_str());
   if (dir == nullptr) return 0;
-  const std::time_t now = std::time(nullptr);
   int removed = 0;
   while (const dirent* e = readdir(dir)) {
-    if (!IsTempName(e->d_name)) continue;
     const std::string path = folder + "/" + e->d_name;
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
-    if (now - st.st_mtime <= maxAgeSeconds) continue;
+    if (!IsTempName(e->d_name) || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (!take(std::string_view(e->d_name), st)) continue;
     const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     // A running save holds the lock on its temp file until it is renamed or removed.
@@ -146,6 +147,16 @@ int RemoveStaleTempFiles(const std::string& folder, long maxAgeSeconds) {
   }
   closedir(dir);
   return removed;
+}
+}  // namespace
+
+int RemoveStaleTempFiles(const std::string& folder, long maxAgeSeconds) {
+  const std::time_t now = std::time(nullptr);
+  return RemoveUnheld(folder, [&](std::string_view, const struct stat& st) { return now - st.st_mtime > maxAgeSeconds; });
+}
+
+int RemoveUnheldSaveFiles(const std::string& folder) {
+  return RemoveUnheld(folder, [](std::string_view name, const struct stat&) { return name.starts_with(kTempPrefix); });
 }
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* err) {
@@ -163,14 +174,31 @@ bool WriteFileAtomic(const std::string& path, const std::function<void(const Pie
   const bool exists = stat(target.c_str(), &st) == 0;
   if (exists && !MayReplace(path, target, st, err)) return false;
   RemoveStaleTempFiles(folder);
-  std::string tmpl = folder + "/" + std::string(kTempPrefix) + "XXXXXX";
-  int fd = Fault(Stage::Open) ? (errno = EACCES, -1) : mkostemp(tmpl.data(), O_CLOEXEC);
+  std::string tmpl;
+  int fd = -1;
+  bool tempLocked = false;
+  // The lock marks the temp file as belonging to a running save (see
+  // RemoveUnheldSaveFiles). Another program may clear the file in the moment
+  // between its creation and the lock: it then holds the lock briefly and
+  // unlinks the file, and a new one is made.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    tmpl = folder + "/" + std::string(kTempPrefix) + "XXXXXX";
+    fd = Fault(Stage::Open) ? (errno = EACCES, -1) : mkostemp(tmpl.data(), O_CLOEXEC);
+    if (fd < 0) break;
+    int r;
+    while ((r = flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    tempLocked = r == 0;
+    struct stat mine {};
+    if (!tempLocked || (fstat(fd, &mine) == 0 && mine.st_nlink > 0)) break;
+    close(fd);
+    fd = -1;
+    errno = ENOENT;
+  }
   if (fd < 0) {
     SetErr(err, "Temporäre Datei kann nicht angelegt werden in", folder, errno);
     return false;
   }
-  // Marks the temp file as belonging to a running save (see RemoveStaleTempFiles).
-  const bool tempLocked = flock(fd, LOCK_EX | LOCK_NB) == 0;
   TakeModeOf(fd, exists, st);
   auto fail = [&](const char* what, int e) {
     close(fd);

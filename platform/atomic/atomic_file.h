@@ -7,7 +7,8 @@
 // a lock this process holds on the replaced file goes over to the new one
 // (grum::lock::FollowReplacement); PlaceFile does the same. A save removes
 // leftovers of that pattern in its folder that are older than an hour and
-// locked by nobody (a writer that was killed).
+// locked by nobody (a writer that was killed); whoever takes the lock of a
+// position removes the unheld ones beside it at any age.
 //
 // A target that is a symbolic link is written through: the file it points to
 // is replaced, the link stays. A target whose mode bits give its owner no write
@@ -63,6 +64,13 @@ std::string WriteTarget(const std::string& path);
 // run), regular files, modified more than `maxAgeSeconds` ago and not locked
 // by a running save. Returns how many went. Every save calls it.
 int RemoveStaleTempFiles(const std::string& folder, long maxAgeSeconds = 3600);
+
+// Removes the temp files of saves in `folder` that no running save holds,
+// whatever their age: a save holds its temp file locked from its creation to
+// its rename, so an unheld one is the leftover of a killed save. Called by
+// whoever takes a position's lock (grum::lock::FileLock). Staged reports are
+// not held by their program and keep the age rule above.
+int RemoveUnheldSaveFiles(const std::string& folder);
 
 // The pattern of the temp files, for messages and documentation.
 inline constexpr std::string_view kTempPrefix = ".grum-save-";

@@ -1,4 +1,5 @@
 #include "platform/lock/file_lock.h"
+#include "platform/atomic/atomic_file.h"
 #include "platform/loc/loc.h"
 
 #include <fcntl.h>
@@ -24,6 +25,13 @@ constexpr std::chrono::milliseconds kPoll{50};
 // exchange.
 std::mutex g_heldMu;
 std::vector<FileLock*> g_held;
+// The holder of a position's lock clears the temp files that killed saves
+// left beside it; one still being written is held by its save and stays.
+void ClearKilledSaves(const std::string& path) {
+  const std::string target = grum::atomic::WriteTarget(path);
+  const std::size_t slash = target.rfind('/');
+  grum::atomic::RemoveUnheldSaveFiles(slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash));
+}
 }  // namespace
 
 FileLock::~FileLock() { Release(); }
@@ -75,6 +83,7 @@ FileLock::Result FileLock::Acquire(const std::string& path, std::chrono::millise
         dev_ = held.st_dev;
         ino_ = held.st_ino;
         g_held.push_back(this);
+        ClearKilledSaves(path);
         return Result::Locked;
       }
       ::close(fd);

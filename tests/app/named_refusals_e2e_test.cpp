@@ -68,9 +68,10 @@ TEST_F(NamedRefusals, AFieldOfAMillimetreIsTooShortNotWithoutStiffness) {
     const GrumRun r = Grum("calc '" + pos + "'", "", 120);
     EXPECT_NE(r.code, 0) << r.out;
     EXPECT_FALSE(Contains(r.out, "Biegesteifigkeit E·I ist 0")) << r.out;
-    // A fifth of the field at most: the parts the field is divided into.
-    EXPECT_TRUE(Contains(r.out, "mm Länge")) << r.out;
-    EXPECT_TRUE(Contains(r.out, "zu kurz")) << r.out;
+    // Refused before solving, under the one lower bound of page and calculation.
+    const std::string shown = length == 0.001 ? "0.001" : "0.0012";
+    EXPECT_TRUE(Contains(r.out, "Feld 1: Die Länge " + shown + " m ist nicht zulässig (zulässig: 0.1 m bis 1000 m)."))
+        << r.out;
   }
 }
 

@@ -1,8 +1,11 @@
 // `grum calc` and the position file as a file: read-only positions, links,
 // nesting too deep to read, and leftovers of killed saves.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -78,7 +81,8 @@ TEST_F(SaveE2E, ADeeplyNestedPositionIsRefusedWithFileAndLine) {
   EXPECT_EQ(grum::test::ReadFile(file), bytes);
 }
 
-// A save clears the leftovers of killed saves older than an hour beside the position.
+// The calculation, which holds the position's lock, clears the leftovers of
+// killed saves beside it, of any age; a save still writing holds its file.
 TEST_F(SaveE2E, ASaveRemovesStaleTempFilesOfKilledSaves) {
   const std::string file = OneSpan("einfeld.tkx");
   const std::string stale = home_.file(".grum-save-x1Y2z3");
@@ -90,8 +94,14 @@ TEST_F(SaveE2E, ASaveRemovesStaleTempFilesOfKilledSaves) {
   utimes(stale.c_str(), tv);
   const std::string young = home_.file(".grum-save-a1B2c3");
   grum::test::WriteFile(young, "<");
+  const std::string running = home_.file(".grum-save-r1U2n3");
+  grum::test::WriteFile(running, "<");
+  const int held = ::open(running.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
   const GrumRun r = Grum("calc '" + file + "'");
+  ::close(held);
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_FALSE(fs::exists(stale));
-  EXPECT_TRUE(fs::exists(young)) << "it may belong to a save still running";
+  EXPECT_FALSE(fs::exists(young)) << "no save holds it: a killed one left it";
+  EXPECT_TRUE(fs::exists(running)) << "a save still running holds it";
 }

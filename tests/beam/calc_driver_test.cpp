@@ -183,6 +183,53 @@ TEST_F(CalcDriver, ABeddingModulusAboveTheBoundStopsNamingTheSection) {
   }
 }
 
+// Values beyond the one set of bounds stop the calculation before anything
+// is solved, naming the value with the digits that show why and the bound;
+// nothing is written, no message shows "inf" or "nan". A negative bedding
+// modulus is named under its section, as one above the bound.
+TEST_F(CalcDriver, ValuesBeyondTheBoundsStopBeforeSolvingNamingTheValue) {
+  struct Case {
+    const char* what;
+    std::function<void(CGrumData&)> spoil;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"field length", [](CGrumData& g) { g.FeldLaengen[0] = 1e40; },
+       "Feld 1: Länge 1e+40 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {"field of half a millimetre", [](CGrumData& g) { g.FeldLaengen[1] = 0.0005; },
+       "Feld 2: Länge 0.0005 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      // 3e5 cm and 1e20 cm went as far as the solver, which named a short element instead.
+      {"section height", [](CGrumData& g) { g.Querschnitte[0].hoehe = 3e5; },
+       "Querschnitt Feld 1: Höhe = 300000 cm ist nicht zulässig (zulässig: 0.1 cm bis 1000 cm). Berechnung nicht "
+       "möglich"},
+      {"section width", [](CGrumData& g) { g.Querschnitte[1].breite = 1e20; },
+       "Querschnitt Feld 2: Breite = 1e+20 cm ist nicht zulässig (zulässig: 0.1 cm bis 1000 cm). Berechnung nicht "
+       "möglich"},
+      {"load value", [](CGrumData& g) { g.Lasten[0].val0 = 1e308; },
+       "Last 1: Lastwert 1e+308 ist nicht zulässig (Betrag höchstens 1000000 kN, kN/m oder kNm). Berechnung nicht "
+       "möglich"},
+      {"load length", [](CGrumData& g) { g.Lasten[0].length = 0.0005; },
+       "Last 1: Lastlänge 0.0005 m ist nicht zulässig (mindestens 0.001 m). Berechnung nicht möglich"},
+      {"negative bedding modulus", [](CGrumData& g) { BedAllFields(g, -5.0, 30.0, true); },
+       "Bettungsabschnitt 1: Die Bettungsziffer -5 kN/m³ ist negativ und nicht zulässig. Bitte die Bettungsziffer "
+       "prüfen. Berechnung nicht möglich"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    messages_.sink().Clear();
+    CGrumData g;
+    TwoSpans(g);
+    SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)+1.50*(3)"}});
+    c.spoil(g);
+    const RDoc d = Track(ToDocument(g));
+    const std::string before = RIDOZ_SaveDocToString(d);
+    EXPECT_EQ(calcFunc(d, 0), 1);
+    EXPECT_FALSE(grum::entry::LastCalcOutcome().calculated);
+    EXPECT_EQ(RIDOZ_SaveDocToString(d), before);
+    EXPECT_EQ(messages_.texts(), std::vector<std::string>{c.text});
+  }
+}
+
 TEST_F(CalcDriver, AStaleCalculationIsNeverMixedIntoANewOne) {
   CGrumData g;
   TwoSpans(g);

@@ -132,6 +132,45 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
       {"line load of length 0", [](CGrumData& g) { g.Lasten[0].length = 0.0; },
        "Last 1 (Lastfall 1): Die Länge 0.00 m muss größer als 0 sein." + Where("Belastung", "Lasten", 1, "Länge"),
        4, 0, 1, 7},
+      // One set of bounds: far beyond any real beam, within what the solver
+      // resolves; the value is shown with the digits that show why.
+      {"field length far beyond any beam",
+       [](CGrumData& g) {
+         g.FeldLaengen[0] = 1e40;
+         g.Lasten.clear();
+       },
+       "Feld 1: Die Länge 1e+40 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m)." +
+           Where("System und Querschnitt", "System", 2, "Länge"),
+       2, 0, 2, 2},
+      {"field of half a millimetre",
+       [](CGrumData& g) {
+         g.FeldLaengen[1] = 0.0005;
+         g.Lasten.clear();
+       },
+       "Feld 2: Die Länge 0.0005 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m)." +
+           Where("System und Querschnitt", "System", 3, "Länge"),
+       2, 0, 3, 2},
+      {"section height far beyond any beam", [](CGrumData& g) { g.Querschnitte[0].hoehe = 1e40; },
+       "Querschnitt Feld 1: Höhe = 1e+40 cm ist nicht zulässig (zulässig: 0.1 cm bis 1000 cm)." +
+           Where("System und Querschnitt", "System", 2, "Querschnitt"),
+       2, 0, 2, 4},
+      {"flange just beyond the bound", [](CGrumData& g) { g.Querschnitte[1].flanschbreite = 1000.0001; },
+       "Querschnitt Feld 2: Flanschbreite = 1000.0001 cm ist nicht zulässig (zulässig: 0.1 cm bis 1000 cm)." +
+           Where("System und Querschnitt", "System", 3, "Querschnitt"),
+       2, 0, 3, 4},
+      {"load value of 1e308", [](CGrumData& g) { g.Lasten[0].val0 = 1e308; },
+       "Last 1 (Lastfall 1): Der Lastwert 1e+308 ist nicht zulässig (Betrag höchstens 1000000 kN, kN/m oder kNm)." +
+           Where("Belastung", "Lasten", 1, "Lastwert"),
+       4, 0, 1, 11},
+      {"load length of half a millimetre", [](CGrumData& g) { g.Lasten[0].length = 0.0005; },
+       "Last 1 (Lastfall 1): Die Länge 0.0005 m ist nicht zulässig (mindestens 0.001 m)." +
+           Where("Belastung", "Lasten", 1, "Länge"),
+       4, 0, 1, 7},
+      // A negative modulus is named under its section, as one above the bound.
+      {"negative bedding modulus", [](CGrumData& g) { BedAllFields(g, -5.0, 30.0, true); },
+       "Bettungsabschnitt 1: Die Bettungsziffer -5 kN/m³ ist negativ und nicht zulässig." +
+           Where("Bettung", "Bettung", 1, "Bettungsziffer ks"),
+       3, 0, 1, 6},
       // Stiffer than rock, read from a file: said, never clamped to the bound.
       {"bedding modulus above the bound", [](CGrumData& g) { BedAllFields(g, 1.0e12, 30.0, true); },
        "Bettungsabschnitt 1: Die Bettungsziffer 1e+12 kN/m³ ist größer als 10000000 kN/m³ (steifer als Fels) und "

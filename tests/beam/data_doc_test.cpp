@@ -481,6 +481,51 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
   }
 }
 
+// Actions, load cases of the combinations and stored combinations are read
+// within what can be combined and calculated (256 actions or load cases, as
+// the combination run takes; 10000 combinations, as the calculation reads):
+// more is a cut input, refused before the calculation with the count and the
+// bound, and nothing beyond the bound is kept.
+TEST_F(DocTest, ActionsAndCombinationsBeyondTheirBoundsAreACutInput) {
+  struct Case {
+    const char* list;
+    const char* element;
+    int count;
+    std::size_t cut;
+    const char* says;  // the message names the count and the bound
+  };
+  const Case cases[] = {
+      {"einwirkungen", "<einwirkung einw=\"1\"/>", 256, 0, ""},
+      {"einwirkungen", "<einwirkung einw=\"1\"/>", 257, 1, "257 Einwirkungen definiert; überlagert werden können höchstens 256"},
+      {"lastfaelle", "<lastfall lf=\"1\" einw=\"1\"/>", 256, 0, ""},
+      {"lastfaelle", "<lastfall lf=\"1\" einw=\"1\"/>", 257, 1, "257 Lastfälle; überlagert werden können höchstens 256"},
+      {"results", "<result art=\"Ed\" regel=\"1.35*(1)\"/>", 10000, 0, ""},
+      {"results", "<result art=\"Ed\" regel=\"1.35*(1)\"/>", 10001, 1,
+       "10001 Lastkombinationen gespeichert; berechnet werden können höchstens 10000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.count));
+    std::string xml = R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+        <loads numOfLoads="0"/><lastUeberlagerung modus="3" version="2"><)";
+    xml += std::string(c.list) + ">";
+    for (int i = 0; i < c.count; ++i) xml += c.element;
+    xml += "</" + std::string(c.list) + "></lastUeberlagerung></input></root>";
+    messages_.sink().Clear();
+    CGrumData g;
+    g.ReadFromDoc(Parse(xml.c_str()));
+    EXPECT_EQ(g.inputCut.size(), c.cut);
+    EXPECT_LE(g.lkData.einwirkungen.size(), 256u);
+    EXPECT_LE(g.lkData.lastfaelle.size(), 256u);
+    EXPECT_LE(g.lkData.results.size(), 10000u);
+    std::vector<std::string> why;
+    EXPECT_EQ(g.CheckPlausibility(why, 0), c.cut == 0);
+    if (c.cut == 0) continue;
+    ASSERT_EQ(g.inputCut.size(), 1u);
+    EXPECT_NE(g.inputCut[0].find(c.says), std::string::npos) << g.inputCut[0];
+    EXPECT_EQ(g.inputCut[0].find("maxLK"), std::string::npos) << g.inputCut[0];
+  }
+}
+
 TEST_F(DocTest, LoadsWithoutTheirElementKeepDefaults) {
   const RDoc d = Parse(R"(<root><info/><input><system nFields="1"/><loads numOfLoads="3">
       <load_2 lc="4" ltype="10" LCGen="4,5" val0="12"/></loads></input></root>)");

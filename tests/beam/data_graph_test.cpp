@@ -101,15 +101,16 @@ TEST_F(GraphTest, NoFieldBecomesShorterThanOneRaster) {
   EXPECT_EQ(Lengths(), (std::vector<double>{0.5, 5.0}));
   Drag(SupportId(2), -9.0, 0.5);
   EXPECT_EQ(Lengths(), (std::vector<double>{0.5, 0.5}));
-  // Without a usable raster the step is 0.01 m, and so is the shortest field.
-  MakeBeam(g, {0.05, 4.5});
+  // Without a usable raster the step is 0.01 m; the shortest field is the
+  // 0.1 m the calculation takes.
+  MakeBeam(g, {0.15, 4.5});
   g.dragRest = 0.0;
   Drag(SupportId(1), 0.004, 0.0);
-  EXPECT_EQ(Lengths(), (std::vector<double>{0.05, 4.5}));
+  EXPECT_EQ(Lengths(), (std::vector<double>{0.15, 4.5}));
   Drag(SupportId(1), 0.003, 0.0);
-  EXPECT_NEAR(Lengths()[0], 0.06, 1e-12);
+  EXPECT_NEAR(Lengths()[0], 0.16, 1e-12);
   Drag(SupportId(1), -1.0, -2.0);
-  EXPECT_NEAR(Lengths()[0], 0.01, 1e-12);
+  EXPECT_NEAR(Lengths()[0], 0.1, 1e-12);
 }
 
 TEST_F(GraphTest, FormulaLengthsAreNeverReplaced) {

@@ -68,9 +68,14 @@ TEST_F(InputVerdictTest, PendingFormulasAreNotJudgedAndRefusalsNameTheirValue) {
       // Named once: the build's own wording of the same length is left out.
       {"L = 0", [](CGrumData& g) { SetSheetVariable(g, 0, "0"); }, 0,
        {"Feld 1: Die Länge 0.00 m muss größer als 0 sein."}, false},
-      // Above 0 for the input check, under the build's millimetre.
-      {"L = 0.0004", [](CGrumData& g) { SetSheetVariable(g, 0, "0.0004"); }, 0, {"Feld 1: Länge 0.000 m ist nicht zulässig."},
-       true},
+      // Under the one lower bound of page, sheet and calculation, named once with its digits.
+      {"L = 0.0004", [](CGrumData& g) { SetSheetVariable(g, 0, "0.0004"); }, 0,
+       {"Feld 1: Die Länge 0.0004 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m)."}, false},
+      {"L = 1e40", [](CGrumData& g) { SetSheetVariable(g, 0, "1e40"); }, 0,
+       {"Feld 1: Die Länge 1e+40 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m)."}, false},
+      // Beyond what a number holds: the evaluator stops at 1e308, never "inf".
+      {"L = 1e300*1e8", [](CGrumData& g) { SetSheetVariable(g, 0, "1e300*1e8"); }, 0,
+       {"Feld 1: Die Länge 1e+308 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m)."}, false},
       // 8 to 10 m on a beam of 9 m; the build cuts what reaches past the end.
       {"a = 8", [](CGrumData& g) { SetSheetVariable(g, 1, "8"); }, 0,
        {"Last 1 (Lastfall 1): Die Last von x = 8.00 m bis 10.00 m liegt nicht innerhalb des Balkens"}, false},

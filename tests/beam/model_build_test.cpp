@@ -431,10 +431,10 @@ TEST_F(ModelTest, ZeroSizeGeometryAndBadLoadsAreRefusedWithAMessage) {
          g.Bettung.Abschnitte = {b};
        },
        "Bettungsbreite=0.0 nicht zulässig! Berechnung nicht möglich!"},
-      {[](CGrumData& g) { g.FeldLaengen[1] = 0.0; }, "Feld 2: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {[](CGrumData& g) { g.FeldLaengen[1] = 0.0; }, "Feld 2: Länge 0 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
       {[](CGrumData& g) { g.Querschnitte.pop_back(); }, "Feld 2 hat keinen Querschnitt. Berechnung nicht möglich"},
       {[](CGrumData& g) { g.Lasten = {Uniform(1, 0, 0.0, 4.0, 10.0), Uniform(1, 1, 1.0, 0.0, 10.0)}; },
-       "Last 2: Lastlänge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
+       "Last 2: Lastlänge 0 m ist nicht zulässig (mindestens 0.001 m). Berechnung nicht möglich"},
       {[](CGrumData& g) { g.Lasten = {Uniform(1, 0, 0.0, 4.0, 10.0), Uniform(3, 1, 1.0, 1.0, 10.0)}; },
        "Last 2: Lastfall 3 liegt nicht zwischen 1 und 2. Berechnung nicht möglich"},
       {[](CGrumData& g) { g.Lasten = {Uniform(0, 0, 0.0, 4.0, 10.0)}; },
@@ -480,7 +480,7 @@ TEST_F(ModelTest, TheLoadCheckIsTheBuildsOwn) {
     const char* refusal;  // "" where the build takes the load
   };
   const Case cases[] = {
-      {Uniform(1, 0, 1.0, 0.0, 10.0), "Last 1: Lastlänge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
+      {Uniform(1, 0, 1.0, 0.0, 10.0), "Last 1: Lastlänge 0 m ist nicht zulässig (mindestens 0.001 m). Berechnung nicht möglich"},
       {Uniform(1, 1, 4.002, 1.0, 10.0), "Last 1 liegt hinter dem Trägerende. Berechnung nicht möglich"},
       // Starting at the very end it would place nothing.
       {Uniform(1, 1, 4.0, 1.0, 10.0), "Last 1 liegt hinter dem Trägerende. Berechnung nicht möglich"},

@@ -166,10 +166,15 @@ TEST_F(LoadGridTest, WhatTheCalculationRefusesIsRefusedWhenTyped) {
     const char* reason;
   };
   const Case cases[] = {
-      {1, gd::kColLength, "0", "Zeile 1: Last 1: Lastlänge 0.000 m ist nicht zulässig."},
-      {2, gd::kColLength, "0,0004", "Zeile 2: Last 2: Lastlänge 0.000 m ist nicht zulässig."},
+      {1, gd::kColLength, "0", "Zeile 1: Last 1: Lastlänge 0 m ist nicht zulässig (mindestens 0.001 m)."},
+      {2, gd::kColLength, "0,0004", "Zeile 2: Last 2: Lastlänge 0.0004 m ist nicht zulässig (mindestens 0.001 m)."},
       {2, gd::kColOffset, "6,5", "Zeile 2: Last 2 liegt hinter dem Trägerende."},
       {2, gd::kColNode, "3 (x=11.50 m)", "Zeile 2: Last 2: Feld 3 ist nicht vorhanden."},
+      // One bound for load values, named with the value and the bound.
+      {1, gd::kColValue0, "1e308",
+       "Zeile 1: Last 1: Lastwert 1e+308 ist nicht zulässig (Betrag höchstens 1000000 kN, kN/m oder kNm)."},
+      {1, gd::kColValue0, "-1000000,5",
+       "Zeile 1: Last 1: Lastwert -1000000.5 ist nicht zulässig (Betrag höchstens 1000000 kN, kN/m oder kNm)."},
   };
   Start({Uniform(1, 0, 0.0, 5.0, 2.5), Uniform(1, 1, 0.0, 0.001, 3.0)});
   const std::vector<CLoad> before = data_.Lasten;

@@ -200,8 +200,8 @@ TEST(LoadRules, ALoadBeyondTheBeamIsRefusedNamingItsRow) {
       // last node has no field, one of no length or one that starts at the
       // beam's end places nothing, a load case beyond its limit.
       {Load(0, 2, 0.0005, 0.0), "Last 2: Feld 3 ist nicht vorhanden."},
-      {Load(0, 0, 1.0, 0.0), "Last 2: Lastlänge 0.000 m ist nicht zulässig."},
-      {Load(1, 1, 2.0, 0.0009), "Last 2: Lastlänge 0.001 m ist nicht zulässig."},
+      {Load(0, 0, 1.0, 0.0), "Last 2: Lastlänge 0 m ist nicht zulässig (mindestens 0.001 m)."},
+      {Load(1, 1, 2.0, 0.0009), "Last 2: Lastlänge 0.0009 m ist nicht zulässig (mindestens 0.001 m)."},
       {Load(0, 1, 6.5, 0.001), "Last 2 liegt hinter dem Trägerende."},
       {Load(0, 0, 0.0, 1.0, 101), "Last 2: Lastfall 101 liegt nicht zwischen 1 und 100."},
       {Load(10, 0, 0.0, 0.0, 100), nullptr},

@@ -114,7 +114,7 @@ TEST_F(SysGridTest, ZeroInTheLastFieldRemovesItButNeverTheOnlyOne) {
   EXPECT_EQ(data_.FeldLaengen[0].GetValue(), 5.0);
   EXPECT_EQ(grid_.GetItemText(RowOfField(0), CStabSysGrid::kColLaenge), "5.00 m");
   ASSERT_EQ(messages_.count(), 1u);
-  EXPECT_EQ(messages_.texts()[0], "Feld 1: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich");
+  EXPECT_EQ(messages_.texts()[0], "Feld 1: Länge 0 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich");
 }
 
 // What the calculation refuses as a field's length is refused where it is
@@ -126,11 +126,16 @@ TEST_F(SysGridTest, AFieldLengthTheCalculationRefusesIsRefused) {
     const char* reason;  // nullptr: taken
   };
   const Case cases[] = {
-      {0, "-2", "Feld 1: Länge -2.000 m ist nicht zulässig. Berechnung nicht möglich"},
-      {0, "0,0004", "Feld 1: Länge 0.000 m ist nicht zulässig. Berechnung nicht möglich"},
-      {1, "1-1,5", "Feld 2: Länge -0.500 m ist nicht zulässig. Berechnung nicht möglich"},
-      {2, "-1", "Feld 3: Länge -1.000 m ist nicht zulässig. Berechnung nicht möglich"},
-      {0, "0,001", nullptr},
+      {0, "-2", "Feld 1: Länge -2 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {0, "0,0004", "Feld 1: Länge 0.0004 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {1, "1-1,5", "Feld 2: Länge -0.5 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {2, "-1", "Feld 3: Länge -1 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {0, "0,05", "Feld 1: Länge 0.05 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {0, "1e40", "Feld 1: Länge 1e+40 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht möglich"},
+      {0, "1000,0001", "Feld 1: Länge 1000.0001 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m). Berechnung nicht "
+                       "möglich"},
+      {0, "0,1", nullptr},
+      {0, "1000", nullptr},
       {2, "3", nullptr},
   };
   for (const Case& c : cases) {

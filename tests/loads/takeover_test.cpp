@@ -325,6 +325,56 @@ TEST(TakeOver, MissingSourceKeepsItsActions) {
       << rec.texts()[0];
 }
 
+// A source holding more actions, load cases or stored combinations than can
+// be combined is not taken over: a message names the position and the count,
+// and the destination keeps the loads it stored, as for a missing source.
+TEST(TakeOver, ASourceBeyondTheBoundsOfCombiningIsNotTakenOver) {
+  struct Case {
+    const char* list;
+    const char* element;
+    int extra;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"einwirkungen", "<einwirkung einw=\"9\" indexGruppe=\"1\" indexGruppeHHHH=\"1\"/>", 250,
+       "257 Einwirkungen"},
+      {"lastfaelle", "<lastfall lf=\"9\" einw=\"9\"/>", 250, "257 Lastfälle"},
+      {"results", "<result art=\"Ed\" regel=\"1.35*(1)\"/>", 10001, "10001 Lastkombinationen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    Destination d({{1, 0, 0}, {2, 1, 1}}, {LuSpec{.mode = 2}});
+    Position a;
+    a.Read(d.doc());
+    a.Write(d.doc());
+    const std::string loads = Loads(a.lu.records.at(0));
+    ASSERT_NE(loads, "");
+    ASSERT_TRUE(RIDOZ_SaveDoc(d.doc()));
+
+    const fs::path source = d.dir().path() / "Unterzug U1.tkx";
+    std::string text = grum::test::ReadFile(source.string());
+    std::string more;
+    for (int i = 0; i < c.extra; ++i) more += c.element;
+    const std::string close = "</" + std::string(c.list) + ">";
+    if (text.find(close) != std::string::npos) {
+      text.replace(text.find(close), close.size(), more + close);
+    } else {
+      const std::string lu = "</lastUeberlagerung>";
+      ASSERT_NE(text.find(lu), std::string::npos);
+      text.replace(text.find(lu), lu.size(), "<" + std::string(c.list) + ">" + more + close + lu);
+    }
+    grum::test::WriteFile(source.string(), text);
+
+    grum::test::RecordMessages rec;
+    Position b;
+    b.Read(d.doc());
+    EXPECT_EQ(Loads(b.lu.records.at(0)), loads);
+    ASSERT_EQ(rec.count(), 1u);
+    EXPECT_NE(rec.texts()[0].find("Unterzug U1"), std::string::npos) << rec.texts()[0];
+    EXPECT_NE(rec.texts()[0].find(c.says), std::string::npos) << rec.texts()[0];
+  }
+}
+
 TEST(TakeOver, RecordsThatDoNotReachASource) {
   grum::test::RecordMessages rec;
   Destination d({{1, 0, 0}},

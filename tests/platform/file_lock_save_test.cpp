@@ -4,7 +4,10 @@
 #include "platform/atomic/atomic_file.h"
 #include "platform/lock/file_lock.h"
 
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +15,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/testsupport.h"
 
@@ -116,6 +120,56 @@ TEST(FileLockAcrossSaves, SavesTheLockHasNoPartInLeaveItAsItWas) {
   }
   EXPECT_EQ(other.Acquire(file, 0ms), FileLock::Result::Busy);  // still held
   EXPECT_TRUE(holder.Held());
+}
+
+// Whoever takes a position's lock next clears the temp files of saves that
+// were killed beside it, however young: a running save holds its temp file
+// locked, so an unheld one has no writer left. Staged reports, which their
+// program does not hold, keep the age rule of the save.
+TEST(FileLockAcrossSaves, TakingTheLockClearsUnheldSaveFilesOfAnyAge) {
+  TempDir dir;
+  const std::string file = dir.file("pos.tkx");
+  WriteFile(file, "alt");
+  auto make = [&](const std::string& name, long ageSeconds) {
+    const std::string p = dir.file(name);
+    WriteFile(p, std::string(1000, 'x'));
+    struct timeval tv[2];
+    gettimeofday(&tv[0], nullptr);
+    tv[0].tv_sec -= ageSeconds;
+    tv[1] = tv[0];
+    utimes(p.c_str(), tv);
+    return p;
+  };
+  struct Case {
+    const char* name;
+    long age;
+    bool held;
+    bool stays;
+  };
+  const Case cases[] = {
+      {".grum-save-Kil1ed", 0, false, false},     // killed a moment ago
+      {".grum-save-Kil2ed", 600, false, false},   // killed ten minutes ago
+      {".grum-save-Old3ed", 7200, false, false},  // killed long ago
+      {".grum-save-Run4ng", 0, true, true},       // a save still writing
+      {".grum-save-Run5ng", 7200, true, true},    // a slow save still writing
+      {".grum-report-Ab12Cd.rtf", 60, false, true},  // staged by a running calculation
+      {".grum-save-toolong7", 0, false, true},       // not our pattern
+      {"notizen.txt", 0, false, true},
+  };
+  std::vector<int> holders;
+  for (const Case& c : cases) {
+    const std::string p = make(c.name, c.age);
+    if (!c.held) continue;
+    const int fd = open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(flock(fd, LOCK_EX | LOCK_NB), 0);
+    holders.push_back(fd);
+  }
+  FileLock lock;
+  ASSERT_EQ(lock.Acquire(file, 0ms), FileLock::Result::Locked);
+  for (const Case& c : cases)
+    EXPECT_EQ(std::filesystem::exists(dir.file(c.name)), c.stays) << c.name;
+  for (int fd : holders) close(fd);
+  EXPECT_EQ(ReadFile(file), "alt");
 }
 
 }  // namespace

@@ -19,6 +19,8 @@ namespace {
 constexpr int kStatusResultsPage = 5;
 constexpr int kStatusBettPage = 3;
 constexpr int kStatusBettGrid = 14296;
+constexpr int kStatusSystemPage = 2;
+constexpr int kStatusSystemGrid = 26001;
 
 QString StatusText(ShippedWindow& w) {
   for (QLabel* label : w.Window()->statusBar()->findChildren<QLabel*>())
@@ -51,6 +53,35 @@ TEST_F(ShippedStatusTest, TheResultsPageSaysThatItCalculatedAndHowLong) {
     w.ShowPage(0);
     w.ShowPage(kStatusResultsPage);
     EXPECT_EQ(StatusText(w), QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten."));
+  });
+}
+
+// "die Ergebnisse gelten" follows the input: a committed change of a field's
+// length and the page switches after it no longer say so.
+TEST_F(ShippedStatusTest, TheStatusLineFollowsTheInputAfterACalculation) {
+  const QString unchanged = QStringLiteral("Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.");
+  const QString changed =
+      QStringLiteral("Eingabe geändert seit der letzten Berechnung; die Ergebnisse gelten nicht mehr.");
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kStatusResultsPage);
+    w.ShowPage(0);
+    w.ShowPage(kStatusResultsPage);
+    ASSERT_EQ(StatusText(w), unchanged);
+    // Switching pages changes no input: the results still hold.
+    w.ShowPage(kStatusSystemPage);
+    EXPECT_EQ(StatusText(w), unchanged);
+    QWidget* sys = w.Control(kStatusSystemGrid);
+    ASSERT_NE(sys, nullptr);
+    w.ClickCell(sys, 1, 1);  // field 1's length
+    w.Type(QStringLiteral("6.5"));
+    w.Key(Qt::Key_Return);
+    EXPECT_EQ(StatusText(w).toStdString(), changed.toStdString()) << "after the commit";
+    w.ShowPage(0);
+    EXPECT_EQ(StatusText(w).toStdString(), changed.toStdString()) << "after a page switch";
+    // Calculated again, the results hold once more.
+    w.ShowPage(kStatusResultsPage);
+    EXPECT_NE(StatusText(w), changed);
+    EXPECT_NE(StatusText(w), unchanged);
   });
 }
 

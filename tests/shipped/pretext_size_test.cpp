@@ -37,6 +37,11 @@ TEST_F(ShippedTest, APreTextTooLargeToReadIsSaidAndSavedAsStored) {
         QTextEdit* edit = page != nullptr ? page->findChild<QTextEdit*>() : nullptr;
         ASSERT_NE(edit, nullptr);
         EXPECT_TRUE(edit->isReadOnly());
+        // It says so, and why, where the text would stand.
+        EXPECT_TRUE(edit->toPlainText().isEmpty()) << "the notice shows only over an empty text";
+        EXPECT_TRUE(edit->placeholderText().startsWith(QString::fromUtf8(
+            "Dieser Vortext ist schreibgeschützt: Der gespeicherte Text ist zu groß (32 MB, höchstens 32 MB)")))
+            << edit->placeholderText().toStdString();
         w.Click(edit->viewport(), QPoint(40, 20));
         w.Type(QStringLiteral("neu"));
         EXPECT_FALSE(edit->toPlainText().contains(QStringLiteral("neu")));

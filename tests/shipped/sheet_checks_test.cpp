@@ -102,7 +102,10 @@ TEST_F(ShippedTest, TheSheetRefusesAValueThatLeavesALengthOrLoadUncalculable) {
   const Case cases[] = {
       {0, "0", "Feld 1: Die Länge 0.00 m muss größer als 0 sein.", 6.0, 1.0},
       {0, "-2", "Feld 1: Die Länge -2.00 m muss größer als 0 sein.", 6.0, 1.0},
-      {0, "0.0004", "Feld 1: Länge 0.000 m ist nicht zulässig.", 6.0, 1.0},
+      {0, "0.0004", "Feld 1: Die Länge 0.0004 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m).", 6.0, 1.0},
+      // One set of bounds, also for what the sheet computes.
+      {0, "1e40", "Feld 1: Die Länge 1e+40 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m).", 6.0, 1.0},
+      {0, "1e300*1e8", "Feld 1: Die Länge 1e+308 m ist nicht zulässig (zulässig: 0.1 m bis 1000 m).", 6.0, 1.0},
       // From 11 to 13 m on a beam of 12 m.
       {1, "11", "Last 3 (Lastfall 2): Die Last von x = 11.00 m bis 13.00 m liegt nicht innerhalb des Balkens", 6.0, 1.0},
       {1, "-1", "Last 3 (Lastfall 2): Die Last von x = -1.00 m bis 1.00 m liegt nicht innerhalb des Balkens", 6.0, 1.0},
