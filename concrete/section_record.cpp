@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <climits>
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "concrete/messages.h"
+#include "concrete/outline.h"
 #include "platform/fs/fs.h"
 
 namespace grum::concrete {
@@ -265,6 +267,36 @@ void CQUERDATEN::TurnFlangedSectionOver() {
   if (m_Qtyp != 2 || m_Neck < 12) return;
   // Values counted from 1: 1<->12, 2<->11, 4<->10, 5<->9, 6<->8; value 3 keeps the total height.
   const double total = m_Mass[0] + m_Mass[1] + m_Mass[2];
+  // The steel groups lie along the edges of the outline as the set-up builds it
+  // (coinciding points dropped). Mirrored, edge i of n becomes edge n - i walked
+  // the other way and edge n stays, so each group moves and turns its direction
+  // to keep its bars at their mirror images.
+  double y[24], z[24], ys[8], zs[8];
+  int n = 0, ns = 0;
+  FlangedOutlineA(m_Mass, 0, y, z, &n, ys, zs, &ns);
+  n = std::min(RemoveNearPoints(n, y, z), kMaxSteelGroups);
+  if (m_Nsgr > 0 && n >= 2) {
+    auto swapGroups = [this](int a, int b) {
+      std::swap(m_SgrStg[a], m_SgrStg[b]);
+      std::swap(m_SgrOpt1[a], m_SgrOpt1[b]);
+      std::swap(m_SgrLage[a], m_SgrLage[b]);
+      std::swap(m_SgrOpt2[a], m_SgrOpt2[b]);
+      std::swap(m_SgrFall[a], m_SgrFall[b]);
+      std::swap(m_SgrRichtung[a], m_SgrRichtung[b]);
+      std::swap(m_SgrAbst[a], m_SgrAbst[b]);
+      std::swap(m_SgrAs[a], m_SgrAs[b]);
+      std::swap(m_SgrRand[a], m_SgrRand[b]);
+      std::swap(m_SgrWert4[a], m_SgrWert4[b]);
+      std::swap(m_SgrWert5[a], m_SgrWert5[b]);
+    };
+    for (int i = m_Nsgr; i < n; ++i) {  // edges without a group so far take empty ones
+      m_SgrStg[i] = m_SgrOpt1[i] = m_SgrLage[i] = m_SgrOpt2[i] = m_SgrFall[i] = m_SgrRichtung[i] = 0;
+      m_SgrAbst[i] = m_SgrAs[i] = m_SgrRand[i] = m_SgrWert4[i] = m_SgrWert5[i] = 0.0;
+    }
+    m_Nsgr = std::max(m_Nsgr, n);
+    for (int i = 0, j = n - 2; i < j; ++i, --j) swapGroups(i, j);
+    for (int i = 0; i < n; ++i) m_SgrRichtung[i] = m_SgrRichtung[i] ? 0 : 1;
+  }
   std::swap(m_Mass[0], m_Mass[11]);
   std::swap(m_Mass[1], m_Mass[10]);
   std::swap(m_Mass[3], m_Mass[9]);

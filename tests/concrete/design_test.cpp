@@ -2,9 +2,11 @@
 // sequence of the beam, the check frame and creep and shrinkage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "concrete/design.h"
 #include "tests/concrete/hand_calc.h"
@@ -555,4 +557,53 @@ TEST_F(DesignTest, PatternsForAxialForces) {
   EXPECT_NEAR(r.R[12], 1.0, 1e-3);
   // The tie alone needs at least N / fyd = 500 / 43.48 = 11.5 cm² in all.
   EXPECT_GT(as[0] + as[1], 500.0 / (50.0 / 1.15));
+}
+
+TEST_F(DesignTest, TurnedFlangedSectionKeepsItsBarsMirrored) {
+  // A flanged section with unequal sides (10 outline points) and groups on the
+  // flange underside (-y), the web (+y) and the bottom. Turned over about the
+  // vertical axis, the set-up must put every bar at its mirror image y -> -y.
+  std::string r = "2 2 13 0 0\n4 1 0\n20 5 55 40 6 2 30 1 4 35 3 15 0\n0\n0 0.0 1 0 0 0 1.0 0.0 0\n10 0\n";
+  for (int g = 1; g <= 10; ++g) {
+    if (g == 3)
+      r += "1 0 2 0 0 0 0.0 2.0 3.0 0.0 0.0\n";  // one bar at the start of the edge
+    else if (g == 9)
+      r += "1 0 1 0 2 0 0.0 1.5 4.0 0.0 0.0\n";  // one bar at the end of the edge
+    else if (g == 10)
+      r += "1 0 1 0 4 0 10.0 3.0 4.0 0.0 0.0\n";
+    else
+      r += "0 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n";
+  }
+  r += "0\n0 0\n";
+  struct Bar {
+    double y, z, a;
+    int kind;
+  };
+  auto bars = [&]() {
+    std::vector<Bar> out;
+    for (int i = 0; i < session.cBem.m_Nsb; ++i)
+      out.push_back({session.cBem.m_Sb_Y[i], session.cBem.m_Sb_Z[i], session.cBem.m_Sb_A[i],
+                     session.cBem.m_Sb_Schlaff[i]});
+    std::sort(out.begin(), out.end(), [](const Bar& a, const Bar& b) { return a.y != b.y ? a.y < b.y : a.z < b.z; });
+    return out;
+  };
+  gc::MemoryRecordStream rec(r);
+  int lower = 0, upper = 0;
+  ASSERT_EQ(session.ReadSection(rec, lower, upper), gc::RecordStatus::Ok);
+  ASSERT_EQ(session.cBem.SetzeQuerAusCq(session.cQ, 1.0, 0.0), gc::DesignStatus::Ok);
+  std::vector<Bar> before = bars();
+  ASSERT_EQ(before.size(), 5u);  // 1 + 1 + 3 (bottom line 30 - 8 = 22 cm, spacing 10)
+  for (Bar& b : before) b.y = -b.y;
+  std::sort(before.begin(), before.end(),
+            [](const Bar& a, const Bar& b) { return a.y != b.y ? a.y < b.y : a.z < b.z; });
+  session.cQ.TurnFlangedSectionOver();
+  ASSERT_EQ(session.cBem.SetzeQuerAusCq(session.cQ, 1.0, 0.0), gc::DesignStatus::Ok);
+  const std::vector<Bar> after = bars();
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    EXPECT_NEAR(after[i].y, before[i].y, 1e-9) << i;
+    EXPECT_NEAR(after[i].z, before[i].z, 1e-9) << i;
+    EXPECT_NEAR(after[i].a, before[i].a, 1e-15) << i;
+    EXPECT_EQ(after[i].kind, before[i].kind) << i;
+  }
 }
