@@ -355,6 +355,28 @@ void FlagNotDesignable(Range& range, double xa, double xe, const std::vector<dou
   }
 }
 
+// A range's own flag looks only at what it was left to cover; whether the
+// ranges together cover the requirement is seen point by point: bars over a
+// point add up, of stirrups the closest counts. The ranges over a point that
+// stays short are flagged (a point outside every range is left unlaid, not short).
+template <typename Range>
+void FlagShortfall(const CRFData::Curve& required, std::vector<Range>& ranges, const std::vector<double>& xa,
+                   const std::vector<double>& xe, bool sum) {
+  for (std::size_t i = 0; i + 1 < required.size(); i += 2) {
+    const double x = required[i], need = required[i + 1];
+    double have = 0.0;
+    bool covered = false;
+    for (std::size_t r = 0; r < ranges.size(); ++r) {
+      if (x < xa[r] - kTol || x > xe[r] + kTol) continue;
+      covered = true;
+      have = sum ? have + ranges[r].provided : std::max(have, ranges[r].provided);
+    }
+    if (!covered || !(have < need - 0.01)) continue;
+    for (std::size_t r = 0; r < ranges.size(); ++r)
+      if (x >= xa[r] - kTol && x <= xe[r] + kTol) ranges[r].insufficient = 1;
+  }
+}
+
 }  // namespace
 
 void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& ranges, int even, int min2,
@@ -365,6 +387,7 @@ void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& rang
   std::vector<double> xa, xe;
   RangeEnds(ranges, xa, xe);
   Curve rest = RestWithBreakpoints(required, xa, xe);
+  const Curve full = rest;
 
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     // What ranges nested inside this one need is left to them.
@@ -382,6 +405,7 @@ void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& rang
     SubtractInInterval(rest, range.provided, xa[r] - kTol, xe[r] + kTol);
     ClampValues(rest);
   }
+  FlagShortfall(full, ranges, xa, xe, true);
   EndChoice();
 }
 
@@ -393,6 +417,7 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
   std::vector<double> xa, xe;
   RangeEnds(ranges, xa, xe);
   Curve rest = RestWithBreakpoints(required, xa, xe);
+  const Curve full = rest;
 
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     CStirrupRange& range = ranges[r];
@@ -405,6 +430,7 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
     SubtractInInterval(rest, range.provided, xa[r] + kShift - kTol, xe[r] - kShift + kTol);
     ClampValues(rest);
   }
+  FlagShortfall(full, ranges, xa, xe, false);
   EndChoice();
 }
 

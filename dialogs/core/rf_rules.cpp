@@ -33,6 +33,12 @@ std::string PositionProblem(double xa, double xe, double beamLength, int row) {
   return {};
 }
 
+// A field named in a message: its label without the trailing colon.
+std::string Label(std::string label) {
+  while (!label.empty() && (label.back() == ':' || label.back() == ' ')) label.pop_back();
+  return label;
+}
+
 // A blacklist as typed: whole numbers above 0 separated by commas; blanks
 // and a trailing comma are allowed, nothing else.
 bool IsDiameterList(const std::string& text) {
@@ -146,7 +152,7 @@ bool SettingsToData(const RFSettingsTexts& in, CRFData& data, double& correction
       problem = grum::docbase::Sprintf(
           TrSettings(zeroAllowed ? "\"%s\" muss eine Zahl nicht kleiner als 0 sein (eingegeben: \"%s\")."
                                  : "\"%s\" muss eine Zahl größer als 0 sein (eingegeben: \"%s\")."),
-          TrSettings(name), s);
+          Label(TrSettings(name)), s);
   };
   problem.clear();
   number(in.maxStirrupDist, maxDist, "Max. Bügelabstand (cm):", false);

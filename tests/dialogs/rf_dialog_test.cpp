@@ -292,6 +292,37 @@ TEST(RFSettingsRules, TextsMustBeNumbersAndListsOfDiametersAndTheScaleCaptionIsR
   EXPECT_TRUE(messages.texts().empty());
 }
 
+// A refused text is named by its field as the dialog labels it, without the
+// label's colon.
+TEST(RFSettingsRules, ARefusedTextNamesItsField) {
+  CRFData data;
+  data.maxStirrupDist = 20.0, data.roundStirrupDist = 5.0, data.tFactor = 1.0;
+  const dialogs::RFSettingsTexts t = dialogs::SettingsFromData(data, 1.0);
+  struct Case {
+    std::string dialogs::RFSettingsTexts::*field;
+    const char* message;
+  };
+  const Case cases[] = {
+      {&dialogs::RFSettingsTexts::maxStirrupDist,
+       "\"Max. Bügelabstand (cm)\" muss eine Zahl größer als 0 sein (eingegeben: \"abc\")."},
+      {&dialogs::RFSettingsTexts::roundStirrupDist,
+       "\"Bügelabstände runden (cm)\" muss eine Zahl nicht kleiner als 0 sein (eingegeben: \"abc\")."},
+      {&dialogs::RFSettingsTexts::correction,
+       "\"Korrekturfaktor\" muss eine Zahl größer als 0 sein (eingegeben: \"abc\")."},
+      {&dialogs::RFSettingsTexts::textFactor,
+       "\"Faktor Texthöhe\" muss eine Zahl größer als 0 sein (eingegeben: \"abc\")."},
+  };
+  for (const Case& c : cases) {
+    dialogs::RFSettingsTexts in = t;
+    in.*c.field = "abc";
+    CRFData out = data;
+    double correction = 1.0;
+    std::string problem;
+    EXPECT_FALSE(dialogs::SettingsToData(in, out, correction, problem));
+    EXPECT_EQ(problem, c.message);
+  }
+}
+
 // ---- the dialogs through the results page ---------------------------------------
 
 class RFDialogTest : public DialogTest {

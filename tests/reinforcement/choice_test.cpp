@@ -617,3 +617,52 @@ TEST_F(Choice, EmptyBarCatalogueDoesNotFail) {
   EXPECT_EQ(s.insufficient, 1);
   EXPECT_GT(s.provided, 0.0);
 }
+
+// Fixed bars or stirrups that leave part of the requirement uncovered are
+// flagged, so that the chapter warns; ranges that cover together are not.
+struct ShortfallCase {
+  const char* what;
+  CRFData::Curve required;
+  std::vector<CRFData::CRebarRange> bars;
+  std::vector<CRFData::CStirrupRange> stirrups;
+  std::vector<int> flagged;
+};
+
+class Shortfall : public Choice, public ::testing::WithParamInterface<ShortfallCase> {};
+
+TEST_P(Shortfall, FlagsTheRangesOverAnUncoveredPoint) {
+  const ShortfallCase& c = GetParam();
+  std::vector<CRFData::CRebarRange> bars = c.bars;
+  std::vector<CRFData::CStirrupRange> stirrups = c.stirrups;
+  std::vector<int> flagged;
+  if (!bars.empty()) {
+    data_.ChooseRebars(c.required, bars, 0, 0, {});
+    for (const auto& r : bars) flagged.push_back(r.insufficient);
+  } else {
+    data_.ChooseStirrups(c.required, stirrups, 5.0, 20.0, {});
+    for (const auto& s : stirrups) flagged.push_back(s.insufficient);
+  }
+  EXPECT_EQ(flagged, c.flagged) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Shortfall,
+    ::testing::Values(
+        // 2Ø12 = 2.261947 against 7.0 everywhere.
+        ShortfallCase{"fixed bars short", C({0, 7, 12, 7}), {Bars(0, 12, 12, 2)}, {}, {1}},
+        // 2Ø12 over the whole beam, 2Ø25 = 9.817477 on 4..8; the peak 7.0 at 2 m
+        // (outside the added bars) is left with 7.0 - 2.261947.
+        ShortfallCase{"field outside the added bars short",
+                      C({0, 0, 2, 7, 4, 3, 6, 11, 8, 3, 10, 7, 12, 0}),
+                      {Bars(0, 12, 12, 2), Bars(4, 8, 25, 2)}, {}, {1, 0}},
+        // 3Ø16 + 2Ø16 = 10.053096 >= 10.0: together they cover.
+        ShortfallCase{"stacked fixed bars cover together", C({0, 10, 5, 10}),
+                      {Bars(0, 5, 16, 3), Bars(0, 5, 16, 2)}, {}, {0, 0}},
+        // 3Ø16 = 6.031858 >= 5.0 on 0..4; no range is laid on 4..10.
+        ShortfallCase{"requirement outside every range", C({0, 5, 10, 5}), {Bars(0, 4, 16, 3)}, {}, {0}},
+        // Ø8 a=20, two legs: 100.5310 / 20 = 5.026548 < 8.0.
+        ShortfallCase{"fixed stirrups short", C({0, 8, 5, 8}), {}, {Stirrups(0, 5, 8, 20.0)}, {1}},
+        // 4.021239 >= 4.0 on 0..5 and 8.042477 >= 8.0 on 5..10; the jump at 5 m
+        // is covered by the closer stirrups.
+        ShortfallCase{"stirrups meeting at a jump", C({0, 4, 5, 4, 5, 8, 10, 8}), {},
+                      {Stirrups(0, 5, 8, 25.0), Stirrups(5, 10, 8, 12.5)}, {0, 0}}));
