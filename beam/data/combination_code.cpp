@@ -76,7 +76,10 @@ std::string CGrumData::DescribeCombinationCodeChange(RDoc d) {
 
   std::string text;
   if (storedCode != lkData.norm) {
-    text = grum::beam::data::TrFormat(grum::beam::data::kSectionData, grum::beam::data::text::kCombinationCodeChanged,
+    // A code of the same factors (EC_NAF and EC) changes the code only.
+    const char* const form = changes.empty() ? grum::beam::data::text::kCombinationCodeChangedSameFactors
+                                             : grum::beam::data::text::kCombinationCodeChanged;
+    text = grum::beam::data::TrFormat(grum::beam::data::kSectionData, form,
                                       CombinationCodeName(storedCode).c_str(), storedCode,
                                       CombinationCodeName(lkData.norm).c_str(), lkData.norm, lknorm);
   } else {

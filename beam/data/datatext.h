@@ -80,6 +80,9 @@ inline constexpr const char* kManualCombinationsOfOtherCode =
 inline constexpr const char* kCombinationCodeChanged =
     "Die Lastkombinationen waren nach %s (%d) gespeichert und werden nach %s (%d) gerechnet (Kopfdaten "
     "\"lknorm\" %d); die Beiwerte werden ersetzt:";
+inline constexpr const char* kCombinationCodeChangedSameFactors =
+    "Die Lastkombinationen waren nach %s (%d) gespeichert und werden nach %s (%d) gerechnet (Kopfdaten "
+    "\"lknorm\" %d); die Beiwerte bleiben dieselben.";
 inline constexpr const char* kCombinationFactorsChanged =
     "Die gespeicherten Beiwerte der Lastkombinationen weichen von denen nach %s (%d) ab und werden ersetzt:";
 

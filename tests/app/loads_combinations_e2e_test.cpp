@@ -289,4 +289,25 @@ TEST_F(LoadsE2E, ACalculationThatChangesTheCombinationCodeSaysSo) {
   EXPECT_NE(r.out.find("psi1 \"Windlasten\" 0.2 → 0.5"), std::string::npos) << r.out;
 }
 
+// Combinations stored under "EC_NAF" (5), whose factors are the EN 1990
+// recommended values, calculated under "EC" (3): the code changes, no factor
+// does. The note says so instead of announcing replaced factors and listing
+// none.
+TEST_F(LoadsE2E, ACodeChangeWithTheSameFactorsListsNoReplacement) {
+  const std::string file = Example();
+  {
+    const RDoc d = RIDOZ_OpenDoc(file);
+    RIDOZ_SetInt(RIDOZ_GetHandleByPath(d, "input\\lastUeberlagerung"), "lknorm", 5);
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  const GrumRun r = Grum("calc '" + file + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  const std::size_t at = r.out.find("nach EC_NAF (5) gespeichert und werden nach EC (3) gerechnet");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+  EXPECT_EQ(line.find("werden ersetzt"), std::string::npos) << line;
+  EXPECT_NE(line.find("die Beiwerte bleiben dieselben."), std::string::npos) << line;
+}
+
 }  // namespace
