@@ -231,6 +231,9 @@ TEST_F(LoadsE2E, LoadCasesInNoCombinationAreNamed) {
   AddLineLoad(g, 2, 0, 10.0, 0.0, 6.0);
   AddLineLoad(g, 3, 0, 5.0, 0.0, 6.0);
   SetCombinations(g, {{"Ed", "1.35*(1)+0*(3)"}, {"Ed,perm", "1.00*(1)"}});
+  // Formed under the design code's combination code (EC2: EN 1990), so the
+  // calculation keeps these rules instead of forming them anew.
+  g.lkData.norm = 3;
   const std::string file = Save(g, "ungenutzt.tkx");
   const GrumRun r = Grum("report --alle '" + file + "'");
   ASSERT_EQ(r.code, 0) << r.out;
@@ -269,12 +272,13 @@ TEST_F(LoadsE2E, ShippedExamplesKeepTheirCombinationCodeAndFactors) {
   }
 }
 
-// A position whose header names another code than its stored combinations:
-// the calculation goes by the header and says what it replaces. EN 1990
-// Table A1.2(A) gamma_G,sup 1.10 (EQU) and Table A1.1 psi1 wind 0.2 against
-// DIN 1055-100 Table A.3 gamma_G,sup 1.00 and Table A.2 psi1 wind 0.5.
+// A position whose header names another combination code than its design
+// code asks for: the calculation goes by the design code (EC2: EN 1990), says
+// that the two differ, and keeps the EN 1990 factors (Table A1.2(A)
+// gamma_G,sup 1.10, Table A1.1 psi1 wind 0.2) instead of taking DIN 1055-100's.
 TEST_F(LoadsE2E, ACalculationThatChangesTheCombinationCodeSaysSo) {
   const std::string file = Example();
+  const std::string before = StoredFactors(file);
   {
     const RDoc d = RIDOZ_OpenDoc(file);
     RIDOZ_SetInt(RIDOZ_GetHandleByPath(d, "info"), "lknorm", 0);
@@ -283,10 +287,12 @@ TEST_F(LoadsE2E, ACalculationThatChangesTheCombinationCodeSaysSo) {
   }
   const GrumRun r = Grum("calc '" + file + "'");
   ASSERT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("nach EC (3) gespeichert und werden nach DIN 1055-100 (0) gerechnet"), std::string::npos)
+  EXPECT_NE(r.out.find("verlangt Lastkombinationen nach EC; die Position nennt DIN 1055-100. Die Lastkombinationen "
+                       "werden nach EC gerechnet."),
+            std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("gamma_g_sup 1.1 → 1"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("psi1 \"Windlasten\" 0.2 → 0.5"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("gamma_g_sup 1.1 → 1"), std::string::npos) << r.out;
+  EXPECT_EQ(StoredFactors(file), before);
 }
 
 // Combinations stored under "EC_NAF" (5), whose factors are the EN 1990
