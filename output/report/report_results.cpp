@@ -409,7 +409,7 @@ static void NormalForceSentence(const CGrumData& d, const char* pattern, int row
 }
 
 static void BendingTable(const CGrumData& d, int e) {
-  RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Biegebemesung", e, d)));
+  RtfWriteParagraph(3, RtfText(Title("LK %d (%s) Biegebemessung", e, d)));
   NormalForceSentence(d, "Bemessung mit konstanter Normalkraft von %.2lf [kN]", e);
   // No "gew." column: nothing is ever chosen into it, so it would print empty.
   Head({1.0, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5, 1.5},

@@ -423,6 +423,39 @@ TEST_F(Readable, UpliftPointsUpWithItsSign) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(Readable, APointLoadsForceAndMomentLabelsDoNotOverlap) {
+  // One field of 10 m, a point load with a moment of 10 kNm at 7 m, the
+  // force pressing down or lifting: the two labels and the moment's arc must
+  // each keep clear of the force's label.
+  for (const double force : {20.0, -20.0}) {
+    SCOPED_TRACE(force);
+    CGrumData g;
+    MakeBeam(g, {10.0}, {Support(-1.0, 0.0), Support(-1.0, 0.0)});
+    CLoad l = Load(10, 0, 7.0, 0.0, force, 10.0);
+    l.direction = 2;
+    g.Lasten = {l};
+    CKurvex2D k;
+    DrawSystem2D(g, &k, kDrawSystemLoads);
+    std::vector<grum::kurvex::Box> forceText, momentParts;
+    for (const auto& s : k.Scene().BuildShapes()) {
+      if (s.pickId != 2) continue;
+      const grum::kurvex::Box b = grum::kurvex::ShapeBox(s);
+      if (s.kind == grum::kurvex::Shape::kText && s.text.find("kNm") == std::string::npos)
+        forceText.push_back(b);
+      else if (s.kind == grum::kurvex::Shape::kText || s.kind == grum::kurvex::Shape::kArc)
+        momentParts.push_back(b);
+    }
+    ASSERT_EQ(forceText.size(), 1u);
+    ASSERT_EQ(momentParts.size(), 2u);
+    const grum::kurvex::Box& f = forceText[0];
+    for (const grum::kurvex::Box& m : momentParts) {
+      const bool apart = m.x1 <= f.x0 || m.x0 >= f.x1 || m.y1 <= f.y0 || m.y0 >= f.y1;
+      EXPECT_TRUE(apart) << "force label [" << f.x0 << ", " << f.x1 << "] x [" << f.y0 << ", " << f.y1
+                         << "], moment part [" << m.x0 << ", " << m.x1 << "] x [" << m.y0 << ", " << m.y1 << "]";
+    }
+  }
+}
+
 TEST_F(Readable, ATinyNegativeLoadIsLabelledZeroWithoutASign) {
   // -0.04 kN/m and -0.04 kN round to 0.0 at one decimal: "0.0", never "-0.0";
   // -0.06 still rounds to -0.1 and keeps its sign.

@@ -945,7 +945,7 @@ TEST_F(ReportTest, RequiredSteelAboveTheCodesMaximumIsMarkedInEveryBendingTable)
       "* Erforderliche Längsbewehrung über dem Höchstwert der Norm: As,max = 0.04 Ac je Seite (EN 1992-1-1 9.2.1.1(3))";
   // Per combination: "erf. Aso", "erf. Asu" are columns 8 and 9.
   ParsedDocument doc = Chapter([&] { r.WriteBendingDesignAll(nullptr); });
-  const ParsedTable* t = TableAfter(doc, "LK 1 (Ed) Biegebemesung");
+  const ParsedTable* t = TableAfter(doc, "LK 1 (Ed) Biegebemessung");
   ASSERT_NE(t, nullptr);
   auto rows = Body(*t);
   ASSERT_EQ(rows.size(), 2u);
@@ -1080,7 +1080,7 @@ TEST_F(ReportTest, WithoutStoredResultsTablesHoldTheirHeadersOnly) {
   const ParsedDocument doc = Report(g);
   const auto texts = ParagraphTexts(doc);
   EXPECT_FALSE(Has(texts, "Auflagerreaktionen (charakteristisch)"));
-  EXPECT_TRUE(Has(texts, "LK 1 (Ed) Biegebemesung"));
+  EXPECT_TRUE(Has(texts, "LK 1 (Ed) Biegebemessung"));
   EXPECT_TRUE(Has(texts, "Bemessung mit konstanter Normalkraft von 0.00 [kN]"));
   for (const ParsedTable* t : doc.Tables())
     for (const auto& row : t->rows) EXPECT_TRUE(row.header);
@@ -1144,8 +1144,8 @@ TEST_F(ReportTest, SectionsThatCannotBeDesignedAreSaidSoInEveryDesignTable) {
   EXPECT_EQ(text.find("nan"), std::string::npos) << text;
   EXPECT_EQ(text.find("inf"), std::string::npos) << text;
 
-  const ParsedTable* lk1 = TableAfter(all, "LK 1 (Ed) Biegebemesung");
-  const ParsedTable* lk2 = TableAfter(all, "LK 2 (Ed) Biegebemesung");
+  const ParsedTable* lk1 = TableAfter(all, "LK 1 (Ed) Biegebemessung");
+  const ParsedTable* lk2 = TableAfter(all, "LK 2 (Ed) Biegebemessung");
   ASSERT_NE(lk1, nullptr);
   ASSERT_NE(lk2, nullptr);
   const auto rows1 = Body(*lk1);

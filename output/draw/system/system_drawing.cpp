@@ -260,6 +260,9 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const std::string& force = unlabelled[i] ? kNoLabel : p.t1;
       const std::string& torque = unlabelled[i] ? kNoLabel : p.t2;
       const float lift = static_cast<float>(lifts[i]);
+      // The moment sits at the force's tip: an uplift's label lies under its
+      // tail, where a moment at the row's foot would write over it.
+      float momentAt = lift;
       if (v0 != 0.0) {
         // An uplift points up, its tip a label's room and an arrow above the
         // row's foot, its label under the tail.
@@ -272,11 +275,12 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
         g->DrawPointLoad(static_cast<float>(x), tip, vx, hy, static_cast<float>(a), "");
         g->SetColor(v0 < 0.0 ? kHighlightColor : loadColor, 0, 0, 0);
         g->DrawPointLoad(static_cast<float>(x), tip, vx, hy, static_cast<float>(a), force);
+        momentAt = tip;
       }
       if (moment) {
         if (vx == 0.0f && vy == 0.0f) vy = static_cast<float>(-0.25 * a);
         g->SetColor(loadColor, 0, 0, 0);
-        g->DrawMomentLoad(x, lift, 0.5 * vx, 0.5 * vy, 0.5 * a, torque);
+        g->DrawMomentLoad(x, momentAt, 0.5 * vx, 0.5 * vy, 0.5 * a, torque);
       }
     }
     ++i;
