@@ -422,7 +422,9 @@ TEST(RfXmlExamples, EveryBarRangeAsTheDialogStoresIt) {
         for (const CRFData::CRebarRange& r : *ranges) {
           SCOPED_TRACE(r.desc);
           EXPECT_FALSE(r.bDia != 0 && r.bNum != 0) << "\"Anz?\" and \"d?\" both ticked";
-          if (r.bMatte != 0) EXPECT_TRUE(r.bDia == 0 && r.bNum == 0);
+          if (r.bMatte != 0) {
+            EXPECT_TRUE(r.bDia == 0 && r.bNum == 0);
+          }
         }
     }
     RIDOZ_CloseDoc(doc);
