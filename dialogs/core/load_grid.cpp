@@ -293,7 +293,11 @@ bool CLoadGrid::StoreCell(int row, int col) {
       if (col >= gd::kColValue0 && col < gd::kLoadColumns) l.Value(col - gd::kColValue0) = GetCDouble(row, col);
       break;
   }
-  return !(l == before) || l.desc != before.desc || l.LCGen.text != before.LCGen.text;
+  const bool changed = !(l == before) || l.desc != before.desc || l.LCGen.text != before.LCGen.text;
+  // The rows now show loads the last fill's digest does not name: a take-back
+  // to those very loads must still fill them again.
+  if (changed) filledFrom_.reset();
+  return changed;
 }
 
 struct CLoadGrid::FilledFrom {
