@@ -10,7 +10,7 @@
 using grum::app::testing::GrumProcessTest;
 using grum::app::testing::GrumRun;
 
-namespace {
+namespace one_message_e2e {
 
 class OneMessage : public GrumProcessTest {};
 

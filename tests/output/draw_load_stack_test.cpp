@@ -13,7 +13,7 @@
 #include "platform/kurvex/kurvex2d.h"
 #include "tests/beam/data_test_util.h"
 
-namespace {
+namespace draw_load_stack {
 
 using grum::kurvex::KurvexCall;
 

@@ -180,8 +180,12 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
     EXPECT_EQ(after.bedding, c.bedding);
     std::string out;
     ASSERT_EQ(Calc(file, &out), 0) << out;
-    if (c.maxMoment) EXPECT_NEAR(Extreme(out, "Moment", "max").value_or(0.0), *c.maxMoment, 0.01) << out;
-    if (c.minMoment) EXPECT_NEAR(Extreme(out, "Moment", "min").value_or(0.0), *c.minMoment, 0.01) << out;
+    if (c.maxMoment) {
+      EXPECT_NEAR(Extreme(out, "Moment", "max").value_or(0.0), *c.maxMoment, 0.01) << out;
+    }
+    if (c.minMoment) {
+      EXPECT_NEAR(Extreme(out, "Moment", "min").value_or(0.0), *c.minMoment, 0.01) << out;
+    }
     if (!c.bedding.empty() && c.settles) {
       EXPECT_LT(std::fabs(Extreme(out, "Verformung", "max").value_or(1e9)), 5.0) << out;
       EXPECT_LT(std::fabs(Extreme(out, "Verformung", "min").value_or(1e9)), 5.0) << out;

@@ -19,7 +19,7 @@
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
-namespace {
+namespace plausibility_jump {
 
 constexpr int kPageResults = 5;
 

@@ -25,7 +25,7 @@
 #include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
-namespace {
+namespace pretext_sheet {
 
 namespace fs = std::filesystem;
 
