@@ -126,7 +126,9 @@ TEST_F(LoadGridTakeBackTest, ATypeChangeNeverReadsAValueAsAnotherQuantity) {
     const CLoad& now = data_.Lasten[0];
     EXPECT_EQ(now.val0.GetValue(), c.e0);
     EXPECT_EQ(now.val1.GetValue(), c.e1);
-    if (c.length > 0.0) EXPECT_DOUBLE_EQ(now.length.GetValue(), c.length);
+    if (c.length > 0.0) {
+      EXPECT_DOUBLE_EQ(now.length.GetValue(), c.length);
+    }
     EXPECT_EQ(messages_.count(), 0u) << (messages_.count() ? messages_.texts()[0] : "");
   }
 }

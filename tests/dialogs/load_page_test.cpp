@@ -134,7 +134,9 @@ TEST_F(LoadPageTest, ANewLoadCaseGetsAnActionAndTheResultsTabFormsTheCombination
     EXPECT_EQ(d->Data().LKErstellen, 1);
     ASSERT_EQ(d->Data().lkData.lastfaelle.size(), 4u);
     EXPECT_EQ(d->Data().lkData.lastfaelle[3].einw, 2);
-    if (actionTakenAway) ASSERT_TRUE(page->CaseGrid().CommitCellText(4, CLKLastfallGrid::kColAction, "0"));
+    if (actionTakenAway) {
+      ASSERT_TRUE(page->CaseGrid().CommitCellText(4, CLKLastfallGrid::kColAction, "0"));
+    }
     const std::size_t said = messages_.count();
     ClickTab(d->Tabs(), gd::kPageResults);
     if (actionTakenAway) {

@@ -326,7 +326,9 @@ TEST_F(SysGridTest, BeddingSectionsAndSpringsFollowADeletedOrCopiedField) {
     }
     ASSERT_EQ(messages.count(), 1u);
     EXPECT_NE(messages.texts()[0].find(c.named), std::string::npos) << messages.texts()[0];
-    if (c.answer == IDNO && c.spring > 0.0) EXPECT_EQ(data_.Lager[2].cz.GetValue(), c.spring);
+    if (c.answer == IDNO && c.spring > 0.0) {
+      EXPECT_EQ(data_.Lager[2].cz.GetValue(), c.spring);
+    }
   }
 }
 

@@ -243,7 +243,9 @@ TEST_F(FieldCopyDelete, PointLoadsOnTheNodesAreCalculatedAndAskedAboutWithTheirF
     EXPECT_EQ(Read(file).loads, c.loads);
     std::string out;
     ASSERT_EQ(Calc(file, &out), 0) << out;
-    if (std::string(c.button) == "Ja") EXPECT_NEAR(Extreme(out, "Moment", "max").value_or(0.0), 253.125, 0.01) << out;
+    if (std::string(c.button) == "Ja") {
+      EXPECT_NEAR(Extreme(out, "Moment", "max").value_or(0.0), 253.125, 0.01) << out;
+    }
   }
 }
 
