@@ -233,7 +233,7 @@ void CVeskSubDlg::Calculate(int mode) {
     stored = ShowsDocumentAsIs();
     controlAsDocument_ = stored;
   }
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   StoreText(!stored);
   TakeOverRecords(edit_->Commands());
@@ -263,7 +263,7 @@ bool CVeskSubDlg::TakesInputChange(const grum::docbase::InputVerdict& verdictBef
   doc_->owner->UpdateVariables();
   edit_->StreamInChanged(doc_->rtf, &shownModel, true);
   controlAsDocument_ = ShowsDocumentAsIs();
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   StoreText(!controlAsDocument_);
   edit_->viewport()->update();
@@ -295,7 +295,7 @@ void CVeskSubDlg::TakeOverSingleValue() {
   edit_->GetSelection(start, end);
   const std::string name = hooks_.takeOverSingleValue();
   if (name.empty()) return;
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   edit_->ReplaceSelection(name);
 }
@@ -323,7 +323,7 @@ void CVeskSubDlg::ShowSettingsDialog() {
   CVeskDlgSettings dlg(this);
   dlg.firstPage = doc_->iPage;
   if (grum::ui::DoModal(dlg) == QDialog::Accepted) doc_->iPage = dlg.firstPage;
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 void CVeskSubDlg::FormulaOverview() {
@@ -334,7 +334,7 @@ void CVeskSubDlg::FormulaOverview() {
   dc::CollectOverviewFormulas(*doc_, text, dc::kFormulaColour, formulas);
   CVeskDlgFormula dlg(formulas, doc_->exportValues, doc_->inputValues, this);
   grum::ui::DoModal(dlg);
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 bool CVeskSubDlg::ScriptDialog() {
@@ -375,7 +375,7 @@ void CVeskSubDlg::OpenTemplate(int kind) {
   dlg.SetUserFolder(dc::UserTemplateFolder(kind));
   dlg.onTemplate = [this](CVeskSubData& taken) { ReadTemplate(true, &taken); };
   if (grum::ui::DoModal(dlg) != QDialog::Accepted || dlg.Rtf().empty()) return;
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   edit_->StreamInRtf(OneBuffer(dlg.Rtf()), true);
 }
@@ -427,7 +427,7 @@ void CVeskSubDlg::InsertDatabaseValues() {
   if (table.empty()) return;
   EnsureText();
   edit_->StreamInRtf(OneBuffer(table), true);
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 void CVeskSubDlg::InsertLoadTakeover() {
@@ -442,7 +442,7 @@ void CVeskSubDlg::InsertLoadTakeover() {
   const bool withCommand = GlobalSettings().GetInt("Vesk", "ltCmd", 0) != 0;
   EnsureText();
   edit_->StreamInRtf(OneBuffer(dc::LoadTakeoverTable(values, hide, withCommand)), true);
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 void CVeskSubDlg::ReadTemplate(bool bForce, CVeskSubData* doc) {
