@@ -335,20 +335,22 @@ TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheTableDialog) {
   }
 }
 
-// Ctrl+S saves after the page's small dialogs closed with OK, too: the
+// Ctrl+S saves after the page's small dialogs, closed with OK or cancelled: the
 // window is active again, not only the text focused.
 TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheSmallDialogs) {
   struct Case {
     const char* what;
     int button;
+    const char* closeWith;
   };
-  constexpr int kSettingsButton = 40011;
-  for (const Case c : {Case{"settings", kSettingsButton}, Case{"formula overview", kOverviewButton}}) {
+  constexpr int kSettingsButton = 40011, kFindButton = 11539;
+  for (const Case c : {Case{"settings", kSettingsButton, "OK"}, Case{"formula overview", kOverviewButton, "OK"},
+                       Case{"search cancelled", kFindButton, "Abbrechen"}}) {
     SCOPED_TRACE(c.what);
     const std::string file = Example("zweifeldtraeger.tkx");
     RunEdit(file, [&](ShippedWindow& w) {
       ASSERT_NE(Editor(w), nullptr);
-      w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QStringLiteral("OK")); });
+      w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QString::fromUtf8(c.closeWith)); });
       w.Click(w.Control(c.button));
       // Its shortcuts reach only an active window; the window system need
       // not give the activation back when the dialog goes.
