@@ -276,7 +276,10 @@ void CVeskSubDlg::TakeOverRecords(const std::vector<std::string>& records) {
 }
 
 void CVeskSubDlg::ShowFormulaOverview() { FormulaOverview(); }
-void CVeskSubDlg::ShowScriptDialog() { ScriptDialog(); }
+void CVeskSubDlg::ShowScriptDialog() {
+  ScriptDialog();
+  edit_->Refocus();
+}
 
 void CVeskSubDlg::ImportLoadValues() {
   if (doc_ == nullptr || !hooks_.importValues) return;
@@ -374,8 +377,9 @@ void CVeskSubDlg::OpenTemplate(int kind) {
   CVeskDlgImportDoc dlg(0, dc::TemplateFolder(kind, dc::PositionFolder(*doc_)), this);
   dlg.SetUserFolder(dc::UserTemplateFolder(kind));
   dlg.onTemplate = [this](CVeskSubData& taken) { ReadTemplate(true, &taken); };
-  if (grum::ui::DoModal(dlg) != QDialog::Accepted || dlg.Rtf().empty()) return;
+  const bool taken = grum::ui::DoModal(dlg) == QDialog::Accepted && !dlg.Rtf().empty();
   edit_->Refocus();
+  if (!taken) return;
   edit_->SetSelection(start, end);
   edit_->StreamInRtf(OneBuffer(dlg.Rtf()), true);
 }
