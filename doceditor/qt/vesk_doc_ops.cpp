@@ -238,7 +238,7 @@ void CVeskSubDlg::Calculate(int mode) {
     stored = ShowsDocumentAsIs();
     controlAsDocument_ = stored;
   }
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   StoreText(!stored);
   TakeOverRecords(edit_->Commands());
@@ -268,7 +268,7 @@ bool CVeskSubDlg::TakesInputChange(const grum::docbase::InputVerdict& verdictBef
   doc_->owner->UpdateVariables();
   edit_->StreamInChanged(doc_->rtf, &shownModel, true);
   controlAsDocument_ = ShowsDocumentAsIs();
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   StoreText(!controlAsDocument_);
   edit_->viewport()->update();
@@ -281,7 +281,10 @@ void CVeskSubDlg::TakeOverRecords(const std::vector<std::string>& records) {
 }
 
 void CVeskSubDlg::ShowFormulaOverview() { FormulaOverview(); }
-void CVeskSubDlg::ShowScriptDialog() { ScriptDialog(); }
+void CVeskSubDlg::ShowScriptDialog() {
+  ScriptDialog();
+  edit_->Refocus();
+}
 
 void CVeskSubDlg::ImportLoadValues() {
   if (doc_ == nullptr || !hooks_.importValues) return;
@@ -300,7 +303,7 @@ void CVeskSubDlg::TakeOverSingleValue() {
   edit_->GetSelection(start, end);
   const std::string name = hooks_.takeOverSingleValue();
   if (name.empty()) return;
-  edit_->setFocus();
+  edit_->Refocus();
   edit_->SetSelection(start, end);
   edit_->ReplaceSelection(name);
 }
@@ -328,7 +331,7 @@ void CVeskSubDlg::ShowSettingsDialog() {
   CVeskDlgSettings dlg(this);
   dlg.firstPage = doc_->iPage;
   if (grum::ui::DoModal(dlg) == QDialog::Accepted) doc_->iPage = dlg.firstPage;
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 void CVeskSubDlg::FormulaOverview() {
@@ -339,7 +342,7 @@ void CVeskSubDlg::FormulaOverview() {
   dc::CollectOverviewFormulas(*doc_, text, dc::kFormulaColour, formulas);
   CVeskDlgFormula dlg(formulas, doc_->exportValues, doc_->inputValues, this);
   grum::ui::DoModal(dlg);
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 bool CVeskSubDlg::ScriptDialog() {
@@ -379,8 +382,9 @@ void CVeskSubDlg::OpenTemplate(int kind) {
   CVeskDlgImportDoc dlg(0, dc::TemplateFolder(kind, dc::PositionFolder(*doc_)), this);
   dlg.SetUserFolder(dc::UserTemplateFolder(kind));
   dlg.onTemplate = [this](CVeskSubData& taken) { ReadTemplate(true, &taken); };
-  if (grum::ui::DoModal(dlg) != QDialog::Accepted || dlg.Rtf().empty()) return;
-  edit_->setFocus();
+  const bool taken = grum::ui::DoModal(dlg) == QDialog::Accepted && !dlg.Rtf().empty();
+  edit_->Refocus();
+  if (!taken) return;
   edit_->SetSelection(start, end);
   edit_->StreamInRtf(OneBuffer(dlg.Rtf()), true);
 }
@@ -432,7 +436,7 @@ void CVeskSubDlg::InsertDatabaseValues() {
   if (table.empty()) return;
   EnsureText();
   edit_->StreamInRtf(OneBuffer(table), true);
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 void CVeskSubDlg::InsertLoadTakeover() {
@@ -447,7 +451,7 @@ void CVeskSubDlg::InsertLoadTakeover() {
   const bool withCommand = GlobalSettings().GetInt("Vesk", "ltCmd", 0) != 0;
   EnsureText();
   edit_->StreamInRtf(OneBuffer(dc::LoadTakeoverTable(values, hide, withCommand)), true);
-  edit_->setFocus();
+  edit_->Refocus();
 }
 
 void CVeskSubDlg::ReadTemplate(bool bForce, CVeskSubData* doc) {

@@ -310,7 +310,10 @@ void CVeskSubDlg::BuildCommands() {
       r.bWord = doc_->bWord != 0;
       r.bDirection = doc_->bDirection != 0;
     }
-    if (!searchDialog_(r, replace)) return;
+    if (!searchDialog_(r, replace)) {
+      edit_->Refocus();  // cancelled: Ctrl+S must still reach the window
+      return;
+    }
     if (replace) edit_->ReplaceCommand(r);
     else edit_->SearchCommand(r);
   };

@@ -29,6 +29,8 @@ class VeskTextEdit : public QTextEdit {
   Q_OBJECT
 
  public:
+  // The focus back in the text after a dialog, its window active again (for Ctrl+S).
+  void Refocus();
   // Character effects (the rich-edit values).
   enum Effect : unsigned {
     kBold = 0x1,
@@ -231,7 +233,6 @@ class VeskTextEdit : public QTextEdit {
   void ResolveMarkers(bool symbols, bool colours, bool right);
   void ToggleEffect(unsigned effect);
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
-  void Refocus();
   // A document of the model's blocks, built apart (built in the shown one, every table and
   // paragraph would be laid out as it comes), and taken on show (the old one deleted when it was ours).
   QTextDocument* BuildDocument(const RtfDocument& m);

@@ -22,7 +22,7 @@
 namespace grum::test {
 namespace plausibility_jump {
 
-constexpr int kPageResults = 5;
+constexpr int kPageResultsForJump = 5;
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -83,7 +83,7 @@ TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
       });
       QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
       ASSERT_NE(tabs, nullptr);
-      w.Click(tabs, tabs->tabRect(kPageResults).center());
+      w.Click(tabs, tabs->tabRect(kPageResultsForJump).center());
       ShippedWindow::Settle();
       ASSERT_FALSE(listed.isEmpty());
       EXPECT_TRUE(listed.first().contains(QString::fromUtf8(c.said))) << listed.join('\n').toStdString();

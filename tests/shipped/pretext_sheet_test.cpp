@@ -335,6 +335,35 @@ TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheTableDialog) {
   }
 }
 
+// Ctrl+S saves after the page's small dialogs, closed with OK or cancelled: the
+// window is active again, not only the text focused.
+TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheSmallDialogs) {
+  struct Case {
+    const char* what;
+    int button;
+    const char* closeWith;
+  };
+  constexpr int kSettingsButton = 40011, kFindButton = 11539;
+  for (const Case c : {Case{"settings", kSettingsButton, "OK"}, Case{"formula overview", kOverviewButton, "OK"},
+                       Case{"search cancelled", kFindButton, "Abbrechen"}}) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      ASSERT_NE(Editor(w), nullptr);
+      w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QString::fromUtf8(c.closeWith)); });
+      w.Click(w.Control(c.button));
+      // Its shortcuts reach only an active window; the window system need
+      // not give the activation back when the dialog goes.
+      EXPECT_TRUE(w.Window()->isActiveWindow());
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Type(QStringLiteral("Nachsatz"));
+      w.Key(Qt::Key_S, Qt::ControlModifier);
+    });
+    const std::string text = SavedPreText(file);
+    EXPECT_NE(text.find("Nachsatz"), std::string::npos) << text;
+  }
+}
+
 // An export whose line is no formula line any more goes, in the window as
 // in the calculation.
 TEST_F(ShippedPreTextSheetTest, AnExportWithoutItsVariableGoes) {
