@@ -46,11 +46,13 @@ TEST_F(SoilCodesE2E, TheAnnexesOfEc2GiveTheSoilPressureOfEc2) {
     EXPECT_EQ(SoilLines(r.out), reference) << r.out;
     EXPECT_EQ(r.out.find("(LF "), std::string::npos) << r.out;
   }
-  // The German annex has "GZ 2", which the example's combinations (formed
-  // under EC2) lack: no values, and the reason.
+  // The German annex combines by its own code: the example's combinations
+  // (formed under EC2) are formed anew, the run says so, and the soil
+  // pressure comes from the annex's "GZ 2" combinations.
   const GrumRun de = CalcWithCode(example, 10);
   ASSERT_EQ(de.code, 0) << de.out;
-  EXPECT_NE(SoilLines(de.out).find("keine Lastkombination \"GZ 2\""), std::string::npos) << de.out;
+  EXPECT_NE(de.out.find("neu gebildet"), std::string::npos) << de.out;
+  EXPECT_NE(SoilLines(de.out).find("(LK "), std::string::npos) << de.out;
   EXPECT_EQ(de.out.find("(LF "), std::string::npos) << de.out;
 }
 

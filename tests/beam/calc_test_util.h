@@ -107,6 +107,9 @@ inline void SetCombinations(CGrumData& g, const std::vector<std::pair<std::strin
   }
   g.lkData.modified = true;
   g.maxLK = static_cast<int>(rows.size());
+  // Written under the design code's own combination code: the calculation
+  // keeps them rather than forming the code's combinations anew.
+  if (const int code = CGrumData::CombinationCodeOfDesignCode(g.Norm); code >= 0) g.lkData.norm = code;
 }
 
 // The position as a new document (root "root"); the caller closes it.
