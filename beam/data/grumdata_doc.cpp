@@ -211,12 +211,13 @@ void CGrumData::ReadModuleParts(RDoc d) {
     SchubStahlID = RIDOZ_GetInt(system, "SchubStahlID");
     // maxLF above the calculation's limit is kept: the calculation names it.
     maxLF = ClampCount(RIDOZ_GetInt(system, "maxLF"), 1 << 30, "maxLF", problems);
-    // Combinations beyond the limit that are all there were all read: the
-    // calculation refuses them by their number, in its own words, and
-    // nothing is cut. A count that the combinations do not bear out is cut.
+    // Combinations beyond the limit that are all there: the combination
+    // reader kept the first ones and said how many there are, in an
+    // engineer's words; the count needs no second message. A count that the
+    // combinations do not bear out is cut.
     const int storedLK = RIDOZ_GetInt(system, "maxLK");
     const bool allThere = storedLK > limits::kMaxCombinations &&
-                          lkData.results.size() == static_cast<std::size_t>(storedLK);
+                          lkData.results.size() >= static_cast<std::size_t>(limits::kMaxCombinations);
     maxLK = allThere ? limits::kMaxCombinations
                      : ClampCount(storedLK, limits::kMaxCombinations, "maxLK", problems);
     LKErstellen = RIDOZ_GetInt(system, "LKErstellen");

@@ -175,7 +175,7 @@ TEST_F(ShippedTest, TooManyStoredCombinationsAreRefusedByTheirNumber) {
   });
   std::string said;
   EXPECT_NE(GrumOn("calc", position_, &said), 0) << said;
-  EXPECT_NE(said.find("Die Position enthält 10001 Lastkombinationen; die Berechnung kann höchstens 10000 aufnehmen."),
+  EXPECT_NE(said.find("Es sind 10001 Lastkombinationen gespeichert; berechnet werden können höchstens 10000."),
             std::string::npos)
       << said;
   EXPECT_EQ(said.find("maxLK"), std::string::npos) << said;
