@@ -185,7 +185,6 @@ bool CGrumData::ReportShowsAnyChapter() const {
 void CGrumData::ReadModuleParts(RDoc d) {
   // Actions and combinations beyond what can be combined were left unread.
   std::vector<std::string> problems = lkData.ReadProblems();
-  static_assert(CLKData::kMaxStoredCombinations == limits::kMaxCombinations);
   inputCut.clear();
   const RElem root = RIDOZ_GetRootElement(d);
   const RElem input = RIDOZ_FindFirstChild(root, "input");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "loads/generator/rodev.h"
+#include "loads/lkdata/combination_limit.h"
 #include "platform/ridoz/ridoz.h"
 
 class CBaseData;
@@ -165,7 +166,7 @@ class CLKData {
   // than the beam calculation reads.
   static constexpr int kMaxActions = kMaxGeneratorLoadCases;
   static constexpr int kMaxStoredLoadCases = kMaxGeneratorLoadCases;
-  static constexpr int kMaxStoredCombinations = 10000;
+  static constexpr int kMaxStoredCombinations = grum::loads::kMaxCombinations;
   // Why the last ReadXML did not read the document whole (one line each), or
   // none; what lies beyond a bound is left unread.
   const std::vector<std::string>& ReadProblems() const { return readProblems_; }
