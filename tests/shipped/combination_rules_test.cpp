@@ -33,12 +33,7 @@ const char* const kForm = "Einwirkungskombinationen bilden";
 const char* const kShowRules = "Kombinationsregeln ansehen";
 
 int GrumOn(const char* command, const std::string& file, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+  return RunGrumProgram({QString::fromUtf8(command), QString::fromStdString(file)}, said);
 }
 
 void EditFile(const std::string& file, const std::function<void(RElem input)>& change) {

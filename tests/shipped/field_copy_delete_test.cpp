@@ -25,12 +25,7 @@ constexpr int kPageSystem = 2, kPageLoads = 4;
 constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
 
 int Calc(const std::string& file, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QStringLiteral("calc"), QString::fromStdString(file)});
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+  return RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, said);
 }
 
 // The extreme `which` ("max" or "min") of a result line of `grum calc`

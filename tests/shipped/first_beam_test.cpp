@@ -21,12 +21,7 @@ constexpr int kPageSystem = 2, kPageLoads = 4, kPageResults = 5;
 constexpr int kSystemGrid = 26001, kLoadGrid = 26008, kTabs = 26000;
 
 int GrumOn(const QStringList& args, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), args);
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+  return RunGrumProgram(args, said);
 }
 
 std::string ReadAll(const std::string& file) {

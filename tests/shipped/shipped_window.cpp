@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QGuiApplication>
@@ -463,6 +464,15 @@ void ShippedTest::RunEdit(const std::string& file, const ShippedWindow::Drive& d
   const int code =
       ShippedWindow::Run(file, drive, &files_, expectOpening_ ? &opening_ : nullptr, firstTab_, createNew_);
   EXPECT_EQ(code, 0);
+}
+
+int RunGrumProgram(const QStringList& args, std::string* said) {
+  QProcess grum;
+  grum.setProcessChannelMode(QProcess::MergedChannels);
+  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), args);
+  if (!grum.waitForFinished(240000)) return -1;
+  *said = grum.readAll().toStdString();
+  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
 }
 
 }  // namespace grum::test

@@ -204,4 +204,8 @@ class ShippedTest : public ::testing::Test {
   bool createNew_ = false;
 };
 
+// `grum` with `args` as its own program, as a user runs it after the window
+// saved: its exit code (-1 when it did not end normally) and what it said.
+int RunGrumProgram(const QStringList& args, std::string* said);
+
 }  // namespace grum::test
