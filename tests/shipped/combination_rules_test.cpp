@@ -14,7 +14,6 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
-#include <QProcess>
 #include <QStatusBar>
 #include <QWidget>
 #include <functional>
@@ -34,14 +33,6 @@ const char* const kShowRules = "Kombinationsregeln ansehen";
 
 int GrumOn(const char* command, const std::string& file, std::string* said) {
   return RunGrumProgram({QString::fromUtf8(command), QString::fromStdString(file)}, said);
-}
-
-void EditFile(const std::string& file, const std::function<void(RElem input)>& change) {
-  const RDoc doc = RIDOZ_OpenDoc(file);
-  ASSERT_NE(doc, 0u);
-  change(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"));
-  ASSERT_TRUE(RIDOZ_SaveDoc(doc));
-  RIDOZ_CloseDoc(doc);
 }
 
 QString StatusText(ShippedWindow& w) {
@@ -89,7 +80,7 @@ TEST_F(ShippedTest, CancellingTheCombinationDialogKeepsTheResults) {
     const bool esc = c.esc;
     SCOPED_TRACE(testing::Message() << (esc ? "Esc" : "Abbrechen") << ", design code " << c.designCode);
     const std::string file = Example("zweifeldtraeger.tkx");
-    EditFile(file, [&](RElem input) { RIDOZ_SetInt(RIDOZ_FindFirstChild(input, "system"), "Norm", c.designCode); });
+    EditPositionFile(file, [&](RElem input) { RIDOZ_SetInt(RIDOZ_FindFirstChild(input, "system"), "Norm", c.designCode); });
     std::string said;
     ASSERT_EQ(GrumOn("calc", file, &said), 0) << said;
     RunEdit(file, [&](ShippedWindow& w) {
@@ -142,7 +133,7 @@ TEST_F(ShippedTest, TheSituationCellTakesOnlyTheCodesSituations) {
 // A situation the code does not form, stored in the file, is refused by the
 // calculation with the combination's name: never calculated without it.
 TEST_F(ShippedTest, TheCalculationRefusesAnUnknownSituation) {
-  EditFile(position_, [](RElem input) {
+  EditPositionFile(position_, [](RElem input) {
     RElem r = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(input, "lastUeberlagerung"), "results"),
                                    "result");
     for (int i = 1; i < 7; ++i) r = RIDOZ_FindNextChild(r, "result");
@@ -158,7 +149,7 @@ TEST_F(ShippedTest, TheCalculationRefusesAnUnknownSituation) {
 // More combinations stored than a calculation holds: the calculation says so
 // in an engineer's words, not by an attribute of the file.
 TEST_F(ShippedTest, TooManyStoredCombinationsAreRefusedByTheirNumber) {
-  EditFile(position_, [](RElem input) {
+  EditPositionFile(position_, [](RElem input) {
     const RElem results = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(input, "lastUeberlagerung"), "results");
     for (int i = 16; i < 10001; ++i) {
       const RElem r = RIDOZ_AddChildElement(results, "result");

@@ -6,7 +6,6 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QWidget>
 
 #include <cmath>

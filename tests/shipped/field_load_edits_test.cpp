@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QProcess>
 #include <QWidget>
 
 #include <cstdio>
@@ -26,12 +25,7 @@ constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
 
 // `grum calc` on the saved file, as its own program: exit code and what it said.
 int Calc(const std::string& file, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QStringLiteral("calc"), QString::fromStdString(file)});
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+  return RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, said);
 }
 
 // The saved loads as "val0@node:offset+length" (numbers to 2 decimals), in list order.

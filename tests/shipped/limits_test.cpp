@@ -8,7 +8,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QWidget>
 #include <fstream>
 #include <string>
@@ -48,12 +47,7 @@ long ResidentKb() {
 // `grum <command>` on the saved file, run as its own program (this process
 // holds the window's module): exit code, and what it said.
 int Grum(const char* command, const std::string& file, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+  return RunGrumProgram({QString::fromUtf8(command), QString::fromStdString(file)}, said);
 }
 
 // 1,005 lengths pasted below the two fields of the example: 998 of them

@@ -12,7 +12,6 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMimeData>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QWidget>

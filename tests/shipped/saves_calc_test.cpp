@@ -8,7 +8,6 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QWidget>
 #include <functional>
 #include <string>
@@ -24,21 +23,7 @@ constexpr int kSystemGrid = 26001, kBeddingGrid = 14296, kLoadGrid = 26008;
 // `grum <command>` on the file as its own program (this process holds the
 // window's module): exit code, and what it said.
 int GrumOn(const char* command, const std::string& file, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
-}
-
-// Changes the position file as a program would that wrote it.
-void EditFile(const std::string& file, const std::function<void(RElem input)>& change) {
-  const RDoc doc = RIDOZ_OpenDoc(file);
-  ASSERT_NE(doc, 0u);
-  change(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"));
-  ASSERT_TRUE(RIDOZ_SaveDoc(doc));
-  RIDOZ_CloseDoc(doc);
+  return RunGrumProgram({QString::fromUtf8(command), QString::fromStdString(file)}, said);
 }
 
 // The two-span example's loads: 25 kN/m on both fields in load case 1, 15
@@ -180,7 +165,7 @@ TEST_F(ShippedTest, WhatAnEditSavesTheCalculationTakes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     position_ = Example("zweifeldtraeger.tkx");
-    if (c.prepare) EditFile(position_, c.prepare);
+    if (c.prepare) EditPositionFile(position_, c.prepare);
     QString said;
     RunEdit(position_, [&](ShippedWindow& w) {
       c.edit(w, &said);

@@ -8,7 +8,6 @@
 
 #include <QDialog>
 #include <QLabel>
-#include <QProcess>
 #include <QWidget>
 #include <string>
 
@@ -22,12 +21,7 @@ constexpr int kSheetTable = 11050;
 
 // `grum <command>` on the file as its own program: exit code and what it said.
 int RunGrum(const char* command, const std::string& file, std::string* said) {
-  QProcess grum;
-  grum.setProcessChannelMode(QProcess::MergedChannels);
-  grum.start(QStringLiteral(GRUM_BINARY_DIR "/bin/grum"), {QString::fromUtf8(command), QString::fromStdString(file)});
-  if (!grum.waitForFinished(240000)) return -1;
-  *said = grum.readAll().toStdString();
-  return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
+  return RunGrumProgram({QString::fromUtf8(command), QString::fromStdString(file)}, said);
 }
 
 void AddVariable(RElem sheet, int index, const char* name, double value) {

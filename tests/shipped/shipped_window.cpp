@@ -475,4 +475,12 @@ int RunGrumProgram(const QStringList& args, std::string* said) {
   return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
 }
 
+void EditPositionFile(const std::string& file, const std::function<void(RElem input)>& change) {
+  const RDoc doc = RIDOZ_OpenDoc(file);
+  ASSERT_NE(doc, 0u);
+  change(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "input"));
+  ASSERT_TRUE(RIDOZ_SaveDoc(doc));
+  RIDOZ_CloseDoc(doc);
+}
+
 }  // namespace grum::test

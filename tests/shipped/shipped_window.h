@@ -208,4 +208,7 @@ class ShippedTest : public ::testing::Test {
 // saved: its exit code (-1 when it did not end normally) and what it said.
 int RunGrumProgram(const QStringList& args, std::string* said);
 
+// Changes the position file's "input" as another program that wrote it would.
+void EditPositionFile(const std::string& file, const std::function<void(RElem input)>& change);
+
 }  // namespace grum::test
