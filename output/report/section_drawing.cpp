@@ -106,8 +106,13 @@ void Draw(const CGrumData::CQuer& q, const Dims& d, bool end, CKurvex2D* g, int 
         g->DrawDimensionEx(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, -s / 2.0, 0.3 * s, "", 1, 0, side);
         continue;
       }
-      g->DrawDimension(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, textHeight, vertical ? s / 2.0 : -s / 2.0, "", 1, 0,
-                       side);
+      // The depth's figure goes outside its line where inside it would meet
+      // what a shallow section crowds there: the flange depth's figure within
+      // a step along the depth (the gap between their lines is less than a
+      // window's least text height), or the arrows of d1 and d2.
+      const bool outside = l.part == 4 && (tBeam ? (h - hf) / 2.0 < s : h < 3.0 * s);
+      g->DrawDimension(l.x1, l.y1, l.x2, l.y2, l.ox, l.oy, textHeight, vertical && !outside ? s / 2.0 : -s / 2.0, "",
+                       1, 0, side);
     }
   }
   g->Method21(0, 0);
