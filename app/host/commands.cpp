@@ -202,13 +202,11 @@ int CmdMaterials(const std::string& code, std::ostream& out) {
              return std::tolower(x) == std::tolower(y);
            });
   };
-  static const std::pair<const char*, const char*> kShownNames[] = {
-      {"DIN EN 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"}, {"SIA 262", "SIA 262:2003"}};
   if (!code.empty()) {
     for (const auto& n : grum::lomi::KnownMaterialNorms())
       if (same(n, code)) codes = {n};
-    for (const auto& [shown, norm] : kShownNames)
-      if (same(shown, code)) codes = {norm};
+    for (const int norm : grum::lomi::DesignCodes())
+      if (same(grum::lomi::ShownDesignCodeName(norm), code)) codes = {grum::lomi::MaterialNormOfDesignCode(norm)};
   }
   bool any = false;
   for (const auto& c : codes) {

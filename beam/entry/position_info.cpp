@@ -4,29 +4,15 @@
 // input. Written into the command document for the host to print.
 #include "beam/entry/exports.h"
 
-#include <fmt/format.h>
-
 #include <exception>
 #include <memory>
 
 #include "beam/data/grumdata.h"
+#include "services/materials/grades.h"
 
 namespace grum::entry {
 
-std::string DesignCodeName(int norm) {
-  // The names the control page shows: its radio button, and for an annex
-  // "DIN EN 1992 / NA" with the country of its list.
-  switch (norm) {
-    case 0: return "DIN 1045-1";
-    case 1: return "DIN EN 1992";
-    case 2: return "SIA 262";
-    case 3: return "DIN EN 1992 / NA (Anhang nicht gewählt)";
-    case 10: return "DIN EN 1992 / NA Deutschland";
-    case 11: return "DIN EN 1992 / NA Frankreich";
-    case 12: return "DIN EN 1992 / NA Großbritannien";
-    default: return fmt::format("unbekannte Norm {}", norm);
-  }
-}
+std::string DesignCodeName(int norm) { return grum::lomi::ShownDesignCodeName(norm); }
 
 bool WritePositionInfo(RDoc doc, RDoc cmdDoc) {
   const RElem root = RIDOZ_GetRootElement(cmdDoc);

@@ -103,4 +103,19 @@ std::string FormatGradeListing(const GradeListing& listing) {
   return text;
 }
 
+std::string ShownDesignCodeName(int norm) {
+  switch (norm) {
+    case 0: return "DIN 1045-1";
+    case 1: return "DIN EN 1992";
+    case 2: return "SIA 262";
+    case 3: return "DIN EN 1992 / NA (Anhang nicht gewählt)";
+    case 10: return "DIN EN 1992 / NA Deutschland";
+    case 11: return "DIN EN 1992 / NA Frankreich";
+    case 12: return "DIN EN 1992 / NA Großbritannien";
+    default: return "unbekannte Norm " + std::to_string(norm);
+  }
+}
+
+std::vector<int> DesignCodes() { return {0, 1, 2, 10, 11, 12}; }
+
 }  // namespace grum::lomi

@@ -48,4 +48,11 @@ std::string FormatGradeListing(const GradeListing& listing);
 // The material sets of the standard lists, for a listing of all codes.
 std::vector<std::string> KnownMaterialNorms();
 
+// The name the control page, the reports and `grum info` show for a module
+// design code: its radio button, and for an annex "DIN EN 1992 / NA" with the
+// country of its list.
+std::string ShownDesignCodeName(int norm);
+// The module design codes, in the control page's order.
+std::vector<int> DesignCodes();
+
 }  // namespace grum::lomi

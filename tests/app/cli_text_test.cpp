@@ -344,10 +344,14 @@ TEST_F(CliText, TheDesignCodeHasOneName) {
     const char* shown;
     const char* known;
   } names[] = {{"DIN EN 1992", "EC2"}, {"din en 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"},
-               {"SIA 262", "SIA 262:2003"}};
+               {"SIA 262", "SIA 262:2003"}, {"DIN 1045-1", "DIN 1045-I"},
+               // The other annexes' material sets are their own; their names are taken.
+               {"DIN EN 1992 / NA Frankreich", nullptr}, {"DIN EN 1992 / NA Großbritannien", nullptr}};
   for (const auto& n : names) {
     const GrumRun shown = Grum(std::string("materials '") + n.shown + "'", "", 60);
     EXPECT_EQ(shown.code, 0) << n.shown << ":\n" << shown.out;
-    EXPECT_EQ(shown.out, Grum(std::string("materials '") + n.known + "'", "", 60).out) << n.shown;
+    if (n.known) {
+      EXPECT_EQ(shown.out, Grum(std::string("materials '") + n.known + "'", "", 60).out) << n.shown;
+    }
   }
 }
