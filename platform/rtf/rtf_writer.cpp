@@ -11,6 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/rtf/png_info.h"
 #include "platform/rtf/rtf_lexer.h"
@@ -100,91 +103,85 @@ int CmToTwips(double cm) {
 // claim any size, and a reader sets it as claimed. The size is goal x scale,
 // else the PNG's pixels (or \picw, \pich) at 15 twips each.
 std::string CapPictures(std::string rtf) {
-  struct Word {
-    std::size_t at, end;  // the word with its parameter and delimiting blank
-    std::string name;
-    long long value;
-    bool hasValue;
+  struct Picture {
+    std::size_t after = 0;                             // past "\pict", where the new size words go
+    std::vector<std::pair<std::size_t, std::size_t>> sizes;  // the old size words, with their blanks
+    long picw = 0, pich = 0, goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+    std::string hex;                                   // the data's first bytes, for a PNG header,
+    std::string bin;                                   // in hex or after \\bin
   };
-  // The control word at rtf[i] == '\\'.
-  auto wordAt = [&](std::size_t i) {
-    Word w{i, i + 1, {}, 0, false};
-    std::size_t e = i + 1;
-    while (e < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[e]))) ++e;
-    w.name = rtf.substr(i + 1, e - i - 1);
-    if (w.name.empty()) {
-      w.end = std::min(rtf.size(), i + 2);
-      return w;
-    }
-    bool negative = false;
-    if (e + 1 < rtf.size() && rtf[e] == '-' && std::isdigit(static_cast<unsigned char>(rtf[e + 1]))) negative = true, ++e;
-    while (e < rtf.size() && std::isdigit(static_cast<unsigned char>(rtf[e]))) {
-      if (w.value < 100000000000LL) w.value = w.value * 10 + (rtf[e] - '0');
-      w.hasValue = true;
-      ++e;
-    }
-    if (negative) w.value = -w.value;
-    if (e < rtf.size() && rtf[e] == ' ') ++e;
-    w.end = e;
-    return w;
-  };
-  for (std::size_t at = rtf.find("{\\pict"); at != std::string::npos; at = rtf.find("{\\pict", at + 1)) {
-    const Word first = wordAt(at + 1);
-    if (first.name != "pict") continue;
-    // The group's own words (nested groups skipped), its data and its end.
-    std::vector<Word> sizes;
-    long long picw = 0, pich = 0, goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
-    std::string hex;
-    std::size_t i = first.end, end = std::string::npos;
-    int depth = 1;
-    while (i < rtf.size()) {
-      const char c = rtf[i];
-      if (c == '{') {
-        ++depth, ++i;
-      } else if (c == '}') {
-        if (--depth == 0) {
-          end = i;
-          break;
+  std::vector<std::pair<Picture, std::string>> edits;  // a picture and its new size words
+  {
+    RtfLexer lex(rtf);
+    std::vector<bool> inPict;  // per open group: whether it is a \pict group (its own level)
+    std::optional<Picture> pict;
+    bool opened = false;       // the last token opened a group
+    for (RtfToken t = lex.Next(); t.kind != RtfToken::Kind::End; t = lex.Next()) {
+      const bool justOpened = opened;
+      opened = t.kind == RtfToken::Kind::Open;
+      if (t.kind == RtfToken::Kind::Open) {
+        inPict.push_back(false);
+        continue;
+      }
+      if (t.kind == RtfToken::Kind::Close) {
+        const bool closesPict = !inPict.empty() && inPict.back();
+        if (!inPict.empty()) inPict.pop_back();
+        if (!closesPict || !pict) continue;
+        Picture& p = *pict;
+        // Pixels from the PNG header where the data are a PNG.
+        std::string head;
+        for (std::size_t k = 0; k + 1 < p.hex.size(); k += 2)
+          head += static_cast<char>(std::stoi(p.hex.substr(k, 2), nullptr, 16));
+        head += p.bin;
+        PngInfo png;
+        if (ReadPngInfo(head, &png)) p.picw = png.width, p.pich = png.height;
+        const double w = (p.goalW > 0 ? static_cast<double>(p.goalW) : 15.0 * static_cast<double>(p.picw)) *
+                         (p.scaleX > 0 ? p.scaleX / 100.0 : 1.0);
+        const double h = (p.goalH > 0 ? static_cast<double>(p.goalH) : 15.0 * static_cast<double>(p.pich)) *
+                         (p.scaleY > 0 ? p.scaleY / 100.0 : 1.0);
+        if (w > 0.0 && h > 0.0 && (w > kTextWidthTwips || h > kTextHeightTwips)) {
+          const double shrink = std::min(kTextWidthTwips / w, kTextHeightTwips / h);
+          edits.push_back({p, "\\picscalex100\\picscaley100\\picwgoal" +
+                                  std::to_string(std::max(1LL, std::llround(w * shrink))) + "\\pichgoal" +
+                                  std::to_string(std::max(1LL, std::llround(h * shrink)))});
         }
-        ++i;
-      } else if (c == '\\') {
-        const Word w = wordAt(i);
-        if (depth == 1 && w.hasValue) {
-          if (w.name == "picw") picw = w.value;
-          if (w.name == "pich") pich = w.value;
-          if (w.name == "picwgoal" || w.name == "pichgoal" || w.name == "picscalex" || w.name == "picscaley") {
-            if (w.name == "picwgoal") goalW = w.value;
-            if (w.name == "pichgoal") goalH = w.value;
-            if (w.name == "picscalex") scaleX = w.value;
-            if (w.name == "picscaley") scaleY = w.value;
-            sizes.push_back(w);
-          }
+        pict.reset();
+        continue;
+      }
+      const bool atPictLevel = pict && !inPict.empty() && inPict.back();
+      if (t.kind == RtfToken::Kind::Word && t.name == "pict" && justOpened && !pict && !inPict.empty()) {
+        inPict.back() = true;
+        pict.emplace();
+        pict->after = t.begin + 5;
+        continue;
+      }
+      if (!atPictLevel) continue;
+      Picture& p = *pict;
+      if (t.kind == RtfToken::Kind::Word && t.hasParam) {
+        if (t.name == "picw") p.picw = t.param;
+        if (t.name == "pich") p.pich = t.param;
+        long* size = t.name == "picwgoal"    ? &p.goalW
+                     : t.name == "pichgoal"  ? &p.goalH
+                     : t.name == "picscalex" ? &p.scaleX
+                     : t.name == "picscaley" ? &p.scaleY
+                                             : nullptr;
+        if (size) {
+          *size = t.param;
+          p.sizes.push_back({t.begin, t.end});
         }
-        i = w.end;
-      } else {
-        if (depth == 1 && std::isxdigit(static_cast<unsigned char>(c)) && hex.size() < 96) hex += c;
-        ++i;
+      } else if (t.kind == RtfToken::Kind::Text) {
+        for (const char c : t.text)
+          if (std::isxdigit(static_cast<unsigned char>(c)) && p.hex.size() < 96) p.hex += c;
+      } else if (t.kind == RtfToken::Kind::Binary && p.bin.size() < 48) {
+        p.bin.append(t.text.substr(0, 48 - p.bin.size()));
       }
     }
-    if (end == std::string::npos) break;
-    // Pixels from the PNG header where the data are a PNG.
-    std::string head;
-    for (std::size_t k = 0; k + 1 < hex.size(); k += 2) head += static_cast<char>(std::stoi(hex.substr(k, 2), nullptr, 16));
-    PngInfo png;
-    if (ReadPngInfo(head, &png)) picw = png.width, pich = png.height;
-    const double w = (goalW > 0 ? static_cast<double>(goalW) : 15.0 * static_cast<double>(picw)) *
-                     (scaleX > 0 ? scaleX / 100.0 : 1.0);
-    const double h = (goalH > 0 ? static_cast<double>(goalH) : 15.0 * static_cast<double>(pich)) *
-                     (scaleY > 0 ? scaleY / 100.0 : 1.0);
-    if (!(w > 0.0 && h > 0.0) || (w <= kTextWidthTwips && h <= kTextHeightTwips)) continue;
-    const double shrink = std::min(kTextWidthTwips / w, kTextHeightTwips / h);
-    const std::string words = "\\picscalex100\\picscaley100\\picwgoal" +
-                              std::to_string(std::max(1LL, std::llround(w * shrink))) + "\\pichgoal" +
-                              std::to_string(std::max(1LL, std::llround(h * shrink)));
-    // The old size words out (from the back), the new ones after \pict.
-    for (auto k = sizes.rbegin(); k != sizes.rend(); ++k) rtf.erase(k->at, k->end - k->at);
-    const std::size_t after = at + 6;  // past "{\pict"
-    rtf.insert(after, words);
+  }
+  // From the back, so that earlier offsets hold: the old size words out, the
+  // new ones after \pict.
+  for (auto e = edits.rbegin(); e != edits.rend(); ++e) {
+    for (auto k = e->first.sizes.rbegin(); k != e->first.sizes.rend(); ++k) rtf.erase(k->first, k->second - k->first);
+    rtf.insert(e->first.after, e->second);
   }
   return rtf;
 }

@@ -405,16 +405,22 @@ TEST_F(RtfWriterTest, InsertedFilePicturesNeverExceedThePagesText) {
   // A chapter's pictures are shrunk, proportions kept, to the page's text
   // (A4 less the margins: 11906 - 1418 - 1134 = 9354 twips wide, 16838 - 2 x
   // 1134 = 14570 twips high), as the report's own pictures are; the size is
-  // goal x scale, else the PNG's pixels at 15 twips each.
+  // goal x scale, else the PNG's pixels at 15 twips each; the data in hex or
+  // after \bin, where a byte may be a brace.
   std::string huge = MakePng(2, 2);
   for (int i = 16; i < 24; ++i) huge[static_cast<std::size_t>(i)] = i % 4 == 0 ? '\x7f' : '\xff';  // 2^31 - 1 px
+  std::string braces = MakePng(2, 2);
+  for (int i = 16; i < 24; ++i) braces[static_cast<std::size_t>(i)] = i % 4 == 0 ? '\x00' : '}';  // 32125 px
   struct Case {
     const char* words;
     std::string png;
     double widthTwips, heightTwips;
+    bool binary = false;
   };
   const Case cases[] = {
       {"\\picwgoal2147483647\\pichgoal1134", MakePng(2, 2), 9354.0, 1.0},
+      {"", braces, 9354.0, 9354.0, true},
+      {"\\picwgoal1134\\pichgoal567", braces, 1134.0, 567.0, true},
       {"\\picwgoal2147483647\\picscalex2\\pichgoal2147483647\\picscaley2", MakePng(2, 2), 9354.0, 9354.0},
       {"", huge, 9354.0, 9354.0},
       {"\\picw2147483647\\pich2147483647", huge, 9354.0, 9354.0},
@@ -430,6 +436,7 @@ TEST_F(RtfWriterTest, InsertedFilePicturesNeverExceedThePagesText) {
       hex += "0123456789abcdef"[b >> 4];
       hex += "0123456789abcdef"[b & 15];
     }
+    if (c.binary) hex = "\\bin" + std::to_string(c.png.size()) + " " + c.png;
     WriteFile(dir_.file("bild.tmp.rtf"), std::string("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\pard vor\\par\n"
                                                      "\\pard{\\pict\\pngblip") + c.words + "\n" + hex + "}\\par\n\\pard nach\\par}");
     const ParsedDocument doc = Produce([&](RtfWriter& w) { EXPECT_TRUE(w.InsertFile(dir_.file("bild.tmp.rtf"), "", 10, 0)); });
