@@ -894,7 +894,7 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
   }
   if (tensionExclusion && bedded > 0 && BeddingAloneCannotHold(ctx, segments, firstLoads, firstLoadMoment,
                                                                firstLoadScale)) {
-    ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
+    ShowSolveMessageF(solver_text::kLoadsBeyondBedding, CaseLabel(ctx, 1).c_str());
     return -1;
   }
   if (tensionExclusion && bedded > 0 && active < 2) {
