@@ -257,6 +257,18 @@ void CGrumData::ReadModuleParts(RDoc d) {
       const std::vector<RElem> found = grum::docbase::NumberedChildren(l, "load_", static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
         if (const RElem e = found[static_cast<std::size_t>(i)]) Lasten[static_cast<std::size_t>(i)].ReadFromDoc(e);
+      // Loads behind the count are not read: a save would drop them.
+      int beyond = 0, firstBeyond = 0;
+      for (RElem c = RIDOZ_GetFirstChild(l); c != 0; c = RIDOZ_GetNextChild(c)) {
+        const std::string name = RIDOZ_GetElementName(c);
+        if (name.size() <= 5 || name.size() > 14 || name.compare(0, 5, "load_") != 0 ||
+            name.find_first_not_of("0123456789", 5) != std::string::npos)
+          continue;
+        const long i = std::stol(name.substr(5));
+        if (i < n) continue;
+        if (beyond++ == 0 || i < firstBeyond) firstBeyond = static_cast<int>(i);
+      }
+      if (beyond > 0) problems.push_back(TrFormat(kSectionData, text::kLoadsBeyondCount, beyond, n, firstBeyond));
     }
   }
   // Everything noted so far concerns the input (results are calculated anew).

@@ -235,7 +235,10 @@ bool MapTakenOverLoads(const CGrumData& data, BeamModel& model) {
       ++number;
       const std::string who = FormatText(model_text::kTakeOverName, r.position.c_str(), r.auflager.c_str(), l.lc);
       if (l.ltype != 10 && l.ltype != 13) {
-        ShowBuildMessageF(model_text::kTakeOverType, who.c_str(), l.ltype, GetLoadTypeName(l.ltype).c_str());
+        if (GetLoadTypeName(l.ltype).empty())
+          ShowBuildMessageF(model_text::kTakeOverTypeUnknown, who.c_str(), l.ltype);
+        else
+          ShowBuildMessageF(model_text::kTakeOverType, who.c_str(), l.ltype, GetLoadTypeName(l.ltype).c_str());
         return false;
       }
       LoadModel lm;
@@ -441,7 +444,10 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
         break;
       }
       default:
-        ShowBuildMessageF(model_text::kLoadType, lm.number, l.lc, l.ltype, GetLoadTypeName(l.ltype).c_str());
+        if (GetLoadTypeName(l.ltype).empty())
+          ShowBuildMessageF(model_text::kLoadTypeUnknown, lm.number, l.lc, l.ltype);
+        else
+          ShowBuildMessageF(model_text::kLoadType, lm.number, l.lc, l.ltype, GetLoadTypeName(l.ltype).c_str());
         return 1;
     }
     model.loads.push_back(lm);

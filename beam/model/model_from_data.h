@@ -117,6 +117,10 @@ inline constexpr const char* kNoCombination =
     "Lastkombination %d ist nicht vorhanden (%d Kombinationen). Berechnung nicht möglich";
 inline constexpr const char* kLoadType =
     "Last %d (Lastfall %d): Der Lasttyp %d \"%s\" wird von diesem Modul nicht berechnet. Berechnung nicht möglich";
+// A type number that has no name (a damaged file).
+inline constexpr const char* kLoadTypeUnknown =
+    "Last %d (Lastfall %d): Der Lasttyp %d ist unbekannt. Berechnung nicht möglich";
+inline constexpr const char* kTakeOverTypeUnknown = "%s: Der Lasttyp %d ist unbekannt. Berechnung nicht möglich";
 inline constexpr const char* kLoadName = "Last %d (Lastfall %d)";
 inline constexpr const char* kTakeOverName = "Lastübernahme %s, %s (Einwirkung %d)";
 inline constexpr const char* kLoadComponent =

@@ -270,6 +270,43 @@ double LargestModulus(const SolverContext& ctx) {
   return ks;
 }
 
+// Bedding that takes no tension can only push, so a beam that nothing else
+// holds (no vertical support, no clamp, no rotational bedding) stands only
+// when the loads press down with their resultant strictly inside the bedded
+// length. At its edge or beyond, or lifting, the exclusion still converges,
+// on a state that leans on the tension of the last part half in contact,
+// with rotations that mean nothing: such a beam is a mechanism.
+bool BeddingAloneCannotHold(const SolverContext& ctx, const std::vector<std::vector<Segment>>& segments,
+                            double loads, double loadMoment, double scale) {
+  const CBeamSolverParams& P = ctx.Params();
+  const int32_t* iw = ctx.Ints();
+  const double* dw = ctx.Doubles();
+  const int32_t* nodeNumbers = iw + 1;
+  for (int j = 0; j < P.supports; ++j) {
+    if (FindInt(nodeNumbers, 1, P.nodes, iw[P.supportNodeBase + j]) < 0) continue;
+    if (dw[P.supportSpringBase + 2 * j] != 0.0 || dw[P.supportSpringBase + 2 * j + 1] != 0.0) return false;
+  }
+  double xa = 0.0, xb = 0.0;
+  bool any = false;
+  for (int b = 0; b < P.bars; ++b) {
+    const CBeamSolver& bar = ctx.Bar(b);
+    for (const Segment& sg : segments[static_cast<std::size_t>(b)])
+      if (sg.t.p.c != 0.0) return false;
+    const double barX = dw[P.nodeCoordBase + b];
+    for (int j = 0; j < bar.nteil; ++j) {
+      if (!(bar.bedding[j][0] > 0.0) && !(bar.bedding[j][1] > 0.0)) continue;
+      const double x0 = barX + bar.cuts[j], x1 = x0 + bar.partLength[j];
+      xa = any ? std::min(xa, x0) : x0;
+      xb = any ? std::max(xb, x1) : x1;
+      any = true;
+    }
+  }
+  if (!any || !(scale > 0.0)) return false;
+  if (!(loads > 1e-9 * scale)) return true;
+  const double x = loadMoment / loads;  // line of action of the resultant
+  return x <= xa + kPointTolerance || x >= xb - kPointTolerance;
+}
+
 std::string CaseLabel(const SolverContext& ctx, int loadCase) {
   if (ctx.combination > 0) return FormatText(solver_text::kCombinationLabel, ctx.combination);
   return FormatText(solver_text::kLoadCaseLabel, loadCase);
@@ -770,6 +807,7 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
   // and the same for the moments about the beam's start. Every term comes
   // from the load tables, the reactions and the interpolated deflections,
   // so a solution that lost its precision cannot pass.
+  double firstLoads = 0.0, firstLoadMoment = 0.0, firstLoadScale = 0.0;
   for (int c = 0; c < nLC; ++c) {
     double force = 0.0, moment = 0.0, absForce = 0.0, absMoment = 0.0;
     auto addForce = [&](double value, double x) {
@@ -824,6 +862,11 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     }
     const double loads = force;
     const double loadMoment = moment;
+    if (c == 0) {
+      firstLoads = loads;
+      firstLoadMoment = loadMoment;
+      firstLoadScale = absForce + absMoment;
+    }
     const double* r = dw + dReac + static_cast<int64_t>(neq) * c;
     for (int k = 0; k < nN; ++k) {
       const double az = -r[2 * nodeOf(k) + 1], amy = -r[2 * nodeOf(k)];
@@ -848,6 +891,11 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
                           loadMoment - moment);
       return -1;
     }
+  }
+  if (tensionExclusion && bedded > 0 && BeddingAloneCannotHold(ctx, segments, firstLoads, firstLoadMoment,
+                                                               firstLoadScale)) {
+    ShowSolveMessageF(solver_text::kLoadsBeyondBedding, CaseLabel(ctx, 1).c_str());
+    return -1;
   }
   if (tensionExclusion && bedded > 0 && active < 2) {
     // With the bedding let go, only the supports hold the beam: without two

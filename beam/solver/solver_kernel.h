@@ -284,6 +284,11 @@ inline constexpr const char* kOneSpring = "Zugfedernausschluss nicht möglich. N
 inline constexpr const char* kNothingHolds =
     "%s: Zugfedernausschluss nicht möglich. Nur noch eine Feder gehalten, der Balken ist ohne Halt – "
     "Berechnung nicht möglich";
+// Only bedding without tension holds the beam, and the loads do not press on it
+// inside its length (first: the load case or combination).
+inline constexpr const char* kLoadsBeyondBedding =
+    "%s: Zugfedernausschluss nicht möglich. Die Lasten drücken nicht innerhalb der gebetteten Länge auf die "
+    "Bettung, der Balken ist ohne Halt – Berechnung nicht möglich";
 inline constexpr const char* kKinematic =
     "System kinematisch bei Knoten %d (x = %.3f m) – Berechnung nicht möglich";
 inline constexpr const char* kNoStiffness =

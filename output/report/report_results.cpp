@@ -10,6 +10,7 @@
 #include "beam/data/grumdata.h"
 #include "beam/data/soil_situation.h"
 #include "beam/design/design_sections.h"
+#include "loads/lkdata/combination_rule.h"
 #include "output/report/report.h"
 #include "output/report/report_util.h"
 
@@ -405,7 +406,20 @@ void CRtf_Ausgabe::WriteResultsExtremum(CKurvex2D* g) {
 
 static void NormalForceSentence(const CGrumData& d, const char* pattern, int row) {
   if (std::abs(d.NormalKraft) <= 0.01) return;
-  RtfWriteParagraph(0, RtfText(FormatC(Tr(pattern), {d.GetEnvelopeValue(0, row, kN)})));
+  double n = d.GetEnvelopeValue(0, row, kN);
+  if (d.envelope.empty()) {
+    // No stored result holds N: a combination's N is its factor of load case 1
+    // times the normal force, as the calculation sets it; the extremes have no
+    // governing combination to name one.
+    if (row < 0 || row >= d.maxLK || row >= static_cast<int>(d.lkData.results.size())) return;
+    const grum::loads::CombinationRule rule = grum::loads::ReadCombinationRule(
+        d.lkData.results[static_cast<std::size_t>(row)].regel, CGrumData::kMaxCombinationCases, "");
+    if (!rule.ok()) return;  // the calculation names a rule it cannot read
+    n = 0.0;
+    for (const auto& [lc, factor] : rule.terms)
+      if (lc == 1) n += factor * d.NormalKraft;
+  }
+  RtfWriteParagraph(0, RtfText(FormatC(Tr(pattern), {n})));
 }
 
 static void BendingTable(const CGrumData& d, int e) {

@@ -300,3 +300,52 @@ TEST_F(CalcDriver, TakenOverLoadsGetALoadCaseAndCombinations) {
 
 }  // namespace
 }  // namespace grum::beam::testing
+
+namespace grum::beam::testing {
+namespace {
+
+// One field of 3 m (80/100, 10 parts) held by bedding alone that takes no
+// tension (ks 20 MN/m³, 80 cm wide), no support. Compression-only bedding can
+// balance the loads only when their resultant presses down strictly inside
+// the bedded length; at its edge or beyond, or lifting, the beam is a
+// mechanism whatever the bedding modulus, and must be refused.
+TEST_F(CalcDriver, BeamHeldByBeddingWithoutTensionIsRefusedWhenTheLoadsCannotBeBalanced) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> loads;  // (kN downwards, offset m)
+    bool refused;
+  };
+  const std::vector<Case> cases = {
+      {"150 kN at the start edge", {{150.0, 0.0}}, true},
+      {"150 kN at the far edge", {{150.0, 3.0}}, true},
+      {"150 kN lifting at the middle", {{-150.0, 1.5}}, true},
+      {"resultant at the edge: 100 kN at 0, 50 kN up at 1.5 and 25 kN at 3", {{100.0, 0.0}, {-50.0, 1.5}, {25.0, 3.0}},
+       true},
+      {"150 kN at 0.5 m", {{150.0, 0.5}}, false},
+      {"150 kN at each edge", {{150.0, 0.0}, {150.0, 3.0}}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGrumData g;
+    MakeCalcBeam(g, {3.0}, 80.0, 100.0, 10);
+    g.BetonID = 3;
+    for (CSupport& s : g.Lager) s.cz = 0.0;
+    BedAllFields(g, 20000.0, 80.0, true);
+    SetLoadCases(g, {1});
+    for (const auto& [f, x] : c.loads) AddPointLoad(g, 1, 0, f, x);
+    SetCombinations(g, {{"Ed", "1.00*(1)"}});
+    grum::test::RecordMessages rec;
+    const CalcOutcomeKind k = CalculateData(g);
+    if (!c.refused) {
+      EXPECT_EQ(k, CalcOutcomeKind::Done) << ::testing::PrintToString(rec.texts());
+      EXPECT_EQ(rec.count(), 0u) << ::testing::PrintToString(rec.texts());
+      continue;
+    }
+    EXPECT_EQ(k, CalcOutcomeKind::Stopped);
+    ASSERT_EQ(rec.count(), 1u) << ::testing::PrintToString(rec.texts());
+    EXPECT_NE(rec.texts()[0].find("ohne Halt"), std::string::npos) << rec.texts()[0];
+  }
+}
+
+}  // namespace
+}  // namespace grum::beam::testing

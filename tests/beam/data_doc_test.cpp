@@ -462,6 +462,13 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
       {R"(<root><info/><input><system nFields="1"/><loads numOfLoads="10001"/></input></root>)", 1},
       {R"(<root><info/><input><system nFields="1" maxLK="10001"/></input></root>)", 1},
       {R"(<root><info/><input><system nFields="1"><field fieldNr="5" length="4"/></system></input></root>)", 1},
+      // Loads behind the count would be dropped by the next save.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <loads numOfLoads="1"><load_0 lc="1" length="4" val0="5"/><load_1 lc="1" length="4" val0="7"/>
+          <load_3 lc="1" length="4" val0="9"/></loads></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <loads numOfLoads="2"><load_1 lc="1" length="4" val0="5"/><load_0 lc="1" length="4" val0="7"/>
+          <note/></loads></input></root>)", 0},
       {R"(<root><info/><input><system nFields="-1"/><loads numOfLoads="-2"/></input></root>)", 2},
       // Results that do not fit are calculated anew: no cut input.
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>

@@ -624,7 +624,7 @@ TEST_F(ModelTest, LoadsAreMappedInListOrder) {
 // A load of a type the beam does not calculate stops the build by name
 // instead of leaving every result unchanged (a 1500 kN "Einzellast" used to).
 TEST_F(ModelTest, LoadTypesTheBeamCannotCarryAreRefusedByName) {
-  for (int type : {2, 3, 4, 5, 6, 7, 8, 9, 12}) {
+  for (int type : {2, 3, 4, 5, 6, 7, 8, 9, 12, 14, -1}) {
     messages_.sink().Clear();
     CGrumData g;
     MakeBeam(g, {6.0});
@@ -639,8 +639,14 @@ TEST_F(ModelTest, LoadTypesTheBeamCannotCarryAreRefusedByName) {
     ASSERT_EQ(messages_.count(), 1u) << "type " << type;
     const std::string t = messages_.texts()[0];
     EXPECT_NE(t.find("Last 2 (Lastfall 1)"), std::string::npos) << t;
-    EXPECT_NE(t.find("Lasttyp " + std::to_string(type) + " \"" + GetLoadTypeName(type) + "\""), std::string::npos)
-        << t;
+    if (GetLoadTypeName(type).empty()) {
+      // A type without a name (a damaged file) is called unknown, not named "".
+      EXPECT_NE(t.find("Der Lasttyp " + std::to_string(type) + " ist unbekannt."), std::string::npos) << t;
+      EXPECT_EQ(t.find("\"\""), std::string::npos) << t;
+    } else {
+      EXPECT_NE(t.find("Lasttyp " + std::to_string(type) + " \"" + GetLoadTypeName(type) + "\""), std::string::npos)
+          << t;
+    }
     SolverContext ctx;
     const ConcreteValues c = Concrete();
     EXPECT_EQ(BuildModelFromData(ctx, g, 0, -1, &c), 1) << "type " << type;

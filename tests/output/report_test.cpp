@@ -1081,7 +1081,11 @@ TEST_F(ReportTest, WithoutStoredResultsTablesHoldTheirHeadersOnly) {
   const auto texts = ParagraphTexts(doc);
   EXPECT_FALSE(Has(texts, "Auflagerreaktionen (charakteristisch)"));
   EXPECT_TRUE(Has(texts, "LK 1 (Ed) Biegebemessung"));
-  EXPECT_TRUE(Has(texts, "Bemessung mit konstanter Normalkraft von 0.00 [kN]"));
+  // N of combination 1: factor 1.00 of load case 1 x 100 kN, from its rule
+  // when no result holds it; the extremes name no N without results.
+  EXPECT_TRUE(Has(texts, "Bemessung mit konstanter Normalkraft von 100.00 [kN]"));
+  EXPECT_FALSE(Has(texts, "Bemessung mit konstanter Normalkraft von 0.00 [kN]"));
+  EXPECT_FALSE(Has(texts, "Bemessung mit konstanter Normalkraft von 0.00 [kN] für max."));
   for (const ParsedTable* t : doc.Tables())
     for (const auto& row : t->rows) EXPECT_TRUE(row.header);
 }

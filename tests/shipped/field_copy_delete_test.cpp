@@ -115,6 +115,7 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
     std::optional<double> maxMoment, minMoment;
     std::vector<std::pair<int, int>> bedding;
     bool settles = true;  // bedded: the deflections stay within centimetres
+    const char* refused = nullptr;  // the calculation refuses, saying this
   };
   const char* const Z = "zweifeldtraeger.tkx";
   const char* const T = "plattenbalken_voute.tkx";
@@ -139,9 +140,10 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
       {F, 1, "Feld löschen", "Nein", "Zeile 1: Die Last steht auf dem gelöschten Feld 1.", std::nullopt, std::nullopt,
        B{{0, 2}}},
       // Field 2 carried every load but the 150 kN at x = 0: what is left is
-      // a footing loaded at its very edge, which tips (not judged here).
+      // a footing loaded at its very edge, held by bedding that takes no
+      // tension: it tips without end, a mechanism the calculation refuses.
       {F, 2, "Feld löschen", "Ja", "Zeile 2: Die Last steht auf dem gelöschten Feld 2.", std::nullopt, std::nullopt,
-       B{{0, 1}}, false},
+       B{{0, 1}}, false, "der Balken ist ohne Halt"},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -173,6 +175,13 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
     EXPECT_EQ(after.lengths.size(), fields);
     EXPECT_EQ(after.bedding, c.bedding);
     std::string out;
+    if (c.refused) {
+      const std::string saved = ReadFile(file);
+      EXPECT_NE(Calc(file, &out), 0) << out;
+      EXPECT_NE(out.find(c.refused), std::string::npos) << out;
+      EXPECT_EQ(ReadFile(file), saved) << "a refused calculation writes nothing";
+      continue;
+    }
     ASSERT_EQ(Calc(file, &out), 0) << out;
     if (c.maxMoment) {
       EXPECT_NEAR(Extreme(out, "Moment", "max").value_or(0.0), *c.maxMoment, 0.01) << out;
