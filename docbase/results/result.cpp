@@ -243,11 +243,11 @@ void CResultCurve::SplitAtZeroCrossings() {
       largest = std::max({largest, std::fabs(a), std::fabs(b)});
     }
     if (largest / 100 > sum / static_cast<double>(k)) {
+      // A mark naming the value that becomes zero names the one kept.
       for (std::size_t i = 0; i < k; ++i) {
-        if (values[3 * i + 1] < 0)
-          values[3 * i + 2] = 0.0f;
-        else
-          values[3 * i + 1] = 0.0f;
+        const bool negative = values[3 * i + 1] < 0;
+        values[3 * i + (negative ? 2 : 1)] = 0.0f;
+        if (i < poi.size() && poi[i] == (negative ? 3 : 2)) poi[i] = negative ? 2 : 3;
       }
     }
   }

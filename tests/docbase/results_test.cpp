@@ -316,6 +316,17 @@ TEST(ResultCurve, SplitAtZeroCrossings) {
   band.values = {0, 1.0f, 1.001f, 1, 1.0f, 1.001f};
   band.SplitAtZeroCrossings();
   EXPECT_EQ(band.values, (Floats{0, 0, 1.001f, 1, 0, 1.001f}));
+
+  // A mark naming the value that collapses onto zero names the other one:
+  // the envelope of a single combination (both values alike) keeps its peak
+  // labelled, not the zero.
+  CResultCurve one;
+  one.type = 2;
+  one.values = {0, 0, 0, 3, 1.285f, 1.285f, 4, -2, -2, 6, 0, 0};
+  one.poi = {0, 2, 3, 0};
+  one.SplitAtZeroCrossings();
+  EXPECT_EQ(one.values, (Floats{0, 0, 0, 3, 0, 1.285f, 4, -2, 0, 6, 0, 0}));
+  EXPECT_EQ(one.poi, (std::vector<std::int32_t>{0, 3, 2, 0}));
 }
 
 TEST_F(ResultsTest, NegativeAreasAreSplitWhenRead) {
