@@ -203,7 +203,9 @@ int CmdMaterials(const std::string& code, std::ostream& out) {
            });
   };
   static const std::pair<const char*, const char*> kShownNames[] = {
-      {"DIN EN 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"}, {"SIA 262", "SIA 262:2003"}};
+      {"DIN EN 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"},
+      {"DIN EN 1992 / NA Frankreich", "EC2 NA (FR)"}, {"DIN EN 1992 / NA Großbritannien", "EC2 NA (UK)"},
+      {"SIA 262", "SIA 262:2003"}};
   if (!code.empty()) {
     for (const auto& n : grum::lomi::KnownMaterialNorms())
       if (same(n, code)) codes = {n};
