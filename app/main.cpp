@@ -153,7 +153,7 @@ int main(int argc, char** argv) {
 
   std::string materialCode;
   auto* materials = app.add_subcommand("materials", "Beton- und Betonstahlsorten einer Norm auflisten");
-  materials->add_option("CODE", materialCode, "Norm, z. B. \"EC2\", \"DIN 1045-1\", \"SIA 262:2003\", \"EC2 NA (DE)\"; "
+  materials->add_option("CODE", materialCode, "Norm, z. B. \"EC2\", \"DIN 1045-1\", \"SIA 262:2003\", \"EC2 NA (DE)\", \"EC2 NA (FR)\", \"EC2 NA (UK)\"; "
                        "Groß- und Kleinschreibung beliebig")->type_name("");
 
   grum::host::EditOptions editOptions;

@@ -95,9 +95,9 @@ const char* NormOfCode(int code) {
     case 1: return "DIN 1045-1";
     case 2: return "EC2";
     case 3: return "SIA 262:2003";
-    case 11:
-    case 12:
-    case 13: return "EC2 NA (DE)";
+    case 11: return "EC2 NA (DE)";
+    case 12: return "EC2 NA (FR)";
+    case 13: return "EC2 NA (UK)";
     default: return nullptr;
   }
 }

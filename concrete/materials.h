@@ -76,7 +76,8 @@ inline constexpr const char* kBarSubCategory = "Betonstahl";
 inline constexpr const char* kBarNorm = "DIN 488";
 
 // Norm of a library design code: 0 "DIN 1045", 1 "DIN 1045-1", 2 "EC2",
-// 3 "SIA 262:2003", 11..13 "EC2 NA (DE)"; nullptr for a code without a norm.
+// 3 "SIA 262:2003", 11 "EC2 NA (DE)", 12 "EC2 NA (FR)", 13 "EC2 NA (UK)";
+// nullptr for a code without a norm.
 const char* NormOfCode(int code);
 
 enum class MaterialStatus {

@@ -368,6 +368,10 @@ bool WriteSectionRecord(const CGrumData& data, gc::RecordStream& out, SectionDim
       case 2: lo = 1.0, hi = 2.5; break;
       case 3: lo = 1.0, hi = 2.1445; break;
       case 11: lo = 1.0, hi = 3.0; break;
+      // NF EN 1992-1-1/NA and NA to BS EN 1992-1-1 keep 1 <= cot θ <= 2.5 of
+      // EN 1992-1-1 6.2.3 (2); their shear design clamps to it.
+      case 12:
+      case 13: lo = 1.0, hi = 2.5; break;
       default: break;
     }
     if (hi > 0 && (cot < lo || cot > hi)) {

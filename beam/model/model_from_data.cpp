@@ -411,6 +411,12 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
       ShowPlainMessage(message);
       return 1;
     }
+    if (in.art == 1) {
+      fm.haunch.active = true;
+      fm.haunch.type = in.start.type;
+      fm.haunch.start = {in.start.breite, in.start.hoehe, in.start.flanschbreite, in.start.flanschhoehe};
+      fm.haunch.end = {in.end.breite, in.end.hoehe, in.end.flanschbreite, in.end.flanschhoehe};
+    }
   }
 
   // Supports at the nodes, as spring constants.

@@ -46,7 +46,7 @@ struct ConcreteValues {
 };
 
 // The concrete of the position: "Beton" / "Normalbeton" under the design
-// code's material set ("DIN 1045-I", "EC2", "SIA 262:2003", "EC2 NA (DE)"),
+// code's material set ("DIN 1045-I", "EC2", "SIA 262:2003", "EC2 NA (DE)", "EC2 NA (FR)", "EC2 NA (UK)"),
 // the name at the grade index BetonID. False with the message text
 // (" Material für Stab 1 nicht vorhanden. Bitte ändern.", translated) when
 // the code has no such grade.

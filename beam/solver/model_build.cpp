@@ -525,6 +525,7 @@ int BuildModel(SolverContext& ctx, const BeamModel& model, int doubleBase, const
     CBeamSolver& bar = ctx.Bar(k);
     bar.Reset();
     bar.density = model.fields[static_cast<std::size_t>(k)].density;
+    bar.haunch = model.fields[static_cast<std::size_t>(k)].haunch;
     bar.SetUpBar(1, k + 1, k, k + 1, model.fields[static_cast<std::size_t>(k)].division, 2 * k, 2 * k + 1, iw + 1, nN,
                  dw + b);
     iw[barNumberBase + k] = k + 1;
@@ -578,22 +579,14 @@ bool SectionValues(const SectionDims& d, double& area, double& iy, std::string* 
       if (message) *message = std::move(p);
       return false;
     }
-  if (d.type == 0) {
-    area = b * h * 1e-4;
-    iy = b * h * h * h / 12.0 * 1e-8;
-    return true;
+  if (d.type != 0) {
+    const double bf = d.flanschbreite, hf = d.flanschhoehe;
+    if (!(hf >= 0.0) || !(hf < h) || !(bf >= b) || !Finite(bf) || !Finite(hf)) {
+      if (message) *message = FormatBuildText(build_text::kFlange, field + 1);
+      return false;
+    }
   }
-  const double bf = d.flanschbreite, hf = d.flanschhoehe;
-  if (!(hf >= 0.0) || !(hf < h) || !(bf >= b) || !Finite(bf) || !Finite(hf)) {
-    if (message) *message = FormatBuildText(build_text::kFlange, field + 1);
-    return false;
-  }
-  const double hw = h - hf;
-  const double a = hf * bf + hw * b;
-  const double zs = ((bf - b) * hf * hf + b * h * h) / (2.0 * a);
-  const double i = (b * h * h * h + (bf - b) * hf * hf * hf) / 3.0 - zs * zs * a;
-  area = a * 1e-4;
-  iy = i * 1e-8;
+  SectionAreaAndInertia(d.type, b, h, d.flanschbreite, d.flanschhoehe, area, iy);
   return true;
 }
 

@@ -22,6 +22,7 @@ struct FieldModel {
   SectionRecord start{};  // section record at the field start (BuildSectionRecords)
   SectionRecord end{};    // ... at the field end
   double density = 0.0;   // concrete self-weight, kN/m^3
+  BarHaunch haunch;       // a haunched field's dimensions (BuildSectionRecords)
   // Connection of the bar ends to their nodes per degree of freedom (phi, w):
   // above 0.99 connected, otherwise released (a hinge for phi). The beam's
   // data always connects both; released ends come from callers that build a

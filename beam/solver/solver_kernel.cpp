@@ -27,6 +27,7 @@ void CBeamSolver::Reset() {
   endFlags.fill(1.0);
   geometry.fill(0.0);
   overflow = false;
+  haunch = BarHaunch{};
   distCount = 0;
   partLoadCount = 0;
   pointCount = 0;
@@ -126,6 +127,18 @@ int NearestCut(const double* cuts, int n, double p) {
 }
 }  // namespace
 
+void SectionAreaAndInertia(int type, double b, double h, double bf, double hf, double& area, double& iy) {
+  if (type == 0) {
+    area = b * h * 1e-4;
+    iy = b * h * h * h / 12.0 * 1e-8;
+    return;
+  }
+  const double a = hf * bf + (h - hf) * b;
+  const double zs = ((bf - b) * hf * hf + b * h * h) / (2.0 * a);
+  area = a * 1e-4;
+  iy = ((b * h * h * h + (bf - b) * hf * hf * hf) / 3.0 - zs * zs * a) * 1e-8;
+}
+
 int CBeamSolver::Subdivide(const double* s, const double* e) {
   const double L = length;
   const int n = division < 1 ? 1 : division;
@@ -184,6 +197,15 @@ int CBeamSolver::Subdivide(const double* s, const double* e) {
       const double t0 = x0 / L, t1 = x1 / L;
       for (int k = 1; k <= 3; ++k) pv[k] = s[k] + (e[k] - s[k]) * t0;
       for (int k = 4; k < kSectionValues; ++k) pv[k] = s[k] + (e[k] - s[k]) * ((k % 2 == 0) ? t0 : t1);
+      if (haunch.active) {
+        const double ts[2] = {t0, t1};
+        for (int side = 0; side < 2; ++side) {
+          std::array<double, 4> d{};
+          for (std::size_t i = 0; i < d.size(); ++i)
+            d[i] = haunch.start[i] + (haunch.end[i] - haunch.start[i]) * ts[side];
+          SectionAreaAndInertia(haunch.type, d[0], d[1], d[2], d[3], pv[kSlotA + side], pv[kSlotIy + side]);
+        }
+      }
     }
     bedding[j] = {pv[kSlotBz], pv[kSlotBz + 1]};
     if (exclusion[j][0]) pv[kSlotBz] = 0.0;

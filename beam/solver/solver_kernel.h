@@ -130,6 +130,20 @@ struct PointLoad {
   double value = 0.0;
 };
 
+// Section dimensions (cm) of a haunched bar at its start and its end: web
+// width b, height h, flange width bf and thickness hf (type 0 a rectangle,
+// otherwise a T-beam). The dimensions vary linearly along the bar, so its
+// I varies with h^3: the part values take A and Iy of the section at each
+// cut point, not a straight line between the end values.
+struct BarHaunch {
+  bool active = false;
+  int type = 0;
+  std::array<double, 4> start{}, end{};  // b, h, bf, hf
+};
+// A (m^2) and Iy (m^4) of a rectangle (type 0, b x h) or a T-beam (web b,
+// height h, flange bf x hf at the top), dimensions in cm.
+void SectionAreaAndInertia(int type, double b, double h, double bf, double hf, double& area, double& iy);
+
 // The bar record: topology, geometry, parts and load tables of one bar, with
 // fixed capacities so that nothing is allocated per load.
 struct CBeamSolver {
@@ -158,6 +172,7 @@ struct CBeamSolver {
   std::array<std::array<double, 2>, kMaxParts> bedding{};
 
   double density = 0.0;  // kN/m^3 (self-weight)
+  BarHaunch haunch;      // cleared by Reset
 
   // A load entry did not fit its table (cleared by Reset).
   bool overflow = false;

@@ -26,14 +26,16 @@ std::string MaterialNormOfDesignCode(int norm) {
     case 0: return "DIN 1045-I";
     case 1: return "EC2";
     case 2: return "SIA 262:2003";
-    case 10:
-    case 11:
-    case 12: return "EC2 NA (DE)";
+    case 10: return "EC2 NA (DE)";
+    case 11: return "EC2 NA (FR)";
+    case 12: return "EC2 NA (UK)";
     default: return "";
   }
 }
 
-std::vector<std::string> KnownMaterialNorms() { return {"DIN 1045-1", "EC2", "EC2 NA (DE)", "SIA 262:2003"}; }
+std::vector<std::string> KnownMaterialNorms() {
+  return {"DIN 1045-1", "EC2", "EC2 NA (DE)", "EC2 NA (FR)", "EC2 NA (UK)", "SIA 262:2003"};
+}
 
 GradeListing ListDesignCodeGrades(CLomiHandler& handler, const std::string& code) {
   GradeListing out;

@@ -11,8 +11,9 @@ class CLomiHandler;
 namespace grum::lomi {
 
 // The material set of a module design code (0 DIN 1045-1, 1 EC2, 2 SIA 262,
-// 10..12 EC2 with national annex): "DIN 1045-I", "EC2", "SIA 262:2003",
-// "EC2 NA (DE)"; "" for a code without one.
+// 10..12 EC2 with the national annex of Germany, France, Great Britain):
+// "DIN 1045-I", "EC2", "SIA 262:2003", "EC2 NA (DE)", "EC2 NA (FR)",
+// "EC2 NA (UK)"; "" for a code without one.
 std::string MaterialNormOfDesignCode(int norm);
 
 struct ConcreteGrade {
@@ -40,7 +41,7 @@ struct GradeListing {
 };
 
 // `code` is a material set name ("EC2", "DIN 1045-1", "DIN 1045-I",
-// "SIA 262:2003", "EC2 NA (DE)") or a module design-code number ("0", "1",
+// "SIA 262:2003", "EC2 NA (DE)", "EC2 NA (FR)", "EC2 NA (UK)") or a module design-code number ("0", "1",
 // "2", "10", "11", "12"). Empty slots of a list are skipped.
 GradeListing ListDesignCodeGrades(CLomiHandler& handler, const std::string& code);
 // The same as a text table (one line per grade, values with their units).

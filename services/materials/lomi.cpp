@@ -64,7 +64,7 @@ std::string LookupNormName(const std::string& code) { return code == "DIN 1045-I
 
 bool RenameReinforcingSteel(const std::string& category, const std::string& subcategory, const std::string& code,
                             std::string& material) {
-  if (category != "Stahl" || subcategory != "Betonstahl" || (code != "EC2" && code != "EC2 NA (DE)")) return false;
+  if (category != "Stahl" || subcategory != "Betonstahl" || (code != "EC2" && code.rfind("EC2 NA (", 0) != 0)) return false;
   if (material == "BSt 500 SA" || material == "BSt 500 MA") {
     material = "B500A";
     return true;

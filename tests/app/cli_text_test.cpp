@@ -345,13 +345,10 @@ TEST_F(CliText, TheDesignCodeHasOneName) {
     const char* known;
   } names[] = {{"DIN EN 1992", "EC2"}, {"din en 1992", "EC2"}, {"DIN EN 1992 / NA Deutschland", "EC2 NA (DE)"},
                {"SIA 262", "SIA 262:2003"}, {"DIN 1045-1", "DIN 1045-I"},
-               // The other annexes' material sets are their own; their names are taken.
-               {"DIN EN 1992 / NA Frankreich", nullptr}, {"DIN EN 1992 / NA Großbritannien", nullptr}};
+               {"DIN EN 1992 / NA Frankreich", "EC2 NA (FR)"}, {"DIN EN 1992 / NA Großbritannien", "EC2 NA (UK)"}};
   for (const auto& n : names) {
     const GrumRun shown = Grum(std::string("materials '") + n.shown + "'", "", 60);
     EXPECT_EQ(shown.code, 0) << n.shown << ":\n" << shown.out;
-    if (n.known) {
-      EXPECT_EQ(shown.out, Grum(std::string("materials '") + n.known + "'", "", 60).out) << n.shown;
-    }
+    EXPECT_EQ(shown.out, Grum(std::string("materials '") + n.known + "'", "", 60).out) << n.shown;
   }
 }

@@ -342,7 +342,11 @@ TEST_F(BeamDesign, StrutAngleLimitsPerCode) {
       {kSia, 30.0, 30.0, 1.7320508, false},
       {kEc2, 20.0, 20.0, 1.0, true},  // cot 2.747 > 2.5
       {10, 20.0, 20.0, 2.7474774, false},  // German annex: up to 3.0
-      {11, 10.0, 10.0, 1.0 / std::tan(10.0 * std::atan(1.0) / 45.0), false},  // France: no limit
+      // The French and British annexes keep 1 <= cot θ <= 2.5 (EN 1992-1-1 6.2.3 (2)),
+      // which their shear design clamps to: the user is told as under EC2.
+      {11, 10.0, 10.0, 1.0, true},
+      {12, 20.0, 20.0, 1.0, true},
+      {12, 30.0, 30.0, 1.7320508, false},
   };
   for (const Case& c : cases) {
     Build(c.norm, {{"Ed", 0.0, 200.0, 0.0}});
@@ -359,7 +363,7 @@ TEST_F(BeamDesign, StrutAngleLimitsPerCode) {
     ASSERT_EQ(q.ExchangeSectionRecord(&out, 1, l, u), gc::RecordStatus::Ok);
     EXPECT_NEAR(q.m_ctgtheta, c.cot, 1e-6) << c.norm << " " << c.theta;
     EXPECT_EQ(msgs.Pending().size(), c.message ? 1u : 0u) << c.norm << " " << c.theta;
-    if (c.message) {
+    if (c.message && !msgs.Pending().empty()) {
       EXPECT_NE(msgs.Pending()[0].find(c.norm == kDin ? "59.8°" : "45°"), std::string::npos);
     }
     msgs.Clear();
@@ -569,8 +573,8 @@ TEST_F(BeamDesign, TheStrutAngleKeptIsTheOneTheShearDesignUsed) {
   //    VRd,c = 0.24·fck^(1/3)·bw·z = 0.24·3.1072·0.30·0.5193 = 0.11618 MN,
   //    cot θ ≤ 1.2/(1 − 116.18/300) = 1.9584, θ = 27.05°; (75), (6.8):
   //    asw = 0.3/(0.5193·434.78·1.9584) = 6.785 cm²/m.
-  //  French and British annexes keep 1 ≤ cot θ ≤ 2.5 (6.7N): θ = atan(1/2.5) = 21.80°,
-  //    asw = 0.3/(0.5193·434.78·2.5) = 5.316 cm²/m.
+  //  The French and British annexes keep the range of EC2 6.2.3 (2) and, like EC2,
+  //    take 45° for an angle outside it (with the message): asw = 13.29 cm²/m.
   const double z = 0.9 * 0.577, fyd = 500.0 / 1.15;
   const double VRdc = 0.24 * std::cbrt(30.0) * 0.30 * z * 1000.0;
   EXPECT_NEAR(VRdc, 116.18, 0.01);
@@ -582,7 +586,7 @@ TEST_F(BeamDesign, TheStrutAngleKeptIsTheOneTheShearDesignUsed) {
     int norm;
     double theta, asw;
   } cases[] = {{kEc2, 45.0, asw(1.0)},          {kSia, 45.0, asw(1.0)},       {kDin, deg(cotDin), asw(cotDin)},
-               {10, deg(cotDin), asw(cotDin)},  {11, deg(2.5), asw(2.5)},     {12, deg(2.5), asw(2.5)}};
+               {10, deg(cotDin), asw(cotDin)},  {11, 45.0, asw(1.0)},         {12, 45.0, asw(1.0)}};
   EXPECT_NEAR(cases[2].theta, 27.05, 0.01);
   for (const Case& c : cases) {
     Build(c.norm, {{"Ed", 0.0, 100.0, 300.0}});

@@ -90,6 +90,8 @@ inline TableMaterialCatalog MakeCatalog() {
   TableMaterialCatalog db;
   AddEc2Like(db, "EC2", kEc2Concrete, std::size(kEc2Concrete), 1.2);
   AddEc2Like(db, "EC2 NA (DE)", kEc2Concrete, std::size(kEc2Concrete), 1.3);
+  AddEc2Like(db, "EC2 NA (FR)", kEc2Concrete, std::size(kEc2Concrete), 1.2);
+  AddEc2Like(db, "EC2 NA (UK)", kEc2Concrete, std::size(kEc2Concrete), 1.2);
   AddEc2Like(db, "DIN 1045-1", kDinConcrete, std::size(kDinConcrete), 1.3);
   for (const SiaRow& r : kSiaConcrete) {
     const double ecm = 10000.0 * std::cbrt(r.fck + 8.0);
@@ -107,6 +109,10 @@ inline TableMaterialCatalog MakeCatalog() {
   AddSteel(db, "EC2", "B500B", 200000, false);
   AddSteel(db, "EC2 NA (DE)", "B500A", 200000, false);
   AddSteel(db, "EC2 NA (DE)", "B500B", 200000, false);
+  for (const char* annex : {"EC2 NA (FR)", "EC2 NA (UK)"}) {
+    AddSteel(db, annex, "B500A", 200000, false);
+    AddSteel(db, annex, "B500B", 200000, false);
+  }
   AddSteel(db, "DIN 1045-1", "BSt 500 S (A)", 200000, false);
   AddSteel(db, "DIN 1045-1", "BSt 500 M (A)", 200000, false);
   AddSteel(db, "SIA 262:2003", "B500B", 205000, true);

@@ -187,6 +187,27 @@ TEST(SteelValues, YieldStrengthAndLaw) {
   EXPECT_NEAR(sl.epsYield, -500.0 / 1.15 / 205.0, 1e-9);
 }
 
+// Each national annex reads its own material set: the German annex's steel
+// limit of 25 per mille (NDP 3.2.7 (2)) is not the French or British one, which
+// keep eps_ud = 0.9 eps_uk = 45 per mille for class B (EN 1992-1-1 3.2.7 (2)).
+TEST(SteelValues, EachAnnexReadsItsOwnMaterialSet) {
+  struct Case {
+    int code;
+    const char* norm;
+    double epsUd;
+  } cases[] = {{11, "EC2 NA (DE)", 25.0}, {12, "EC2 NA (FR)", 45.0}, {13, "EC2 NA (UK)", 45.0}};
+  gc::TableMaterialCatalog db;
+  for (const Case& c : cases)
+    db.Add(gc::kSteelCategory, gc::kSteelSubCategory, c.norm, "B500B",
+           {{"fyk", "500"}, {"gamma_sg", "1.15"}, {"E", "200000"}, {"epsilon_szul", gc::testdata::Num(c.epsUd)}});
+  for (const Case& c : cases) {
+    EXPECT_STREQ(gc::NormOfCode(c.code), c.norm);
+    gc::SteelLaw sl;
+    ASSERT_EQ(gc::GetSteelLaw(db, c.code, 0, sl, 1.0, 0), gc::MaterialStatus::Ok) << c.code;
+    EXPECT_DOUBLE_EQ(sl.epsLimit, c.epsUd) << c.code;
+  }
+}
+
 TEST(SteelValues, MultiplierBelowTenthActsAsOne) {
   const auto db = gc::testdata::MakeCatalog();
   gc::SteelLaw sl;

@@ -126,7 +126,7 @@ constexpr Ec2Row kEc2Table[] = {
 
 TEST_F(LomiTest, EurocodeConcreteMatchesTable31) {
   CLomiHandler h;
-  for (const char* code : {"EC2", "EC2 NA (DE)"}) {
+  for (const char* code : {"EC2", "EC2 NA (DE)", "EC2 NA (FR)", "EC2 NA (UK)"}) {
     for (const Ec2Row& r : kEc2Table) {
       SCOPED_TRACE(std::string(code) + " " + r.grade);
       CLomiObj o;
@@ -162,7 +162,7 @@ TEST_F(LomiTest, EurocodeConcreteFollowsTheTableFormulas) {
   // C50/60 and 2.12 ln(1 + fcm/10) above (to 0.1 MPa); Ecm = 22 (fcm/10)^0.3 GPa
   // (to 1 GPa).
   CLomiHandler h;
-  for (const char* code : {"EC2", "EC2 NA (DE)"}) {
+  for (const char* code : {"EC2", "EC2 NA (DE)", "EC2 NA (FR)", "EC2 NA (UK)"}) {
     for (const std::string& grade : Names(h, "Beton", "Normalbeton", code)) {
       SCOPED_TRACE(std::string(code) + " " + grade);
       CLomiObj o;
@@ -277,7 +277,7 @@ TEST_F(LomiTest, EveryClassAndColumnAsPrinted) {
     EXPECT_EQ(Num(o, "epsilon_c2"), r.ec2);
     EXPECT_EQ(Num(o, "epsilon_c2u"), r.ecu2);
   };
-  for (const char* code : {"EC2", "EC2 NA (DE)"}) {
+  for (const char* code : {"EC2", "EC2 NA (DE)", "EC2 NA (FR)", "EC2 NA (UK)"}) {
     std::vector<std::string> expected;
     for (const FullRow& r : kEn1992Table31) {
       check(code, r, "Ecm");
@@ -405,7 +405,7 @@ TEST_F(LomiTest, Din488BarsAndFabrics) {
 
 TEST_F(LomiTest, GradeIndexesAndDefaults) {
   CLomiHandler h;
-  for (const char* code : {"DIN 1045-I", "DIN 1045-1", "EC2", "EC2 NA (DE)", "SIA 262:2003"}) {
+  for (const char* code : {"DIN 1045-I", "DIN 1045-1", "EC2", "EC2 NA (DE)", "SIA 262:2003", "EC2 NA (FR)", "EC2 NA (UK)"}) {
     SCOPED_TRACE(code);
     const std::vector<std::string> concrete = Names(h, "Beton", "Normalbeton", code);
     ASSERT_GT(concrete.size(), 3u);
@@ -418,7 +418,7 @@ TEST_F(LomiTest, GradeIndexesAndDefaults) {
   std::vector<std::string> out;
   EXPECT_EQ(h.GetCategories(out), 3);
   EXPECT_EQ(out, (std::vector<std::string>{"Beton", "Stahl", "Bewehrung"}));
-  EXPECT_EQ(h.GetNorms("Beton", "Normalbeton", out), 4);
+  EXPECT_EQ(h.GetNorms("Beton", "Normalbeton", out), 6);
 }
 
 TEST_F(LomiTest, EveryStoredFormulaValueAgreesWithItsFormula) {
@@ -427,7 +427,7 @@ TEST_F(LomiTest, EveryStoredFormulaValueAgreesWithItsFormula) {
   InstallEngine(StandardFormulas());
   CLomiHandler h;
   int checked = 0;
-  for (const char* code : {"DIN 1045-1", "EC2", "EC2 NA (DE)", "SIA 262:2003"}) {
+  for (const char* code : {"DIN 1045-1", "EC2", "EC2 NA (DE)", "SIA 262:2003", "EC2 NA (FR)", "EC2 NA (UK)"}) {
     for (const std::string& grade : Names(h, "Beton", "Normalbeton", code)) {
       CLomiObj o;
       h.GetObject(o, "Beton", "Normalbeton", code, grade);
@@ -438,7 +438,7 @@ TEST_F(LomiTest, EveryStoredFormulaValueAgreesWithItsFormula) {
       ++checked;
     }
   }
-  EXPECT_EQ(checked, 15 + 14 + 15 + 9);
+  EXPECT_EQ(checked, 15 + 14 + 15 + 9 + 14 + 14);
 }
 
 TEST_F(LomiTest, OldCodeNameAndSteelRenaming) {
@@ -463,6 +463,45 @@ TEST_F(LomiTest, OldCodeNameAndSteelRenaming) {
   EXPECT_EQ(o.GetCount(), 0);
 }
 
+// Each national annex reads its own material set. The German annex limits the
+// steel strain to 25 per mille (NDP 3.2.7 (2)) and knows B500A/B only; the French
+// and British annexes keep the recommended eps_ud = 0.9 eps_uk of EN 1992-1-1
+// 3.2.7 (2) (22.5 / 45 / 67.5 per mille for classes A / B / C, eps_uk of Table C.1)
+// and class C, and Table 3.1 up to C90/105 (3.1.2 (2)P).
+TEST_F(LomiTest, EachNationalAnnexReadsItsOwnMaterialSet) {
+  CLomiHandler h;
+  struct Case {
+    const char* moduleCode;
+    const char* norm;
+    std::vector<std::string> steel;
+    std::vector<double> epsUd;
+    std::size_t concreteGrades;
+    const char* lastConcrete;
+  } cases[] = {
+      {"10", "EC2 NA (DE)", {"B500B", "B500A"}, {25, 25}, 15, "C100/115"},
+      {"11", "EC2 NA (FR)", {"B500B", "B500A", "B500C"}, {45, 22.5, 67.5}, 14, "C90/105"},
+      {"12", "EC2 NA (UK)", {"B500B", "B500A", "B500C"}, {45, 22.5, 67.5}, 14, "C90/105"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.moduleCode);
+    const grum::lomi::GradeListing g = grum::lomi::ListDesignCodeGrades(h, c.moduleCode);
+    EXPECT_EQ(g.norm, c.norm);
+    ASSERT_EQ(g.steel.size(), c.steel.size());
+    for (std::size_t i = 0; i < c.steel.size(); ++i) {
+      EXPECT_EQ(g.steel[i].name, c.steel[i]);
+      EXPECT_EQ(g.steel[i].epsilon_szul, c.epsUd[i]);
+      EXPECT_EQ(g.steel[i].gamma_s, 1.15);
+    }
+    ASSERT_EQ(g.concrete.size(), c.concreteGrades);
+    EXPECT_EQ(g.concrete.back().name, c.lastConcrete);
+    // A stored grade index names the same grade as before: C20/25 and C30/37.
+    EXPECT_EQ(g.concrete[2].name, "C20/25");
+    EXPECT_EQ(g.concrete[4].name, "C30/37");
+    EXPECT_EQ(g.concrete[4].fctm, 2.9);  // EN 1992-1-1 Table 3.1
+    EXPECT_EQ(g.concrete[4].gamma_c, 1.5);
+  }
+}
+
 TEST_F(LomiTest, GradeListingAsTheDesignLibrarySeesIt) {
   CLomiHandler h;
   const grum::lomi::GradeListing ec2 = grum::lomi::ListDesignCodeGrades(h, "1");  // module code 1 = EC2
@@ -477,7 +516,7 @@ TEST_F(LomiTest, GradeListingAsTheDesignLibrarySeesIt) {
   const grum::lomi::GradeListing din = grum::lomi::ListDesignCodeGrades(h, "0");
   EXPECT_EQ(din.norm, "DIN 1045-I");
   EXPECT_EQ(din.concrete.size(), 15u);
-  EXPECT_EQ(grum::lomi::ListDesignCodeGrades(h, "11").norm, "EC2 NA (DE)");
+  EXPECT_EQ(grum::lomi::ListDesignCodeGrades(h, "10").norm, "EC2 NA (DE)");
   EXPECT_TRUE(grum::lomi::ListDesignCodeGrades(h, "7").concrete.empty());
   const std::string text = grum::lomi::FormatGradeListing(ec2);
   EXPECT_NE(text.find("C30/37"), std::string::npos);
