@@ -24,18 +24,22 @@ struct BedLabel {
   std::string text;
 };
 
-std::vector<BedLabel> BeddingLabelsInWindow(const CGrumData& g, int width, int height, int mode) {
+std::vector<BedLabel> BeddingLabelsInWindow(const CGrumData& g, int width, int height, int mode,
+                                            std::vector<BedLabel>* others = nullptr) {
   CKurvex2D k(width, height);
   k.SetShownInWindow(true);
   DrawSystem2D(g, &k, mode);
   k.Redraw();
   std::vector<BedLabel> labels;
   for (const grum::kurvex::Shape& t : k.WindowShapes()) {
-    if (t.kind != grum::kurvex::Shape::kText || t.text.rfind("ks=", 0) != 0) continue;
+    if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
     BedLabel l;
     grum::kurvex::TextCorners(t, l.box.data());
     l.text = t.text;
-    labels.push_back(l);
+    if (t.text.rfind("ks=", 0) == 0)
+      labels.push_back(l);
+    else if (others != nullptr)
+      others->push_back(l);
   }
   return labels;
 }
@@ -78,7 +82,8 @@ TEST(BeddingLabelsWindow, NeighboursNeverOverlap) {
 // The results page shows the system above the chosen result's diagram, so
 // the window's scale is far smaller than for the system alone and the labels
 // grow more: still they keep to their own field (not over the neighbour's
-// label, not past the beam's end) and stay under the band, a gap between.
+// label, not past the beam's end), stay under the band, a gap between, and
+// off the dimensions' texts.
 // The system alone (0) and every result of the foundation beam's envelope,
 // at the preview's widths of a 1600 and a 1024 pixel wide screen.
 TEST(BeddingLabelsWindow, BesideAResultDiagramEachKeepsToItsField) {
@@ -95,7 +100,11 @@ TEST(BeddingLabelsWindow, BesideAResultDiagramEachKeepsToItsField) {
       if (quantity > 0) g.BuildResultCurve(10000 * (g.maxLK + 1) + quantity, caption);
       g.CloseResultCurve();
       SCOPED_TRACE((quantity > 0 ? g.ErgebnisText : std::string("System")) + " width " + std::to_string(width));
-      const std::vector<BedLabel> labels = BeddingLabelsInWindow(g, width, 590, kDrawSystemLoads);
+      std::vector<BedLabel> others;
+      const std::vector<BedLabel> labels = BeddingLabelsInWindow(g, width, 590, kDrawSystemLoads, &others);
+      for (const BedLabel& l : labels)
+        for (const BedLabel& o : others)
+          EXPECT_FALSE(textprobe::QuadsOverlap(l.box, o.box)) << "\"" << l.text << "\" on \"" << o.text << "\"";
       // The value shows where a field is at least 100 pixels wide (the system
       // alone, or at the wider preview); on narrower fields under a tall
       // diagram the label may be left out.

@@ -578,6 +578,8 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         g->SetColor(0, 0, 3, 0);
         g->DrawPolygon(4, bx, by);
         ymin = std::min({ymin, h0 - depth, h1 - depth});
+        // In a window the dimensions' texts grow too: they keep below the label.
+        if (windowPxPerUnit > 0.0 && !label.empty()) ymin = std::min(ymin, baseline - e.descent * grown * size);
       }
       // Supports: the first at the start of field 0, then one at each field's end.
       for (int k : {i, i + 1}) {
