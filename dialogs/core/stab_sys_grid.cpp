@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "beam/entry/exports.h"
+#include "dialogs/core/column_fit.h"
 #include "dialogs/core/sys_rules.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -387,6 +388,8 @@ void CStabSysGrid::UpdateSpringCells(int row) {
     SetCellReadOnly(row, kColCx + i, special);
   }
   SetButtonText(row, kColFedern, any ? Tr("-> Federwerte <-") : Tr("Federwerte"));
+  // The longer text widens its column rather than be cut.
+  if (any) gridfit::WidenColumnsForRow(*this, row);
   Invalidate();
 }
 

@@ -41,6 +41,13 @@ const char* PresetText(int preset) {
 }
 
 int RecognisePreset(const CSupport& s) {
+  // A degree of fixity or a spring from the members is no preset, whatever its number.
+  for (int i = 0; i < CSupport::kConstants; ++i) {
+    CDouble value;
+    int type = 0;
+    s.GetValueByIdx(i, value, type);
+    if (type != 0) return 0;
+  }
   const double v[7] = {s.cx.GetValue(),  s.cy.GetValue(),  s.cz.GetValue(),    s.cmx.GetValue(),
                        s.cmy.GetValue(), s.cmz.GetValue(), s.cwoelb.GetValue()};
   for (int p = 1; p < kPresetCount; ++p) {

@@ -43,21 +43,26 @@ CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* 
   endGrid_.Create(280, 120);
   endGrid_.InitGrid();
 
-  layout->addWidget(startView_, 0, 0, 2, 1);
+  // The end section's drawing under its four values: four columns side by
+  // side would not fit a screen 1024 pixels wide.
+  layout->addWidget(startView_, 0, 0, 3, 1);
   layout->addWidget(gridView_->CreateTitleStrip(this), 0, 1);
-  layout->addWidget(gridView_, 1, 1);
+  layout->addWidget(gridView_, 1, 1, 2, 1);
   endStrip_ = endGridView_->CreateTitleStrip(this);
   layout->addWidget(endStrip_, 0, 2);
   layout->addWidget(endGridView_, 1, 2);
-  layout->addWidget(endView_, 0, 3, 2, 1);
+  layout->addWidget(endView_, 2, 2);
   gridView_->setMinimumSize(360, grid_.GetTotalRowHeight() + 4);
   endGridView_->setMinimumWidth(280);
+  endGridView_->setMinimumHeight(endGrid_.GetTotalRowHeight() + 4);
+  endGridView_->setMaximumHeight(endGrid_.GetTotalRowHeight() + 4);
+  layout->setRowStretch(2, 1);
 
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Abbrechen"));
   connect(buttons, &QDialogButtonBox::accepted, this, [this] { accept(); });
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-  layout->addWidget(buttons, 2, 0, 1, 4);
+  layout->addWidget(buttons, 3, 0, 1, 3);
 
   grid_.Attach(&section_, &startDrawing_, [this] { ExchangeData(false); });
   endGrid_.Attach(&section_, &endDrawing_);

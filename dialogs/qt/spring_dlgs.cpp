@@ -121,9 +121,14 @@ CSpringValDlg::~CSpringValDlg() {
 void CSpringValDlg::ApplyPreset(int index) {
   if (loading_) return;
   CSupport copy = grid_.m_support;
-  const int preset = index < 0 ? grum::dialogs::RecognisePreset(copy) : index;
-  preset_ = preset;
-  grum::dialogs::ApplyPreset(copy, preset);
+  // A recognised preset only names the values: setting them again would make
+  // a restraint just ticked for a spring from the members a plain number.
+  if (index < 0) {
+    preset_ = grum::dialogs::RecognisePreset(copy);
+  } else {
+    preset_ = index;
+    grum::dialogs::ApplyPreset(copy, index);
+  }
   grid_.m_support = copy;
   ExchangeData(false);
 }

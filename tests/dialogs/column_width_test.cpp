@@ -12,6 +12,7 @@
 #include "dialogs/qt/grum_bett_dlg.h"
 #include "dialogs/qt/grum_dlg.h"
 #include "dialogs/qt/grum_last_dlg.h"
+#include "dialogs/qt/grum_sys_dlg.h"
 #include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -131,6 +132,46 @@ TEST_F(ColumnWidthTest, ALoadGivenAnotherTypeShowsItsValuesAndTypeWhole) {
     ASSERT_TRUE(grid.CommitCellText(row, gd::kColType, type));
     ASSERT_EQ(grid.GetItemText(row, gd::kColType), type);
     EXPECT_EQ(ClippedTexts(grid, kLoads + 1), "");
+  }
+}
+
+}  // namespace
+}  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+// A support with a spring shows "-> Federwerte <-" on its button: the whole
+// text, in the window of a 1024 pixel wide screen as in a wider one.
+TEST_F(ColumnWidthTest, TheSystemTableShowsTheSpringButtonWhole) {
+  for (int width : {1100, 1024}) {
+    SCOPED_TRACE(width);
+    dlg_ = CreateDialog();
+    Activate(host_.get());
+    host_->resize(width, 700);
+    const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+    const RElem field = RIDOZ_FindFirstChildWithAttr(RIDOZ_GetHandleByPath(doc, "input\\system"), "fieldNr", "0");
+    const RElem support = RIDOZ_FindFirstChild(field, "support");
+    ASSERT_NE(support, 0u);
+    RIDOZ_SetDouble(support, "cmy", 15000.0);
+    Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc)}});
+    CGrumDlg* d = Dialog(dlg_);
+    ASSERT_NE(d, nullptr);
+    ClickTab(d->Tabs(), gd::kPageSystem);
+    QApplication::processEvents();
+    auto* page = qobject_cast<CGrumSysDlg*>(d->ExchangePage(gd::kPageSystem));
+    ASSERT_NE(page, nullptr);
+    CGrumSysGrid& grid = page->SystemGrid();
+    const int row = 2, col = CStabSysGrid::kColFedern;
+    ASSERT_EQ(grid.GetItemText(row, col), "-> Federwerte <-");
+    CGridCellBase* cell = grid.GetCell(row, col);
+    ASSERT_NE(cell, nullptr);
+    // The text with one margin each side inside the button's frame (the
+    // cell's extent with the text it was made with, less that text).
+    const int margin = static_cast<int>(cell->GetMargin());
+    const int frame = static_cast<int>(cell->GetCellExtent().cx - cell->GetTextExtent(cell->GetText()).cx);
+    const int needs = static_cast<int>(cell->GetTextExtent("-> Federwerte <-").cx) - 2 * margin + 2 + frame;
+    EXPECT_GE(grid.GetColumnWidth(col), needs);
   }
 }
 

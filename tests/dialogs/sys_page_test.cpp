@@ -411,3 +411,24 @@ TEST_F(SysPageTest, TheCrossSectionDialogDrawsPicksAndRefuses) {
 
 }  // namespace
 }  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+// The cross-section dialog of a haunched T-beam, its end values and drawing
+// shown, fits a screen 1024 pixels wide: its buttons within reach.
+TEST_F(SysPageTest, TheHaunchedCrossSectionDialogFitsA1024PixelScreen) {
+  CGrumData::CQuer q;
+  q.type = 1, q.art = 1, q.breite = 30, q.hoehe = 50, q.flanschbreite = 120, q.flanschhoehe = 18;
+  q.breite1 = 30, q.hoehe1 = 75, q.flanschbreite1 = 120, q.flanschhoehe1 = 18, q.d1 = 3, q.d2 = 3;
+  CGrumQuerDlg dlg(q, 0);
+  Activate(&dlg);
+  dlg.ExchangeData(false);
+  QApplication::processEvents();
+  EXPECT_LE(dlg.minimumSizeHint().width(), 1024);
+  EXPECT_LE(dlg.sizeHint().width(), 1024);
+  EXPECT_LE(dlg.sizeHint().height(), 700);
+}
+
+}  // namespace
+}  // namespace grum::test

@@ -3,14 +3,17 @@
 // never lie on each other; where room allows, the whole label shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "beam/calc/calculation.h"
 #include "beam/data/grumdata.h"
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/shapes.h"
 #include "tests/beam/calc_test_util.h"
+#include "tests/beam/data_test_util.h"
 #include "tests/output/text_probe.h"
 #include "tests/support/testsupport.h"
 
@@ -21,18 +24,22 @@ struct BedLabel {
   std::string text;
 };
 
-std::vector<BedLabel> BeddingLabelsInWindow(const CGrumData& g, int width, int height, int mode) {
+std::vector<BedLabel> BeddingLabelsInWindow(const CGrumData& g, int width, int height, int mode,
+                                            std::vector<BedLabel>* others = nullptr) {
   CKurvex2D k(width, height);
   k.SetShownInWindow(true);
   DrawSystem2D(g, &k, mode);
   k.Redraw();
   std::vector<BedLabel> labels;
   for (const grum::kurvex::Shape& t : k.WindowShapes()) {
-    if (t.kind != grum::kurvex::Shape::kText || t.text.rfind("ks=", 0) != 0) continue;
+    if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
     BedLabel l;
     grum::kurvex::TextCorners(t, l.box.data());
     l.text = t.text;
-    labels.push_back(l);
+    if (t.text.rfind("ks=", 0) == 0)
+      labels.push_back(l);
+    else if (others != nullptr)
+      others->push_back(l);
   }
   return labels;
 }
@@ -70,6 +77,55 @@ TEST(BeddingLabelsWindow, NeighboursNeverOverlap) {
   const std::vector<BedLabel> wide = BeddingLabelsInWindow(foundation, 560, 560, kDrawSystemLoads);
   ASSERT_EQ(wide.size(), 2u);
   for (const BedLabel& l : wide) EXPECT_EQ(l.text, "ks=20000.0 [kN/m\xC2\xB3]");
+}
+
+// The results page shows the system above the chosen result's diagram, so
+// the window's scale is far smaller than for the system alone and the labels
+// grow more: still they keep to their own field (not over the neighbour's
+// label, not past the beam's end), stay under the band, a gap between, and
+// off the dimensions' texts.
+// The system alone (0) and every result of the foundation beam's envelope,
+// at the preview's widths of a 1600 and a 1024 pixel wide screen.
+TEST(BeddingLabelsWindow, BesideAResultDiagramEachKeepsToItsField) {
+  grum::beam::testing::EnsureTestHome();
+  CGrumData g;
+  ASSERT_TRUE(grum::beam::testing::ReadPosition(grum::test::SourcePath("examples/fundamentbalken.tkx"), g));
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  // Two fields of 3 m, 100 cm deep; the band is L / 50 = 0.12 m deep under it.
+  const double L = 6.0, bandFoot = -1.0 - L / 50.0;
+  ASSERT_NEAR(g.Querschnitte[0].hoehe.GetValue(), 100.0, 1e-9);
+  for (int quantity = 0; quantity <= 8; ++quantity)
+    for (int width : {440, 330}) {
+      std::string caption;
+      if (quantity > 0) g.BuildResultCurve(10000 * (g.maxLK + 1) + quantity, caption);
+      g.CloseResultCurve();
+      SCOPED_TRACE((quantity > 0 ? g.ErgebnisText : std::string("System")) + " width " + std::to_string(width));
+      std::vector<BedLabel> others;
+      const std::vector<BedLabel> labels = BeddingLabelsInWindow(g, width, 590, kDrawSystemLoads, &others);
+      for (const BedLabel& l : labels)
+        for (const BedLabel& o : others)
+          EXPECT_FALSE(textprobe::QuadsOverlap(l.box, o.box)) << "\"" << l.text << "\" on \"" << o.text << "\"";
+      // The value shows where a field is at least 100 pixels wide (the system
+      // alone, or at the wider preview); on narrower fields under a tall
+      // diagram the label may be left out.
+      if (quantity == 0 || width == 440) EXPECT_EQ(labels.size(), 2u);
+      for (const BedLabel& l : labels) {
+        EXPECT_EQ(l.text.rfind("ks=20000", 0), 0u) << l.text;
+        double x0 = 1e9, x1 = -1e9, top = -1e9;
+        for (const auto& p : l.box) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), top = std::max(top, p.y);
+        // The label belongs to the field under whose middle it starts.
+        const double field0 = x0 < 3.0 ? 0.0 : 3.0;
+        EXPECT_GE(x0, field0) << l.text;
+        EXPECT_LE(x1, field0 + 3.0) << l.text;
+        EXPECT_LT(top, bandFoot - 0.1 * (l.box[3].y - l.box[0].y)) << l.text << " touches the band";
+      }
+      for (std::size_t i = 0; i < labels.size(); ++i)
+        for (std::size_t j = i + 1; j < labels.size(); ++j)
+          EXPECT_FALSE(textprobe::QuadsOverlap(labels[i].box, labels[j].box))
+              << "\"" << labels[i].text << "\" on \"" << labels[j].text << "\"";
+      g.KurveX.clear();
+      g.KurveWerte.clear();
+    }
 }
 
 }  // namespace

@@ -492,8 +492,10 @@ void MoveSelection2D(const CGrumData& d, CKurvex2D* g, int previousMarked) {
     if (id > 0 && id % 3 == 1) g->RecolorSupport(id, SupportColor(d, id));
 }
 
-void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
-  if (!g) return;
+namespace {
+
+// windowPxPerUnit: the scale the window shows the picture at, 0 for a picture.
+void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxPerUnit) {
   g->SetAxisLabels(1, 0, "X", 0, "Z");
   const std::vector<double> x = FieldBounds(d);
   if (x.empty()) return;
@@ -550,12 +552,12 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         const double room = 0.8 * (x1 - x0), need = 1.5 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
         // A window writes small texts taller (kMinWindowTextPx), and wider:
-        // a label grown past its field would run into its neighbour's, so
-        // there it drops its unit, then its decimals, and else is left out.
+        // there the label is made as tall as the window shows it, and one
+        // grown past its field would run into its neighbour's, so it drops
+        // its unit, then its decimals, and else is left out.
         double grown = 1.0;
-        if (g->ShownInWindow() && g->Width() > 0 && L > 0.0 && size > 0.0) {
-          const double pxPerUnit = (g->Width() - 2.0 * grum::kurvex::kBorderPx) / (1.5 * L);
-          if (pxPerUnit > 0.0) grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / pxPerUnit / size);
+        if (windowPxPerUnit > 0.0 && size > 0.0) {
+          grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit / size);
           for (const std::string& shorter : {grum::Format("ks=%.1f", ks), grum::Format("ks=%.0f", ks), std::string()}) {
             if (1.5 * size + grown * g->GetTextWidth(size, label) <= 0.9 * (x1 - x0)) break;
             label = shorter;
@@ -567,15 +569,17 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
         // The device puts a spring without label 0.3 size left of the point.
         g->DrawBedding(spring + 0.3 * size, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, "");
         // The capital middle level with the spring's ground (1.5 size under
-        // the band): a window that writes small texts taller grows them
-        // upwards from the baseline, and the label's box (accents included)
-        // stays under the band until it is half as tall again.
+        // the band); a label grown taller in a window goes down as far as it
+        // grows, its box (accents included) a gap under the band.
         const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(label);
-        const double baseline = std::min(bandFoot - 2.0 * size, bandFoot - (1.5 * e.ascent + 0.1) * size);
-        if (!label.empty()) g->DrawText(spring + size, baseline, 0.0, size, label);
+        const double baseline =
+            std::min(bandFoot - 2.0 * size, bandFoot - (std::max(1.5, grown) * e.ascent + 0.1 + 0.3 * (grown - 1.0)) * size);
+        if (!label.empty()) g->DrawText(spring + size, baseline, 0.0, grown * size, label);
         g->SetColor(0, 0, 3, 0);
         g->DrawPolygon(4, bx, by);
         ymin = std::min({ymin, h0 - depth, h1 - depth});
+        // In a window the dimensions' texts grow too: they keep below the label.
+        if (windowPxPerUnit > 0.0 && !label.empty()) ymin = std::min(ymin, baseline - e.descent * grown * size);
       }
       // Supports: the first at the start of field 0, then one at each field's end.
       for (int k : {i, i + 1}) {
@@ -631,6 +635,33 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
       DrawResultDiagram(curve, g, g->ShownInWindow() ? kWindowTitleScale : 1.5);
     }
   }
+}
+
+}  // namespace
+
+void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
+  if (!g) return;
+  double pxPerUnit = 0.0;
+  const std::vector<double> x = FieldBounds(d);
+  if (g->ShownInWindow() && g->Width() > 0 && g->Height() > 0 && !x.empty() && x.back() > 0.0) {
+    // The window shows the beam with the texts overhanging its ends, the
+    // axis cross and margins: about one and a half times its length. A
+    // result's diagram under the system makes the picture taller and the
+    // scale smaller, so that the bedding labels would grow past their
+    // fields: where there are any, a first drawing on a scratch device
+    // finds the scale the window will show.
+    pxPerUnit = (g->Width() - 2.0 * grum::kurvex::kBorderPx) / (1.5 * x.back());
+    bool bedded = false;
+    for (const auto& s : d.Bettung.Abschnitte) bedded = bedded || Num(s.Bettungsziffer) > 0.0;
+    if (bedded && pxPerUnit > 0.0 && (mode == kDrawSystem || mode == kDrawSystemLoads)) {
+      CKurvex2D scratch(g->Width(), g->Height());
+      scratch.SetShownInWindow(true);
+      DrawSystem2DAt(d, &scratch, mode, pxPerUnit);
+      const double s = grum::kurvex::FitFrame(scratch.Scene().WorldRect(true), g->Width(), g->Height(), false).s;
+      if (s > 0.0 && std::isfinite(s)) pxPerUnit = s;
+    }
+  }
+  DrawSystem2DAt(d, g, mode, std::max(0.0, pxPerUnit));
 }
 
 // ---- 3D -------------------------------------------------------------------------------------------
