@@ -108,7 +108,9 @@ TEST(BeddingLabelsWindow, BesideAResultDiagramEachKeepsToItsField) {
       // The value shows where a field is at least 100 pixels wide (the system
       // alone, or at the wider preview); on narrower fields under a tall
       // diagram the label may be left out.
-      if (quantity == 0 || width == 440) EXPECT_EQ(labels.size(), 2u);
+      if (quantity == 0 || width == 440) {
+        EXPECT_EQ(labels.size(), 2u);
+      }
       for (const BedLabel& l : labels) {
         EXPECT_EQ(l.text.rfind("ks=20000", 0), 0u) << l.text;
         double x0 = 1e9, x1 = -1e9, top = -1e9;
