@@ -912,10 +912,13 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
   joiner.setProperty(kJoiner, true);
   c.beginEditBlock();
   c.removeSelectedText();
+  int before = -1;  // where a first row went before a paragraph
   bool afterRow = false;
   for (std::size_t i = 0; i < model.blocks.size(); ++i) {
     const RtfBlock& b = model.blocks[i];
     if (b.isRow) {
+      // At the start of a paragraph the row goes before it.
+      if (i == 0 && c.atBlockStart()) before = c.position();
       c.insertBlock();
       c.mergeBlockFormat(joiner);
       InsertRow(model, b.row, c, zoom);
@@ -939,6 +942,11 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     // A closed last paragraph ends here, unless the document ends here anyway.
     if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();
   }
+  // The block the split leaves in front of that row is a joiner, not an
+  // empty paragraph.
+  if (before >= 0)
+    if (QTextBlock blk = c.document()->findBlock(before); blk.isValid() && blk.text().isEmpty())
+      QTextCursor(blk).mergeBlockFormat(joiner);
   c.endEditBlock();
 }
 
