@@ -480,7 +480,7 @@ bool SameRowFormat(const RtfRow& a, const RtfRow& b) {
   return true;
 }
 
-QTextTableFormat RowFormat(const RtfRow& r) {
+QTextTableFormat RowFormat(const RtfDocument& m, const RtfRow& r) {
   ShownFormats& s = Shown();
   if (s.hasLastRow && SameRowFormat(s.lastRow, r)) return s.lastTable;
   QTextTableFormat tf;
@@ -504,6 +504,7 @@ QTextTableFormat RowFormat(const RtfRow& r) {
   tf.setProperty(kCellDefs, defs);
   tf.setProperty(kCellRights, rights);
   tf.setProperty(kRowEndFormat, SaveChar(r.endFormat));
+  tf.setProperty(kRowEndFont, FontName(m, r.endFormat.font));
   s.lastRow.def = r.def;
   s.lastRow.tail = r.tail;
   s.lastRow.endFormat = r.endFormat;
@@ -521,7 +522,7 @@ QTextTableFormat RowFormat(const RtfRow& r) {
 
 void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) {
   const int n = std::max<int>(1, static_cast<int>(r.cells.size()));
-  QTextTable* table = c.insertTable(1, n, RowFormat(r));
+  QTextTable* table = c.insertTable(1, n, RowFormat(m, r));
   for (int k = 0; k < static_cast<int>(r.cells.size()); ++k) {
     QTextCursor cc = table->cellAt(0, k).firstCursorPosition();
     const auto& paras = r.cells[static_cast<std::size_t>(k)].paragraphs;
@@ -749,6 +750,10 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
     b.row.def = Str(tf.property(kRowDef).toByteArray());
     b.row.tail = Str(tf.property(kRowTail).toByteArray());
     b.row.endFormat = LoadChar(tf.property(kRowEndFormat).toByteArray());
+    // A row inserted from another text: its font by name.
+    if (const QString font = tf.property(kRowEndFont).toString();
+        !font.isEmpty() && FontName(m, b.row.endFormat.font) != font)
+      b.row.endFormat.font = m.FontNumber(font.toStdString());
     int left = 0;
     for (int k = 0; k < t->columns(); ++k) {
       const QTextTableCell qc = t->cellAt(r, k);

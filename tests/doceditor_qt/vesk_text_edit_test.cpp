@@ -640,6 +640,34 @@ TEST_F(VeskEditor, AnUnchangedTableEditLeavesTheText) {
   }
 }
 
+// A new table brings its own font table (Arial is its font 1); its rows' end
+// marks take the document's number of that font, not the number it had
+// there (here the document's Symbol font).
+TEST_F(VeskEditor, ANewTablesRowMarksKeepTheirFont) {
+  VeskTextEdit e;
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}"
+                         "\\pard\\f0\\fs20 vor\\par}"),
+                false);
+  e.moveCursor(QTextCursor::End);
+  e.SetTableDialog([](std::vector<CRtfTableRow>&, int&, int&) { return true; });
+  CVeskTableProp prop;
+  prop.nCol = 2;
+  prop.nRow = 2;
+  prop.colWidths = {1000, 2000};
+  ASSERT_TRUE(e.InsertNewTable(prop));
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(EditOut(e)));
+  int rows = 0;
+  for (const RtfBlock& b : m.blocks) {
+    if (!b.isRow) continue;
+    ++rows;
+    const RtfFont* f = m.FontByNumber(b.row.endFormat.font);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->IsSymbol()) << EditOut(e);
+  }
+  EXPECT_EQ(rows, 2);
+}
+
 TEST_F(VeskEditor, ChangeWidthsOfTheSelectedTable) {
   VeskTextEdit e;
   e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
