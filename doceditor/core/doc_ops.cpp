@@ -55,6 +55,9 @@ std::string ReplaceAll(std::string s, const std::string& from, const std::string
 std::string TableText(int rows, const std::vector<int>& widths, const std::vector<std::string>& cells) {
   std::string out;
   BuildRtfTable(rows, static_cast<int>(widths.size()), widths, cells, out);
+  // The cells' own paragraph words (values right-aligned) end with the table,
+  // not in the paragraph behind it.
+  if (out.size() >= 5 && out.compare(out.size() - 5, 5, "\\par}") == 0) out.insert(out.size() - 5, "\\pard");
   return out;
 }
 

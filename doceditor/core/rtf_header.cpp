@@ -8,6 +8,7 @@
 #include "doceditor/core/formula_lines.h"
 #include "platform/loc/loc.h"
 #include "platform/rtf/rtf_lexer.h"
+#include "platform/rtf/symbol_font.h"
 
 namespace grum::doceditor {
 
@@ -401,7 +402,8 @@ std::string Finish(std::string_view body) {
 }  // namespace
 
 void MergeRtfHeader(const std::optional<std::string>& templateText, CRtfBufferList& buffers) {
-  std::string doc(BufferText(buffers));
+  // Read while the document's own font table says which fonts are Symbol.
+  std::string doc = grum::rtf::SymbolTextAsUnicode(BufferText(buffers));
   if (templateText) {
     struct Table {
       RtfTableMap::Kind kind;

@@ -54,7 +54,7 @@ std::string RenumberReferences(std::string_view text, const std::map<int, int>& 
 
 // Renumbers the document's references to the template's tables (when a
 // template text is given; without one the numbering stays) and makes the
-// document a fragment: header cut, "\viewkind1", page-break marks as
+// document a fragment: text in a Symbol font as Unicode characters, header cut, "\viewkind1", page-break marks as
 // "\page", no wavy underlines, commented text hidden, table rows kept
 // together, the closing brace dropped. One NUL-terminated buffer.
 void MergeRtfHeader(const std::optional<std::string>& templateText, CRtfBufferList& buffers);

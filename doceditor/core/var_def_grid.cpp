@@ -103,6 +103,10 @@ std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& bef
   // A name made unreadable: what reads it is kept and marked (the name may
   // come back), and the calculation names the mark before anything else.
   if (!grum::docbase::NewProblems(before.pending, after.pending).empty()) return {};
+  // A name given back (typed before its value): what waited for it was not
+  // calculable before either; it is taken, the calculation names what the
+  // value still lacks.
+  if (!grum::docbase::NewProblems(after.pending, before.pending).empty()) return {};
   const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.refused, after.refused);
   if (added.empty()) return {};
   return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),

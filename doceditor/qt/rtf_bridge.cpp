@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "doceditor/core/text_search.h"
+#include "platform/rtf/symbol_font.h"
 
 namespace grum::doceditor::qt {
 
@@ -479,7 +480,7 @@ bool SameRowFormat(const RtfRow& a, const RtfRow& b) {
   return true;
 }
 
-QTextTableFormat RowFormat(const RtfRow& r) {
+QTextTableFormat RowFormat(const RtfDocument& m, const RtfRow& r) {
   ShownFormats& s = Shown();
   if (s.hasLastRow && SameRowFormat(s.lastRow, r)) return s.lastTable;
   QTextTableFormat tf;
@@ -503,6 +504,7 @@ QTextTableFormat RowFormat(const RtfRow& r) {
   tf.setProperty(kCellDefs, defs);
   tf.setProperty(kCellRights, rights);
   tf.setProperty(kRowEndFormat, SaveChar(r.endFormat));
+  tf.setProperty(kRowEndFont, FontName(m, r.endFormat.font));
   s.lastRow.def = r.def;
   s.lastRow.tail = r.tail;
   s.lastRow.endFormat = r.endFormat;
@@ -520,7 +522,7 @@ QTextTableFormat RowFormat(const RtfRow& r) {
 
 void InsertRow(const RtfDocument& m, const RtfRow& r, QTextCursor& c, int zoom) {
   const int n = std::max<int>(1, static_cast<int>(r.cells.size()));
-  QTextTable* table = c.insertTable(1, n, RowFormat(r));
+  QTextTable* table = c.insertTable(1, n, RowFormat(m, r));
   for (int k = 0; k < static_cast<int>(r.cells.size()); ++k) {
     QTextCursor cc = table->cellAt(0, k).firstCursorPosition();
     const auto& paras = r.cells[static_cast<std::size_t>(k)].paragraphs;
@@ -748,6 +750,10 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
     b.row.def = Str(tf.property(kRowDef).toByteArray());
     b.row.tail = Str(tf.property(kRowTail).toByteArray());
     b.row.endFormat = LoadChar(tf.property(kRowEndFormat).toByteArray());
+    // A row inserted from another text: its font by name.
+    if (const QString font = tf.property(kRowEndFont).toString();
+        !font.isEmpty() && FontName(m, b.row.endFormat.font) != font)
+      b.row.endFormat.font = m.FontNumber(font.toStdString());
     int left = 0;
     for (int k = 0; k < t->columns(); ++k) {
       const QTextTableCell qc = t->cellAt(r, k);
@@ -800,58 +806,14 @@ void TableToRows(RtfDocument& m, QTextTable* t, ReadFormats& formats) {
 
 }  // namespace
 
-namespace {
-
-// The signs of the Symbol font by code (0 = the code stands for itself).
-struct SymbolTable {
-  char32_t to[256] = {};
-  SymbolTable() {
-    static const char32_t kUpper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
-                                        0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
-                                        0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
-    static const char32_t kLower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
-                                        0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
-                                        0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
-    for (int i = 0; i < 26; ++i) {
-      to['A' + i] = kUpper[i];
-      to['a' + i] = kLower[i];
-    }
-    const std::pair<int, char32_t> ascii[] = {{0x22, 0x2200}, {0x24, 0x2203}, {0x27, 0x220B}, {0x2A, 0x2217},
-                                              {0x2D, 0x2212}, {0x40, 0x2245}, {0x5C, 0x2234}, {0x5E, 0x22A5},
-                                              {0x60, 0x203E}, {0x7E, 0x223C}};
-    for (auto [code, u] : ascii) to[code] = u;
-    // 0xA1 … 0xFE; 0xF0 has no sign. The sans-serif ® © ™ (0xE2 … 0xE4) keep
-    // codes of their own, so that every code reads back as itself.
-    static const char32_t kHigh[94] = {
-        0x03D2, 0x2032, 0x2264, 0x2044, 0x221E, 0x0192, 0x2663, 0x2666, 0x2665, 0x2660, 0x2194, 0x2190, 0x2191,
-        0x2192, 0x2193, 0x00B0, 0x00B1, 0x2033, 0x2265, 0x00D7, 0x221D, 0x2202, 0x2022, 0x00F7, 0x2260, 0x2261,
-        0x2248, 0x2026, 0x2502, 0x23AF, 0x21B5, 0x2135, 0x2111, 0x211C, 0x2118, 0x2297, 0x2295, 0x2205, 0x2229,
-        0x222A, 0x2283, 0x2287, 0x2284, 0x2282, 0x2286, 0x2208, 0x2209, 0x2220, 0x2207, 0x00AE, 0x00A9, 0x2122,
-        0x220F, 0x221A, 0x22C5, 0x00AC, 0x2227, 0x2228, 0x21D4, 0x21D0, 0x21D1, 0x21D2, 0x21D3, 0x25CA, 0x2329,
-        0xF0E2, 0xF0E3, 0xF0E4, 0x2211, 0x239B, 0x239C, 0x239D, 0x23A1, 0x23A2, 0x23A3, 0x23A7, 0x23A8, 0x23A9,
-        0x23AA, 0,      0x232A, 0x222B, 0x2320, 0x23AE, 0x2321, 0x239E, 0x239F, 0x23A0, 0x23A4, 0x23A5, 0x23A6,
-        0x23AB, 0x23AC, 0x23AD};
-    for (int i = 0; i < 94; ++i) to[0xA1 + i] = kHigh[i];
-  }
-};
-
-const SymbolTable& Symbols() {
-  static const SymbolTable t;
-  return t;
-}
-
-}  // namespace
-
 char32_t SymbolToUnicode(char32_t c) {
-  if (c < 256 && Symbols().to[c] != 0) return Symbols().to[c];
-  return c;
+  return c < 256 ? grum::rtf::SymbolFontToUnicode(static_cast<unsigned char>(c)) : c;
 }
 
 char32_t UnicodeToSymbol(char32_t c) {
-  // 0 in the table marks a code that stands for itself, no sign.
-  if (c == 0) return c;
+  // A code that stands for itself has no sign to find.
   for (char32_t s = 0x20; s < 256; ++s)
-    if (Symbols().to[s] == c) return s;
+    if (SymbolToUnicode(s) == c && SymbolToUnicode(s) != s) return s;
   return c;
 }
 
@@ -955,10 +917,13 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
   joiner.setProperty(kJoiner, true);
   c.beginEditBlock();
   c.removeSelectedText();
+  int before = -1;  // where a first row went before a paragraph
   bool afterRow = false;
   for (std::size_t i = 0; i < model.blocks.size(); ++i) {
     const RtfBlock& b = model.blocks[i];
     if (b.isRow) {
+      // At the start of a paragraph the row goes before it.
+      if (i == 0 && c.atBlockStart()) before = c.position();
       c.insertBlock();
       c.mergeBlockFormat(joiner);
       InsertRow(model, b.row, c, zoom);
@@ -982,6 +947,11 @@ void InsertModel(const RtfDocument& model, QTextCursor& c, int zoom) {
     // A closed last paragraph ends here, unless the document ends here anyway.
     if (p.ended && i + 1 == model.blocks.size() && !(c.atEnd() && !c.block().next().isValid())) c.insertBlock();
   }
+  // The block the split leaves in front of that row is a joiner, not an
+  // empty paragraph.
+  if (before >= 0)
+    if (QTextBlock blk = c.document()->findBlock(before); blk.isValid() && blk.text().isEmpty())
+      QTextCursor(blk).mergeBlockFormat(joiner);
   c.endEditBlock();
 }
 

@@ -38,6 +38,7 @@ enum BridgeProperty {
   kRowEndFormat,
   kListBytes,        // a numbered paragraph's numbering groups as read
   kListFirstIndent,  // a numbered paragraph's first-line indent (twips); Qt shows its number there
+  kRowEndFont,       // the name of the row end mark's font (its number is the inserted text's own)
 };
 
 // The numbering kind of a paragraph in a list: 0 none, 1 bullet, 2 arabic,

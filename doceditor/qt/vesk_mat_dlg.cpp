@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScreen>
 #include <QSplitter>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -171,9 +172,16 @@ void CVeskMatDlg::FitTable() {
   if (view_ == nullptr || grid_.LeastWidth() <= 0) return;
   const int need = grid_.LeastWidth() + 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width();
   if (need <= view_->minimumWidth()) return;
+  // The dialog grows by what the table needs, so that the tree keeps its
+  // width (before the dialog shows: what its layout would give it).
+  const int tree = isVisible() ? tree_->width() : std::max(tree_->sizeHint().width(), width() * 2 / 5);
+  const auto* split = qobject_cast<QSplitter*>(view_->parentWidget());
+  const QMargins m = layout() ? layout()->contentsMargins() : QMargins();
   view_->setMinimumWidth(need);
-  const QSize least = minimumSizeHint();
-  if (width() < least.width()) resize(least.width(), height());
+  int wanted = std::max({width(), minimumSizeHint().width(),
+                         tree + (split ? split->handleWidth() : 0) + need + m.left() + m.right()});
+  if (const QScreen* s = screen()) wanted = std::min(wanted, std::max(s->availableGeometry().width(), minimumSizeHint().width()));
+  if (width() < wanted) resize(wanted, height());
 }
 
 void CVeskMatDlg::accept() {

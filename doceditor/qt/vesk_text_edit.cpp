@@ -108,6 +108,14 @@ std::string VeskTextEdit::SelectionRtf() const {
   t.insertFragment(c.selection());
   RtfDocument m = base_;
   DocumentToModel(tmp, m, 100);
+  // A copy that begins with a row begins with an empty paragraph (a document
+  // cannot begin with a table): no part of the selection.
+  QTextCursor first(document());
+  first.setPosition(c.selectionStart() + 1);
+  const QTextTable* row = c.hasSelection() ? first.currentTable() : nullptr;
+  if (row && row->firstPosition() - 1 == c.selectionStart() && m.blocks.size() > 1 && !m.blocks[0].isRow &&
+      m.blocks[0].paragraph.items.empty() && m.blocks[1].isRow)
+    m.blocks.erase(m.blocks.begin());
   // The selection's last paragraph is closed only when its mark was selected.
   // Behind a selected mark the copy holds an empty paragraph that is no part of the selection.
   if (!m.blocks.empty() && !m.blocks.back().isRow) {
@@ -1268,8 +1276,30 @@ bool VeskTextEdit::InsertNewTable(CVeskTableProp& prop) {
   return true;
 }
 
+namespace {
+
+// The selection widened to whole rows: a row cut by the selection would be
+// written back into its own cells (or after an empty paragraph).
+void SelectWholeRows(VeskTextEdit& e) {
+  QTextCursor c = e.textCursor();
+  if (!c.hasSelection()) return;
+  int start = c.selectionStart(), end = c.selectionEnd();
+  QTextCursor at(e.document());
+  at.setPosition(start);
+  if (const QTextTable* t = at.currentTable()) start = t->firstPosition() - 1;
+  at.setPosition(end);
+  if (const QTextTable* t = at.currentTable()) end = t->lastPosition() + 1;
+  if (start == c.selectionStart() && end == c.selectionEnd()) return;
+  c.setPosition(start);
+  c.setPosition(end, QTextCursor::KeepAnchor);
+  e.setTextCursor(c);
+}
+
+}  // namespace
+
 bool VeskTextEdit::EditSelectedTable() {
   BuildWholeSelection();
+  SelectWholeRows(*this);
   std::string text = SelectionRtf();
   std::vector<CRtfTableRow> rows;
   const int n = ParseRtfTable(text, rows);

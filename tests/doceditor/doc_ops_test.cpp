@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "docbase/formula/parser.h"
+#include "doceditor/core/rtf_model.h"
 #include "doceditor/core/rtf_table.h"
 #include "doceditor/core/script_session.h"
 #include "platform/atomic/atomic_file.h"
@@ -381,3 +382,31 @@ TEST(DocOps, AMacroFileWithASyntaxErrorReportsFileAndLine) {
 
 }  // namespace
 }  // namespace grum::doceditor
+
+// The values' cells are right-aligned; the paragraph the table ends with (where
+// the caret stands after inserting it) is not: text typed behind a database
+// or take-over table had come out right-aligned.
+TEST(DocOps, TheParagraphAfterAValuesTableKeepsTheDefaultAlignment) {
+  std::vector<CImportData::ImpVal> values(1);
+  values[0].varPath = "Pos1\\Auflager";
+  values[0].varName = "A1";
+  values[0].unit = "kN";
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"database values", DatabaseValuesTable("Beton C30/37", {{1, "E-Modul", "Ecm", "33000", "N/mm\xC2\xB2"}})},
+      {"take-over protocol", LoadTakeoverTable(values, false, false)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    RtfDocument m;
+    ASSERT_TRUE(m.Read(c.text));
+    ASSERT_FALSE(m.blocks.empty());
+    ASSERT_FALSE(m.blocks.back().isRow);
+    EXPECT_EQ(m.blocks.back().paragraph.format.align, RtfParaFormat::kLeft);
+    // The values themselves stay right-aligned.
+    ASSERT_TRUE(m.blocks.front().isRow);
+    EXPECT_NE(c.text.find("\\qr "), std::string::npos);
+  }
+}

@@ -100,6 +100,38 @@ TEST(MergeRtfHeader, PictureAndObjectDataAreNotTouched) {
   EXPECT_NE(out.find("{\\*\\unknown /* \\f1 }"), std::string::npos) << out;
 }
 
+// Text in the Symbol font reaches the report as Unicode characters, the old
+// byte kept as the fallback: readers without that font showed it blank.
+// Codes by the Unicode charts: α U+03B1 = 945, β U+03B2 = 946, Ω U+03A9 =
+// 937, ∅ U+2205 = 8709, ( U+0028 = 40.
+TEST(MergeRtfHeader, SymbolFontTextBecomesUnicode) {
+  struct Case {
+    std::string body;      // after the header below (f0 Arial, f1 Symbol)
+    std::string expected;  // part of the fragment
+    std::string absent;    // must not be in it ("" for none)
+  };
+  const Case cases[] = {
+      {"\\f1 ab\\f0  c", "\\u945 a\\u946 b}", "\\f2 ab"},
+      {"\\f1 W(", "\\u937 W\\u40 (", ""},
+      {"\\f1\\'c6", "\\u8709 \\'c6", ""},
+      {"\\f0 ab", " ab", "\\u"},
+      {"\\f1 a\\plain b", "\\plain b", "\\u98 "},
+      {"{\\f1 a}b", "}b", "\\u98 "},
+      {"\\f1{\\*\\shppict{\\pict\\pngblip 89ab}}", "\\pngblip 89ab}", "\\u"},
+      {"\\f1 /*a*/", "\\v {\\uc1 \\u945 a}\\v0 ", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string doc = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}"
+                            "\\pard " + c.body + "\\par}";
+    const std::string out = Merge(doc);
+    EXPECT_NE(out.find(c.expected), std::string::npos) << c.body << " -> " << out;
+    if (!c.absent.empty()) {
+      EXPECT_EQ(out.find(c.absent), std::string::npos) << c.body << " -> " << out;
+    }
+    EXPECT_TRUE(grum::rtf::IsBalancedRtf(out)) << out;
+  }
+}
+
 // The control words of an RTF text with their parameters, in order.
 std::vector<std::string> Words(std::string_view rtf) {
   std::vector<std::string> out;

@@ -279,3 +279,27 @@ TEST_F(VeskMatDlgTest, EveryColumnIsInSightWithLongNames) {
     EXPECT_FALSE(d.GridView()->horizontalScrollBar()->isVisible()) << path;
   }
 }
+
+// Choosing an entry whose table needs room widens the dialog, not the table at
+// the tree's cost: the tree keeps the width it had (it had been squeezed to a
+// sliver, its names cut).
+TEST_F(VeskMatDlgTest, TheTreeKeepsItsWidthWhenTheTableGrows) {
+  grum::test::WriteFile(
+      home_.file("standard.xml"),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Materialdatenbank><Kategorie Name=\"Beton\">"
+      "<Unterkategorie Name=\"Normalbeton\"><Norm Name=\"EC2\"><Objekt Name=\"C30/37\" Prioritaet=\"1\">"
+      "<Eigenschaft Name=\"Mittelwert des Elastizitätsmoduls (Sekantenmodul) bei einer Belastung von "
+      "kurzer Dauer\" Kurzname=\"E_cm\" Wert01=\"33000\" Formel=\"\" Einheit=\"N/mm\\super 2\\nosupersub \"/>"
+      "</Objekt></Norm></Unterkategorie></Kategorie></Materialdatenbank>");
+  CLomiHandler lomi;
+  CVeskSubData doc;
+  CVeskMatDlg d(&doc, nullptr, &lomi, profiles_.get());
+  d.show();
+  QApplication::processEvents();
+  const int before = d.Tree()->width();
+  ASSERT_GT(before, 150);
+  ClickItem(d.Tree(), "Beton\\Normalbeton\\EC2\\C30/37");
+  QApplication::processEvents();
+  EXPECT_GE(d.Tree()->width(), before);
+  EXPECT_FALSE(d.GridView()->horizontalScrollBar()->isVisible());
+}

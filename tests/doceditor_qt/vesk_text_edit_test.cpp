@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 
 #include <QAbstractTextDocumentLayout>
@@ -597,6 +599,73 @@ TEST_F(VeskEditor, TableCommands) {
   ASSERT_TRUE(m.Read(EditOut(e)));
   const int rowsAfter = static_cast<int>(std::count_if(m.blocks.begin(), m.blocks.end(), [](auto& b) { return b.isRow; }));
   EXPECT_EQ(rowsAfter, rowsBefore + 2);
+}
+
+// "Markierte Tabelle ändern" closed with "Einfügen" and no change leaves the
+// text as it was, however the table was selected: no paragraph appears
+// before, between or after its rows.
+TEST_F(VeskEditor, AnUnchangedTableEditLeavesTheText) {
+  const std::string text =
+      "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\pard\\f0\\fs20 vor\\par"
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row"
+      "\\pard nach\\par}";
+  struct Case {
+    const char* what;
+    const char* from;  // the selection from before this text ...
+    const char* to;    // ... to behind this one
+  };
+  const Case cases[] = {
+      {"first cell to last cell", "a", "d"},
+      {"from the paragraph before", "vor", "d"},
+      {"to the paragraph after", "a", "nach"},
+      {"one row", "a", "b"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    VeskTextEdit e;
+    e.StreamInRtf(EditList(text), false);
+    const std::string before = EditOut(e);
+    const QString plain = e.document()->toPlainText();
+    const int from = static_cast<int>(plain.indexOf(QString::fromUtf8(k.from)));
+    const int to = static_cast<int>(plain.indexOf(QString::fromUtf8(k.to)) + int(std::strlen(k.to)));
+    ASSERT_GE(from, 0);
+    QTextCursor c = e.textCursor();
+    c.setPosition(from);
+    c.setPosition(to, QTextCursor::KeepAnchor);
+    e.setTextCursor(c);
+    e.SetTableDialog([](std::vector<CRtfTableRow>&, int&, int&) { return true; });
+    ASSERT_TRUE(e.EditSelectedTable());
+    EXPECT_EQ(EditOut(e), before);
+  }
+}
+
+// A new table brings its own font table (Arial is its font 1); its rows' end
+// marks take the document's number of that font, not the number it had
+// there (here the document's Symbol font).
+TEST_F(VeskEditor, ANewTablesRowMarksKeepTheirFont) {
+  VeskTextEdit e;
+  e.StreamInRtf(EditList("{\\rtf1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset2 Symbol;}}"
+                         "\\pard\\f0\\fs20 vor\\par}"),
+                false);
+  e.moveCursor(QTextCursor::End);
+  e.SetTableDialog([](std::vector<CRtfTableRow>&, int&, int&) { return true; });
+  CVeskTableProp prop;
+  prop.nCol = 2;
+  prop.nRow = 2;
+  prop.colWidths = {1000, 2000};
+  ASSERT_TRUE(e.InsertNewTable(prop));
+  RtfDocument m;
+  ASSERT_TRUE(m.Read(EditOut(e)));
+  int rows = 0;
+  for (const RtfBlock& b : m.blocks) {
+    if (!b.isRow) continue;
+    ++rows;
+    const RtfFont* f = m.FontByNumber(b.row.endFormat.font);
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(f->IsSymbol()) << EditOut(e);
+  }
+  EXPECT_EQ(rows, 2);
 }
 
 TEST_F(VeskEditor, ChangeWidthsOfTheSelectedTable) {

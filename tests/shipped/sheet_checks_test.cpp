@@ -201,4 +201,34 @@ TEST_F(ShippedTest, ANameTheSheetTakesAwayIsKeptAndTheCalculationNamesIt) {
   EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
 }
 
+// A variable deleted from the sheet leaves the length that reads it marked;
+// typing it back name first (the value comes next) is no new harm: the
+// length could not be calculated before either, so the name is taken without
+// a refusal, and with its value the position calculates again.
+TEST_F(ShippedTest, ADeletedVariableCanBeTypedBackNameFirst) {
+  ReadVariables(position_);
+  // A refusal would be a dialog nobody expected: the harness fails on it.
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSheet);
+    QWidget* sheet = w.Control(kSheetTable);
+    ASSERT_NE(sheet, nullptr);
+    w.ContextMenu(sheet, w.ClickCell(sheet, 0, 3), {"Zeile löschen"});
+    w.ClickCell(sheet, 1, 2);  // the empty row's name, behind a
+    w.Type(QStringLiteral("L"));
+    w.Key(Qt::Key_Return);
+    w.ClickCell(sheet, 1, 3);
+    w.Type(QStringLiteral("6"));
+    w.Key(Qt::Key_Return);
+    w.Save();
+  });
+  {
+    const SavedPosition saved(position_);
+    EXPECT_EQ(RIDOZ_GetString(SheetEntry(saved, 1), "varName"), "L");
+    EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(SheetEntry(saved, 1), "val"), 6.0);
+    EXPECT_EQ(Formula(FieldOf(saved.At({"input", "system"}), 0), "length"), "L");
+  }
+  std::string out;
+  EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
+}
+
 }  // namespace grum::test
