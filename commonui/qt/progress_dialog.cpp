@@ -138,7 +138,9 @@ void ProgressDialog::Destroy() {
   hide();
   // Disabling the owner took its focus: the keys go back where they went
   // (or to the owner), else typing and its shortcuts would reach nothing.
-  if (gaveBack && owner_->isVisible()) {
+  // A dialog open over the owner keeps the keys it has.
+  const QWidget* active = QApplication::activeWindow();
+  if (gaveBack && owner_->isVisible() && (active == nullptr || active == owner_ || wasActive)) {
     if (wasActive) owner_->activateWindow();
     if (owner_->focusWidget() == nullptr) {
       if (ownerFocus_ && ownerFocus_->isEnabled() && ownerFocus_->isVisibleTo(owner_))
