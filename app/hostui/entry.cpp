@@ -248,6 +248,9 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
     if (o->tab >= 0) window.ShowTab(o->tab);
     window.show();
     WaitUntilShown(&window);
+    // The keys go to the window opened: a progress window shown while the
+    // position was read (the pre-text editor's) took the focus with it.
+    window.activateWindow();
     window.FitIntoScreen();
     if (!o->screenshot.empty()) {
       // The picture is saved as every file is (atomic, never over a FIFO,

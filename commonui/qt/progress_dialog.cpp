@@ -1,5 +1,6 @@
 #include "commonui/qt/progress_dialog.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,7 @@ ProgressDialog::~ProgressDialog() { Destroy(); }
 
 bool ProgressDialog::Create(QWidget* parent) {
   owner_ = parent ? parent->window() : nullptr;
+  ownerFocus_ = owner_ ? owner_->focusWidget() : nullptr;
   if (owner_ && owner_->isEnabled()) {
     owner_->setEnabled(false);
     ownerDisabled_ = true;
@@ -129,9 +131,24 @@ void ProgressDialog::reject() {
 }
 
 void ProgressDialog::Destroy() {
-  if (ownerDisabled_ && owner_) owner_->setEnabled(true);
+  const bool wasActive = isVisible() && isActiveWindow();
+  const bool gaveBack = ownerDisabled_ && owner_;
+  if (gaveBack) owner_->setEnabled(true);
   ownerDisabled_ = false;
   hide();
+  // Disabling the owner took its focus: the keys go back where they went
+  // (or to the owner), else typing and its shortcuts would reach nothing.
+  // A dialog open over the owner keeps the keys it has.
+  const QWidget* active = QApplication::activeWindow();
+  if (gaveBack && owner_->isVisible() && (active == nullptr || active == owner_ || wasActive)) {
+    if (wasActive) owner_->activateWindow();
+    if (owner_->focusWidget() == nullptr) {
+      if (ownerFocus_ && ownerFocus_->isEnabled() && ownerFocus_->isVisibleTo(owner_))
+        ownerFocus_->setFocus(Qt::OtherFocusReason);
+      else
+        owner_->setFocus(Qt::OtherFocusReason);
+    }
+  }
 }
 
 }  // namespace grum::ui

@@ -59,6 +59,8 @@ class ProgressDialog : public QDialog {
   QLabel* status_ = nullptr;
   QPushButton* cancel_ = nullptr;
   QPointer<QWidget> owner_;
+  // Where the owner's keys went: disabling the owner takes its focus.
+  QPointer<QWidget> ownerFocus_;
   bool ownerDisabled_ = false;
   bool cancelled_ = false;
   bool pumping_ = false;

@@ -182,6 +182,12 @@ int NextSectionNumber(const CBettung& bettung) {
   return highest + 1;
 }
 
+int EntryStartNode(const CBettung& bettung, int nodeCount) {
+  int end = 0;
+  for (const auto& s : bettung.Abschnitte) end = std::max(end, s.EndPos);
+  return end + 1 < nodeCount ? end : 0;
+}
+
 std::optional<int> AdjustEnd(int start, int end, int nodeCount, std::string* error) {
   if (end > start && end < nodeCount) return end;
   if (start + 1 >= nodeCount || start < 0) {

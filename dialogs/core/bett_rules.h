@@ -75,6 +75,9 @@ std::optional<Rectangle> ReadRectangle(std::string_view l, std::string_view b, s
 std::vector<std::string> NodeList(const CGrumData& data);
 // The number of a new section: highest number + 1 (1 without sections).
 int NextSectionNumber(const CBettung& bettung);
+// The node a section begun in the entry row starts at: where the sections so
+// far end, while a field is left behind it; else the first node.
+int EntryStartNode(const CBettung& bettung, int nodeCount);
 // End node after an edit: an end not behind the start moves to start + 1;
 // nullopt with "Bettungslänge <= 0.0. Bitte ändern." when start is the last node.
 std::optional<int> AdjustEnd(int start, int end, int nodeCount, std::string* error);

@@ -119,10 +119,11 @@ bool CGrumBettDlgGrid::StoreRow(int row) {
   const bool existing = row <= SectionCount();
   if (!existing) {
     r.number = grum::dialogs::NextSectionNumber(data_->Bettung);
-    // An entry row given no start begins at the first node (the end follows).
+    // An entry row given no start goes on where the sections so far end
+    // (the end follows), not over a bedded field again.
     if (r.start < 0) {
-      r.start = 0;
-      SetComboIndex(row, kColStart, 0);
+      r.start = grum::dialogs::EntryStartNode(data_->Bettung, static_cast<int>(nodes_.size()));
+      SetComboIndex(row, kColStart, r.start);
     }
   }
   // The entry row stays quiet until it has a ks.

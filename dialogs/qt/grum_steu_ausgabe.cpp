@@ -6,12 +6,14 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <iterator>
 
 #include "beam/data/grumdata.h"
 #include "dialogs/core/steu_rules.h"
 #include "grid/core/grid_cell.h"
 #include "grid/qt/grid_widget.h"
 #include "platform/loc/loc.h"
+#include "platform/msg/msg.h"
 
 namespace {
 std::string Tr(const char* section, const char* text) {
@@ -141,7 +143,22 @@ CGrumSteuGrafAus::CGrumSteuGrafAus(CGrumData* data, QWidget* parent)
 }
 
 void CGrumSteuGrafAus::accept() {
+  CGrumData& d = *data_;
+  int* switches[] = {&d.graf_System, &d.graf_Querschnitt, &d.graf_Lasten, &d.graf_Verform, &d.graf_Q,
+                     &d.graf_M,      &d.graf_Aso,        &d.graf_Asu,    &d.graf_Ass,     &d.graf_Press,
+                     &d.graf_Auflager, &d.rfData.bOutputGraphic};
+  int kept[std::size(switches)];
+  for (std::size_t i = 0; i < std::size(switches); ++i) kept[i] = *switches[i];
+  const double keptWidth = d.BildBreite;
   ExchangeData(true);
-  data_->BildBreite = grum::dialogs::LimitPictureWidth(data_->BildBreite);
+  // A width of 0 or less is no picture: the report would print another one
+  // than the dialog shows. Said, and nothing is written until it is mended.
+  if (!(d.BildBreite > 0.0)) {
+    for (std::size_t i = 0; i < std::size(switches); ++i) *switches[i] = kept[i];
+    d.BildBreite = keptWidth;
+    MessageBox(Tr("CGrumSteuGrafAus", "Die Bildbreite muss größer als 0 cm sein."), "", MB_OK | MB_ICONWARNING);
+    return;
+  }
+  d.BildBreite = grum::dialogs::LimitPictureWidth(d.BildBreite);
   QDialog::accept();
 }

@@ -140,6 +140,37 @@ TEST_F(BettPageTest, ASectionTypedIntoTheEntryRowBedsTheBeamAndGoesWithItsDeleti
   EXPECT_EQ(grid.GetItemText(1, Grid::kColNummer), "");
 }
 
+// ks typed into the entry row once sections exist: the new section goes on
+// where the beds so far end, not over the first field again (two moduli on
+// one field, the first one silently lost).
+TEST_F(BettPageTest, ASectionTypedBelowAnotherGoesOnWhereTheBedsEnd) {
+  CGrumBettDlg* page = ShowExample("zweifeldtraeger.tkx");
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  struct Case {
+    const char* ks;
+    int start, end;  // node indices of the section made
+  };
+  // Two fields of 6 m: nodes 0, 1, 2. With both fields bedded there is no
+  // field left, and the entry row starts at the first node as before.
+  const Case cases[] = {{"20000", 0, 1}, {"30000", 1, 2}, {"40000", 0, 1}};
+  int row = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ks);
+    ClickCell(view, row, Grid::kColKs);
+    Type(view, c.ks);
+    Press(view, Qt::Key_Return);
+    auto saved = Saved();
+    ASSERT_EQ(saved->Bettung.Abschnitte.size(), static_cast<std::size_t>(row));
+    const auto& s = saved->Bettung.Abschnitte.back();
+    EXPECT_EQ(s.StartPos, c.start);
+    EXPECT_EQ(s.EndPos, c.end);
+    EXPECT_EQ(s.Bettungsziffer.GetValue(), std::atof(c.ks));
+    ++row;
+  }
+  EXPECT_EQ(messages_.count(), 0u);
+}
+
 TEST_F(BettPageTest, TheFoundationBeamShowsItsSectionAndRoundTripsUnedited) {
   CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
   ASSERT_NE(page, nullptr);

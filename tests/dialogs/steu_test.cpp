@@ -201,6 +201,47 @@ TEST_F(SteuPageTest, TheOutputDialogsWriteEverySwitchOnOkAndNoneOnCancel) {
   EXPECT_EQ(s.BildBreite, 16.0);
 }
 
+// A picture width of 0 or less is no width the report could use: OK says so
+// and the dialog stays open with the width that was stored.
+TEST_F(SteuPageTest, APictureWidthOfZeroOrLessIsRefusedOnOk) {
+  struct Case {
+    double typed;
+    bool accepted;
+    double stored;
+  };
+  const Case cases[] = {{8.5, true, 8.5}, {0.0, false, 12.0}, {-3.0, false, 12.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const RDoc doc = Open([](CGrumData& d) { d.BildBreite = 12.0; });
+    CGrumDlg* d = Show(doc);
+    ASSERT_NE(d, nullptr);
+    const std::size_t before = messages_.count();
+    bool stayedOpen = false;
+    ui::ScopedModalRunner runner([&](QDialog& dlg) {
+      auto* out = dynamic_cast<CGrumSteuGrafAus*>(&dlg);
+      EXPECT_NE(out, nullptr);
+      if (out == nullptr) return 0;
+      CSimpleGrid& g = out->Grid();
+      for (int row = 0; row < g.GetPropertyCount(); ++row)
+        if (g.GetPreDefCellType(row, 1) == CZEPGridCtrl::typeDouble) g.SetDouble(row, 1, c.typed);
+      dlg.accept();
+      if (dlg.result() == QDialog::Accepted) return 1;
+      stayedOpen = true;
+      dlg.reject();
+      return 0;
+    });
+    Click(d->SteuPage(), CGrumSteuDlg::kButtonGraphic);
+    EXPECT_EQ(stayedOpen, !c.accepted);
+    if (c.accepted) {
+      EXPECT_EQ(messages_.count(), before);
+    } else {
+      ASSERT_EQ(messages_.count(), before + 1);
+      EXPECT_EQ(messages_.texts().back(), "Die Bildbreite muss größer als 0 cm sein.");
+    }
+    EXPECT_EQ(Saved(doc)->BildBreite, c.stored);
+  }
+}
+
 // What a person sees in the output dialogs at their opening size: every
 // label whole (no "Systembeschr…", top and bottom told apart), one row with
 // one check box per switch, the picture width with its unit, and the grid's

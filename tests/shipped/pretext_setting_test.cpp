@@ -11,7 +11,12 @@
 #include <QTabBar>
 #include <string>
 
+#include <QImage>
+#include <QTest>
+#include <map>
+
 #include "services/settings/regsettings.h"
+#include "tests/shipped/screen_grab.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -19,6 +24,7 @@ namespace pretext_setting {
 
 constexpr int kPageSystem = 2, kPageLoads = 4, kPageResults = 5;
 constexpr int kTabs = 26000, kSystemGrid = 26001, kLoadGrid = 26008;
+constexpr int kPreview2D = 3500;
 
 void Quit(ShippedWindow& w) {
   QMenuBar* bar = w.Window()->menuBar();
@@ -76,6 +82,35 @@ TEST_F(ShippedTest, LookingAtEveryPageChangesNothingWithThePreTextEditorOnOrOff)
         Quit(w);
         EXPECT_FALSE(w.Window()->isVisible()) << "the window closed without a question";
       });
+    }
+  }
+  GlobalSettings().SetInt("", "bVesk", before);
+}
+
+// The preview's 2D view of each input page, a position opened with the
+// pre-text editor on, is the one it shows with the editor off: the loads in
+// their compact rows, the ks labels under the bedding.
+TEST_F(ShippedTest, ThePreTextSettingLeavesThePreviewDrawingAsItIs) {
+  const int before = GlobalSettings().GetInt("", "bVesk", 0);
+  for (const char* example : {"fundamentbalken.tkx", "zweifeldtraeger.tkx"}) {
+    SCOPED_TRACE(example);
+    std::map<int, QImage> shown[2];
+    for (const int editor : {0, 1}) {
+      GlobalSettings().SetInt("", "bVesk", editor);
+      RunEdit(Example(example), [&](ShippedWindow& w) {
+        for (const int page : {1, 2, 3, 4}) {
+          w.ShowPage(page);
+          QTest::qWait(300);
+          QWidget* view = w.Control(kPreview2D);
+          ASSERT_NE(view, nullptr);
+          shown[editor][page] = OnScreenImage(view);
+        }
+      });
+    }
+    for (const int page : {1, 2, 3, 4}) {
+      SCOPED_TRACE(page);
+      ASSERT_FALSE(shown[0][page].isNull());
+      EXPECT_EQ(shown[1][page], shown[0][page]) << "the same drawing with the pre-text editor on";
     }
   }
   GlobalSettings().SetInt("", "bVesk", before);

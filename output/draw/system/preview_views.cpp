@@ -149,6 +149,9 @@ void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
   std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads);
   d.markiert = now;
   inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
+  // A window lays the labels out for its size (its small texts are written
+  // taller): a drawing made before the view had its size is no drawing of it.
+  if (view2D->ShownInWindow()) inputs += '\n' + std::to_string(view2D->Width()) + 'x' + std::to_string(view2D->Height());
   const std::vector<std::string> problems = InputProblemLines(d);
   for (const std::string& line : problems) inputs += '\n' + line;
   if (!problems.empty()) {
