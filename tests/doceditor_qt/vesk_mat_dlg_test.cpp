@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "commonui/qt/modal.h"
 #include "docbase/vesk/vesksubdata.h"
+#include "doceditor/core/doc_ops.h"
+#include "doceditor/qt/vesk_sub_dlg.h"
 #include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "reinforcement/profiles/stdprofile.h"
@@ -221,6 +224,28 @@ TEST_F(VeskMatDlgTest, AProfileOfANestedFolderListsItsSectionValues) {
   ASSERT_NE(again.Tree()->currentItem(), nullptr);
   EXPECT_EQ(again.Tree()->currentItem()->text(0), "Tief");
   EXPECT_EQ(again.Grid().GetItemText(1, G::kColValue), "53.81");
+}
+
+// The program's dialog hands the pre-text its values with units as text, as
+// the grid shows them ("kN/m²"), not the database's RTF codes, which the
+// text would show as they are.
+TEST_F(VeskMatDlgTest, TheTextGetsTheUnitsAsShown) {
+  CVeskSubData doc;
+  grum::ui::ScopedModalRunner runner([](QDialog& dialog) {
+    auto& d = static_cast<CVeskMatDlg&>(dialog);
+    d.show();
+    ClickItem(d.Tree(), "Beton\\Normalbeton\\EC2\\C30/37");
+    ClickCheck(d, 1);
+    ClickButton(d, "OK");
+    return d.result();
+  });
+  std::string title;
+  std::vector<grum::doceditor::CImportItem> items;
+  ASSERT_TRUE(CVeskSubDlg::DatabaseDialogSeam()(doc, title, items));
+  ASSERT_EQ(items.size(), 40u);
+  EXPECT_EQ(items[0].active, 1);
+  EXPECT_EQ(items[0].name, "Wert 1");
+  EXPECT_EQ(items[0].unit, "kN/m\xC2\xB2");
 }
 
 // Everything the dialog changes while it is open goes back on "Abbrechen":
