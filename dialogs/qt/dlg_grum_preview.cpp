@@ -1,6 +1,5 @@
 #include "dialogs/qt/dlg_grum_preview.h"
 
-#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,8 +91,6 @@ CDlgGrumPreview::CDlgGrumPreview(QWidget* parent)
   stack->addWidget(output_, 0, 0);
   layout->addWidget(area, 1);
   device2D_->SetEventSink(events_.get());
-  // The labels are laid out for the view's size: a new size draws anew.
-  view2D_->installEventFilter(this);
 
   // The raster is read on every edit; what is not (yet) a number above 0
   // keeps the last valid raster, without a message per keystroke.
@@ -150,11 +147,6 @@ int CDlgGrumPreview::SelectedId() const { return events_->id_; }
 
 void CDlgGrumPreview::OnRasterEdited() {
   if (const auto r = grum::dialogs::ParseRaster(rasterEdit_->text().toStdString())) raster_ = *r;
-}
-
-bool CDlgGrumPreview::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view2D_ && event->type() == QEvent::Resize && data_) data_->Draw2D(0);
-  return grum::ui::DialogBase::eventFilter(watched, event);
 }
 
 void CDlgGrumPreview::ShowTab() {

@@ -66,9 +66,6 @@ class CDlgGrumPreview : public grum::ui::DialogBase {
   // The live preview an id names, or nullptr.
   static CDlgGrumPreview* FromId(std::int32_t id);
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   class Events;
   void OnRasterEdited();

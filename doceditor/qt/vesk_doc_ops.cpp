@@ -55,8 +55,11 @@ CVeskSubDlg::DatabaseDialog& CVeskSubDlg::DatabaseDialogSeam() {
     if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
     title = dlg.Title();
     items.clear();
+    // Names and units as the grid shows them: the database's RTF codes
+    // would stand in the text as they are.
     for (const CVeskMatGrid::CImportItem& i : dlg.Items())
-      items.push_back({i.active, i.name, i.variable, i.value, i.unit});
+      items.push_back({i.active, CVeskMatDlg::DisplayText(i.name), CVeskMatDlg::DisplayText(i.variable), i.value,
+                       CVeskMatDlg::DisplayText(i.unit)});
     return true;
   };
   return dialog;

@@ -28,6 +28,10 @@ std::string TrGrid(const char* t) { return LOC_Translate("ZEP Eingabe", "pendix_
 std::string TrDlg(const std::string& t) { return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "MatDlg", t); }
 std::string TrLomi(const std::string& t) { return LOC_Translate("ZEP Eingabe", "lomi", "LomiEdit", t); }
 
+// A profile's series and name on its tree item (Qt::UserRole + 2 and + 3).
+constexpr int kSeriesRole = 0x0102;
+constexpr int kProfileRole = 0x0103;
+
 std::vector<std::string> Split(const std::string& path) {
   std::vector<std::string> parts;
   std::size_t start = 0;
@@ -202,10 +206,12 @@ void CVeskMatDlg::reject() {
 
 void CVeskMatDlg::FillTree() {
   QtTreeAccess access(tree_);
-  auto insert = [&](const std::string& display, const std::string& path) {
+  auto insert = [&](const std::string& display, const std::string& path) -> QTreeWidgetItem* {
     TreeItem item = 0;
-    if (InsertTreeItemByPath(item, display, access, 0, false))
-      if (QTreeWidgetItem* w = access.Item(item)) w->setData(0, kPathRole, QString::fromStdString(path));
+    if (!InsertTreeItemByPath(item, display, access, 0, false)) return nullptr;
+    QTreeWidgetItem* w = access.Item(item);
+    if (w != nullptr) w->setData(0, kPathRole, QString::fromStdString(path));
+    return w;
   };
   CLomiHandler& lomi = lomi_ != nullptr ? *lomi_ : GlobalLomiHandler();
   std::vector<std::string> levelSlots;
@@ -232,8 +238,15 @@ void CVeskMatDlg::FillTree() {
   for (std::size_t s = 0; s < series.size(); ++s) {
     std::vector<std::string> names;
     profiles.GetProfileNames(int(s), names, -1);
-    for (const auto& name : names)
-      insert(TrDlg("Profile") + "\\" + series[s] + "\\" + name, "Profile\\" + series[s] + "\\" + name);
+    for (const auto& name : names) {
+      // The series of a folder inside a folder has backslashes in its name:
+      // the item keeps series and profile apart, the path cannot.
+      if (QTreeWidgetItem* w =
+              insert(TrDlg("Profile") + "\\" + series[s] + "\\" + name, "Profile\\" + series[s] + "\\" + name)) {
+        w->setData(0, kSeriesRole, QString::fromStdString(series[s]));
+        w->setData(0, kProfileRole, QString::fromStdString(name));
+      }
+    }
   }
 }
 
@@ -255,19 +268,21 @@ void CVeskMatDlg::ShowItem(QTreeWidgetItem* item) {
     settings_->lastObj.clear();
     title_.clear();
   };
-  if (parts.size() == 3 && parts[0] == "Profile") {
+  if (const QVariant seriesName = item->data(0, kSeriesRole); seriesName.isValid()) {
+    const std::string series = seriesName.toString().toStdString();
+    const std::string profile = item->data(0, kProfileRole).toString().toStdString();
     CStdProfile& profiles = profiles_ != nullptr ? *profiles_ : StdProfiles();
     int s = -1, p = -1;
-    profiles.FindProfile(parts[1], parts[2], &s, &p);
+    profiles.FindProfile(series, profile, &s, &p);
     if (s < 0 || p < 0) return nothing();
     std::vector<std::string> labels, names, units;
     std::vector<double> values;
     profiles.GetSectionValueTable(s, p, labels, names, values, units);
-    settings_->lastPath = TrDlg("Profile") + "\\" + parts[1];
-    settings_->lastObj = parts[2];
+    settings_->lastPath = TrDlg("Profile") + "\\" + series;
+    settings_->lastObj = profile;
     title_ = TrDlg("Querschnittswerte für %s - %s");
-    if (const auto at = title_.find("%s"); at != std::string::npos) title_.replace(at, 2, parts[1]);
-    if (const auto at = title_.find("%s"); at != std::string::npos) title_.replace(at, 2, parts[2]);
+    if (const auto at = title_.find("%s"); at != std::string::npos) title_.replace(at, 2, series);
+    if (const auto at = title_.find("%s"); at != std::string::npos) title_.replace(at, 2, profile);
     for (std::size_t i = 0; i < values.size() && i < labels.size() && i < names.size() && i < units.size(); ++i) {
       items.push_back({0, TrDlg(labels[i]), names[i], grum::rtf::FormatFixed(values[i], units[i] == "mm" ? 1 : 2),
                        units[i]});

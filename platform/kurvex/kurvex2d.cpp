@@ -140,8 +140,11 @@ CKurvex2D::CKurvex2D(int width, int height) { SetSize(width, height); }
 CKurvex2D::~CKurvex2D() = default;
 
 void CKurvex2D::SetSize(int width, int height) {
-  width_ = std::clamp(width, 1, 20000);
-  height_ = std::clamp(height, 1, 20000);
+  const int w = std::clamp(width, 1, 20000), h = std::clamp(height, 1, 20000);
+  if (w == width_ && h == height_) return;
+  width_ = w;
+  height_ = h;
+  if (onResize_) onResize_();
 }
 
 void CKurvex2D::SetSymbolTextHeight(double h) {

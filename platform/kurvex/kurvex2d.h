@@ -257,6 +257,9 @@ class CKurvex2D {
   // Called after Redraw and after a highlight changed (Method37): a window
   // repaints then, and only then.
   void SetRedrawHandler(std::function<void()> handler) { onRedraw_ = std::move(handler); }
+  // Called by SetSize when the size changes: a drawing laid out for its
+  // window (ShownInWindow) is made again for the new size.
+  void SetResizeHandler(std::function<void()> handler) { onResize_ = std::move(handler); }
   // The drawing the device owes its window (see owed_drawing.h); the mouse
   // input above settles it first, so a pick sees the newest drawing.
   grum::kurvex::OwedDrawing& Owed() { return owed_; }
@@ -295,5 +298,6 @@ class CKurvex2D {
   int fitFlag_ = 1;
   bool shownInWindow_ = false;
   std::function<void()> onRedraw_;
+  std::function<void()> onResize_;
   grum::kurvex::OwedDrawing owed_;
 };

@@ -11,7 +11,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "commonui/qt/modal.h"
 #include "docbase/vesk/vesksubdata.h"
+#include "doceditor/core/doc_ops.h"
+#include "doceditor/qt/vesk_sub_dlg.h"
 #include "grid/core/grid_cell.h"
 #include "grid/qt/suite_grid_widget.h"
 #include "reinforcement/profiles/stdprofile.h"
@@ -191,6 +194,58 @@ TEST_F(VeskMatDlgTest, AProfileListsItsSectionValues) {
   EXPECT_EQ(d.Title(), "Querschnittswerte für HEA - HEA 200");
   EXPECT_EQ(doc.lastPath, "Profile\\HEA");
   EXPECT_EQ(doc.lastObj, "HEA 200");
+}
+
+// A profile of a folder inside a folder of the user's database: its series
+// name holds a backslash ("Eigene Profile\\Unter"), and still its values are
+// listed and the entry is chosen again when the dialog opens next time.
+TEST_F(VeskMatDlgTest, AProfileOfANestedFolderListsItsSectionValues) {
+  grum::test::WriteFile(home_.file("user.qzw"),
+                        "<profildb><folder name='Eigene Profile'><folder name='Unter'>"
+                        "<profile name='Tief' typ='0' h='300' b='150' tw='7.1' tf='10.7' r='15'/>"
+                        "</folder></folder></profildb>");
+  CVeskSubData doc;
+  {
+    CVeskMatDlg d(&doc, nullptr, lomi_.get(), profiles_.get());
+    d.show();
+    ClickItem(d.Tree(), "Profile\\Eigene Profile\\Unter\\Tief");
+    CVeskMatGrid& g = d.Grid();
+    ASSERT_GT(g.GetRowCount(), 8);
+    // A = 2·b·tf + (h − 2·tf)·tw + (4 − π)·r² = 3210 + 1978.1 + 193.1 = 5381.2 mm² = 53.81 cm².
+    EXPECT_EQ(g.GetItemText(1, G::kColVariable), "A");
+    EXPECT_EQ(g.GetItemText(1, G::kColValue), "53.81");
+    EXPECT_EQ(g.GetItemText(8, G::kColValue), "300.0");
+    EXPECT_EQ(d.Title(), "Querschnittswerte für Eigene Profile\\Unter - Tief");
+    ClickButton(d, "OK");
+  }
+  EXPECT_EQ(doc.lastPath, "Profile\\Eigene Profile\\Unter");
+  EXPECT_EQ(doc.lastObj, "Tief");
+  CVeskMatDlg again(&doc, nullptr, lomi_.get(), profiles_.get());
+  ASSERT_NE(again.Tree()->currentItem(), nullptr);
+  EXPECT_EQ(again.Tree()->currentItem()->text(0), "Tief");
+  EXPECT_EQ(again.Grid().GetItemText(1, G::kColValue), "53.81");
+}
+
+// The program's dialog hands the pre-text its values with units as text, as
+// the grid shows them ("kN/m²"), not the database's RTF codes, which the
+// text would show as they are.
+TEST_F(VeskMatDlgTest, TheTextGetsTheUnitsAsShown) {
+  CVeskSubData doc;
+  grum::ui::ScopedModalRunner runner([](QDialog& dialog) {
+    auto& d = static_cast<CVeskMatDlg&>(dialog);
+    d.show();
+    ClickItem(d.Tree(), "Beton\\Normalbeton\\EC2\\C30/37");
+    ClickCheck(d, 1);
+    ClickButton(d, "OK");
+    return d.result();
+  });
+  std::string title;
+  std::vector<grum::doceditor::CImportItem> items;
+  ASSERT_TRUE(CVeskSubDlg::DatabaseDialogSeam()(doc, title, items));
+  ASSERT_EQ(items.size(), 40u);
+  EXPECT_EQ(items[0].active, 1);
+  EXPECT_EQ(items[0].name, "Wert 1");
+  EXPECT_EQ(items[0].unit, "kN/m\xC2\xB2");
 }
 
 // Everything the dialog changes while it is open goes back on "Abbrechen":

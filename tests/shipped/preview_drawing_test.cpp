@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "services/settings/regsettings.h"
 #include "tests/shipped/screen_grab.h"
 #include "tests/shipped/shipped_window.h"
 
@@ -31,6 +32,45 @@ QWidget* PreviewView(ShippedWindow& w) {
   QWidget* view = w.Control(kPreview2D);
   EXPECT_NE(view, nullptr);
   return view;
+}
+
+// The bands of rows of the picture holding the loads' colour (blue), two bands
+// apart by at least `gap` rows without it.
+int LoadBands(const QImage& picture, int gap) {
+  int bands = 0, sinceBlue = gap;
+  for (int y = 0; y < picture.height(); ++y) {
+    bool blue = false;
+    for (int x = 0; x < picture.width() && !blue; ++x) {
+      const QColor c = picture.pixelColor(x, y);
+      blue = c.blue() > 180 && c.blue() - c.red() > 60 && c.blue() - c.green() > 60;
+    }
+    if (blue && sinceBlue >= gap) ++bands;
+    sinceBlue = blue ? 0 : sinceBlue + 1;
+  }
+  return bands;
+}
+
+// The example's loads (25 kN/m over both fields, 15 kN/m over each) lie in
+// two rows one on the other, whichever input page the window opens with: the
+// rows are laid out for the labels as the view shows them, so a drawing made
+// before the view had its size is made again at its size.
+TEST_F(ShippedTest, TheLoadRowsAreLaidOutForTheViewAsShown) {
+  for (const int vesk : {0, 1}) {
+    SCOPED_TRACE(vesk ? "pre-text editor" : "pre-text table");
+    ASSERT_TRUE(GlobalSettings().SetInt("", "bVesk", vesk));
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSystemDrawn);
+      Pause();
+      QWidget* view = PreviewView(w);
+      ASSERT_NE(view, nullptr);
+      const QImage shown = OnScreenImage(view);
+      ASSERT_FALSE(shown.isNull());
+      // Two rows: a 15 kN/m label close over the 25 kN/m symbols, no empty
+      // stretch of 20 pixels between them.
+      EXPECT_EQ(LoadBands(shown, 20), 1);
+      EXPECT_EQ(shown, DrawnNowImage(view));
+    });
+  }
 }
 
 // A value committed into a table with Return: drawn once the window has handled the keys.

@@ -235,6 +235,11 @@ void AttachPreviewViews(CGrumData& data, CKurvex2D* view2D, CKurvex3D* view3D) {
       }
       view2D->Owed().Owe([&d, view2D] { Draw2DNow(d, view2D); });
     };
+    // A drawing made before the view had its size (a page built while the
+    // window was laid out) is made again at the size it is shown.
+    view2D->SetResizeHandler([&data, view2D] {
+      if (IsAttachedData(data, view2D)) view2D->Owed().Owe([&data, view2D] { Draw2DNow(data, view2D); });
+    });
   } else {
     data.hooks.draw2D = nullptr;
   }
@@ -259,7 +264,10 @@ void DetachPreviewViews(CGrumData& data) {
   if (it == Attached().end()) return;
   Kept().erase(it->second.view2D);
   // What is owed draws this data, which may go now.
-  if (it->second.view2D) it->second.view2D->Owed().Forget();
+  if (it->second.view2D) {
+    it->second.view2D->Owed().Forget();
+    it->second.view2D->SetResizeHandler(nullptr);
+  }
   if (it->second.view3D) it->second.view3D->Owed().Forget();
   Attached().erase(it);
 }
