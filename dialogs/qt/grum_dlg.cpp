@@ -234,16 +234,21 @@ bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
       (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease) &&
       !(t == QEvent::KeyRelease && TypingIntoLine(static_cast<QKeyEvent*>(event)))) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w != nullptr && isAncestorOf(w)) {
-      followPending_ = true;
-      // After the event has done its work (the cell committed).
-      QTimer::singleShot(0, this, [this] {
-        followPending_ = false;
-        FollowInputInStatus();
-      });
-    }
+    // A click on the tabs changes no input: the page shown follows it itself.
+    const bool onTabs = t == QEvent::MouseButtonRelease && w != nullptr && (w == tabs_ || tabs_->isAncestorOf(w));
+    // After the event has done its work (the cell committed).
+    if (w != nullptr && !onTabs && isAncestorOf(w)) FollowInputSoon(0);
   }
   return CMainDlgBase::eventFilter(watched, event);
+}
+
+void CGrumDlg::FollowInputSoon(int ms) {
+  if (inputChangeSaid_ || followPending_) return;
+  followPending_ = true;
+  QTimer::singleShot(ms, this, [this] {
+    followPending_ = false;
+    FollowInputInStatus();
+  });
 }
 
 void CGrumDlg::FollowInputInStatus() {
@@ -278,7 +283,9 @@ void CGrumDlg::ShowPage() {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     ShowTip(tab);
     LoadPage(tab);
-    FollowInputInStatus();
+    // Once the page is painted: writing a big position out to compare it
+    // would hold the new page back.
+    FollowInputSoon(1);
   } else {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     // The combinations follow the design code chosen on the control page; a
