@@ -70,6 +70,13 @@ void UseHugePagesForTheHeap(int argc, char** argv) {
   return;
 #endif
 #endif
+  if (argc >= 2 && std::strcmp(argv[1], "edit") == 0) {
+    // The window's commits copy a big position's loads each time: from the
+    // heap, whose freed memory stays, not from pages mapped anew per commit.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    return;
+  }
   if (argc < 2 || (std::strcmp(argv[1], "calc") != 0 && std::strcmp(argv[1], "report") != 0)) return;
   constexpr std::size_t kHuge = std::size_t(2) << 20, kReserve = std::size_t(512) << 20;
   mallopt(M_MMAP_THRESHOLD, 32 << 20);

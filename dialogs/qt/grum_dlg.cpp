@@ -5,7 +5,10 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QAbstractSpinBox>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTimer>
 #include <QGridLayout>
 #include <QShortcut>
@@ -201,20 +204,51 @@ void CGrumDlg::OnTabSelected() {
   ShowPage();
 }
 
+namespace {
+// A key typed into a line (a field or a table's open cell) changes no data
+// until the line is committed or left (a click, one of these keys, a
+// shortcut): following the input in the status line would write the whole
+// position into the document for nothing, on every key of a big position.
+bool TypingIntoLine(const QKeyEvent* key) {
+  const QWidget* focus = QApplication::focusWidget();
+  if (qobject_cast<const QLineEdit*>(focus) == nullptr && qobject_cast<const QAbstractSpinBox*>(focus) == nullptr)
+    return false;
+  switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+      return false;
+    default:
+      return (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+  }
+}
+}  // namespace
+
 bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
-  if (!inputChangeSaid_ && !followPending_ && (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease)) {
+  if (!inputChangeSaid_ && !followPending_ &&
+      (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease) &&
+      !(t == QEvent::KeyRelease && TypingIntoLine(static_cast<QKeyEvent*>(event)))) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w != nullptr && isAncestorOf(w)) {
-      followPending_ = true;
-      // After the event has done its work (the cell committed).
-      QTimer::singleShot(0, this, [this] {
-        followPending_ = false;
-        FollowInputInStatus();
-      });
-    }
+    // A click on the tabs changes no input: the page shown follows it itself.
+    const bool onTabs = t == QEvent::MouseButtonRelease && w != nullptr && (w == tabs_ || tabs_->isAncestorOf(w));
+    // After the event has done its work (the cell committed).
+    if (w != nullptr && !onTabs && isAncestorOf(w)) FollowInputSoon(0);
   }
   return CMainDlgBase::eventFilter(watched, event);
+}
+
+void CGrumDlg::FollowInputSoon(int ms) {
+  if (inputChangeSaid_ || followPending_) return;
+  followPending_ = true;
+  QTimer::singleShot(ms, this, [this] {
+    followPending_ = false;
+    FollowInputInStatus();
+  });
 }
 
 void CGrumDlg::FollowInputInStatus() {
@@ -249,7 +283,9 @@ void CGrumDlg::ShowPage() {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     ShowTip(tab);
     LoadPage(tab);
-    FollowInputInStatus();
+    // Once the page is painted: writing a big position out to compare it
+    // would hold the new page back.
+    FollowInputSoon(1);
   } else {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     // The combinations follow the design code chosen on the control page; a

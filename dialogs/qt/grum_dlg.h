@@ -86,6 +86,8 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // input is the one the results were calculated from: after a change it
   // says so, once.
   void FollowInputInStatus();
+  // FollowInputInStatus after `ms`, once however often asked meanwhile.
+  void FollowInputSoon(int ms);
   void OnTabSelected();
   void StorePage(int index);
   void LoadPage(int index);

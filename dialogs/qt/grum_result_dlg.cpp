@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <string_view>
 #include <unordered_map>
 
 #include "beam/data/grumdata.h"
@@ -104,20 +105,23 @@ void CGrumResultDlg::AddEntries(const std::vector<grum::dialogs::ResultEntry>& e
   // Thousands of combinations: each item is found by its path in a table,
   // not among its siblings, and the items are made apart from the view and
   // handed to it at once.
-  std::unordered_map<std::string, QTreeWidgetItem*> byPath;
+  // Keyed by views into the entries' paths: no copy of a path per level.
+  std::unordered_map<std::string_view, QTreeWidgetItem*> byPath;
   byPath.reserve(entries.size() * 2);
   QList<QTreeWidgetItem*> top;
   for (const auto& e : entries) {
     // Missing parents are made on the way.
     QTreeWidgetItem* parent = nullptr;
+    const std::string_view path = e.path;
     std::size_t from = 0;
     for (;;) {
-      const std::size_t at = e.path.find('\\', from);
-      const std::size_t end = at == std::string::npos ? e.path.size() : at;
-      auto [it, added] = byPath.try_emplace(e.path.substr(0, end), nullptr);
+      const std::size_t at = path.find('\\', from);
+      const std::size_t end = at == std::string_view::npos ? path.size() : at;
+      auto [it, added] = byPath.try_emplace(path.substr(0, end), nullptr);
       if (added) {
         auto* item = new QTreeWidgetItem;
-        item->setText(0, QString::fromStdString(e.path.substr(from, end - from)));
+        const std::string_view part = path.substr(from, end - from);
+        item->setText(0, QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
         item->setData(0, kCodeRole, 0);
         if (parent != nullptr)
           parent->addChild(item);
@@ -143,15 +147,17 @@ void CGrumResultDlg::FillTree() {
   in.norm = data_->Norm;
   in.gz2 = data_->Bettung.m_id_GZ2 != 0;
   in.relevantOnly = data_->ShowResRel != 0;
-  const grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
-  // A big position's tree holds thousands of entries: made anew only when
-  // they change; the selection starts where a new tree's would.
+  // A big position's tree holds thousands of entries: made (and worked
+  // out) anew only when they change; the selection starts where a new
+  // tree's would.
   if (treeOf_ != in) {
+    grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
     tree_->clear();
     AddEntries(t.entries);
     treeOf_ = std::move(in);
+    selectPath_ = std::move(t.selectPath);
   }
-  QTreeWidgetItem* sel = t.selectPath.empty() ? nullptr : ItemByPath(t.selectPath);
+  QTreeWidgetItem* sel = selectPath_.empty() ? nullptr : ItemByPath(selectPath_);
   tree_->setCurrentItem(sel);
   if (sel != nullptr) tree_->scrollToItem(sel);
   loading_ = false;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "dialogs/core/result_tree.h"
 #include "dialogs/qt/grum_page.h"
@@ -57,4 +58,5 @@ class CGrumResultDlg : public CGrumPage {
   bool curveOwed_ = false;
   // What the tree's entries were made from: the same again keeps them.
   std::optional<grum::dialogs::ResultTreeInput> treeOf_;
+  std::string selectPath_;  // of the tree on show
 };

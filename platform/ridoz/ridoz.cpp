@@ -43,6 +43,7 @@
 #include "platform/parallel/parallel.h"
 #include "platform/msg/msg.h"
 #include "platform/ridoz/md5.h"
+#include "platform/ridoz/quick_print.h"
 
 namespace {
 
@@ -1147,7 +1148,8 @@ void LineColumn(std::string_view text, std::ptrdiff_t offset, int& line, int& co
 // and opening a FIFO must not wait for a writer.
 // With `digest`, the bytes are fed to it as they come, while they are still
 // in the cache (a caller that wants the file's fingerprint reads it once).
-bool ReadWholeFile(const std::string& path, std::string& out, grum::ridoz::Md5* digest = nullptr) {
+template <class Digest = grum::ridoz::Md5>
+bool ReadWholeFile(const std::string& path, std::string& out, Digest* digest = nullptr) {
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -1596,47 +1598,50 @@ std::vector<std::size_t> CheckNumbers(const char* base, const std::vector<ValueS
 
 // Decodes base64 in the canonical form Base64EncodeInto writes (no white
 // space, '=' only to fill the last group, its unused bits zero), so that
-// encoding the bytes again gives the same text; `out` holds t.size() / 4 * 3
-// bytes. Big texts are decoded in pieces on the machine's cores. The number of
-// bytes, or npos.
-std::size_t DecodeCanonicalBase64(std::string_view t, unsigned char* out) {
-  if (t.empty() || t.size() % 4 != 0) return std::string::npos;
-  const std::size_t groups = t.size() / 4 - 1;  // full groups before the last
-  constexpr std::size_t kPieceGroups = 64 * 1024;
-  const std::size_t pieces = (groups + kPieceGroups - 1) / kPieceGroups;
-  std::atomic<bool> ok{true};
-  grum::parallel::ForEach(pieces, [&](std::size_t k, int) {
-    const std::size_t from = k * kPieceGroups, to = std::min(groups, from + kPieceGroups);
-    const auto* p = reinterpret_cast<const unsigned char*>(t.data()) + from * 4;
-    unsigned char* o = out + from * 3;
-    for (std::size_t g = from; g < to; ++g, p += 4, o += 3) {
-      const std::uint32_t a = kB64Values[p[0]], b = kB64Values[p[1]], c = kB64Values[p[2]], d = kB64Values[p[3]];
-      if ((a | b | c | d) >= 64) {
-        ok.store(false, std::memory_order_relaxed);
-        return;
-      }
-      const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
-      o[0] = static_cast<unsigned char>(v >> 16);
-      o[1] = static_cast<unsigned char>(v >> 8);
-      o[2] = static_cast<unsigned char>(v);
+// encoding the bytes again gives the same text. In place: the bytes go to the
+// start of the text, which they overwrite as they are read (each group's
+// three bytes land before its four characters), so no memory is touched
+// but the text's own. The number of bytes; npos, and the text as it was, for
+// a text not in that form.
+std::size_t DecodeCanonicalBase64InPlace(char* text, std::size_t size) {
+  if (size == 0 || size % 4 != 0) return std::string::npos;
+  const std::size_t groups = size / 4 - 1;  // full groups before the last
+  auto* t = reinterpret_cast<unsigned char*>(text);
+  // The last group first, before the bytes could reach it.
+  const std::size_t n = t[size - 1] != '=' ? 3 : (t[size - 2] != '=' ? 2 : 1);
+  unsigned char last[3] = {0, 0, 0};
+  {
+    std::uint32_t v = 0;
+    for (std::size_t i = 0; i < n + 1; ++i) {
+      const std::uint8_t x = kB64Values[t[size - 4 + i]];
+      if (x >= 64) return std::string::npos;
+      v |= std::uint32_t(x) << (18 - 6 * i);
     }
-  }, OpenThreads());
-  if (!ok.load()) return std::string::npos;
-  // The last group: 1 to 3 bytes, and the same text when encoded again.
-  const std::string_view last = t.substr(t.size() - 4);
-  const std::size_t n = last[3] != '=' ? 3 : (last[2] != '=' ? 2 : 1);
-  unsigned char bytes[3] = {0, 0, 0};
-  std::uint32_t v = 0;
-  for (std::size_t i = 0; i < n + 1; ++i) {
-    const std::uint8_t x = kB64Values[static_cast<unsigned char>(last[i])];
-    if (x >= 64) return std::string::npos;
-    v |= std::uint32_t(x) << (18 - 6 * i);
+    for (std::size_t i = 0; i < n; ++i) last[i] = static_cast<unsigned char>(v >> (16 - 8 * i));
+    char again[4];
+    Base64EncodeInto(last, n, again);
+    if (std::memcmp(again, t + size - 4, 4) != 0) return std::string::npos;
   }
-  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<unsigned char>(v >> (16 - 8 * i));
-  char again[4];
-  Base64EncodeInto(bytes, n, again);
-  if (std::string_view(again, 4) != last) return std::string::npos;
-  std::memcpy(out + groups * 3, bytes, n);
+  std::size_t g = 0;
+  for (const unsigned char* p = t; g < groups; ++g, p += 4) {
+    const std::uint32_t a = kB64Values[p[0]], b = kB64Values[p[1]], c = kB64Values[p[2]], d = kB64Values[p[3]];
+    if ((a | b | c | d) >= 64) break;
+    const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+    unsigned char* o = t + g * 3;
+    o[0] = static_cast<unsigned char>(v >> 16);
+    o[1] = static_cast<unsigned char>(v >> 8);
+    o[2] = static_cast<unsigned char>(v);
+  }
+  if (g < groups) {
+    // Not base64 after all: the groups decoded are encoded again, last
+    // first (any four characters are one group's three bytes and back).
+    while (g-- > 0) {
+      const unsigned char bytes[3] = {t[g * 3], t[g * 3 + 1], t[g * 3 + 2]};
+      Base64EncodeInto(bytes, 3, text + g * 4);
+    }
+    return std::string::npos;
+  }
+  std::memcpy(t + groups * 3, last, n);
   return groups * 3 + n;
 }
 
@@ -1648,14 +1653,17 @@ std::size_t DecodeCanonicalBase64(std::string_view t, unsigned char* out) {
 struct Taken {
   std::size_t at = 0, end = 0;
   std::unique_ptr<Records> records;
-  std::shared_ptr<const unsigned char[]> bytes;
+  const unsigned char* bytes = nullptr;  // decoded in the file's text
   std::size_t length = 0;
 };
 
-// Finds what to take out, without changing the text. False, and nothing to
-// take, where the text has something the scan does not follow (a document
-// type declaration, an unclosed tag): then it is parsed as it stands.
-bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
+// Finds what to take out. The text is left as it was but for the big base64
+// values, which are decoded where they stand (`decoded` says whether any
+// was). False, and nothing to take, where the text has something the scan
+// does not follow (a document type declaration, an unclosed tag): then it is
+// parsed as it stands.
+bool PlanPacking(std::string& file, std::vector<Taken>& plan, bool& decoded) {
+  const std::string_view text = file;
   const char* const base = text.data();
   const char* const end = base + text.size();
   const std::size_t minText = Base64Size(kKeptBinary);
@@ -1751,13 +1759,14 @@ bool PlanPacking(std::string_view text, std::vector<Taken>& plan) {
         if (close == nullptr) return false;
         const std::string_view value(s + 1, static_cast<std::size_t>(close - s - 1));
         if (value.size() >= minText && value.size() <= Base64Size(kMaxBinary)) {
-          std::shared_ptr<unsigned char[]> bytes(new unsigned char[value.size() / 4 * 3]);
-          const std::size_t n = DecodeCanonicalBase64(value, bytes.get());
+          char* const at = file.data() + (value.data() - base);
+          const std::size_t n = DecodeCanonicalBase64InPlace(at, value.size());
           if (n != std::string::npos) {
+            decoded = true;
             Taken t;
             t.at = static_cast<std::size_t>(value.data() - base);
             t.end = t.at + value.size();
-            t.bytes = std::move(bytes);
+            t.bytes = reinterpret_cast<const unsigned char*>(at);
             t.length = n;
             plan.push_back(std::move(t));
           }
@@ -1810,11 +1819,30 @@ std::string Compact(const std::string& text, std::vector<Taken>& plan) {
   return out;
 }
 
+// The kept bytes, decoded where their values stood in the file's text, moved
+// together at its start (in order: none moves past its own place) and the
+// rest of the text given back to the system: the document holds its bytes,
+// not the file.
+void GatherKeptBytes(std::string& file, std::vector<Taken>& plan) {
+  auto* const base = reinterpret_cast<unsigned char*>(file.data());
+  std::size_t used = 0;
+  for (Taken& t : plan) {
+    if (t.bytes == nullptr) continue;
+    std::memmove(base + used, t.bytes, t.length);
+    t.bytes = base + used;
+    used += t.length;
+  }
+  const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+  const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(base + used) + page - 1) / page * page;
+  const std::uintptr_t to = reinterpret_cast<std::uintptr_t>(base + file.size()) / page * page;
+  if (to > from + (std::uintptr_t(1) << 20)) madvise(reinterpret_cast<void*>(from), to - from, MADV_DONTNEED);
+}
+
 // Puts what was taken out back into the parsed document: a marker element
 // becomes the node of its packed records, an emptied value gets its kept
 // bytes. Found by where the parsed nodes point into the text, which no file
 // content can imitate. False when something was not found.
-bool PutBack(Document& d, std::vector<Taken>& plan) {
+bool PutBack(Document& d, std::vector<Taken>& plan, const std::shared_ptr<const std::string>& file) {
   const char* const base = d.text.data();
   std::size_t found = 0;
   auto lookup = [&](const char* p) -> Taken* {
@@ -1842,8 +1870,8 @@ bool PutBack(Document& d, std::vector<Taken>& plan) {
           if (v == nullptr || !v->bytes || *a.value() != '\0') continue;
           Blob& b = S().blobs[a.internal_object()];
           b.docRoot = docRoot;
-          b.bytes = {v->bytes.get(), v->length};
-          b.owner = std::move(v->bytes);
+          b.bytes = {v->bytes, v->length};
+          b.owner = file;
           ++found;
         }
       }
@@ -1865,12 +1893,23 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
   int strayLine = 0, strayCol = 0;
   if (decoding.strayBytes > 0) LineColumn(bytes, static_cast<std::ptrdiff_t>(decoding.firstStray), strayLine, strayCol);
   std::vector<Taken> plan;
+  // The file's text, where the kept bytes were decoded: held by them.
+  std::shared_ptr<const std::string> file;
+  bool decoded = false;
+  std::shared_ptr<std::string> held;
   try {
-    if (pack && !PlanPacking(bytes, plan)) plan.clear();
-    if (!plan.empty()) bytes = Compact(bytes, plan);  // the file's text goes here
+    if (pack && !PlanPacking(bytes, plan, decoded)) plan.clear();
+    if (!plan.empty()) {
+      held = std::make_shared<std::string>(std::move(bytes));
+      bytes = Compact(*held, plan);
+      if (decoded) GatherKeptBytes(*held, plan);
+      file = held;
+    }
   } catch (const std::bad_alloc&) {
     plan.clear();  // no room for the packed parts: the text is parsed as it stands
+    if (held && !file) bytes = std::move(*held);
   }
+  held.reset();
   // A compacted text that does not read back whole is read again as it
   // stands: its messages then name the places in the file.
   auto unpacked = [&]() -> RDoc {
@@ -1882,6 +1921,13 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
     }
     return ParseInto(std::move(original), name, path, source, warning, false);
   };
+  // Values decoded in the text that is now to be parsed as it stands: it is
+  // read again.
+  if (plan.empty() && decoded) {
+    bytes.clear();
+    bytes.shrink_to_fit();
+    return unpacked();
+  }
   auto doc = std::make_unique<Document>();
   // Whether the text holds markup at all, for the message when no element is
   // found: parsing in place rewrites the text.
@@ -1906,7 +1952,7 @@ RDoc ParseInto(std::string bytes, const std::string& name, const std::string& pa
     }
     return " (Zeile " + std::to_string(line) + ", Spalte " + std::to_string(col) + ").";
   };
-  if (!plan.empty() && (!r || TooDeep(doc->xml) || !PutBack(*doc, plan))) {
+  if (!plan.empty() && (!r || TooDeep(doc->xml) || !PutBack(*doc, plan, file))) {
     DiscardDocument(doc->xml.internal_object());
     doc.reset();
     plan.clear();
@@ -2021,9 +2067,10 @@ bool SetAttrText(pugi::xml_node n, std::string_view name, std::string_view value
 // Feeds the canonical form of a subtree to the digest, without recursion.
 // Small pieces collected before they go to the digest: a canonical form is
 // mostly short names and numbers.
+template <class Digest>
 class DigestFeed {
  public:
-  explicit DigestFeed(grum::ridoz::Md5& md5) : md5_(md5) {}
+  explicit DigestFeed(Digest& md5) : md5_(md5) {}
   ~DigestFeed() { Flush(); }
   void Update(const void* p, std::size_t n) {
     if (used_ + n > sizeof buf_) {
@@ -2042,13 +2089,14 @@ class DigestFeed {
   }
 
  private:
-  grum::ridoz::Md5& md5_;
+  Digest& md5_;
   unsigned char buf_[8192];
   std::size_t used_ = 0;
 };
 
-void DigestSubtree(pugi::xml_node start, grum::ridoz::Md5& digest) {
-  DigestFeed md5(digest);
+template <class Digest>
+void DigestSubtree(pugi::xml_node start, Digest& digest) {
+  DigestFeed<Digest> md5(digest);
   auto feed = [&](char tag, std::string_view s) {
     const std::uint64_t n = s.size();
     md5.Update(&tag, 1);
@@ -2161,7 +2209,8 @@ RDoc RIDOZ_CreateDoc(std::string_view rootName) {
 
 namespace {
 
-RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest, bool report = true) {
+template <class Digest = grum::ridoz::Md5>
+RDoc OpenDocReading(const std::string& path, Digest* digest, bool report = true) {
   std::string bytes;
   errno = 0;
   if (!ReadWholeFile(path, bytes, digest)) {
@@ -2182,7 +2231,7 @@ RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest, bool repo
   {
     std::lock_guard lock(S().mu);
     h = ParseInto(
-        std::move(bytes), path, full, [&path](std::string& text) { return ReadWholeFile(path, text); }, warning);
+        std::move(bytes), path, full, [&path](std::string& text) { return ReadWholeFile<>(path, text); }, warning);
   }
   if (!h && report) ReportLastError();
   if (h && report && !warning.empty()) MessageBox(warning, "", MB_OK | MB_ICONWARNING);
@@ -2191,15 +2240,23 @@ RDoc OpenDocReading(const std::string& path, grum::ridoz::Md5* digest, bool repo
 
 }  // namespace
 
-RDoc RIDOZ_OpenDoc(const std::string& path) { return OpenDocReading(path, nullptr); }
+RDoc RIDOZ_OpenDoc(const std::string& path) { return OpenDocReading<grum::ridoz::Md5>(path, nullptr); }
 
-RDoc RIDOZ_OpenDocQuiet(const std::string& path) { return OpenDocReading(path, nullptr, false); }
+RDoc RIDOZ_OpenDocQuiet(const std::string& path) { return OpenDocReading<grum::ridoz::Md5>(path, nullptr, false); }
 
 RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]) {
   std::memset(out, 0, 16);
   grum::ridoz::Md5 md5;
   const RDoc h = OpenDocReading(path, &md5);
   if (h) md5.Final(out);
+  return h;
+}
+
+RDoc RIDOZ_OpenDocWithQuickPrint(const std::string& path, unsigned char out[16]) {
+  std::memset(out, 0, 16);
+  grum::ridoz::QuickPrint print;
+  const RDoc h = OpenDocReading(path, &print);
+  if (h) print.Final(out);
   return h;
 }
 
@@ -2758,7 +2815,7 @@ std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, st
 
 bool RIDOZ_StoreFileInAttr(RElem elem, std::string_view name, const std::string& path, int flag) {
   std::string bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (!ReadWholeFile<>(path, bytes)) return false;
   return RIDOZ_SetBinData(elem, name, bytes.size(), bytes.data(), flag);
 }
 
@@ -2890,18 +2947,22 @@ std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<con
 
 // ---- fingerprints ------------------------------------------------------------------------
 
-bool RIDOZ_GetFingerPrint(RElem elem, unsigned char out[16]) {
+namespace {
+
+template <class Digest>
+bool PrintOfElement(RElem elem, unsigned char out[16]) {
   std::memset(out, 0, 16);
   std::lock_guard lock(S().mu);
   pugi::xml_node n = NodeOf(elem);
   if (!n) return false;
-  grum::ridoz::Md5 md5;
-  DigestSubtree(n, md5);
-  md5.Final(out);
+  Digest digest;
+  DigestSubtree(n, digest);
+  digest.Final(out);
   return true;
 }
 
-bool RIDOZ_GetFingerPrintOfFile(const std::string& path, unsigned char out[16]) {
+template <class Digest>
+bool PrintOfFile(const std::string& path, unsigned char out[16]) {
   std::memset(out, 0, 16);
   // Regular files only: a FIFO would wait for a writer, a device never end.
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -2911,7 +2972,7 @@ bool RIDOZ_GetFingerPrintOfFile(const std::string& path, unsigned char out[16]) 
     close(fd);
     return false;
   }
-  grum::ridoz::Md5 md5;
+  Digest digest;
   char buf[65536];
   for (;;) {
     const ssize_t n = read(fd, buf, sizeof buf);
@@ -2921,9 +2982,25 @@ bool RIDOZ_GetFingerPrintOfFile(const std::string& path, unsigned char out[16]) 
       return false;
     }
     if (n == 0) break;
-    md5.Update(buf, static_cast<std::size_t>(n));
+    digest.Update(buf, static_cast<std::size_t>(n));
   }
   close(fd);
-  md5.Final(out);
+  digest.Final(out);
   return true;
+}
+
+}  // namespace
+
+bool RIDOZ_GetFingerPrint(RElem elem, unsigned char out[16]) { return PrintOfElement<grum::ridoz::Md5>(elem, out); }
+
+bool RIDOZ_GetFingerPrintOfFile(const std::string& path, unsigned char out[16]) {
+  return PrintOfFile<grum::ridoz::Md5>(path, out);
+}
+
+bool RIDOZ_GetQuickPrint(RElem elem, unsigned char out[16]) {
+  return PrintOfElement<grum::ridoz::QuickPrint>(elem, out);
+}
+
+bool RIDOZ_GetQuickPrintOfFile(const std::string& path, unsigned char out[16]) {
+  return PrintOfFile<grum::ridoz::QuickPrint>(path, out);
 }

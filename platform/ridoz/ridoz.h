@@ -34,6 +34,8 @@ RDoc RIDOZ_OpenDocQuiet(const std::string& path);
 // RIDOZ_OpenDoc that also gives what RIDOZ_GetFingerPrintOfFile gives for
 // the bytes it read, without reading the file twice (zeros when it fails).
 RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]);
+// The same with what RIDOZ_GetQuickPrintOfFile gives.
+RDoc RIDOZ_OpenDocWithQuickPrint(const std::string& path, unsigned char out[16]);
 // Parses a document from memory; `name` is what messages call it.
 RDoc RIDOZ_OpenDocFromMemory(std::string_view bytes, const std::string& name = "<memory>");
 // Atomic save to the document's own file (temp file in the same folder, fsync,
@@ -192,3 +194,8 @@ std::size_t RIDOZ_ReadRecords(RElem parent, std::string_view name, std::span<con
 bool RIDOZ_GetFingerPrint(RElem elem, unsigned char out[16]);
 // 16-byte digest of a file's raw bytes; false (and zeros) when it cannot be read.
 bool RIDOZ_GetFingerPrintOfFile(const std::string& path, unsigned char out[16]);
+// As the two above with a digest several times faster, for telling within a
+// session whether a document or a file changed; never stored (what is stored
+// in files stays the fingerprint above).
+bool RIDOZ_GetQuickPrint(RElem elem, unsigned char out[16]);
+bool RIDOZ_GetQuickPrintOfFile(const std::string& path, unsigned char out[16]);

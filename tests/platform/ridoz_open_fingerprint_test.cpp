@@ -1,6 +1,7 @@
 // Opening a document together with the digest of the file's bytes: the
 // digest is the one RIDOZ_GetFingerPrintOfFile gives, the document the one
-// RIDOZ_OpenDoc gives, and a file that cannot be opened gives neither.
+// RIDOZ_OpenDoc gives, and a file that cannot be opened gives neither; the
+// same for the quick digest.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,9 +16,9 @@ using grum::test::WriteFile;
 
 namespace {
 
-std::string FileDigest(const std::string& path) {
+std::string FileDigest(const std::string& path, bool quick = false) {
   unsigned char fp[16];
-  EXPECT_TRUE(RIDOZ_GetFingerPrintOfFile(path, fp));
+  EXPECT_TRUE(quick ? RIDOZ_GetQuickPrintOfFile(path, fp) : RIDOZ_GetFingerPrintOfFile(path, fp));
   return std::string(reinterpret_cast<const char*>(fp), 16);
 }
 
@@ -32,15 +33,18 @@ TEST(RidozOpenWithFingerPrint, GivesTheFileDigestAndTheSameDocument) {
     WriteFile(path, xml);
     unsigned char fp[16];
     std::memset(fp, 0xAB, sizeof fp);
-    const RDoc withPrint = RIDOZ_OpenDocWithFingerPrint(path, fp);
-    const RDoc plain = RIDOZ_OpenDoc(path);
-    ASSERT_NE(withPrint, 0u);
-    ASSERT_NE(plain, 0u);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(fp), 16), FileDigest(path)) << fill;
-    EXPECT_EQ(RIDOZ_SaveDocToString(withPrint), RIDOZ_SaveDocToString(plain));
-    EXPECT_EQ(RIDOZ_GetCompleteFileName(withPrint), RIDOZ_GetCompleteFileName(plain));
-    RIDOZ_CloseDoc(withPrint);
-    RIDOZ_CloseDoc(plain);
+    for (bool quick : {false, true}) {
+      std::memset(fp, 0xAB, sizeof fp);
+      const RDoc withPrint = quick ? RIDOZ_OpenDocWithQuickPrint(path, fp) : RIDOZ_OpenDocWithFingerPrint(path, fp);
+      const RDoc plain = RIDOZ_OpenDoc(path);
+      ASSERT_NE(withPrint, 0u);
+      ASSERT_NE(plain, 0u);
+      EXPECT_EQ(std::string(reinterpret_cast<const char*>(fp), 16), FileDigest(path, quick)) << fill << quick;
+      EXPECT_EQ(RIDOZ_SaveDocToString(withPrint), RIDOZ_SaveDocToString(plain));
+      EXPECT_EQ(RIDOZ_GetCompleteFileName(withPrint), RIDOZ_GetCompleteFileName(plain));
+      RIDOZ_CloseDoc(withPrint);
+      RIDOZ_CloseDoc(plain);
+    }
   }
 }
 
@@ -50,10 +54,12 @@ TEST(RidozOpenWithFingerPrint, AFileThatDoesNotOpenGivesNoDigest) {
   WriteFile(dir.file("broken.tkx"), "<root><a></root>");
   for (const std::string& path : {dir.file("broken.tkx"), dir.file("missing.tkx"), dir.path().string()}) {
     unsigned char fp[16];
-    std::memset(fp, 0xAB, sizeof fp);
-    EXPECT_EQ(RIDOZ_OpenDocWithFingerPrint(path, fp), 0u) << path;
-    for (unsigned char c : fp) EXPECT_EQ(c, 0) << path;
-    EXPECT_EQ(RIDOZ_GetLastErrorKind(), RIDOZ_FAILED) << path;
+    for (bool quick : {false, true}) {
+      std::memset(fp, 0xAB, sizeof fp);
+      EXPECT_EQ(quick ? RIDOZ_OpenDocWithQuickPrint(path, fp) : RIDOZ_OpenDocWithFingerPrint(path, fp), 0u) << path;
+      for (unsigned char c : fp) EXPECT_EQ(c, 0) << path;
+      EXPECT_EQ(RIDOZ_GetLastErrorKind(), RIDOZ_FAILED) << path;
+    }
   }
 }
 

@@ -309,6 +309,9 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   innerPad[400] = '=';
   std::string garbage = canonical;
   garbage[5000] = '*';
+  std::string garbageFirst = canonical, garbageLastFull = canonical;
+  garbageFirst[1] = '*';
+  garbageLastFull[canonical.size() - 5] = '*';
   const Case cases[] = {
       {"canonical, two bytes in the last group", canonical},
       {"canonical, one byte in the last group", PackedBase64(Bytes((1u << 20) + 1))},
@@ -317,6 +320,8 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
       {"a line break", lineBreaks},
       {"padding inside", innerPad},
       {"a character outside base64", garbage},
+      {"a character outside base64 in the first group", garbageFirst},
+      {"a character outside base64 in the last full group", garbageLastFull},
       {"a length not a multiple of four", canonical.substr(0, canonical.size() - 5)},
       {"compressed", "zlib:1048578:" + canonical},
   };

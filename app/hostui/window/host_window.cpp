@@ -53,9 +53,10 @@ std::string SameFileKey(const std::string& path) {
   return (ec ? std::filesystem::path(path) : p).lexically_normal().string();
 }
 
-std::string FileMd5(const std::string& path) {
+// Only compared within the session: the quick digest, not the stored kind.
+std::string FilePrint(const std::string& path) {
   unsigned char fp[16] = {};
-  RIDOZ_GetFingerPrintOfFile(path, fp);
+  RIDOZ_GetQuickPrintOfFile(path, fp);
   return std::string(reinterpret_cast<const char*>(fp), sizeof fp);
 }
 }  // namespace
@@ -192,7 +193,7 @@ void HostWindow::RememberDisk(const std::string& file, const std::string* md5, c
   disk_.ino = st.st_ino;
   disk_.size = static_cast<unsigned long long>(st.st_size);
   disk_.mtimeNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-  disk_.md5 = md5 != nullptr ? *md5 : FileMd5(file);
+  disk_.md5 = md5 != nullptr ? *md5 : FilePrint(file);
 }
 
 bool HostWindow::DiskUnchanged(const std::string& file) const {
@@ -204,7 +205,7 @@ bool HostWindow::DiskUnchanged(const std::string& file) const {
       mtime == disk_.mtimeNs)
     return true;
   // Touched or replaced: only other bytes count as a change.
-  return FileMd5(file) == disk_.md5;
+  return FilePrint(file) == disk_.md5;
 }
 
 void HostWindow::GiveToDialog(bool reload) {
@@ -298,7 +299,7 @@ namespace {
 // layout): a big position is not written out to compare it.
 std::array<unsigned char, 16> DocumentPrint(RDoc doc) {
   std::array<unsigned char, 16> print{};
-  RIDOZ_GetFingerPrint(RIDOZ_GetRootElement(doc), print.data());
+  RIDOZ_GetQuickPrint(RIDOZ_GetRootElement(doc), print.data());
   return print;
 }
 
@@ -406,7 +407,7 @@ bool HostWindow::OpenFile(const std::string& path) {
   struct stat before {};
   const bool statted = ::stat(path.c_str(), &before) == 0;
   unsigned char fp[16] = {};
-  const RDoc doc = RIDOZ_OpenDocWithFingerPrint(path, fp);
+  const RDoc doc = RIDOZ_OpenDocWithQuickPrint(path, fp);
   if (!doc) return false;  // the document store has said why
   const std::string md5(reinterpret_cast<const char*>(fp), sizeof fp);
   const std::string prog = RIDOZ_GetString(RIDOZ_GetRootElement(doc), "progname");
