@@ -143,6 +143,12 @@ class CVeskSubData {
   // keeps from one event is there at the next. Opaque here: the engine lives
   // above this library.
   std::shared_ptr<void> scriptSession;
+  // The calculation run's one evaluation of the text (set by the position
+  // around it): the script's calculation events run with it. Once it is
+  // done, `evaluatedForRun` holds until the run ends, and the run's report
+  // prints the text as that evaluation left it.
+  bool evaluatingForRun = false;
+  bool evaluatedForRun = false;
 
  private:
   // The stored text of each value too large to read, by attribute name,
