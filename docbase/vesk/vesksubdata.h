@@ -155,4 +155,7 @@ class CVeskSubData {
   // written back while nothing replaced the (empty) value.
   std::map<std::string, std::string> refused_;
   double refusedTextMb_ = 0.0;  // the size the refused text declares
+  // Whether the text read ended in a zero byte; it is written back so.
+  enum class TextEnd { kNotRead, kNoZero, kZero };
+  TextEnd readTextEnd_ = TextEnd::kNotRead;
 };
