@@ -239,8 +239,9 @@ void PrintMessages(const grum::msg::RecordingSink& sink, std::ostream& out) {
   const std::vector<grum::msg::Message> messages = sink.Messages();
   if (messages.empty()) return;
   out << "Meldungen:\n";
-  // A command reads the position more than once (check, calculation,
-  // report): what it found is said once, where it was first said.
+  // The pre-text is evaluated once and the file's faults are said by the
+  // first reading alone; the material database still speaks at each lookup
+  // (check, calculation, report), so a text is printed once.
   std::set<std::string> said;
   // A message of several lines (one per place) keeps them, indented under its first.
   for (const auto& m : messages)

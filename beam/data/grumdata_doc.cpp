@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,9 +22,11 @@
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
+#include "docbase/base/calculate.h"
 #include "docbase/base/docutil.h"
 #include "docbase/results/result.h"
 #include "platform/fs/fs.h"
+#include "platform/msg/msg.h"
 #include "platform/parallel/parallel.h"
 #include "services/settings/regsettings.h"
 #include "services/text/text.h"
@@ -136,6 +139,9 @@ RElem LoadsToWrite(RElem input, std::size_t count, std::vector<RElem>& over) {
 // ---- reading --------------------------------------------------------------------------------------------
 
 void CGrumData::ReadFromDoc(RDoc d) {
+  grum::msg::QuietSink quiet;
+  std::optional<grum::msg::ScopedSink> alreadySaid;
+  if (grum::docbase::RunInProgressOn(d)) alreadySaid.emplace(&quiet);
   SetDefaults();
   {
     struct Reset {

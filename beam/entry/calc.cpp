@@ -159,7 +159,10 @@ SilentCalcState RunSilentCalcAsStored(RDoc doc, RDoc cmdDoc) {
   try {
     auto data = std::make_unique<CGrumData>();
     data->doc = doc;
+    // SilentCalc evaluates the pre-text, once for the whole run.
+    data->deferPreText = true;
     data->ReadFromDoc(doc);
+    data->deferPreText = false;
     data->SilentCalc();
     const CalcStatus s = data->lastCalcStatus;
     const bool known = GlobalProgDB().FindModule(data->progname, data->modulename) != nullptr;
@@ -182,6 +185,7 @@ SilentCalcState RunSilentCalcAsStored(RDoc doc, RDoc cmdDoc) {
       } else if (state == SilentCalcState::Calculated) {
         // Another routine calculated: its results are only in the document.
         CGrumData results;
+        results.deferPreText = true;  // the results alone
         results.ReadFromDoc(doc);
         summary = grum::beam::Summarize(results);
       }

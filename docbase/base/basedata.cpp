@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "docbase/base/calculate.h"
 #include "docbase/base/docbase_text.h"
 #include "docbase/base/docutil.h"
 #include "docbase/base/input_check.h"
@@ -90,7 +91,14 @@ void CBaseData::UpdateVariables() {
   std::vector<double> values;
   varDef.CollectVariables(names, descs, units, values, 0);
   for (std::size_t i = 0; i < names.size(); ++i) positionParser.SetVariable(names[i], descs[i], units[i], values[i]);
-  if (bVesk != 0) veskData.CollectVariables(0);
+  if (bVesk == 0) return;
+  // Inside a run on this position's document its one evaluation holds.
+  if (const CZEPParser* run = grum::docbase::PreTextValuesOfRun(doc != 0 ? doc : readFrom_)) {
+    positionParser.CopyVariables(*run);
+    positionParser.m_pParent = &theParser();
+  } else {
+    veskData.CollectVariables(deferPreText ? 1 : 0);
+  }
 }
 
 // Calculate, SilentCalc and WritePreTextRtf: calculate.cpp.
@@ -137,6 +145,7 @@ void CBaseData::ReadFromDoc(RDoc d) {
 void CBaseData::ReadBaseParts(RDoc d) {
   const RElem root = RIDOZ_GetRootElement(d);
   if (root == 0) return;
+  readFrom_ = d;
   progname = RIDOZ_GetString(root, "progname");
   modulename = RIDOZ_GetString(root, "modulename");
   version = RIDOZ_GetDouble(root, "version");

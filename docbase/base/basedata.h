@@ -145,6 +145,9 @@ class CBaseData {
   static bool InputChangedSinceResults(RDoc d);
   // True when the stored output fingerprint differs from the output file's.
   bool IsOutputChanged() const;
+  // Set while reading a position that a run evaluates next (SilentCalc): the
+  // reading takes the pre-text's taken-over values only, not its formula lines.
+  bool deferPreText = false;
   // The status of the last Calculate (SilentCalc drops it; its callers read it here).
   CalcStatus lastCalcStatus;
   // The last Calculate found the stored results current and ran nothing:
@@ -246,6 +249,7 @@ class CBaseData {
 
  private:
   void ReadBaseParts(RDoc doc);
+  RDoc readFrom_ = 0;  // the document last read, for the pre-text values of a run on it
   void ReadResultTreeAt(RElem elem, const std::string& parentPath, int nNode, int nElem, int depth,
                         std::vector<std::string>& problems);
 };

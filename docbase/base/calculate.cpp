@@ -251,6 +251,25 @@ VarDefRtfWriter& VarDefRtfSeam() {
   return writer;
 }
 
+namespace {
+// Runs nest only through the routines they call; the innermost is last.
+std::vector<std::pair<RDoc, const CZEPParser*>>& RunsInProgress() {
+  static std::vector<std::pair<RDoc, const CZEPParser*>> runs;
+  return runs;
+}
+}  // namespace
+
+const CZEPParser* PreTextValuesOfRun(RDoc doc) {
+  if (doc == 0) return nullptr;
+  const auto& runs = RunsInProgress();
+  for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+    if (it->first == doc) return it->second;
+  return nullptr;
+}
+
+PreTextRunScope::PreTextRunScope(RDoc doc, const CZEPParser& values) { RunsInProgress().emplace_back(doc, &values); }
+PreTextRunScope::~PreTextRunScope() { RunsInProgress().pop_back(); }
+
 }  // namespace grum::docbase
 
 // ---- fingerprint helpers of the position -------------------------------------------------
@@ -467,8 +486,21 @@ CalcStatus CBaseData::Calculate(int bWithOutput, int bRedraw) {
 
 void CBaseData::SilentCalc() {
   EvaluateVarDef(varDef);
+  // The one evaluation of the pre-text in this run; the check, the
+  // calculation routine and the report take its values.
+  veskData.evaluatingForRun = true;
   UpdateVariables();
-  Calculate(1, 1);
+  veskData.evaluatingForRun = false;
+  {
+    struct Done {
+      bool& flag;
+      ~Done() { flag = false; }
+    } done{veskData.evaluatedForRun};
+    veskData.evaluatedForRun = GlobalSettings().GetInt("", "bVesk", 0) != 0;
+    const CZEPParser values = positionParser;
+    grum::docbase::PreTextRunScope run(doc, values);
+    Calculate(1, 1);
+  }
   const RElem root = RIDOZ_GetRootElement(doc);
   const RElem input = RIDOZ_FindFirstChild(root, "input");
   if (input == 0) return;

@@ -12,6 +12,8 @@
 
 #include "platform/ridoz/ridoz.h"
 
+class CZEPParser;
+
 class CBaseData;
 class CVarDef;
 class CVeskSubData;
@@ -130,5 +132,22 @@ using PreTextRtfWriter = std::function<int(CVeskSubData&, const std::string& pat
 using VarDefRtfWriter = std::function<bool(CVarDef&, const std::string& path)>;
 PreTextRtfWriter& PreTextRtfSeam();
 VarDefRtfWriter& VarDefRtfSeam();
+
+// The variables of the pre-text as the run on `doc` in progress evaluated
+// them; nullptr when no run is on for it. The routines a run calls read the
+// position from its document again: they take these instead of running the
+// text (and its script) once more.
+const CZEPParser* PreTextValuesOfRun(RDoc doc);
+// Whether a run on `doc` is in progress: its own reading has said what is
+// wrong with the file, so the routines' readings say it not again.
+inline bool RunInProgressOn(RDoc doc) { return PreTextValuesOfRun(doc) != nullptr; }
+// Holds `values` as the pre-text values of a run on `doc` while it lives.
+class PreTextRunScope {
+ public:
+  PreTextRunScope(RDoc doc, const CZEPParser& values);
+  ~PreTextRunScope();
+  PreTextRunScope(const PreTextRunScope&) = delete;
+  PreTextRunScope& operator=(const PreTextRunScope&) = delete;
+};
 
 }  // namespace grum::docbase

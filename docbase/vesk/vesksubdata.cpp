@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/docbase_text.h"
@@ -141,6 +143,7 @@ void CVeskSubData::Clear() {
   inputValues.clear();
   rtf.Clear();
   refused_.clear();
+  readTextEnd_ = TextEnd::kNotRead;
   isEmpty = 1;
   VBScript.clear();
   sLibModul.clear();
@@ -175,6 +178,7 @@ void CVeskSubData::ReadFromDoc(RElem vesk) {
     return bytes;
   };
   const std::vector<unsigned char> text = read("rtfData", "Vortext");
+  readTextEnd_ = text.empty() ? TextEnd::kNotRead : text.back() == 0 ? TextEnd::kZero : TextEnd::kNoZero;
   char* buffer = rtf.AddBuffer(text.size());
   std::copy(text.begin(), text.end(), buffer);
   if (RIDOZ_GetBinDataDeclaredLength(vesk, "VBScript") != 0) {
@@ -230,7 +234,15 @@ void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
     else
       RIDOZ_SetBinData(vesk, name, size, bytes, 1);
   };
-  if (HasDocument() || refused_.count("rtfData") != 0)
+  if (HasDocument() && readTextEnd_ != TextEnd::kNotRead) {
+    // The evaluation writes its buffer with a terminator, the editor streams
+    // out without one: the text ends as it did when it was read.
+    std::string_view text(rtf.GetBuffer(0), rtf.GetBufferSize(0));
+    if (text.ends_with('\0')) text.remove_suffix(1);
+    std::string bytes(text);
+    if (readTextEnd_ == TextEnd::kZero) bytes.push_back('\0');
+    write("rtfData", bytes.size(), bytes.data());
+  } else if (HasDocument() || refused_.count("rtfData") != 0)
     write("rtfData", HasDocument() ? rtf.GetBufferSize(0) : 0, HasDocument() ? rtf.GetBuffer(0) : "");
   else
     RIDOZ_SetBinData(vesk, "rtfData", 0, "", 1);

@@ -143,10 +143,19 @@ class CVeskSubData {
   // keeps from one event is there at the next. Opaque here: the engine lives
   // above this library.
   std::shared_ptr<void> scriptSession;
+  // The calculation run's one evaluation of the text (set by the position
+  // around it): the script's calculation events run with it. Once it is
+  // done, `evaluatedForRun` holds until the run ends, and the run's report
+  // prints the text as that evaluation left it.
+  bool evaluatingForRun = false;
+  bool evaluatedForRun = false;
 
  private:
   // The stored text of each value too large to read, by attribute name,
   // written back while nothing replaced the (empty) value.
   std::map<std::string, std::string> refused_;
   double refusedTextMb_ = 0.0;  // the size the refused text declares
+  // Whether the text read ended in a zero byte; it is written back so.
+  enum class TextEnd { kNotRead, kNoZero, kZero };
+  TextEnd readTextEnd_ = TextEnd::kNotRead;
 };

@@ -679,7 +679,12 @@ int EvaluateFormula(std::vector<CFormula>& formulas, std::size_t index, ScriptSe
   const double value = d.GetValue();
   f.computed = true;
   f.value = value;
-  std::string resultText = FormatFixed(value, f.digits);
+  // A formula that gives no number (an overflow, a division by zero) shows
+  // its reason alone: the number its text begins with is no result.
+  const bool noNumber = std::any_of(parser.m_aWarnings.begin(), parser.m_aWarnings.end(), [](const auto& w) {
+    return (w.nKind & (grum::formula::kWarnError | grum::formula::kWarnDivisionByZero)) != 0;
+  });
+  std::string resultText = noNumber ? std::string() : FormatFixed(value, f.digits);
   if (f.type == CFormula::kAssignment || f.type == CFormula::kAssignmentResult)
     parser.SetVariable(path, f.name, f.unit, value);
 

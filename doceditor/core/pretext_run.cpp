@@ -154,12 +154,11 @@ void EventArguments(const std::string& positionFile, std::string& name, std::str
   folder = p.parent_path().string();
 }
 
-int Calculate(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, int mode,
-              std::vector<CFormula>* formulas, ScriptSession* session) {
-  CZEPParser local;
-  CZEPParser& parser = doc.owner ? doc.owner->positionParser : local;
-  parser.RemoveAllVariables();
-  doc.CollectVariables(1);
+namespace {
+// The formula lines between the script's calculation events, and the
+// exported values after them.
+void EvaluateAsCalculation(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, int mode,
+                           std::vector<CFormula>* formulas, ScriptSession* session, CZEPParser& parser) {
   ScriptSession& s = session ? *session : DocumentSession(doc, false);
   std::vector<std::string> args(2);
   if (doc.owner) EventArguments(RIDOZ_GetCompleteFileName(doc.owner->doc), args[0], args[1]);
@@ -181,6 +180,16 @@ int Calculate(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, 
     ++i;
   }
   parser.m_aWarnings.clear();
+}
+}  // namespace
+
+int Calculate(CVeskSubData& doc, CRtfBufferList& buffers, std::uint32_t colour, int mode,
+              std::vector<CFormula>* formulas, ScriptSession* session) {
+  CZEPParser local;
+  CZEPParser& parser = doc.owner ? doc.owner->positionParser : local;
+  parser.RemoveAllVariables();
+  doc.CollectVariables(1);
+  EvaluateAsCalculation(doc, buffers, colour, mode, formulas, session, parser);
   return mode == -1 ? 1 : mode;
 }
 
@@ -217,12 +226,17 @@ bool WriteRtfOutput(const std::string& path, int mode, int firstPage, const char
 
 int WritePreText(CVeskSubData& doc, const std::string& path) {
   if (!doc.HasDocument()) return -1;
-  const int mode = Calculate(doc, doc.rtf, kFormulaColour, -1);
+  // A run's report prints the text as the run's one evaluation left it.
+  const int mode = doc.evaluatedForRun ? 1 : Calculate(doc, doc.rtf, kFormulaColour, -1);
   return WriteRtfOutput(path, mode, doc.iPage, nullptr, doc.rtf) ? mode : -1;
 }
 
 void EvaluateIntoPosition(CVeskSubData& doc) {
   if (doc.owner == nullptr || !doc.HasDocument()) return;
+  if (doc.evaluatingForRun) {
+    EvaluateAsCalculation(doc, doc.rtf, kFormulaColour, -1, nullptr, nullptr, doc.owner->positionParser);
+    return;
+  }
   std::vector<CFormula> formulas;
   EvaluateFormulas(doc.rtf, kFormulaColour, formulas, &DocumentSession(doc, false), nullptr,
                    &doc.owner->positionParser, 1, nullptr);

@@ -535,15 +535,32 @@ struct RtfWriter::State {
 
   static constexpr double kPtCm = 2.54 / 72.0;
   static constexpr double kSeparatorCm = 0.1;
-  // A line of table text (9 pt) with the cell's borders: a little more than
-  // readers set.
-  static constexpr double kRowLineCm = 0.38;
-  static constexpr double kRowExtraCm = 0.02;
+  // Single spacing of Arial: a line is 1.15 times the font size.
+  static constexpr double kLineSpacing = 1.15;
+  // A line of table text (9 pt), and the row's top and bottom borders
+  // (\brdrw10 each; a reader draws the rows' shared border once).
+  static constexpr double kRowLineCm = 9.0 * kLineSpacing * kPtCm;
+  static constexpr double kRowExtraCm = 2 * 10 / kTwipsPerCm;
 
-  // Characters shown by an RTF fragment, and the line breaks in it.
-  static void CountText(std::string_view rtf, std::size_t* chars, int* breaks) {
+  // Advance widths of Arial in thousandths of an em, from the blank on
+  // (its published metrics); a letter outside them counts as a digit.
+  static double EmOf(unsigned char c) {
+    static constexpr short kWidths[95] = {
+        278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333, 278, 278,  // blank to /
+        556, 556, 556, 556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556,  // 0 to ?
+        1015, 667, 667, 722, 722, 667, 611, 778, 722, 278, 500, 667, 556, 833, 722, 778, // @ to O
+        667, 778, 722, 667, 611, 722, 667, 944, 667, 667, 611, 278, 278, 278, 469, 556,  // P to _
+        333, 556, 556, 500, 556, 556, 278, 556, 556, 222, 222, 500, 222, 833, 556, 556,  // ` to o
+        556, 556, 333, 500, 278, 556, 500, 722, 500, 500, 500, 334, 260, 334, 584};      // p to ~
+    return (c >= 32 && c < 127 ? kWidths[c - 32] : 556) / 1000.0;
+  }
+
+  // Characters shown by an RTF fragment, and the line breaks in it; `em`
+  // (when given) receives their width in ems of Arial.
+  static void CountText(std::string_view rtf, std::size_t* chars, int* breaks, double* em = nullptr) {
     *chars = 0;
     *breaks = 0;
+    double width = 0.0;
     for (std::size_t i = 0; i < rtf.size();) {
       const char c = rtf[i];
       if (c == '{' || c == '}' || c == '\n' || c == '\r') {
@@ -553,9 +570,11 @@ struct RtfWriter::State {
         if (i < rtf.size() && rtf[i] == '\'') {  // \'hh: one character
           i += 3;
           ++*chars;
+          width += EmOf(0);
           continue;
         }
         if (i < rtf.size() && !std::isalpha(static_cast<unsigned char>(rtf[i]))) {  // \\ \{ \~ ...
+          width += EmOf(static_cast<unsigned char>(rtf[i]));
           ++i;
           ++*chars;
           continue;
@@ -568,30 +587,36 @@ struct RtfWriter::State {
         if (w < rtf.size() && rtf[w] == ' ') ++w;
         if (word == "u") {  // \uN and its one-byte fallback
           ++*chars;
+          width += EmOf(0);
           if (rtf.compare(w, 2, "\\'") == 0) w += 4;
           else if (w < rtf.size() && rtf[w] != '\\' && rtf[w] != '{' && rtf[w] != '}') ++w;
         } else if (word == "par" || word == "line") {
           ++*breaks;
         } else if (word == "tab") {
           *chars += 4;
+          width += 4 * EmOf(' ');
         }
         i = w;
       } else {
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++*chars;  // UTF-8: count lead bytes
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {  // UTF-8: count lead bytes
+          ++*chars;
+          width += EmOf(static_cast<unsigned char>(c));
+        }
         ++i;
       }
     }
+    if (em) *em = width;
   }
 
-  // Lines a text takes in a width, at a font size: characters of about
-  // 0.5 em, the mean of German text in Arial (a 9 pt "Einzellast/Moment" takes
-  // 2.7 cm; digits are 0.56 em, but number cells are never full).
+  // Lines a text takes in a width, at a font size: its width in Arial's
+  // metrics over the line's (a 9 pt "Einzellast/Moment" takes 2.6 cm).
   static int LinesIn(std::string_view rtf, double widthCm, double sizePt) {
     std::size_t chars = 0;
     int breaks = 0;
-    CountText(rtf, &chars, &breaks);
-    const double perLine = std::max(1.0, std::floor(widthCm / (0.5 * sizePt * kPtCm)));
-    return std::max(1, static_cast<int>(std::ceil(static_cast<double>(chars) / perLine))) + breaks;
+    double em = 0.0;
+    CountText(rtf, &chars, &breaks, &em);
+    const double lines = em * sizePt * kPtCm / std::max(widthCm, 0.01);
+    return std::max(1, static_cast<int>(std::ceil(lines - 1e-9))) + breaks;
   }
 
   static double ParagraphHeightCm(int level, std::string_view rtf) {
@@ -602,11 +627,12 @@ struct RtfWriter::State {
     else if (level == -3) beforePt = 6.0, afterPt = 3.0;
     else if (level == -4) beforePt = 3.0, afterPt = 3.0;
     const double text = kTextWidthTwips / kTwipsPerCm;
-    return (beforePt + afterPt) * kPtCm + LinesIn(rtf, text, sizePt) * sizePt * 1.2 * kPtCm;
+    return (beforePt + afterPt) * kPtCm + LinesIn(rtf, text, sizePt) * sizePt * kLineSpacing * kPtCm;
   }
 
-  // Height of a picture paragraph: the picture and the paragraph's gap.
-  static double PictureHeightCm(double heightCm) { return heightCm + 0.25; }
+  // Height of a picture paragraph: the picture and the paragraph's space
+  // after (\sa40).
+  static double PictureHeightCm(double heightCm) { return heightCm + 40 / kTwipsPerCm; }
 
   // Height of RTF put in as it is (an inserted file): its paragraphs, rows
   // and pictures, roughly.
@@ -652,7 +678,10 @@ struct RtfWriter::State {
       const Cell& c = row.cells[k];
       double h = 0.0;
       if (const std::size_t at = c.content.find("\\pichgoal"); at != std::string::npos) {
-        h = std::atof(c.content.c_str() + at + 9) / kTwipsPerCm + 2 * kPictureInsetTwips / kTwipsPerCm + 0.1;
+        // Padded above and below; LibreOffice sets the row a line of the
+        // cell's text taller than picture and padding.
+        h = std::atof(c.content.c_str() + at + 9) / kTwipsPerCm + 2 * kPictureInsetTwips / kTwipsPerCm + kRowLineCm +
+            kRowExtraCm;
       } else {
         const int left = k == 0 || k > cellRight.size() ? 0 : cellRight[k - 1];
         const int right = k < cellRight.size() ? cellRight[k] : left + 1134;

@@ -74,9 +74,10 @@ enum RtfLevel : int {
 // on a new page, so the writer lays the document out itself: it follows the
 // height of what it writes and breaks a long table where its page is full,
 // each continuation on a new page that begins with the heading rows. The
-// body height it fills is less than an A4 page leaves below the page head,
-// so a reader that sets lines a little taller still has the room.
-inline constexpr double kRtfPageBodyCm = 24.8;
+// body height it fills is what A4 leaves inside the top and bottom margins
+// (the page head stands in the top margin; 25.70 cm) less about one line of
+// body text, so a reader that sets lines a little taller still has the room.
+inline constexpr double kRtfPageBodyCm = 25.3;
 // Rows that end a broken table stay together (with its note) on the last page.
 inline constexpr int kRtfTableTailRows = 3;
 

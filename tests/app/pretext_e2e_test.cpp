@@ -42,7 +42,8 @@ constexpr const char* kScript =
 
 class PreTextE2E : public GrumProcessTest {
  protected:
-  std::string Position(const std::string& fileName, const std::string& script = kScript) {
+  std::string Position(const std::string& fileName, const std::string& script = kScript,
+                       const std::string& text = kPreText) {
     CGrumData g;
     MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
     g.BetonID = 3;
@@ -56,7 +57,6 @@ class PreTextE2E : public GrumProcessTest {
     RElem exports = RIDOZ_FindFirstChild(root, "exports");
     if (exports == 0) exports = RIDOZ_AddChildElement(root, "exports");
     CVeskSubData v;
-    const std::string text = kPreText;
     char* b = v.rtf.AddBuffer(text.size());
     std::copy(text.begin(), text.end(), b);
     v.isEmpty = 0;
@@ -239,6 +239,43 @@ TEST_F(PreTextE2E, ResultsAreCurrentRightAfterTheCalculationOfAPreText) {
   EXPECT_EQ(info.code, 0) << info.out;
   EXPECT_EQ(info.out.find("veraltet"), std::string::npos) << info.out;
   EXPECT_NE(info.out.find("Ergebnisse: "), std::string::npos) << info.out;
+}
+
+}  // namespace
+
+namespace {
+
+// A command evaluates the pre-text once: the check, the calculation and the
+// report take the values of that one evaluation. A script counting its calls
+// shows each evaluation in the text (and in the report).
+TEST_F(PreTextE2E, ThePreTextIsEvaluatedOncePerCommand) {
+  SwitchOnPreTextEditor();
+  const std::string script = "local n = 0\nfunction evals() n = n + 1 return n, 'mal' end\n";
+  const std::string text =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\r\n"
+      "{\\colortbl ;\\red255\\green0\\blue0;\\red7\\green13\\blue255;}\r\n"
+      "\\pard\\f0\\fs20\\cf2 n = @evals() = 0 [ ]\\cf0\\par\r\n}\r\n";
+  const std::string once = "n = @evals() = 1 [mal]";
+  for (const char* command : {"calc", "report"}) {
+    SCOPED_TRACE(command);
+    const std::string name = std::string("einmal_") + command;
+    const std::string pos = Position(name + ".tkx", script, text);
+    const GrumRun run = Grum(std::string(command) + " '" + pos + "'");
+    ASSERT_EQ(run.code, 0) << run.out;
+    const RDoc d = RIDOZ_OpenDoc(pos);
+    ASSERT_NE(d, 0u);
+    CVeskSubData v;
+    v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
+    RIDOZ_CloseDoc(d);
+    ASSERT_EQ(v.rtf.GetCount(), 1);
+    const std::string stored(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
+    EXPECT_NE(stored.find(once), std::string::npos) << stored;
+    if (std::string(command) == "report") {
+      const auto doc = grum::rtf::ReadRtfFile(home_.file(name + ".rtf"));
+      ASSERT_TRUE(doc.has_value());
+      EXPECT_NE(doc->Text().find(once), std::string::npos) << doc->Text();
+    }
+  }
 }
 
 }  // namespace

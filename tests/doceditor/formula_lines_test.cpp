@@ -234,6 +234,26 @@ TEST(FormulaDocument, AnOverflowIsMarkedLikeADivisionByZero) {
   EXPECT_EQ(out.find("ulwave"), std::string::npos) << out;
 }
 
+// A line whose formula gives no number prints no digits beside its reason:
+// not the 309 digits of the number the text begins with, nor a 0.
+TEST(FormulaDocument, ALineThatGivesNoNumberPrintsNoDigits) {
+  struct Case {
+    const char* line;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"d1 = 1/0 = 0.0", "d1 = 1/0 = [(Division durch Null.)]"},
+      {"d3 = 1e308*10 = 0.0", "d3 = 1e308*10 = [(Zahlen"},
+      {"d5 = 10^400 = 0.0", "d5 = 10^400 = [(Zahlen"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CZEPParser parser;
+    const std::string out = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser);
+    EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+  }
+}
+
 TEST(FormulaDocument, AWarningTextCannotBreakTheRtf) {
   CZEPParser parser;
   // A formula that fails with a message holding braces or backslashes would

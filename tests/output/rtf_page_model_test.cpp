@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <numeric>
 #include <sstream>
@@ -311,3 +312,63 @@ TEST_F(PageModel, ARowKeptWithTheNextGoesOverWithIt) {
 }
 
 }  // namespace
+
+// The heights the model reckons, from the rules of the RTF it writes: a line
+// of text is its font size times 1.15 (single spacing of Arial, as the
+// readers set it), paragraph spacing as the style gives it in twips, a
+// table row its lines of 9 pt and its top and bottom borders (\brdrw10), a
+// picture its goal height and the paragraph's space after (\sa40); a text
+// wraps by the advance widths of Arial's letters. The body
+// is what A4 leaves inside the margins (\paperh16838, \margt1134,
+// \margb1134; the page head stands in the top margin), less at most one line
+// of body text.
+TEST_F(PageModel, HeightsFollowTheRulesOfTheRtfWritten) {
+  constexpr double kCm = 2.54 / 1440.0;  // one twip
+  constexpr double kPt = 20 * kCm;
+  const double line10 = 10 * 1.15 * kPt, line14 = 14 * 1.15 * kPt, line9 = 9 * 1.15 * kPt;
+  const double a4Body = (16838 - 2 * 1134) * kCm;
+  EXPECT_LE(kRtfPageBodyCm, a4Body);
+  EXPECT_GE(kRtfPageBodyCm, a4Body - (line10 + 2 * kPt));
+
+  struct Case {
+    const char* what;
+    std::function<void(RtfWriter&)> write;
+    double cm;
+  };
+  const Case cases[] = {
+      {"Textzeile", [](RtfWriter& w) { w.WriteParagraph(0, "Zeile"); }, 40 * kCm + line10},
+      // Arial's "i" is 0.222 em wide: 200 of them take 44.4 em, 444 pt at
+      // 10 pt, in a line of (11906 - 1418 - 1134) twips = 467.7 pt.
+      {"200 schmale Buchstaben in einer Zeile", [](RtfWriter& w) { w.WriteParagraph(0, std::string(200, 'i')); },
+       40 * kCm + line10},
+      {"Überschrift und Textzeile",
+       [](RtfWriter& w) {
+         w.WriteParagraph(1, "Kapitel");
+         w.WriteParagraph(0, "Zeile");
+       },
+       (240 + 120) * kCm + line14 + 40 * kCm + line10},
+      {"Bildunterschrift und Bild 5 cm",
+       [](RtfWriter& w) {
+         w.WriteParagraph(-3, "Bild");
+         w.InsertPictureLater([] { return std::string(); }, 16.0, 5.0);
+       },
+       (120 + 60) * kCm + line10 + 5.0 + 40 * kCm},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RtfWriter w(std::make_shared<PageModelNoSettings>());
+    ASSERT_TRUE(w.BeginDocument(dir_.file("hoehen.rtf"), 0, 1, 1, grum::rtf::MakeRtfOptions({"nologo"})));
+    w.WriteParagraph(0, "Anfang");
+    const double before = w.PageUsedCm();
+    c.write(w);
+    EXPECT_NEAR(w.PageUsedCm() - before, c.cm, 0.005);
+    w.EndDocument(0);
+  }
+
+  // A row of one line of 9 pt text.
+  Begin();
+  Table(3);
+  writer_.WriteParagraph(0, " ");
+  for (double r : writer_.TableLayouts().back().rowCm) EXPECT_NEAR(r, line9 + 2 * 10 * kCm, 0.005);
+  End();
+}

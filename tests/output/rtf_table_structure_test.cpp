@@ -101,7 +101,7 @@ TEST(RtfTableStructure, HeaderRowsComeFirstAndBeginEveryBlockOfALongTable) {
     int headerRows, bodyRows;
     std::size_t blocks;
   };
-  // A text row is reckoned 0.40 cm, a page 24.8 cm: about 60 rows a page.
+  // A text row is reckoned 0.40 cm, a page 25.3 cm: about 60 rows a page.
   for (const Case& k : {Case{0, 3, 1}, Case{0, 100, 1}, Case{1, 20, 1}, Case{1, 40, 1}, Case{2, 100, 2},
                         Case{2, 130, 3}, Case{3, 1, 1}, Case{2, 0, 1}}) {
     SCOPED_TRACE(std::to_string(k.headerRows) + " Kopfzeilen, " + std::to_string(k.bodyRows) + " Datenzeilen");
