@@ -545,18 +545,19 @@ TEST_F(DesignTest, PatternsForAxialForces) {
   EXPECT_EQ(session.cBem.LastPattern(), -1);
   EXPECT_DOUBLE_EQ(r.R[6], r.R[10]);
   // Tension with e = 20/500 = 0.04 m < 0.45 d: two faces with their own factors
-  // f1 = (d/2 + e)/d = 0.5667 (bottom) and f2 = (d/2 - e)/d = 0.4333 (top), the
-  // larger one 1, the other 0.4333/0.5667 = 0.7647 (d = 0.60 m, equal face areas).
+  // by the lever rule about the axis of the force, with the layers a = 0.30 -
+  // 0.053 = 0.247 m from it: bottom (a + e)/(2a), top (a - e)/(2a), the top
+  // (a - e)/(a + e) = 0.207/0.287 of the bottom (equal face areas).
   gc::MemoryRecordStream rec2(td::RectangleRecord(kEc2, kC3037, kB500, 30, 60, 5, 5));
   r = td::RunCheck(session, rec2, kBemessung, 500.0, 20.0);
   ASSERT_EQ(r.run, gc::DesignStatus::Ok);
   EXPECT_EQ(session.cBem.LastPattern(), -2);
   const double* as = session.cBem.LastAreas();
   ASSERT_GT(as[0], 0.0);
-  EXPECT_NEAR(as[1] / as[0], 0.26 / 0.34, 1e-9);
+  EXPECT_NEAR(as[1] / as[0], 0.207 / 0.287, 1e-9);
   EXPECT_NEAR(r.R[12], 1.0, 1e-3);
-  // The tie alone needs at least N / fyd = 500 / 43.48 = 11.5 cm² in all.
-  EXPECT_GT(as[0] + as[1], 500.0 / (50.0 / 1.15));
+  // Both layers yield: N / fyd = 500 / 43.48 = 11.5 cm² in all.
+  EXPECT_NEAR(as[0] + as[1], 500.0 / (50.0 / 1.15), 2e-3 * 11.5);
 }
 
 TEST_F(DesignTest, TurnedFlangedSectionKeepsItsBarsMirrored) {
