@@ -1143,7 +1143,7 @@ void CSTB3D::NormalizeForces(double& N, double& My, double& Mz, double& phi1, do
 }
 
 void CSTB3D::DirectionDistance(double alpha, double t, double phi1, double phi2, double& N, double& My, double& Mz,
-                               double& R, double& dphi1, double& dphi2, double& dist) {
+                               double& R, double& dphi1, double& dphi2, double& dist, bool biaxial) {
   ForcesForDirection(alpha, t, N, My, Mz);
   m_lastRaw[0] = N;
   m_lastRaw[1] = My;
@@ -1169,6 +1169,14 @@ void CSTB3D::DirectionDistance(double alpha, double t, double phi1, double phi2,
       r->phi2 = p2;
       r->R = R;
     }
+  }
+  if (!biaxial) {
+    // The states of a uniaxial search lie in the plane of N and the acting
+    // moment. Where their moment vanishes (a tie whose layers both yield) φ1
+    // is only the sign of rounding noise and would jump by π; the moment
+    // along the acting direction, with its sign, keeps the angle continuous.
+    p1 = phi1;
+    p2 = SafeAtan2(N, My * std::cos(phi1) + Mz * std::sin(phi1));
   }
   dphi1 = WrapAngle(p1 - phi1);
   dphi2 = WrapAngle(p2 - phi2);
@@ -1320,7 +1328,7 @@ EngineStatus CSTB3D::IterateSafetyFactor(double alpha, double t, double& N, doub
 
 bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bool biaxial, double& fR) {
   double fN, fMy, fMz, d1, d2, dist;
-  DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist);
+  DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist, biaxial);
   double j1a = 0, j2a = 0, j1t = 0, j2t = 0;
   int lastJac = -100;
   // Tighter than the 1e-4 of the older program: the safety factor then carries
@@ -1349,11 +1357,11 @@ bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bo
   for (int step = 1; step <= m_maxSafetySteps && !converged; ++step) {
     if (step == 1 || dist > 0.001 || step - lastJac >= 3) {
       double xN, xMy, xMz, xR, e1, e2, xd;
-      DirectionDistance(alpha, t + ht, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd);
+      DirectionDistance(alpha, t + ht, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd, biaxial);
       j1t = WrapAngle(e1 - d1) / ht;
       j2t = WrapAngle(e2 - d2) / ht;
       if (biaxial) {
-        DirectionDistance(alpha + h, t, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd);
+        DirectionDistance(alpha + h, t, phi1, phi2, xN, xMy, xMz, xR, e1, e2, xd, biaxial);
         j1a = WrapAngle(e1 - d1) / h;
         j2a = WrapAngle(e2 - d2) / h;
       }
@@ -1386,7 +1394,7 @@ bool CSTB3D::NewtonSearch(double& alpha, double& t, double phi1, double phi2, bo
     t += lt;
     alpha = WrapAngle(alpha + la);
     ht = std::clamp(std::fabs(lt), 1e-9, h);
-    DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist);
+    DirectionDistance(alpha, t, phi1, phi2, fN, fMy, fMz, fR, d1, d2, dist, biaxial);
     bracket(t, d2);
     if ((std::fabs(fullA) < kTol && std::fabs(fullT) <= kTol) || dist < kTol) converged = true;
   }
@@ -1727,9 +1735,34 @@ void CSTB3D::ChooseReinforcementPattern(double N, double My, double Mz) {
   double f1 = 1.0, f2 = 1.0;
   if (flag == 1 && m_Qtyp != 3 && N > 0) {
     const double e = std::fabs(My / N);
-    if (d > 0) {
-      f1 = (d / 2.0 + e) / d;
-      f2 = (d / 2.0 - e) / d;
+    // The lever rule about the axis of the force: each side's share of N
+    // follows from the distances of the two layers of steel (not of the faces)
+    // from that axis, so that both layers yield together.
+    double a1 = d / 2.0, a2 = d / 2.0;
+    {
+      double w1 = 0, z1 = 0, w2 = 0, z2 = 0;
+      for (int i = 1; i <= m_nqgr; ++i) {
+        if (m_exbemgr[i] < 0 || IsPolygonPart(i)) continue;
+        for (int k = 0; k < m_bnpgr[i]; ++k) {
+          const int p = m_bindexr[i] + k;
+          const double w = std::max(std::fabs(m_pa[p]), 1e-12);
+          if (m_z[p] - ez > 0) {
+            w1 += w;
+            z1 += w * m_z[p];
+          } else {
+            w2 += w;
+            z2 += w * m_z[p];
+          }
+        }
+      }
+      if (w1 > 0 && w2 > 0 && z1 / w1 - ez > 0 && ez - z2 / w2 > 0) {
+        a1 = z1 / w1 - ez;
+        a2 = ez - z2 / w2;
+      }
+    }
+    if (a1 + a2 > 0) {
+      f1 = (a2 + e) / (a1 + a2);
+      f2 = (a1 - e) / (a1 + a2);
     }
     if (My < 0) std::swap(f1, f2);
     for (double* f : {&f1, &f2}) {

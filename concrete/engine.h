@@ -153,8 +153,10 @@ class CSTB3D {
                       int& flag);
   void NormalizeForces(double& N, double& My, double& Mz, double& phi1, double& phi2, double& R) const;
   void ForcesForDirection(double alpha, double t, double& N, double& My, double& Mz);
+  // A uniaxial search (biaxial false) measures only the signed angle in the
+  // plane of N and the acting moment's direction; Δφ1 is then 0.
   void DirectionDistance(double alpha, double t, double phi1, double phi2, double& N, double& My, double& Mz,
-                         double& R, double& dphi1, double& dphi2, double& dist);
+                         double& R, double& dphi1, double& dphi2, double& dist, bool biaxial = true);
   void ComputeReferencePoint();
 
   // ---- sizing ---------------------------------------------------------------------------

@@ -132,9 +132,10 @@ TEST_F(CalcE2E, CombinationRowsAreTheFactoredSumsOfTheLoadCases) {
   SetCombinations(g, rules);
   const std::string file = Save(g, "kombination.tkx");
   const GrumRun r = Grum("calc '" + file + "'");
-  // The end supports carry no moment under the axial force: the design fails
-  // there, and the run says so with its own code; the results are saved.
-  ASSERT_EQ(r.code, 6) << r.out;
+  // The end supports carry no moment under the axial force: there the section
+  // is a tie, designed like every other point.
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_EQ(r.out.find("nicht bemessbar"), std::string::npos) << r.out;
 
   CGrumData res;
   ASSERT_TRUE(ReadPosition(file, res));

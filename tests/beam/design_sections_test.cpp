@@ -765,3 +765,32 @@ TEST_F(BeamDesign, SiaStrutResistanceTakesEtaFcAboveC30) {
   }
   EXPECT_NEAR(0.6 * std::cbrt(30.0 / 40.0) * 40.0 / 1.5 * 0.30 * 0.5193 * 0.5 * 1000.0, 1132.3, 0.1);
 }
+
+TEST_F(BeamDesign, ConstantTensionWhereTheMomentVanishesIsDesigned) {
+  // The constant normal force of the load page, 100 kN factored by 1.35:
+  // N = 135 kN tension where M = 0 (the beam's ends). Both layers (bar axes
+  // 5.3 cm from the faces of the 30 x 60) take N/2 at fyd = 500/1.15 MPa
+  // (EN 1992-1-1 3.2.7, Table 2.1N; DIN 1045-1 9.2.4, Table 2; SIA 262
+  // 2.3.2.5), the concrete nothing: 135/43.478/2 = 1.5525 cm² per face.
+  // With M = 5 kNm (e = 3.70 cm, lever arm a = 24.7 cm) the bottom takes
+  // N (a + e)/(2a)/fyd, the top N (a − e)/(2a)/fyd. Compression of 135 kN
+  // needs no bending steel for strength (concrete alone: 0.3·0.6·17 MN).
+  const double fyd = 50.0 / 1.15, a = 24.7, e = 5.0 / 135.0 * 100.0;
+  for (int norm : {kDin, kEc2, kSia, 10, 11, 12}) {
+    Build(norm, {{"Ed", 135.0, 0.0, 30.0}, {"Ed", 135.0, 5.0, 30.0}, {"Ed", -135.0, 0.0, 30.0}});
+    if (norm == kSia) data.BiegeStahlID = data.SchubStahlID = 0;
+    const std::size_t before = messages.count();
+    gb::DesignSections(data, db);
+    EXPECT_EQ(messages.count(), before) << norm << ": " << (messages.count() ? messages.texts().back() : "");
+    for (int p = 0; p < 4; ++p) {
+      EXPECT_NEAR(Row(p, 0, 6), 135.0 / fyd / 2, 2e-3) << norm << " " << p;
+      EXPECT_NEAR(Row(p, 0, 7), 135.0 / fyd / 2, 2e-3) << norm << " " << p;
+      EXPECT_NEAR(Row(p, 1, 6), 135.0 * (a + e) / (2 * a) / fyd, 4e-3) << norm << " " << p;
+      EXPECT_NEAR(Row(p, 1, 7), 135.0 * (a - e) / (2 * a) / fyd, 4e-3) << norm << " " << p;
+      EXPECT_FALSE(std::isnan(Row(p, 2, 6))) << norm << " " << p;
+      for (int c : {6, 7, 8}) EXPECT_FALSE(std::isnan(Max(p, c))) << norm << " " << p << " " << c;
+      EXPECT_NEAR(Max(p, 6), 135.0 * (a + e) / (2 * a) / fyd, 4e-3) << norm << " " << p;
+      EXPECT_NEAR(Max(p, 7), 135.0 / fyd / 2, 2e-3) << norm << " " << p;
+    }
+  }
+}

@@ -545,18 +545,19 @@ TEST_F(DesignTest, PatternsForAxialForces) {
   EXPECT_EQ(session.cBem.LastPattern(), -1);
   EXPECT_DOUBLE_EQ(r.R[6], r.R[10]);
   // Tension with e = 20/500 = 0.04 m < 0.45 d: two faces with their own factors
-  // f1 = (d/2 + e)/d = 0.5667 (bottom) and f2 = (d/2 - e)/d = 0.4333 (top), the
-  // larger one 1, the other 0.4333/0.5667 = 0.7647 (d = 0.60 m, equal face areas).
+  // by the lever rule about the axis of the force, with the layers a = 0.30 -
+  // 0.053 = 0.247 m from it: bottom (a + e)/(2a), top (a - e)/(2a), the top
+  // (a - e)/(a + e) = 0.207/0.287 of the bottom (equal face areas).
   gc::MemoryRecordStream rec2(td::RectangleRecord(kEc2, kC3037, kB500, 30, 60, 5, 5));
   r = td::RunCheck(session, rec2, kBemessung, 500.0, 20.0);
   ASSERT_EQ(r.run, gc::DesignStatus::Ok);
   EXPECT_EQ(session.cBem.LastPattern(), -2);
   const double* as = session.cBem.LastAreas();
   ASSERT_GT(as[0], 0.0);
-  EXPECT_NEAR(as[1] / as[0], 0.26 / 0.34, 1e-9);
+  EXPECT_NEAR(as[1] / as[0], 0.207 / 0.287, 1e-9);
   EXPECT_NEAR(r.R[12], 1.0, 1e-3);
-  // The tie alone needs at least N / fyd = 500 / 43.48 = 11.5 cm² in all.
-  EXPECT_GT(as[0] + as[1], 500.0 / (50.0 / 1.15));
+  // Both layers yield: N / fyd = 500 / 43.48 = 11.5 cm² in all.
+  EXPECT_NEAR(as[0] + as[1], 500.0 / (50.0 / 1.15), 2e-3 * 11.5);
 }
 
 TEST_F(DesignTest, TurnedFlangedSectionKeepsItsBarsMirrored) {
@@ -605,5 +606,48 @@ TEST_F(DesignTest, TurnedFlangedSectionKeepsItsBarsMirrored) {
     EXPECT_NEAR(after[i].z, before[i].z, 1e-9) << i;
     EXPECT_NEAR(after[i].a, before[i].a, 1e-15) << i;
     EXPECT_EQ(after[i].kind, before[i].kind) << i;
+  }
+}
+
+TEST_F(DesignTest, TieWithLittleOrNoMomentIsDesignedUnderEveryCode) {
+  // 30 x 60, bar axes 5.3 cm from both faces, N = 135 kN tension. The concrete
+  // takes no tension (EN 1992-1-1 6.1 (2)P, DIN 1045-1 10.2 (1)), so for
+  // e = |M|/N within the lever arm a = 30 − 5.3 = 24.7 cm both layers yield
+  // and share N by the lever rule about the axis of the force:
+  //   tension face  N (a + e)/(2a)/fyd,  other face  N (a − e)/(2a)/fyd,
+  // in all N/fyd = 135/43.478 = 3.105 cm², with fyd = 500/1.15 MPa
+  // (EN 1992-1-1 3.2.7 and Table 2.1N, DIN 1045-1 9.2.4 and Table 2,
+  // SIA 262 2.3.2.5: γs = 1.15).
+  // Compression of 135 kN with the same moments: the concrete alone carries it;
+  // the section is designable.
+  const double fyd = 50.0 / 1.15;  // kN/cm²
+  const double a = 30.0 - 5.3;     // cm
+  struct Code {
+    int code, steel;
+  } codes[] = {{1, kB500}, {kEc2, kB500}, {3, 0}, {11, kB500}, {12, kB500}, {13, kB500}};
+  const double moments[] = {0.0, 1e-5, 5.0, -5.0};
+  for (const Code& c : codes) {
+    for (double M : moments) {
+      const double N = 135.0;
+      const double e = std::fabs(M) / N * 100.0;  // cm
+      const double tensionFace = N * (a + e) / (2 * a) / fyd, otherFace = N * (a - e) / (2 * a) / fyd;
+      const double bottom = M < 0 ? otherFace : tensionFace, top = M < 0 ? tensionFace : otherFace;
+      gc::MemoryRecordStream rec(td::RectangleRecord(c.code, kC3037, c.steel, 30, 60, 5, 5));
+      const td::RunResult r = td::RunCheck(session, rec, kBemessung, N, M);
+      ASSERT_EQ(r.setup, gc::DesignStatus::Ok) << c.code;
+      EXPECT_EQ(r.run, gc::DesignStatus::Ok) << c.code << " M " << M;
+      EXPECT_EQ(r.check, gc::DesignStatus::Ok) << c.code << " M " << M;
+      // With an axial force the areas per face are R[7] (lower) and R[11] (upper).
+      EXPECT_NEAR(r.R[7], bottom, 2e-3 * bottom) << c.code << " M " << M;
+      EXPECT_NEAR(r.R[11], top, 2e-3 * top) << c.code << " M " << M;
+      EXPECT_NEAR(r.R[7] + r.R[11], N / fyd, 2e-3 * N / fyd) << c.code << " M " << M;
+      EXPECT_GE(r.R[18], 0.0) << c.code << " M " << M;  // no fibre in compression
+      EXPECT_NEAR(r.R[12], 1.0, 1e-3) << c.code << " M " << M;
+
+      gc::MemoryRecordStream pressed(td::RectangleRecord(c.code, kC3037, c.steel, 30, 60, 5, 5));
+      const td::RunResult p = td::RunCheck(session, pressed, kBemessung, -N, M);
+      EXPECT_EQ(p.run, gc::DesignStatus::Ok) << c.code << " M " << M;
+      EXPECT_EQ(p.check, gc::DesignStatus::Ok) << c.code << " M " << M;
+    }
   }
 }
