@@ -386,6 +386,7 @@ void CVarDefGrid::OnComboSelChanged(int row, int col, int) {
   if (col != kColType || busy_ || m_pData == nullptr) return;
   Recalculate();
   pendingRebuild_ = row;
+  pendingColumn_ = kColType;
   if (!TypeListOpen(row)) RebuildAfterTypeChoice();
 }
 
@@ -405,7 +406,8 @@ void CVarDefGrid::RebuildAfterTypeChoice() {
   pendingRebuild_ = 0;
   ExchangeData(false);
   if (row < GetRowCount()) {
-    SetFocusCell(row, kColType);
+    // The focus stays on the cell just edited, so Tab goes on from there.
+    SetFocusCell(row, pendingColumn_);
     SetHeaderForType(RowType(row));
   }
 }
@@ -422,6 +424,7 @@ void CVarDefGrid::OnCellChanged(int row, int col, int) {
       AddRow();
       Recalculate();
       pendingRebuild_ = row;
+      pendingColumn_ = col;
       if (!TypeListOpen(row)) RebuildAfterTypeChoice();
     }
     return;
@@ -434,6 +437,7 @@ void CVarDefGrid::OnCellChanged(int row, int col, int) {
     // A new type: the entry is replaced and the row laid out for it.
     Recalculate();
     pendingRebuild_ = row;
+    pendingColumn_ = kColType;
     if (!TypeListOpen(row)) RebuildAfterTypeChoice();
     return;
   }

@@ -133,6 +133,7 @@ class CVarDefGrid : public CZEPGridCtrl {
   int headerType_ = -1;
   bool busy_ = false;  // no re-entry while the table is rebuilt
   int pendingRebuild_ = 0;  // row whose type was chosen in a list still open
+  int pendingColumn_ = 0;   // where the focus stays after that rebuild
   // Taken by a command that changes the sheet itself before Recalculate.
   std::unique_ptr<SheetState> stateBefore_;
 };

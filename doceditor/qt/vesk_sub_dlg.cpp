@@ -761,6 +761,14 @@ bool CVeskSubDlg::eventFilter(QObject* watched, QEvent* event) {
   // The page's keys come first while the focus is on the page: the control
   // and the host's shortcuts do not see them (the host keeps its keys elsewhere).
   if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    // The palette leaves the caret in the editor, so its Esc arrives here;
+    // the page itself does nothing on Esc.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && symbolDlg_ && symbolDlg_->isVisible()) {
+      event->accept();
+      if (event->type() == QEvent::KeyPress) static_cast<QDialog*>(symbolDlg_)->reject();
+      return true;
+    }
     if (const int id = AcceleratorOf(static_cast<QKeyEvent*>(event))) {
       event->accept();
       if (event->type() == QEvent::KeyPress) RunCommand(id);

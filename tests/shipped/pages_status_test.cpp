@@ -85,6 +85,47 @@ TEST_F(ShippedStatusTest, TheStatusLineFollowsTheInputAfterACalculation) {
   });
 }
 
+// A save is said until the position changes again: every later edit, the
+// first or one after an earlier change, leaves a status that does not call
+// the position saved; looking at another page changes nothing.
+TEST_F(ShippedStatusTest, TheStatusNeverCallsAChangedPositionSaved) {
+  struct Case {
+    const char* what;
+    bool editBeforeSave;
+    const char* typed;  // into field 1's length after the save; nullptr: a page switch only
+  };
+  const Case cases[] = {
+      {"edit after the save", false, "6.5"},
+      {"edit after an edit and the save", true, "7"},
+      {"page switch after the save", false, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kStatusSystemPage);
+      QWidget* sys = w.Control(kStatusSystemGrid);
+      ASSERT_NE(sys, nullptr);
+      if (c.editBeforeSave) {
+        w.ClickCell(sys, 2, 1);  // field 2's length
+        w.Type(QStringLiteral("6.5"));
+        w.Key(Qt::Key_Down);  // Return would go on to the section's cell and open its dialog
+      }
+      w.Save();
+      ASSERT_TRUE(StatusText(w).startsWith(QStringLiteral("Gespeichert: "))) << StatusText(w).toStdString();
+      if (c.typed) {
+        w.ClickCell(sys, 1, 1);
+        w.Type(QString::fromUtf8(c.typed));
+        w.Key(Qt::Key_Return);
+        EXPECT_FALSE(StatusText(w).contains(QStringLiteral("Gespeichert"))) << StatusText(w).toStdString();
+      } else {
+        w.ShowPage(0);
+        EXPECT_TRUE(StatusText(w).startsWith(QStringLiteral("Gespeichert: "))) << StatusText(w).toStdString();
+      }
+    });
+  }
+}
+
 // Pixels of text (dark) inside a cell, its frame and a list's arrow left out.
 int InkIn(QWidget* grid, const QRect& cell) {
   const QImage img = grid->grab(cell.adjusted(4, 4, -24, -4)).toImage();

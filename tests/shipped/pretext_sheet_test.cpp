@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QWidget>
@@ -453,6 +454,32 @@ TEST_F(ShippedPreTextSheetTest, AMarkedPreTextCountsAsCalculatedOnTheNextRun) {
       EXPECT_NE(out.find("Eingabe unverändert seit der letzten Berechnung"), std::string::npos) << run << ": " << out;
       EXPECT_EQ(SavedPreText(file), once) << run;
     }
+  }
+}
+
+// The special-character palette (Alt+S) goes with Esc, straight after it
+// opened or after a character was taken from it.
+TEST_F(ShippedPreTextSheetTest, EscClosesTheSpecialCharacterPalette) {
+  for (const bool clicked : {false, true}) {
+    SCOPED_TRACE(clicked ? "after a click on a character" : "straight after opening");
+    RunEdit(position_, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      w.Key(Qt::Key_S, Qt::AltModifier);
+      QWidget* palette = nullptr;
+      for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->isVisible() && t->windowTitle() == QStringLiteral("  Sonderzeichen einfügen")) palette = t;
+      ASSERT_NE(palette, nullptr);
+      if (clicked) {
+        QPushButton* sign = nullptr;
+        for (QPushButton* b : palette->findChildren<QPushButton*>())
+          if (b->text().size() == 1 && sign == nullptr) sign = b;
+        ASSERT_NE(sign, nullptr);
+        w.Click(sign, sign->rect().center());
+      }
+      w.Key(Qt::Key_Escape);
+      EXPECT_FALSE(palette->isVisible());
+    });
   }
 }
 

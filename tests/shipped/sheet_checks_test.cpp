@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "tests/shipped/shipped_window.h"
 
@@ -229,6 +230,45 @@ TEST_F(ShippedTest, ADeletedVariableCanBeTypedBackNameFirst) {
   }
   std::string out;
   EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
+}
+
+// Tab in a new row goes on to the next cell, as in every grid, although the
+// first text typed gives the row its type and the table is laid out anew:
+// what is typed next lands in that next cell.
+TEST_F(ShippedTest, TabInANewRowGoesOnToTheNextCell) {
+  struct Case {
+    int column;  // where the typing starts
+    std::vector<const char*> typed;
+    const char *desc, *name;
+    double value;
+  };
+  const Case cases[] = {
+      {1, {"Breite", "b", "0.3"}, "Breite", "b", 0.3},
+      {2, {"b", "0.3"}, "", "b", 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.column);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, 2, c.column);  // the empty row behind L and a
+      for (std::size_t i = 0; i < c.typed.size(); ++i) {
+        w.Type(QString::fromUtf8(c.typed[i]));
+        w.Key(i + 1 < c.typed.size() ? Qt::Key_Tab : Qt::Key_Return);
+      }
+      w.Save();
+    });
+    const SavedPosition saved(file);
+    const RElem e = SheetEntry(saved, 2);
+    ASSERT_NE(e, 0u);
+    EXPECT_EQ(RIDOZ_GetInt(e, "type"), 0);
+    EXPECT_EQ(RIDOZ_GetString(e, "desc"), c.desc);
+    EXPECT_EQ(RIDOZ_GetString(e, "varName"), c.name);
+    EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(e, "val"), c.value);
+  }
 }
 
 }  // namespace grum::test

@@ -3,7 +3,10 @@
 #include "app/hostui/window/settings_dialog.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
@@ -128,6 +131,7 @@ HostWindow::HostWindow(grum::host::Module* module, QWidget* parent) : QMainWindo
   // chapter) hand over to the window, which knows what is saved.
   grum::uislots::HostReport() = [this] { ReportForModule(); };
   grum::uislots::HostStatus() = [this](const std::string& text) { SetStatus(Q(text)); };
+  qApp->installEventFilter(this);
   Refresh();
 }
 
@@ -220,6 +224,7 @@ void HostWindow::GiveToDialog(bool reload) {
 HostWindow::~HostWindow() {
   grum::uislots::HostReport() = nullptr;
   grum::uislots::HostStatus() = nullptr;
+  qApp->removeEventFilter(this);
   // The module's windows go first (the host owns them), then the callback.
   if (QWidget* p = Preview()) delete p;
   if (QWidget* d = InputDialog()) delete d;
@@ -291,7 +296,38 @@ int HostWindow::CurrentTab() const {
 
 QString HostWindow::StatusText() const { return status_->text(); }
 
-void HostWindow::SetStatus(const QString& text) { status_->setText(text); }
+void HostWindow::SetStatus(const QString& text) {
+  savedSaid_ = false;
+  status_->setText(text);
+}
+
+bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (!savedSaid_ || savedCheckPending_) return QMainWindow::eventFilter(watched, event);
+  bool ends = event->type() == QEvent::MouseButtonRelease;
+  if (event->type() == QEvent::KeyRelease) {
+    // Keys that end an edit (or change the text at once); the letters typed
+    // into an open cell wait for them.
+    const auto* k = static_cast<QKeyEvent*>(event);
+    switch (k->key()) {
+      case Qt::Key_Return: case Qt::Key_Enter: case Qt::Key_Tab: case Qt::Key_Backtab:
+      case Qt::Key_Up: case Qt::Key_Down: case Qt::Key_Delete: case Qt::Key_F5:
+        ends = true;
+        break;
+      default:
+        ends = (k->modifiers() & Qt::ControlModifier) != 0;
+    }
+  }
+  auto* w = qobject_cast<QWidget*>(watched);
+  if (ends && w != nullptr && w->window() == this) {
+    savedCheckPending_ = true;
+    // After the event has done its work (the cell committed).
+    QTimer::singleShot(0, this, [this] {
+      savedCheckPending_ = false;
+      if (savedSaid_ && IsModified()) SetStatus(QStringLiteral("Nicht gespeichert: die Position wurde seit dem Speichern geändert."));
+    });
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
 
 namespace {
 
@@ -511,6 +547,7 @@ bool HostWindow::Save(const std::string& path) {
   Remember();
   Refresh();
   SetStatus(QStringLiteral("Gespeichert: %1").arg(Q(target)));
+  savedSaid_ = true;
   return true;
 }
 

@@ -90,6 +90,9 @@ class HostWindow : public QMainWindow {
   // system that sets a smaller size (one that ignores the hint, or none
   // managing the window) gets the least size back.
   void resizeEvent(QResizeEvent* e) override;
+  // While the status says the position is saved: a finished edit that
+  // changed it takes that back.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // One "SilentCalc" asking for the report as `request` says (docbase's
@@ -161,6 +164,7 @@ class HostWindow : public QMainWindow {
   grum::ui::RichTextView* report_ = nullptr;
   grum::ui::RichTextView* help_ = nullptr;
   QLabel* status_ = nullptr;
+  bool savedSaid_ = false, savedCheckPending_ = false;
   QWidget* inputPanel_ = nullptr;
   QWidget* previewPanel_ = nullptr;
   std::uint32_t inputPanelId_ = 0;    // the panel as the module sees it ("CWnd*")
