@@ -3,6 +3,7 @@
 // evaluated text must change only inside the lines it found, and the merged
 // fragment must be balanced. The editor's quick look at the bytes says
 // "several paragraphs" only of a text its model reads as more than one block.
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <set>
@@ -86,9 +87,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   grum::doceditor::MergeRtfHeader(std::nullopt, cut);
   const std::string fragment(grum::doceditor::BufferText(cut));
   Check(grum::rtf::IsBalancedRtf(fragment));
+  // Symbol-font characters are written with their Unicode form (\uc1\uN).
   const std::set<std::string> before = Words(text);
+  const auto unicode = [](const std::string& w) {
+    return w.size() > 1 && w[0] == 'u' && (std::isdigit(static_cast<unsigned char>(w[1])) || w[1] == '-');
+  };
   for (const std::string& w : Words(fragment)) {
-    Check(before.count(w) != 0 || w == "viewkind1" || w == "trkeep" || w == "v" || w == "v0" || w == "page");
+    Check(before.count(w) != 0 || w == "viewkind1" || w == "trkeep" || w == "v" || w == "v0" || w == "page" ||
+          w == "uc1" || unicode(w));
   }
   return 0;
 }
