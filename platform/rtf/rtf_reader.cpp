@@ -6,6 +6,7 @@
 #include "platform/fs/fs.h"
 #include "platform/rtf/png_info.h"
 #include "platform/rtf/rtf_lexer.h"
+#include "platform/rtf/symbol_font.h"
 #include "platform/rtf/rtf_text.h"
 
 namespace grum::rtf {
@@ -30,34 +31,8 @@ struct ParaProps {
   bool pageBreakBefore = false;
 };
 
-// Letters and signs of the Symbol font as Unicode.
-char32_t SymbolToUnicode(unsigned char c) {
-  static const char32_t upper[26] = {0x391, 0x392, 0x3A7, 0x394, 0x395, 0x3A6, 0x393, 0x397, 0x399,
-                                     0x3D1, 0x39A, 0x39B, 0x39C, 0x39D, 0x39F, 0x3A0, 0x398, 0x3A1,
-                                     0x3A3, 0x3A4, 0x3A5, 0x3C2, 0x3A9, 0x39E, 0x3A8, 0x396};
-  static const char32_t lower[26] = {0x3B1, 0x3B2, 0x3C7, 0x3B4, 0x3B5, 0x3C6, 0x3B3, 0x3B7, 0x3B9,
-                                     0x3D5, 0x3BA, 0x3BB, 0x3BC, 0x3BD, 0x3BF, 0x3C0, 0x3B8, 0x3C1,
-                                     0x3C3, 0x3C4, 0x3C5, 0x3D6, 0x3C9, 0x3BE, 0x3C8, 0x3B6};
-  if (c >= 'A' && c <= 'Z') return upper[c - 'A'];
-  if (c >= 'a' && c <= 'z') return lower[c - 'a'];
-  switch (c) {
-    case 0xA3: return 0x2264;  // less or equal
-    case 0xB3: return 0x2265;
-    case 0xA5: return 0x221E;
-    case 0xAE: return 0x2192;
-    case 0xB0: return 0x00B0;
-    case 0xB1: return 0x00B1;
-    case 0xB4: return 0x00D7;
-    case 0xB6: return 0x2202;
-    case 0xB8: return 0x00F7;
-    case 0xB9: return 0x2260;
-    case 0xBB: return 0x2248;
-    case 0xD6: return 0x221A;
-    case 0xDE: return 0x21D2;
-    case 0xE5: return 0x2211;
-    default: return c;
-  }
-}
+// Letters and signs of the Symbol font as Unicode (one table with the writer's).
+char32_t SymbolToUnicode(unsigned char c) { return SymbolFontToUnicode(c); }
 
 bool SameFormat(const ParsedRun& a, const ParsedRun& b) {
   return a.bold == b.bold && a.italic == b.italic && a.underline == b.underline && a.superscript == b.superscript &&
