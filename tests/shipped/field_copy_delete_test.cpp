@@ -71,22 +71,6 @@ Saved Read(const std::string& file) {
   return s;
 }
 
-// The next dialog's texts go into `said`; it is answered with `button`.
-void Answer(ShippedWindow& w, QString* said, const QString& button) {
-  w.OnNextDialog([&w, said, button](QDialog& box) {
-    for (QLabel* l : box.findChildren<QLabel*>()) *said += l->text() + QLatin1Char('\n');
-    w.ClickButton(box, button);
-    if (box.isVisible()) box.reject();
-  });
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 class FieldCopyDelete : public ShippedTest {};
 
 // "Feld kopieren" and "Feld löschen" on each field of each example. The
@@ -158,7 +142,7 @@ TEST_F(FieldCopyDelete, EachFieldOfEachExampleCopiedOrDeletedCalculatesRight) {
       QWidget* grid = w.Control(kSystemGrid);
       ASSERT_NE(grid, nullptr);
       const QPoint at = w.ClickCell(grid, c.field, 0);
-      if (c.button) Answer(w, &said, QString::fromUtf8(c.button));
+      if (c.button) w.AnswerNext(QString::fromUtf8(c.button), &said);
       EXPECT_TRUE(w.ContextMenu(grid, at, {QString::fromUtf8(c.command)}).chosen);
       w.ShowPage(kPageLoads);
       w.Save();
@@ -236,7 +220,7 @@ TEST_F(FieldCopyDelete, PointLoadsOnTheNodesAreCalculatedAndAskedAboutWithTheirF
       QWidget* grid = w.Control(kSystemGrid);
       ASSERT_NE(grid, nullptr);
       const QPoint at = w.ClickCell(grid, 2, 0);
-      Answer(w, &said, QString::fromUtf8(c.button));
+      w.AnswerNext(QString::fromUtf8(c.button), &said);
       EXPECT_TRUE(w.ContextMenu(grid, at, {QString::fromUtf8("Feld löschen")}).chosen);
       w.Save();
     });
@@ -270,13 +254,13 @@ TEST_F(FieldCopyDelete, UndoAfterAShorterFieldNeverBringsBackTheLoadItCut) {
     ASSERT_NE(system, nullptr);
     w.ClickCell(system, 2, 1);
     w.Type("3");
-    Answer(w, &asked, QStringLiteral("Ja"));
+    w.AnswerNext(QStringLiteral("Ja"), &asked);
     w.Key(Qt::Key_Return);
     w.ShowPage(kPageLoads);
     loads = w.Control(kLoadGrid);
     ASSERT_NE(loads, nullptr);
     w.ClickCell(loads, 3, 6);
-    Answer(w, &refused, QStringLiteral("OK"));
+    w.AnswerNext(QStringLiteral("OK"), &refused);
     w.Key(Qt::Key_Z, Qt::ControlModifier);
     w.Save();
   });

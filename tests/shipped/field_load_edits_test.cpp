@@ -53,23 +53,6 @@ std::vector<double> SavedLengths(const std::string& file) {
   return out;
 }
 
-// Everything the next dialog shows (texts and list rows), answered with `button`.
-void Answer(ShippedWindow& w, QString* said, const QString& button) {
-  w.OnNextDialog([&w, said, button](QDialog& box) {
-    const SeenDialog seen = ShippedWindow::See(&box);
-    *said += seen.labels.join(QLatin1Char('\n')) + QLatin1Char('\n') + seen.rows.join(QLatin1Char('\n'));
-    w.ClickButton(box, button);
-    if (box.isVisible()) box.reject();
-  });
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to) {
-  const std::size_t at = text.find(from);
-  EXPECT_NE(at, std::string::npos) << from;
-  if (at != std::string::npos) text.replace(at, from.size(), to);
-  return text;
-}
-
 std::string LoadElement(int index, int lc, int ltype, int node, double offset, double length, double val0) {
   char buf[400];
   std::snprintf(buf, sizeof buf,
@@ -147,7 +130,7 @@ TEST_F(FieldLoadEdits, ShorteningAFieldUnderLoadsAsksAndTheSavedPositionCalculat
       ASSERT_NE(grid, nullptr);
       w.ClickCell(grid, c.field, 1);
       w.Type(QString::fromUtf8(c.length));
-      if (c.button) Answer(w, &said, QString::fromUtf8(c.button));
+      if (c.button) w.AnswerNext(QString::fromUtf8(c.button), &said);
       w.Key(Qt::Key_Return);
       // The preview and the load page as a person looks at them before saving.
       w.ShowPage(kPageLoads);
@@ -187,7 +170,7 @@ TEST_F(FieldLoadEdits, AFieldShortenedOnTheSheetUnderItsLoadsAsks) {
       ASSERT_NE(sheet, nullptr);
       w.ClickCell(sheet, 0, 3);
       w.Type(QString::fromUtf8(c.value));
-      if (c.button) Answer(w, &said, QString::fromUtf8(c.button));
+      if (c.button) w.AnswerNext(QString::fromUtf8(c.button), &said);
       w.Key(Qt::Key_Return);
       w.ShowPage(kPageLoads);
       w.Save();
@@ -239,7 +222,7 @@ TEST_F(FieldLoadEdits, LoadsPastTheCalculationsLimitOnAFieldAreRefusedWhereTheyA
       QWidget* grid = w.Control(kLoadGrid);
       ASSERT_NE(grid, nullptr);
       w.ClickCell(grid, 102, 0);  // the entry row's LF
-      Answer(w, &said, QStringLiteral("OK"));
+      w.AnswerNext(QStringLiteral("OK"), &said);
       if (c.paste) {
         QApplication::clipboard()->setText(QString::fromUtf8(c.text));
         w.Key(Qt::Key_V, Qt::ControlModifier);
@@ -286,7 +269,7 @@ TEST_F(FieldLoadEdits, APastedLineIsTakenWholeOrNotAtAll) {
         "0\tLastfall null\n"
         "3\tauch gut\tGleichlast\t2 (x=6.00 m)\t1\t2\t12\n"
         "2\tTausenderpunkt\tGleichlast\t1 (x=0.00 m)\t0\t2\t2.500,5\n"));
-    Answer(w, &said, QStringLiteral("OK"));
+    w.AnswerNext(QStringLiteral("OK"), &said);
     w.Key(Qt::Key_V, Qt::ControlModifier);
     w.Save();
   });

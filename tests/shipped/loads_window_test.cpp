@@ -45,15 +45,6 @@ std::vector<double> SavedLengths(const SavedPosition& saved) {
   return out;
 }
 
-// Answers the next message box with `button`; its text goes into `said`.
-void Answer(ShippedWindow& w, QString& said, const QString& button) {
-  w.OnNextDialog([&w, &said, button](QDialog& box) {
-    for (QLabel* l : box.findChildren<QLabel*>()) said += l->text();
-    w.ClickButton(box, button);
-    if (box.isVisible()) box.reject();
-  });
-}
-
 // The two-span example: fields of 6 m, loads 25 and 15 kN/m on each field
 // (25@0, 25@1, 15@0, 15@1). Typing 0 as the last field's length, or
 // "Feld löschen" on a field, names the loads standing on it; "Nein" keeps
@@ -85,12 +76,12 @@ TEST_F(ShippedTest, RemovingAFieldAsksAboutTheLoadsOnIt) {
       ASSERT_NE(grid, nullptr);
       if (c.menu) {
         const QPoint at = w.ClickCell(grid, 1, 0);
-        Answer(w, said, QString::fromUtf8(c.button));
+        w.AnswerNext(QString::fromUtf8(c.button), &said);
         w.ContextMenu(grid, at, {QString::fromUtf8("Feld löschen")});
       } else {
         w.ClickCell(grid, 2, 1);
         w.Type("0");
-        Answer(w, said, QString::fromUtf8(c.button));
+        w.AnswerNext(QString::fromUtf8(c.button), &said);
         w.Key(Qt::Key_Return);
       }
       w.Save();

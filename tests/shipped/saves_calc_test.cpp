@@ -50,14 +50,6 @@ void AddBeddingSection(RElem input) {
   RIDOZ_SetDouble(s, "Bettungsbreite", 30.0);
 }
 
-void Answer(ShippedWindow& w, const char* button, QString* said) {
-  w.OnNextDialog([&w, button, said](QDialog& box) {
-    for (QLabel* l : box.findChildren<QLabel*>()) *said += l->text();
-    w.ClickButton(box, QString::fromUtf8(button));
-    if (box.isVisible()) box.reject();
-  });
-}
-
 void DeleteLoadRow(ShippedWindow& w, int row) {
   w.ShowPage(kPageLoads);
   QWidget* grid = w.Control(kLoadGrid);
@@ -71,7 +63,7 @@ void DeleteField(ShippedWindow& w, int field, const char* answer, QString* said)
   ASSERT_NE(grid, nullptr);
   // The row above the first field holds the start support.
   const QPoint at = w.ClickCell(grid, field, 0);
-  Answer(w, answer, said);
+  w.AnswerNext(QString::fromUtf8(answer), said);
   w.ContextMenu(grid, at, {"Feld löschen"});
 }
 

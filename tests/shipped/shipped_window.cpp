@@ -475,6 +475,22 @@ int RunGrumProgram(const QStringList& args, std::string* said) {
   return grum.exitStatus() == QProcess::NormalExit ? grum.exitCode() : -1;
 }
 
+void ShippedWindow::AnswerNext(const QString& button, QString* said) {
+  OnNextDialog([this, said, button](QDialog& box) {
+    const SeenDialog seen = See(&box);
+    *said += seen.labels.join(QLatin1Char('\n')) + QLatin1Char('\n') + seen.rows.join(QLatin1Char('\n'));
+    ClickButton(box, button);
+    if (box.isVisible()) box.reject();
+  });
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
 void EditPositionFile(const std::string& file, const std::function<void(RElem input)>& change) {
   const RDoc doc = RIDOZ_OpenDoc(file);
   ASSERT_NE(doc, 0u);

@@ -131,6 +131,9 @@ class ShippedWindow {
   void OnNextDialog(std::function<void(QDialog&)> answer);
   // Clicks the dialog's button with that text (without '&').
   void ClickButton(QDialog& dialog, const QString& text);
+  // Answers the next dialog with `button`; what it shows (texts, then list
+  // rows, a line each) goes into `said`.
+  void AnswerNext(const QString& button, QString* said);
   // What a dialog shows (its texts and its list's rows).
   static SeenDialog See(QWidget* dialog);
   // The texts of the message boxes answered so far through OnNextDialog.
@@ -207,6 +210,9 @@ class ShippedTest : public ::testing::Test {
 // `grum` with `args` as its own program, as a user runs it after the window
 // saved: its exit code (-1 when it did not end normally) and what it said.
 int RunGrumProgram(const QStringList& args, std::string* said);
+
+// `text` with the first `from` replaced by `to` (a failure when there is none).
+std::string Replaced(std::string text, const std::string& from, const std::string& to);
 
 // Changes the position file's "input" as another program that wrote it would.
 void EditPositionFile(const std::string& file, const std::function<void(RElem input)>& change);
