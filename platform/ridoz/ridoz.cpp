@@ -2244,20 +2244,26 @@ RDoc RIDOZ_OpenDoc(const std::string& path) { return OpenDocReading<grum::ridoz:
 
 RDoc RIDOZ_OpenDocQuiet(const std::string& path) { return OpenDocReading<grum::ridoz::Md5>(path, nullptr, false); }
 
-RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]) {
+namespace {
+
+// Opens the document and gives the digest of the bytes read (zeros when it fails).
+template <class Digest>
+RDoc OpenDocDigested(const std::string& path, unsigned char out[16]) {
   std::memset(out, 0, 16);
-  grum::ridoz::Md5 md5;
-  const RDoc h = OpenDocReading(path, &md5);
-  if (h) md5.Final(out);
+  Digest digest;
+  const RDoc h = OpenDocReading(path, &digest);
+  if (h) digest.Final(out);
   return h;
 }
 
+}  // namespace
+
+RDoc RIDOZ_OpenDocWithFingerPrint(const std::string& path, unsigned char out[16]) {
+  return OpenDocDigested<grum::ridoz::Md5>(path, out);
+}
+
 RDoc RIDOZ_OpenDocWithQuickPrint(const std::string& path, unsigned char out[16]) {
-  std::memset(out, 0, 16);
-  grum::ridoz::QuickPrint print;
-  const RDoc h = OpenDocReading(path, &print);
-  if (h) print.Final(out);
-  return h;
+  return OpenDocDigested<grum::ridoz::QuickPrint>(path, out);
 }
 
 RDoc RIDOZ_OpenDocFromMemory(std::string_view bytes, const std::string& name) {
