@@ -382,7 +382,9 @@ class CGrumData : public CBaseData {
   int maxLK = 0;        // number of load combinations
   int ErgebnisArt = 2;  // drawing style of the curve: 3 deformation, 2 forces, 1 pressure / reinforcement
   int LKManuell = 0;    // load combinations entered by hand
-  int LKErstellen = 0;  // the actions must be formed anew
+  int LKErstellen = 0;  // the actions must be formed anew: one of the reasons below, 0 none
+  static constexpr int kLoadCaseCountChanged = 1;
+  static constexpr int kActionsOfLoadCasesChanged = 2;  // a load case given to another action
   int markiert = 0;     // element id highlighted or dragged in the 2D drawing
   int hover = 0;        // set while the mouse moves an element
   double dragRest = 0.0;   // mouse travel not yet applied by dragging, m

@@ -99,7 +99,9 @@ void CLKLastfallGrid::OnCellChanged(int row, int col, int) {
     TransferValues(false);
     return;
   }
+  const std::vector<CLKData::LK_LastfallType> before = data_->lastfaelle;
   TransferValues(true);
+  if (onActionsChanged && grum::dialogs::ActionsOfLoadCasesChanged(before, data_->lastfaelle)) onActionsChanged();
 }
 
 void CLKLastfallGrid::OnComboSelChanged(int, int, int) {}
@@ -297,6 +299,7 @@ void CLKEinwGrid::OnCellChanged(int row, int col, int type) {
   if (filling_ || !data_ || row < 1) return;
   if (col == kColNumber && GetInt(row, col) == 0) SetInt(row, col, 1);
   const int last = GetRowCount() - 1;
+  bool numbered = false;
   if (row == last && col >= kColNumber && col <= kColAlternative) {
     bool holds = false;
     switch (type) {
@@ -306,9 +309,17 @@ void CLKEinwGrid::OnCellChanged(int row, int col, int type) {
       default: holds = !GetItemText(row, col).empty(); break;
     }
     if (holds) AddRow();  // the new last row is empty; the action follows from the cells
+    // A row without a number is not saved: an action begun by its group or
+    // category takes the next free number, or what was chosen would vanish.
+    if (holds && col != kColNumber && GetInt(row, kColNumber) == 0) {
+      int next = 1;
+      for (int r = 1; r < row; ++r) next = std::max(next, GetInt(r, kColNumber) + 1);
+      SetInt(row, kColNumber, next);
+      numbered = true;
+    }
   }
-  if (col == kColNumber) {
-    const int n = GetInt(row, col);
+  if (col == kColNumber || numbered) {
+    const int n = GetInt(row, kColNumber);
     TransferValues(true);
     // The action's place among the saved ones: rows without a number are not saved.
     int index = 0;

@@ -7,6 +7,7 @@
 // cells from the data, TransferValues(true) writes them back.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,8 +27,10 @@ class CLKLastfallGrid : public CZEPGridCtrl {
   void InitGrid() override;
   void InitRow(int row) override;
   void AdjustColumnWidths() override;
-  // An assignment typed is written into the data at once.
+  // An assignment typed is written into the data at once; a load case given
+  // to another action is told to `onActionsChanged`.
   void OnCellChanged(int row, int col, int type) override;
+  std::function<void()> onActionsChanged;
   void OnComboSelChanged(int row, int col, int index) override;
   virtual void TransferValues(bool save);
   virtual void Refresh() {}

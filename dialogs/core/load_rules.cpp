@@ -450,7 +450,7 @@ bool FollowLoadCaseCount(CGrumData& data, bool growOnly) {
   if (m < data.maxLF) m = std::max(m, std::min(data.HighestLoadCaseInCombinations(), data.maxLF));
   if (m == data.maxLF) return false;
   data.maxLF = m;
-  data.LKErstellen = 1;
+  data.LKErstellen = CGrumData::kLoadCaseCountChanged;
   return true;
 }
 
@@ -498,8 +498,20 @@ void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations) {
   data.LKErstellen = 0;
 }
 
+bool ActionsOfLoadCasesChanged(const std::vector<CLKData::LK_LastfallType>& before,
+                               const std::vector<CLKData::LK_LastfallType>& after) {
+  for (const CLKData::LK_LastfallType& a : after)
+    for (const CLKData::LK_LastfallType& b : before)
+      if (a.lf == b.lf && a.einw != b.einw) return true;
+  return false;
+}
+
 std::string ResultsBlockedMessage(const CGrumData& data) {
   if (data.LKErstellen == 0) return {};
+  if (data.LKErstellen == CGrumData::kActionsOfLoadCasesChanged)
+    return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumDlg",
+                         "Die Zuordnung der Lastfälle zu den Einwirkungen hat sich geändert.\nBitte die "
+                         "Einwirkungskombinationen neu bilden.");
   return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumDlg",
                        "Die Anzahl der Lastfälle hat sich geändert.\nBitte die Einwirkungskombinationen neu bilden.");
 }

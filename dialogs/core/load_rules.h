@@ -184,6 +184,10 @@ std::string FormAnewQuestion(const std::string& formed, const std::string& code)
 // The action dialog ended: only a confirmed one takes its combinations and
 // clears LKErstellen; a cancelled one leaves both as they were.
 void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations);
+// Whether a load case kept its number but names another action (the
+// combinations formed before name it with the old action's factors).
+bool ActionsOfLoadCasesChanged(const std::vector<CLKData::LK_LastfallType>& before,
+                               const std::vector<CLKData::LK_LastfallType>& after);
 // While the actions must be formed anew the results tab calculates nothing
 // and shows this message; empty when it may calculate.
 std::string ResultsBlockedMessage(const CGrumData& data);

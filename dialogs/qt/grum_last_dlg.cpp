@@ -42,6 +42,11 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   caseGrid_.Create(220, 150);
   caseGrid_.InitGrid();
   caseGrid_.SetPlaceNames("Belastung", "Lastfälle");
+  // The combinations name load cases with the factors of the action they
+  // belonged to: a load case given to another action needs them formed anew.
+  caseGrid_.onActionsChanged = [this] {
+    if (data_ && data_->LKErstellen == 0) data_->LKErstellen = CGrumData::kActionsOfLoadCasesChanged;
+  };
   caseView_->setFixedWidth(220);
   caseView_->setMinimumHeight(150);
   lower->addWidget(caseView_);

@@ -11,6 +11,7 @@
 // 210.9375 kN.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QMainWindow>
@@ -165,6 +166,79 @@ TEST_F(ShippedTest, TooManyStoredCombinationsAreRefusedByTheirNumber) {
             std::string::npos)
       << said;
   EXPECT_EQ(said.find("maxLK"), std::string::npos) << said;
+}
+
+// A new action entered in "Einwirkungen definieren" by its group and
+// category alone (snow, ψ0 = 0.5, ψ2 = 0 under EN 1990 Table A1.1), then load
+// case 3 given to it on the page. Before, the row had no number and was
+// dropped at OK, and the combinations formed for load case 3 as imposed load
+// stayed: `grum calc` took them without a word. Now the action keeps what was
+// chosen; F9 forms the combinations anew, and a position saved without that
+// is refused by the calculation, naming why. With snow as the second
+// variable action, imposed load leading carries snow at 1.50 · 0.5 = 0.75
+// (EN 1990 6.10), and the quasi-permanent combinations leave snow out.
+TEST_F(ShippedTest, ANewActionAndALoadCaseGivenToItFormTheCombinationsAnew) {
+  constexpr int kActionGrid = 25058, kCaseGrid = 26009;
+  for (const bool calculate : {true, false}) {
+    SCOPED_TRACE(calculate ? "F9 before saving" : "saved without F9");
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageLoads);
+      w.OnNextDialog([&](QDialog& d) {
+        QWidget* grid = w.Control(kActionGrid);
+        ASSERT_NE(grid, nullptr);
+        // The empty row below the two actions: "Lastgruppe", then
+        // "Lastkategorie" (the arrows pass over the read-only "Lastfälle"). A
+        // click opens the cell's list; Alt+Down drops it down.
+        const auto choose = [&](int column, int steps) {
+          w.Click(grid, w.ClickCell(grid, 2, column));
+          if (QApplication::activePopupWidget() == nullptr) w.Key(Qt::Key_Down, Qt::AltModifier);
+          EXPECT_NE(QApplication::activePopupWidget(), nullptr) << "the list of column " << column << " did not drop down";
+          w.Key(Qt::Key_Down, {}, steps);
+          w.Key(Qt::Key_Return);
+          // The list closed, its editor still open: Tab takes the choice.
+          if (QApplication::focusWidget() != grid) w.Key(Qt::Key_Tab);
+        };
+        choose(1, 1);  // "veränderlich"
+        choose(2, 8);  // "Schnee, Orte bis 1000 m ü. NN"
+        w.ClickButton(d, "OK");
+      });
+      w.Click(w.Button(QString::fromUtf8(kForm)));
+      QWidget* cases = w.Control(kCaseGrid);
+      ASSERT_NE(cases, nullptr);
+      w.ClickCell(cases, 2, 1);  // load case 3, "Einwirkung"
+      w.Type("3");
+      w.Key(Qt::Key_Return);
+      if (calculate) w.Key(Qt::Key_F9);
+      w.Save();
+    });
+    const SavedPosition saved(file);
+    const RElem actions = saved.At({"input", "lastUeberlagerung", "einwirkungen"});
+    ASSERT_EQ(SavedPosition::Count(actions, "einwirkung"), 3);
+    RElem third = RIDOZ_FindFirstChild(actions, "einwirkung");
+    for (int i = 1; i < 3; ++i) third = RIDOZ_FindNextChild(third, "einwirkung");
+    EXPECT_EQ(RIDOZ_GetInt(third, "einw"), 3);
+    EXPECT_EQ(RIDOZ_GetInt(third, "indexGruppe"), 1);
+    EXPECT_EQ(RIDOZ_GetInt(third, "indexKategorie"), 8);
+    std::string said;
+    const int exit = GrumOn("calc", file, &said);
+    if (!calculate) {
+      EXPECT_NE(exit, 0) << said;
+      EXPECT_NE(said.find("Die Zuordnung der Lastfälle zu den Einwirkungen hat sich geändert."), std::string::npos)
+          << said;
+      continue;
+    }
+    ASSERT_EQ(exit, 0) << said;
+    const SavedPosition calculated(file);
+    bool snowAccompanies = false, snowQuasiPermanent = false;
+    for (RElem r = Combination(calculated, 1); r != 0; r = RIDOZ_FindNextChild(r, "result")) {
+      const std::string art = RIDOZ_GetString(r, "art"), rule = RIDOZ_GetString(r, "regel");
+      if (art == "Ed" && rule.find("1.50*(2)+0.75*(3)") != std::string::npos) snowAccompanies = true;
+      if (art == "Ed,perm" && rule.find("(3)") != std::string::npos) snowQuasiPermanent = true;
+    }
+    EXPECT_TRUE(snowAccompanies) << "no fundamental combination with snow accompanying at 0.75";
+    EXPECT_FALSE(snowQuasiPermanent) << "snow (ψ2 = 0) in a quasi-permanent combination";
+  }
 }
 
 }  // namespace combination_rules
