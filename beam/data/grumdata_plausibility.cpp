@@ -210,9 +210,9 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
         chosen ? Sprintf(Tr(kSectionData, "Auf der Seite \"Bettung\" ist für die Bodenpressung \"%s\" gewählt, die "
                                           "Lastkombinationen sind aber ohne \"%s\" gebildet."),
                          soil.c_str(), soil.c_str())
-               : Sprintf(Tr(kSectionData, "Auf der Seite \"Bettung\" ist für die Bodenpressung \"GZ 2\" gewählt, die "
+               : Sprintf(Tr(kSectionData, "Auf der Seite \"Bettung\" ist für die Bodenpressung \"%s\" gewählt, die "
                                           "Lastkombinationen sind aber mit \"%s\" gebildet."),
-                         soil.c_str());
+                         grum::beam::data::SoilPressureChoiceName(Norm, false), soil.c_str());
     if (chosen ? designRows && !soilRows : soilRows)
       list.AddMessage(PlauMessage::kError,
                       text + " " + Tr(kSectionData, "Die Wahl auf der Seite \"Bettung\" einmal wechseln und "

@@ -24,6 +24,16 @@ inline const char* SoilPressureSituation(int norm, bool strGeo) {
   }
 }
 
+// The name of the bedding page's choice wherever it is shown (the page's
+// buttons, the report's heading, messages): the situation as the design code
+// names it, the choice's own name ("GZ 2", "STR,GEO 1") for a code without
+// one. Only a caption: the stored choice and the situation texts compared
+// stay as they are.
+inline const char* SoilPressureChoiceName(int norm, bool strGeo) {
+  const char* situation = SoilPressureSituation(norm, strGeo);
+  return *situation != '\0' ? situation : strGeo ? "STR,GEO 1" : "GZ 2";
+}
+
 // Whether a combination of that situation feeds the soil-pressure envelope.
 inline bool FeedsSoilPressure(std::string_view situation, int norm, bool strGeo) {
   const std::string_view soil = SoilPressureSituation(norm, strGeo);

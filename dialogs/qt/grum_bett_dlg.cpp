@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "beam/data/grumdata.h"
+#include "beam/data/soil_situation.h"
 #include "commonui/qt/modal.h"
 #include "dialogs/qt/grum_steife_bettung.h"
 #include "grid/qt/suite_grid_widget.h"
@@ -115,6 +116,11 @@ void CGrumBettDlg::Load() {
   if (grid_.LeastWidth() > 0)
     view_->setMinimumWidth(grid_.LeastWidth() + 2 * view_->frameWidth() +
                            view_->verticalScrollBar()->sizeHint().width());
+  // Named as the position's design code names the two situations; the page
+  // is loaded again when it is entered, so a code changed meanwhile on the
+  // control page shows here.
+  ruleGz2_->setText(QString::fromUtf8(grum::beam::data::SoilPressureChoiceName(data_->Norm, false)));
+  ruleStrGeo_->setText(QString::fromUtf8(grum::beam::data::SoilPressureChoiceName(data_->Norm, true)));
   (data_->Bettung.m_id_GZ2 ? ruleStrGeo_ : ruleGz2_)->setChecked(true);
   loading_ = false;
   ShowTensionState();

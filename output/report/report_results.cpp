@@ -302,7 +302,8 @@ static void ResultsTable(CGrumData& d, int e, bool relevantHeader) {
   else
     heads = {P(TrN("Feld", 4)), P(TrN("Ort", 4)), RtfText::Rtf(TrN("w{\\sub perm}", 4)), R("{\\f2\\u966\\'66}{\\sub perm}"),
              RtfText::Rtf(TrN("V{\\sub ed}", 4)), RtfText::Rtf(TrN("M{\\sub ed}", 4)),
-             R(d.Bettung.m_id_GZ2 != 0 ? "{\\f2\\u963\\'73}{\\sub STR,GEO 1}" : "{\\f2\\u963\\'73}{\\sub GZ2}")};
+             RtfText::Rtf(std::string("{\\f2\\u963\\'73}{\\sub ") +
+                          grum::beam::data::SoilPressureChoiceName(d.Norm, d.Bettung.m_id_GZ2 != 0) + "}")};
   if (!bedded) {
     widths.pop_back();
     heads.pop_back();

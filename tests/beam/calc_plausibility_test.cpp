@@ -219,5 +219,58 @@ TEST_F(InputValues, ValuesAreJudgedOnlyOnceEveryFormulaGivesANumber) {
   EXPECT_EQ(list.GetMessage(0).text, "Querschnitt Feld 1, Höhe: Formel \"1/0\" nicht auswertbar: Division durch Null.");
 }
 
+// Combinations formed for the other choice of the bedding page: the message
+// names the chosen situation as the design code names it ("GZ 2" of DIN 1054
+// and SIA 260 is EN 1990's characteristic "Ed,rare").
+TEST_F(InputValues, CombinationsOfTheOtherSoilChoiceAreNamedAsTheCodeNamesThem) {
+  struct Case {
+    int norm, gz2;
+    std::vector<std::pair<std::string, std::string>> rows;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, 0, {{"Ed", "1.35*(1)"}, {"GZ 1B1", "1.35*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"GZ 2\" gewählt, die Lastkombinationen sind aber mit "
+       "\"GZ 1B1\" gebildet."},
+      {2, 0, {{"Ed", "1.35*(1)"}, {"GZ 1B1", "1.35*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"GZ 2\" gewählt, die Lastkombinationen sind aber mit "
+       "\"GZ 1B1\" gebildet."},
+      {1, 0, {{"Ed", "1.35*(1)"}, {"STR,GEO 1", "1.35*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"Ed,rare\" gewählt, die Lastkombinationen sind aber "
+       "mit \"STR,GEO 1\" gebildet."},
+      {11, 0, {{"Ed", "1.35*(1)"}, {"STR,GEO 1", "1.35*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"Ed,rare\" gewählt, die Lastkombinationen sind aber "
+       "mit \"STR,GEO 1\" gebildet."},
+      {12, 0, {{"Ed", "1.35*(1)"}, {"STR,GEO 1", "1.35*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"Ed,rare\" gewählt, die Lastkombinationen sind aber "
+       "mit \"STR,GEO 1\" gebildet."},
+      {10, 0, {{"Ed", "1.35*(1)"}, {"STR,GEO 1", "1.35*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"GZ 2\" gewählt, die Lastkombinationen sind aber mit "
+       "\"STR,GEO 1\" gebildet."},
+      {0, 1, {{"Ed", "1.35*(1)"}, {"GZ 2", "1.00*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"GZ 1B1\" gewählt, die Lastkombinationen sind aber "
+       "ohne \"GZ 1B1\" gebildet."},
+      {1, 1, {{"Ed", "1.35*(1)"}, {"Ed,rare", "1.00*(1)"}},
+       "Auf der Seite \"Bettung\" ist für die Bodenpressung \"STR,GEO 1\" gewählt, die Lastkombinationen sind aber "
+       "ohne \"STR,GEO 1\" gebildet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Norm " << c.norm << ", m_id_GZ2 " << c.gz2);
+    CGrumData g;
+    TwoSpans(g);
+    g.Norm = c.norm;
+    BedAllFields(g, 20000.0, 30.0, false);
+    g.Bettung.m_id_GZ2 = c.gz2;
+    SetCombinations(g, c.rows);
+    CPlauCtrlV2 list;
+    g.CheckPlausibilityV2(list, 0);
+    std::string said;
+    for (int i = 0; i < list.GetCount(); ++i)
+      if (list.GetMessage(i).text.find("\"Bettung\"") != std::string::npos) said = list.GetMessage(i).text;
+    EXPECT_EQ(said, std::string(c.text) + " Die Wahl auf der Seite \"Bettung\" einmal wechseln und zurückstellen "
+                                          "bildet sie neu.");
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam::testing

@@ -825,10 +825,45 @@ TEST_F(ReportTest, AllCombinationsTableOfAFourMetreFieldInTwoParts) {
   const ParsedDocument bedded = Chapter([&] { r.WriteResultsAll(nullptr); });
   t = TableAfter(bedded, "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen");
   ASSERT_NE(t, nullptr);
-  EXPECT_EQ(t->CellText(0, 6), "σGZ2");
+  EXPECT_EQ(t->CellText(0, 6), "σEd,rare");  // EC2 (Norm 1): the characteristic combination
   for (const auto& row : Body(*t)) {
     ASSERT_EQ(row.size(), 7u);
     EXPECT_NEAR(Num(row[6]), 20000.0 * Num(row[2]) / 100.0, 0.01 + 0.0005 * 20000.0 / 100.0) << row[1];
+  }
+}
+
+// The soil-pressure column is headed by the situation its combinations have,
+// as the design code names it: DIN 1054 and SIA 260 "GZ 2" / "GZ 1B1", EN 1990
+// without a ground situation of its own "Ed,rare" (6.14b) / "STR,GEO 1" (set B),
+// the German annex "GZ 2" / "STR,GEO 1".
+TEST_F(ReportTest, TheSoilPressureColumnIsHeadedAsTheDesignCodeNamesItsSituation) {
+  CGrumData g;
+  MakeCalcBeam(g, {4.0}, 30.0, 60.0, 2);
+  SetLoadCases(g, {1});
+  AddPointLoad(g, 1, 0, 20.0, 2.0);
+  SetCombinations(g, {{"Ed", "1.00*(1)"}});
+  BedAllFields(g, 20000.0, 30.0, false);
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  g.num_VSP = 1;
+  CRtf_Ausgabe r;
+  r.data = &g;
+  struct Case {
+    int norm, gz2;
+    const char* head;
+  };
+  const Case cases[] = {
+      {0, 0, "σGZ 2"},    {0, 1, "σGZ 1B1"},    {2, 0, "σGZ 2"},    {2, 1, "σGZ 1B1"},
+      {1, 0, "σEd,rare"}, {1, 1, "σSTR,GEO 1"}, {11, 0, "σEd,rare"}, {11, 1, "σSTR,GEO 1"},
+      {12, 0, "σEd,rare"}, {12, 1, "σSTR,GEO 1"}, {10, 0, "σGZ 2"},   {10, 1, "σSTR,GEO 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "Norm " << c.norm << ", m_id_GZ2 " << c.gz2);
+    g.Norm = c.norm;
+    g.Bettung.m_id_GZ2 = c.gz2;
+    const ParsedDocument doc = Chapter([&] { r.WriteResultsAll(nullptr); });
+    const ParsedTable* t = TableAfter(doc, "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->CellText(0, 6), c.head);
   }
 }
 

@@ -204,13 +204,13 @@ std::pair<QStringList, int> RulesAndChoice(const std::string& file) {
 }
 
 // The bedding page's "STR,GEO 1" forms the combinations anew by that rule,
-// "GZ 2" gives the example's back.
+// "Ed,rare" (EC2's name of the characteristic choice) gives the example's back.
 TEST_F(ShippedTest, BeddingPagesCombinationRuleFormsTheCombinationsAgain) {
   const std::string file = Example("fundamentbalken.tkx");
   const auto before = RulesAndChoice(file);
   ASSERT_EQ(before.second, 0);
   ASSERT_EQ(before.first.size(), 8);
-  for (const char* choice : {"STR,GEO 1", "GZ 2"}) {
+  for (const char* choice : {"STR,GEO 1", "Ed,rare"}) {
     SCOPED_TRACE(choice);
     RunEdit(file, [&](ShippedWindow& w) {
       w.ShowPage(kPageBedding);
@@ -220,7 +220,7 @@ TEST_F(ShippedTest, BeddingPagesCombinationRuleFormsTheCombinationsAgain) {
       w.Save();
     });
     const auto after = RulesAndChoice(file);
-    if (std::string(choice) == "GZ 2") {
+    if (std::string(choice) == "Ed,rare") {
       EXPECT_EQ(after.second, 0);
       EXPECT_EQ(after.first, before.first);
     } else {

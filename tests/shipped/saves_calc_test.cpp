@@ -197,7 +197,8 @@ TEST_F(ShippedTest, TheBeddingRuleIsKeptAndTheResultsBeforeItAreStale) {
   RunEdit(position_, [&](ShippedWindow& w) {
     w.ShowPage(kPageBedding);
     auto* strGeo = qobject_cast<QAbstractButton*>(w.Button(QStringLiteral("STR,GEO 1")));
-    auto* gz2 = qobject_cast<QAbstractButton*>(w.Button(QStringLiteral("GZ 2")));
+    // EC2 names the other choice by its characteristic situation.
+    auto* gz2 = qobject_cast<QAbstractButton*>(w.Button(QStringLiteral("Ed,rare")));
     ASSERT_NE(strGeo, nullptr);
     ASSERT_NE(gz2, nullptr);
     shown = strGeo->isChecked() && !gz2->isChecked();
