@@ -141,6 +141,14 @@ bool CGrumData::FollowCombinationCode() {
   return true;
 }
 
+void CGrumData::TakeCombinationCodeOfDesignCode() {
+  const int code = CombinationCodeOfDesignCode(Norm);
+  // Without combinations the next forming takes the code anyway.
+  if (code < 0 || lkData.results.empty() || lkData.norm == code) return;
+  MapLoadCasesToActions(code);
+  if (LKManuell == 0 && FormedUnderOther(lkData, code)) CBettung::CheckLoadCases(*this);
+}
+
 void CGrumData::SilentCalc() {
   // A refusal has said why; the input check then stops the run.
   FollowCombinationCode();

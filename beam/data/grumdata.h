@@ -306,6 +306,11 @@ class CGrumData : public CBaseData {
   // reported by the input check (CombinationsOfOtherCodeMessage). False
   // when the combinations could not be formed (the reason was shown).
   bool FollowCombinationCode();
+  // The design code chosen in the window: its combination code goes with it
+  // at once, and combinations the generator formed are formed anew under it
+  // without a word, since the engineer asked for that code; combinations
+  // changed by hand stay, for the input check to name.
+  void TakeCombinationCodeOfDesignCode();
   // Combinations changed by hand that were formed under another code than
   // the design code's, as the message that stops the calculation; empty
   // when they fit.

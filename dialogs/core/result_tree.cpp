@@ -50,8 +50,10 @@ ResultTree BuildResultTree(const ResultTreeInput& in) {
   const std::string cases = Tr("Lastfälle"), oneCase = Tr("Lastfall");
   for (int lf = 1; lf <= in.loadCases; ++lf) {
     t.entries.push_back({Fmt("%s \\%s [%d] ", cases, oneCase, lf), 0});
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= 7; ++k) {
+      if (k == 5 && !in.bedded) continue;  // no soil under the beam
       t.entries.push_back({Fmt("%s \\%s [%d] \\%s", cases, oneCase, lf, Tr(kCaseQuantities[k - 1])), 10 * lf + k});
+    }
   }
   const std::string combs = Tr("Lastkollektive"), oneComb = Tr("Lastkollektiv");
   const int n = static_cast<int>(in.situations.size());
@@ -59,6 +61,7 @@ ResultTree BuildResultTree(const ResultTreeInput& in) {
     const std::string& sit = in.situations[c - 1];
     t.entries.push_back({Fmt("%s \\%s [%d],%s ", combs, oneComb, c, sit), 0});
     for (int k = 1; k <= 8; ++k) {
+      if (k == 5 && !in.bedded) continue;
       if (in.relevantOnly && !Relevant(k, sit, in.norm, in.gz2)) continue;
       std::string path = Fmt("%s \\%s [%d],%s \\%s", combs, oneComb, c, sit, Tr(kCombQuantities[k - 1]));
       if (k == 1 && t.selectPath.empty()) t.selectPath = path;
@@ -72,7 +75,7 @@ ResultTree BuildResultTree(const ResultTreeInput& in) {
     if (k == 1 || k == 2) {
       tag = "Ed,perm";
     } else if (k == 5) {
-      if (!ExtremumHasSoilPressure(in.norm)) continue;
+      if (!in.bedded || !ExtremumHasSoilPressure(in.norm)) continue;
       tag = SoilPressureTag(in.norm, in.gz2);
     } else {
       tag = DesignTag(in.situations);

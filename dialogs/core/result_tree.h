@@ -18,6 +18,7 @@ struct ResultTreeInput {
   std::vector<std::string> situations;  // design situation of each combination, in order
   int norm = 0;                         // design code
   bool gz2 = false;                     // the bedding's soil-pressure flag m_id_GZ2
+  bool bedded = true;                   // a bedding section exists: soil pressure is a result
   bool relevantOnly = false;            // "ShowResRel"
   bool operator==(const ResultTreeInput&) const = default;
 };

@@ -146,6 +146,7 @@ void CGrumResultDlg::FillTree() {
   for (const auto& r : data_->lkData.results) in.situations.push_back(r.art);
   in.norm = data_->Norm;
   in.gz2 = data_->Bettung.m_id_GZ2 != 0;
+  in.bedded = !data_->Bettung.Abschnitte.empty();
   in.relevantOnly = data_->ShowResRel != 0;
   // A big position's tree holds thousands of entries: made (and worked
   // out) anew only when they change; the selection starts where a new

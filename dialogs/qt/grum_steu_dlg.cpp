@@ -146,7 +146,9 @@ void CGrumSteuDlg::SyncNorm(bool toModel) {
         show(kPictureOtherAnnex, naIndex_ != grum::dialogs::kAnnexGermany);
       }
     }
+    const int before = data_->Norm;
     data_->Norm = grum::dialogs::PageToNorm({radio_, naIndex_}, data_->Norm);
+    if (data_->Norm != before) data_->TakeCombinationCodeOfDesignCode();
   }
   data_->Draw2D(0);
   data_->Draw3D(1);

@@ -129,6 +129,26 @@ TEST(ResultTree, TheExtremumsSoilPressureFollowsTheDesignCode) {
   }
 }
 
+// A beam on supports alone has no soil under it: the tree offers no soil
+// pressure (load cases, combinations, extremum), as the report prints none,
+// rather than a curve of zeros; a bedded beam offers it everywhere.
+TEST(ResultTree, SoilPressureOnlyForABeddedBeam) {
+  for (const bool bedded : {true, false}) {
+    SCOPED_TRACE(bedded ? "bedded" : "on supports");
+    ResultTreeInput in;
+    in.loadCases = 2;
+    in.situations = {"Ed", "GZ 2"};
+    in.norm = 0;
+    in.bedded = bedded;
+    std::vector<int> soil;
+    for (const ResultEntry& e : BuildResultTree(in).entries)
+      if (e.path.find("Bodenpressung") != std::string::npos) soil.push_back(e.code);
+    // Load case n: 10 n + 5; combination c: 10000 c + 5; the extremum after them.
+    const std::vector<int> expected = bedded ? std::vector<int>{15, 25, 10005, 20005, 30005} : std::vector<int>{};
+    EXPECT_EQ(soil, expected);
+  }
+}
+
 TEST(ResultTree, TheExtremumNamesOnlyTheDesignSituationsThePositionHas) {
   // As the report's captions: "Ed" and "Ed,A" together only when both occur.
   struct Case {

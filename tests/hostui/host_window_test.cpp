@@ -773,7 +773,9 @@ TEST_F(HostWindowTest, TheReportBesideAnOpenedPositionIsReadWhenItsTabIsShown) {
   HostWindow w(&UiModule());
   ASSERT_TRUE(w.OpenFile(position_));
   w.Pages()->setCurrentWidget(w.ReportView());
-  EXPECT_EQ(w.ReportView()->toPlainText(), QStringLiteral("Ausgabedatei nicht vorhanden!"));
+  // A first look at the tab finds no report: it says how to write one.
+  EXPECT_EQ(w.ReportView()->toPlainText(),
+            QStringLiteral("Ausgabedatei nicht vorhanden!\n„Position“ > „Bericht“ (F5) schreibt den Bericht."));
 }
 
 }  // namespace

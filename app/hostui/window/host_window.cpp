@@ -44,6 +44,8 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 constexpr const char* kFilter = "Positionen (*.tkx)";
+// The report tab before a report exists: where a new user finds one.
+constexpr const char* kNoReport = "Ausgabedatei nicht vorhanden!\n„Position“ > „Bericht“ (F5) schreibt den Bericht.";
 
 // As long as `grum calc` waits for a position another program holds.
 constexpr std::chrono::milliseconds kLockWait{3000};
@@ -481,7 +483,7 @@ bool HostWindow::NewPosition(const std::string& path) {
   // Nothing on disk yet: any content counts as a change until it is saved.
   savedPrint_.reset();
   disk_ = DiskState{};
-  report_->SetText("Ausgabedatei nicht vorhanden!");
+  report_->SetText(kNoReport);
   Refresh();
   SetStatus(QStringLiteral("Neue Position"));
   return true;
@@ -685,7 +687,7 @@ void HostWindow::ShowReportOnDisk() {
   if (pages_->currentWidget() != report_) return;
   const std::string rtf = doc_ ? grum::docbase::OutputFileName(RIDOZ_GetCompleteFileName(doc_)) : std::string();
   if (!rtf.empty() && grum::fs::Exists(rtf) && report_->LoadRtfFile(rtf) == 0) return;
-  report_->SetText("Ausgabedatei nicht vorhanden!");
+  report_->SetText(kNoReport);
 }
 
 void HostWindow::ShowTab(int index) {
