@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPointer>
 #include <QUrl>
 #include <QKeyEvent>
@@ -30,6 +31,7 @@
 #include "doceditor/qt/opaque_object.h"
 #include "doceditor/qt/rtf_bridge.h"
 #include "doceditor/qt/edit_target.h"
+#include "doceditor/qt/kept_picture.h"
 #include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_long_window.h"
 #include "platform/loc/loc.h"
@@ -966,19 +968,28 @@ QString ClipboardPlainText(const QString& selected) {
 
 namespace {
 
-// The picture a clipboard or drop holds: an image, or an image file.
-QImage PictureOf(const QMimeData* source) {
-  if (source->hasImage()) {
-    const QImage img = qvariant_cast<QImage>(source->imageData());
-    if (!img.isNull()) return img;
-  }
+// The picture a clipboard or drop holds: an image, or an image file (the
+// first one Qt knows as a picture), bounded; or why it is not taken.
+InsertedPicture PictureOf(const QMimeData* source) {
+  if (source->hasImage())
+    if (InsertedPicture p = BoundInsertedPicture(qvariant_cast<QImage>(source->imageData()));
+        !p.image.isNull() || !p.refusal.isEmpty())
+      return p;
   if (source->hasUrls())
     for (const QUrl& url : source->urls())
-      if (url.isLocalFile()) {
-        const QImage img(url.toLocalFile());
-        if (!img.isNull()) return img;
-      }
-  return QImage();
+      if (url.isLocalFile())
+        if (InsertedPicture p = ReadInsertedPicture(url.toLocalFile()); !p.image.isNull() || !p.refusal.isEmpty())
+          return p;
+  return {};
+}
+
+// Whether the source holds a picture, without decoding it.
+bool HoldsPicture(const QMimeData* source) {
+  if (source->hasImage()) return true;
+  if (source->hasUrls())
+    for (const QUrl& url : source->urls())
+      if (url.isLocalFile() && QImageReader(url.toLocalFile()).canRead()) return true;
+  return false;
 }
 
 // A picture as RTF: a PNG group at the size it has on the screen (96 dpi).
@@ -1010,7 +1021,7 @@ int VeskTextEdit::StreamInFromResource(const QByteArray& resource, bool selectio
 }
 
 bool VeskTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || !PictureOf(source).isNull() ||
+  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || HoldsPicture(source) ||
          QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -1023,8 +1034,12 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
     InsertRtf(std::string(b.constData(), static_cast<std::size_t>(b.size())));
     return;
   }
-  if (const QImage picture = PictureOf(source); !picture.isNull()) {
-    const std::string rtf = PictureRtf(picture);
+  if (const InsertedPicture picture = PictureOf(source); !picture.image.isNull() || !picture.refusal.isEmpty()) {
+    if (picture.image.isNull()) {
+      ::MessageBox(picture.refusal.toStdString(), "TK-Vesk", MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    const std::string rtf = PictureRtf(picture.image);
     StreamInFromResource(QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())), true);
     return;
   }
