@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -49,9 +50,19 @@ std::string Tr(const char* section, const char* text) {
   return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", section, text);
 }
 
-int Message(const char* section, const char* text, unsigned type) {
-  return ::MessageBox(Tr(section, text), "TK-Vesk", type);
+// A message box of the editor; when it is gone the window that was active
+// is made so again: its shortcuts (Ctrl+S) reach only an active window, and
+// the window system need not give the activation back by itself.
+int Say(const std::string& text, unsigned type) {
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const int answer = ::MessageBox(text, "TK-Vesk", type);
+  QTimer::singleShot(0, [active] {
+    if (active && active->isVisible() && !active->isActiveWindow()) active->activateWindow();
+  });
+  return answer;
 }
+
+int Message(const char* section, const char* text, unsigned type) { return Say(Tr(section, text), type); }
 
 }  // namespace
 
@@ -1036,7 +1047,7 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
   }
   if (const InsertedPicture picture = PictureOf(source); !picture.image.isNull() || !picture.refusal.isEmpty()) {
     if (picture.image.isNull()) {
-      ::MessageBox(picture.refusal.toStdString(), "TK-Vesk", MB_OK | MB_ICONEXCLAMATION);
+      Say(picture.refusal.toStdString(), MB_OK | MB_ICONEXCLAMATION);
       return;
     }
     const std::string rtf = PictureRtf(picture.image);

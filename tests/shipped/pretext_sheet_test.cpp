@@ -10,13 +10,16 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QUrl>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -336,20 +339,36 @@ TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheTableDialog) {
 TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheSmallDialogs) {
   struct Case {
     const char* what;
-    int button;
+    std::function<void(ShippedWindow&)> open;
     const char* closeWith;
   };
   constexpr int kSettingsButton = 40011, kFindButton = 11539;
-  for (const Case c : {Case{"settings", kSettingsButton, "OK"}, Case{"formula overview", kOverviewButton, "OK"},
-                       Case{"search cancelled", kFindButton, "Abbrechen"}}) {
+  auto click = [](int button) { return [button](ShippedWindow& w) { w.Click(w.Control(button)); }; };
+  // A picture of more pixels than the editor takes (1 bit a pixel: a small file).
+  const std::string picture = (fs::path(position_).parent_path() / "gross.png").string();
+  QImage large(8000, 6000, QImage::Format_Mono);
+  large.fill(1);
+  ASSERT_TRUE(large.save(QString::fromStdString(picture)));
+  auto pasteLarge = [&](ShippedWindow& w) {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(picture))});
+    QApplication::clipboard()->setMimeData(data);
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+  };
+  const Case cases[] = {{"settings", click(kSettingsButton), "OK"},
+                        {"formula overview", click(kOverviewButton), "OK"},
+                        {"search cancelled", click(kFindButton), "Abbrechen"},
+                        {"picture refused", pasteLarge, "OK"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = Example("zweifeldtraeger.tkx");
     RunEdit(file, [&](ShippedWindow& w) {
       ASSERT_NE(Editor(w), nullptr);
       w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QString::fromUtf8(c.closeWith)); });
-      w.Click(w.Control(c.button));
+      c.open(w);
       // Its shortcuts reach only an active window; the window system need
       // not give the activation back when the dialog goes.
+      ShippedWindow::Settle();
       EXPECT_TRUE(w.Window()->isActiveWindow());
       w.Key(Qt::Key_End, Qt::ControlModifier);
       w.Type(QStringLiteral("Nachsatz"));
