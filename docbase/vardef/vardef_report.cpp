@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include <fmt/format.h>
 
 #include "docbase/base/calculate.h"
+#include "docbase/base/input_check.h"
 #include "docbase/vardef/vardef.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "platform/fs/fs.h"
@@ -42,6 +44,25 @@ const std::vector<double> kImpValWidths = {10.0, 6.0};
 int Digits(const CVarDef::CVarDefEntry& e) { return std::clamp(e.m_nDigits, 0, 15); }
 
 std::string Number(double value, const CVarDef::CVarDefEntry& e) { return FormatFixed(value, Digits(e)); }
+
+// Why a value gives no number to print ("" when it gives one): the
+// evaluator's reason for a formula it refuses, or a value that is not
+// finite. The formula lines print the same in brackets.
+std::string NoNumberReason(const CDouble& value) {
+  if (value.IsFormula())
+    if (std::string reason = grum::docbase::FormulaProblem(value); !reason.empty()) return reason;
+  return std::isfinite(value.GetValue()) ? std::string() : std::string("keine endliche Zahl");
+}
+std::string NoNumberReason(double value) { return std::isfinite(value) ? std::string() : "keine endliche Zahl"; }
+
+// The right cell of a value row: "<lead>value unit", in the pre-text with
+// the value part in colour 2; without a number only its reason, in brackets.
+RtfText ValueCell(bool coloured, const std::string& lead, const std::string& reason, double value,
+                  const CVarDef::CVarDefEntry& e, const std::string& unit) {
+  if (!reason.empty())
+    return RtfText::Format(coloured ? "\\ql\\cf2 {}[({})]\\cf1 " : "\\ql {}[({})]", lead, reason);
+  return RtfText::Format(coloured ? "\\ql\\cf2 {}{}\\cf1  {}" : "\\ql {}{} {}", lead, Number(value, e), unit);
+}
 
 // The left cell of a value row: its description, formatted as the entry asks.
 RtfText LeftCell(const std::string& desc, const CVarDef::CVarDefEntry& e) {
@@ -111,23 +132,22 @@ class SheetWriter {
           const auto& f = static_cast<const CVarDef::CVarDefFormula&>(*e);
           Row(kValues);
           w_.TextCell(LeftCell(f.m_strDesc, f));
-          w_.TextCell(RtfText::Format("\\ql {} = {} {}", f.m_Value.GetText(), Number(f.m_Value.GetValue(), f),
-                                      f.m_strUnit));
+          w_.TextCell(FormulaCell(f, false));
           break;
         }
         case CVarDef::kImpVal: {
           const auto& imp = static_cast<const CVarDef::CVarDefImpVal&>(*e);
           Row(kImpVals);
           w_.TextCell(LeftCell(SourceText(imp.m_ImpVal.varPath), imp));
-          w_.TextCell(RtfText::Format("\\ql {} = {} {}", imp.m_ImpVal.varName, Number(imp.m_ImpVal.value, imp),
-                                      imp.m_ImpVal.unit));
+          w_.TextCell(ValueCell(false, imp.m_ImpVal.varName + " = ", NoNumberReason(imp.m_ImpVal.value),
+                                imp.m_ImpVal.value, imp, imp.m_ImpVal.unit));
           break;
         }
         case CVarDef::kTableSum: {
           const auto& t = static_cast<const CVarDef::CVarDefTableSum&>(*e);
           Row(kValues);
           w_.TextCell(LeftCell(t.m_strDesc, t));
-          w_.TextCell(RtfText::Format("\\ql {} = {} {}", t.m_strVarName, Number(t.m_dValue, t), t.m_strUnit));
+          w_.TextCell(ValueCell(false, t.m_strVarName + " = ", NoNumberReason(t.m_dValue), t.m_dValue, t, t.m_strUnit));
           break;
         }
         case CVarDef::kHeader:
@@ -166,22 +186,20 @@ class SheetWriter {
         }
         case CVarDef::kFormula: {
           const auto& f = static_cast<const CVarDef::CVarDefFormula&>(*e);
-          Single(kValueWidths, LeftCell(f.m_strDesc, f),
-                 RtfText::Format("\\ql\\cf2 {} = {}\\cf1  {}", f.m_Value.GetText(), Number(f.m_Value.GetValue(), f),
-                                 f.m_strUnit));
+          Single(kValueWidths, LeftCell(f.m_strDesc, f), FormulaCell(f, true));
           break;
         }
         case CVarDef::kImpVal: {
           const auto& imp = static_cast<const CVarDef::CVarDefImpVal&>(*e);
           Single(kImpValWidths, LeftCell(SourceText(imp.m_ImpVal.varPath), imp),
-                 RtfText::Format("\\ql\\cf2 {} == {}\\cf1  {}", imp.m_ImpVal.varName,
-                                 Number(imp.m_ImpVal.value, imp), imp.m_ImpVal.unit));
+                 ValueCell(true, imp.m_ImpVal.varName + " == ", NoNumberReason(imp.m_ImpVal.value), imp.m_ImpVal.value,
+                           imp, imp.m_ImpVal.unit));
           break;
         }
         case CVarDef::kTableSum: {
           const auto& t = static_cast<const CVarDef::CVarDefTableSum&>(*e);
           Single(kValueWidths, LeftCell(t.m_strDesc, t),
-                 RtfText::Format("\\ql\\cf2 {} = {}\\cf1  {}", t.m_strVarName, Number(t.m_dValue, t), t.m_strUnit));
+                 ValueCell(true, t.m_strVarName + " = ", NoNumberReason(t.m_dValue), t.m_dValue, t, t.m_strUnit));
           break;
         }
         case CVarDef::kHeader:
@@ -197,12 +215,16 @@ class SheetWriter {
   // "name = formula = value unit" for a formula, else "name = value unit";
   // in the pre-text the value part in colour 2.
   static RtfText VariableCell(const CVarDef::CVarDefVariable& v, bool coloured) {
-    const std::string value = Number(v.m_Value.GetValue(), v);
-    if (v.m_Value.IsFormula())
-      return RtfText::Format(coloured ? "\\ql\\cf2 {} = {} = {}\\cf1  {}" : "\\ql {} = {} = {} {}", v.m_strVarName,
-                             v.m_Value.GetText(), value, v.m_strUnit);
-    return RtfText::Format(coloured ? "\\ql\\cf2 {} = {}\\cf1  {}" : "\\ql {} = {} {}", v.m_strVarName, value,
-                           v.m_strUnit);
+    const std::string lead = v.m_strVarName + " = " + (v.m_Value.IsFormula() ? v.m_Value.GetText() + " = " : "");
+    const std::string reason = NoNumberReason(v.m_Value);
+    return ValueCell(coloured, lead, reason, reason.empty() ? v.m_Value.GetValue() : 0.0, v, v.m_strUnit);
+  }
+
+  // "formula = value unit".
+  static RtfText FormulaCell(const CVarDef::CVarDefFormula& f, bool coloured) {
+    const std::string reason = NoNumberReason(f.m_Value);
+    return ValueCell(coloured, f.m_Value.GetText() + " = ", reason, reason.empty() ? f.m_Value.GetValue() : 0.0, f,
+                     f.m_strUnit);
   }
 
   void HeaderOrText(const CVarDef::CVarDefEntry& e) {

@@ -234,7 +234,12 @@ void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
     else
       RIDOZ_SetBinData(vesk, name, size, bytes, 1);
   };
-  if (HasDocument() && readTextEnd_ != TextEnd::kNotRead) {
+  if (HasDocument() && readTextEnd_ == TextEnd::kNotRead && refused_.count("rtfData") == 0) {
+    // A text the file did not hold goes as it stands; later saves end it alike.
+    const std::string_view text(rtf.GetBuffer(0), rtf.GetBufferSize(0));
+    write("rtfData", text.size(), text.data());
+    if (!text.empty()) readTextEnd_ = text.back() == 0 ? TextEnd::kZero : TextEnd::kNoZero;
+  } else if (HasDocument()) {
     // The evaluation writes its buffer with a terminator, the editor streams
     // out without one: the text ends as it did when it was read.
     std::string_view text(rtf.GetBuffer(0), rtf.GetBufferSize(0));
@@ -242,8 +247,8 @@ void CVeskSubData::WriteToDoc(RElem vesk, RElem exports) {
     std::string bytes(text);
     if (readTextEnd_ == TextEnd::kZero) bytes.push_back('\0');
     write("rtfData", bytes.size(), bytes.data());
-  } else if (HasDocument() || refused_.count("rtfData") != 0)
-    write("rtfData", HasDocument() ? rtf.GetBufferSize(0) : 0, HasDocument() ? rtf.GetBuffer(0) : "");
+  } else if (refused_.count("rtfData") != 0)
+    write("rtfData", 0, "");
   else
     RIDOZ_SetBinData(vesk, "rtfData", 0, "", 1);
   write("VBScript", VBScript.size(), VBScript.data());

@@ -16,6 +16,29 @@ namespace {
 
 bool KeptPictureSizeSound(qint64 w, qint64 h) { return w > 0 && h > 0 && w * h <= kKeptPictureMaxPixels; }
 
+// 16-bit channels shown on a screen of 8: half the memory held.
+QImage KeptPicture32(QImage image) {
+  if (image.depth() <= 32) return image;
+  return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+// "48" or "36,5" (millions, German decimal comma).
+QString KeptPictureMillions(qint64 pixels) {
+  const qint64 tenths = (pixels + 50'000) / 100'000;
+  return tenths % 10 == 0 ? QString::number(tenths / 10)
+                          : QStringLiteral("%1,%2").arg(tenths / 10).arg(tenths % 10);
+}
+
+QString KeptPictureTooLarge(const QString& what, qint64 w, qint64 h) {
+  return QStringLiteral("%1 wird nicht eingefügt: Es hat %2 × %3 Bildpunkte (%4 Millionen); eingefügt werden "
+                        "höchstens %5 Millionen Bildpunkte.")
+      .arg(what)
+      .arg(w)
+      .arg(h)
+      .arg(KeptPictureMillions(w * h))
+      .arg(kKeptPictureMaxPixels / 1'000'000);
+}
+
 // PNG, JPEG and BMP files through Qt's readers, refused before decoding when
 // the header claims too many pixels.
 QImage KeptPictureFromFile(const QByteArray& bytes, const char* format) {
@@ -29,7 +52,7 @@ QImage KeptPictureFromFile(const QByteArray& bytes, const char* format) {
   if (!size.isValid() || !KeptPictureSizeSound(size.width(), size.height())) return {};
   QImage image;
   if (!reader.read(&image)) return {};
-  return image;
+  return KeptPicture32(std::move(image));
 }
 
 std::uint32_t KeptPictureLe(const std::string& d, std::size_t at, int bytes) {
@@ -122,6 +145,33 @@ bool KeptPictureStarts(std::string_view s, std::string_view prefix) { return s.s
 }  // namespace
 
 bool IsPictureAlternative(std::string_view bytes) { return KeptPictureStarts(bytes, "{\\nonshppict"); }
+
+InsertedPicture ReadInsertedPicture(const QString& path) {
+  QImageReader reader(path);
+  if (!reader.canRead()) return {};
+  const QString what = QStringLiteral("Das Bild \"%1\"").arg(path.section(QLatin1Char('/'), -1));
+  const QSize size = reader.size();
+  if (size.isValid() && !KeptPictureSizeSound(size.width(), size.height()))
+    return {QImage(), KeptPictureTooLarge(what, size.width(), size.height())};
+  reader.setAllocationLimit(kKeptPictureAllocationMb);
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) {
+    const QString pixels =
+        size.isValid() ? QStringLiteral(" (%1 × %2 Bildpunkte)").arg(size.width()).arg(size.height()) : QString();
+    return {QImage(), QStringLiteral("%1%2 kann nicht gelesen werden: Die Datei ist beschädigt, oder der Speicher "
+                                     "reicht nicht.")
+                          .arg(what, pixels)};
+  }
+  return BoundInsertedPicture(std::move(image));
+}
+
+InsertedPicture BoundInsertedPicture(QImage image) {
+  if (image.isNull()) return {};
+  if (!KeptPictureSizeSound(image.width(), image.height()))
+    return {QImage(), KeptPictureTooLarge(QStringLiteral("Das Bild aus der Zwischenablage"), image.width(),
+                                          image.height())};
+  return {KeptPicture32(std::move(image)), QString()};
+}
 
 std::optional<KeptPicture> ReadKeptPicture(std::string_view bytes) {
   const bool own = (KeptPictureStarts(bytes, "{\\pict") && !KeptPictureStarts(bytes, "{\\pictprop")) ||

@@ -8,13 +8,16 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 #include <optional>
 #include <string_view>
 
 namespace grum::doceditor::qt {
 
 inline constexpr qint64 kKeptPictureMaxPixels = 40'000'000;
-inline constexpr int kKeptPictureAllocationMb = 256;
+// What decoding the largest picture may take: 8 bytes a pixel (16-bit
+// channels, as Qt decodes them), in MB. Qt's own default is lower.
+inline constexpr int kKeptPictureAllocationMb = static_cast<int>((kKeptPictureMaxPixels * 8 + (1 << 20) - 1) >> 20);
 // The largest side shown (a goal beyond it is shrunk, in proportion): 1 m.
 inline constexpr double kKeptPictureMaxTwips = 1440.0 * 100.0 / 2.54;
 
@@ -27,6 +30,20 @@ struct KeptPicture {
 // The picture of a kept group; nullopt when the group holds no picture of
 // its own (a "{\nonshppict …}" alternative, an object, a field, anything else).
 std::optional<KeptPicture> ReadKeptPicture(std::string_view bytes);
+
+// A picture pasted or dropped into the text, 32 bits a pixel, or why it is
+// not taken (a German sentence; both empty when the source holds none).
+struct InsertedPicture {
+  QImage image;
+  QString refusal;
+};
+
+// A picture file (PNG, JPEG, BMP, ... as Qt reads them) for the text: bounded
+// by kKeptPictureMaxPixels before decoding. An empty result when the file is
+// no picture Qt knows.
+InsertedPicture ReadInsertedPicture(const QString& path);
+// An image already decoded (the clipboard's), held to the same bound.
+InsertedPicture BoundInsertedPicture(QImage image);
 
 // Whether the group is the alternative of a picture for readers that do not
 // know the picture group before it ("{\nonshppict …}").

@@ -10,6 +10,8 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QVariantList>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <unordered_map>
 #include <unordered_set>
@@ -873,19 +875,51 @@ QString OpaqueLabel(const std::string& bytes) {
   return "RTF";
 }
 
+namespace {
+
+// The size of the style sheet's "Normal" style (\s0, or the first style
+// without a number) in half-points; 0 when the header names none.
+int NormalStyleSize(std::string_view header) {
+  const std::size_t sheet = header.find("{\\stylesheet");
+  if (sheet == std::string_view::npos) return 0;
+  const std::size_t open = header.find('{', sheet + 1);
+  const std::size_t end = open == std::string_view::npos ? open : header.find_first_of(";}", open + 1);
+  if (end == std::string_view::npos) return 0;
+  const std::string_view style = header.substr(open, end - open);
+  for (std::size_t at = style.find("\\s"); at != std::string_view::npos; at = style.find("\\s", at + 2))
+    if (at + 2 < style.size() && std::isdigit(static_cast<unsigned char>(style[at + 2])) &&
+        !(style[at + 2] == '0' && (at + 3 >= style.size() || !std::isdigit(static_cast<unsigned char>(style[at + 3])))))
+      return 0;  // the first style is another one
+  for (std::size_t at = style.find("\\fs"); at != std::string_view::npos; at = style.find("\\fs", at + 3)) {
+    int v = 0;
+    std::size_t i = at + 3;
+    for (; i < style.size() && std::isdigit(static_cast<unsigned char>(style[i])) && v < 100000; ++i)
+      v = v * 10 + (style[i] - '0');
+    if (i > at + 3) return v;
+  }
+  return 0;
+}
+
+}  // namespace
+
 void SetDefaultFont(const RtfDocument& model, QTextDocument& doc) {
-  // The document's default face in the size of its first paragraph (RTF's 12 pt when it has none).
-  int size = 24;
+  // The document's default face in the size of its first paragraph (RTF's
+  // 12 pt when it has none). The 2 pt spacers between the variable sheet's
+  // tables are no text: a text of those tables alone takes the size of its
+  // "Normal" style, as the text written after them.
+  int size = 0;
+  bool rows = false;
   for (const RtfBlock& b : model.blocks) {
+    rows = rows || b.isRow;
     if (b.isRow) continue;
-    size = b.paragraph.markFormat.size;
-    for (const RtfItem& it : b.paragraph.items)
-      if (it.kind == RtfItem::kText) {
-        size = it.format.size;
-        break;
-      }
+    const auto text = std::find_if(b.paragraph.items.begin(), b.paragraph.items.end(),
+                                   [](const RtfItem& it) { return it.kind == RtfItem::kText; });
+    if (text == b.paragraph.items.end() && b.paragraph.markFormat.size > 0 && b.paragraph.markFormat.size < 6) continue;
+    size = text != b.paragraph.items.end() ? text->format.size : b.paragraph.markFormat.size;
     break;
   }
+  if (size <= 0 && rows) size = NormalStyleSize(model.Header());
+  if (size <= 0) size = 24;
   QFont f = doc.defaultFont();
   const QString family = IsSymbolFont(model, model.DefaultFont()) ? QString() : FontName(model, model.DefaultFont());
   if (!family.isEmpty()) f.setFamilies(QStringList{family});

@@ -2,9 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QAbstractUndoItem>
+#include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPointer>
 #include <QUrl>
 #include <QKeyEvent>
@@ -30,6 +32,7 @@
 #include "doceditor/qt/opaque_object.h"
 #include "doceditor/qt/rtf_bridge.h"
 #include "doceditor/qt/edit_target.h"
+#include "doceditor/qt/kept_picture.h"
 #include "doceditor/qt/vesk_grid_dlg.h"
 #include "doceditor/qt/vesk_long_window.h"
 #include "platform/loc/loc.h"
@@ -47,9 +50,19 @@ std::string Tr(const char* section, const char* text) {
   return LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", section, text);
 }
 
-int Message(const char* section, const char* text, unsigned type) {
-  return ::MessageBox(Tr(section, text), "TK-Vesk", type);
+// A message box of the editor; when it is gone the window that was active
+// is made so again: its shortcuts (Ctrl+S) reach only an active window, and
+// the window system need not give the activation back by itself.
+int Say(const std::string& text, unsigned type) {
+  const QPointer<QWidget> active = QApplication::activeWindow();
+  const int answer = ::MessageBox(text, "TK-Vesk", type);
+  QTimer::singleShot(0, [active] {
+    if (active && active->isVisible() && !active->isActiveWindow()) active->activateWindow();
+  });
+  return answer;
 }
+
+int Message(const char* section, const char* text, unsigned type) { return Say(Tr(section, text), type); }
 
 }  // namespace
 
@@ -966,19 +979,28 @@ QString ClipboardPlainText(const QString& selected) {
 
 namespace {
 
-// The picture a clipboard or drop holds: an image, or an image file.
-QImage PictureOf(const QMimeData* source) {
-  if (source->hasImage()) {
-    const QImage img = qvariant_cast<QImage>(source->imageData());
-    if (!img.isNull()) return img;
-  }
+// The picture a clipboard or drop holds: an image, or an image file (the
+// first one Qt knows as a picture), bounded; or why it is not taken.
+InsertedPicture PictureOf(const QMimeData* source) {
+  if (source->hasImage())
+    if (InsertedPicture p = BoundInsertedPicture(qvariant_cast<QImage>(source->imageData()));
+        !p.image.isNull() || !p.refusal.isEmpty())
+      return p;
   if (source->hasUrls())
     for (const QUrl& url : source->urls())
-      if (url.isLocalFile()) {
-        const QImage img(url.toLocalFile());
-        if (!img.isNull()) return img;
-      }
-  return QImage();
+      if (url.isLocalFile())
+        if (InsertedPicture p = ReadInsertedPicture(url.toLocalFile()); !p.image.isNull() || !p.refusal.isEmpty())
+          return p;
+  return {};
+}
+
+// Whether the source holds a picture, without decoding it.
+bool HoldsPicture(const QMimeData* source) {
+  if (source->hasImage()) return true;
+  if (source->hasUrls())
+    for (const QUrl& url : source->urls())
+      if (url.isLocalFile() && QImageReader(url.toLocalFile()).canRead()) return true;
+  return false;
 }
 
 // A picture as RTF: a PNG group at the size it has on the screen (96 dpi).
@@ -1010,7 +1032,7 @@ int VeskTextEdit::StreamInFromResource(const QByteArray& resource, bool selectio
 }
 
 bool VeskTextEdit::canInsertFromMimeData(const QMimeData* source) const {
-  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || !PictureOf(source).isNull() ||
+  return source->hasFormat(kRtfMime) || source->hasFormat(kRtfMimeAlt) || HoldsPicture(source) ||
          QTextEdit::canInsertFromMimeData(source);
 }
 
@@ -1023,8 +1045,12 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
     InsertRtf(std::string(b.constData(), static_cast<std::size_t>(b.size())));
     return;
   }
-  if (const QImage picture = PictureOf(source); !picture.isNull()) {
-    const std::string rtf = PictureRtf(picture);
+  if (const InsertedPicture picture = PictureOf(source); !picture.image.isNull() || !picture.refusal.isEmpty()) {
+    if (picture.image.isNull()) {
+      Say(picture.refusal.toStdString(), MB_OK | MB_ICONEXCLAMATION);
+      return;
+    }
+    const std::string rtf = PictureRtf(picture.image);
     StreamInFromResource(QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())), true);
     return;
   }

@@ -47,4 +47,28 @@ TEST(PreTextBytes, ATrailingZeroByteStaysAsRead) {
   }
 }
 
+// A text the file did not hold (new, or the variable sheet's copy) is stored
+// as it stands on its first save; the later saves of the session end it the
+// same, whichever of the evaluation or the editor last wrote its buffer.
+TEST(PreTextBytes, ANewTextEndsAlikeOnEverySave) {
+  const std::string text = "{\\rtf1\\ansi \\cf2 a = 2\\cf0\\par\r\n}\r\n";
+  const std::string withZero = text + std::string(1, '\0');
+  for (const std::string& stored : {std::string(), std::string(1, '\0')}) {
+    SCOPED_TRACE(stored.empty() ? "stored empty" : "stored as a zero byte alone");
+    const RDoc doc = RIDOZ_CreateDoc("root");
+    const RElem vesk = RIDOZ_AddChildElement(RIDOZ_GetRootElement(doc), "Vesk");
+    ASSERT_TRUE(RIDOZ_SetBinData(vesk, "rtfData", stored.size(), stored.data(), 1));
+    CVeskSubData v;
+    v.ReadFromDoc(vesk);
+    for (const std::string* inMemory : {&withZero, &text, &withZero, &text}) {
+      v.rtf.Clear();
+      char* b = v.rtf.AddBuffer(inMemory->size());
+      std::copy(inMemory->begin(), inMemory->end(), b);
+      v.WriteToDoc(vesk, 0);
+      EXPECT_EQ(StoredText(vesk), withZero);
+    }
+    RIDOZ_CloseDoc(doc);
+  }
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,50 @@ TEST_F(VarDefReportTest, PreTextLayoutOfTheFixture) {
   EXPECT_EQ(runs.back().text, " m");
   EXPECT_TRUE(doc.Pictures().empty());
   EXPECT_EQ(doc.PageBreaks(), 0);
+}
+
+// A stored formula whose result overflows the doubles, and a stored value
+// that is no finite number, print their reason in place of the value, in
+// the report and in the pre-text: no "inf" and not the 309 digits of 1e308.
+TEST_F(VarDefReportTest, AValueThatGivesNoNumberPrintsItsReasonOnly) {
+  struct Case {
+    const char* desc;  // the fixture's entry
+    const char* formula;
+    double stored;
+    const char* shown;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {"Höhe", "1e308*10", 1e308, "h = 1e308*10 = [(Zahlenüberlauf: das Ergebnis ist zu groß.)]"},
+      {"Höhe", "10^400", 0.5, "h = 10^400 = [(Zahlenüberlauf: das Ergebnis ist zu groß.)]"},
+      {"Höhe", nullptr, inf, "h = [(keine endliche Zahl)]"},
+      {"Eigengewicht", "1e308/1e-10", 1e308, "1e308/1e-10 = [(Zahlenüberlauf: das Ergebnis ist zu groß.)]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.desc) + " " + (c.formula ? c.formula : "inf"));
+    CDouble* value = nullptr;
+    for (int i = 0; i < position_.varDef.GetSize(); ++i) {
+      CVarDef::CVarDefEntry* e = position_.varDef.GetEntry(i);
+      if (auto* v = dynamic_cast<CVarDef::CVarDefVariable*>(e); v && v->m_strDesc == c.desc) value = &v->m_Value;
+      if (auto* f = dynamic_cast<CVarDef::CVarDefFormula*>(e); f && f->m_strDesc == c.desc) value = &f->m_Value;
+    }
+    ASSERT_NE(value, nullptr);
+    const CDouble original = *value;
+    CZEPParser* parser = value->m_pParser;
+    *value = c.formula ? CDouble(c.formula) : CDouble(c.stored);
+    value->m_pParser = parser;
+    value->m_dValue = c.stored;  // as an older save stored it
+    for (const bool preText : {false, true}) {
+      SCOPED_TRACE(preText ? "pre-text" : "report");
+      const ParsedDocument doc = Written(preText);
+      std::string shown;
+      for (const auto* t : doc.Tables())
+        for (std::size_t r = 0; r < t->rows.size(); ++r)
+          if (t->CellText(r, 0) == c.desc) shown = t->CellText(r, 1);
+      EXPECT_EQ(shown, c.shown);
+    }
+    *value = original;
+  }
 }
 
 TEST_F(VarDefReportTest, CopyIntoThePreText) {

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
 #include <QRect>
 #include <QTextEdit>
 #include <QWidget>
@@ -213,6 +215,70 @@ TEST_F(ShippedPicturesTest, APictureInALongTextIsShownAndKept) {
   const std::string saved = SavedPreText(position_);
   EXPECT_NE(saved.find("Bild: " + group + " gesehen\\par"), std::string::npos) << saved.substr(0, 200);
   EXPECT_NE(saved.find("Zeile 51999 der Vorbemerkung"), std::string::npos);
+}
+
+// Large pictures pasted as files (a file manager's copy) or as an image:
+// up to the editor's bound of 40 million pixels each kind is taken and shown,
+// also one whose 16-bit channels need 8 bytes a pixel (288 MB for 6000 x
+// 6000); a larger one is refused with a message that says why, never with
+// the file's name typed in its place. 6000 px at 96 dpi are
+// 6000 * 1440 / 96 = 90000 twips.
+TEST_F(ShippedPicturesTest, ALargePictureIsTakenOrRefusedSayingWhy) {
+  struct Case {
+    const char* what;
+    int width, height;
+    QImage::Format format;
+    const char* file;  // nullptr: the image itself on the clipboard
+    const char* said;  // part of the refusal; nullptr: taken
+  };
+  const Case cases[] = {
+      {"8-bit RGB PNG", 6000, 6000, QImage::Format_RGB32, "png", nullptr},
+      {"16-bit PNG", 6000, 6000, QImage::Format_RGBX64, "png", nullptr},
+      {"JPEG", 6000, 6000, QImage::Format_RGB32, "jpg", nullptr},
+      {"RGBA PNG", 6000, 6000, QImage::Format_ARGB32, "png", nullptr},
+      {"16-bit image", 6000, 6000, QImage::Format_RGBA64, nullptr, nullptr},
+      {"48 million pixels", 8000, 6000, QImage::Format_RGB32, "png",
+       "8000 × 6000 Bildpunkte (48 Millionen); eingefügt werden höchstens 40 Millionen Bildpunkte"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    position_ = Example("zweifeldtraeger.tkx");
+    const QString path = QString::fromStdString(position_ + "." + (c.file ? c.file : "png"));
+    QImage image(c.width, c.height, c.format);
+    image.fill(QColor(10, 120, 200, c.format == QImage::Format_ARGB32 ? 128 : 255));
+    if (c.file) {
+      ASSERT_TRUE(image.save(path, nullptr, c.file[0] == 'j' ? 90 : 0));
+      image = QImage();
+    }
+    QString said;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Key(Qt::Key_Return);
+      auto* data = new QMimeData;
+      if (c.file)
+        data->setUrls({QUrl::fromLocalFile(path)});
+      else
+        data->setImageData(image);
+      QApplication::clipboard()->setMimeData(data);
+      if (c.said) w.AnswerNext(QStringLiteral("OK"), &said);
+      w.Key(Qt::Key_V, Qt::ControlModifier);
+      ShippedWindow::Settle();
+      if (!c.said) EXPECT_GT(ColouredPixels(edit->viewport()->grab().toImage()), 1000) << "shown, not a placeholder";
+      w.Save();
+    });
+    QApplication::clipboard()->clear();
+    const std::string saved = SavedPreText(position_);
+    if (c.said) {
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+      EXPECT_EQ(saved.find("\\pict"), std::string::npos);
+      EXPECT_EQ(saved.find("file:"), std::string::npos);
+    } else {
+      EXPECT_NE(saved.find("\\picw6000\\pich6000\\picwgoal90000\\pichgoal90000"), std::string::npos)
+          << saved.substr(0, 600);
+    }
+  }
 }
 
 }  // namespace

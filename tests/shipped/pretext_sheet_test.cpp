@@ -10,18 +10,22 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QUrl>
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
 
+#include "platform/rtf/rtf_reader.h"
 #include "tests/shipped/pretext_editor.h"
 
 namespace grum::test {
@@ -335,20 +339,36 @@ TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheTableDialog) {
 TEST_F(ShippedPreTextSheetTest, CtrlSSavesAfterTheSmallDialogs) {
   struct Case {
     const char* what;
-    int button;
+    std::function<void(ShippedWindow&)> open;
     const char* closeWith;
   };
   constexpr int kSettingsButton = 40011, kFindButton = 11539;
-  for (const Case c : {Case{"settings", kSettingsButton, "OK"}, Case{"formula overview", kOverviewButton, "OK"},
-                       Case{"search cancelled", kFindButton, "Abbrechen"}}) {
+  auto click = [](int button) { return [button](ShippedWindow& w) { w.Click(w.Control(button)); }; };
+  // A picture of more pixels than the editor takes (1 bit a pixel: a small file).
+  const std::string picture = (fs::path(position_).parent_path() / "gross.png").string();
+  QImage large(8000, 6000, QImage::Format_Mono);
+  large.fill(1);
+  ASSERT_TRUE(large.save(QString::fromStdString(picture)));
+  auto pasteLarge = [&](ShippedWindow& w) {
+    auto* data = new QMimeData;
+    data->setUrls({QUrl::fromLocalFile(QString::fromStdString(picture))});
+    QApplication::clipboard()->setMimeData(data);
+    w.Key(Qt::Key_V, Qt::ControlModifier);
+  };
+  const Case cases[] = {{"settings", click(kSettingsButton), "OK"},
+                        {"formula overview", click(kOverviewButton), "OK"},
+                        {"search cancelled", click(kFindButton), "Abbrechen"},
+                        {"picture refused", pasteLarge, "OK"}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string file = Example("zweifeldtraeger.tkx");
     RunEdit(file, [&](ShippedWindow& w) {
       ASSERT_NE(Editor(w), nullptr);
       w.OnNextDialog([&](QDialog& d) { w.ClickButton(d, QString::fromUtf8(c.closeWith)); });
-      w.Click(w.Control(c.button));
+      c.open(w);
       // Its shortcuts reach only an active window; the window system need
       // not give the activation back when the dialog goes.
+      ShippedWindow::Settle();
       EXPECT_TRUE(w.Window()->isActiveWindow());
       w.Key(Qt::Key_End, Qt::ControlModifier);
       w.Type(QStringLiteral("Nachsatz"));
@@ -453,6 +473,84 @@ TEST_F(ShippedPreTextSheetTest, AMarkedPreTextCountsAsCalculatedOnTheNextRun) {
       ASSERT_EQ(RunGrum(command, file, &out), 0) << out;
       EXPECT_NE(out.find("Eingabe unverändert seit der letzten Berechnung"), std::string::npos) << run << ": " << out;
       EXPECT_EQ(SavedPreText(file), once) << run;
+    }
+  }
+}
+
+// The sheet's tables, copied into the pre-text, are kept apart by spacers
+// of 2 pt; formula lines typed after them, their results and the printed
+// notes of "@druckeas" are in the text's 10 pt (the "Normal" style), in the
+// saved pre-text and in the report `grum report` writes; for one table (no
+// spacer) as for two.
+TEST_F(ShippedPreTextSheetTest, CalculatedTextAfterTheSheetsTablesTakesTheTextSize) {
+  for (const int entries : {1, 2}) {
+    SCOPED_TRACE(entries);
+    position_ = Example("zweifeldtraeger.tkx");
+    const char* const names[][2] = {{"Breite", "bq"}, {"Dicke", "dq"}};
+    {
+      const RDoc d = RIDOZ_OpenDoc(position_);
+      ASSERT_NE(d, 0u);
+      const RElem sheet = RIDOZ_AddChildElement(RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"), "vardef");
+      RIDOZ_SetDouble(sheet, "version", 1.1);
+      RIDOZ_SetInt(sheet, "numOfEntries", entries);
+      RIDOZ_SetInt(sheet, "bPageBreak", 0);
+      for (int i = 0; i < entries; ++i) {
+        const RElem entry = RIDOZ_AddChildElement(sheet, "entry");
+        RIDOZ_SetInt(entry, "idx", i);
+        RIDOZ_SetInt(entry, "type", 0);
+        RIDOZ_SetString(entry, "desc", names[i][0]);
+        RIDOZ_SetString(entry, "varName", names[i][1]);
+        RIDOZ_SetDouble(entry, "val", 0.3);
+        RIDOZ_SetString(entry, "unit", "m");
+      }
+      ASSERT_TRUE(RIDOZ_SaveDoc(d));
+      RIDOZ_CloseDoc(d);
+    }
+    RunEdit(position_, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      ASSERT_TRUE(edit->toPlainText().contains(QStringLiteral("Breite"))) << "the sheet copied into the pre-text";
+      w.Key(Qt::Key_End, Qt::ControlModifier);
+      w.Type(QStringLiteral("hq = bq*2 = 0.00"));
+      w.Key(Qt::Key_Return);
+      w.Type(QStringLiteral("As = @druckeas(3;10) = 0.00"));
+      w.Key(Qt::Key_Up, Qt::ShiftModifier);
+      w.Key(Qt::Key_Home, Qt::ShiftModifier);
+      EXPECT_TRUE(w.ContextMenu(edit->viewport(), QPoint(40, 20), {"Formel"}).chosen);
+      w.Key(Qt::Key_F5);
+      w.Save();
+    });
+    // Half-points of every run of the two lines (after the sheet's table), by its text.
+    auto sizesOfTheLines = [&](const std::string& rtf) {
+      const grum::rtf::ParsedDocument doc = grum::rtf::ReadRtf(rtf);
+      std::vector<std::pair<std::string, int>> runs;
+      bool after = false;
+      for (const grum::rtf::ParsedBlock& b : doc.blocks) {
+        if (b.kind == grum::rtf::ParsedBlock::Kind::Table && b.table.CellText(0, 0) == names[entries - 1][0])
+          after = true;
+        if (!after || b.kind != grum::rtf::ParsedBlock::Kind::Paragraph) continue;
+        const std::string text = b.paragraph.Text();
+        if (text.find("hq = ") == std::string::npos && text.find("As = ") == std::string::npos) continue;
+        for (const grum::rtf::ParsedRun& r : b.paragraph.runs)
+          if (!r.hidden && r.text.find_first_not_of(' ') != std::string::npos) runs.emplace_back(r.text, r.halfPoints);
+      }
+      return runs;
+    };
+    const std::string saved = SavedPreText(position_);
+    EXPECT_NE(saved.find("hq = bq*2 = 0.60"), std::string::npos) << saved;
+    std::string out;
+    ASSERT_EQ(RunGrum("report", position_, &out), 0) << out;
+    const std::string report = FileBytes(fs::path(position_).replace_extension(".rtf").string());
+    // 3 bars of 10 mm: 3 * pi * 0.5^2 = 2.356 cm2.
+    EXPECT_NE(report.find("2.36"), std::string::npos);
+    for (const auto& [what, rtf] : {std::pair{"saved", saved}, std::pair{"report", report}}) {
+      SCOPED_TRACE(what);
+      const auto runs = sizesOfTheLines(rtf);
+      std::string texts;
+      for (const auto& [text, hp] : runs) texts += text + "|";
+      EXPECT_NE(texts.find("hq = bq*2"), std::string::npos) << texts;
+      EXPECT_NE(texts.find("gewählt: 3"), std::string::npos) << texts;
+      for (const auto& [text, hp] : runs) EXPECT_EQ(hp, 20) << "\"" << text << "\"";
     }
   }
 }

@@ -166,6 +166,44 @@ TEST_F(ShippedTest, TheSheetRefusesAValueThatLeavesALengthOrLoadUncalculable) {
   }
 }
 
+// A typed formula whose result overflows the doubles is refused with the
+// evaluator's reason; the cell keeps its value (not the number the text
+// begins with), and the saved position calculates as before.
+TEST_F(ShippedTest, TheSheetRefusesAFormulaThatOverflows) {
+  const char* const typed[] = {"1e308*10", "-1e308-1e308", "10^400", "1e308/1e-10"};
+  for (const char* text : typed) {
+    SCOPED_TRACE(text);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    QString said;
+    int boxes = 0;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, 1, 3);  // a, which no bound of its own limits
+      w.Type(QString::fromUtf8(text));
+      w.OnNextDialog([&](QDialog& d) {
+        ++boxes;
+        for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
+        w.ClickButton(d, QStringLiteral("OK"));
+      });
+      w.Key(Qt::Key_Return);
+      w.Save();
+    });
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(said.contains(QStringLiteral("Zahlenüberlauf: das Ergebnis ist zu groß."))) << said.toStdString();
+    {
+      const SavedPosition saved(file);
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(SheetEntry(saved, 1), "val"), 1.0);
+      EXPECT_EQ(Formula(SheetEntry(saved, 1), "val"), "");
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(saved.At({"input", "loads", "load_2"}), "offset"), 1.0);
+    }
+    std::string out;
+    EXPECT_EQ(RunGrum("calc", file, &out), 0) << out;
+  }
+}
+
 // Renaming L leaves the first field's length without its name: kept and
 // marked, as the system grid keeps such a formula typed into it; the
 // calculation refuses the position naming the formula, and a name given
