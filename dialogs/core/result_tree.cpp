@@ -1,7 +1,8 @@
 #include "dialogs/core/result_tree.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "beam/data/soil_situation.h"
 #include "platform/loc/loc.h"
@@ -11,13 +12,6 @@ namespace grum::dialogs {
 
 namespace {
 std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg", text); }
-
-std::string Fmt(const char* pattern, const std::string& a, const std::string& b, int n = 0,
-                const std::string& c = {}, const std::string& d = {}) {
-  char buf[1024];
-  std::snprintf(buf, sizeof buf, pattern, a.c_str(), b.c_str(), n, c.c_str(), d.c_str());
-  return buf;
-}
 
 const char* const kCaseQuantities[7] = {"Verformung", "Verdrehung", "Moment", "Querkraft",
                                         "Bodenpressung", "Auflagerkraft Az", "Auflagermoment AMy"};
@@ -47,22 +41,32 @@ std::string SoilPressureTag(int norm, bool gz2) { return grum::beam::data::SoilP
 
 ResultTree BuildResultTree(const ResultTreeInput& in) {
   ResultTree t;
+  // Thousands of combinations: each label translated once, each path
+  // joined from its parts.
+  const auto labels = [](const char* const* names, int n) {
+    std::vector<std::string> out;
+    for (int k = 0; k < n; ++k) out.push_back(Tr(names[k]));
+    return out;
+  };
+  const std::vector<std::string> caseLabels = labels(kCaseQuantities, 7), combLabels = labels(kCombQuantities, 8);
+  const int n = static_cast<int>(in.situations.size());
+  t.entries.reserve(static_cast<std::size_t>(in.loadCases) * 8 + static_cast<std::size_t>(n) * 9 + 10);
   const std::string cases = Tr("Lastfälle"), oneCase = Tr("Lastfall");
   for (int lf = 1; lf <= in.loadCases; ++lf) {
-    t.entries.push_back({Fmt("%s \\%s [%d] ", cases, oneCase, lf), 0});
-    for (int k = 1; k <= 7; ++k)
-      t.entries.push_back({Fmt("%s \\%s [%d] \\%s", cases, oneCase, lf, Tr(kCaseQuantities[k - 1])), 10 * lf + k});
+    const std::string heading = cases + " \\" + oneCase + " [" + std::to_string(lf) + "] ";
+    t.entries.push_back({heading, 0});
+    for (int k = 1; k <= 7; ++k) t.entries.push_back({heading + "\\" + caseLabels[k - 1], 10 * lf + k});
   }
   const std::string combs = Tr("Lastkollektive"), oneComb = Tr("Lastkollektiv");
-  const int n = static_cast<int>(in.situations.size());
   for (int c = 1; c <= n; ++c) {
     const std::string& sit = in.situations[c - 1];
-    t.entries.push_back({Fmt("%s \\%s [%d],%s ", combs, oneComb, c, sit), 0});
+    const std::string heading = combs + " \\" + oneComb + " [" + std::to_string(c) + "]," + sit + " ";
+    t.entries.push_back({heading, 0});
     for (int k = 1; k <= 8; ++k) {
       if (in.relevantOnly && !Relevant(k, sit, in.norm, in.gz2)) continue;
-      std::string path = Fmt("%s \\%s [%d],%s \\%s", combs, oneComb, c, sit, Tr(kCombQuantities[k - 1]));
+      std::string path = heading + "\\" + combLabels[k - 1];
       if (k == 1 && t.selectPath.empty()) t.selectPath = path;
-      t.entries.push_back({path, 10000 * c + k});
+      t.entries.push_back({std::move(path), 10000 * c + k});
     }
   }
   const std::string ext = Tr("extremum");

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -33,12 +34,28 @@ std::vector<std::string> Parts(const std::string& path) {
   out.push_back(path.substr(from));
   return out;
 }
+
+// Says when the view lays its rows out anew: "expand all" opens every
+// heading without a signal for each.
+class ResultTreeWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void()> laidOut;
+
+ protected:
+  void updateGeometries() override {
+    if (laidOut) laidOut();
+    QTreeWidget::updateGeometries();
+  }
+};
 }  // namespace
 
 CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  tree_ = new QTreeWidget(this);
+  auto* tree = new ResultTreeWidget(this);
+  tree->laidOut = [this] { FillOpened(); };
+  tree_ = tree;
   tree_->setHeaderHidden(true);
   // Every row is one line of text: thousands of them need no row measured.
   tree_->setUniformRowHeights(true);
@@ -62,6 +79,7 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { FillOwed(item); });
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
     if (loading_) return;
     ShowSelectedResult();
@@ -85,9 +103,17 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg");
 }
 
-QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
+CGrumResultDlg::~CGrumResultDlg() {
+  // The tree outlives the entries it would make (a child goes after the
+  // members): it asks for none any more.
+  static_cast<ResultTreeWidget*>(tree_)->laidOut = nullptr;
+  tree_->disconnect(this);
+}
+
+QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) {
   QTreeWidgetItem* parent = nullptr;
   for (const std::string& part : Parts(path)) {
+    if (parent != nullptr) FillOwed(parent);
     const QString text = QString::fromStdString(part);
     QTreeWidgetItem* found = nullptr;
     const int n = parent ? parent->childCount() : tree_->topLevelItemCount();
@@ -101,41 +127,94 @@ QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
   return parent;
 }
 
-void CGrumResultDlg::AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries) {
-  // Thousands of combinations: each item is found by its path in a table,
-  // not among its siblings, and the items are made apart from the view and
-  // handed to it at once.
-  // Keyed by views into the entries' paths: no copy of a path per level.
-  std::unordered_map<std::string_view, QTreeWidgetItem*> byPath;
-  byPath.reserve(entries.size() * 2);
-  QList<QTreeWidgetItem*> top;
-  for (const auto& e : entries) {
-    // Missing parents are made on the way.
-    QTreeWidgetItem* parent = nullptr;
-    const std::string_view path = e.path;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t at = path.find('\\', from);
-      const std::size_t end = at == std::string_view::npos ? path.size() : at;
-      auto [it, added] = byPath.try_emplace(path.substr(0, end), nullptr);
-      if (added) {
-        auto* item = new QTreeWidgetItem;
-        const std::string_view part = path.substr(from, end - from);
-        item->setText(0, QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-        item->setData(0, kCodeRole, 0);
-        if (parent != nullptr)
-          parent->addChild(item);
-        else
-          top.append(item);
-        it->second = item;
-      }
-      parent = it->second;
-      if (at == std::string::npos) break;
-      from = at + 1;
+namespace {
+using ItemsByPath = std::unordered_map<std::string_view, QTreeWidgetItem*>;
+
+// Makes the missing items of `path` from its part starting at `from`; the
+// items already there are found in `byPath` by their path. An item without
+// a parent goes to `top`. Returns the path's own item.
+QTreeWidgetItem* MakePath(std::string_view path, std::size_t from, QTreeWidgetItem* parent, ItemsByPath& byPath,
+                          QList<QTreeWidgetItem*>& top) {
+  for (;;) {
+    const std::size_t at = path.find('\\', from);
+    const std::size_t end = at == std::string_view::npos ? path.size() : at;
+    auto [it, added] = byPath.try_emplace(path.substr(0, end), nullptr);
+    if (added) {
+      auto* item = new QTreeWidgetItem;
+      const std::string_view part = path.substr(from, end - from);
+      item->setText(0, QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
+      if (parent != nullptr)
+        parent->addChild(item);
+      else
+        top.append(item);
+      it->second = item;
     }
-    parent->setData(0, kCodeRole, e.code);
+    parent = it->second;
+    if (at == std::string_view::npos) return parent;
+    from = at + 1;
+  }
+}
+
+// Where the second level of a path ends (the heading of a load case or a
+// combination); npos for a path of two levels or fewer.
+std::size_t HeadingEnd(std::string_view path) {
+  const std::size_t first = path.find('\\');
+  if (first == std::string_view::npos) return first;
+  const std::size_t second = path.find('\\', first + 1);
+  return second;
+}
+}  // namespace
+
+void CGrumResultDlg::AddEntries(std::vector<grum::dialogs::ResultEntry> entries) {
+  // Thousands of combinations with eight entries each: only the headings
+  // are made now, found by their paths in a table and handed to the view at
+  // once; a heading's entries are made when it is opened.
+  entries_ = std::move(entries);
+  owed_.clear();
+  ItemsByPath byPath;  // keyed by views into the entries' paths
+  byPath.reserve(entries_.size() / 4 + 16);
+  QList<QTreeWidgetItem*> top;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const grum::dialogs::ResultEntry& e = entries_[i];
+    const std::string_view path = e.path;
+    const std::size_t heading = HeadingEnd(path);
+    if (heading == std::string_view::npos) {
+      QTreeWidgetItem* item = MakePath(path, 0, nullptr, byPath, top);
+      if (e.code != 0) item->setData(0, kCodeRole, e.code);
+      continue;
+    }
+    QTreeWidgetItem* parent = MakePath(path.substr(0, heading), 0, nullptr, byPath, top);
+    auto [it, added] = owed_.try_emplace(parent);
+    if (added) parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    it->second.push_back(static_cast<std::uint32_t>(i));
   }
   tree_->addTopLevelItems(top);
+}
+
+void CGrumResultDlg::FillOwed(QTreeWidgetItem* item) {
+  auto it = owed_.find(item);
+  if (it == owed_.end()) return;
+  const std::vector<std::uint32_t> owed = std::move(it->second);
+  owed_.erase(it);
+  ItemsByPath byPath;
+  QList<QTreeWidgetItem*> none;
+  for (const std::uint32_t i : owed) {
+    const grum::dialogs::ResultEntry& e = entries_[i];
+    const std::string_view path = e.path;
+    const std::size_t heading = HeadingEnd(path);
+    byPath.try_emplace(path.substr(0, heading), item);
+    QTreeWidgetItem* made = MakePath(path, heading + 1, item, byPath, none);
+    if (e.code != 0) made->setData(0, kCodeRole, e.code);
+  }
+  item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
+}
+
+void CGrumResultDlg::FillOpened() {
+  if (owed_.empty()) return;
+  std::vector<QTreeWidgetItem*> opened;
+  for (const auto& [item, entries] : owed_)
+    if (item->isExpanded()) opened.push_back(item);
+  for (QTreeWidgetItem* item : opened) FillOwed(item);
 }
 
 void CGrumResultDlg::FillTree() {
@@ -152,8 +231,9 @@ void CGrumResultDlg::FillTree() {
   // tree's would.
   if (treeOf_ != in) {
     grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
+    owed_.clear();
     tree_->clear();
-    AddEntries(t.entries);
+    AddEntries(std::move(t.entries));
     treeOf_ = std::move(in);
     selectPath_ = std::move(t.selectPath);
   }

@@ -4,8 +4,11 @@
 // Paths and codes come from dialogs/core/result_tree.h.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "dialogs/core/result_tree.h"
 #include "dialogs/qt/grum_page.h"
@@ -28,13 +31,15 @@ class CGrumResultDlg : public CGrumPage {
   static constexpr int kReinforcementId = 26005;
 
   CGrumResultDlg(CGrumData* data, QWidget* parent = nullptr);
+  ~CGrumResultDlg() override;
 
   void ExchangeData(bool save) override;
   QTreeWidget* Tree() const { return tree_; }
   QPlainTextEdit* Text() const { return text_; }
   QCheckBox* RelevantOnly() const { return relevant_; }
-  // The item of a path ("\"-separated as the tree builds it); nullptr when absent.
-  QTreeWidgetItem* ItemByPath(const std::string& path) const;
+  // The item of a path ("\"-separated as the tree builds it); nullptr when
+  // absent. The entries on the way are made when they are still owed.
+  QTreeWidgetItem* ItemByPath(const std::string& path);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -42,7 +47,14 @@ class CGrumResultDlg : public CGrumPage {
  private:
   // Makes the tree anew when what it shows changed, and selects the first result.
   void FillTree();
-  void AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries);
+  // Makes the headings of the two upper levels; the entries below a load
+  // case or a combination are made when it is opened (or found by path).
+  void AddEntries(std::vector<grum::dialogs::ResultEntry> entries);
+  // Makes the owed entries below `item`, once.
+  void FillOwed(QTreeWidgetItem* item);
+  // Makes the owed entries of every opened heading (the view opened them
+  // without saying so, as "expand all" does).
+  void FillOpened();
   void ShowSelectedResult();
   // False while the load cases changed since the results were made.
   bool ResultsValid() const;
@@ -59,4 +71,8 @@ class CGrumResultDlg : public CGrumPage {
   // What the tree's entries were made from: the same again keeps them.
   std::optional<grum::dialogs::ResultTreeInput> treeOf_;
   std::string selectPath_;  // of the tree on show
+  // The entries of the tree on show and, per heading not yet opened, the
+  // indexes of the entries owed below it.
+  std::vector<grum::dialogs::ResultEntry> entries_;
+  std::unordered_map<QTreeWidgetItem*, std::vector<std::uint32_t>> owed_;
 };

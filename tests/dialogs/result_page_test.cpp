@@ -83,8 +83,10 @@ TEST_F(ResultPageTest, TheTreeListsTheResultsAndAClickedEntryShowsItsExtremes) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
-// The paths of the tree's entries, depth first.
+// The paths of the tree's entries, depth first, every heading opened (the
+// page makes a heading's entries when it is opened).
 std::vector<std::string> TreePaths(QTreeWidget* tree) {
+  tree->expandAll();
   std::vector<std::string> out;
   std::vector<std::pair<QTreeWidgetItem*, std::string>> open;
   for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) open.emplace_back(tree->topLevelItem(i), "");
