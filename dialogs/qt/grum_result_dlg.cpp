@@ -127,84 +127,45 @@ QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) {
   return parent;
 }
 
-namespace {
-using ItemsByPath = std::unordered_map<std::string_view, QTreeWidgetItem*>;
-
-// Makes the missing items of `path` from its part starting at `from`; the
-// items already there are found in `byPath` by their path. An item without
-// a parent goes to `top`. Returns the path's own item.
-QTreeWidgetItem* MakePath(std::string_view path, std::size_t from, QTreeWidgetItem* parent, ItemsByPath& byPath,
-                          QList<QTreeWidgetItem*>& top) {
-  for (;;) {
-    const std::size_t at = path.find('\\', from);
-    const std::size_t end = at == std::string_view::npos ? path.size() : at;
-    auto [it, added] = byPath.try_emplace(path.substr(0, end), nullptr);
-    if (added) {
-      auto* item = new QTreeWidgetItem;
-      const std::string_view part = path.substr(from, end - from);
-      item->setText(0, QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-      if (parent != nullptr)
-        parent->addChild(item);
-      else
-        top.append(item);
-      it->second = item;
-    }
-    parent = it->second;
-    if (at == std::string_view::npos) return parent;
-    from = at + 1;
-  }
-}
-
-// Where the second level of a path ends (the heading of a load case or a
-// combination); npos for a path of two levels or fewer.
-std::size_t HeadingEnd(std::string_view path) {
-  const std::size_t first = path.find('\\');
-  if (first == std::string_view::npos) return first;
-  const std::size_t second = path.find('\\', first + 1);
-  return second;
-}
-}  // namespace
-
-void CGrumResultDlg::AddEntries(std::vector<grum::dialogs::ResultEntry> entries) {
+void CGrumResultDlg::AddHeadings(const std::vector<grum::dialogs::ResultHeading>& headings) {
   // Thousands of combinations with eight entries each: only the headings
-  // are made now, found by their paths in a table and handed to the view at
-  // once; a heading's entries are made when it is opened.
-  entries_ = std::move(entries);
+  // are made now, handed to the view at once; a heading's entries are made
+  // when it is opened.
   owed_.clear();
-  ItemsByPath byPath;  // keyed by views into the entries' paths
-  byPath.reserve(entries_.size() / 4 + 16);
+  owed_.reserve(headings.size());
   QList<QTreeWidgetItem*> top;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const grum::dialogs::ResultEntry& e = entries_[i];
-    const std::string_view path = e.path;
-    const std::size_t heading = HeadingEnd(path);
-    if (heading == std::string_view::npos) {
-      QTreeWidgetItem* item = MakePath(path, 0, nullptr, byPath, top);
-      if (e.code != 0) item->setData(0, kCodeRole, e.code);
-      continue;
+  QTreeWidgetItem* parent = nullptr;
+  std::string_view parentPath;
+  for (const grum::dialogs::ResultHeading& h : headings) {
+    const std::string_view path = h.path;
+    const std::size_t at = path.find('\\');
+    const std::string_view upper = path.substr(0, at);
+    if (parent == nullptr || upper != parentPath) {
+      parent = new QTreeWidgetItem;
+      parent->setText(0, QString::fromUtf8(upper.data(), static_cast<qsizetype>(upper.size())));
+      top.append(parent);
+      parentPath = upper;
     }
-    QTreeWidgetItem* parent = MakePath(path.substr(0, heading), 0, nullptr, byPath, top);
-    auto [it, added] = owed_.try_emplace(parent);
-    if (added) parent->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
-    it->second.push_back(static_cast<std::uint32_t>(i));
+    auto* item = new QTreeWidgetItem(parent);
+    const std::string_view own = at == std::string_view::npos ? path : path.substr(at + 1);
+    item->setText(0, QString::fromUtf8(own.data(), static_cast<qsizetype>(own.size())));
+    if (h.entries == 0) continue;
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    owed_.emplace(item, h.group);
   }
   tree_->addTopLevelItems(top);
 }
 
 void CGrumResultDlg::FillOwed(QTreeWidgetItem* item) {
   auto it = owed_.find(item);
-  if (it == owed_.end()) return;
-  const std::vector<std::uint32_t> owed = std::move(it->second);
+  if (it == owed_.end() || !treeOf_) return;
+  const int group = it->second;
   owed_.erase(it);
-  ItemsByPath byPath;
-  QList<QTreeWidgetItem*> none;
-  for (const std::uint32_t i : owed) {
-    const grum::dialogs::ResultEntry& e = entries_[i];
-    const std::string_view path = e.path;
-    const std::size_t heading = HeadingEnd(path);
-    byPath.try_emplace(path.substr(0, heading), item);
-    QTreeWidgetItem* made = MakePath(path, heading + 1, item, byPath, none);
-    if (e.code != 0) made->setData(0, kCodeRole, e.code);
+  for (const grum::dialogs::ResultEntry& e : grum::dialogs::HeadingEntries(*treeOf_, group)) {
+    const std::size_t at = e.path.rfind('\\');
+    auto* child = new QTreeWidgetItem(item);
+    child->setText(0, QString::fromStdString(at == std::string::npos ? e.path : e.path.substr(at + 1)));
+    child->setData(0, kCodeRole, e.code);
   }
   item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
@@ -230,11 +191,11 @@ void CGrumResultDlg::FillTree() {
   // out) anew only when they change; the selection starts where a new
   // tree's would.
   if (treeOf_ != in) {
-    grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
+    grum::dialogs::ResultHeadings t = grum::dialogs::BuildResultHeadings(in);
     owed_.clear();
     tree_->clear();
-    AddEntries(std::move(t.entries));
     treeOf_ = std::move(in);
+    AddHeadings(t.headings);
     selectPath_ = std::move(t.selectPath);
   }
   QTreeWidgetItem* sel = selectPath_.empty() ? nullptr : ItemByPath(selectPath_);

@@ -4,11 +4,9 @@
 // Paths and codes come from dialogs/core/result_tree.h.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
 
 #include "dialogs/core/result_tree.h"
 #include "dialogs/qt/grum_page.h"
@@ -49,7 +47,7 @@ class CGrumResultDlg : public CGrumPage {
   void FillTree();
   // Makes the headings of the two upper levels; the entries below a load
   // case or a combination are made when it is opened (or found by path).
-  void AddEntries(std::vector<grum::dialogs::ResultEntry> entries);
+  void AddHeadings(const std::vector<grum::dialogs::ResultHeading>& headings);
   // Makes the owed entries below `item`, once.
   void FillOwed(QTreeWidgetItem* item);
   // Makes the owed entries of every opened heading (the view opened them
@@ -71,8 +69,6 @@ class CGrumResultDlg : public CGrumPage {
   // What the tree's entries were made from: the same again keeps them.
   std::optional<grum::dialogs::ResultTreeInput> treeOf_;
   std::string selectPath_;  // of the tree on show
-  // The entries of the tree on show and, per heading not yet opened, the
-  // indexes of the entries owed below it.
-  std::vector<grum::dialogs::ResultEntry> entries_;
-  std::unordered_map<QTreeWidgetItem*, std::vector<std::uint32_t>> owed_;
+  // The headings not yet opened, with the group of the entries owed below each.
+  std::unordered_map<QTreeWidgetItem*, int> owed_;
 };
