@@ -8,7 +8,6 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <filesystem>
-#include <functional>
 #include <string_view>
 #include <unordered_map>
 
@@ -34,28 +33,12 @@ std::vector<std::string> Parts(const std::string& path) {
   out.push_back(path.substr(from));
   return out;
 }
-
-// Says when the view lays its rows out anew: "expand all" opens every
-// heading without a signal for each.
-class ResultTreeWidget : public QTreeWidget {
- public:
-  using QTreeWidget::QTreeWidget;
-  std::function<void()> laidOut;
-
- protected:
-  void updateGeometries() override {
-    if (laidOut) laidOut();
-    QTreeWidget::updateGeometries();
-  }
-};
 }  // namespace
 
 CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTemplateId, parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* tree = new ResultTreeWidget(this);
-  tree->laidOut = [this] { FillOpened(); };
-  tree_ = tree;
+  tree_ = new QTreeWidget(this);
   tree_->setHeaderHidden(true);
   // Every row is one line of text: thousands of them need no row measured.
   tree_->setUniformRowHeights(true);
@@ -79,6 +62,7 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
+  // Opened by a click, a key, "*" or "expand all": the view says so for each heading.
   connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { FillOwed(item); });
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
     if (loading_) return;
@@ -101,13 +85,6 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   });
   OnCommand(kReinforcementId, [this] { OpenReinforcement(); });
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg");
-}
-
-CGrumResultDlg::~CGrumResultDlg() {
-  // The tree outlives the entries it would make (a child goes after the
-  // members): it asks for none any more.
-  static_cast<ResultTreeWidget*>(tree_)->laidOut = nullptr;
-  tree_->disconnect(this);
 }
 
 QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) {
@@ -168,14 +145,6 @@ void CGrumResultDlg::FillOwed(QTreeWidgetItem* item) {
     child->setData(0, kCodeRole, e.code);
   }
   item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-}
-
-void CGrumResultDlg::FillOpened() {
-  if (owed_.empty()) return;
-  std::vector<QTreeWidgetItem*> opened;
-  for (const auto& [item, entries] : owed_)
-    if (item->isExpanded()) opened.push_back(item);
-  for (QTreeWidgetItem* item : opened) FillOwed(item);
 }
 
 void CGrumResultDlg::FillTree() {

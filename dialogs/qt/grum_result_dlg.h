@@ -29,7 +29,6 @@ class CGrumResultDlg : public CGrumPage {
   static constexpr int kReinforcementId = 26005;
 
   CGrumResultDlg(CGrumData* data, QWidget* parent = nullptr);
-  ~CGrumResultDlg() override;
 
   void ExchangeData(bool save) override;
   QTreeWidget* Tree() const { return tree_; }
@@ -50,9 +49,6 @@ class CGrumResultDlg : public CGrumPage {
   void AddHeadings(const std::vector<grum::dialogs::ResultHeading>& headings);
   // Makes the owed entries below `item`, once.
   void FillOwed(QTreeWidgetItem* item);
-  // Makes the owed entries of every opened heading (the view opened them
-  // without saying so, as "expand all" does).
-  void FillOpened();
   void ShowSelectedResult();
   // False while the load cases changed since the results were made.
   bool ResultsValid() const;
