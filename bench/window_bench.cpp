@@ -157,8 +157,8 @@ BENCHMARK(BM_SmallPosition)
 // within 1 s. BM_ManyCombinations runs `grum edit POS --tab 5 --screenshot
 // --quit` of a calculated two-span beam (load case 1 permanent, 2..5
 // imposed) with N "Ed" combinations (N the argument): the results page
-// fills its tree with eight entries per combination: the time grows with N
-// no faster than linearly.
+// lists a heading per combination and makes its eight entries when it is
+// opened: the time grows with N no faster than linearly.
 void BM_ManyCombinations(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const fs::path dir = fs::temp_directory_path() / ("grum-bench-combinations-" + std::to_string(getpid()));

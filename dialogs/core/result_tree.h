@@ -30,6 +30,22 @@ struct ResultTree {
 
 ResultTree BuildResultTree(const ResultTreeInput& in);
 
+// The same tree in two steps, for thousands of combinations: the headings
+// of the load cases, the combinations and the extremum (each a path of two
+// parts, in the tree's order) now, a heading's entries when it is opened.
+struct ResultHeading {
+  std::string path;
+  int group = 0;  // the codes of its entries are group + k
+  int entries = 0;
+};
+struct ResultHeadings {
+  std::vector<ResultHeading> headings;
+  std::string selectPath;  // as BuildResultTree's
+};
+ResultHeadings BuildResultHeadings(const ResultTreeInput& in);
+// The entries below the heading of `group`, as BuildResultTree lists them.
+std::vector<ResultEntry> HeadingEntries(const ResultTreeInput& in, int group);
+
 // Whether the extremum offers the soil pressure (k = 5) for a design code,
 // and the situation it is tagged with.
 bool ExtremumHasSoilPressure(int norm);

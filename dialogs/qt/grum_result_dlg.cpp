@@ -62,6 +62,8 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   buttons->addStretch(1);
   layout->addLayout(buttons);
 
+  // Opened by a click, a key, "*" or "expand all": the view says so for each heading.
+  connect(tree_, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) { FillOwed(item); });
   connect(tree_, &QTreeWidget::currentItemChanged, this, [this] {
     if (loading_) return;
     ShowSelectedResult();
@@ -85,9 +87,10 @@ CGrumResultDlg::CGrumResultDlg(CGrumData* data, QWidget* parent) : CGrumPage(dat
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg");
 }
 
-QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
+QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) {
   QTreeWidgetItem* parent = nullptr;
   for (const std::string& part : Parts(path)) {
+    if (parent != nullptr) FillOwed(parent);
     const QString text = QString::fromStdString(part);
     QTreeWidgetItem* found = nullptr;
     const int n = parent ? parent->childCount() : tree_->topLevelItemCount();
@@ -101,41 +104,47 @@ QTreeWidgetItem* CGrumResultDlg::ItemByPath(const std::string& path) const {
   return parent;
 }
 
-void CGrumResultDlg::AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries) {
-  // Thousands of combinations: each item is found by its path in a table,
-  // not among its siblings, and the items are made apart from the view and
-  // handed to it at once.
-  // Keyed by views into the entries' paths: no copy of a path per level.
-  std::unordered_map<std::string_view, QTreeWidgetItem*> byPath;
-  byPath.reserve(entries.size() * 2);
+void CGrumResultDlg::AddHeadings(const std::vector<grum::dialogs::ResultHeading>& headings) {
+  // Thousands of combinations with eight entries each: only the headings
+  // are made now, handed to the view at once; a heading's entries are made
+  // when it is opened.
+  owed_.clear();
+  owed_.reserve(headings.size());
   QList<QTreeWidgetItem*> top;
-  for (const auto& e : entries) {
-    // Missing parents are made on the way.
-    QTreeWidgetItem* parent = nullptr;
-    const std::string_view path = e.path;
-    std::size_t from = 0;
-    for (;;) {
-      const std::size_t at = path.find('\\', from);
-      const std::size_t end = at == std::string_view::npos ? path.size() : at;
-      auto [it, added] = byPath.try_emplace(path.substr(0, end), nullptr);
-      if (added) {
-        auto* item = new QTreeWidgetItem;
-        const std::string_view part = path.substr(from, end - from);
-        item->setText(0, QString::fromUtf8(part.data(), static_cast<qsizetype>(part.size())));
-        item->setData(0, kCodeRole, 0);
-        if (parent != nullptr)
-          parent->addChild(item);
-        else
-          top.append(item);
-        it->second = item;
-      }
-      parent = it->second;
-      if (at == std::string::npos) break;
-      from = at + 1;
+  QTreeWidgetItem* parent = nullptr;
+  std::string_view parentPath;
+  for (const grum::dialogs::ResultHeading& h : headings) {
+    const std::string_view path = h.path;
+    const std::size_t at = path.find('\\');
+    const std::string_view upper = path.substr(0, at);
+    if (parent == nullptr || upper != parentPath) {
+      parent = new QTreeWidgetItem;
+      parent->setText(0, QString::fromUtf8(upper.data(), static_cast<qsizetype>(upper.size())));
+      top.append(parent);
+      parentPath = upper;
     }
-    parent->setData(0, kCodeRole, e.code);
+    auto* item = new QTreeWidgetItem(parent);
+    const std::string_view own = at == std::string_view::npos ? path : path.substr(at + 1);
+    item->setText(0, QString::fromUtf8(own.data(), static_cast<qsizetype>(own.size())));
+    if (h.entries == 0) continue;
+    item->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    owed_.emplace(item, h.group);
   }
   tree_->addTopLevelItems(top);
+}
+
+void CGrumResultDlg::FillOwed(QTreeWidgetItem* item) {
+  auto it = owed_.find(item);
+  if (it == owed_.end() || !treeOf_) return;
+  const int group = it->second;
+  owed_.erase(it);
+  for (const grum::dialogs::ResultEntry& e : grum::dialogs::HeadingEntries(*treeOf_, group)) {
+    const std::size_t at = e.path.rfind('\\');
+    auto* child = new QTreeWidgetItem(item);
+    child->setText(0, QString::fromStdString(at == std::string::npos ? e.path : e.path.substr(at + 1)));
+    child->setData(0, kCodeRole, e.code);
+  }
+  item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }
 
 void CGrumResultDlg::FillTree() {
@@ -152,10 +161,11 @@ void CGrumResultDlg::FillTree() {
   // out) anew only when they change; the selection starts where a new
   // tree's would.
   if (treeOf_ != in) {
-    grum::dialogs::ResultTree t = grum::dialogs::BuildResultTree(in);
+    grum::dialogs::ResultHeadings t = grum::dialogs::BuildResultHeadings(in);
+    owed_.clear();
     tree_->clear();
-    AddEntries(t.entries);
     treeOf_ = std::move(in);
+    AddHeadings(t.headings);
     selectPath_ = std::move(t.selectPath);
   }
   QTreeWidgetItem* sel = selectPath_.empty() ? nullptr : ItemByPath(selectPath_);

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "dialogs/core/result_tree.h"
 #include "dialogs/qt/grum_page.h"
@@ -33,8 +34,9 @@ class CGrumResultDlg : public CGrumPage {
   QTreeWidget* Tree() const { return tree_; }
   QPlainTextEdit* Text() const { return text_; }
   QCheckBox* RelevantOnly() const { return relevant_; }
-  // The item of a path ("\"-separated as the tree builds it); nullptr when absent.
-  QTreeWidgetItem* ItemByPath(const std::string& path) const;
+  // The item of a path ("\"-separated as the tree builds it); nullptr when
+  // absent. The entries on the way are made when they are still owed.
+  QTreeWidgetItem* ItemByPath(const std::string& path);
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -42,7 +44,11 @@ class CGrumResultDlg : public CGrumPage {
  private:
   // Makes the tree anew when what it shows changed, and selects the first result.
   void FillTree();
-  void AddEntries(const std::vector<grum::dialogs::ResultEntry>& entries);
+  // Makes the headings of the two upper levels; the entries below a load
+  // case or a combination are made when it is opened (or found by path).
+  void AddHeadings(const std::vector<grum::dialogs::ResultHeading>& headings);
+  // Makes the owed entries below `item`, once.
+  void FillOwed(QTreeWidgetItem* item);
   void ShowSelectedResult();
   // False while the load cases changed since the results were made.
   bool ResultsValid() const;
@@ -59,4 +65,6 @@ class CGrumResultDlg : public CGrumPage {
   // What the tree's entries were made from: the same again keeps them.
   std::optional<grum::dialogs::ResultTreeInput> treeOf_;
   std::string selectPath_;  // of the tree on show
+  // The headings not yet opened, with the group of the entries owed below each.
+  std::unordered_map<QTreeWidgetItem*, int> owed_;
 };

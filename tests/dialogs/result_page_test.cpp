@@ -83,8 +83,10 @@ TEST_F(ResultPageTest, TheTreeListsTheResultsAndAClickedEntryShowsItsExtremes) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
-// The paths of the tree's entries, depth first.
+// The paths of the tree's entries, depth first, every heading opened (the
+// page makes a heading's entries when it is opened).
 std::vector<std::string> TreePaths(QTreeWidget* tree) {
+  tree->expandAll();
   std::vector<std::string> out;
   std::vector<std::pair<QTreeWidgetItem*, std::string>> open;
   for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) open.emplace_back(tree->topLevelItem(i), "");
@@ -149,6 +151,55 @@ TEST_F(ResultPageTest, ComingBackKeepsTheTreeAndShowsTheFirstResultAgain) {
     tree->topLevelItem(0)->setData(0, Qt::UserRole + 1, 4711);
   }
   EXPECT_EQ(messages_.count(), 0u);
+}
+
+// A heading's entries are made when it is opened, whichever way: the arrow
+// key, "*" (every heading below), the view's "expand all", a path looked up.
+// Each way shows the first load case's seven entries with their codes.
+TEST_F(ResultPageTest, EveryWayOfOpeningAHeadingShowsItsEntries) {
+  const RDoc doc = OpenExample("zweifeldtraeger.tkx");
+  struct Way {
+    const char* name;
+    void (*open)(CGrumResultDlg& page, QTreeWidgetItem* cases, QTreeWidgetItem* first);
+  };
+  const Way ways[] = {
+      {"Right", [](CGrumResultDlg& page, QTreeWidgetItem* cases, QTreeWidgetItem* first) {
+         page.Tree()->setCurrentItem(cases);
+         QTest::keyClick(page.Tree(), Qt::Key_Right);
+         page.Tree()->setCurrentItem(first);
+         QTest::keyClick(page.Tree(), Qt::Key_Right);
+       }},
+      {"*", [](CGrumResultDlg& page, QTreeWidgetItem* cases, QTreeWidgetItem*) {
+         page.Tree()->setCurrentItem(cases);
+         QTest::keyClick(page.Tree(), Qt::Key_Asterisk);
+       }},
+      {"expandAll", [](CGrumResultDlg& page, QTreeWidgetItem*, QTreeWidgetItem*) { page.Tree()->expandAll(); }},
+      {"path", [](CGrumResultDlg& page, QTreeWidgetItem*, QTreeWidgetItem*) {
+         ASSERT_NE(page.ItemByPath("Lastfälle \\Lastfall [1] \\Verformung"), nullptr);
+       }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    const Shown window = ShowDocument(doc);
+    ASSERT_TRUE(window.d && window.p);
+    ClickTab(window.d->Tabs(), grum::dialogs::kPageResults);
+    auto* page = qobject_cast<CGrumResultDlg*>(window.d->ExchangePage(grum::dialogs::kPageResults));
+    ASSERT_NE(page, nullptr);
+    page->Tree()->setFocus();
+    QTreeWidgetItem* cases = page->Tree()->topLevelItem(0);
+    ASSERT_NE(cases, nullptr);
+    ASSERT_EQ(cases->text(0).toStdString(), "Lastfälle ");
+    ASSERT_GE(cases->childCount(), 1);
+    QTreeWidgetItem* first = cases->child(0);
+    way.open(*page, cases, first);
+    ASSERT_EQ(first->childCount(), 7);
+    const char* names[7] = {"Verformung",    "Verdrehung",       "Moment",           "Querkraft",
+                            "Bodenpressung", "Auflagerkraft Az", "Auflagermoment AMy"};
+    for (int k = 1; k <= 7; ++k) {
+      EXPECT_EQ(first->child(k - 1)->text(0).toStdString(), names[k - 1]);
+      EXPECT_EQ(CodeOf(first->child(k - 1)), 10 + k);
+    }
+  }
 }
 
 }  // namespace

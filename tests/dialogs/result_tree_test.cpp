@@ -174,6 +174,49 @@ TEST(ResultTree, TheExtremumNamesOnlyTheDesignSituationsThePositionHas) {
   }
 }
 
+// The page makes a heading's entries when it is opened: the headings with
+// the entries of each, one after the other, are the whole tree, and the
+// same entry is selected.
+TEST(ResultTree, TheHeadingsWithTheirEntriesAreTheWholeTree) {
+  struct Case {
+    int loadCases;
+    std::vector<std::string> situations;
+    int norm;
+    bool relevantOnly;
+  };
+  const Case cases[] = {
+      {2, {"Ed", "Ed,perm"}, 0, false},
+      {1, {"Ed", "Ed,perm", "GZ 2", "Ed,perm", "Ed,rare"}, 0, true},  // a heading without entries
+      {1, {"Ed", "Ed,perm", "GZ 2", "Ed,perm", "Ed,rare"}, 1, true},
+      {3, {"Ed,A", "Ed"}, 11, false},
+      {0, {}, 0, false},  // only the extremum
+  };
+  for (const Case& c : cases) {
+    ResultTreeInput in;
+    in.loadCases = c.loadCases;
+    in.situations = c.situations;
+    in.norm = c.norm;
+    in.relevantOnly = c.relevantOnly;
+    SCOPED_TRACE(testing::Message() << c.loadCases << " load cases, " << c.situations.size() << " combinations, code "
+                                    << c.norm << (c.relevantOnly ? ", relevant only" : ""));
+    const ResultTree whole = BuildResultTree(in);
+    const ResultHeadings h = BuildResultHeadings(in);
+    std::vector<std::pair<std::string, int>> joined, expected;
+    for (const ResultHeading& heading : h.headings) {
+      joined.emplace_back(heading.path, 0);
+      const std::vector<ResultEntry> entries = HeadingEntries(in, heading.group);
+      EXPECT_EQ(static_cast<int>(entries.size()), heading.entries) << heading.path;
+      for (const ResultEntry& e : entries) {
+        EXPECT_EQ(e.path.rfind(heading.path + "\\", 0), 0u) << e.path << " below " << heading.path;
+        joined.emplace_back(e.path, e.code);
+      }
+    }
+    for (const ResultEntry& e : whole.entries) expected.emplace_back(e.path, e.code);
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(h.selectPath, whole.selectPath);
+  }
+}
+
 TEST(ResultTree, TheCaptionShowsTheExtremesOfTheCurveFromItsFirstValue) {
   struct Case {
     std::vector<double> values;

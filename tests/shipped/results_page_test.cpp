@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -299,6 +300,81 @@ TEST_F(ShippedTest, CombinationsOfTheOtherSoilChoiceAreRefusedUntilFormedAnew) {
   EXPECT_GT(strGeo, 0);
   EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "system"}), "maxLK"), rows);
   EXPECT_NE(saved.At({"result", "Ergebnisdaten"}), 0u);
+}
+
+// The value after `label` in the page's text ("max = 12.34"); NaN when absent.
+double ShownValue(const QString& text, const QString& label) {
+  const int at = text.indexOf(label);
+  if (at < 0) return std::nan("");
+  bool ok = false;
+  const double v = text.mid(at + label.size()).section(QLatin1Char('\n'), 0, 0).trimmed().toDouble(&ok);
+  return ok ? v : std::nan("");
+}
+
+// Thousands of combinations: a combination's entries are made when it is
+// opened. Reached by keys from the end of the tree, the 5 000th of 5 002
+// combinations shows its own moments: its rule 2.00*(1) gives twice load
+// case 1's on this linear beam, and its neighbour's 1.00*(1) load case 1's.
+TEST_F(ShippedTest, AnEntryOfTheFiveThousandthCombinationShowsItsOwnCurve) {
+  constexpr int kCombinations = 5002, kChosen = 5000;
+  EditPositionFile(position_, [&](RElem input) {
+    const RElem results = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(input, "lastUeberlagerung"), "results");
+    int rows = 0;
+    for (RElem r = RIDOZ_FindFirstChild(results, "result"); r; r = RIDOZ_FindNextChild(r, "result")) ++rows;
+    for (int c = rows + 1; c <= kCombinations; ++c) {
+      const RElem r = RIDOZ_AddChildElement(results, "result");
+      const char* rule = c == kChosen ? "2.00*(1)" : "1.00*(1)";
+      RIDOZ_SetString(r, "art", "Ed");
+      RIDOZ_SetString(r, "regel", rule);
+      RIDOZ_SetString(r, "regelUser", rule);
+    }
+    RIDOZ_SetInt(RIDOZ_FindFirstChild(input, "system"), "maxLK", kCombinations);
+  });
+  std::string said;
+  const int rc = RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(position_)}, &said);
+  ASSERT_TRUE(rc == 0 || rc == 6) << said;  // 6: a section somewhere not designed
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageResults);
+    auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
+    auto* text = qobject_cast<QPlainTextEdit*>(w.Control(kResultText));
+    ASSERT_TRUE(tree && text);
+    const auto current = [&] { return tree->currentItem() ? tree->currentItem()->text(0) : QString(); };
+    const auto heading = [&] {
+      QTreeWidgetItem* c = tree->currentItem();
+      return c && c->parent() ? c->parent()->text(0) : QString();
+    };
+    tree->setFocus();
+    // Load case 1's moment: the first heading opened, its first load case opened.
+    w.Key(Qt::Key_Home);
+    w.Key(Qt::Key_Right);
+    w.Key(Qt::Key_Down);
+    w.Key(Qt::Key_Right);
+    w.Key(Qt::Key_Down, {}, 3);
+    ASSERT_EQ(current(), QStringLiteral("Moment"));
+    ASSERT_EQ(heading(), QStringLiteral("Lastfall [1] "));
+    const double caseMax = ShownValue(text->toPlainText(), QStringLiteral("max = "));
+    const double caseMin = ShownValue(text->toPlainText(), QStringLiteral("min = "));
+    ASSERT_TRUE(caseMax > 1.0 && caseMin < -1.0) << text->toPlainText().toStdString();
+    // From the extremum at the end up to the chosen combination, opened, its moment.
+    w.Key(Qt::Key_End);
+    w.Key(Qt::Key_Up, {}, kCombinations + 1 - kChosen);
+    ASSERT_EQ(current(), QStringLiteral("Lastkollektiv [5000],Ed "));
+    for (const int c : {kChosen, kChosen - 1}) {
+      SCOPED_TRACE(c);
+      w.Key(Qt::Key_Right);
+      w.Key(Qt::Key_Down, {}, 3);
+      ASSERT_EQ(current(), QStringLiteral("Moment"));
+      ASSERT_EQ(heading(), QStringLiteral("Lastkollektiv [%1],Ed ").arg(c));
+      const QString shown = text->toPlainText();
+      EXPECT_TRUE(shown.startsWith(QStringLiteral("Lastkollektiv %1 Moment [kNm]:").arg(c))) << shown.toStdString();
+      // Printed with two decimals: twice a rounded value is off by 0.01 at most.
+      const double factor = c == kChosen ? 2.0 : 1.0;
+      EXPECT_NEAR(ShownValue(shown, QStringLiteral("max = ")), factor * caseMax, 0.0101) << shown.toStdString();
+      EXPECT_NEAR(ShownValue(shown, QStringLiteral("min = ")), factor * caseMin, 0.0101) << shown.toStdString();
+      // Up past the chosen one's entries and its heading to the one before.
+      w.Key(Qt::Key_Up, {}, 4);
+    }
+  });
 }
 
 }  // namespace results_page

@@ -1,0 +1,33 @@
+#!/bin/bash
+# Whole-process runs of two builds in turn (A B A B ...), pinned to one core:
+# wall time, CPU (user + system) and involuntary switches of each run, then
+# min / median / p90 / max per build. The command is run in a scratch folder
+# after `prepare` (its copies are not timed). Usage:
+#   DISP=:92 CORE=6 N=12 alternate.sh BINDIR_A BINDIR_B PREPARE -- ARGS...
+# e.g. alternate.sh base/bin build/bin 'cp /tmp/fb.tkx w.tkx' -- calc w.tkx
+# A build folder copied elsewhere finds its libraries by LD_LIBRARY_PATH.
+A=$1; B=$2; PREP=$3; shift 4
+export DISPLAY=${DISP:-:92} QT_QPA_PLATFORM=${QPA:-xcb}
+C=${CORE:-6}; N=${N:-12}
+cd "$(mktemp -d)"
+run() {
+  local s e u sy ic
+  eval "$PREP"
+  s=$(date +%s%N)
+  LD_LIBRARY_PATH=$1 /usr/bin/time -f "%U %S %c" -o cpu.txt taskset -c $C "$1/grum" "${@:2}" > /dev/null 2>&1
+  e=$(date +%s%N)
+  read -r u sy ic < <(tail -1 cpu.txt)
+  echo "$(( (e-s)/1000000 )) $(awk -v u="$u" -v s="$sy" 'BEGIN{printf "%d", (u+s)*1000}') $ic"
+}
+stats() {  # min / median / p90 / max of a column of numbers
+  sort -n | awk '{v[NR]=$1} END{m=int((NR+1)/2); p=int(0.9*NR+0.999); if(p<1)p=1; printf "%d / %d / %d / %d", v[1], v[m], v[p], v[NR]}'
+}
+: > a.txt; : > b.txt
+for i in $(seq 1 "$N"); do
+  run "$A" "$@" >> a.txt
+  run "$B" "$@" >> b.txt
+done
+for k in a b; do
+  f=$k.txt
+  echo "$k wall_ms $(cut -d' ' -f1 $f | stats) cpu_ms $(cut -d' ' -f2 $f | stats) switches $(cut -d' ' -f3 $f | stats)"
+done

@@ -1,0 +1,31 @@
+#!/bin/bash
+# Start to first and last paint of `grum edit ARGS` by X damage events
+# (xdamage-probe exec), two builds in turn (A B A B ...), pinned to one core;
+# with the CPU the program used until its last paint. min / median / p90 /
+# max per build. The window is closed after each run; `prepare` (a copy of
+# the position) is not timed. Usage:
+#   DISP=:92 PROBE=... CORE=6 N=10 paint_alternate.sh BINDIR_A BINDIR_B PREPARE -- edit w.tkx --tab 5
+A=$1; B=$2; PREP=$3; shift 4
+export DISPLAY=${DISP:-:92} QT_QPA_PLATFORM=xcb
+P=${PROBE:-xdamage-probe}; C=${CORE:-6}; N=${N:-10}
+cd "$(mktemp -d)"
+run() {
+  local out child
+  eval "$PREP"
+  out=$(LD_LIBRARY_PATH=$1 $P -q 800 exec taskset -c $C "$1/grum" "${@:2}")
+  child=$(echo "$out" | sed 's/.*child=//'); kill "$child" 2>/dev/null; wait "$child" 2>/dev/null
+  sleep 0.3
+  echo "$(echo "$out" | sed 's/.*first_ms=\([0-9.]*\).*/\1/') $(echo "$out" | sed 's/.* last_ms=\([0-9.]*\).*/\1/') $(echo "$out" | sed 's/.*cpu_ms=\([0-9.]*\).*/\1/')"
+}
+stats() {
+  sort -n | awk '{v[NR]=$1} END{m=int((NR+1)/2); p=int(0.9*NR+0.999); if(p<1)p=1; printf "%d / %d / %d / %d", v[1], v[m], v[p], v[NR]}'
+}
+: > a.txt; : > b.txt
+for i in $(seq 1 "$N"); do
+  run "$A" "$@" >> a.txt
+  run "$B" "$@" >> b.txt
+done
+for k in a b; do
+  f=$k.txt
+  echo "$k first_ms $(cut -d' ' -f1 $f | stats) last_ms $(cut -d' ' -f2 $f | stats) cpu_ms $(cut -d' ' -f3 $f | stats)"
+done
