@@ -192,12 +192,13 @@ TEST_F(ResultPageTest, EveryWayOfOpeningAHeadingShowsItsEntries) {
     ASSERT_GE(cases->childCount(), 1);
     QTreeWidgetItem* first = cases->child(0);
     way.open(*page, cases, first);
-    ASSERT_EQ(first->childCount(), 7);
-    const char* names[7] = {"Verformung",    "Verdrehung",       "Moment",           "Querkraft",
-                            "Bodenpressung", "Auflagerkraft Az", "Auflagermoment AMy"};
-    for (int k = 1; k <= 7; ++k) {
-      EXPECT_EQ(first->child(k - 1)->text(0).toStdString(), names[k - 1]);
-      EXPECT_EQ(CodeOf(first->child(k - 1)), 10 + k);
+    // The two-span beam has no bedding: no "Bodenpressung" (k = 5).
+    ASSERT_EQ(first->childCount(), 6);
+    const char* names[6] = {"Verformung", "Verdrehung", "Moment", "Querkraft", "Auflagerkraft Az", "Auflagermoment AMy"};
+    const int kinds[6] = {1, 2, 3, 4, 6, 7};
+    for (int i = 0; i < 6; ++i) {
+      EXPECT_EQ(first->child(i)->text(0).toStdString(), names[i]);
+      EXPECT_EQ(CodeOf(first->child(i)), 10 + kinds[i]);
     }
   }
 }
