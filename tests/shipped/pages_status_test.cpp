@@ -9,8 +9,11 @@
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTest>
+#include <QTextEdit>
 #include <QWidget>
 
+#include "services/settings/regsettings.h"
 #include "tests/shipped/shipped_window.h"
 
 namespace grum::test {
@@ -124,6 +127,29 @@ TEST_F(ShippedStatusTest, TheStatusNeverCallsAChangedPositionSaved) {
       }
     });
   }
+}
+
+// With the pre-text editor, letters typed into the text change the position
+// at once: after a save, typing leaves no status that calls it saved, even
+// before a key that ends an edit in a table (Return, an arrow, Ctrl).
+TEST_F(ShippedStatusTest, TypingIntoThePreTextEditorEndsTheSavedStatus) {
+  const int before = GlobalSettings().GetInt("", "bVesk", 0);
+  GlobalSettings().SetInt("", "bVesk", 1);
+  const std::string file = Example("zweifeldtraeger.tkx");
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(0);
+    QTextEdit* text = nullptr;
+    for (QTextEdit* e : w.Window()->findChildren<QTextEdit*>())
+      if (e->isVisible() && !e->isReadOnly()) text = e;
+    ASSERT_NE(text, nullptr);
+    w.Save();
+    ASSERT_TRUE(StatusText(w).startsWith(QStringLiteral("Gespeichert: "))) << StatusText(w).toStdString();
+    w.Click(text->viewport(), QPoint(20, 12));
+    w.Type(QStringLiteral("abc"));
+    QTest::qWait(600);  // the status follows a pause in typing
+    EXPECT_FALSE(StatusText(w).contains(QStringLiteral("Gespeichert"))) << StatusText(w).toStdString();
+  });
+  GlobalSettings().SetInt("", "bVesk", before);
 }
 
 // Pixels of text (dark) inside a cell, its frame and a list's arrow left out.

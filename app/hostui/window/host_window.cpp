@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTextEdit>
 #include <QTimer>
 #include <QFileInfo>
 #include <QLabel>
@@ -306,6 +307,7 @@ void HostWindow::SetStatus(const QString& text) {
 bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!savedSaid_ || savedCheckPending_) return QMainWindow::eventFilter(watched, event);
   bool ends = event->type() == QEvent::MouseButtonRelease;
+  auto* w = qobject_cast<QWidget*>(watched);
   if (event->type() == QEvent::KeyRelease) {
     // Keys that end an edit (or change the text at once); the letters typed
     // into an open cell wait for them.
@@ -318,8 +320,22 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
       default:
         ends = (k->modifiers() & Qt::ControlModifier) != 0;
     }
+    // In a text (the pre-text editor) a letter changes the position at once:
+    // checked when typing pauses, not on every key.
+    const auto* text = w ? qobject_cast<const QTextEdit*>(w) : nullptr;
+    if (!text && w) text = qobject_cast<const QTextEdit*>(w->parentWidget());
+    if (!ends && text && !text->isReadOnly() && !k->text().isEmpty() && w->window() == this) {
+      if (!typingPause_) {
+        typingPause_ = new QTimer(this);
+        typingPause_->setSingleShot(true);
+        typingPause_->setInterval(300);
+        connect(typingPause_, &QTimer::timeout, this, [this] {
+          if (savedSaid_ && IsModified()) SetStatus(QStringLiteral("Nicht gespeichert: die Position wurde seit dem Speichern geändert."));
+        });
+      }
+      typingPause_->start();
+    }
   }
-  auto* w = qobject_cast<QWidget*>(watched);
   if (ends && w != nullptr && w->window() == this) {
     savedCheckPending_ = true;
     // After the event has done its work (the cell committed).

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -165,6 +166,7 @@ class HostWindow : public QMainWindow {
   grum::ui::RichTextView* help_ = nullptr;
   QLabel* status_ = nullptr;
   bool savedSaid_ = false, savedCheckPending_ = false;
+  QTimer* typingPause_ = nullptr;  // letters typed into a text: checked once typing pauses
   QWidget* inputPanel_ = nullptr;
   QWidget* previewPanel_ = nullptr;
   std::uint32_t inputPanelId_ = 0;    // the panel as the module sees it ("CWnd*")
