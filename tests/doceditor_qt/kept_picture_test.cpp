@@ -7,7 +7,9 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -164,6 +166,33 @@ TEST(KeptPicture, AHugeGoalIsShownNoLargerThanAMetreInItsProportions) {
   const double metre = 100.0 / 2.54 * 1440.0;
   EXPECT_NEAR(kept->widthTwips, metre, 1e-6);
   EXPECT_NEAR(kept->heightTwips, metre / 2.0, 1e-6);
+}
+
+// A PNG whose text chunk claims more bytes than the data holds (here about
+// 1.2 GB): the PNG library would allocate the claim before reading. Such a
+// file is damaged and gives no picture, kept in the text or inserted from a
+// file, the latter naming why.
+TEST(KeptPicture, AChunkLongerThanTheDataGivesNoPicture) {
+  const std::string good = KpEncoded(KpFilled(6, 4, qRgb(10, 20, 30)), "PNG");
+  // After the signature (8) and the header chunk (8 + 13 + 4): a "tEXt"
+  // chunk whose length field says 0x45587464 bytes, and little after it.
+  std::string damaged = good.substr(0, 33);
+  damaged += std::string("\x45\x58\x74\x64tEXtdate:create", 20);
+  damaged += good.substr(33);
+  ASSERT_TRUE(ReadKeptPicture("{\\pict\\pngblip " + KpHex(good) + "}")->image.width() == 6);
+  const auto kept = ReadKeptPicture("{\\pict\\pngblip " + KpHex(damaged) + "}");
+  ASSERT_TRUE(kept.has_value());
+  EXPECT_TRUE(kept->image.isNull());
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("beschaedigt.png"));
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(damaged.data(), static_cast<qint64>(damaged.size()));
+  }
+  const grum::doceditor::qt::InsertedPicture inserted = grum::doceditor::qt::ReadInsertedPicture(path);
+  EXPECT_TRUE(inserted.image.isNull());
+  EXPECT_EQ(inserted.refusal.toStdString(), "Das Bild \"beschaedigt.png\" kann nicht gelesen werden: Die Datei ist beschädigt.");
 }
 
 }  // namespace
