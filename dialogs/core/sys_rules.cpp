@@ -207,6 +207,10 @@ std::string DivisionProblem(double divisions) {
   if (!std::isfinite(divisions) || divisions > kMaxDivisions)
     return Tr("CGrumQuerGrid", "Es sind max. 50 Stabteilungen möglich.");
   if (divisions < 1.0) return Tr("CGrumQuerGrid", "Es muß min. 1 Stabteilung vorhanden sein.");
+  // The cell shows the count rounded, the calculation takes it cut off: a
+  // fraction would divide the bar otherwise than shown.
+  if (divisions != std::floor(divisions))
+    return Tr("CGrumQuerGrid", "Die Stabteilung muss eine ganze Zahl von 1 bis 50 sein.");
   return {};
 }
 

@@ -182,6 +182,7 @@ TEST_F(SysRules, DimensionsThatMakeNoSectionAreNamed) {
   EXPECT_EQ(DivisionProblem(0), "Es muß min. 1 Stabteilung vorhanden sein.");
   EXPECT_EQ(DivisionProblem(50), "");
   EXPECT_EQ(DivisionProblem(1), "");
+  EXPECT_EQ(DivisionProblem(2.5), "Die Stabteilung muss eine ganze Zahl von 1 bis 50 sein.");
 }
 
 TEST_F(SysRules, TheHaunchToggleCopiesTheStartAndClearsTheEnd) {

@@ -1,0 +1,107 @@
+// Values typed into the cross-section dialog of `grum edit` (the system
+// page's "Querschnitt" button), saved and handed to `grum calc`: what the
+// dialog shows is what the calculation takes, or the dialog refuses it.
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QLabel>
+#include <QWidget>
+#include <string>
+#include <vector>
+
+#include "platform/ridoz/ridoz.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace section_values_shipped {
+
+constexpr int kPageSystem = 2;
+constexpr int kSystemGrid = 26001;
+constexpr int kSectionGrid = 26017;
+
+QString Said(QDialog& d) {
+  QString s;
+  for (QLabel* l : d.findChildren<QLabel*>())
+    if (!l->text().trimmed().isEmpty()) s += l->text() + "\n";
+  return s;
+}
+
+// The first field's "Teilung" and the parts of each bar the calculation wrote.
+struct Divisions {
+  double stored = -1.0;
+  std::vector<int> parts;
+};
+
+Divisions Read(const std::string& file) {
+  Divisions d;
+  const SavedPosition saved(file);
+  const RElem system = saved.At({"input", "system"});
+  const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
+  const RElem quer = field ? RIDOZ_FindFirstChild(field, "quer") : 0;
+  if (quer) d.stored = RIDOZ_GetDouble(quer, "Teilung");
+  const RElem result = saved.At({"result"});
+  for (RElem t = result ? RIDOZ_FindFirstChild(result, "Teilung") : 0; t; t = RIDOZ_FindNextChild(t, "Teilung"))
+    d.parts.push_back(RIDOZ_GetInt(t, "Teil"));
+  return d;
+}
+
+// The bar division of the two-span example's first field (10 before): a
+// count of parts is whole; the cell shows it without decimals, so "2,5"
+// would show 3 while the calculation divided the bar into 2. The second
+// field keeps its 10 parts; the uniform loads over whole fields cut none.
+TEST_F(ShippedTest, TheBarDivisionTheSectionDialogTakesIsTheOneCalculated) {
+  struct Case {
+    const char* typed;
+    const char* refusal;  // part of the message, "" when taken
+    double stored;
+    std::vector<int> parts;
+  };
+  const Case cases[] = {
+      {"12", "", 12.0, {12, 10}},
+      {"2,5", "ganze Zahl", 10.0, {10, 10}},
+      {"7.5", "ganze Zahl", 10.0, {10, 10}},
+      {"51", "max. 50", 10.0, {10, 10}},
+      {"0", "min. 1", 10.0, {10, 10}},
+      {"4*2", "", 8.0, {8, 10}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    QString said;
+    bool opened = false;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.OnNextDialog([&](QDialog& d) {
+        opened = true;
+        QWidget* grid = w.Control(kSectionGrid);
+        ASSERT_NE(grid, nullptr);
+        // Rows of a rectangle: type, haunch, b, h, d1, d2, theta, slab shear, division.
+        w.ClickCell(grid, 8, 1);
+        w.Type(QString::fromUtf8(c.typed));
+        if (c.refusal[0] != '\0')
+          w.OnNextDialog([&](QDialog& m) {
+            said = Said(m);
+            w.ClickButton(m, QStringLiteral("OK"));
+          });
+        w.Key(Qt::Key_Return);
+        w.ClickButton(d, QStringLiteral("OK"));
+      });
+      w.ShowPage(kPageSystem);
+      QWidget* grid = w.Control(kSystemGrid);
+      ASSERT_NE(grid, nullptr);
+      w.Click(grid, w.ClickCell(grid, 1, 2));
+      w.Save();
+    });
+    EXPECT_TRUE(opened);
+    if (c.refusal[0] != '\0') {
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.refusal))) << said.toStdString();
+    }
+    std::string out;
+    EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &out), 0) << out;
+    const Divisions d = Read(file);
+    EXPECT_DOUBLE_EQ(d.stored, c.stored);
+    EXPECT_EQ(d.parts, c.parts);
+  }
+}
+
+}  // namespace section_values_shipped
+}  // namespace grum::test
