@@ -184,8 +184,9 @@ std::string SectionProblem(const CGrumData::CQuer& q) {
              limits::ShownNumber(limits::kMinSectionSize) + " cm " + Tr(kSection, "bis") + " " +
              limits::ShownNumber(limits::kMaxSectionSize) + " cm)." + where;
     }
-    if (!end && !(q.d1.GetValue() >= 0.0 && q.d2.GetValue() >= 0.0))
-      return Tr(kSection, "Die Schwerachsabstände d1 und d2 dürfen nicht negativ sein.");
+    // As the calculation: a bar on the concrete's face has no cover.
+    if (!end && !(q.d1.GetValue() > 0.0 && q.d2.GetValue() > 0.0))
+      return Tr(kSection, "Die Schwerachsabstände d1 und d2 müssen größer als 0 sein.");
     if (!(q.d1.GetValue() + q.d2.GetValue() < h))
       return Tr(kSection, "d1 + d2 muss kleiner als die Höhe sein.") + where;
     if (q.type == 1) {

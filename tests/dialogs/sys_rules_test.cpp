@@ -172,6 +172,8 @@ TEST_F(SysRules, DimensionsThatMakeNoSectionAreNamed) {
                         {"b 0", rect(0, 60, 5, 4), false},
                         {"h < 0", rect(30, -1, 5, 4), false},
                         {"d1 + d2 = h", rect(30, 9, 5, 4), false},
+                        {"d1 0", rect(30, 60, 0, 4), false},
+                        {"d2 0", rect(30, 60, 5, 0), false},
                         {"T-beam", tbeam(30, 60, 150, 15), true},
                         {"flange narrower than web", tbeam(30, 60, 20, 15), false},
                         {"flange as deep as the section", tbeam(30, 60, 150, 60), false},

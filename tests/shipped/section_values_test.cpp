@@ -26,46 +26,58 @@ QString Said(QDialog& d) {
   return s;
 }
 
-// The first field's "Teilung" and the parts of each bar the calculation wrote.
-struct Divisions {
+// A value of the first field's section and the parts of each bar the
+// calculation wrote.
+struct Calculated {
   double stored = -1.0;
   std::vector<int> parts;
 };
 
-Divisions Read(const std::string& file) {
-  Divisions d;
+Calculated Read(const std::string& file, const char* attribute) {
+  Calculated d;
   const SavedPosition saved(file);
   const RElem system = saved.At({"input", "system"});
   const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
   const RElem quer = field ? RIDOZ_FindFirstChild(field, "quer") : 0;
-  if (quer) d.stored = RIDOZ_GetDouble(quer, "Teilung");
+  if (quer) d.stored = RIDOZ_GetDouble(quer, attribute);
   const RElem result = saved.At({"result"});
   for (RElem t = result ? RIDOZ_FindFirstChild(result, "Teilung") : 0; t; t = RIDOZ_FindNextChild(t, "Teilung"))
     d.parts.push_back(RIDOZ_GetInt(t, "Teil"));
   return d;
 }
 
-// The bar division of the two-span example's first field (10 before): a
-// count of parts is whole; the cell shows it without decimals, so "2,5"
-// would show 3 while the calculation divided the bar into 2. The second
-// field keeps its 10 parts; the uniform loads over whole fields cut none.
-TEST_F(ShippedTest, TheBarDivisionTheSectionDialogTakesIsTheOneCalculated) {
+// Values of the two-span example's first field (30/60 cm rectangle, d1 = d2
+// = 3 cm, 10 parts), each typed into its row of the dialog, confirmed, saved
+// and calculated. A count of parts is whole: the cell shows it without
+// decimals, so "2,5" showed 3 while the calculation divided the bar into 2.
+// The calculation refuses d1 or d2 of 0 (no bar lies on the concrete's face),
+// so the dialog must too. The second field keeps its 10 parts; the uniform
+// loads over whole fields cut none.
+TEST_F(ShippedTest, WhatTheSectionDialogTakesIsWhatIsCalculated) {
+  // Rows of a rectangle: type, haunch, b, h, d1, d2, theta, slab shear, division.
+  constexpr int kRowD1 = 4, kRowD2 = 5, kRowDivision = 8;
   struct Case {
+    int down;
+    const char* attribute;
     const char* typed;
     const char* refusal;  // part of the message, "" when taken
     double stored;
     std::vector<int> parts;
   };
   const Case cases[] = {
-      {"12", "", 12.0, {12, 10}},
-      {"2,5", "ganze Zahl", 10.0, {10, 10}},
-      {"7.5", "ganze Zahl", 10.0, {10, 10}},
-      {"51", "max. 50", 10.0, {10, 10}},
-      {"0", "min. 1", 10.0, {10, 10}},
-      {"4*2", "", 8.0, {8, 10}},
+      {kRowDivision, "Teilung", "12", "", 12.0, {12, 10}},
+      {kRowDivision, "Teilung", "2,5", "ganze Zahl", 10.0, {10, 10}},
+      {kRowDivision, "Teilung", "7.5", "ganze Zahl", 10.0, {10, 10}},
+      {kRowDivision, "Teilung", "51", "max. 50", 10.0, {10, 10}},
+      {kRowDivision, "Teilung", "0", "min. 1", 10.0, {10, 10}},
+      {kRowDivision, "Teilung", "4*2", "", 8.0, {8, 10}},
+      {kRowD1, "d1", "4,5", "", 4.5, {10, 10}},
+      {kRowD1, "d1", "0", "größer als 0", 3.0, {10, 10}},
+      {kRowD2, "d2", "0", "größer als 0", 3.0, {10, 10}},
+      {kRowD2, "d2", "-1", "größer als 0", 3.0, {10, 10}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(std::string(c.attribute) + " " + c.typed);
     const std::string file = Example("zweifeldtraeger.tkx");
     QString said;
     bool opened = false;
@@ -74,8 +86,7 @@ TEST_F(ShippedTest, TheBarDivisionTheSectionDialogTakesIsTheOneCalculated) {
         opened = true;
         QWidget* grid = w.Control(kSectionGrid);
         ASSERT_NE(grid, nullptr);
-        // Rows of a rectangle: type, haunch, b, h, d1, d2, theta, slab shear, division.
-        w.ClickCell(grid, 8, 1);
+        w.ClickCell(grid, c.down, 1);
         w.Type(QString::fromUtf8(c.typed));
         if (c.refusal[0] != '\0')
           w.OnNextDialog([&](QDialog& m) {
@@ -97,7 +108,7 @@ TEST_F(ShippedTest, TheBarDivisionTheSectionDialogTakesIsTheOneCalculated) {
     }
     std::string out;
     EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &out), 0) << out;
-    const Divisions d = Read(file);
+    const Calculated d = Read(file, c.attribute);
     EXPECT_DOUBLE_EQ(d.stored, c.stored);
     EXPECT_EQ(d.parts, c.parts);
   }
