@@ -51,11 +51,14 @@ Calculated Read(const std::string& file, const char* attribute) {
 // and calculated. A count of parts is whole: the cell shows it without
 // decimals, so "2,5" showed 3 while the calculation divided the bar into 2.
 // The calculation refuses d1 or d2 of 0 (no bar lies on the concrete's face),
-// so the dialog must too. The second field keeps its 10 parts; the uniform
-// loads over whole fields cut none.
+// so the dialog must too. The example designs to DIN EN 1992, whose shear
+// design takes 1 <= cot θ <= 2.5 (EN 1992-1-1 6.2.3 (2)): θ from
+// atan(1 / 2.5) = 21.80° to atan(1) = 45°; outside it the design went on with
+// 45° and said so only in the calculation's messages. The second field keeps
+// its 10 parts; the uniform loads over whole fields cut none.
 TEST_F(ShippedTest, WhatTheSectionDialogTakesIsWhatIsCalculated) {
   // Rows of a rectangle: type, haunch, b, h, d1, d2, theta, slab shear, division.
-  constexpr int kRowD1 = 4, kRowD2 = 5, kRowDivision = 8;
+  constexpr int kRowD1 = 4, kRowD2 = 5, kRowTheta = 6, kRowDivision = 8;
   struct Case {
     int down;
     const char* attribute;
@@ -75,6 +78,11 @@ TEST_F(ShippedTest, WhatTheSectionDialogTakesIsWhatIsCalculated) {
       {kRowD1, "d1", "0", "größer als 0", 3.0, {10, 10}},
       {kRowD2, "d2", "0", "größer als 0", 3.0, {10, 10}},
       {kRowD2, "d2", "-1", "größer als 0", 3.0, {10, 10}},
+      {kRowTheta, "theta", "30", "", 30.0, {10, 10}},      // cot 30° = 1.73
+      {kRowTheta, "theta", "21,9", "", 21.9, {10, 10}},    // cot 21.9° = 2.49
+      {kRowTheta, "theta", "60", "21.81° bis 45.00°", 45.0, {10, 10}},  // cot 60° = 0.58
+      {kRowTheta, "theta", "21,7", "21.81° bis 45.00°", 45.0, {10, 10}},  // cot 21.7° = 2.52
+      {kRowTheta, "theta", "0", "21.81° bis 45.00°", 45.0, {10, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.attribute) + " " + c.typed);
@@ -108,6 +116,8 @@ TEST_F(ShippedTest, WhatTheSectionDialogTakesIsWhatIsCalculated) {
     }
     std::string out;
     EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &out), 0) << out;
+    // The design took the strut angle as it stands.
+    EXPECT_EQ(out.find("Druckfeldneigung"), std::string::npos) << out;
     const Calculated d = Read(file, c.attribute);
     EXPECT_DOUBLE_EQ(d.stored, c.stored);
     EXPECT_EQ(d.parts, c.parts);
