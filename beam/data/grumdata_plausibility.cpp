@@ -77,6 +77,49 @@ const char* SoilOnlySituation(int norm) { return grum::beam::data::SoilPressureS
 constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "STR,GEO 1"
 constexpr int kFormCombinationsControl = 26063;  // load page: "Einwirkungskombinationen bilden"
 
+// The action whose load cases, as the combinations were formed, name `lc`
+// ("2 , 3 "); 0 when none does.
+int FormedActionOf(const CLKData& lk, int lc) {
+  for (const CLKData::LK_EinwType& e : lk.einwirkungen) {
+    const std::string& s = e.lastfaelle;
+    for (std::size_t i = 0; i < s.size();) {
+      if (s[i] < '0' || s[i] > '9') {
+        ++i;
+        continue;
+      }
+      int n = 0;
+      while (i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 100000) n = n * 10 + (s[i++] - '0');
+      if (n == lc && e.einw >= 1) return e.einw;
+    }
+  }
+  return 0;
+}
+
+// A load case given another action (or none) on the load page since the
+// combinations were formed: they still hold it as it was. "" when none.
+std::string ActionChangedMessage(const CLKData& lk, int maxLF) {
+  // Actions without their load cases (written so by another program) tell nothing.
+  if (std::none_of(lk.einwirkungen.begin(), lk.einwirkungen.end(),
+                   [](const CLKData::LK_EinwType& e) { return e.einw >= 1 && !e.lastfaelle.empty(); }))
+    return {};
+  for (int lc = 1; lc <= maxLF; ++lc) {
+    int now = 0;
+    for (const CLKData::LK_LastfallType& c : lk.lastfaelle)
+      if (c.lf == lc) now = std::max(c.einw, 0);
+    const int formed = FormedActionOf(lk, lc);
+    if (now == formed) continue;
+    const auto action = [](int a) {
+      return a >= 1 ? Sprintf(Tr(kSectionData, "der Einwirkung %d"), a) : Tr(kSectionData, "keiner Einwirkung");
+    };
+    return Sprintf(Tr(kSectionData, "Lastfall %d ist auf der Seite \"Belastung\" %s zugeordnet, die "
+                                    "Einwirkungskombinationen sind aber mit %s gebildet. Bitte die "
+                                    "Einwirkungskombinationen neu bilden (Seite \"Belastung\", "
+                                    "\"Einwirkungskombinationen bilden\")."),
+                   lc, action(now).c_str(), action(formed).c_str());
+  }
+  return {};
+}
+
 // One end of a section (start, or the field's end of a haunch).
 void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bool atEnd) {
   for (const CDouble* v : {&q.breite, &q.hoehe, &q.flanschbreite, &q.flanschhoehe, &q.breite1, &q.hoehe1,
@@ -241,6 +284,10 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
                     Tr(kSectionData, "Die Anzahl der Lastfälle hat sich geändert. Bitte die Einwirkungskombinationen neu bilden "
                                      "(Seite \"Belastung\", \"Einwirkungskombinationen bilden\")."),
                     kPageLoads, kFormCombinationsControl, false);
+  // A load case given another action since: the combinations are formed anew too.
+  else if (const std::string changed = generated ? ActionChangedMessage(lkData, maxLF) : std::string();
+           !changed.empty())
+    list.AddMessage(PlauMessage::kError, changed, kPageLoads, kFormCombinationsControl, false);
 
   for (std::size_t i = 0; i < Lasten.size(); ++i) {
     const CLoad& l = Lasten[i];

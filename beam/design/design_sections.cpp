@@ -320,6 +320,20 @@ void DesignSingleSection(const Context& c, Worker& w, int p, bool turned, const 
 
 namespace design {
 
+bool CotThetaRange(int beamNorm, double& lo, double& hi) {
+  switch (LibraryCode(beamNorm)) {
+    case 1: lo = 0.58, hi = 3.0; return true;
+    case 2: lo = 1.0, hi = 2.5; return true;
+    case 3: lo = 1.0, hi = 2.1445; return true;
+    case 11: lo = 1.0, hi = 3.0; return true;
+    // NF EN 1992-1-1/NA and NA to BS EN 1992-1-1 keep 1 <= cot θ <= 2.5 of
+    // EN 1992-1-1 6.2.3 (2); their shear design clamps to it.
+    case 12:
+    case 13: lo = 1.0, hi = 2.5; return true;
+    default: return false;
+  }
+}
+
 int LibraryCode(int beamNorm) {
   switch (beamNorm) {
     case 0:
@@ -363,18 +377,7 @@ bool WriteSectionRecord(const CGrumData& data, gc::RecordStream& out, SectionDim
   double cot = 1.0 / std::tan(dims.theta * kPi / 180.0);
   if (std::fabs(cot) > 1e-6) {
     double lo = 0, hi = 0;
-    switch (code) {
-      case 1: lo = 0.58, hi = 3.0; break;
-      case 2: lo = 1.0, hi = 2.5; break;
-      case 3: lo = 1.0, hi = 2.1445; break;
-      case 11: lo = 1.0, hi = 3.0; break;
-      // NF EN 1992-1-1/NA and NA to BS EN 1992-1-1 keep 1 <= cot θ <= 2.5 of
-      // EN 1992-1-1 6.2.3 (2); their shear design clamps to it.
-      case 12:
-      case 13: lo = 1.0, hi = 2.5; break;
-      default: break;
-    }
-    if (hi > 0 && (cot < lo || cot > hi)) {
+    if (CotThetaRange(data.Norm, lo, hi) && (cot < lo || cot > hi)) {
       if (code == 1) {
         messages.Add(Translate(
             "Druckfeldneigung nicht im zulässigen Bereich.\nDruckfeldneigung wird für Bemessung auf 59.8° gesetzt."));

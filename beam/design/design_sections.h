@@ -52,6 +52,11 @@ SectionDims FillSectionRecord(int field, bool tSection, const CGrumData& data, d
 // code without a material list.
 int LibraryCode(int beamNorm);
 
+// The range of cot θ the shear design of the beam's code takes (EN 1992-1-1
+// 6.2.3 (2) and the national annexes, DIN 1045-1 10.3.4 (3)); false for a
+// code that keeps none.
+bool CotThetaRange(int beamNorm, double& lo, double& hi);
+
 // Writes the section record in the beam's layout. θ is clamped to 1..89° (and
 // written back into `dims`); a cot θ outside the range of the code is replaced
 // with a message that `messages` shows once per calculation. aA and aB receive

@@ -14,34 +14,7 @@
 
 namespace grum::beam {
 
-namespace {
-
-constexpr int kCz = 2;   // index of the vertical spring among a support's constants
-constexpr int kCmy = 4;  // index of the rotational spring about y
-
-bool Finite(double v) { return std::isfinite(v); }
-
-double Number(const CLomiObj& obj, const char* name) {
-  const std::string v = obj.GetValue(name);
-  return v.empty() ? 0.0 : std::strtod(v.c_str(), nullptr);
-}
-
-SectionDims Dims(const CGrumData::CQuer& q, bool atEnd) {
-  SectionDims d;
-  d.type = q.type;
-  d.breite = (atEnd ? q.breite1 : q.breite).GetValue();
-  d.hoehe = (atEnd ? q.hoehe1 : q.hoehe).GetValue();
-  d.flanschbreite = (atEnd ? q.flanschbreite1 : q.flanschbreite).GetValue();
-  d.flanschhoehe = (atEnd ? q.flanschhoehe1 : q.flanschhoehe).GetValue();
-  return d;
-}
-
-int Divisions(const CDouble& teilung) {
-  const double t = teilung.GetValue();
-  if (!(t >= 1.0)) return 1;  // also NaN
-  // Counts above the solver's 50 parts are left for its own message.
-  return t > 1000.0 ? 1000 : static_cast<int>(t);
-}
+namespace column_spring {
 
 // One column of a support (above or below) as the spring dialog sees it.
 struct Column {
@@ -77,9 +50,10 @@ bool ColumnSection(const Column& c, double& area, double& inertia) {
   }
 }
 
-// The spring of a type-2 constant from its column data: 1 computed, 0 not
-// computable here (steel profile without stored values), -1 invalid data.
+}  // namespace column_spring
+
 int ColumnSpring(const CSupport::SpringData& s, bool rotation, double& spring) {
+  using namespace column_spring;
   auto valid = [](double v) { return v > 0.0 && std::isfinite(v); };
   if (!rotation) {
     const Column c = Below(s);
@@ -101,12 +75,39 @@ int ColumnSpring(const CSupport::SpringData& s, bool rotation, double& spring) {
     const bool known = ColumnSection(c, a, i);
     if (!valid(c.e) || !valid(c.h)) return -1;
     if (!valid(i)) return known ? -1 : 0;
-    const double fixity = std::clamp(Finite(c.fixity) ? c.fixity : 100.0, 0.0, 100.0);
+    const double fixity = std::clamp(std::isfinite(c.fixity) ? c.fixity : 100.0, 0.0, 100.0);
     sum += (fixity * 0.01 + 3.0) * c.e * 1000.0 * i / c.h;
   }
   if (!std::isfinite(sum)) return -1;
   spring = sum;
   return 1;
+}
+
+namespace {
+
+constexpr int kCz = 2;   // index of the vertical spring among a support's constants
+constexpr int kCmy = 4;  // index of the rotational spring about y
+
+double Number(const CLomiObj& obj, const char* name) {
+  const std::string v = obj.GetValue(name);
+  return v.empty() ? 0.0 : std::strtod(v.c_str(), nullptr);
+}
+
+SectionDims Dims(const CGrumData::CQuer& q, bool atEnd) {
+  SectionDims d;
+  d.type = q.type;
+  d.breite = (atEnd ? q.breite1 : q.breite).GetValue();
+  d.hoehe = (atEnd ? q.hoehe1 : q.hoehe).GetValue();
+  d.flanschbreite = (atEnd ? q.flanschbreite1 : q.flanschbreite).GetValue();
+  d.flanschhoehe = (atEnd ? q.flanschhoehe1 : q.flanschhoehe).GetValue();
+  return d;
+}
+
+int Divisions(const CDouble& teilung) {
+  const double t = teilung.GetValue();
+  if (!(t >= 1.0)) return 1;  // also NaN
+  // Counts above the solver's 50 parts are left for its own message.
+  return t > 1000.0 ? 1000 : static_cast<int>(t);
 }
 
 // The constant `idx` of support j as a spring (negative rigid, 0 free).

@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "beam/data/support.h"
 #include "beam/solver/model_build.h"
 #include "beam/solver/solver_kernel.h"
 
@@ -67,6 +68,12 @@ LoadModel LoadModelOf(const CLoad& load, int number);
 // (LoadPlacementProblem on the position's field lengths); empty when it
 // takes it. `maxLF`: the load cases counted, the position's own when < 0.
 std::string LoadRefusal(const CGrumData& data, std::size_t index, int maxLF = -1);
+
+// The spring of a constant of type 2 from its members' data, as the model
+// takes it: 1 computed into `spring`, 0 not computable here (a steel profile
+// without stored values: the spring stored with the constant stands), -1
+// data that give none (the build refuses them).
+int ColumnSpring(const CSupport::SpringData& s, bool rotation, double& spring);
 
 // The build's check of the solver's load limits (LoadLimitExcessOf) on the
 // position's fields (their lengths and divisions) for `loads` (the

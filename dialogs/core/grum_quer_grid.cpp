@@ -179,7 +179,9 @@ void CGrumQuerGrid::OnCellChanged(int row, int col, int) {
   // The value is tried on a copy: what makes no section is refused.
   CGrumData::CQuer trial = *section_;
   *ValueOfRow(trial, type, row) = GetCDouble(row, 1);
-  const std::string problem = TrialProblem(*section_, trial, slot == &section_->Teilung);
+  const std::string problem = slot == &section_->theta
+                                  ? grum::dialogs::StrutAngleProblem(norm_, trial.theta.GetValue())
+                                  : TrialProblem(*section_, trial, slot == &section_->Teilung);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     SetCDouble(row, 1, *slot);

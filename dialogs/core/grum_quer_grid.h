@@ -2,7 +2,8 @@
 // dimensions, axis distances, strut angle, bar division, flange position) and,
 // for a haunched field, the dimensions at the field's end. Each draws the
 // section into its drawing and selects the row of a dimension clicked there.
-// Dimensions that make no section and bar divisions outside 1..50 are refused
+// Dimensions that make no section, bar divisions other than whole ones of
+// 1..50 and a strut angle the code's shear design does not take are refused
 // at entry with a message; the cell shows the value before.
 #pragma once
 
@@ -23,6 +24,8 @@ class CGrumQuerGrid : public CZEPGridCtrl {
   void Attach(CGrumData::CQuer* section, CKurvex2D* graph, std::function<void()> relayout) {
     section_ = section, graph_ = graph, relayout_ = std::move(relayout);
   }
+  // The position's design code, whose range the strut angle is held to.
+  void SetNorm(int norm) { norm_ = norm; }
 
   void OnCheckChanged(int row, int col) override;
   void OnComboSelChanged(int row, int col, int index) override;
@@ -42,6 +45,7 @@ class CGrumQuerGrid : public CZEPGridCtrl {
   CGrumData::CQuer* section_ = nullptr;
   CKurvex2D* graph_ = nullptr;
   std::function<void()> relayout_;
+  int norm_ = -1;
 };
 
 class CGrumQuerGridVoute : public CZEPGridCtrl {

@@ -1,5 +1,6 @@
 #include "dialogs/core/spring_val_grid.h"
 
+#include "beam/model/model_from_data.h"
 #include "grid/core/column_fit.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
@@ -81,6 +82,11 @@ void CSpringValGrid::TransferValues(bool save) {
       int type = 0;
       m_support.GetValueByIdx(i, v, type);
       SetText(r, kColLabel, Tr(kLabels[i]));
+      // A spring from the members is the one the calculation computes from
+      // their data (a steel profile without values: the one stored).
+      double members = 0.0;
+      if (type == 2 && grum::beam::ColumnSpring(m_support.GetSpringDataByIdx(i), i >= 3, members) > 0)
+        v = CDouble(members);
       SetCDouble(r, kColValue, v);
       SetCheck(r, kColMember, type == 2 ? 1 : 0);
       SetCheck(r, kColFixity, type == 1 ? 1 : 0);
@@ -91,10 +97,16 @@ void CSpringValGrid::TransferValues(bool save) {
   for (int i = 0; i < CSupport::kConstants; ++i) {
     const int r = rowOf_[i];
     if (r == 0) continue;
-    const CDouble v = GetCDouble(r, kColValue);
+    CDouble v = GetCDouble(r, kColValue);
     int type = 0;
     if (GetCheck(r, kColMember)) type = 2;
     else if (i >= 3 && i < 6 && GetCheck(r, kColFixity)) type = 1;
+    // A spring from the members keeps its stored number: the cell shows the
+    // members' spring, and only the members' dialog stores one.
+    if (type == 2) {
+      int was = 0;
+      m_support.GetValueByIdx(i, v, was);
+    }
     m_support.SetValueByIdx(i, v, type);
   }
 }
@@ -107,6 +119,8 @@ void CSpringValGrid::OnCheckChanged(int row, int col) {
     if (!(v >= 0.0 && v <= 100.0)) SetCDouble(row, kColValue, CDouble(100.0));
   }
   TransferValues(true);
+  // A restraint ticked for its members shows their spring at once.
+  if (col == kColMember) TransferValues(false);
   if (changed_) changed_();
 }
 

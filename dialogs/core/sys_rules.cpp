@@ -1,11 +1,13 @@
 #include "dialogs/core/sys_rules.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
 
 #include "beam/data/limits.h"
+#include "beam/design/design_sections.h"
 #include "geometry/section/dez.h"
 #include "platform/loc/loc.h"
 #include "reinforcement/profiles/stdprofile.h"
@@ -184,8 +186,9 @@ std::string SectionProblem(const CGrumData::CQuer& q) {
              limits::ShownNumber(limits::kMinSectionSize) + " cm " + Tr(kSection, "bis") + " " +
              limits::ShownNumber(limits::kMaxSectionSize) + " cm)." + where;
     }
-    if (!end && !(q.d1.GetValue() >= 0.0 && q.d2.GetValue() >= 0.0))
-      return Tr(kSection, "Die Schwerachsabstände d1 und d2 dürfen nicht negativ sein.");
+    // As the calculation: a bar on the concrete's face has no cover.
+    if (!end && !(q.d1.GetValue() > 0.0 && q.d2.GetValue() > 0.0))
+      return Tr(kSection, "Die Schwerachsabstände d1 und d2 müssen größer als 0 sein.");
     if (!(q.d1.GetValue() + q.d2.GetValue() < h))
       return Tr(kSection, "d1 + d2 muss kleiner als die Höhe sein.") + where;
     if (q.type == 1) {
@@ -207,7 +210,31 @@ std::string DivisionProblem(double divisions) {
   if (!std::isfinite(divisions) || divisions > kMaxDivisions)
     return Tr("CGrumQuerGrid", "Es sind max. 50 Stabteilungen möglich.");
   if (divisions < 1.0) return Tr("CGrumQuerGrid", "Es muß min. 1 Stabteilung vorhanden sein.");
+  // The cell shows the count rounded, the calculation takes it cut off: a
+  // fraction would divide the bar otherwise than shown.
+  if (divisions != std::floor(divisions))
+    return Tr("CGrumQuerGrid", "Die Stabteilung muss eine ganze Zahl von 1 bis 50 sein.");
   return {};
+}
+
+std::string StrutAngleProblem(int norm, double theta) {
+  double lo = 0.0, hi = 0.0;
+  if (!grum::beam::design::CotThetaRange(norm, lo, hi)) return {};
+  // The angles of the range's ends, inside it to the hundredth of a degree.
+  constexpr double kDeg = 180.0 / std::numbers::pi;
+  const double least = std::ceil(std::atan(1.0 / hi) * kDeg * 100.0) / 100.0;
+  const double most = std::floor(std::atan(1.0 / lo) * kDeg * 100.0) / 100.0;
+  // As the design takes it: clamped to 1..89°, then cot θ against the range.
+  const double cot = 1.0 / std::tan(std::clamp(theta, 1.0, 89.0) / kDeg);
+  if (std::isfinite(theta) && cot >= lo && cot <= hi) return {};
+  char text[320];
+  std::snprintf(text, sizeof text,
+                Tr("CGrumQuerGrid", "Die Druckstrebenneigung Theta = %s° ist nach der gewählten Vorschrift nicht "
+                                    "zulässig (zulässig: %.2f° bis %.2f°, cot Theta von %s bis %s).")
+                    .c_str(),
+                std::isfinite(theta) ? grum::beam::data::ShownNumber(theta).c_str() : "?", least, most, grum::beam::data::ShownNumber(lo).c_str(),
+                grum::beam::data::ShownNumber(hi).c_str());
+  return text;
 }
 
 void SetHaunch(CGrumData::CQuer& q, bool on) {

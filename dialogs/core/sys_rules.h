@@ -82,6 +82,10 @@ std::string SectionProblem(const CGrumData::CQuer& q);
 // The bar division limits: 1 .. 50. The message of a value outside them.
 inline constexpr int kMaxDivisions = 50;
 std::string DivisionProblem(double divisions);
+// Why the strut angle θ (degrees) is not the one the shear design of code
+// `norm` works with (outside its range of cot θ the design takes another);
+// empty when it is, or when the code keeps no range.
+std::string StrutAngleProblem(int norm, double theta);
 // The haunch toggle: on copies the start dimensions to the end, off clears them.
 void SetHaunch(CGrumData::CQuer& q, bool on);
 

@@ -186,7 +186,9 @@ bool CGrumLastDlg::FormCombinations(bool quiet) {
   }
   bool confirmed = false;
   if (quiet && !manual) {
-    // Nothing to choose: the rules of the code form them as OK would.
+    // Nothing to choose: the rules of the code form them as OK would, with
+    // the actions naming their load cases as the dialog shows them.
+    if (lk.actionsFromLoadCases) lk.UpdateActionsFromLoadCases();
     confirmed = lk.Calc();
   } else {
     CLKDlg dlg(&lk, manual, this);

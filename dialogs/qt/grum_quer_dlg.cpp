@@ -19,7 +19,7 @@ class CGrumQuerDlg::Picks : public CKurvex2DEvents {
   std::function<void(int)> select_;
 };
 
-CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* parent)
+CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* parent, int norm)
     : grum::ui::DialogBase(parent), section_(section) {
   setWindowTitle(QStringLiteral("TK-GRUM Querschnittsdefinition"));
   (void)field;
@@ -65,6 +65,7 @@ CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* 
   layout->addWidget(buttons, 3, 0, 1, 3);
 
   grid_.Attach(&section_, &startDrawing_, [this] { ExchangeData(false); });
+  grid_.SetNorm(norm);
   endGrid_.Attach(&section_, &endDrawing_);
   startPicks_ = std::make_unique<Picks>([this](int part) { grid_.SelectPart(part); });
   endPicks_ = std::make_unique<Picks>([this](int part) { endGrid_.SelectPart(part); });

@@ -27,7 +27,8 @@ class CGrumQuerDlg : public grum::ui::DialogBase {
   static constexpr int kGridId = 26017;
   static constexpr int kEndGridId = 26018;
 
-  CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* parent = nullptr);
+  // `norm`: the position's design code (-1: no strut angle range is held).
+  CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* parent = nullptr, int norm = -1);
   ~CGrumQuerDlg() override;
 
   const CGrumData::CQuer& Section() const { return section_; }

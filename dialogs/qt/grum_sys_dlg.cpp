@@ -40,7 +40,7 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
   mateView_->setMaximumHeight(mateGrid_.GetTotalRowHeight() + 4);
 
   sysGrid_.SetSectionEditor([this](CGrumData::CQuer& section, int field) {
-    CGrumQuerDlg dlg(section, field, this);
+    CGrumQuerDlg dlg(section, field, this, data_ ? data_->Norm : -1);
     if (grum::ui::DoModal(dlg) != QDialog::Accepted) return false;
     section = dlg.Section();
     return true;

@@ -172,6 +172,8 @@ TEST_F(SysRules, DimensionsThatMakeNoSectionAreNamed) {
                         {"b 0", rect(0, 60, 5, 4), false},
                         {"h < 0", rect(30, -1, 5, 4), false},
                         {"d1 + d2 = h", rect(30, 9, 5, 4), false},
+                        {"d1 0", rect(30, 60, 0, 4), false},
+                        {"d2 0", rect(30, 60, 5, 0), false},
                         {"T-beam", tbeam(30, 60, 150, 15), true},
                         {"flange narrower than web", tbeam(30, 60, 20, 15), false},
                         {"flange as deep as the section", tbeam(30, 60, 150, 60), false},
@@ -182,6 +184,26 @@ TEST_F(SysRules, DimensionsThatMakeNoSectionAreNamed) {
   EXPECT_EQ(DivisionProblem(0), "Es muß min. 1 Stabteilung vorhanden sein.");
   EXPECT_EQ(DivisionProblem(50), "");
   EXPECT_EQ(DivisionProblem(1), "");
+  EXPECT_EQ(DivisionProblem(2.5), "Die Stabteilung muss eine ganze Zahl von 1 bis 50 sein.");
+}
+
+// The strut angle is held to the range of cot θ the code's shear design
+// takes: DIN 1045-1 0.58..3 (θ atan(1/3) = 18.435° to atan(1/0.58) = 59.888°),
+// DIN EN 1992 1..2.5 (21.801° to 45°), SIA 262 1..2.1445 (cot 25° = 2.14451,
+// so 25° itself lies just outside).
+TEST_F(SysRules, StrutAnglesOutsideTheCodesRangeAreNamed) {
+  const struct {
+    int norm;
+    double theta;
+    bool ok;
+  } cases[] = {{1, 45.0, true},  {1, 45.01, false}, {1, 21.81, true}, {1, 21.79, false}, {1, 0.0, false},
+               {0, 59.88, true}, {0, 59.9, false},  {0, 18.44, true}, {0, 18.43, false}, {2, 25.0, false},
+               {2, 25.01, true}, {99, 80.0, true}};
+  for (const auto& c : cases)
+    EXPECT_EQ(StrutAngleProblem(c.norm, c.theta).empty(), c.ok) << c.norm << " " << c.theta;
+  EXPECT_EQ(StrutAngleProblem(1, 60.0),
+            "Die Druckstrebenneigung Theta = 60° ist nach der gewählten Vorschrift nicht zulässig (zulässig: 21.81° "
+            "bis 45.00°, cot Theta von 1 bis 2.5).");
 }
 
 TEST_F(SysRules, TheHaunchToggleCopiesTheStartAndClearsTheEnd) {

@@ -3,10 +3,15 @@
 // and above keeps that kind of value whatever preset the support had.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QDialog>
 #include <QWidget>
+#include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/ridoz/ridoz.h"
 #include "tests/shipped/shipped_window.h"
@@ -92,6 +97,84 @@ TEST_F(ShippedTest, SpringFromMembersTickedAfterAPresetStaysTicked) {
     EXPECT_EQ(s.cmy, c.cmy);
     EXPECT_EQ(s.czTyp, 0);
     EXPECT_EQ(s.cz, c.cz);
+  }
+}
+
+// The calculation's greatest and least moment, as `grum calc` prints them.
+std::pair<double, double> Moments(const std::string& said) {
+  const QRegularExpression re(QStringLiteral(R"(Moment \[kNm\]:\s+max\s+(\S+)[^\n]*\n\s+min\s+(\S+))"));
+  const QRegularExpressionMatch m = re.match(QString::fromStdString(said));
+  if (!m.hasMatch()) return {std::nan(""), std::nan("")};
+  return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+}
+
+// "Stützeinspannung" ticked without "Berechnen": the calculation computes
+// the restraint from the members' data (here the record's defaults: a
+// rectangle 30 x 20 cm, E 29900 MN/m², 3 m high, fully fixed, above and
+// below), so the dialog must show that spring, not the number it had: Cz =
+// E A / h = 29900 · 1000 · 0.30 · 0.20 / 3 = 598000 kN/m; CMy = 2 · (3 + 1)
+// E I / h with I = 0.30 · 0.20³ / 12 = 2e-4 m⁴: 2 · 4 · 29900 · 1000 · 2e-4 /
+// 3 = 15946.67 kNm/rad. The shown spring typed as a plain value calculates
+// the same moments; the rigid, free middle support gave other ones.
+TEST_F(ShippedTest, AMemberSpringTickedShowsTheSpringTheCalculationTakes) {
+  const struct {
+    const char* row;
+    int down;
+    const char* constant;  // its attribute
+    double spring;
+  } cases[] = {
+      {"Cz", 0, "cz", 598000.0},
+      {"CMy", 1, "cmy", 2.0 * 4.0 * 29900.0 * 1000.0 * 2e-4 / 3.0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    bool opened = false;
+    QString shown;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.OnNextDialog([&](QDialog& d) {
+        opened = true;
+        QWidget* grid = w.Control(kSpringGrid);
+        ASSERT_NE(grid, nullptr);
+        // Rows Cz, CMy; columns "Bezeichnung", "Federwert", "Stützeinspannung".
+        w.ClickCell(grid, c.down, 2);
+        w.Key(Qt::Key_Space);
+        // The value left of the tick, read-only now: reached by the mouse.
+        const QRect tick = w.FocusCell(grid);
+        w.Click(grid, QPoint(tick.left() - tick.width() / 2, tick.center().y()));
+        w.Key(Qt::Key_C, Qt::ControlModifier);
+        shown = QApplication::clipboard()->text();
+        w.ClickButton(d, QStringLiteral("OK"));
+        if (d.isVisible()) d.reject();
+      });
+      w.ShowPage(kPageSystem);
+      QWidget* grid = w.Control(kSystemGrid);
+      ASSERT_NE(grid, nullptr);
+      w.Click(grid, w.ClickCell(grid, 1, 5));
+      w.Save();
+    });
+    EXPECT_TRUE(opened);
+    // "%.4g": four digits.
+    EXPECT_NEAR(shown.trimmed().section(' ', 0, 0).toDouble(), c.spring, c.spring * 5e-4) << shown.toStdString();
+    std::string ticked, plain;
+    EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &ticked), 0) << ticked;
+    EditPositionFile(file, [&](RElem input) {
+      const RElem system = RIDOZ_FindFirstChild(input, "system");
+      const RElem field = RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0");
+      const RElem support = RIDOZ_FindFirstChild(field, "support");
+      RIDOZ_SetDouble(support, c.constant, c.spring);
+      RIDOZ_SetInt(support, (std::string(c.constant) + "Typ").c_str(), 0);
+    });
+    EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &plain), 0) << plain;
+    const auto [greatest, least] = Moments(ticked);
+    const auto [greatestPlain, leastPlain] = Moments(plain);
+    EXPECT_DOUBLE_EQ(greatest, greatestPlain) << ticked << plain;
+    EXPECT_DOUBLE_EQ(least, leastPlain) << ticked << plain;
+    // Not the rigid middle support free to turn: its greatest moment, in span
+    // 2 under LK 5 (33.75 kN/m on span 1, 56.25 on span 2), is support moment
+    // -(33.75 + 56.25) · 36 / 16 = -202.5, end reaction 56.25 · 3 - 202.5 / 6 =
+    // 135 kN, 135² / (2 · 56.25) = 162 kNm.
+    EXPECT_NE(greatest, 162.0) << ticked;
   }
 }
 
