@@ -1,9 +1,11 @@
 #include "doceditor/qt/kept_picture.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QByteArray>
 #include <QImageReader>
 #include <algorithm>
+#include <cstring>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -39,12 +41,38 @@ QString KeptPictureTooLarge(const QString& what, qint64 w, qint64 h) {
       .arg(kKeptPictureMaxPixels / 1'000'000);
 }
 
+// Whether every chunk of a PNG lies within the data: a length field beyond
+// its end is a damaged file, and the PNG library would allocate what it
+// claims (up to 2 GB) before finding that out. Other formats pass.
+bool PngChunksFit(QIODevice& device) {
+  const qint64 start = device.pos(), size = device.size();
+  const QByteArray head = device.peek(8);
+  if (head != QByteArray("\x89PNG\r\n\x1a\n", 8)) return true;
+  bool fits = true;
+  for (qint64 at = 8; at < size;) {
+    unsigned char h[8];
+    if (!device.seek(start + at) || device.read(reinterpret_cast<char*>(h), 8) != 8) {
+      fits = false;
+      break;
+    }
+    const qint64 length = (qint64(h[0]) << 24) | (qint64(h[1]) << 16) | (qint64(h[2]) << 8) | qint64(h[3]);
+    if (at + 12 + length > size) {
+      fits = false;
+      break;
+    }
+    at += 12 + length;
+    if (std::memcmp(h + 4, "IEND", 4) == 0) break;
+  }
+  device.seek(start);
+  return fits;
+}
+
 // PNG, JPEG and BMP files through Qt's readers, refused before decoding when
 // the header claims too many pixels.
 QImage KeptPictureFromFile(const QByteArray& bytes, const char* format) {
   QBuffer buffer;
   buffer.setData(bytes);
-  if (!buffer.open(QIODevice::ReadOnly)) return {};
+  if (!buffer.open(QIODevice::ReadOnly) || !PngChunksFit(buffer)) return {};
   QImageReader reader(&buffer, format);
   reader.setAllocationLimit(kKeptPictureAllocationMb);
   reader.setDecideFormatFromContent(false);
@@ -147,9 +175,13 @@ bool KeptPictureStarts(std::string_view s, std::string_view prefix) { return s.s
 bool IsPictureAlternative(std::string_view bytes) { return KeptPictureStarts(bytes, "{\\nonshppict"); }
 
 InsertedPicture ReadInsertedPicture(const QString& path) {
-  QImageReader reader(path);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  QImageReader reader(&file, QByteArray());
   if (!reader.canRead()) return {};
   const QString what = QStringLiteral("Das Bild \"%1\"").arg(path.section(QLatin1Char('/'), -1));
+  if (!PngChunksFit(file))
+    return {QImage(), QStringLiteral("%1 kann nicht gelesen werden: Die Datei ist beschädigt.").arg(what)};
   const QSize size = reader.size();
   if (size.isValid() && !KeptPictureSizeSound(size.width(), size.height()))
     return {QImage(), KeptPictureTooLarge(what, size.width(), size.height())};
