@@ -273,13 +273,9 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
         {kPageLoads, "Belastung", kGridLoadCases, "Lastfälle", 1, 1, "Lastfall"});
   // The load cases changed since the combinations were formed: they are
   // formed anew before anything is calculated, as the results page asks.
-  else if (LKErstellen == kActionsOfLoadCasesChanged)
-    list.AddMessage(PlauMessage::kError,
-                    Tr(kSectionData, "Die Zuordnung der Lastfälle zu den Einwirkungen hat sich geändert. Bitte die "
-                                     "Einwirkungskombinationen neu bilden (Seite \"Belastung\", \"Einwirkungskombinationen "
-                                     "bilden\")."),
-                    kPageLoads, kFormCombinationsControl, false);
-  else if (LKErstellen != 0)
+  // (A load case given another action is named by the check below, which
+  // also knows when it was given back.)
+  else if (LKErstellen != 0 && LKErstellen != kActionsOfLoadCasesChanged)
     list.AddMessage(PlauMessage::kError,
                     Tr(kSectionData, "Die Anzahl der Lastfälle hat sich geändert. Bitte die Einwirkungskombinationen neu bilden "
                                      "(Seite \"Belastung\", \"Einwirkungskombinationen bilden\")."),

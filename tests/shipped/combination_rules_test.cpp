@@ -224,7 +224,9 @@ TEST_F(ShippedTest, ANewActionAndALoadCaseGivenToItFormTheCombinationsAnew) {
     const int exit = GrumOn("calc", file, &said);
     if (!calculate) {
       EXPECT_NE(exit, 0) << said;
-      EXPECT_NE(said.find("Die Zuordnung der Lastfälle zu den Einwirkungen hat sich geändert."), std::string::npos)
+      EXPECT_NE(said.find("Lastfall 3 ist auf der Seite \"Belastung\" der Einwirkung 3 zugeordnet, die "
+                          "Einwirkungskombinationen sind aber mit der Einwirkung 2 gebildet."),
+                std::string::npos)
           << said;
       continue;
     }
