@@ -1165,6 +1165,9 @@ class InputBytes {
     Add(static_cast<int>(v.size()));
     Raw(v.data(), v.size() * sizeof(double));
   }
+  // Room for `n` bytes more: the bytes of thousands of loads are written
+  // into one buffer, not into one grown and copied again and again.
+  void Reserve(std::size_t n) { bytes_.reserve(bytes_.size() + n); }
   std::string Take() { return std::move(bytes_); }
 
  private:
@@ -1173,8 +1176,12 @@ class InputBytes {
 };
 
 // What both drawings read: the beam, its sections, supports, bedding and
-// loads, and the drawing colours.
-void AddBeam(InputBytes& in, const CGrumData& d) {
+// loads, and the drawing colours; room for `more` bytes after them.
+void AddBeam(InputBytes& in, const CGrumData& d, std::size_t more = 64) {
+  constexpr std::size_t kInt = sizeof(int), kNum = sizeof(double);
+  in.Reserve(17 * kInt + d.FeldLaengen.size() * kNum + d.Querschnitte.size() * (3 * kInt + 8 * kNum) +
+             d.Lager.size() * 2 * (kInt + kNum) + d.Bettung.Abschnitte.size() * (2 * kInt + kNum) +
+             d.Lasten.size() * (5 * kInt + 8 * kNum) + more);
   for (int i = 0; i < 13; ++i) in.Add(DrawingColor(i));
   in.Add(static_cast<int>(d.FeldLaengen.size()));
   for (const CDouble& l : d.FeldLaengen) in.Add(l);
@@ -1202,7 +1209,7 @@ void AddBeam(InputBytes& in, const CGrumData& d) {
 std::string SystemDrawingInputs2D(const CGrumData& d, int mode) {
   InputBytes in;
   in.Add(mode);
-  AddBeam(in, d);
+  AddBeam(in, d, (d.KurveX.size() + d.KurveWerte.size()) * sizeof(double) + d.Teil.size() * sizeof(int) + 64);
   in.Add(d.markiert);
   in.Add(d.KurveX);
   in.Add(d.KurveWerte);
