@@ -260,6 +260,8 @@ void Paint(const Device& k) {
 void BM_SystemDrawing2D(benchmark::State& state) {
   CGrumData& g = Strip();
   CKurvex2D k(kWidth, kHeight);
+  // Arg 1: laid out for the window, as the preview draws it.
+  k.SetShownInWindow(state.range(0) != 0);
   for (auto _ : state) {
     k.Clear();
     DrawSystem2D(g, &k, kDrawSystemLoads);
@@ -281,7 +283,7 @@ void BM_SystemDrawing2D(benchmark::State& state) {
   state.counters["shapes"] = static_cast<double>(k.WindowShapes().size());
   state.counters["below_pixel"] = belowPixel;
 }
-BENCHMARK(BM_SystemDrawing2D)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SystemDrawing2D)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SystemDrawing3D(benchmark::State& state) {
   CGrumData& g = Strip();
@@ -317,16 +319,20 @@ void BM_DrawingInputs2D(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawingInputs2D)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The drawing without painting: what the position's drawing code costs.
+// The drawing without painting: what the position's drawing code costs, for
+// a picture (arg 0) and as the preview's window shows it (arg 1: labels laid
+// out for the window's scale, which a bedded beam finds from its extent).
 void BM_SystemDrawing2DCallsOnly(benchmark::State& state) {
   CGrumData& g = Strip();
   CKurvex2D k(kWidth, kHeight);
+  k.SetShownInWindow(state.range(0) != 0);
   for (auto _ : state) {
     k.Clear();
     DrawSystem2D(g, &k, kDrawSystemLoads);
   }
+  state.counters["primitives"] = static_cast<double>(k.Scene().prims.size());
 }
-BENCHMARK(BM_SystemDrawing2DCallsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SystemDrawing2DCallsOnly)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_SystemDrawing3DCallsOnly(benchmark::State& state) {
   CGrumData& g = Strip();

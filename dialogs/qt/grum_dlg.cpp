@@ -257,6 +257,10 @@ void CGrumDlg::FollowInputInStatus() {
   // Nothing is written that a reader would have to cut (as GetData).
   if (d.FieldCount() > grum::beam::data::kMaxFields || d.Lasten.size() > std::size_t{grum::beam::data::kMaxLoads})
     return;
+  // What the action left to paint (the page, the table, the preview's new
+  // drawing) is shown first: writing a big position out to compare it would
+  // hold it back.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   // The data as the calculation would take them, against the input its results are from.
   d.SaveToDoc(d.doc);
   if (!CBaseData::InputChangedSinceResults(d.doc)) return;
@@ -283,9 +287,6 @@ void CGrumDlg::ShowPage() {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     ShowTip(tab);
     LoadPage(tab);
-    // Once the page is painted: writing a big position out to compare it
-    // would hold the new page back.
-    FollowInputSoon(1);
   } else {
     for (int p : grum::dialogs::PagesStoredBefore(tab)) StorePage(p);
     // The combinations follow the design code chosen on the control page; a
@@ -323,7 +324,14 @@ void CGrumDlg::ShowPage() {
   }
   d.Draw2D(0);
   d.Draw3D(1);
-  if (tab == kPageResults && d.preview) d.preview->DrawNow();
+  if (tab == kPageResults) {
+    if (d.preview) d.preview->DrawNow();
+    return;
+  }
+  // Once the page and the preview's drawing are painted (the preview draws
+  // on the next turn of the event loop): writing a big position out to
+  // compare it would hold them back.
+  FollowInputSoon(1);
 }
 
 bool CGrumDlg::FormDueCombinations() {

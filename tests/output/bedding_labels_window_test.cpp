@@ -131,3 +131,59 @@ TEST(BeddingLabelsWindow, BesideAResultDiagramEachKeepsToItsField) {
 }
 
 }  // namespace
+
+// The window's drawing of a bedded beam with loads finds its scale on a
+// first drawing and lays its loads out once for both: what it shows is the
+// drawing made call by call (a device recording its calls measures every
+// label itself), primitive for primitive, at every window size; with loads
+// stacked over each other, labelled and in the band above the rows.
+TEST(BeddingLabelsWindow, TheLoadsLaidOutOnceAreTheLoadsDrawnCallByCall) {
+  using grum::beam::testing::AddLineLoad;
+  using grum::beam::testing::AddPointLoad;
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, std::vector<double>(8, 4.0), 30.0, 60.0, 4);
+  grum::beam::testing::BedAllFields(g, 20000.0, 30.0, false);
+  grum::beam::testing::SetLoadCases(g, std::vector<int>(30, 2));
+  for (int lc = 1; lc <= 30; ++lc)
+    for (int f = 0; f < 8; ++f) {
+      AddLineLoad(g, lc, f, 10.0 + lc, 0.0, 4.0);
+      AddPointLoad(g, lc, f, lc % 3 == 0 ? -40.0 : 60.0, 0.5 * (1 + lc % 7));
+    }
+  CGrumData bare;
+  grum::beam::testing::MakeCalcBeam(bare, {3.0, 3.0}, 30.0, 60.0, 4);
+  grum::beam::testing::BedAllFields(bare, 50000.0, 30.0, false);
+  const struct {
+    const char* name;
+    const CGrumData& data;
+  } positions[] = {{"240 loads", g}, {"no loads", bare}};
+  for (const auto& p : positions)
+    for (int mode : {kDrawSystem, kDrawSystemLoads})
+      for (const auto& [w, h] : {std::pair{900, 600}, std::pair{1600, 1000}, std::pair{300, 560}}) {
+        SCOPED_TRACE(std::string(p.name) + " mode " + std::to_string(mode) + " " + std::to_string(w) + "x" +
+                     std::to_string(h));
+        CKurvex2D shown(w, h), recorded(w, h);
+        shown.SetShownInWindow(true);
+        recorded.SetShownInWindow(true);
+        recorded.StartRecording();
+        DrawSystem2D(p.data, &shown, mode);
+        DrawSystem2D(p.data, &recorded, mode);
+        const auto& a = shown.Scene().prims;
+        const auto& b = recorded.Scene().prims;
+        ASSERT_EQ(a.size(), b.size());
+        ASSERT_GT(a.size(), 0u);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+          SCOPED_TRACE("primitive " + std::to_string(i));
+          ASSERT_EQ(a[i].op, b[i].op);
+          EXPECT_EQ(a[i].text, b[i].text);
+          EXPECT_EQ(a[i].text2, b[i].text2);
+          EXPECT_EQ(a[i].attr.color, b[i].attr.color);
+          EXPECT_EQ(a[i].attr.pickId, b[i].attr.pickId);
+          ASSERT_EQ(a[i].pts.size(), b[i].pts.size());
+          for (std::size_t k = 0; k < a[i].pts.size(); ++k) {
+            EXPECT_EQ(a[i].pts[k].x, b[i].pts[k].x);
+            EXPECT_EQ(a[i].pts[k].y, b[i].pts[k].y);
+          }
+          for (int k = 0; k < 3; ++k) EXPECT_EQ(a[i].p[k], b[i].p[k]);
+        }
+      }
+}

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -111,10 +112,29 @@ void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, d
   g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - L / 30.0, 15, -L / 50.0, "", 2, 0, 0);
 }
 
-void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
-  static const std::string kNoLabel;
-  const double pmax = LoadScale(d);
-  const double a = 0.06 * L;
+// The loads laid out for a device: their labels and the rows the packer
+// found. It depends on the device only through its size, whether a window
+// shows it and the text widths, so a scratch drawing and the real one share it.
+struct LoadLayout2D {
+  // What the drawing takes of a load placed (thousands of loads are not
+  // read twice).
+  struct Placed {
+    std::size_t load = 0;
+    bool line = false, moment = false;
+    double x1 = 0.0, x2 = 0.0;  // a line load's ends, a point load's place
+    double v0 = 0.0, v1 = 0.0;  // the values (a uniform load's twice)
+    std::string t1, t2;         // a line load's labels, or a point load's force and moment
+  };
+  double pmax = 0.0, a = 0.0, labelRoom = 0.0;
+  std::vector<Placed> placed;
+  std::vector<double> lifts;
+  std::vector<char> unlabelled, finite;
+};
+
+LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
+  LoadLayout2D out;
+  out.pmax = LoadScale(d);
+  const double a = out.a = 0.06 * L;
   // The device writes the labels of symbols of this size a / 3 high, 0.35
   // of their height off the symbol. A window writes small texts taller
   // (kMinWindowTextPx; pictures keep them): there the rows and boxes are
@@ -129,26 +149,15 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if (pxPerUnit > 0.0) labelHeight = std::max(labelHeight, 1.1 * grum::kurvex::kMinWindowTextPx / pxPerUnit);
   }
   // An uplift's label under its symbol: its offset and its height.
-  const double labelRoom = 1.35 * drawnLabel + (labelHeight - drawnLabel);
+  out.labelRoom = 1.35 * drawnLabel + (labelHeight - drawnLabel);
   // A row holds a symbol (at most a high) and its labels with their accents
   // (a + 0.35 a/3 + 1.3 lh, 1.55 a at lh = a/3) and a little room, so that
   // no label reaches into the symbol of the row above: 1.6 a at lh = a/3.
   const double rowHeight = 1.6 * a + 1.45 * (labelHeight - drawnLabel);
-  const int loadColor = DrawingColor(10);
-  auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
   // One packer for all loads: a point load standing in a distributed load,
   // or two loads of different directions over the same stretch, would
   // otherwise cover each other's arrows and labels. Every box is known
   // before any load is drawn, so all are placed at once.
-  // What the drawing takes of a load placed (thousands of loads are not
-  // read twice).
-  struct Placed {
-    std::size_t load = 0;
-    bool line = false, moment = false;
-    double x1 = 0.0, x2 = 0.0;  // a line load's ends, a point load's place
-    double v0 = 0.0, v1 = 0.0;  // the values (a uniform load's twice)
-    std::string t1, t2;         // a line load's labels, or a point load's force and moment
-  };
   // Where each field starts, added up as GetFieldStartX does: thousands of
   // loads need not add up the fields before theirs each.
   std::vector<double> starts(1, 0.0);
@@ -161,9 +170,10 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if (added) it->second = Fixed1(v);
     return it->second;
   };
-  std::vector<Placed> placed;
+  std::vector<LoadLayout2D::Placed>& placed = out.placed;
   std::vector<std::array<double, 2>> boxes;
-  std::vector<char> finite(d.Lasten.size(), 0);
+  std::vector<char>& finite = out.finite;
+  finite.assign(d.Lasten.size(), 0);
   placed.reserve(d.Lasten.size());
   boxes.reserve(d.Lasten.size());
   for (std::size_t k = 0; k < d.Lasten.size(); ++k) {
@@ -211,19 +221,33 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       placed.push_back({k, false, moment, x, x, v0, v1, std::move(force), std::move(torque)});
     }
   }
-  std::vector<double> lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
+  std::vector<double>& lifts = out.lifts;
+  lifts = C1Tetris::PlaceLabelsInRange(0.0, L, boxes, rowHeight, 0.01);
   // Above the labelled rows the loads share one band without labels.
-  std::vector<char> unlabelled(lifts.size(), 0);
-  std::set<std::array<double, 6>> bandSymbols;
+  std::vector<char>& unlabelled = out.unlabelled;
+  unlabelled.assign(lifts.size(), 0);
   const double band = kLabelledLoadRows * rowHeight;
   for (std::size_t i = 0; i < lifts.size(); ++i)
     if (lifts[i] > band - 0.5 * rowHeight) lifts[i] = band, unlabelled[i] = 1;
+  return out;
+}
+
+void DrawLoads2D(const CGrumData& d, CKurvex2D* g, const LoadLayout2D& layout) {
+  static const std::string kNoLabel;
+  const double a = layout.a, pmax = layout.pmax, labelRoom = layout.labelRoom;
+  const std::vector<LoadLayout2D::Placed>& placed = layout.placed;
+  const std::vector<double>& lifts = layout.lifts;
+  const std::vector<char>& unlabelled = layout.unlabelled;
+  const std::vector<char>& finite = layout.finite;
+  const int loadColor = DrawingColor(10);
+  auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
+  std::set<std::array<double, 6>> bandSymbols;
   for (std::size_t k = 0, i = 0; k < d.Lasten.size(); ++k) {
     if (!finite[k]) continue;
     // Every load picks what follows it, drawn or not.
     g->Method21(3 * static_cast<int>(k) + 2, 3);
     if (i == placed.size() || placed[i].load != k) continue;
-    const Placed& p = placed[i];
+    const LoadLayout2D::Placed& p = placed[i];
     const double v0 = p.v0, v1 = p.v1;
     // In the band the same symbol at the same place (the same load in many
     // load cases) is drawn once: the others would only paint its pixels again.
@@ -494,8 +518,10 @@ void MoveSelection2D(const CGrumData& d, CKurvex2D* g, int previousMarked) {
 
 namespace {
 
-// windowPxPerUnit: the scale the window shows the picture at, 0 for a picture.
-void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxPerUnit) {
+// windowPxPerUnit: the scale the window shows the picture at, 0 for a picture;
+// loads: their layout made already for this device's size, or null.
+void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxPerUnit,
+                    const LoadLayout2D* loads = nullptr) {
   g->SetAxisLabels(1, 0, "X", 0, "Z");
   const std::vector<double> x = FieldBounds(d);
   if (x.empty()) return;
@@ -610,7 +636,8 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
   if (mode == kDrawSystem) {
     DrawDimensions2D(g, x, ymin, L);
   } else if (mode == kDrawSystemLoads && !hasResult) {
-    DrawLoads2D(d, g, L);
+    if (loads != nullptr) DrawLoads2D(d, g, *loads);
+    else DrawLoads2D(d, g, LayOutLoads2D(d, g, L));
     DrawDimensions2D(g, x, ymin, L);
   } else if (hasResult && mode >= kDrawSystemLoads && mode <= kDrawResultAbs) {
     CResultCurve curve;
@@ -656,9 +683,19 @@ void DrawSystem2D(const CGrumData& d, CKurvex2D* g, int mode) {
     if (bedded && pxPerUnit > 0.0 && (mode == kDrawSystem || mode == kDrawSystemLoads)) {
       CKurvex2D scratch(g->Width(), g->Height());
       scratch.SetShownInWindow(true);
-      DrawSystem2DAt(d, &scratch, mode, pxPerUnit);
+      // The loads' layout (their labels' rows: thousands of labels packed)
+      // does not depend on the scale found: it is made once for both
+      // drawings. A device that records its calls measures them itself.
+      std::optional<LoadLayout2D> loads;
+      if (mode == kDrawSystemLoads && (d.KurveX.empty() || d.KurveWerte.empty()))
+        loads = LayOutLoads2D(d, &scratch, x.back());
+      DrawSystem2DAt(d, &scratch, mode, pxPerUnit, loads ? &*loads : nullptr);
       const double s = grum::kurvex::FitFrame(scratch.Scene().WorldRect(true), g->Width(), g->Height(), false).s;
       if (s > 0.0 && std::isfinite(s)) pxPerUnit = s;
+      if (!g->IsRecording()) {
+        DrawSystem2DAt(d, g, mode, std::max(0.0, pxPerUnit), loads ? &*loads : nullptr);
+        return;
+      }
     }
   }
   DrawSystem2DAt(d, g, mode, std::max(0.0, pxPerUnit));
@@ -1128,6 +1165,9 @@ class InputBytes {
     Add(static_cast<int>(v.size()));
     Raw(v.data(), v.size() * sizeof(double));
   }
+  // Room for `n` bytes more: the bytes of thousands of loads are written
+  // into one buffer, not into one grown and copied again and again.
+  void Reserve(std::size_t n) { bytes_.reserve(bytes_.size() + n); }
   std::string Take() { return std::move(bytes_); }
 
  private:
@@ -1136,8 +1176,12 @@ class InputBytes {
 };
 
 // What both drawings read: the beam, its sections, supports, bedding and
-// loads, and the drawing colours.
-void AddBeam(InputBytes& in, const CGrumData& d) {
+// loads, and the drawing colours; room for `more` bytes after them.
+void AddBeam(InputBytes& in, const CGrumData& d, std::size_t more = 64) {
+  constexpr std::size_t kInt = sizeof(int), kNum = sizeof(double);
+  in.Reserve(17 * kInt + d.FeldLaengen.size() * kNum + d.Querschnitte.size() * (3 * kInt + 8 * kNum) +
+             d.Lager.size() * 2 * (kInt + kNum) + d.Bettung.Abschnitte.size() * (2 * kInt + kNum) +
+             d.Lasten.size() * (5 * kInt + 8 * kNum) + more);
   for (int i = 0; i < 13; ++i) in.Add(DrawingColor(i));
   in.Add(static_cast<int>(d.FeldLaengen.size()));
   for (const CDouble& l : d.FeldLaengen) in.Add(l);
@@ -1165,7 +1209,7 @@ void AddBeam(InputBytes& in, const CGrumData& d) {
 std::string SystemDrawingInputs2D(const CGrumData& d, int mode) {
   InputBytes in;
   in.Add(mode);
-  AddBeam(in, d);
+  AddBeam(in, d, (d.KurveX.size() + d.KurveWerte.size()) * sizeof(double) + d.Teil.size() * sizeof(int) + 64);
   in.Add(d.markiert);
   in.Add(d.KurveX);
   in.Add(d.KurveWerte);
