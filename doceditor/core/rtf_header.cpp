@@ -399,11 +399,23 @@ std::string Finish(std::string_view body) {
   return out;
 }
 
+// The text up to a \binN whose N bytes it does not hold: the run claims
+// the rest, which the fragment drops with it. Cut first, because writing
+// Symbol-font text as Unicode lengthens what follows, and the run would then
+// fit and end inside other text, reading its bytes as words.
+std::string_view UpToUnheldBinaryRun(std::string_view text) {
+  RtfLexer lex(text);
+  for (RtfToken t = lex.Next(); t.kind != TK::End; t = lex.Next())
+    if (t.kind == TK::Binary && t.hasParam && t.param > 0 && static_cast<std::size_t>(t.param) > t.text.size())
+      return text.substr(0, t.begin);
+  return text;
+}
+
 }  // namespace
 
 void MergeRtfHeader(const std::optional<std::string>& templateText, CRtfBufferList& buffers) {
   // Read while the document's own font table says which fonts are Symbol.
-  std::string doc = grum::rtf::SymbolTextAsUnicode(BufferText(buffers));
+  std::string doc = grum::rtf::SymbolTextAsUnicode(UpToUnheldBinaryRun(BufferText(buffers)));
   if (templateText) {
     struct Table {
       RtfTableMap::Kind kind;

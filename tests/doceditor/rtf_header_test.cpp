@@ -2,6 +2,9 @@
 // numbering, and the cut of the body into a fragment.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include <optional>
 #include <string>
 
@@ -178,6 +181,25 @@ TEST(MergeRtfHeader, RepairsNeverMakeOrChangeAControlWord) {
   const std::string out = Merge(finding, std::nullopt);
   EXPECT_TRUE(grum::rtf::IsBalancedRtf(out)) << out;
   EXPECT_EQ(Words(out), (std::vector<std::string>{"ulw", "wlnone", "cf0", "cf1", "parar", "bi"})) << out;
+}
+
+// A data run the text does not hold, before Symbol-font text (the fuzz
+// finding): writing that text as Unicode lengthens what follows, so the run
+// would now fit and end inside the colour table, turning its bytes into
+// other words. The run and what it claims go first; every word of the
+// fragment is one the text held, or the Unicode form of a Symbol character.
+TEST(MergeRtfHeader, AnUnheldDataRunNeverReadsOtherBytesAsWords) {
+  const std::string text =
+      "r\\bin200 x}{\\rtf1{\\fonttbl{\\f0\\fcharset2 Symbol;}}\r\n{=colorbl ;\\red255;\\red7\\gre"
+      "\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce\xce"
+      "en13\\blue255;}";
+  const std::vector<std::string> before = Words(text);
+  const std::string out = Merge(text, std::nullopt);
+  EXPECT_TRUE(grum::rtf::IsBalancedRtf(out)) << out;
+  for (const std::string& w : Words(out)) {
+    const bool unicode = w == "uc1" || (w.size() > 1 && w[0] == 'u' && std::isdigit(static_cast<unsigned char>(w[1])));
+    EXPECT_TRUE(unicode || std::find(before.begin(), before.end(), w) != before.end()) << w << " in " << out;
+  }
 }
 
 // A header group that never closes swallows the document: nothing of it is
