@@ -324,7 +324,8 @@ bool CotThetaRange(int beamNorm, double& lo, double& hi) {
   switch (LibraryCode(beamNorm)) {
     case 1: lo = 0.58, hi = 3.0; return true;
     case 2: lo = 1.0, hi = 2.5; return true;
-    case 3: lo = 1.0, hi = 2.1445; return true;
+    // SIA 262 4.3.3.3.2: 25° <= α <= 45°; 25° itself is allowed.
+    case 3: lo = 1.0, hi = 1.0 / std::tan(25.0 * kPi / 180.0) * (1.0 + 1e-12); return true;
     case 11: lo = 1.0, hi = 3.0; return true;
     // NF EN 1992-1-1/NA and NA to BS EN 1992-1-1 keep 1 <= cot θ <= 2.5 of
     // EN 1992-1-1 6.2.3 (2); their shear design clamps to it.

@@ -222,8 +222,9 @@ std::string StrutAngleProblem(int norm, double theta) {
   if (!grum::beam::design::CotThetaRange(norm, lo, hi)) return {};
   // The angles of the range's ends, inside it to the hundredth of a degree.
   constexpr double kDeg = 180.0 / std::numbers::pi;
-  const double least = std::ceil(std::atan(1.0 / hi) * kDeg * 100.0) / 100.0;
-  const double most = std::floor(std::atan(1.0 / lo) * kDeg * 100.0) / 100.0;
+  // (A range that ends on a whole angle shows that angle, not the next hundredth.)
+  const double least = std::ceil(std::atan(1.0 / hi) * kDeg * 100.0 - 1e-6) / 100.0;
+  const double most = std::floor(std::atan(1.0 / lo) * kDeg * 100.0 + 1e-6) / 100.0;
   // As the design takes it: clamped to 1..89°, then cot θ against the range.
   const double cot = 1.0 / std::tan(std::clamp(theta, 1.0, 89.0) / kDeg);
   if (std::isfinite(theta) && cot >= lo && cot <= hi) return {};

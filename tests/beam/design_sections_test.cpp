@@ -340,6 +340,9 @@ TEST_F(BeamDesign, StrutAngleLimitsPerCode) {
       {kDin, 95.0, 89.0, 1.0 / std::tan(59.8 * std::atan(1.0) / 45.0), true},  // 89° → 59.8°
       {kEc2, 30.0, 30.0, 1.7320508, false},
       {kSia, 30.0, 30.0, 1.7320508, false},
+      // SIA 262 4.3.3.3.2: 25° <= α <= 45°; 25° is designed as typed (cot 25° = 2.1445069).
+      {kSia, 25.0, 25.0, 2.1445069, false},
+      {kSia, 24.9, 24.9, 1.0, true},
       {kEc2, 20.0, 20.0, 1.0, true},  // cot 2.747 > 2.5
       {10, 20.0, 20.0, 2.7474774, false},  // German annex: up to 3.0
       // The French and British annexes keep 1 <= cot θ <= 2.5 (EN 1992-1-1 6.2.3 (2)),

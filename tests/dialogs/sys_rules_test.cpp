@@ -197,13 +197,16 @@ TEST_F(SysRules, StrutAnglesOutsideTheCodesRangeAreNamed) {
     double theta;
     bool ok;
   } cases[] = {{1, 45.0, true},  {1, 45.01, false}, {1, 21.81, true}, {1, 21.79, false}, {1, 0.0, false},
-               {0, 59.88, true}, {0, 59.9, false},  {0, 18.44, true}, {0, 18.43, false}, {2, 25.0, false},
-               {2, 25.01, true}, {99, 80.0, true}};
+               {0, 59.88, true}, {0, 59.9, false},  {0, 18.44, true}, {0, 18.43, false},
+               // SIA 262 4.3.3.3.2: 25° <= α <= 45°, the ends included.
+               {2, 25.0, true}, {2, 24.99, false}, {2, 45.0, true}, {2, 45.01, false}, {99, 80.0, true}};
   for (const auto& c : cases)
     EXPECT_EQ(StrutAngleProblem(c.norm, c.theta).empty(), c.ok) << c.norm << " " << c.theta;
   EXPECT_EQ(StrutAngleProblem(1, 60.0),
             "Die Druckstrebenneigung Theta = 60° ist nach der gewählten Vorschrift nicht zulässig (zulässig: 21.81° "
             "bis 45.00°, cot Theta von 1 bis 2.5).");
+  EXPECT_NE(StrutAngleProblem(2, 60.0).find("(zulässig: 25.00° bis 45.00°"), std::string::npos)
+      << StrutAngleProblem(2, 60.0);
 }
 
 TEST_F(SysRules, TheHaunchToggleCopiesTheStartAndClearsTheEnd) {
