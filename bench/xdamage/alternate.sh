@@ -9,6 +9,7 @@
 A=$1; B=$2; PREP=$3; shift 4
 export DISPLAY=${DISP:-:92} QT_QPA_PLATFORM=${QPA:-xcb}
 C=${CORE:-6}; N=${N:-12}
+. "$(dirname "$0")/ab_stats.sh"
 cd "$(mktemp -d)"
 run() {
   local s e u sy ic
@@ -19,14 +20,7 @@ run() {
   read -r u sy ic < <(tail -1 cpu.txt)
   echo "$(( (e-s)/1000000 )) $(awk -v u="$u" -v s="$sy" 'BEGIN{printf "%d", (u+s)*1000}') $ic"
 }
-stats() {  # min / median / p90 / max of a column of numbers
-  sort -n | awk '{v[NR]=$1} END{m=int((NR+1)/2); p=int(0.9*NR+0.999); if(p<1)p=1; printf "%d / %d / %d / %d", v[1], v[m], v[p], v[NR]}'
-}
-: > a.txt; : > b.txt
-for i in $(seq 1 "$N"); do
-  run "$A" "$@" >> a.txt
-  run "$B" "$@" >> b.txt
-done
+alternate "$@"
 for k in a b; do
   f=$k.txt
   echo "$k wall_ms $(cut -d' ' -f1 $f | stats) cpu_ms $(cut -d' ' -f2 $f | stats) switches $(cut -d' ' -f3 $f | stats)"

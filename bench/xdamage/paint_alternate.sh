@@ -8,6 +8,7 @@
 A=$1; B=$2; PREP=$3; shift 4
 export DISPLAY=${DISP:-:92} QT_QPA_PLATFORM=xcb
 P=${PROBE:-xdamage-probe}; C=${CORE:-6}; N=${N:-10}
+. "$(dirname "$0")/ab_stats.sh"
 cd "$(mktemp -d)"
 run() {
   local out child
@@ -17,14 +18,7 @@ run() {
   sleep 0.3
   echo "$(echo "$out" | sed 's/.*first_ms=\([0-9.]*\).*/\1/') $(echo "$out" | sed 's/.* last_ms=\([0-9.]*\).*/\1/') $(echo "$out" | sed 's/.*cpu_ms=\([0-9.]*\).*/\1/')"
 }
-stats() {
-  sort -n | awk '{v[NR]=$1} END{m=int((NR+1)/2); p=int(0.9*NR+0.999); if(p<1)p=1; printf "%d / %d / %d / %d", v[1], v[m], v[p], v[NR]}'
-}
-: > a.txt; : > b.txt
-for i in $(seq 1 "$N"); do
-  run "$A" "$@" >> a.txt
-  run "$B" "$@" >> b.txt
-done
+alternate "$@"
 for k in a b; do
   f=$k.txt
   echo "$k first_ms $(cut -d' ' -f1 $f | stats) last_ms $(cut -d' ' -f2 $f | stats) cpu_ms $(cut -d' ' -f3 $f | stats)"

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QWidget>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <utility>
 
@@ -47,6 +48,27 @@ SupportRead MiddleSupport(const std::string& file) {
   return s;
 }
 
+// What `grum edit` does: the spring dialog of the middle support (the
+// "Federwerte" button in field 1's row) is handed to `inDialog`, then
+// confirmed, and the position saved; `opened` tells whether it opened.
+ShippedWindow::Drive InMiddleSupportsSpringDialog(bool& opened,
+                                                  std::function<void(ShippedWindow&, QDialog&)> inDialog) {
+  return [&opened, inDialog](ShippedWindow& w) {
+    w.OnNextDialog([&](QDialog& d) {
+      opened = true;
+      inDialog(w, d);
+      w.ClickButton(d, QStringLiteral("OK"));
+      if (d.isVisible()) d.reject();
+    });
+    w.ShowPage(kPageSystem);
+    QWidget* grid = w.Control(kSystemGrid);
+    ASSERT_NE(grid, nullptr);
+    // Row of field 1 (its end support), column "Federwerte".
+    w.Click(grid, w.ClickCell(grid, 1, 5));
+    w.Save();
+  };
+}
+
 // The middle support (cz rigid, the rest free: no preset) is first given a
 // preset from the list, then "Stützeinspannung" of CMy is ticked and the
 // dialog confirmed: CMy is a spring from the members (type 2) with the
@@ -65,32 +87,21 @@ TEST_F(ShippedTest, SpringFromMembersTickedAfterAPresetStaysTicked) {
     SCOPED_TRACE(c.preset);
     const std::string file = Example("zweifeldtraeger.tkx");
     bool opened = false;
-    RunEdit(file, [&](ShippedWindow& w) {
-      w.OnNextDialog([&](QDialog& d) {
-        opened = true;
-        auto* list = qobject_cast<QComboBox*>(w.Control(kPresetList));
-        ASSERT_NE(list, nullptr);
-        w.Click(list);
-        w.Key(Qt::Key_Down, {}, c.down);
-        w.Key(Qt::Key_Return);
-        EXPECT_EQ(list->currentText().toStdString(), c.preset);
-        QWidget* grid = w.Control(kSpringGrid);
-        ASSERT_NE(grid, nullptr);
-        // Rows Cz, CMy; columns "Bezeichnung", "Federwert", "Stützeinspannung".
-        w.ClickCell(grid, 1, 2);
-        w.Key(Qt::Key_Space);
-        // The support is no preset any more.
-        EXPECT_EQ(list->currentIndex(), 0) << list->currentText().toStdString();
-        w.ClickButton(d, QStringLiteral("OK"));
-        if (d.isVisible()) d.reject();
-      });
-      w.ShowPage(kPageSystem);
-      QWidget* grid = w.Control(kSystemGrid);
+    RunEdit(file, InMiddleSupportsSpringDialog(opened, [&](ShippedWindow& w, QDialog&) {
+      auto* list = qobject_cast<QComboBox*>(w.Control(kPresetList));
+      ASSERT_NE(list, nullptr);
+      w.Click(list);
+      w.Key(Qt::Key_Down, {}, c.down);
+      w.Key(Qt::Key_Return);
+      EXPECT_EQ(list->currentText().toStdString(), c.preset);
+      QWidget* grid = w.Control(kSpringGrid);
       ASSERT_NE(grid, nullptr);
-      // Row of field 1 (its end support), column "Federwerte".
-      w.Click(grid, w.ClickCell(grid, 1, 5));
-      w.Save();
-    });
+      // Rows Cz, CMy; columns "Bezeichnung", "Federwert", "Stützeinspannung".
+      w.ClickCell(grid, 1, 2);
+      w.Key(Qt::Key_Space);
+      // The support is no preset any more.
+      EXPECT_EQ(list->currentIndex(), 0) << list->currentText().toStdString();
+    }));
     EXPECT_TRUE(opened);
     const SupportRead s = MiddleSupport(file);
     EXPECT_EQ(s.cmyTyp, 2);
@@ -129,30 +140,20 @@ TEST_F(ShippedTest, AMemberSpringTickedShowsTheSpringTheCalculationTakes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.row);
     const std::string file = Example("zweifeldtraeger.tkx");
-    bool opened = false;
     QString shown;
-    RunEdit(file, [&](ShippedWindow& w) {
-      w.OnNextDialog([&](QDialog& d) {
-        opened = true;
-        QWidget* grid = w.Control(kSpringGrid);
-        ASSERT_NE(grid, nullptr);
-        // Rows Cz, CMy; columns "Bezeichnung", "Federwert", "Stützeinspannung".
-        w.ClickCell(grid, c.down, 2);
-        w.Key(Qt::Key_Space);
-        // The value left of the tick, read-only now: reached by the mouse.
-        const QRect tick = w.FocusCell(grid);
-        w.Click(grid, QPoint(tick.left() - tick.width() / 2, tick.center().y()));
-        w.Key(Qt::Key_C, Qt::ControlModifier);
-        shown = QApplication::clipboard()->text();
-        w.ClickButton(d, QStringLiteral("OK"));
-        if (d.isVisible()) d.reject();
-      });
-      w.ShowPage(kPageSystem);
-      QWidget* grid = w.Control(kSystemGrid);
+    bool opened = false;
+    RunEdit(file, InMiddleSupportsSpringDialog(opened, [&](ShippedWindow& w, QDialog&) {
+      QWidget* grid = w.Control(kSpringGrid);
       ASSERT_NE(grid, nullptr);
-      w.Click(grid, w.ClickCell(grid, 1, 5));
-      w.Save();
-    });
+      // Rows Cz, CMy; columns "Bezeichnung", "Federwert", "Stützeinspannung".
+      w.ClickCell(grid, c.down, 2);
+      w.Key(Qt::Key_Space);
+      // The value left of the tick, read-only now: reached by the mouse.
+      const QRect tick = w.FocusCell(grid);
+      w.Click(grid, QPoint(tick.left() - tick.width() / 2, tick.center().y()));
+      w.Key(Qt::Key_C, Qt::ControlModifier);
+      shown = QApplication::clipboard()->text();
+    }));
     EXPECT_TRUE(opened);
     // "%.4g": four digits.
     EXPECT_NEAR(shown.trimmed().section(' ', 0, 0).toDouble(), c.spring, c.spring * 5e-4) << shown.toStdString();
