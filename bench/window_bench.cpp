@@ -392,4 +392,16 @@ void BM_CommitWithPreview(benchmark::State& state) {
 }
 BENCHMARK(BM_CommitWithPreview)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
+
+// The position written back into the document it was read from, as the
+// window's status line does after a change to compare it with the input of
+// its results: the loads' elements are written over.
+void BM_WriteBack(benchmark::State& state) {
+  CGrumData& g = Strip();
+  const RDoc d = grum::beam::testing::ToDocument(g);
+  for (auto _ : state) g.SaveToDoc(d);
+  RIDOZ_CloseDoc(d);
+}
+BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
