@@ -22,6 +22,8 @@
 // (the support highlighted, the drawing made again) and the repaint.
 // BM_CommitWithPreview is a committed cell of the load table with the
 // preview open (its drawings owed to the views, made when typing pauses).
+// BM_WriteBack writes the position back into the document it came from, as
+// the window does to compare it with its results' input.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
