@@ -22,6 +22,8 @@
 // (the support highlighted, the drawing made again) and the repaint.
 // BM_CommitWithPreview is a committed cell of the load table with the
 // preview open (its drawings owed to the views, made when typing pauses).
+// BM_WriteBack writes the position back into the document it came from, as
+// the window does to compare it with its results' input.
 #include <benchmark/benchmark.h>
 
 #include <cairo.h>
@@ -391,5 +393,17 @@ void BM_CommitWithPreview(benchmark::State& state) {
   state.counters["drawings"] = k2.RedrawCount() + k3.RedrawCount();
 }
 BENCHMARK(BM_CommitWithPreview)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+
+// The position written back into the document it was read from, as the
+// window's status line does after a change to compare it with the input of
+// its results: the loads' elements are written over.
+void BM_WriteBack(benchmark::State& state) {
+  CGrumData& g = Strip();
+  const RDoc d = grum::beam::testing::ToDocument(g);
+  for (auto _ : state) g.SaveToDoc(d);
+  RIDOZ_CloseDoc(d);
+}
+BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

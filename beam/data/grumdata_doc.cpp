@@ -11,6 +11,7 @@
 // are clamped to the model's limits, field numbers outside the beam are
 // skipped, and the stored envelope is copied only within the buffer.
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -119,10 +120,12 @@ RElem LoadsToWrite(RElem input, std::size_t count, std::vector<RElem>& over) {
   if (first != 0 && RIDOZ_FindNextChild(first, "loads") == 0 &&
       RIDOZ_GetAttrNames(first) == std::vector<std::string>{"numOfLoads"}) {
     std::vector<RElem> children;
+    children.reserve(count);
+    char name[32] = "load_";
     bool same = true;
     for (RElem c = RIDOZ_GetFirstChild(first); c != 0 && same; c = RIDOZ_GetNextChild(c)) {
-      same = children.size() < count &&
-             RIDOZ_GetElementName(c) == Format("load_%ld", static_cast<long>(children.size())) &&
+      const auto end = std::to_chars(name + 5, name + sizeof name, children.size()).ptr;
+      same = children.size() < count && RIDOZ_GetElementName(c) == std::string_view(name, end - name) &&
              CLoad::CanWriteOver(c);
       children.push_back(c);
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
+#include <string_view>
 
 #include "beam/data/limits.h"
 #include "platform/loc/loc.h"
@@ -110,18 +112,28 @@ void CLoad::SaveToDoc(RElem e) const {
   RIDOZ_SetInt(e, "node", node);
   RIDOZ_SetInt(e, "direction", direction);
   RIDOZ_SetInt(e, "bHasDirection", bHasDirection);
-  WriteCDouble(e, "offset", offset);
-  WriteCDouble(e, "length", length);
-  WriteCDouble(e, "ey", ey);
-  WriteCDouble(e, "ez", ez);
-  for (int i = 0; i < 6; ++i) WriteCDouble(e, kValueNames[i], Value(i));
+  // An element without children (a new one, or one written over) holds no
+  // formula to drop: its plain numbers are set directly.
+  const bool childless = RIDOZ_GetFirstChild(e) == 0;
+  const auto write = [e, childless](std::string_view name, const CDouble& v) {
+    if (!childless || !v.IsPlainNumber()) WriteCDouble(e, name, v);
+    else if (v.m_nStored == CDouble::Stored::NotANumber) RIDOZ_SetString(e, name, v.m_sStored);
+    else RIDOZ_SetDouble(e, name, v.m_dValue);
+  };
+  write("offset", offset);
+  write("length", length);
+  write("ey", ey);
+  write("ez", ez);
+  for (int i = 0; i < 6; ++i) write(kValueNames[i], Value(i));
 }
 
 bool CLoad::CanWriteOver(RElem e) {
-  static const std::vector<std::string> kWritten = {"lc",        "LCGen", "desc",   "ltype", "node", "direction",
-                                                    "bHasDirection", "offset", "length", "ey",   "ez",   "val0",
-                                                    "val1",      "val2",  "val3",   "val4",  "val5"};
-  return e != 0 && RIDOZ_GetFirstChild(e) == 0 && RIDOZ_GetAttrNames(e) == kWritten;
+  static constexpr std::string_view kWritten[] = {"lc",     "LCGen",  "desc", "ltype", "node", "direction",
+                                                  "bHasDirection", "offset", "length", "ey",   "ez",   "val0",
+                                                  "val1",   "val2",   "val3", "val4",  "val5"};
+  if (e == 0 || RIDOZ_GetFirstChild(e) != 0) return false;
+  const std::vector<std::string> names = RIDOZ_GetAttrNames(e);
+  return std::equal(names.begin(), names.end(), std::begin(kWritten), std::end(kWritten));
 }
 
 bool CLoad::operator==(const CLoad& o) const {

@@ -89,5 +89,60 @@ TEST_F(LoadsWrittenOver, WritingBackGivesWhatAWriteIntoEmptiedLoadsGives) {
   }
 }
 
+// The shipped positions, and loads holding a formula and a stored text that is
+// no number beside plain numbers: written back over what they were read from,
+// the bytes are those of a write into emptied loads.
+TEST_F(LoadsWrittenOver, PositionsWrittenBackGiveTheBytesOfAWriteAnew) {
+  struct Case {
+    const char* what;
+    std::function<RDoc()> open;
+  };
+  const auto example = [this](const char* file) {
+    return [this, file] { return Track(RIDOZ_OpenDoc(grum::test::SourcePath(std::string("examples/") + file))); };
+  };
+  const Case cases[] = {
+      {"fundamentbalken", example("fundamentbalken.tkx")},
+      {"plattenbalken_voute", example("plattenbalken_voute.tkx")},
+      {"zweifeldtraeger", example("zweifeldtraeger.tkx")},
+      {"formula and a stored text that is no number",
+       [this] {
+         CGrumData g;
+         MakeCalcBeam(g, {5.0, 4.0}, 30.0, 60.0, 5);
+         SetLoadCases(g, {1, 2});
+         AddLineLoad(g, 1, 0, 12.0, 0.0, 5.0);
+         AddPointLoad(g, 2, 1, 40.0, 2.0);
+         const RDoc d = Track(ToDocument(g));
+         RIDOZ_SetString(RIDOZ_GetHandleByPath(d, "input\\loads\\load_0"), "val1", "12kN");
+         RIDOZ_SetString(RIDOZ_GetHandleByPath(d, "input\\loads\\load_1"), "offset", "1,5");
+         return d;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RDoc a = c.open();
+    ASSERT_NE(a, 0);
+    const RDoc b = Parse(RIDOZ_SaveDocToString(a));
+    CGrumData ra, rb;
+    ra.ReadFromDoc(a);
+    rb.ReadFromDoc(b);
+    ASSERT_FALSE(ra.Lasten.empty());
+    // A formula where a number was, on the last load: it goes into its own child.
+    ra.Lasten.back().length = CDouble("2*1.5");
+    rb.Lasten.back().length = CDouble("2*1.5");
+    ra.SaveToDoc(a);
+    grum::docbase::ClearElement(Loads(b));
+    rb.SaveToDoc(b);
+    EXPECT_EQ(RIDOZ_SaveDocToString(a), RIDOZ_SaveDocToString(b));
+    // And once more, now over the formula's child.
+    ra.Lasten.back().length = 2.5;
+    rb.Lasten.back().length = 2.5;
+    ra.SaveToDoc(a);
+    grum::docbase::ClearElement(Loads(b));
+    rb.SaveToDoc(b);
+    EXPECT_EQ(RIDOZ_SaveDocToString(a), RIDOZ_SaveDocToString(b));
+    EXPECT_EQ(RIDOZ_SaveDocToString(a).find("2*1.5"), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam::testing
