@@ -398,8 +398,14 @@ void CGrumDlg::ExchangePages(bool save) {
   if (!save) steu_->SyncNorm(false);
   steu_->UpdateData(save);
   steu_->SyncNorm(true);
+  // The load table's thousands of rows are made when its page is shown
+  // (LoadPage), not for a page behind another tab.
+  auto* loads = dynamic_cast<CGrumLastDlg*>(ExchangePage(grum::dialogs::kPageLoads));
+  const bool holdLoads = !save && loads != nullptr && CurrentTab() != grum::dialogs::kPageLoads;
+  if (holdLoads) loads->HoldLoadRows(true);
   for (int i = kPageSystem; i <= kPageResults; ++i)
     if (CGrumPage* p = ExchangePage(i)) p->ExchangeData(save);
+  if (holdLoads) loads->HoldLoadRows(false);
   UpdateData(save);
 }
 
