@@ -40,6 +40,8 @@ class CGrumLastDlg : public CGrumPage {
   // page's next load (see CGrumLoadGrid::HoldRows); whoever asks for the
   // table gets its rows.
   void HoldLoadRows(bool hold) { loadGrid_.HoldRows(hold); }
+  bool LoadRowsOwed() const { return loadGrid_.RowsOwed(); }
+  void FillOwedLoadRows() { loadGrid_.FillOwedRows(); }
   CGrumLoadGrid& LoadGrid() {
     loadGrid_.FillOwedRows();
     return loadGrid_;

@@ -1,8 +1,10 @@
-// The load table behind another tab is filled when its page is shown: the
-// data's part of a load (load cases, undo) happens at once, the rows wait,
-// and rows that wait never write their old texts back into the loads.
+// The load table behind another tab is filled a moment later or when its
+// page is shown: the data's part of a load (load cases, undo) happens at
+// once, the rows wait, and rows that wait never write their old texts back
+// into the loads.
 #include <gtest/gtest.h>
 
+#include <QTest>
 #include <functional>
 #include <string>
 
@@ -63,7 +65,11 @@ TEST_F(LoadRowsHeldTest, RowsBehindAnotherTabWaitForThePageAndStoreNothing) {
     ASSERT_EQ(data.Lasten.size(), loads.size());
     EXPECT_EQ(data.Lasten[0].val0.GetValue(), loads[0].val0.GetValue());
 
-    // Shown, it holds the loads.
+    // A moment later (the window painted), still hidden, it holds the loads.
+    QTest::qWait(400);
+    EXPECT_EQ(grid.GetRowCount(), c.rows);
+    EXPECT_EQ(grid.GetItemText(1, gd::kColValue0), c.shown);
+    // Shown, it holds them as well.
     ClickTab(s.d->Tabs(), gd::kPageLoads);
     ASSERT_EQ(s.d->CurrentTab(), gd::kPageLoads);
     EXPECT_EQ(grid.GetRowCount(), c.rows);
