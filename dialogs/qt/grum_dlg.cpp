@@ -394,8 +394,8 @@ void CGrumDlg::SelectField(const PlauMessage& m) {
 }
 
 namespace {
-// After the window's first paint on opening a big position.
-constexpr int kLoadRowsLaterMs = 300;
+// After the window's first paint on opening a big position, mostly before a first click on the tab.
+constexpr int kLoadRowsLaterMs = 1000;
 }  // namespace
 
 void CGrumDlg::ExchangePages(bool save) {

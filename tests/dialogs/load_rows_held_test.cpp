@@ -66,7 +66,7 @@ TEST_F(LoadRowsHeldTest, RowsBehindAnotherTabWaitForThePageAndStoreNothing) {
     EXPECT_EQ(data.Lasten[0].val0.GetValue(), loads[0].val0.GetValue());
 
     // A moment later (the window painted), still hidden, it holds the loads.
-    QTest::qWait(400);
+    QTest::qWait(1200);
     EXPECT_EQ(grid.GetRowCount(), c.rows);
     EXPECT_EQ(grid.GetItemText(1, gd::kColValue0), c.shown);
     // Shown, it holds them as well.
