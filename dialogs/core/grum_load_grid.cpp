@@ -101,6 +101,7 @@ bool CGrumLoadGrid::WidenForRow(int row) {
 void CGrumLoadGrid::ExchangeData(bool save) {
   if (!data_) return;
   if (save) {
+    if (rowsOwed_) return;
     int row = -1, col = -1;
     if (GetFocusCell(row, col) && gd::IsLoadRow(row, static_cast<int>(Loads().size())) && StoreCell(row, col))
       Validate(col == gd::kColCase, gd::LoadOfRow(row));
@@ -112,6 +113,19 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   if (lastChange_ && (lastChange_->loads != Loads().size() || lastChange_->fields != data_->FeldLaengen.size()))
     lastChange_.reset();
   for (CLoad& l : EditLoads()) l.SetParser(&data_->m_Parser);
+  rowsOwed_ = true;
+  if (!rowsHeld_) FillRows();
+  // Showing the loads changes no load case: a load case without loads
+  // stays (only one a load names beyond the count is added).
+  FollowLoadCases(true);
+}
+
+void CGrumLoadGrid::FillOwedRows() {
+  if (rowsOwed_ && data_) FillRows();
+}
+
+void CGrumLoadGrid::FillRows() {
+  rowsOwed_ = false;
   SetNodeList("%d (x=%.2lf m)", gd::NodePositions(data_->FeldLaengen));
   const int n = static_cast<int>(Loads().size());
   // Thousands of rows: each is formatted once as it is filled, and the
@@ -127,9 +141,6 @@ void CGrumLoadGrid::ExchangeData(bool save) {
   SetLoadTypeHeaders(GetFocusCell(row, col) ? gd::LoadOfRow(row) : 0);
   layoutHeld_ = false;
   AdjustColumnWidths();
-  // Showing the loads changes no load case: a load case without loads
-  // stays (only one a load names beyond the count is added).
-  FollowLoadCases(true);
 }
 
 void CGrumLoadGrid::OnPasteEnded() {

@@ -50,6 +50,13 @@ class CGrumLoadGrid : public CLoadGrid {
   // false: the loads from the data; true: the edit of the focus cell, checked
   // and written into the data when it changed something.
   void ExchangeData(bool save) override;
+  // While held (its page hidden), a load from the data does the data's part
+  // (the loads' parser, what Ctrl+Z takes back, the load cases) and leaves
+  // the rows owed: thousands of loads are not formatted for a page not shown.
+  // FillOwedRows makes them when the page is shown or the grid is asked for.
+  void HoldRows(bool hold) { rowsHeld_ = hold; }
+  void FillOwedRows();
+  bool RowsOwed() const { return rowsOwed_; }
   // The variable sheet shown again after a take-over.
   void Refresh() override;
   // A new load's defaults: its load case and val0 follow the load before.
@@ -110,11 +117,15 @@ class CGrumLoadGrid : public CLoadGrid {
   std::function<void()> loadCasesChanged_;
   std::function<void()> takeOverRefresh_;
   bool modified_ = false;
+  // The rows, the node list, the menu and the widths from the data's loads.
+  void FillRows();
   // Widens the columns row `row` needs; they stay that wide through later fits.
   bool WidenForRow(int row);
   std::vector<int> rowFloor_;
   bool widening_ = false;  // least column widths rows beyond the fit's sample needed
   bool layoutHeld_ = false;  // set while the rows are filled: the columns are fitted after
+  bool rowsHeld_ = false;
+  bool rowsOwed_ = false;  // the rows show other loads than the data's: nothing to store from them
   bool pasteOwed_ = false;   // a paste changed loads: widths and drawings are made when it ends
   bool lineOwed_ = false;    // the pasted line changed its load: checked when the line is in
   bool lineGrowOnly_ = false;

@@ -393,13 +393,31 @@ void CGrumDlg::SelectField(const PlauMessage& m) {
   if (m.notifyParent) page->RunCommand(m.control);
 }
 
+namespace {
+// After the window's first paint on opening a big position, mostly before a first click on the tab.
+constexpr int kLoadRowsLaterMs = 1000;
+}  // namespace
+
 void CGrumDlg::ExchangePages(bool save) {
   if (CGrumPage* p = ExchangePage(kPageVarDef)) p->ExchangeData(save);
   if (!save) steu_->SyncNorm(false);
   steu_->UpdateData(save);
   steu_->SyncNorm(true);
+  // The load table's thousands of rows are not made for a page behind
+  // another tab while the window opens or changes: a moment later, when the
+  // window is painted, or when the page is shown (LoadPage), whichever comes first.
+  auto* loads = dynamic_cast<CGrumLastDlg*>(ExchangePage(grum::dialogs::kPageLoads));
+  const bool holdLoads = !save && loads != nullptr && CurrentTab() != grum::dialogs::kPageLoads;
+  if (holdLoads) loads->HoldLoadRows(true);
   for (int i = kPageSystem; i <= kPageResults; ++i)
     if (CGrumPage* p = ExchangePage(i)) p->ExchangeData(save);
+  if (holdLoads) {
+    loads->HoldLoadRows(false);
+    if (loads->LoadRowsOwed())
+      QTimer::singleShot(kLoadRowsLaterMs, loads, [this, loads] {
+        if (!calculating_ && !data_->busy) loads->FillOwedLoadRows();
+      });
+  }
   UpdateData(save);
 }
 

@@ -200,7 +200,10 @@ bool CGrumLastDlg::FormCombinations(bool quiet) {
 }
 
 CZEPGridCtrl* CGrumLastDlg::Grid(int index) const {
-  if (index == 0) return &loadGrid_;
+  if (index == 0) {
+    loadGrid_.FillOwedRows();
+    return &loadGrid_;
+  }
   if (index == 1) return &caseGrid_;
   return nullptr;
 }

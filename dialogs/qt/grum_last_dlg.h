@@ -36,8 +36,20 @@ class CGrumLastDlg : public CGrumPage {
   void ExchangeData(bool save) override;
   CZEPGridCtrl* Grid(int index) const override;
 
-  CGrumLoadGrid& LoadGrid() { return loadGrid_; }
-  SuiteGridWidget* LoadView() const { return loadView_; }
+  // While held, a load from the data leaves the load table's rows to the
+  // page's next load (see CGrumLoadGrid::HoldRows); whoever asks for the
+  // table gets its rows.
+  void HoldLoadRows(bool hold) { loadGrid_.HoldRows(hold); }
+  bool LoadRowsOwed() const { return loadGrid_.RowsOwed(); }
+  void FillOwedLoadRows() { loadGrid_.FillOwedRows(); }
+  CGrumLoadGrid& LoadGrid() {
+    loadGrid_.FillOwedRows();
+    return loadGrid_;
+  }
+  SuiteGridWidget* LoadView() const {
+    loadGrid_.FillOwedRows();
+    return loadView_;
+  }
   QLineEdit* NormalForceEdit() const { return normalForce_; }
   CLKLastfallGrid& CaseGrid() { return caseGrid_; }
   SuiteGridWidget* CaseView() const { return caseView_; }

@@ -31,6 +31,7 @@
 #include <mutex>
 #include <new>
 #include <span>
+#include <type_traits>
 #include <pugixml.hpp>
 #include <unordered_map>
 
@@ -779,6 +780,20 @@ bool Base64Decode(std::string_view t, std::vector<unsigned char>& out) {
   if (!Base64DecodeInto(t, out.data())) {
     out.clear();
     return false;
+  }
+  return true;
+}
+
+// The bytes of a text in the canonical form Base64EncodeInto writes (no white
+// space, the last group's unused bits zero); false for any other text.
+bool CanonicalBase64(std::string_view t, std::vector<unsigned char>& out) {
+  if (!Base64Decode(t, out) || Base64Size(out.size()) != t.size()) return false;
+  constexpr std::size_t kChunk = 3 * 1024;
+  char text[Base64Size(kChunk)];
+  for (std::size_t i = 0; i < out.size(); i += kChunk) {
+    const std::size_t len = std::min(kChunk, out.size() - i);
+    Base64EncodeInto(out.data() + i, len, text);
+    if (std::memcmp(text, t.data() + i / 3 * 4, Base64Size(len)) != 0) return false;
   }
   return true;
 }
@@ -2103,7 +2118,8 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
     md5.Update(&n, sizeof n);
     md5.Update(s.data(), s.size());
   };
-  // A binary value kept as bytes digests as its base64 text would.
+  // A binary value kept as bytes digests as its base64 text would (stored
+  // fingerprints must not change).
   auto feedBase64 = [&](std::span<const unsigned char> bytes) {
     const std::uint64_t n = Base64Size(bytes.size());
     md5.Update("V", 1);
@@ -2116,15 +2132,40 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
       md5.Update(text, Base64Size(len));
     }
   };
+  // The session's quick print takes a big binary value's bytes under a tag of
+  // their own instead: encoding them was most of its cost. A value read as
+  // text and so no longer kept must digest the same, so a text as long as a
+  // kept value's that is canonical base64 goes as its bytes too; canonical
+  // base64 and its bytes map one to one, so no change is lost.
+  constexpr bool kQuick = std::is_same_v<Digest, grum::ridoz::QuickPrint>;
+  auto feedBytes = [&](std::span<const unsigned char> bytes) {
+    const std::uint64_t n = bytes.size();
+    md5.Update("B", 1);
+    md5.Update(&n, sizeof n);
+    md5.Update(bytes.data(), bytes.size());
+  };
+  std::vector<unsigned char> decoded;
+  auto feedValue = [&](const char* value) {
+    const std::string_view t = value;
+    if (kQuick && t.size() >= Base64Size(kKeptBinary) && CanonicalBase64(t, decoded)) {
+      feedBytes(decoded);
+      return;
+    }
+    feed('V', t);
+  };
   auto open = [&](pugi::xml_node n) {
     if (n.type() == pugi::node_element) {
       feed('E', n.name());
       for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         feed('A', a.name());
-        if (const Blob* b = BlobOf(a))
-          feedBase64(b->bytes);
-        else
-          feed('V', a.value());
+        if (const Blob* b = BlobOf(a)) {
+          if (kQuick)
+            feedBytes(b->bytes);
+          else
+            feedBase64(b->bytes);
+        } else {
+          feedValue(a.value());
+        }
       }
     } else if (const Records* r = RecordsOf(n)) {
       char buf[32];

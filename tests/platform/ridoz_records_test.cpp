@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -375,5 +376,83 @@ TEST(RidozBigBinary, KeptBytesAreSharedAndOutliveTheirValue) {
     std::span<const unsigned char> view(bytes);
     EXPECT_EQ(RIDOZ_ShareBinData(e, name, view), nullptr);
     EXPECT_TRUE(view.empty());
+  }
+}
+
+namespace {
+std::string Qp(RElem e) {
+  unsigned char fp[16];
+  RIDOZ_GetQuickPrint(e, fp);
+  return std::string(reinterpret_cast<char*>(fp), 16);
+}
+}  // namespace
+
+// Both digests of a big binary value follow its text, not how it is held: kept
+// as bytes, read as text, set as text or reopened it digests the same, and
+// any other text digests otherwise, also one decoding to the same bytes.
+TEST(RidozBigBinary, DigestsFollowTheTextNotHowItIsHeld) {
+  std::vector<unsigned char> bytes(3 * 1024 * 1024 + 1);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>((i * 2654435761u) >> 7);
+  RecordsDoc kept(RIDOZ_CreateDoc("root"));
+  ASSERT_TRUE(RIDOZ_SetBinData(RIDOZ_AddChildElement(kept.root(), "e"), "v", bytes.size(), bytes.data(), 0));
+  const std::string fp = Fp(kept.root()), qp = Qp(kept.root());
+  std::string text;
+  {
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
+    const RElem e = RIDOZ_AddChildElement(d.root(), "e");
+    ASSERT_TRUE(RIDOZ_SetBinData(e, "v", bytes.size(), bytes.data(), 0));
+    text = RIDOZ_GetString(e, "v");
+  }
+  // 3 145 729 bytes: the last group holds one byte, "xy==", four bits of y unused.
+  ASSERT_EQ(text.size(), 4u * 1048577u);
+  ASSERT_EQ(text.substr(text.size() - 2), "==");
+
+  using Set = std::function<bool(RElem)>;
+  auto withText = [](std::string t) -> Set { return [t](RElem e) { return RIDOZ_SetString(e, "v", t); }; };
+  // The bytes, one of them changed unless `at` is npos.
+  auto withBytes = [&bytes](std::size_t at) -> Set {
+    return [&bytes, at](RElem e) {
+      std::vector<unsigned char> b = bytes;
+      if (at < b.size()) b[at] ^= 0x10;
+      return RIDOZ_SetBinData(e, "v", b.size(), b.data(), 0);
+    };
+  };
+  const std::string_view alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string unusedBit = text;  // the same bytes, but not the text a save writes
+  char& y = unusedBit[unusedBit.size() - 3];
+  y = alphabet[alphabet.find(y) ^ 1];
+  std::string lineBreak = text;  // the same bytes as well
+  lineBreak.insert(text.size() / 2, "\n");
+  std::string changedChar = text;
+  changedChar[1000] = changedChar[1000] == 'A' ? 'B' : 'A';
+  struct Case {
+    const char* what;
+    Set set;
+    bool same;
+  } cases[] = {
+      {"kept as bytes", withBytes(std::string::npos), true},
+      {"read as text",
+       [&](RElem e) { return withBytes(std::string::npos)(e) && RIDOZ_GetString(e, "v") == text; }, true},
+      {"set as its text", withText(text), true},
+      {"first byte changed", withBytes(0), false},
+      {"a middle byte changed", withBytes(bytes.size() / 2), false},
+      {"last byte changed", withBytes(bytes.size() - 1), false},
+      {"a character changed", withText(changedChar), false},
+      {"an unused bit set", withText(unusedBit), false},
+      {"a line break inside", withText(lineBreak), false},
+      {"one padding less", withText(text.substr(0, text.size() - 1)), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordsDoc d(RIDOZ_CreateDoc("root"));
+    const RElem e = RIDOZ_AddChildElement(d.root(), "e");
+    ASSERT_TRUE(c.set(e));
+    EXPECT_EQ(Fp(d.root()) == fp, c.same);
+    EXPECT_EQ(Qp(d.root()) == qp, c.same);
+    // Reopened from its save: the same again.
+    RecordsDoc reopened(RIDOZ_OpenDocFromMemory(RIDOZ_SaveDocToString(d.h)));
+    ASSERT_NE(reopened.h, 0u);
+    EXPECT_EQ(Fp(reopened.root()), Fp(d.root()));
+    EXPECT_EQ(Qp(reopened.root()), Qp(d.root()));
   }
 }
