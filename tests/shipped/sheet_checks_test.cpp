@@ -176,22 +176,16 @@ TEST_F(ShippedTest, TheSheetRefusesAFormulaThatOverflows) {
     const std::string file = Example("zweifeldtraeger.tkx");
     ReadVariables(file);
     QString said;
-    int boxes = 0;
     RunEdit(file, [&](ShippedWindow& w) {
       w.ShowPage(kPageSheet);
       QWidget* sheet = w.Control(kSheetTable);
       ASSERT_NE(sheet, nullptr);
       w.ClickCell(sheet, 1, 3);  // a, which no bound of its own limits
       w.Type(QString::fromUtf8(text));
-      w.OnNextDialog([&](QDialog& d) {
-        ++boxes;
-        for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
-        w.ClickButton(d, QStringLiteral("OK"));
-      });
+      w.AnswerNext(QStringLiteral("OK"), &said);  // one message box: a second one fails the run
       w.Key(Qt::Key_Return);
       w.Save();
     });
-    EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(said.contains(QStringLiteral("Zahlenüberlauf: das Ergebnis ist zu groß."))) << said.toStdString();
     {
       const SavedPosition saved(file);
