@@ -223,24 +223,21 @@ TEST_F(ShippedPicturesTest, APictureInALongTextIsShownAndKept) {
 // 6000); a larger one is refused with a message that says why, never with
 // the file's name typed in its place. 6000 px at 96 dpi are
 // 6000 * 1440 / 96 = 90000 twips.
-TEST_F(ShippedPicturesTest, ALargePictureIsTakenOrRefusedSayingWhy) {
-  struct Case {
-    const char* what;
-    int width, height;
-    QImage::Format format;
-    const char* file;  // nullptr: the image itself on the clipboard
-    const char* said;  // part of the refusal; nullptr: taken
-  };
-  const Case cases[] = {
-      {"8-bit RGB PNG", 6000, 6000, QImage::Format_RGB32, "png", nullptr},
-      {"16-bit PNG", 6000, 6000, QImage::Format_RGBX64, "png", nullptr},
-      {"JPEG", 6000, 6000, QImage::Format_RGB32, "jpg", nullptr},
-      {"RGBA PNG", 6000, 6000, QImage::Format_ARGB32, "png", nullptr},
-      {"16-bit image", 6000, 6000, QImage::Format_RGBA64, nullptr, nullptr},
-      {"48 million pixels", 8000, 6000, QImage::Format_RGB32, "png",
-       "8000 × 6000 Bildpunkte (48 Millionen); eingefügt werden höchstens 40 Millionen Bildpunkte"},
-  };
-  for (const Case& c : cases) {
+// Each kind is its own case of the suite: they are heavy (36 million pixels
+// each), and the test runner's parts share them out.
+struct LargePictureCase {
+  const char* what;
+  int width, height;
+  QImage::Format format;
+  const char* file;  // nullptr: the image itself on the clipboard
+  const char* said;  // part of the refusal; nullptr: taken
+};
+
+class ShippedLargePictureTest : public ShippedPicturesTest, public ::testing::WithParamInterface<LargePictureCase> {};
+
+TEST_P(ShippedLargePictureTest, IsTakenOrRefusedSayingWhy) {
+  const LargePictureCase& c = GetParam();
+  {
     SCOPED_TRACE(c.what);
     position_ = Example("zweifeldtraeger.tkx");
     const QString path = QString::fromStdString(position_ + "." + (c.file ? c.file : "png"));
@@ -280,6 +277,17 @@ TEST_F(ShippedPicturesTest, ALargePictureIsTakenOrRefusedSayingWhy) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ShippedLargePictureTest,
+    ::testing::Values(
+        LargePictureCase{"8-bit RGB PNG", 6000, 6000, QImage::Format_RGB32, "png", nullptr},
+        LargePictureCase{"16-bit PNG", 6000, 6000, QImage::Format_RGBX64, "png", nullptr},
+        LargePictureCase{"JPEG", 6000, 6000, QImage::Format_RGB32, "jpg", nullptr},
+        LargePictureCase{"RGBA PNG", 6000, 6000, QImage::Format_ARGB32, "png", nullptr},
+        LargePictureCase{"16-bit image", 6000, 6000, QImage::Format_RGBA64, nullptr, nullptr},
+        LargePictureCase{"48 million pixels", 8000, 6000, QImage::Format_RGB32, "png",
+                         "8000 × 6000 Bildpunkte (48 Millionen); eingefügt werden höchstens 40 Millionen Bildpunkte"}));
 
 }  // namespace
 }  // namespace grum::test
