@@ -40,6 +40,28 @@ constexpr const char* kScript =
     "function OnInitDocument(n, folder) opener = n end\n"
     "function opened() return 1, opener end\n";
 
+// The pre-text a position's file holds, as the module reads it: its buffers'
+// count, the first buffer, the script and the exports.
+struct StoredPreText {
+  int buffers = 0;
+  std::string rtf, script;
+  std::vector<CVeskSubData::CVariableDef> exportValues;
+};
+StoredPreText StoredPreTextOf(const std::string& pos) {
+  StoredPreText out;
+  const RDoc d = RIDOZ_OpenDoc(pos);
+  EXPECT_NE(d, 0u) << pos;
+  if (d == 0) return out;
+  CVeskSubData v;
+  v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
+  RIDOZ_CloseDoc(d);
+  out.buffers = v.rtf.GetCount();
+  if (out.buffers > 0) out.rtf.assign(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
+  out.script = v.VBScript;
+  out.exportValues = v.exportValues;
+  return out;
+}
+
 class PreTextE2E : public GrumProcessTest {
  protected:
   std::string Position(const std::string& fileName, const std::string& script = kScript,
@@ -134,13 +156,9 @@ TEST_F(PreTextE2E, CalcComputesThePreTextAndTheReportPrintsIt) {
 
   // The stored document holds the computed text; the export of an undefined
   // variable is gone, the other carries its value.
-  const RDoc d = RIDOZ_OpenDoc(pos);
-  ASSERT_NE(d, 0u);
-  CVeskSubData v;
-  v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
-  RIDOZ_CloseDoc(d);
-  ASSERT_EQ(v.rtf.GetCount(), 1);
-  const std::string stored(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
+  const StoredPreText v = StoredPreTextOf(pos);
+  ASSERT_EQ(v.buffers, 1);
+  const std::string& stored = v.rtf;
   // 0.30 * 0.60 = 0.180 m²; 0.30 * 0.60² / 6 = 0.018 m³.
   EXPECT_NE(stored.find("A = b*h = 0.180 [m\\'b2]"), std::string::npos) << stored;
   EXPECT_NE(stored.find("W = b*h^2/6 = 0.01800 [m\\'b3]"), std::string::npos) << stored;
@@ -169,12 +187,7 @@ TEST_F(PreTextE2E, WithoutTheEditorSwitchedOnThePreTextIsNotComputed) {
   const std::string pos = Position("aus.tkx");
   const GrumRun calc = Grum("calc '" + pos + "'");
   ASSERT_EQ(calc.code, 0) << calc.out;
-  const RDoc d = RIDOZ_OpenDoc(pos);
-  ASSERT_NE(d, 0u);
-  CVeskSubData v;
-  v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
-  RIDOZ_CloseDoc(d);
-  const std::string stored(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
+  const std::string stored = StoredPreTextOf(pos).rtf;
   EXPECT_NE(stored.find("A = b*h = 0.000"), std::string::npos);
 }
 
@@ -196,12 +209,7 @@ TEST_F(PreTextE2E, ForeignScriptIsNotedOnceAndKept) {
   const GrumRun report = Grum("report '" + pos + "'");
   EXPECT_EQ(report.code, 0) << report.out;
   EXPECT_LE(count(report.out), 1) << report.out;
-  const RDoc d = RIDOZ_OpenDoc(pos);
-  ASSERT_NE(d, 0u);
-  CVeskSubData v;
-  v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
-  RIDOZ_CloseDoc(d);
-  EXPECT_EQ(v.VBScript, basic);
+  EXPECT_EQ(StoredPreTextOf(pos).script, basic);
 }
 
 TEST_F(PreTextE2E, PositionInputUsesThePreTextsVariables) {
@@ -262,13 +270,9 @@ TEST_F(PreTextE2E, ThePreTextIsEvaluatedOncePerCommand) {
     const std::string pos = Position(name + ".tkx", script, text);
     const GrumRun run = Grum(std::string(command) + " '" + pos + "'");
     ASSERT_EQ(run.code, 0) << run.out;
-    const RDoc d = RIDOZ_OpenDoc(pos);
-    ASSERT_NE(d, 0u);
-    CVeskSubData v;
-    v.ReadFromDoc(RIDOZ_GetHandleByPath(d, "input\\Vesk"));
-    RIDOZ_CloseDoc(d);
-    ASSERT_EQ(v.rtf.GetCount(), 1);
-    const std::string stored(v.rtf.GetBuffer(0), v.rtf.GetBufferSize(0));
+    const StoredPreText v = StoredPreTextOf(pos);
+    ASSERT_EQ(v.buffers, 1);
+    const std::string& stored = v.rtf;
     EXPECT_NE(stored.find(once), std::string::npos) << stored;
     if (std::string(command) == "report") {
       const auto doc = grum::rtf::ReadRtfFile(home_.file(name + ".rtf"));
