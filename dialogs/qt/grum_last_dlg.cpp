@@ -1,5 +1,8 @@
 #include "dialogs/qt/grum_last_dlg.h"
 
+#include <QTimer>
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,8 +47,18 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   caseGrid_.SetPlaceNames("Belastung", "Lastfälle");
   // The combinations name load cases with the factors of the action they
   // belonged to: a load case given to another action needs them formed anew.
+  // Where nothing is to be chosen (every load case has its action, no rule
+  // changed by hand) they are formed at once, so what is saved calculates;
+  // else they stay due for F9, which asks, and the calculation names them.
   caseGrid_.onActionsChanged = [this] {
-    if (data_ && data_->LKErstellen == 0) data_->LKErstellen = CGrumData::kActionsOfLoadCasesChanged;
+    if (!data_) return;
+    if (data_->LKErstellen == 0) data_->LKErstellen = CGrumData::kActionsOfLoadCasesChanged;
+    QTimer::singleShot(0, this, [this] {
+      if (!data_ || data_->LKErstellen != CGrumData::kActionsOfLoadCasesChanged || data_->LKManuell != 0) return;
+      const auto& cases = data_->lkData.lastfaelle;
+      if (std::all_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }))
+        FormDueCombinations();
+    });
   };
   caseView_->setFixedWidth(220);
   caseView_->setMinimumHeight(150);

@@ -173,8 +173,8 @@ TEST_F(ShippedTest, TooManyStoredCombinationsAreRefusedByTheirNumber) {
 // case 3 given to it on the page. Before, the row had no number and was
 // dropped at OK, and the combinations formed for load case 3 as imposed load
 // stayed: `grum calc` took them without a word. Now the action keeps what was
-// chosen; F9 forms the combinations anew, and a position saved without that
-// is refused by the calculation, naming why. With snow as the second
+// chosen and the combinations are formed anew at once, so the position saved
+// calculates, with F9 or without. With snow as the second
 // variable action, imposed load leading carries snow at 1.50 · 0.5 = 0.75
 // (EN 1990 6.10), and the quasi-permanent combinations leave snow out.
 TEST_F(ShippedTest, ANewActionAndALoadCaseGivenToItFormTheCombinationsAnew) {
@@ -220,17 +220,10 @@ TEST_F(ShippedTest, ANewActionAndALoadCaseGivenToItFormTheCombinationsAnew) {
     EXPECT_EQ(RIDOZ_GetInt(third, "einw"), 3);
     EXPECT_EQ(RIDOZ_GetInt(third, "indexGruppe"), 1);
     EXPECT_EQ(RIDOZ_GetInt(third, "indexKategorie"), 8);
+    // Every load case has its action: the window formed the combinations at
+    // once, so the saved position calculates with or without F9.
     std::string said;
-    const int exit = GrumOn("calc", file, &said);
-    if (!calculate) {
-      EXPECT_NE(exit, 0) << said;
-      EXPECT_NE(said.find("Lastfall 3 ist auf der Seite \"Belastung\" der Einwirkung 3 zugeordnet, die "
-                          "Einwirkungskombinationen sind aber mit der Einwirkung 2 gebildet."),
-                std::string::npos)
-          << said;
-      continue;
-    }
-    ASSERT_EQ(exit, 0) << said;
+    ASSERT_EQ(GrumOn("calc", file, &said), 0) << said;
     const SavedPosition calculated(file);
     bool snowAccompanies = false, snowQuasiPermanent = false;
     for (RElem r = Combination(calculated, 1); r != 0; r = RIDOZ_FindNextChild(r, "result")) {

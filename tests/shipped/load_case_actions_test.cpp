@@ -1,7 +1,8 @@
 // A load case given another action in the load page's table after the
 // combinations were formed: the saved position's combinations still hold it
 // as it was, so `grum calc` must refuse them until they are formed anew,
-// naming the load case, not calculate the old ones silently.
+// naming the load case, not calculate the old ones silently. Where nothing is
+// to be chosen the window forms them at once, and the saved file calculates.
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -28,9 +29,8 @@ TEST_F(ShippedTest, ALoadCaseGivenAnotherActionIsCalculatedOnlyWithCombinationsF
       {"0", 1,
        "Lastfall 3 ist auf der Seite \"Belastung\" keiner Einwirkung zugeordnet, die Einwirkungskombinationen sind "
        "aber mit der Einwirkung 2 gebildet."},
-      {"1", 1,
-       "Lastfall 3 ist auf der Seite \"Belastung\" der Einwirkung 1 zugeordnet, die Einwirkungskombinationen sind "
-       "aber mit der Einwirkung 2 gebildet."},
+      // Every load case has an action: the window forms them anew at once.
+      {"1", 0, "Berechnet und gespeichert."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.typed);
