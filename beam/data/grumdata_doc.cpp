@@ -652,6 +652,23 @@ void CGrumData::WriteResultParts(RElem root) {
       if (!given && (d.ownerDlg != nullptr || d.resultsOnDemand_)) d.resultsWritten_ = d.resultsOf_ = doc;
     }
   } written{*this, doc, giveEnvelope};
+  // The stored results are the ones written again: the curves the report's
+  // reinforcement stored beside them still belong to them and stay.
+  RDoc kept = 0;
+  if (resultsOf_ != 0 && doc == resultsOf_)
+    if (const RElem temp = RIDOZ_GetHandleByPath(doc, "result\\temp"))
+      for (RElem c = RIDOZ_GetFirstChild(temp); c != 0; c = RIDOZ_GetNextChild(c)) {
+        const std::string name = RIDOZ_GetElementName(c);
+        if (name == "Biegebewehrung" || name == "Schubbewehrung") continue;
+        if (kept == 0) kept = RIDOZ_CreateDoc("temp");
+        RIDOZ_CloneElementTree(c, RIDOZ_AddChildElement(RIDOZ_GetRootElement(kept), name));
+      }
+  struct KeptDoc {
+    RDoc d;
+    ~KeptDoc() {
+      if (d != 0) RIDOZ_CloseDoc(d);
+    }
+  } keptDoc{kept};
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
   if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);
@@ -717,6 +734,9 @@ void CGrumData::WriteResultParts(RElem root) {
   RIDOZ_SetString(s, "unit", "cm²");
   RIDOZ_SetString(s, "title", Tr(kSectionData, text::kTitleShear));
   RIDOZ_SetBinData(s, "data", shear.size(), shear.data(), 0);
+  if (kept != 0)
+    for (RElem c = RIDOZ_GetFirstChild(RIDOZ_GetRootElement(kept)); c != 0; c = RIDOZ_GetNextChild(c))
+      RIDOZ_CloneElementTree(c, RIDOZ_AddChildElement(temp, RIDOZ_GetElementName(c)));
 
   // The block holds little-endian doubles: on such a machine the buffer is
   // stored as it is, without a second copy of it. Set last: the curves above

@@ -236,4 +236,24 @@ TEST_F(RfReportE2E, CalcReportOfTheTwoSpanExampleHoldsTheReinforcementChapter) {
     EXPECT_NE(saved.find(curve), std::string::npos) << curve;
 }
 
+TEST_F(RfReportE2E, ASecondCalcOfTheUnchangedPositionKeepsTheProvidedCurves) {
+  // Nothing to calculate the second time and the report stands: the file
+  // stays as the first run left it, the provided curves included (the
+  // window's results page shows them beside the required ones).
+  std::string position;
+  CalcReport(&position);
+  const std::string first = grum::test::ReadFile(position);
+  for (const char* command : {"calc", "calc --report"}) {
+    SCOPED_TRACE(command);
+    const auto [code, out] = Grum(std::string(command) + " '" + position + "'");
+    EXPECT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("Eingabe unverändert"), std::string::npos) << out;
+    const std::string again = grum::test::ReadFile(position);
+    for (const char* curve : {"<Biegebewehrung_oben_vorhanden ", "<Biegebewehrung_unten_vorhanden ",
+                              "<Schubbewehrung_vorhanden "})
+      EXPECT_NE(again.find(curve), std::string::npos) << curve;
+    EXPECT_TRUE(again == first) << "the unchanged position was written differently";
+  }
+}
+
 }  // namespace
