@@ -139,7 +139,8 @@ std::string BarRangeHead(const std::string& face, double xa, double xe) {
 }  // namespace
 
 void CRFData::CRebarRange::Choose(const std::vector<CDiameter>& bars, const std::vector<CFabrics>& fabrics, int even,
-                                  int min2, std::vector<std::string>* warnings, const std::string& face) {
+                                  int min2, std::vector<std::string>* warnings, const std::string& face,
+                                  double fabricWidth) {
   insufficient = 0;
   auto warn = [&](const std::string& text) {
     if (warnings) warnings->push_back(BarRangeHead(face, xa.GetValue(), xe.GetValue()) + text);
@@ -150,7 +151,8 @@ void CRFData::CRebarRange::Choose(const std::vector<CDiameter>& bars, const std:
     for (const CFabrics& f : fabrics)
       if (f.name == sMatte) match = &f;  // the last of equal names
     if (match) {
-      provided = match->Asx;
+      // The catalogue holds cm² per metre of width.
+      provided = match->Asx * fabricWidth;
     } else {
       // An area left over from another fabric would claim a coverage that is not there.
       provided = 0.0;
@@ -400,7 +402,8 @@ void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& rang
     CRebarRange& range = ranges[r];
     range.required = MaxInInterval(own, xa[r], xe[r]);
     range.peakRest = MaxInInterval(rest, xa[r], xe[r]);
-    range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings, face);
+    range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings, face,
+                 range.bMatte != 0 ? FabricWidth(required, xa[r], xe[r]) : 1.0);
     FlagNotDesignable(range, xa[r], xe[r], notDesignable, BarRangeHead(face, xa[r], xe[r]), choiceWarnings);
     SubtractInInterval(rest, range.provided, xa[r] - kTol, xe[r] + kTol);
     ClampValues(rest);
