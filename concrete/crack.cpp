@@ -14,8 +14,8 @@ const double kSigma[8] = {160, 200, 240, 280, 320, 360, 400, 450};
 // Limit diameters ds* (mm) per crack class 0, 1, 2 (wk = 0.2, 0.3, 0.4 mm).
 // DIN 1045-1 Table 20.
 const double kDsDin[3][8] = {{28, 18, 13, 9, 7, 6, 5, 4}, {42, 28, 19, 14, 11, 8, 7, 5}, {56, 36, 25, 18, 14, 11, 9, 7}};
-// EN 1992-1-1 Table 7.2N.
-const double kDsEc2[3][8] = {{16, 16, 12, 8, 6, 5, 4, 0}, {25, 25, 16, 12, 10, 8, 6, 5}, {32, 32, 20, 16, 12, 10, 8, 6}};
+// EN 1992-1-1 Table 7.2N (no value for wk = 0.2 at 450: 0).
+const double kDsEc2[3][8] = {{25, 16, 12, 8, 6, 5, 4, 0}, {32, 25, 16, 12, 10, 8, 6, 5}, {40, 32, 20, 16, 12, 10, 8, 6}};
 // DIN EN 1992-1-1/NA Table 7.2DE.
 const double kDsNaDe[3][8] = {{27, 17, 12, 9, 7, 5, 4, 3}, {41, 26, 18, 13, 10, 8, 7, 5}, {54, 35, 24, 18, 14, 11, 9, 7}};
 // Maximum bar spacings (mm), EN 1992-1-1 Table 7.3N and DIN 1045-1 Table 21;

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -180,6 +181,30 @@ double DesignStrengthFactor(int code, double fck) {
   }
 }
 
+double ParabolaExponent(int code, double fck) {
+  if (!(fck > 50.0)) return 2.0;
+  switch (code) {
+    case 1: {  // DIN 1045-1 Table 9
+      static const double f[] = {50, 55, 60, 70, 80, 90, 100};
+      static const double n[] = {2.0, 2.0, 1.9, 1.8, 1.7, 1.6, 1.55};
+      return InterpolateTable(n, f, 7, fck);
+    }
+    case 2:
+    case 11:
+    case 12:
+    case 13: {  // EN 1992-1-1 Table 3.1; 1.4 beyond C90/105
+      const double t = (90.0 - std::min(fck, 90.0)) / 100.0;
+      return 1.4 + 23.4 * t * t * t * t;
+    }
+    default: return 2.0;
+  }
+}
+
+double HighStrengthGammaFactor(int code, double fck) {
+  if (code != 1 || !(fck > 50.0)) return 1.0;
+  return std::max(1.0, 1.0 / (1.1 - std::min(fck, 500.0) / 500.0));
+}
+
 double NeutralAxisLimit(int code, double fck) {
   // εcu2 of EN 1992-1-1 Table 3.1 (‰).
   const double ecu2 = fck <= 50.0 ? 3.5 : 2.6 + 35.0 * std::pow((90.0 - fck) / 100.0, 4.0);
@@ -219,7 +244,8 @@ MaterialStatus ConcreteValuesImpl(const MaterialCatalog& db, int code, int grade
     fck = Prop(o, "fck") * 1000.0;
     fctm = Prop(o, "fctm") * 1000.0;
     fcm = fck + 8000.0;
-    const double gamma = SafeFactor(GammaC(o, precast, situation) * multiplier);
+    const double gamma =
+        SafeFactor(GammaC(o, precast, situation) * multiplier) * HighStrengthGammaFactor(code, fck / 1000.0);
     gammaEff = gamma;
     fcd = DesignStrengthFactor(code, fck / 1000.0) * fck / gamma;
     ecm = Prop(o, "Ecm") * 1000.0;
@@ -347,7 +373,9 @@ MaterialStatus ConcreteLawImpl(const MaterialCatalog& db, int code, int precast,
     gamma = Prop(o, precast ? "gamma_cgf" : "gamma_cg") * multiplier;
   else
     gamma = GammaC(o, precast, situation) * multiplier;
-  gamma = SafeFactor(gamma);
+  gamma = SafeFactor(gamma) * HighStrengthGammaFactor(code, out.fck / 1000.0);
+  // The parabola of the parabola-rectangle law; the law of type 2 keeps its own.
+  if (lawType != 2) out.exponent = ParabolaExponent(code, out.fck / 1000.0);
   double alpha = DesignStrengthFactor(code, out.fck / 1000.0);
   if (code == 1 || code == 11) alpha = reductionSelector > 1 ? 0.8 : 0.85;
   if (fixedGamma && code == 13) alpha = reductionSelector >= 2 ? 0.8 : 1.0;

@@ -114,6 +114,15 @@ enum ConcreteQuantity : int {
 // library code's concrete in bending (αcc, for SIA 262 ηfc), fck in MN/m².
 double DesignStrengthFactor(int code, double fck);
 
+// The exponent n of the parabola of the parabola-rectangle law (fck in MN/m²):
+// 2 up to C50/60; above, EN 1992-1-1 Table 3.1 for the EC2 codes and DIN 1045-1
+// Table 9 for code 1.
+double ParabolaExponent(int code, double fck);
+
+// DIN 1045-1 eq. (2): from C55/67 on γc is raised by γc' = 1/(1.1 − fck/500);
+// 1 for every other code and grade.
+double HighStrengthGammaFactor(int code, double fck);
+
 // The largest depth of the compression zone over d in bending without
 // redistribution (library code, fck in MN/m²); 0 where the code sets none.
 double NeutralAxisLimit(int code, double fck);

@@ -139,7 +139,8 @@ std::string BarRangeHead(const std::string& face, double xa, double xe) {
 }  // namespace
 
 void CRFData::CRebarRange::Choose(const std::vector<CDiameter>& bars, const std::vector<CFabrics>& fabrics, int even,
-                                  int min2, std::vector<std::string>* warnings, const std::string& face) {
+                                  int min2, std::vector<std::string>* warnings, const std::string& face,
+                                  double fabricWidth) {
   insufficient = 0;
   auto warn = [&](const std::string& text) {
     if (warnings) warnings->push_back(BarRangeHead(face, xa.GetValue(), xe.GetValue()) + text);
@@ -150,7 +151,8 @@ void CRFData::CRebarRange::Choose(const std::vector<CDiameter>& bars, const std:
     for (const CFabrics& f : fabrics)
       if (f.name == sMatte) match = &f;  // the last of equal names
     if (match) {
-      provided = match->Asx;
+      // The catalogue holds cm² per metre of width.
+      provided = match->Asx * fabricWidth;
     } else {
       // An area left over from another fabric would claim a coverage that is not there.
       provided = 0.0;
@@ -398,9 +400,19 @@ void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& rang
       if (j != r && inside) SetInInterval(own, 0.0, xa[j] + kShift - kTol, xe[j] - kShift + kTol);
     }
     CRebarRange& range = ranges[r];
+    if (!(xe[r] - xa[r] > kTol)) {
+      // It covers no point: what it would hold must not be listed as provided.
+      range.required = range.peakRest = range.provided = 0.0;
+      if (range.bNum != 0) range.num = 0;
+      range.insufficient = 1;
+      choiceWarnings.push_back(BarRangeHead(face, xa[r], xe[r]) +
+                               Tr("Das Ende liegt nicht hinter dem Anfang; der Bereich erhält keine Bewehrung."));
+      continue;
+    }
     range.required = MaxInInterval(own, xa[r], xe[r]);
     range.peakRest = MaxInInterval(rest, xa[r], xe[r]);
-    range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings, face);
+    range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings, face,
+                 range.bMatte != 0 ? FabricWidth(required, xa[r], xe[r]) : 1.0);
     FlagNotDesignable(range, xa[r], xe[r], notDesignable, BarRangeHead(face, xa[r], xe[r]), choiceWarnings);
     SubtractInInterval(rest, range.provided, xa[r] - kTol, xe[r] + kTol);
     ClampValues(rest);
@@ -421,6 +433,13 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
 
   for (std::size_t r = 0; r < ranges.size(); ++r) {
     CStirrupRange& range = ranges[r];
+    if (!(xe[r] - xa[r] > kTol)) {
+      range.required = range.provided = 0.0;
+      range.insufficient = 1;
+      choiceWarnings.push_back(Sprintf(Tr("Bügelbereich %.2lf m bis %.2lf m: "), xa[r], xe[r]) +
+                               Tr("Das Ende liegt nicht hinter dem Anfang; der Bereich erhält keine Bügel."));
+      continue;
+    }
     // Taken over the range widened and reduced only inside it narrowed, so a
     // point on a boundary keeps its full requirement for the neighbour.
     range.required = rest.empty() ? 0.0 : MaxInInterval(rest, xa[r] - kShift, xe[r] + kShift);

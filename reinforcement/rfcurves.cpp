@@ -133,7 +133,74 @@ bool CRFData::ReadTopBottomCurve(RDoc doc, const std::string& path, Curve& top, 
   return true;
 }
 
+void CRFData::ReadFaceWidths(RDoc doc, Curve& top, Curve& bottom) {
+  top.clear();
+  bottom.clear();
+  const RElem system = RIDOZ_GetHandleByPath(doc, "input\\system");
+  if (!system) return;
+  double x = 0.0;
+  for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field")) {
+    if (RIDOZ_GetInt(f, "fieldNr") < 0) continue;  // the start support
+    const double L = RIDOZ_GetDouble(f, "length");
+    const RElem q = RIDOZ_FindFirstChild(f, "quer");
+    if (!q || !(L > 0.0)) return;  // a broken system: the widths stay unknown
+    const bool haunch = RIDOZ_GetInt(q, "art") == 1;
+    const bool flanged = RIDOZ_GetInt(q, "type") == 1;
+    const bool turned = flanged && RIDOZ_GetInt(q, "lage") == 1;
+    const double b0 = RIDOZ_GetDouble(q, "breite"), bf0 = RIDOZ_GetDouble(q, "flanschbreite");
+    const double b1 = haunch ? RIDOZ_GetDouble(q, "breite1") : b0;
+    const double bf1 = haunch ? RIDOZ_GetDouble(q, "flanschbreite1") : bf0;
+    // cm to m; the flange lies on the top face unless the section is turned.
+    const double web[2] = {b0 * 0.01, b1 * 0.01};
+    const double flange[2] = {(flanged ? bf0 : b0) * 0.01, (flanged ? bf1 : b1) * 0.01};
+    const double* t = turned ? web : flange;
+    const double* b = turned ? flange : web;
+    if (!(t[0] > 0 && t[1] > 0 && b[0] > 0 && b[1] > 0)) {
+      top.clear();
+      bottom.clear();
+      return;
+    }
+    top.insert(top.end(), {x, t[0], x + L, t[1]});
+    bottom.insert(bottom.end(), {x, b[0], x + L, b[1]});
+    x += L;
+  }
+}
+
+double CRFData::FabricWidth(const Curve& required, double xa, double xe) const {
+  // The narrowest width over the segments the range overlaps, at its ends and corners.
+  auto narrowest = [&](const Curve& w) {
+    double m = 0.0;
+    bool found = false;
+    for (std::size_t i = 0; i + 3 < w.size(); i += 2) {
+      const double x0 = w[i], x1 = w[i + 2];
+      if (!(x1 - x0 > kPosTol)) continue;
+      const double lo = std::max(xa, x0), hi = std::min(xe, x1);
+      if (hi - lo < (xe - xa > kPosTol ? kPosTol : -kPosTol)) continue;
+      for (double x : {lo, hi}) {
+        const double v = w[i + 1] + (w[i + 3] - w[i + 1]) * (x - x0) / (x1 - x0);
+        m = found ? std::min(m, v) : v;
+        found = true;
+      }
+    }
+    return found ? m : -1.0;
+  };
+  double top = -1.0, bottom = -1.0;
+  if (&required == &reqBotAS) {
+    bottom = narrowest(widthBot);
+  } else if (&required == &reqTopAS) {
+    top = narrowest(widthTop);
+  } else if (&required == &reqSymAS) {
+    top = narrowest(widthTop);
+    bottom = narrowest(widthBot);
+  }
+  if (top > 0 && bottom > 0) return std::min(top, bottom);
+  if (top > 0) return top;
+  if (bottom > 0) return bottom;
+  return 1.0;
+}
+
 void CRFData::ReadRequiredAreas(RDoc doc) {
+  ReadFaceWidths(doc, widthTop, widthBot);
   for (std::vector<double>* g : {&gapTopAS, &gapBotAS, &gapSymAS, &gapShearAS}) g->clear();
   if (pathReqTopAS.empty() && pathReqBotAS.empty()) {
     if (!pathReqTopBotAS.empty()) {

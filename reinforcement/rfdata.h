@@ -54,7 +54,7 @@ class CRFData {
   // One entry of the fabric catalogue (material database, DIN 488:2008).
   struct CFabrics {
     std::string name;
-    double Asx = 0.0;  // main direction, cm²/m: what a fabric range provides
+    double Asx = 0.0;  // main direction, cm²/m: times the face's width, what a fabric range provides
     double Asy = 0.0;  // cross direction, cm²/m: kept, not used
     bool operator==(const CFabrics&) const = default;
   };
@@ -67,7 +67,8 @@ class CRFData {
     void WriteXML(RElem element) const;
 
     // Diameter, number or fabric and the provided area for `required`:
-    //  - fabric: Asx of the catalogue entry named `sMatte` (0 when none);
+    //  - fabric: Asx of the catalogue entry named `sMatte` (per metre) times
+    //    `fabricWidth` (m), the width of the face it lies in (0 when none);
     //  - automatic diameter: the first enabled bar whose As times the number
     //    held covers, else the last catalogue entry (flagged insufficient);
     //  - automatic number: the fewest bars that cover, then the minimum-2 and
@@ -78,7 +79,8 @@ class CRFData {
     // Implausible input is explained in `warnings` when given.
     // `face` ("unten", "oben", "symmetrisch") names the range's face in them.
     void Choose(const std::vector<CDiameter>& bars, const std::vector<CFabrics>& fabrics, int even, int min2,
-                std::vector<std::string>* warnings = nullptr, const std::string& face = "");
+                std::vector<std::string>* warnings = nullptr, const std::string& face = "",
+                double fabricWidth = 1.0);
 
     CDouble xa;
     CDouble xe;
@@ -153,7 +155,17 @@ class CRFData {
   // --- curves in the document -----------------------------------------------------
   // Required curves by the stored paths. A symmetric layout without a path of
   // its own gets the envelope of the top and bottom curves.
+  // Also the widths of the faces along the beam from the position's sections.
   void ReadRequiredAreas(RDoc doc);
+  // Width (m) of the top and the bottom face along the beam, as (x, width)
+  // pairs, from the fields of "input\\system": a rectangle's width, or of a
+  // flanged section the flange on its side and the web on the other; a haunch
+  // runs linearly. Both empty when the document has no fields.
+  static void ReadFaceWidths(RDoc doc, Curve& top, Curve& bottom);
+  // The narrowest width a fabric between xa and xe lies on for the ranges of
+  // `required` (one of the required curves of this object; the symmetric
+  // ranges take the narrower face); 1.0 (a metre) when the widths are unknown.
+  double FabricWidth(const Curve& required, double xa, double xe) const;
   // A type 0 result curve into `curve`. A missing element gives an empty
   // curve; another type leaves it unchanged. True when read.
   // A NaN value marks a point the design found not designable ("nicht
@@ -282,6 +294,9 @@ class CRFData {
   const std::vector<std::string>& ChoiceWarnings() const { return choiceWarnings; }
 
   // --- fields ---------------------------------------------------------------------
+  // Widths of the faces (x, m), see ReadFaceWidths; not stored in the document.
+  Curve widthTop;
+  Curve widthBot;
   Curve reqTopAS;
   Curve reqBotAS;
   Curve reqSymAS;

@@ -19,9 +19,9 @@ using namespace grum::report;
 
 namespace {
 
-// Envelope component numbers.
+// Envelope component numbers (the design step stores d2 before d1).
 enum Comp : int {
-  kN = 0, kW = 1, kPhi = 2, kM = 3, kV = 4, kPress = 5, kAsu = 6, kAso = 7, kAsw = 8, kH = 9, kD1 = 10, kD2 = 11,
+  kN = 0, kW = 1, kPhi = 2, kM = 3, kV = 4, kPress = 5, kAsu = 6, kAso = 7, kAsw = 8, kH = 9, kD2 = 10, kD1 = 11,
   kEps1 = 12, kEps2 = 13, kVRdct = 14, kVRdmax = 15,
   kGovW = 17, kGovPhi = 18, kGovM = 19, kGovV = 20, kGovPress = 21, kGovAsu = 22, kGovAso = 23, kGovAsw = 24,
 };

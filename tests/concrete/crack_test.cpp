@@ -349,3 +349,59 @@ TEST(CrackStep, ReducedStrutAngleComesFromTheFirstOptionWord) {
     }
   }
 }
+
+TEST(CrackWidth, LimitDiametersOfThePublishedTables) {
+  // The correction factor is made 1, so the limit diameter is the table's ds*:
+  // EC2 (7.6N) kc·hcr/(2(h−d))·fct,eff/2.9 = 0.4·0.30/(2·0.06)·1 = 1; DIN 1045-1
+  // and the German annex max(fct,eff/fct,0, kc·k·hcr/(4(h−d))·fct,eff/fct,0) = 1.
+  // ds* of EN 1992-1-1 Table 7.2N, DIN 1045-1 Table 20 and DIN EN 1992-1-1/NA
+  // Table 7.2DE at σs = 160 … 360 (wk = 0.2 up to 280, where its spacings end).
+  struct Case {
+    int code;
+    int cls;
+    double sigma, ds;
+  } cases[] = {
+      {2, 0, 160, 25}, {2, 0, 200, 16}, {2, 0, 240, 12}, {2, 0, 280, 8},  {2, 1, 160, 32},  {2, 1, 200, 25},
+      {2, 1, 240, 16}, {2, 1, 320, 10}, {2, 1, 360, 8},  {2, 2, 160, 40}, {2, 2, 200, 32},  {2, 2, 280, 16},
+      {2, 2, 360, 10}, {2, 1, 180, 28.5},  // halfway between 32 and 25
+      {12, 1, 160, 32}, {13, 2, 160, 40},  // the annexes of France and Great Britain keep Table 7.2N
+      {1, 0, 160, 28}, {1, 1, 200, 28}, {1, 2, 240, 25}, {1, 2, 360, 11},
+      {11, 0, 160, 27}, {11, 1, 200, 26}, {11, 2, 280, 18}, {11, 1, 360, 8},
+  };
+  for (const Case& c : cases) {
+    gc::CrackInput in = Section(c.code, c.sigma, c.cls);
+    in.centroid[gc::kFaceBottom] = 0.06;
+    in.fctEff = c.code == 1 ? 3.0 : 2.9;
+    in.diameterMm[gc::kFaceBottom] = 4.0;  // passes by its diameter
+    in.spacingMm[gc::kFaceBottom] = 50.0;
+    gc::CrackRecord r;
+    ASSERT_EQ(gc::CrackWidthCheck(in, r), 0) << c.code << " " << c.cls << " " << c.sigma;
+    EXPECT_NEAR(r[6], c.ds, 1e-9) << "code " << c.code << ", wk class " << c.cls << ", σs " << c.sigma;
+  }
+}
+
+TEST(CrackMinimum, LargeBarsReadTheFirstRowOfTable72N) {
+  // EN 1992-1-1 (7.1), kc = 0.4, k = 0.79, fct,eff = 2.9, Act = 0.09 m²; σs where
+  // Table 7.2N reaches the bar diameter (ds* = ds for fct,eff = 2.9):
+  //   wk 0.3: Ø28 → 160 + 40·(32 − 28)/(32 − 25) = 182.857; Ø25 → 200
+  //   wk 0.4: Ø28 → 200 + 40·(32 − 28)/(32 − 20) = 213.333 (unchanged by the first row)
+  //   wk 0.2: Ø20 → 160 + 40·(25 − 20)/(25 − 16) = 182.222
+  struct Case {
+    int cls, bar;
+    double sigma;
+  } cases[] = {{1, 8, 160.0 + 40.0 * 4.0 / 7.0}, {1, 7, 200.0}, {2, 8, 200.0 + 40.0 * 4.0 / 12.0},
+               {0, 6, 160.0 + 40.0 * 5.0 / 9.0}};
+  const double base = 0.4 * 0.79 * 2.9 * 0.09 * 1e4;
+  for (const Case& c : cases) {
+    gc::CrackMinimumInput in;
+    in.code = 2;
+    in.crackClass = c.cls;
+    in.Ac = 0.18;
+    in.h = 0.6;
+    in.fctEff = 2.9;
+    in.act[0] = in.act[1] = 0.09;
+    double out[2][gc::kCrackDiameters];
+    ASSERT_EQ(gc::CrackMinimumReinforcement(in, out), 0);
+    EXPECT_NEAR(out[0][c.bar], base / c.sigma, 1e-6) << "wk class " << c.cls << ", Ø" << gc::kCrackDiameterMm[c.bar];
+  }
+}

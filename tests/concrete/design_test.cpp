@@ -651,3 +651,46 @@ TEST_F(DesignTest, TieWithLittleOrNoMomentIsDesignedUnderEveryCode) {
     }
   }
 }
+
+TEST_F(DesignTest, HighStrengthConcreteBendsWithItsOwnParabola) {
+  // EC2, C90/105 (index 13): fcd = 60 MN/m², εc2 = εcu2 = 2.6 ‰ and n = 1.4
+  // (EN 1992-1-1 Table 3.1); 30 x 60, bars 5.3 cm from the faces (d = 0.547 m),
+  // the top bars (0.56 cm²) in compression, M = 600 kNm. With the top fibre at
+  // εcu2 the stress block of σ = fcd (1 − (1 − ε/εc2)^n) has, for r = εc2/εcu2,
+  //   αR = 1 − r/(n + 1),  and its resultant at ka·x from the top with
+  //   ka = 1 − (1/2 − r²/((n + 1)(n + 2))) / αR
+  // (n = 1.4, r = 1: αR = 0.5833, ka = 0.3529; a parabola of n = 2 would give
+  // 0.6667 and 0.375, a zero line higher by a seventh and a steel strain of
+  // about 11.9 ‰ instead of 10).
+  const double b = 0.30, d = 0.547, d2 = 0.053, fcd = 60000.0, fyd = 500000.0 / 1.15, Es = 200.0e6;
+  const double ecu = 2.6, r = 1.0, n = 1.4, As2 = 0.56e-4;
+  const double aR = 1.0 - r / (n + 1.0);
+  const double ka = 1.0 - (0.5 - r * r / ((n + 1.0) * (n + 2.0))) / aR;
+  auto zeroLine = [&](double As1) {
+    double lo = 1e-6, hi = d;
+    for (int i = 0; i < 200; ++i) {
+      const double x = 0.5 * (lo + hi);
+      const double e2 = ecu * (x - d2) / x * 1e-3;
+      const double Fs2 = As2 * std::copysign(std::min(std::fabs(e2) * Es, fyd), e2);
+      (aR * b * x * fcd + Fs2 - As1 * fyd > 0 ? hi : lo) = x;
+    }
+    return 0.5 * (lo + hi);
+  };
+  auto moment = [&](double As1) {
+    const double x = zeroLine(As1);
+    const double e2 = ecu * (x - d2) / x * 1e-3;
+    const double Fs2 = As2 * std::copysign(std::min(std::fabs(e2) * Es, fyd), e2);
+    return aR * b * x * fcd * (d - ka * x) + Fs2 * (d - d2);
+  };
+  const double As1 = td::AreaForMoment(600.0, moment);
+  const double x = zeroLine(As1);
+  const double es1 = ecu * (d - x) / x;
+
+  gc::MemoryRecordStream rec(td::RectangleRecord(kEc2, 13, kB500, 30, 60, 5, 5));
+  const td::RunResult res = td::RunCheck(session, rec, kBemessung, 0.0, 600.0);
+  ASSERT_EQ(res.run, gc::DesignStatus::Ok);
+  ASSERT_EQ(res.check, gc::DesignStatus::Ok);
+  EXPECT_NEAR(res.R[6] * 0.56, As1 * 1e4, 2e-3 * As1 * 1e4);
+  EXPECT_NEAR(res.R[18], -ecu, 1e-3);
+  EXPECT_NEAR(res.R[20], es1, 0.01 * es1);
+}

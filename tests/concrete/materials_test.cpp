@@ -330,3 +330,51 @@ TEST(KeptNumbers, SameValuesAndOneLookupPerGrade) {
   // EC2 C30/37 through the kept catalog: fcd = 30 / 1.5 = 20 MPa.
   EXPECT_NEAR(gc::GetConcreteValue(kept, 2, kC3037Materials, gc::kFcd, 1, 0, 1.0, 0).value, 20.0, 1e-12);
 }
+
+TEST(ConcreteLaw, HighStrengthConcreteHasItsOwnParabola) {
+  // EN 1992-1-1 Table 3.1: n = 2.0 up to C50/60, else 1.4 + 23.4 ((90 − fck)/100)^4
+  // (C55/67 1.75, C60/75 1.59, C70/85 1.44, C80/95 and C90/105 1.4); the annexes
+  // keep it. Grade indices of the test catalog: C50/60 8, C55/67 9, C60/75 10,
+  // C70/85 11, C80/95 12, C90/105 13.
+  const auto db = gc::testdata::MakeCatalog();
+  auto en = [](double fck) { return fck <= 50 ? 2.0 : 1.4 + 23.4 * std::pow((90.0 - fck) / 100.0, 4.0); };
+  struct Case {
+    int grade;
+    double fck;
+  } grades[] = {{4, 30}, {8, 50}, {9, 55}, {10, 60}, {11, 70}, {12, 80}, {13, 90}};
+  for (int code : {2, 11, 12, 13})
+    for (const Case& c : grades) {
+      gc::ConcreteLaw law;
+      ASSERT_EQ(gc::GetConcreteLaw(db, code, 0, 0, 1, c.grade, law, 1.0, 0), gc::MaterialStatus::Ok);
+      EXPECT_NEAR(law.exponent, en(c.fck), 1e-12) << "code " << code << ", fck " << c.fck;
+    }
+
+  // DIN 1045-1 Table 9: n = 2.0 up to C55/67, then 1.9, 1.8, 1.7, 1.6, 1.55; and
+  // eq. (2): γc times γc' = 1/(1.1 − fck/500) from C55/67 on, so C100/115 has
+  // fcd = 0.85 · 100 / (1.5 / 0.9) = 51.0 MN/m², C55/67 0.85 · 55 / (1.5 / 0.99) = 30.855.
+  gc::TableMaterialCatalog din;
+  struct DinRow {
+    const char* name;
+    double fck, ec2, ecu2, n, fcd;
+  } rows[] = {{"C50/60", 50, 2.0, 3.5, 2.0, 0.85 * 50 / 1.5},      {"C55/67", 55, 2.03, 3.1, 2.0, 30.855},
+              {"C60/75", 60, 2.06, 2.7, 1.9, 0.85 * 60 * 0.98 / 1.5}, {"C70/85", 70, 2.1, 2.5, 1.8, 0.85 * 70 * 0.96 / 1.5},
+              {"C80/95", 80, 2.14, 2.4, 1.7, 0.85 * 80 * 0.94 / 1.5}, {"C90/105", 90, 2.17, 2.3, 1.6, 0.85 * 90 * 0.92 / 1.5},
+              {"C100/115", 100, 2.2, 2.2, 1.55, 51.0}};
+  for (const DinRow& r : rows)
+    din.Add(gc::kConcreteCategory, gc::kConcreteSubCategory, "DIN 1045-1", r.name,
+            {{"fck", gc::testdata::Num(r.fck)},
+             {"fctm", "4.0"},
+             {"Ecm", "35000"},
+             {"gamma_cg", "1.5"},
+             {"gamma_ca", "1.3"},
+             {"epsilon_c2", gc::testdata::Num(-r.ec2)},
+             {"epsilon_c2u", gc::testdata::Num(-r.ecu2)}});
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+    gc::ConcreteLaw law;
+    ASSERT_EQ(gc::GetConcreteLaw(din, 1, 0, 0, 1, i, law, 1.0, 0), gc::MaterialStatus::Ok);
+    EXPECT_NEAR(law.exponent, rows[i].n, 1e-12) << rows[i].name;
+    EXPECT_NEAR(law.fcd, rows[i].fcd * 1000.0, 1e-6) << rows[i].name;
+    const gc::MaterialValue fcd = gc::GetConcreteValue(din, 1, i, gc::kFcd, 1, 0, 1.0, 0);
+    EXPECT_NEAR(fcd.value, rows[i].fcd, 1e-9) << rows[i].name;
+  }
+}

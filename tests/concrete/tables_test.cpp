@@ -207,3 +207,15 @@ TEST(BoltFormulas, ShearAndComparisonStress) {
   EXPECT_NEAR(m.stressArea, 2.45, 1e-12);
   EXPECT_EQ(gc::GetMetricBoltData(m, 21), -1);
 }
+
+TEST(GradeTables, ConcreteShearModulusFollowsFromEAndPoisson) {
+  // Every row of the four concrete tables: G = E / (2 (1 + ν)) with ν = 0.2, so
+  // E / G = 2.4 (the record holds kN/cm²; a tabulated G is rounded to 1 N/mm²).
+  for (int table = 0; table < 4; ++table)
+    for (int row = 0; row < 10; ++row) {
+      gc::ConcreteGradeRecord c;
+      gc::GetConcreteGradeData(c, row, table);
+      if (c.name.empty()) continue;
+      EXPECT_NEAR(c.v[2], c.v[1] / 2.4, 0.1) << "table " << table << " " << c.name;
+    }
+}

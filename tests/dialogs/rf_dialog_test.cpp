@@ -135,6 +135,24 @@ TEST_F(RFGridTest, TheRowsShowTheRangesWithTheirChosenAreasAndTheAutomaticChecks
   EXPECT_TRUE(messages_.texts().empty());
 }
 
+// A fabric holds its area per metre of width: in a face 30 cm wide Q257A
+// provides 2.57 · 0.30 = 0.77 cm², in the flange of 1.20 m 2.57 · 1.2 = 3.08 cm²
+// (the widths as the required curves' reading gives them from the sections).
+TEST_F(RFGridTest, AFabricProvidesItsAreaTimesTheWidthOfItsFace) {
+  data_.widthBot = {0.0, 0.30, 12.0, 0.30};
+  data_.widthTop = {0.0, 1.20, 12.0, 1.20};
+  data_.reqTopAS = {0.0, 2.0, 12.0, 2.0};
+  CRFData::CRebarRange mat;
+  mat.xa = CDouble(0.0), mat.xe = CDouble(12.0), mat.bMatte = 1, mat.sMatte = "Q257A";
+  data_.botRanges = {mat};
+  data_.topRanges = {mat};
+  rebar_.SyncRanges(false);
+  EXPECT_EQ(rebar_.GetItemText(1, Rebar::kColProvided), "0.77 cm²");
+  rebar_.SetFace(grum::dialogs::kFaceTop);
+  rebar_.SyncRanges(false);
+  EXPECT_EQ(rebar_.GetItemText(1, Rebar::kColProvided), "3.08 cm²");
+}
+
 // "Erf." is what a row's bars must cover, as the report's table says, not the
 // peak of the curve over the row: with the 6 cm² wholly inside the inner row
 // (0.4 to 4.6 m), the through bars must cover 2 cm² and the inner row

@@ -1289,3 +1289,32 @@ TEST_F(ReportTest, SuspensionSteelOfATurnedTSectionIsItsOwnColumn) {
   EXPECT_EQ(ex[0][3], "1");
   EXPECT_NEAR(Num(ex[0][9]), hanger, 0.01);
 }
+
+TEST_F(ReportTest, DesignTablesNameTheBarDistancesOfTheirFaces) {
+  // d1 is the distance of the bottom bars from the bottom face, d2 that of the
+  // top bars from the top face, as the section table gives them: 7 and 4 cm
+  // here, so that a swap shows.
+  CGrumData g;
+  DesignedSpan(g, {400.0 / 9.0}, [](CGrumData::CQuer& q) {
+    q.d1 = 7.0;
+    q.d2 = 4.0;
+  });
+  CRtf_Ausgabe r;
+  r.data = &g;
+  const ParsedDocument doc = Chapter([&] {
+    r.WriteBendingDesignAll(nullptr);
+    r.WriteBendingDesignExtremum(nullptr);
+  });
+  // Per combination: "h", "d1", "d2" are columns 3, 4, 5; in the extremum table as well.
+  for (const char* title : {"LK 1 (Ed) Biegebemessung", "Extremum Biegebemessung"}) {
+    const ParsedTable* t = TableAfter(doc, title);
+    ASSERT_NE(t, nullptr) << title;
+    const auto rows = Body(*t);
+    ASSERT_FALSE(rows.empty()) << title;
+    for (const auto& row : rows) {
+      EXPECT_EQ(Num(row[3]), 60.0) << title << " " << row[1];
+      EXPECT_EQ(Num(row[4]), 7.0) << title << " " << row[1] << ": d1";
+      EXPECT_EQ(Num(row[5]), 4.0) << title << " " << row[1] << ": d2";
+    }
+  }
+}

@@ -666,3 +666,28 @@ INSTANTIATE_TEST_SUITE_P(
         // is covered by the closer stirrups.
         ShortfallCase{"stirrups meeting at a jump", C({0, 4, 5, 4, 5, 8, 10, 8}), {},
                       {Stirrups(0, 5, 8, 25.0), Stirrups(5, 10, 8, 12.5)}, {0, 0}}));
+
+TEST_F(Choice, ARangeThatEndsBeforeItBeginsProvidesNothingAndSaysSo) {
+  // A stored range from 8 m back to 4 m (say by formulas whose values crossed):
+  // it covers no point, so its fixed 2 Ø25 must not be listed as provided.
+  struct Case {
+    double xa, xe;
+  } cases[] = {{8.0, 4.0}, {5.0, 5.0}};
+  for (const Case& c : cases) {
+    const std::size_t before = messages_.count();
+    std::vector<CRFData::CRebarRange> bars = {Bars(0, 12, 12, 2), Bars(c.xa, c.xe, 25, 2)};
+    data_.ChooseRebars(C({0, 1, 4, 9, 8, 9, 12, 1}), bars, 0, 0, {}, {}, "oben");
+    EXPECT_NEAR(bars[0].provided, 2 * BarAs(12), kEps);
+    EXPECT_EQ(bars[1].provided, 0.0) << c.xa;
+    EXPECT_EQ(bars[1].insufficient, 1) << c.xa;
+    std::vector<CRFData::CStirrupRange> st = {Stirrups(c.xa, c.xe, 8, 15.0)};
+    data_.ChooseStirrups(C({0, 3, 12, 3}), st, 5.0, 20.0, {});
+    EXPECT_EQ(st[0].provided, 0.0) << c.xa;
+    EXPECT_EQ(st[0].insufficient, 1) << c.xa;
+    ASSERT_EQ(messages_.count(), before + 2) << c.xa;
+    const std::vector<std::string> said = messages_.texts();
+    for (std::size_t k : {before, before + 1})
+      EXPECT_NE(said[k].find("Das Ende liegt nicht hinter dem Anfang"), std::string::npos) << said[k];
+    EXPECT_NE(said[before + 1].find("Bügelbereich"), std::string::npos) << said[before + 1];
+  }
+}

@@ -244,3 +244,57 @@ TEST_F(RfCurves, SymmetricLayoutRequiresTheEnvelope) {
   data.ReadRequiredAreas(doc_);
   EXPECT_EQ(data.reqSymAS, C({0, 3, 4, 6, 8, 3}));
 }
+
+TEST_F(RfCurves, FabricProvidesItsAreaPerMetreTimesTheWidthOfItsFace) {
+  // Two fields of 6 m: field 1 a T-section (web 30 cm, flange 120 cm on top),
+  // field 2 a rectangle haunched from 30 to 50 cm wide. Q335A holds 3.35 cm²
+  // per metre of width (DIN 488-4), so a fabric provides 3.35 · b cm²:
+  //   bottom of field 1: web, 3.35 · 0.30 = 1.005
+  //   top of field 1:    flange, 3.35 · 1.20 = 4.02
+  //   bottom 6 .. 12:    narrowest width 0.30 at 6 m, 1.005
+  //   bottom 9 .. 12:    the haunch at 9 m is 40 cm wide, 3.35 · 0.40 = 1.34
+  //   top 4 .. 8:        narrowest is the rectangle at 6 m, 0.30 → 1.005
+  //   symmetric 0 .. 6:  the narrower face, the web: 1.005
+  RIDOZ_SetIntByPath(doc_, "input\\system", "nFields", 2);
+  const RElem system = RIDOZ_GetHandleByPath(doc_, "input\\system");
+  auto field = [&](int nr, double length, int type, int art, double b, double b1, double bf) {
+    const RElem f = RIDOZ_AddChildElement(system, "field");
+    RIDOZ_SetInt(f, "fieldNr", nr);
+    RIDOZ_SetDouble(f, "length", length);
+    const RElem q = RIDOZ_AddChildElement(f, "quer");
+    RIDOZ_SetInt(q, "type", type);
+    RIDOZ_SetInt(q, "art", art);
+    RIDOZ_SetInt(q, "lage", 0);
+    RIDOZ_SetDouble(q, "breite", b);
+    RIDOZ_SetDouble(q, "breite1", b1);
+    RIDOZ_SetDouble(q, "flanschbreite", bf);
+    RIDOZ_SetDouble(q, "flanschbreite1", bf);
+  };
+  RIDOZ_SetInt(RIDOZ_AddChildElement(system, "field"), "fieldNr", -1);  // the start support
+  field(0, 6.0, 1, 0, 30.0, 0.0, 120.0);
+  field(1, 6.0, 0, 1, 30.0, 50.0, 150.0);
+  // Combined (x, top, bottom) of a small requirement, so every fabric covers it.
+  Result("result\\temp\\Biegebewehrung", 2, {0, -0.5f, 0.5f, 6, -0.5f, 0.5f, 12, -0.5f, 0.5f}, 3);
+
+  struct Case {
+    int face;  // 0 bottom, 1 top, 2 symmetric
+    double xa, xe, provided;
+  } cases[] = {{0, 0, 6, 1.005}, {1, 0, 6, 4.02}, {0, 6, 12, 1.005}, {0, 9, 12, 1.34}, {1, 4, 8, 1.005},
+               {2, 0, 6, 1.005}};
+  for (const Case& c : cases) {
+    CRFData data;
+    data.pathReqTopBotAS = "result\\temp\\Biegebewehrung";
+    data.bSymetric = c.face == 2 ? 1 : 0;
+    data.ReadRequiredAreas(doc_);
+    auto& ranges = c.face == 0 ? data.botRanges : c.face == 1 ? data.topRanges : data.symRanges;
+    ranges = {rftest::Mat(c.xa, c.xe, "Q335A")};
+    data.Recompute();
+    EXPECT_NEAR(ranges[0].provided, c.provided, 1e-9) << "face " << c.face << ", " << c.xa << " .. " << c.xe;
+  }
+
+  // Without the sections (a curve of its own) a fabric is taken per metre, as before.
+  CRFData data;
+  std::vector<CRFData::CRebarRange> ranges = {rftest::Mat(0, 6, "Q335A")};
+  data.ChooseRebars(C({0, 0.5, 6, 0.5}), ranges, 0, 0, data.rebarBlacklist);
+  EXPECT_NEAR(ranges[0].provided, 3.35, 1e-9);
+}
