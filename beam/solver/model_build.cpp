@@ -284,7 +284,8 @@ int LoadPlacer::PlaceSelfWeight(const LoadModel& load) {
     }
     const double a0 = fm.start[kSlotA];
     const double b = fm.end[kSlotA] - a0 - c;  // A(t) = a0 + b t + c t^2
-    const int n = std::max(fm.division, 1);
+    // More divisions than a bar takes stop the solution with their own message.
+    const int n = std::clamp(fm.division, 1, kMaxParts);
     const double dt = 1.0 / n, shift = c * dt * dt / 6.0;
     for (int i = 0; i < n; ++i) {
       const double t0 = i * dt, t1 = i + 1 == n ? 1.0 : (i + 1) * dt;
