@@ -358,10 +358,15 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
       auto shown = [total](double x) {
         return Finite(x) ? Sprintf("%.2f", x) : limits::ShownOutside(x, 0.0, total);
       };
-      Add(list,
-          Sprintf(Tr(kSectionData, "%s: Die Last von x = %s m bis %s m liegt nicht innerhalb des Balkens "
-                                   "(0.00 m bis %.2f m)."),
-                  owner.c_str(), shown(start).c_str(), shown(end).c_str(), total),
+      // A point load has a place, a line load a stretch.
+      const std::string text =
+          line ? Sprintf(Tr(kSectionData, "%s: Die Last von x = %s m bis %s m liegt nicht innerhalb des Balkens "
+                                          "(0.00 m bis %.2f m)."),
+                         owner.c_str(), shown(start).c_str(), shown(end).c_str(), total)
+               : Sprintf(Tr(kSectionData, "%s: Die Last bei x = %s m liegt nicht innerhalb des Balkens "
+                                          "(0.00 m bis %.2f m)."),
+                         owner.c_str(), shown(start).c_str(), total);
+      Add(list, text,
           LoadCell(n, !Finite(offset) || offset < -kTolerance || !line ? kColOffset : kColLoadLength,
                    !Finite(offset) || offset < -kTolerance || !line ? "dx" : "Länge"));
     }

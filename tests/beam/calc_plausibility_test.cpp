@@ -119,8 +119,9 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
        "Last 1 (Lastfall 1): Die Last von x = 8.50 m bis 9.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
        "9.00 m)." + Where("Belastung", "Lasten", 1, "Länge"),
        4, 0, 1, 7},
+      // A point load has one place, not a stretch "from -1.50 m to -1.50 m".
       {"point load before the start", [](CGrumData& g) { g.Lasten[1].offset = -5.5; },
-       "Last 2 (Lastfall 2): Die Last von x = -1.50 m bis -1.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
+       "Last 2 (Lastfall 2): Die Last bei x = -1.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
        "9.00 m)." + Where("Belastung", "Lasten", 2, "dx"),
        4, 0, 2, 6},
       {"load on a field that does not exist", [](CGrumData& g) { g.Lasten[1].node = 2; },
