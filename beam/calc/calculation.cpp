@@ -86,13 +86,14 @@ class Driver {
     // A load case no combination holds is calculated but feeds nothing.
     if (const std::string note = d_.LoadCasesInNoCombinationNote(); !note.empty()) ShowPlainMessage(note);
     const bool tension = d_.Bettung.BettungsID == 2;
-    if (!SolveOnce(-1, tension)) return CalcOutcomeKind::Stopped;
+    if (!SolveLoadCases(tension)) return CalcOutcomeKind::Stopped;
     // Without tension springs that was the only solution: the solver's work
     // memory goes before the envelope is made, which can then take its place.
     if (!tension) ctx_.reset();
     if (!MakeEnvelope()) return CalcOutcomeKind::Stopped;
     if (tension) {
       if (!TensionRoad()) return CalcOutcomeKind::Stopped;
+      if (loadCasesWithoutExclusion_) ShowBuildMessage(calc_text::kLoadCasesWithoutExclusion);
     } else {
       LinearRoad();
     }
@@ -296,7 +297,24 @@ class Driver {
       t_.envelope += Since(t0);
     }
     // The document and the report keep the results per load case.
-    return SolveOnce(-1, true);
+    return SolveLoadCases(true);
+  }
+
+  // The solution of every load case at once. With bedding that takes no
+  // tension, load case 1 decides where all of them keep contact; when load
+  // case 1 alone would lift the beam off (wind suction as load case 1), that
+  // says nothing of the combinations, each solved with its own contact: the
+  // load cases are then solved on bedding that holds, and the note says so.
+  bool SolveLoadCases(bool tension) {
+    if (!tension) return SolveOnce(-1, false);
+    ctx_->holdLost = false;
+    ctx_->reportHoldLoss = false;
+    const bool ok = SolveOnce(-1, true);
+    ctx_->reportHoldLoss = true;
+    if (ok || !ctx_->holdLost) return ok;
+    if (!SolveOnce(-1, false)) return false;
+    loadCasesWithoutExclusion_ = true;
+    return true;
   }
 
   void Put(int e, int i, const PartValues& v, const std::vector<Feed>& feeds) {
@@ -327,6 +345,7 @@ class Driver {
   std::vector<CombinationTerms> rules_;
   ConcreteValues concrete_;
   bool concreteFound_ = false;
+  bool loadCasesWithoutExclusion_ = false;  // said once the run is through
   int parts_ = 0;
 };
 

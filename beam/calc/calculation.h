@@ -52,6 +52,9 @@ inline constexpr const char* kTakeOverCombinations =
 inline constexpr const char* kNoCombination = "keine Lastkombinationen: keine Bemessung";
 inline constexpr const char* kCombinationCode =
     "Die Lastkombinationen wurden nach %s (%d) gebildet, passend zur Bemessungsnorm, statt nach %s (%d).";
+inline constexpr const char* kLoadCasesWithoutExclusion =
+    "Lastfall 1 allein würde den Balken von der Bettung abheben: die Ergebnisse je Lastfall sind ohne "
+    "Zugfedernausschluss gerechnet, die Lastkombinationen und die Bemessung mit Zugfedernausschluss.";
 inline constexpr const char* kInternal = "Interner Fehler in der Berechnung: %s. Die Position bleibt unverändert.";
 }  // namespace calc_text
 

@@ -250,13 +250,20 @@ void CGrumData::FindLiftOffZones() {
   const std::size_t step = KurvenLayout == 2 ? 2 : 1;
   const std::size_t n = std::min(KurveX.size(), KurveWerte.size() / step);
   auto v = [&](std::size_t i) { return KurveWerte[i * step]; };
+  // A rigid support's deflection comes out of the transfer as -1e-18 m or
+  // so: round-off within the curve's own size is no lift-off.
+  double largest = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::isfinite(v(i))) largest = std::max(largest, std::abs(v(i)));
+  const double noise = 1e-9 * largest;
+  auto below = [&](std::size_t i) { return v(i) < -noise; };
   bool open = false;
   double start = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!open && v(i) < 0.0) {
+    if (!open && below(i)) {
       open = true;
       start = i == 0 ? 0.0 : Zero(KurveX[i - 1], v(i - 1), KurveX[i], v(i));
-    } else if (open && v(i) >= 0.0) {
+    } else if (open && !below(i)) {
       open = false;
       AbhebeZonen.push_back(start);
       AbhebeZonen.push_back(Zero(KurveX[i - 1], v(i - 1), KurveX[i], v(i)));

@@ -32,6 +32,7 @@ constexpr int kGridLoads = 0;      // load page: the loads
 constexpr int kGridLoadCases = 1;  // load page: the load cases
 constexpr int kGridBedding = 0;    // bedding page: the sections
 constexpr int kColBeddingKs = 6;   // bedding grid: "Bettungsziffer ks"
+constexpr double kLeastBeddingWidth = 0.0001;  // cm: a narrower section stops the solver
 constexpr int kColLength = 2;      // system grid: "Länge"
 constexpr int kColSection = 4;     // system grid: "Querschnitt" (the section dialog)
 constexpr int kColNode = 5;        // load grid: "Knoten"
@@ -235,6 +236,25 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
            "Bettungsziffer ks"});
   }
 
+  // A width the page would refuse: the solver stops on any section that
+  // beds a field, without naming it or the value.
+  for (std::size_t k = 0; k < Bettung.Abschnitte.size(); ++k) {
+    const CBettung::Bett_Struct& b = Bettung.Abschnitte[k];
+    const bool beds = std::max(b.StartPos, 0) < std::min(b.EndPos, fields);
+    const double w = b.Bettungsbreite.GetValue();
+    if (!beds || w >= kLeastBeddingWidth) continue;
+    const std::string text =
+        w <= 0.0 ? Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsbreite %s cm muss größer als 0 sein."),
+                           static_cast<int>(k) + 1, limits::ShownNumber(w).c_str())
+                 : Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsbreite %s cm ist nicht zulässig "
+                                            "(mindestens %s cm)."),
+                           static_cast<int>(k) + 1, limits::ShownNumber(w).c_str(),
+                           limits::ShownNumber(kLeastBeddingWidth).c_str());
+    Add(list, text,
+        {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs + 1,
+         "Bettungsbreite"});
+  }
+
   // Combinations formed for the other choice of the bedding page label the
   // soil pressure with a situation none of them has: the generator forms the
   // soil's own situation exactly when "STR,GEO 1" is chosen.
@@ -338,10 +358,15 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
       auto shown = [total](double x) {
         return Finite(x) ? Sprintf("%.2f", x) : limits::ShownOutside(x, 0.0, total);
       };
-      Add(list,
-          Sprintf(Tr(kSectionData, "%s: Die Last von x = %s m bis %s m liegt nicht innerhalb des Balkens "
-                                   "(0.00 m bis %.2f m)."),
-                  owner.c_str(), shown(start).c_str(), shown(end).c_str(), total),
+      // A point load has a place, a line load a stretch.
+      const std::string text =
+          line ? Sprintf(Tr(kSectionData, "%s: Die Last von x = %s m bis %s m liegt nicht innerhalb des Balkens "
+                                          "(0.00 m bis %.2f m)."),
+                         owner.c_str(), shown(start).c_str(), shown(end).c_str(), total)
+               : Sprintf(Tr(kSectionData, "%s: Die Last bei x = %s m liegt nicht innerhalb des Balkens "
+                                          "(0.00 m bis %.2f m)."),
+                         owner.c_str(), shown(start).c_str(), total);
+      Add(list, text,
           LoadCell(n, !Finite(offset) || offset < -kTolerance || !line ? kColOffset : kColLoadLength,
                    !Finite(offset) || offset < -kTolerance || !line ? "dx" : "Länge"));
     }

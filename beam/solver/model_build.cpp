@@ -4,6 +4,7 @@
 #include "beam/solver/translate.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -256,11 +257,43 @@ int LoadPlacer::PlaceSelfWeight(const LoadModel& load) {
   const double fac = Factor(load.lc);
   for (int j = 0; j < nF_; ++j) {
     const FieldModel& fm = model_.fields[static_cast<std::size_t>(j)];
-    const double wa = fm.density * fm.start[kSlotA] * fac;
-    const double we = fm.density * fm.end[kSlotA] * fac;
     const double length = ctx_ ? ctx_->Bar(j).length : lengths_[static_cast<std::size_t>(j)];
-    const int r = Distributed(load, j, 0.0, length, wa, we);
-    if (r != 0) return r;
+    const double w = fm.density * fac;
+    // A haunch whose width and height both vary has an area quadratic along
+    // the field (c t^2 over t = x / L), which a straight line between the end
+    // values misses by up to c / 4. Each division of the field gets the
+    // straight line between its end areas lowered by c dt^2 / 6: the same
+    // resultant at the same place as the true weight.
+    double c = 0.0;
+    if (fm.haunch.active) {
+      std::array<double, 3> a{};
+      for (int i = 0; i < 3; ++i) {
+        std::array<double, 4> d{};
+        for (std::size_t k = 0; k < d.size(); ++k)
+          d[k] = fm.haunch.start[k] + (fm.haunch.end[k] - fm.haunch.start[k]) * 0.5 * i;
+        double iy = 0.0;
+        SectionAreaAndInertia(fm.haunch.type, d[0], d[1], d[2], d[3], a[static_cast<std::size_t>(i)], iy);
+      }
+      c = 2.0 * (a[0] + a[2] - 2.0 * a[1]);
+      if (std::fabs(c) <= 1e-12 * (std::fabs(a[0]) + std::fabs(a[2]))) c = 0.0;
+    }
+    if (c == 0.0) {
+      const int r = Distributed(load, j, 0.0, length, w * fm.start[kSlotA], w * fm.end[kSlotA]);
+      if (r != 0) return r;
+      continue;
+    }
+    const double a0 = fm.start[kSlotA];
+    const double b = fm.end[kSlotA] - a0 - c;  // A(t) = a0 + b t + c t^2
+    // More divisions than a bar takes stop the solution with their own message.
+    const int n = std::clamp(fm.division, 1, kMaxParts);
+    const double dt = 1.0 / n, shift = c * dt * dt / 6.0;
+    for (int i = 0; i < n; ++i) {
+      const double t0 = i * dt, t1 = i + 1 == n ? 1.0 : (i + 1) * dt;
+      const double wa = w * (a0 + b * t0 + c * t0 * t0 - shift);
+      const double we = w * (a0 + b * t1 + c * t1 * t1 - shift);
+      const int r = Distributed(load, j, t0 * length, i + 1 == n ? length : t1 * length, wa, we);
+      if (r != 0) return r;
+    }
   }
   return 0;
 }

@@ -707,9 +707,10 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       int node = 0;
       while (node + 1 < nN && nodeOf(node + 1) <= g) ++node;
       // Moving only once the exclusion let bedding go: that exclusion cannot hold the beam.
-      if (tensionExclusion && changePasses > 0)
-        ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
-      else
+      if (tensionExclusion && changePasses > 0) {
+        ctx.holdLost = true;
+        if (ctx.reportHoldLoss) ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
+      } else
         ShowSolveMessageF(solver_text::kKinematic, node + 1, dw[P.nodeCoordBase + node]);
       return -1;
     }
@@ -894,7 +895,8 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
   }
   if (tensionExclusion && bedded > 0 && BeddingAloneCannotHold(ctx, segments, firstLoads, firstLoadMoment,
                                                                firstLoadScale)) {
-    ShowSolveMessageF(solver_text::kLoadsBeyondBedding, CaseLabel(ctx, 1).c_str());
+    ctx.holdLost = true;
+    if (ctx.reportHoldLoss) ShowSolveMessageF(solver_text::kLoadsBeyondBedding, CaseLabel(ctx, 1).c_str());
     return -1;
   }
   if (tensionExclusion && bedded > 0 && active < 2) {
@@ -908,7 +910,8 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       if (dw[P.supportSpringBase + 2 * j] != 0.0) ++clamped;
     }
     if (vertical < 2 && !(vertical >= 1 && clamped >= 1)) {
-      ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
+      ctx.holdLost = true;
+      if (ctx.reportHoldLoss) ShowSolveMessageF(solver_text::kNothingHolds, CaseLabel(ctx, 1).c_str());
       return -1;
     }
     ShowSolveMessage(solver_text::kOneSpring);

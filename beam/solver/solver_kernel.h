@@ -269,6 +269,10 @@ class SolverContext {
   // 0: the model holds the load cases; e >= 1: it is load combination e
   // (load case 1), so that messages name the combination.
   int combination = 0;
+  // Set by a solution with tension exclusion whose bedding let go until
+  // nothing held the beam; its message is shown only while reportHoldLoss.
+  bool holdLost = false;
+  bool reportHoldLoss = true;
   // Largest span of one element (kElementSpan); tests raise it to see the
   // equilibrium check stop a stiff beam solved in one element per bar.
   double elementSpan = kElementSpan;

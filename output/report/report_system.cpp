@@ -305,12 +305,12 @@ void CRtf_Ausgabe::WriteSectionDimensions() {
       if (anyT) EmptyCells(2);
     }
   }
-  // The stiffness model of a haunch, which a hand check needs to compare with.
+  // The model of a haunch, which a hand check needs to compare with.
   bool haunched = false;
   for (const SectionEntry& e : entries) haunched = haunched || e.kind == EntryKind::Start;
-  EndTable({haunched ? Tr("Voute: Die Biegesteifigkeit wird mit einem Trägheitsmoment I gerechnet, das zwischen dem "
-                          "Anfangs- und dem Endquerschnitt linear veränderlich ist (nicht aus der "
-                          "Querschnittshöhe an jeder Stelle ermittelt).")
+  EndTable({haunched ? Tr("Voute: Die Querschnittswerte A und I werden an jeder Teilungsstelle aus den dort "
+                          "vorhandenen Abmessungen ermittelt (Breiten und Höhen linear zwischen Anfangs- und "
+                          "Endquerschnitt); das Eigengewicht folgt der Querschnittsfläche.")
                      : std::string()});
 }
 

@@ -187,8 +187,10 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
          for (int i = 0; i < 1001; ++i) AddLineLoad(g, 1, 0, 1.0, 0.001 * i, 0.5);
        },
        "Anzahl der max. Laststellungen überschritten! Berechnung nicht möglich"},
+      // The input check names the section and the cell.
       {"bettungsbreite", [](CGrumData& g) { BedAllFields(g, 20000.0, 0.0, false); },
-       "Bettungsbreite=0.0 nicht zulässig! Berechnung nicht möglich!"},
+       "Bettungsabschnitt 1: Die Bettungsbreite 0 cm muss größer als 0 sein. (Seite \"Bettung\", Tabelle "
+       "\"Bettung\", Zeile 1, Spalte \"Bettungsbreite\")"},
       {"material", [](CGrumData& g) { g.BetonID = 999; }, " Material für Stab 1 nicht vorhanden. Bitte ändern."},
       {"kinematisch",
        [](CGrumData& g) {

@@ -347,5 +347,49 @@ TEST_F(CalcDriver, BeamHeldByBeddingWithoutTensionIsRefusedWhenTheLoadsCannotBeB
   }
 }
 
+// Bedding without tension: a load case that alone would lift the beam off
+// (wind suction) is no reason to refuse a position whose combinations all
+// press it onto the soil, whatever number that load case has. A free beam
+// of 6 m, 80/100, on ks = 20 MN/m³ 80 cm wide; suction -5 kN/m and dead load
+// 20 kN/m as load cases 1 and 2 or 2 and 1; combinations 1.0 g and
+// 1.5 w + 1.0 g. A beam with free ends under a uniform load sinks uniformly
+// (EI w^(4) + k w = q holds with w = q / k, and M = V = 0 at the ends):
+// w = q / k with k = ks b, soil pressure q / b, no moment.
+TEST_F(CalcDriver, ALoadCaseThatAloneLiftsTheBeamStopsNothingTheCombinationsHold) {
+  constexpr double ks = 20000.0, b = 0.8, suction = -5.0, dead = 20.0;
+  for (bool windFirst : {false, true}) {
+    SCOPED_TRACE(windFirst ? "suction is load case 1" : "dead load is load case 1");
+    messages_.sink().Clear();
+    CGrumData g;
+    MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0, 6);
+    g.BetonID = 3;
+    for (CSupport& s : g.Lager) s.cz = 0.0;
+    BedAllFields(g, ks, 100.0 * b, true);
+    SetLoadCases(g, {1, 1});
+    const int w = windFirst ? 1 : 2, gk = windFirst ? 2 : 1;
+    AddLineLoad(g, w, 0, suction, 0.0, 6.0);
+    AddLineLoad(g, gk, 0, dead, 0.0, 6.0);
+    const std::string gs = std::to_string(gk), ws = std::to_string(w);
+    SetCombinations(g, {{"Ed", "1.00*(" + gs + ")"}, {"Ed", "1.50*(" + ws + ")+1.00*(" + gs + ")"}});
+    ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done) << ::testing::PrintToString(messages_.texts());
+    const double q[2] = {dead, 1.5 * suction + dead};
+    for (int e = 0; e < 2; ++e)
+      for (int p = 0; p < g.envelope.points; ++p) {
+        EXPECT_NEAR(g.envelope.Get(p, e, 1), q[e] / (ks * b), 1e-9) << e << " " << p;
+        EXPECT_NEAR(g.envelope.Get(p, e, 5), q[e] / b, 1e-6) << e << " " << p;
+        EXPECT_NEAR(g.envelope.Get(p, e, 3), 0.0, 1e-6) << e << " " << p;
+      }
+    // Each load case has its results; the suction's are those of a bedding
+    // that holds it, since alone it would be held by nothing.
+    for (const CGrumData::CLFErgSchnitt& r : g.ErgSchnitt) {
+      const double qc = r.Lastfall == w ? suction : dead;
+      EXPECT_NEAR(r.wa, qc / (ks * b), 1e-9);
+    }
+    // Said when the suction is load case 1 (which decides the contact of
+    // the load-case results), and only then.
+    EXPECT_EQ(messages_.count(), windFirst ? 1u : 0u) << ::testing::PrintToString(messages_.texts());
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam::testing

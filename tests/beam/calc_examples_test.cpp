@@ -99,5 +99,25 @@ TEST_F(CalcExamples, EveryExampleBalancesEachLoadCase) {
   EXPECT_EQ(messages_.count(), 0u) << ::testing::PrintToString(messages_.texts());
 }
 
+// The system page holds the start support horizontally (cx = -1) when it
+// stores its table; a file saved without that edit keeps cx = 0. The plane
+// beam takes only cz and cmy, so both give the same results to the bit.
+TEST_F(CalcExamples, TheStartSupportsHorizontalHoldChangesNoResult) {
+  for (const Example& ex : Examples()) {
+    SCOPED_TRACE(ex.file);
+    CGrumData free, held;
+    ex.build(free);
+    ex.build(held);
+    free.Lager[0].cx = 0.0;
+    held.Lager[0].cx = -1.0;
+    ASSERT_EQ(CalculateData(free), CalcOutcomeKind::Done);
+    ASSERT_EQ(CalculateData(held), CalcOutcomeKind::Done);
+    EXPECT_TRUE(free.ErgSchnitt == held.ErgSchnitt);
+    EXPECT_TRUE(free.ErgLager == held.ErgLager);
+    const auto a = free.envelope.Values(), b = held.envelope.Values();
+    EXPECT_TRUE(std::equal(a.begin(), a.end(), b.begin(), b.end()));
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam::testing

@@ -113,5 +113,72 @@ TEST_F(HaunchCalc, StiffnessFollowsTheSectionAlongTheHaunch) {
   }
 }
 
+// Self-weight of a haunched field: the area of a section whose width and
+// height both vary is quadratic along the field, A(x) = b(x) h(x) (a T-beam's
+// hf bf + (h - hf) b likewise). A simply supported field: the reactions are
+// rho (integral of A) split by its centroid, and the moment at midspan by
+// statics, rho (R_a L/2 - integral over [0, L/2] of (L/2 - x) A(x) dx); the
+// integrands are at most cubic, so Simpson's rule gives them exactly. rho is
+// the concrete's specific weight in the material database, 25 kN/m^3.
+TEST_F(HaunchCalc, SelfWeightFollowsTheAreaAlongTheHaunch) {
+  struct Case {
+    const char* name;
+    bool tee;
+    int parts;
+    double b0, h0, b1, h1, bf0, hf0, bf1, hf1;
+  } cases[] = {
+      {"narrowing and deepening rectangle, 10 parts", false, 10, 60.0, 30.0, 30.0, 60.0, 0, 0, 0, 0},
+      {"same, 2 parts", false, 2, 60.0, 30.0, 30.0, 60.0, 0, 0, 0, 0},
+      {"widening and deepening rectangle, 4 parts", false, 4, 30.0, 40.0, 60.0, 100.0, 0, 0, 0, 0},
+      {"T-beam, flange and web both varying", true, 6, 30.0, 50.0, 40.0, 90.0, 100.0, 15.0, 160.0, 25.0},
+  };
+  constexpr double kRho = 25.0;
+  const double L = 6.0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    MakeCalcBeam(g, {L}, c.b0, c.h0, c.parts);
+    CGrumData::CQuer& s = g.Querschnitte[0];
+    s.art = 1;
+    s.breite1 = c.b1;
+    s.hoehe1 = c.h1;
+    if (c.tee) {
+      s.type = 1;
+      s.flanschbreite = c.bf0;
+      s.flanschhoehe = c.hf0;
+      s.flanschbreite1 = c.bf1;
+      s.flanschhoehe1 = c.hf1;
+    }
+    g.UpdateVariables();
+    SetLoadCases(g, {1});
+    CLoad sw;
+    sw.lc = 1;
+    sw.ltype = 11;
+    g.Lasten = {sw};
+    ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
+
+    auto lerp = [&](double a, double b, double x) { return a + (b - a) * x / L; };
+    auto area = [&](double x) {  // m^2
+      const double b = lerp(c.b0, c.b1, x), h = lerp(c.h0, c.h1, x);
+      if (!c.tee) return b * h * 1e-4;
+      const double bf = lerp(c.bf0, c.bf1, x), hf = lerp(c.hf0, c.hf1, x);
+      return (hf * bf + (h - hf) * b) * 1e-4;
+    };
+    const double weight = kRho * Integral(area, L);
+    const double rb = kRho * Integral([&](double x) { return x * area(x); }, L) / L;
+    const double ra = weight - rb;
+    const double mMid = ra * L / 2 - kRho * Integral([&](double x) { return (L / 2 - x) * area(x); }, L / 2);
+
+    double az0 = 0.0, azL = 0.0;
+    for (const CGrumData::CLFErgLager& r : g.ErgLager)
+      if (r.Lastfall == 1) (r.Koor < L / 2 ? az0 : azL) = r.Az;
+    EXPECT_NEAR(az0, ra, 1e-6 * weight);
+    EXPECT_NEAR(azL, rb, 1e-6 * weight);
+    const CGrumData::CLFErgSchnitt* mid = PartAt(g, L / 2);
+    ASSERT_NE(mid, nullptr);
+    EXPECT_NEAR(mid->Ma, mMid, 1e-6 * std::fabs(mMid));
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam::testing

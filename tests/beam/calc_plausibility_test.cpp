@@ -119,8 +119,9 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
        "Last 1 (Lastfall 1): Die Last von x = 8.50 m bis 9.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
        "9.00 m)." + Where("Belastung", "Lasten", 1, "Länge"),
        4, 0, 1, 7},
+      // A point load has one place, not a stretch "from -1.50 m to -1.50 m".
       {"point load before the start", [](CGrumData& g) { g.Lasten[1].offset = -5.5; },
-       "Last 2 (Lastfall 2): Die Last von x = -1.50 m bis -1.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
+       "Last 2 (Lastfall 2): Die Last bei x = -1.50 m liegt nicht innerhalb des Balkens (0.00 m bis "
        "9.00 m)." + Where("Belastung", "Lasten", 2, "dx"),
        4, 0, 2, 6},
       {"load on a field that does not exist", [](CGrumData& g) { g.Lasten[1].node = 2; },
@@ -176,6 +177,20 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
        "Bettungsabschnitt 1: Die Bettungsziffer 1e+12 kN/m³ ist größer als 10000000 kN/m³ (steifer als Fels) und "
        "nicht zulässig." + Where("Bettung", "Bettung", 1, "Bettungsziffer ks"),
        3, 0, 1, 6},
+      // A width the page refuses, read from a file or given by a formula:
+      // named with its section and value (the solver's own stop names neither).
+      {"negative bedding width", [](CGrumData& g) { BedAllFields(g, 20000.0, -80.0, true); },
+       "Bettungsabschnitt 1: Die Bettungsbreite -80 cm muss größer als 0 sein." +
+           Where("Bettung", "Bettung", 1, "Bettungsbreite"),
+       3, 0, 1, 7},
+      {"bedding width 0", [](CGrumData& g) { BedAllFields(g, 20000.0, 0.0, false); },
+       "Bettungsabschnitt 1: Die Bettungsbreite 0 cm muss größer als 0 sein." +
+           Where("Bettung", "Bettung", 1, "Bettungsbreite"),
+       3, 0, 1, 7},
+      {"bedding width below the least one", [](CGrumData& g) { BedAllFields(g, 20000.0, 0.00005, false); },
+       "Bettungsabschnitt 1: Die Bettungsbreite 5e-05 cm ist nicht zulässig (mindestens 0.0001 cm)." +
+           Where("Bettung", "Bettung", 1, "Bettungsbreite"),
+       3, 0, 1, 7},
       {"no load case",
        [](CGrumData& g) {
          g.maxLF = 0;

@@ -204,5 +204,58 @@ TEST_F(ResultCurves, EnvelopeDeflectionWithTensionExclusionFindsTheLiftOff) {
   EXPECT_NEAR(g.AbhebeZonen[1], 6.0 - 3.0 * e, 0.15);
 }
 
+// A deflection of -1e-18 m at a rigid support is the transfer's round-off,
+// not a lift-off: no zone, in a curve of its own or in a calculated beam (a
+// haunched span on two supports and a bedded T-beam span behind it, that
+// once reported "Zugbereich 1: Start = 6.00 [m], Ende = 6.00 [m]").
+TEST_F(ResultCurves, RoundOffAtARigidSupportIsNoLiftOff) {
+  g_.KurvenLayout = 0;
+  g_.KurveX = {0.0, 3.0, 6.0, 6.0, 8.0};
+  g_.KurveWerte = {0.0, 0.05, -4.9e-16, 0.0, 0.04};
+  g_.FindLiftOffZones();
+  EXPECT_TRUE(g_.AbhebeZonen.empty());
+
+  CGrumData g;
+  MakeCalcBeam(g, {6.0, 5.0}, 60.0, 30.0, 10);
+  CGrumData::CQuer& h = g.Querschnitte[0];
+  h.art = 1;
+  h.breite1 = 30.0;
+  h.hoehe1 = 60.0;
+  CGrumData::CQuer& t = g.Querschnitte[1];
+  t.type = 1;
+  t.breite = 30.0;
+  t.hoehe = 50.0;
+  t.flanschbreite = 120.0;
+  t.flanschhoehe = 15.0;
+  g.Lager[2].cz = 0.0;
+  BedAllFields(g, 30000.0, 40.0, true);
+  g.Bettung.Abschnitte[0].StartPos = 1;
+  SetLoadCases(g, {1, 2});
+  CLoad sw;
+  sw.lc = 1;
+  sw.ltype = 11;
+  g.Lasten.push_back(sw);
+  CLoad trap;
+  trap.lc = 2;
+  trap.ltype = 1;
+  trap.node = 0;
+  trap.offset = 1.0;
+  trap.length = 3.0;
+  trap.val0 = 10.0;
+  trap.val1 = 20.0;
+  g.Lasten.push_back(trap);
+  AddPointLoad(g, 2, 1, 50.0, 2.5);
+  g.Lasten.back().val1 = 10.0;
+  g.UpdateVariables();
+  SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}, {"Ed,perm", "1.00*(1)+0.30*(2)"}});
+  ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
+  std::string caption;
+  for (int code : {2 * 10000 + 1, 3 * 10000 + 1}) {  // the combination, the envelope
+    g.BuildResultCurve(code, caption);
+    EXPECT_TRUE(g.AbhebeZonen.empty()) << code << ": " << g.AbhebeZonen.size() / 2 << " zones from "
+                                       << (g.AbhebeZonen.empty() ? 0.0 : g.AbhebeZonen[0]);
+  }
+}
+
 }  // namespace
 }  // namespace grum::beam::testing

@@ -138,9 +138,12 @@ TEST(ReportTexts, TheExamplesReportsReadAsTheySay) {
   EXPECT_EQ(sections->rows[0].cells.size(), 1u);
   EXPECT_EQ(sections->rows[1].cells.size(), 1u);
 
-  // The haunch's stiffness model, only where there is a haunch.
-  const std::string haunch = "Voute: Die Biegesteifigkeit wird mit einem Trägheitsmoment I gerechnet, das zwischen "
-                             "dem Anfangs- und dem Endquerschnitt linear veränderlich ist";
+  // The haunch's model as the calculation takes it (A and I from the
+  // dimensions at every division point, the self-weight after A), only
+  // where there is a haunch; never the straight line in I it once was.
+  const std::string haunch = "Voute: Die Querschnittswerte A und I werden an jeder Teilungsstelle aus den dort "
+                             "vorhandenen Abmessungen ermittelt";
+  EXPECT_FALSE(ReportTextsAny(ReportTextsParagraphs(ex["plattenbalken_voute"].doc), "linear veränderlich ist"));
   EXPECT_TRUE(ReportTextsAny(ReportTextsParagraphs(ex["plattenbalken_voute"].doc), haunch));
   EXPECT_FALSE(ReportTextsAny(plain, haunch));
 
