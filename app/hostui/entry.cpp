@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -201,6 +202,11 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
     }
     owned = std::make_unique<QApplication>(g_argc, g_argv);
   }
+  // The toolkit gives the C library the user's locale when its application
+  // is made; on a German desktop strtod and printf would then read and write
+  // a decimal comma. Every number of the program is read and written with a
+  // point (a typed comma is read by our own parsers), so numbers stay "C".
+  std::setlocale(LC_NUMERIC, "C");
   grum::ui::InstallGermanToolkitTexts();
   UnattendedDialogs unattended;
   if (o->quit) qApp->installEventFilter(&unattended);

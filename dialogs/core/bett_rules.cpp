@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 #include "docbase/base/input_check.h"
 #include "platform/loc/loc.h"
@@ -93,7 +94,8 @@ std::string SoilLayers::SetDepth(int k, double z, int soilOfRow) {
   if (k < 0 || k > n) return {};
   if (k >= kMaxLayers) return Tr(kLayerGrid, "Höchstens 10 Bodenschichten möglich.");
   // Depths below a millimetre would make the layer vanish.
-  if (!(z >= 0.001)) return Tr(kLayerGrid, "Bitte Schichttiefe > 0.0 eingeben.");
+  if (!(z > 0.0)) return Tr(kLayerGrid, "Bitte Schichttiefe > 0.0 eingeben.");
+  if (!(z >= 0.001)) return Tr(kLayerGrid, "Bitte eine Schichttiefe ab 0.001 [m] eingeben.");
   if (k > 0 && z <= depth[k - 1])
     return Tr(kLayerGrid, "Aktuelle Schichttiefe < vorherige Schichttiefe.\nBitte Schichttiefe ändern.");
   if (k + 1 < n && z >= depth[k + 1])
@@ -118,7 +120,8 @@ std::string SoilLayers::SetSoil(int k, int soilIndex) {
 std::string SoilLayers::SetEs(int k, double value) {
   if (k < 0 || k >= Count()) return {};
   // The conversion passes over layers below 1 kN/m².
-  if (!(value >= 1.0)) return Tr(kLayerGrid, "Bitte Steifeziffer > 0.0 eingeben.");
+  if (!(value > 0.0)) return Tr(kLayerGrid, "Bitte Steifeziffer > 0.0 eingeben.");
+  if (!(value >= 1.0)) return Tr(kLayerGrid, "Bitte eine Steifeziffer ab 1.0 [kN/m²] eingeben.");
   es[k] = value;
   return {};
 }
@@ -157,7 +160,14 @@ void SoilLayers::ToSection(CBettung::Bett_Struct& s) const {
 
 std::optional<Rectangle> ReadRectangle(std::string_view l, std::string_view b, std::string* error) {
   auto lv = ReadNumber(l), bv = ReadNumber(b);
-  if (!lv || !bv || *lv <= 0.0 || *bv <= 0.0) {
+  // A text that is no number is named as such, with its field.
+  for (const auto& [value, text, field] : {std::tuple{lv, l, "Länge l"}, std::tuple{bv, b, "Breite b"}}) {
+    if (value) continue;
+    if (error)
+      *error = Tr(kLayerDlg, field) + ": „" + std::string(text) + "“ " + Tr(kLayerDlg, "ist keine Zahl. Bitte ändern.");
+    return std::nullopt;
+  }
+  if (*lv <= 0.0 || *bv <= 0.0) {
     if (error) *error = Tr(kLayerDlg, "Parameter <= 0.0 nicht zulässig. Bitte ändern");
     return std::nullopt;
   }

@@ -64,7 +64,8 @@ struct SoilLayers {
 };
 
 // The rectangle texts on OK ("," read as "."): l and b above 0, else the
-// message; nullopt with the message.
+// message (a text that is no number named with its field); nullopt with the
+// message.
 struct Rectangle {
   double l = 0.0, b = 0.0;
 };

@@ -69,10 +69,29 @@ void CGrumSysGrid::OnContextMenuCommand(int row, int col, UINT id) {
 
 void CGrumSysGrid::OnSystemChanged() {
   if (!data_) return;
+  // A ks converted from soil layers holds for the length it was converted
+  // for: what it reaches over before the change, to tell when that moved.
+  const std::vector<CBettung::Bett_Struct>& bedding = data_->Bettung.Abschnitte;
+  const bool fromSoil =
+      std::any_of(bedding.begin(), bedding.end(), [](const CBettung::Bett_Struct& b) { return b.Bsteife != 0; });
+  std::vector<double> lengthsBefore;
+  std::vector<CBettung::Bett_Struct> beddingBefore;
+  if (fromSoil) {
+    for (const CDouble& l : data_->FeldLaengen) lengthsBefore.push_back(l.GetValue());
+    beddingBefore = bedding;
+  }
   if (!StoreWithLoads()) {
     // Taken back: the grid shows the data's system again.
     ExchangeData(false);
     Invalidate();
+  } else if (fromSoil) {
+    std::vector<double> lengthsAfter;
+    for (const CDouble& l : data_->FeldLaengen) lengthsAfter.push_back(l.GetValue());
+    std::string said;
+    for (const std::string& note :
+         grum::dialogs::SoilSectionsToConvertAgain(lengthsBefore, beddingBefore, lengthsAfter, bedding))
+      said += (said.empty() ? "" : "\n") + note;
+    if (!said.empty()) MessageBox(said, "", MB_OK | MB_ICONINFORMATION);
   }
   data_->Draw2D(0);
   data_->Draw3D(1);

@@ -302,6 +302,40 @@ void FollowFieldCopied(std::vector<CBettung::Bett_Struct>& sections, int field) 
   }
 }
 
+std::vector<std::string> SoilSectionsToConvertAgain(const std::vector<double>& lengthsBefore,
+                                                    const std::vector<CBettung::Bett_Struct>& before,
+                                                    const std::vector<double>& lengthsAfter,
+                                                    const std::vector<CBettung::Bett_Struct>& after) {
+  // Length between two nodes; nothing for nodes the fields do not have.
+  const auto reach = [](const std::vector<double>& lengths, const CBettung::Bett_Struct& b) -> std::optional<double> {
+    const int n = static_cast<int>(lengths.size());
+    if (b.StartPos < 0 || b.EndPos > n || b.StartPos >= b.EndPos) return std::nullopt;
+    double sum = 0.0;
+    for (int f = b.StartPos; f < b.EndPos; ++f) sum += lengths[static_cast<std::size_t>(f)];
+    return sum;
+  };
+  std::vector<std::string> notes;
+  for (const CBettung::Bett_Struct& now : after) {
+    // A ks typed by hand holds whatever the length; one converted from the
+    // layers was converted for the length it had then.
+    if (now.Bsteife == 0 || !(now.ErsatzFlaeche > 0.0)) continue;
+    const auto was = std::find_if(before.begin(), before.end(),
+                                  [&](const CBettung::Bett_Struct& b) { return b.Nummer == now.Nummer; });
+    if (was == before.end()) continue;
+    const auto from = reach(lengthsBefore, *was), to = reach(lengthsAfter, now);
+    if (!from || !to || std::fabs(*to - *from) <= 0.0005) continue;
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  TrSys("Bettungsabschnitt %d (Knoten %d bis %d): Die Bettungslänge ist jetzt %.2f m statt %.2f m. "
+                        "Die Bettungsziffer ks wurde aus den Bodenschichten für die alte Länge umgerechnet; bitte die "
+                        "Umrechnung auf der Seite „Bettung“ erneut aufrufen.")
+                      .c_str(),
+                  now.Nummer, now.StartPos + 1, now.EndPos + 1, *to, *from);
+    notes.emplace_back(buf);
+  }
+  return notes;
+}
+
 std::vector<std::string> SpringsOfRemovedSupport(const std::vector<CSupport>& supports, int support) {
   if (support < 0 || support >= static_cast<int>(supports.size())) return {};
   const CSupport& s = supports[static_cast<std::size_t>(support)];

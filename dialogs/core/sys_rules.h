@@ -105,5 +105,14 @@ void FollowFieldCopied(std::vector<CBettung::Bett_Struct>& sections, int field);
 std::vector<std::string> SpringsOfRemovedSupport(const std::vector<CSupport>& supports, int support);
 // The question before field `field` is deleted with what goes with it.
 std::string FieldRemovalQuestion(int field, const std::vector<std::string>& reasons);
+// The sections whose ks was converted from soil layers (the equivalent
+// rectangle of that length) and which now reach over another length, after
+// the field lengths and sections `before` became `after` (sections matched
+// by their number; one deleted with its field is not named): one German
+// note each, with both lengths.
+std::vector<std::string> SoilSectionsToConvertAgain(const std::vector<double>& lengthsBefore,
+                                                    const std::vector<CBettung::Bett_Struct>& before,
+                                                    const std::vector<double>& lengthsAfter,
+                                                    const std::vector<CBettung::Bett_Struct>& after);
 
 }  // namespace grum::dialogs

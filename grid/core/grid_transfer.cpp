@@ -300,6 +300,13 @@ bool Paste(CGridCtrl& grid, std::string_view clipboardText) {
   return PasteCellsFromText(grid, target, clipboardText, true);
 }
 
+bool HoldsCells(std::string_view text) {
+  // One value copied from a spreadsheet comes with its line break.
+  if (text.ends_with("\r\n")) text.remove_suffix(2);
+  else if (text.ends_with('\n')) text.remove_suffix(1);
+  return text.find_first_of("\t\r\n") != std::string_view::npos;
+}
+
 void ClearCells(CGridCtrl& grid, const CCellRange& range) {
   for (int r = std::max(range.minRow, 0); r <= range.maxRow && r < grid.GetRowCount(); ++r)
     for (int c = std::max(range.minCol, 0); c <= range.maxCol && c < grid.GetColumnCount(); ++c)

@@ -38,6 +38,10 @@ bool PasteCellsFromText(CGridCtrl& grid, CCellID target, std::string_view text, 
 // The paste command: at the selection's top left, else the focus cell, else
 // the first non-fixed cell.
 bool Paste(CGridCtrl& grid, std::string_view clipboardText);
+// Whether a clipboard text is cells (a tab, or a line break before its end)
+// rather than one value: cells are pasted into the table, also over an open
+// cell editor, never typed into one cell.
+bool HoldsCells(std::string_view clipboardText);
 void ClearCells(CGridCtrl& grid, const CCellRange& range);
 // A drop of dragged cells at the target. A move empties the source cells,
 // except those the drop has just filled (source and target may overlap).

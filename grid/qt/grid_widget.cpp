@@ -483,6 +483,15 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
       viewport()->update();
       return true;
     }
+    // Cells on the clipboard (lines copied from a spreadsheet) are pasted
+    // into the table from the edited cell on, not typed into its editor.
+    if ((k->matches(QKeySequence::Paste) || (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ShiftModifier)) &&
+        gridtransfer::HoldsCells(QApplication::clipboard()->text().toStdString())) {
+      grid_->EditorChar(VK_ESCAPE);  // the cell as it was; the paste writes it
+      PasteFromClipboard();
+      RevealFocusCellInScrollArea();
+      return true;
+    }
     const KeyMods mods = Mods(k->modifiers());
     const UINT vk = VirtualKey(k->key());
     if (vk && grid_->EditorKeyDown(vk, mods)) {

@@ -162,10 +162,18 @@ TEST(SoilLayers, TheRectangleMustBeTwoPositiveNumbers) {
     const char* b;
     bool ok;
     double lv, bv;
+    const char* error;  // the refusal; a text that is no number is named with its field
   };
+  const char* const notPositive = "Parameter <= 0.0 nicht zulässig. Bitte ändern";
   const Case cases[] = {
-      {"12.50", "3,25", true, 12.5, 3.25}, {"0", "3", false, 0, 0},  {"5", "-1", false, 0, 0},
-      {"", "3", false, 0, 0},              {"5m", "3", false, 0, 0}, {" 5 ", "2", true, 5, 2},
+      {"12.50", "3,25", true, 12.5, 3.25, ""},
+      {"0", "3", false, 0, 0, notPositive},
+      {"5", "-1", false, 0, 0, notPositive},
+      {"", "3", false, 0, 0, "Länge l: „“ ist keine Zahl. Bitte ändern."},
+      {"5m", "3", false, 0, 0, "Länge l: „5m“ ist keine Zahl. Bitte ändern."},
+      {"5", "abc", false, 0, 0, "Breite b: „abc“ ist keine Zahl. Bitte ändern."},
+      {"-2", "x", false, 0, 0, "Breite b: „x“ ist keine Zahl. Bitte ändern."},
+      {" 5 ", "2", true, 5, 2, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.l) + " / " + c.b);
@@ -176,7 +184,44 @@ TEST(SoilLayers, TheRectangleMustBeTwoPositiveNumbers) {
       EXPECT_EQ(r->l, c.lv);
       EXPECT_EQ(r->b, c.bv);
     } else {
-      EXPECT_EQ(error, "Parameter <= 0.0 nicht zulässig. Bitte ändern");
+      EXPECT_EQ(error, c.error);
+    }
+  }
+}
+
+// A refused depth or Es says why: at or below 0 the old words, a positive
+// value below the least one the conversion takes names that least value
+// (0.001 m, 1.0 kN/m²) instead of asking for a value above 0 it already is.
+TEST(SoilLayers, ARefusedPositiveValueNamesTheLeastValueTaken) {
+  struct Case {
+    const char* what;
+    bool depth;  // else Es of layer 1
+    double value;
+    std::string message;
+  };
+  const std::string depthPositive = "Bitte Schichttiefe > 0.0 eingeben.";
+  const std::string esPositive = "Bitte Steifeziffer > 0.0 eingeben.";
+  const Case cases[] = {
+      {"depth 0", true, 0.0, depthPositive},
+      {"depth -3", true, -3.0, depthPositive},
+      {"depth 0.5 mm", true, 0.0005, "Bitte eine Schichttiefe ab 0.001 [m] eingeben."},
+      {"depth 0.001 m", true, 0.001, ""},
+      {"Es 0", false, 0.0, esPositive},
+      {"Es -5", false, -5.0, esPositive},
+      {"Es 0.5", false, 0.5, "Bitte eine Steifeziffer ab 1.0 [kN/m²] eingeben."},
+      {"Es 1", false, 1.0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SoilLayers l;
+    l.EnsureDefault();  // 10.0 m of peat, Es 700
+    const SoilLayers before = l;
+    if (c.depth) {
+      EXPECT_EQ(l.SetDepth(0, c.value, 0), c.message);
+      EXPECT_EQ(l.depth[0], c.message.empty() ? c.value : before.depth[0]);
+    } else {
+      EXPECT_EQ(l.SetEs(0, c.value), c.message);
+      EXPECT_EQ(l.es[0], c.message.empty() ? c.value : before.es[0]);
     }
   }
 }

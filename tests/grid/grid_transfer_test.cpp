@@ -61,6 +61,20 @@ TEST(GridTransfer, SplitAtTabsAndCommasButNotDecimalOrProseCommas) {
   EXPECT_EQ(SplitCellText("x\t"), (Rows{{"x", ""}}));
 }
 
+// What is cells (pasted into the table, also over an open cell editor) and
+// what is one value (typed into the editor as it stands).
+TEST(GridTransfer, CellsAreTabsOrLinesAndOneValueKeepsItsLineBreak) {
+  struct Case {
+    const char* text;
+    bool cells;
+  } const cases[] = {
+      {"7,5", false},          {"7,5\n", false},       {"7,5\r\n", false},      {"Eigengewicht, Ausbau", false},
+      {"", false},             {"1\t2", true},         {"Neu A\nNeu B\n", true}, {"1\r\n2\r\n", true},
+      {"a\tb\r\n", true},     {"2,5\n\n", true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(gridtransfer::HoldsCells(c.text), c.cells) << c.text;
+}
+
 TEST(GridTransfer, PasteOnAPlainGrid) {
   GridRig rig(5, 4, 1, 1);
   auto& g = rig.grid;
