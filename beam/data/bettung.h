@@ -40,6 +40,9 @@ class CBettung {
     void ReadFromDoc(RElem element);
     void SaveToDoc(RElem element) const;
     bool operator==(const Bett_Struct& o) const;
+    // The number the bedding table shows (it stays when a section before it
+    // is deleted); the place in the list where a stored file gave none.
+    int ShownNumber(std::size_t index) const { return Nummer > 0 ? Nummer : static_cast<int>(index) + 1; }
   };
 
   CBettung() = default;

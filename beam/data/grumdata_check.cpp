@@ -111,7 +111,7 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
   for (std::size_t k = 0; k < Bettung.Abschnitte.size(); ++k) {
     const CBettung::Bett_Struct& b = Bettung.Abschnitte[k];
     const auto owner = [&] {
-      return Sprintf(Tr(kSectionData, "Bettungsabschnitt %d"), static_cast<int>(k) + 1);
+      return Sprintf(Tr(kSectionData, "Bettungsabschnitt %d"), b.ShownNumber(k));
     };
     const Named v[] = {{&b.Bettungsziffer, "Bettungsziffer", "Bettungsziffer"},
                        {&b.Bettungsbreite, "Bettungsbreite", "Bettungsbreite"}};

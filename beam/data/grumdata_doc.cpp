@@ -365,7 +365,7 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
       const double ks = Bettung.Abschnitte[k].Bettungsziffer.GetValue();
       if (!(ks > limits::kMaxBeddingModulus)) continue;
       problems.push_back(
-          TrFormat(kSectionData, text::kResultsOfStiffBedding, static_cast<int>(k) + 1,
+          TrFormat(kSectionData, text::kResultsOfStiffBedding, Bettung.Abschnitte[k].ShownNumber(k),
                    limits::ShownBeyondLimit(ks, limits::kMaxBeddingModulus).c_str(), limits::kMaxBeddingModulus));
       resultsDamaged_ = true;
     }

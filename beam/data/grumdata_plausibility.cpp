@@ -222,14 +222,14 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     if (ks < 0.0)
       Add(list,
           Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist negativ und nicht zulässig."),
-                  static_cast<int>(k) + 1, limits::ShownNumber(ks).c_str()),
+                  Bettung.Abschnitte[k].ShownNumber(k), limits::ShownNumber(ks).c_str()),
           {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs,
            "Bettungsziffer ks"});
     if (ks > grum::beam::data::kMaxBeddingModulus)
       Add(list,
           Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsziffer %s kN/m³ ist größer als %.0f kN/m³ "
                                    "(steifer als Fels) und nicht zulässig."),
-                  static_cast<int>(k) + 1,
+                  Bettung.Abschnitte[k].ShownNumber(k),
                   grum::beam::data::ShownBeyondLimit(ks, grum::beam::data::kMaxBeddingModulus).c_str(),
                   grum::beam::data::kMaxBeddingModulus),
           {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs,
@@ -245,10 +245,10 @@ void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
     if (!beds || w >= kLeastBeddingWidth) continue;
     const std::string text =
         w <= 0.0 ? Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsbreite %s cm muss größer als 0 sein."),
-                           static_cast<int>(k) + 1, limits::ShownNumber(w).c_str())
+                           b.ShownNumber(k), limits::ShownNumber(w).c_str())
                  : Sprintf(Tr(kSectionData, "Bettungsabschnitt %d: Die Bettungsbreite %s cm ist nicht zulässig "
                                             "(mindestens %s cm)."),
-                           static_cast<int>(k) + 1, limits::ShownNumber(w).c_str(),
+                           b.ShownNumber(k), limits::ShownNumber(w).c_str(),
                            limits::ShownNumber(kLeastBeddingWidth).c_str());
     Add(list, text,
         {kPageBedding, "Bettung", kGridBedding, "Bettung", static_cast<int>(k) + 1, kColBeddingKs + 1,

@@ -394,12 +394,12 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
         in.bettungsziffer = b.Bettungsziffer.GetValue();
         in.bettungsbreite = b.Bettungsbreite.GetValue();
         if (in.bettungsziffer < 0.0) {
-          ShowBuildMessageF(model_text::kBeddingModulusNegative, static_cast<int>(s) + 1,
+          ShowBuildMessageF(model_text::kBeddingModulusNegative, b.ShownNumber(s),
                             grum::beam::data::ShownNumber(in.bettungsziffer).c_str());
           return 1;
         }
         if (in.bettungsziffer > grum::beam::data::kMaxBeddingModulus) {
-          ShowBuildMessageF(model_text::kBeddingModulus, static_cast<int>(s) + 1,
+          ShowBuildMessageF(model_text::kBeddingModulus, b.ShownNumber(s),
                             grum::beam::data::ShownBeyondLimit(in.bettungsziffer, grum::beam::data::kMaxBeddingModulus)
                                 .c_str(),
                             grum::beam::data::kMaxBeddingModulus);

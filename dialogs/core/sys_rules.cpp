@@ -268,7 +268,7 @@ namespace {
 std::string TrSys(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumSysGrid", text); }
 std::string BeddingName(const CBettung::Bett_Struct& b, std::size_t index) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, TrSys("Bettungsabschnitt %d (Knoten %d bis %d)").c_str(), static_cast<int>(index) + 1,
+  std::snprintf(buf, sizeof buf, TrSys("Bettungsabschnitt %d (Knoten %d bis %d)").c_str(), b.ShownNumber(index),
                 b.StartPos + 1, b.EndPos + 1);
   return buf;
 }

@@ -222,6 +222,51 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
   }
 }
 
+// The bedding table shows each section's own number, which stays when a
+// section before it is deleted: a message names the section by that number
+// (its row in the table is where the page jumps to).
+TEST_F(InputValues, BeddingSectionsAreNamedByTheNumberTheTableShows) {
+  struct Case {
+    const char* what;
+    std::function<void(CBettung::Bett_Struct&)> change;
+    std::string text;
+    int column;
+  };
+  const Case cases[] = {
+      {"negative modulus", [](CBettung::Bett_Struct& s) { s.Bettungsziffer = -5.0; },
+       "Bettungsabschnitt 3: Die Bettungsziffer -5 kN/m³ ist negativ und nicht zulässig." +
+           Where("Bettung", "Bettung", 2, "Bettungsziffer ks"),
+       6},
+      {"width 0", [](CBettung::Bett_Struct& s) { s.Bettungsbreite = 0.0; },
+       "Bettungsabschnitt 3: Die Bettungsbreite 0 cm muss größer als 0 sein." +
+           Where("Bettung", "Bettung", 2, "Bettungsbreite"),
+       7},
+      {"formula without a value", [](CBettung::Bett_Struct& s) { s.Bettungsziffer = CDouble("1/0"); },
+       "Bettungsabschnitt 3, Bettungsziffer: Formel \"1/0\" nicht auswertbar: Division durch Null.", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGrumData g;
+    TwoSpans(g);
+    // Sections 1 and 3 over fields 1 and 2; section 2 was deleted.
+    BedAllFields(g, 20000.0, 30.0, false);
+    CBettung::Bett_Struct second = g.Bettung.Abschnitte[0];
+    g.Bettung.Abschnitte[0].EndPos = 1;
+    second.Nummer = 3;
+    second.StartPos = 1;
+    c.change(second);
+    g.Bettung.Abschnitte.push_back(second);
+    g.UpdateVariables();
+    CPlauCtrlV2 list;
+    EXPECT_FALSE(g.CheckPlausibilityV2(list, 0));
+    ASSERT_EQ(list.GetCount(), 1) << (list.GetCount() > 1 ? list.GetMessage(1).text : "");
+    const PlauMessage m = list.GetMessage(0);
+    EXPECT_EQ(m.text, c.text);
+    EXPECT_EQ(m.row, 2);
+    if (c.column >= 0) EXPECT_EQ(m.column, c.column);
+  }
+}
+
 TEST_F(InputValues, ValuesAreJudgedOnlyOnceEveryFormulaGivesANumber) {
   CGrumData g;
   TwoSpans(g);
