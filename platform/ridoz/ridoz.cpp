@@ -1170,22 +1170,13 @@ bool ReadWholeFile(const std::string& path, std::string& out, Digest* digest = n
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
   if (ok) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    grum::fs::AdviseHugePages(out.data(), out.capacity());
-    out.resize(static_cast<std::size_t>(st.st_size));
-    constexpr std::size_t kPiece = std::size_t(1) << 20;
-    std::size_t got = 0;
-    while (got < out.size()) {
-      const std::size_t want = digest != nullptr ? std::min(kPiece, out.size() - got) : out.size() - got;
-      const ssize_t n = read(fd, out.data() + got, want);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      if (digest != nullptr) digest->Update(out.data() + got, static_cast<std::size_t>(n));
-      got += static_cast<std::size_t>(n);
-    }
+    // Not zero-filled first: its pages are written once, by the read.
     // A file that shrank while it was read gives what it held.
-    out.resize(got);
+    if (digest != nullptr)
+      grum::fs::ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), out, std::size_t(1) << 20,
+                             [digest](const char* p, std::size_t n) { digest->Update(p, n); });
+    else
+      grum::fs::ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), out);
   }
   close(fd);
   return ok;
