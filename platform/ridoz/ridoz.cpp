@@ -2135,6 +2135,14 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
     md5.Update(&n, sizeof n);
     md5.Update(bytes.data(), bytes.size());
   };
+  // The quick print takes a number in its shortest form (what a packed
+  // record's cell reads as) as its eight bytes: packed records then digest
+  // without formatting every cell, and as the same rows held as elements.
+  // Shortest forms and doubles map one to one, so no change is lost.
+  auto feedNumber = [&](double v) {
+    md5.Update("N", 1);
+    md5.Update(&v, sizeof v);
+  };
   std::vector<unsigned char> decoded;
   auto feedValue = [&](const char* value) {
     const std::string_view t = value;
@@ -2142,6 +2150,26 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
       feedBytes(decoded);
       return;
     }
+    double v = 0.0;
+    if (kQuick && t.size() <= 30 && ExactNumber(t, v)) {
+      feedNumber(v);
+      return;
+    }
+    feed('V', t);
+  };
+  // A cell as its text would go: counters below six digits and finite
+  // doubles are their own shortest form; the rest is formatted and judged.
+  auto feedCell = [&](const Records& r, std::size_t index, char (&buf)[32]) {
+    const double v = r.cells[index];
+    if (r.isInt[index % r.columns.size()] != 0) {
+      const int n = static_cast<int>(v);
+      if (n > -100000 && n < 100000) return feedNumber(static_cast<double>(n));
+    } else if (std::isfinite(v)) {
+      return feedNumber(v);
+    }
+    const std::string_view t = CellText(r, index, buf);
+    double w = 0.0;
+    if (ExactNumber(t, w)) return feedNumber(w);
     feed('V', t);
   };
   auto open = [&](pugi::xml_node n) {
@@ -2165,7 +2193,10 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
         feed('E', r->name);
         for (std::size_t c = 0; c < nc; ++c) {
           feed('A', r->columns[c]);
-          feed('V', CellText(*r, i + c, buf));
+          if (kQuick)
+            feedCell(*r, i + c, buf);
+          else
+            feed('V', CellText(*r, i + c, buf));
         }
         md5.Update("e", 1);
       }

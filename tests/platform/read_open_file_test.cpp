@@ -48,13 +48,17 @@ TEST(ReadOpenFile, GivesTheFilesBytesWhateverTheSize) {
       grum::fs::ReadOpenFile(fd, size, out, piece, [&](const char* p, std::size_t n) {
         seen.append(p, n);
         ++calls;
-        if (piece > 0) EXPECT_LE(n, piece);
+        if (piece > 0) {
+          EXPECT_LE(n, piece);
+        }
       });
       close(fd);
       EXPECT_EQ(out.size(), size);
       EXPECT_TRUE(out == bytes);
       EXPECT_TRUE(seen == bytes);
-      if (piece > 0) EXPECT_GE(calls, (size + piece - 1) / piece);
+      if (piece > 0) {
+        EXPECT_GE(calls, (size + piece - 1) / piece);
+      }
     }
   }
 }
