@@ -11,3 +11,11 @@ alternate() {
     run "$B" "$@" >> b.txt
   done
 }
+# BUSY=1: one busy loop pinned to core $1 for the whole session (a shared
+# core), stopped when the script ends.
+busy_loop_on() {
+  [ -n "${BUSY:-}" ] || return 0
+  taskset -c "$1" sh -c 'while :; do :; done' &
+  BUSY_PID=$!
+  trap 'kill $BUSY_PID 2>/dev/null' EXIT
+}

@@ -5,11 +5,13 @@
 # after `prepare` (its copies are not timed). Usage:
 #   DISP=:92 CORE=6 N=12 alternate.sh BINDIR_A BINDIR_B PREPARE -- ARGS...
 # e.g. alternate.sh base/bin build/bin 'cp /tmp/fb.tkx w.tkx' -- calc w.tkx
+# BUSY=1 shares the core with a busy loop.
 # A build folder copied elsewhere finds its libraries by LD_LIBRARY_PATH.
 A=$1; B=$2; PREP=$3; shift 4
 export DISPLAY=${DISP:-:92} QT_QPA_PLATFORM=${QPA:-xcb}
 C=${CORE:-6}; N=${N:-12}
 . "$(dirname "$0")/ab_stats.sh"
+busy_loop_on "$C"
 cd "$(mktemp -d)"
 run() {
   local s e u sy ic

@@ -5,10 +5,12 @@
 # max per build. The window is closed after each run; `prepare` (a copy of
 # the position) is not timed. Usage:
 #   DISP=:92 PROBE=... CORE=6 N=10 paint_alternate.sh BINDIR_A BINDIR_B PREPARE -- edit w.tkx --tab 5
+# BUSY=1 shares the core with a busy loop.
 A=$1; B=$2; PREP=$3; shift 4
 export DISPLAY=${DISP:-:92} QT_QPA_PLATFORM=xcb
 P=${PROBE:-xdamage-probe}; C=${CORE:-6}; N=${N:-10}
 . "$(dirname "$0")/ab_stats.sh"
+busy_loop_on "$C"
 cd "$(mktemp -d)"
 run() {
   local out child

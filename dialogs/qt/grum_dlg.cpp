@@ -245,7 +245,8 @@ bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
 void CGrumDlg::FollowInputSoon(int ms) {
   if (inputChangeSaid_ || followPending_) return;
   followPending_ = true;
-  QTimer::singleShot(ms, this, [this] {
+  QTimer::singleShot(ms, this, [this, turn = followTurn_] {
+    if (turn != followTurn_) return;
     followPending_ = false;
     FollowInputInStatus();
   });
@@ -302,6 +303,10 @@ void CGrumDlg::ShowPage() {
       // the document as the data wrote it, results included.
       if (d.doc != 0 && !d.lastCalcUnchanged) d.ReadFromDoc(d.doc);
       calculating_ = false;
+      // The input was just compared with the results' (or calculated): a
+      // follow-up still pending would write it out again to find the same.
+      ++followTurn_;
+      followPending_ = false;
       // The page calculated on its own: the window says so.
       // A run that left results for the input: a later change is said.
       inputChangeSaid_ = !(d.lastCalcUnchanged || status.bCalculated);

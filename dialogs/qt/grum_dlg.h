@@ -106,5 +106,8 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   bool calculating_ = false;
   bool inputChangeSaid_ = true;  // nothing to say until results stand for the input
   bool followPending_ = false;
+  // Counts the comparisons of the results tab: a follow-up asked before one
+  // has nothing left to find.
+  unsigned followTurn_ = 0;
   grum::objects::ObjectId id_ = 0;
 };

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,12 @@ std::string MakeTempFolder(std::string_view folder, std::string_view prefix);
 // most of the time of reading a position of tens of megabytes. A refusal
 // changes nothing.
 void AdviseHugePages(void* p, std::size_t bytes);
+// Reads `size` bytes of the open file `fd` into `out` (what it held is
+// replaced) straight, without zero-filling the buffer first; `piece` sees each
+// piece as it is read (at most `pieceSize` bytes when not 0), while it is in the
+// cache. A file that shrank meanwhile, or a read that fails, gives what was read.
+void ReadOpenFile(int fd, std::size_t size, std::string& out, std::size_t pieceSize = 0,
+                  const std::function<void(const char*, std::size_t)>& piece = {});
 // A private folder "<TempDir()>/<prefix>XXXXXX" for one piece of work, removed
 // with everything in it when the object goes (also on error); path() is ""
 // when it could not be made.

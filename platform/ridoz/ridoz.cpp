@@ -38,6 +38,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 #include "platform/atomic/atomic_file.h"
 #include "platform/fs/fs.h"
@@ -735,18 +738,29 @@ std::size_t Base64Length(std::string_view t) {
   return chars * 6 / 8;
 }
 
+// A character's six bits already at their place in a group of four (the
+// group's 24 bits); anything but a base64 character sets bit 24.
+constexpr std::uint32_t kB64NotAChar = 1u << 24;
+constexpr auto kB64Placed = [] {
+  std::array<std::array<std::uint32_t, 256>, 4> t{};
+  for (int k = 0; k < 4; ++k)
+    for (int c = 0; c < 256; ++c)
+      t[k][c] = kB64Values[c] < 64 ? std::uint32_t(kB64Values[c]) << (18 - 6 * k) : kB64NotAChar;
+  return t;
+}();
+
 // Strict decoding into `out`, which holds Base64Length(t) bytes; false for
-// anything that is not base64.
-bool Base64DecodeInto(std::string_view t, unsigned char* out) {
+// anything that is not base64. Kept out of line: inlined into the reader, its
+// loop ran out of registers (a big position's envelope is most of its file).
+[[gnu::noinline]] bool Base64DecodeInto(std::string_view t, unsigned char* out) {
   const auto* p = reinterpret_cast<const unsigned char*>(t.data());
   const std::size_t n = t.size();
   std::size_t i = 0;
   // Groups of four without white space or padding go straight through.
   for (; i + 4 <= n; i += 4) {
-    const std::uint32_t a = kB64Values[p[i]], b = kB64Values[p[i + 1]], c = kB64Values[p[i + 2]],
-                        d = kB64Values[p[i + 3]];
-    if ((a | b | c | d) >= 64) break;
-    const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+    const std::uint32_t v = kB64Placed[0][p[i]] | kB64Placed[1][p[i + 1]] | kB64Placed[2][p[i + 2]] |
+                            kB64Placed[3][p[i + 3]];
+    if (v >= kB64NotAChar) break;
     out[0] = static_cast<unsigned char>(v >> 16);
     out[1] = static_cast<unsigned char>(v >> 8);
     out[2] = static_cast<unsigned char>(v);
@@ -942,7 +956,14 @@ bool IsValidUtf8(std::string_view s) {
   const auto* p = reinterpret_cast<const unsigned char*>(s.data());
   const std::size_t n = s.size();
   for (std::size_t i = 0; i < n;) {
-    // Plain ASCII, eight bytes at a time.
+    // Plain ASCII (a big position's base64 and numbers), 32 bytes at a time,
+    // then eight.
+    while (i + 32 <= n) {
+      std::uint64_t w[4];
+      std::memcpy(w, p + i, 32);
+      if (((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull) != 0) break;
+      i += 32;
+    }
     if (i + 8 <= n) {
       std::uint64_t w;
       std::memcpy(&w, p + i, 8);
@@ -1170,22 +1191,13 @@ bool ReadWholeFile(const std::string& path, std::string& out, Digest* digest = n
   struct stat st {};
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
   if (ok) {
-    out.clear();
-    out.reserve(static_cast<std::size_t>(st.st_size));
-    grum::fs::AdviseHugePages(out.data(), out.capacity());
-    out.resize(static_cast<std::size_t>(st.st_size));
-    constexpr std::size_t kPiece = std::size_t(1) << 20;
-    std::size_t got = 0;
-    while (got < out.size()) {
-      const std::size_t want = digest != nullptr ? std::min(kPiece, out.size() - got) : out.size() - got;
-      const ssize_t n = read(fd, out.data() + got, want);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      if (digest != nullptr) digest->Update(out.data() + got, static_cast<std::size_t>(n));
-      got += static_cast<std::size_t>(n);
-    }
+    // Not zero-filled first: its pages are written once, by the read.
     // A file that shrank while it was read gives what it held.
-    out.resize(got);
+    if (digest != nullptr)
+      grum::fs::ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), out, std::size_t(1) << 20,
+                             [digest](const char* p, std::size_t n) { digest->Update(p, n); });
+    else
+      grum::fs::ReadOpenFile(fd, static_cast<std::size_t>(st.st_size), out);
   }
   close(fd);
   return ok;
@@ -1618,7 +1630,51 @@ std::vector<std::size_t> CheckNumbers(const char* base, const std::vector<ValueS
 // three bytes land before its four characters), so no memory is touched
 // but the text's own. The number of bytes; npos, and the text as it was, for
 // a text not in that form.
-std::size_t DecodeCanonicalBase64InPlace(char* text, std::size_t size) {
+#if defined(__x86_64__)
+// Groups of four decoded 32 characters at a time on processors that have
+// AVX2 (asked at run time; the build targets plain x86-64): each character
+// is checked and mapped through tables by its high and low four bits, and
+// the 24 bytes stored where the 32 characters began (32 bytes written, the
+// last 8 of them overwritten by what follows). Gives the number of groups
+// decoded; it stops before a block holding anything but base64 characters.
+[[gnu::target("avx2")]] std::size_t DecodeGroupsAvx2(const unsigned char* in, unsigned char* out, std::size_t groups) {
+  const __m256i lutLo = _mm256_setr_epi8(0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x13, 0x1A,
+                                         0x1B, 0x1B, 0x1B, 0x1A, 0x15, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x11,
+                                         0x11, 0x11, 0x13, 0x1A, 0x1B, 0x1B, 0x1B, 0x1A);
+  const __m256i lutHi = _mm256_setr_epi8(0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08, 0x10, 0x10, 0x10, 0x10,
+                                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x01, 0x02, 0x04, 0x08, 0x04, 0x08,
+                                         0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x10);
+  const __m256i lutRoll = _mm256_setr_epi8(0, 16, 19, 4, -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0, 0, 16, 19, 4,
+                                           -65, -65, -71, -71, 0, 0, 0, 0, 0, 0, 0, 0);
+  const __m256i mask2F = _mm256_set1_epi8(0x2F);
+  const __m256i order = _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0, 6, 5, 4,
+                                         10, 9, 8, 14, 13, 12, -1, -1, -1, -1);
+  const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  std::size_t g = 0;
+  for (; g + 8 <= groups; g += 8) {
+    __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + g * 4));
+    const __m256i hiNibbles = _mm256_and_si256(_mm256_srli_epi32(x, 4), mask2F);
+    const __m256i hi = _mm256_shuffle_epi8(lutHi, hiNibbles);
+    const __m256i lo = _mm256_shuffle_epi8(lutLo, _mm256_and_si256(x, mask2F));
+    if (!_mm256_testz_si256(lo, hi)) break;
+    const __m256i roll = _mm256_shuffle_epi8(lutRoll, _mm256_add_epi8(_mm256_cmpeq_epi8(x, mask2F), hiNibbles));
+    x = _mm256_add_epi8(x, roll);
+    x = _mm256_maddubs_epi16(x, _mm256_set1_epi32(0x01400140));
+    x = _mm256_madd_epi16(x, _mm256_set1_epi32(0x00011000));
+    x = _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(x, order), lanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + g * 3), x);
+  }
+  return g;
+}
+
+bool HaveAvx2() {
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+}
+#endif
+
+// Out of line, as Base64DecodeInto: a big position's envelope is most of its file.
+[[gnu::noinline]] std::size_t DecodeCanonicalBase64InPlace(char* text, std::size_t size) {
   if (size == 0 || size % 4 != 0) return std::string::npos;
   const std::size_t groups = size / 4 - 1;  // full groups before the last
   auto* t = reinterpret_cast<unsigned char*>(text);
@@ -1638,10 +1694,14 @@ std::size_t DecodeCanonicalBase64InPlace(char* text, std::size_t size) {
     if (std::memcmp(again, t + size - 4, 4) != 0) return std::string::npos;
   }
   std::size_t g = 0;
-  for (const unsigned char* p = t; g < groups; ++g, p += 4) {
-    const std::uint32_t a = kB64Values[p[0]], b = kB64Values[p[1]], c = kB64Values[p[2]], d = kB64Values[p[3]];
-    if ((a | b | c | d) >= 64) break;
-    const std::uint32_t v = (a << 18) | (b << 12) | (c << 6) | d;
+#if defined(__x86_64__)
+  // Its stores reach eight bytes past the groups decoded, never the
+  // characters not yet read (each block's 24 bytes land before its 32).
+  if (HaveAvx2()) g = DecodeGroupsAvx2(t, t, groups);
+#endif
+  for (const unsigned char* p = t + g * 4; g < groups; ++g, p += 4) {
+    const std::uint32_t v = kB64Placed[0][p[0]] | kB64Placed[1][p[1]] | kB64Placed[2][p[2]] | kB64Placed[3][p[3]];
+    if (v >= kB64NotAChar) break;
     unsigned char* o = t + g * 3;
     o[0] = static_cast<unsigned char>(v >> 16);
     o[1] = static_cast<unsigned char>(v >> 8);
@@ -2144,6 +2204,14 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
     md5.Update(&n, sizeof n);
     md5.Update(bytes.data(), bytes.size());
   };
+  // The quick print takes a number in its shortest form (what a packed
+  // record's cell reads as) as its eight bytes: packed records then digest
+  // without formatting every cell, and as the same rows held as elements.
+  // Shortest forms and doubles map one to one, so no change is lost.
+  auto feedNumber = [&](double v) {
+    md5.Update("N", 1);
+    md5.Update(&v, sizeof v);
+  };
   std::vector<unsigned char> decoded;
   auto feedValue = [&](const char* value) {
     const std::string_view t = value;
@@ -2151,6 +2219,26 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
       feedBytes(decoded);
       return;
     }
+    double v = 0.0;
+    if (kQuick && t.size() <= 30 && ExactNumber(t, v)) {
+      feedNumber(v);
+      return;
+    }
+    feed('V', t);
+  };
+  // A cell as its text would go: counters below six digits and finite
+  // doubles are their own shortest form; the rest is formatted and judged.
+  auto feedCell = [&](const Records& r, std::size_t index, char (&buf)[32]) {
+    const double v = r.cells[index];
+    if (r.isInt[index % r.columns.size()] != 0) {
+      const int n = static_cast<int>(v);
+      if (n > -100000 && n < 100000) return feedNumber(static_cast<double>(n));
+    } else if (std::isfinite(v)) {
+      return feedNumber(v);
+    }
+    const std::string_view t = CellText(r, index, buf);
+    double w = 0.0;
+    if (ExactNumber(t, w)) return feedNumber(w);
     feed('V', t);
   };
   auto open = [&](pugi::xml_node n) {
@@ -2174,7 +2262,10 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
         feed('E', r->name);
         for (std::size_t c = 0; c < nc; ++c) {
           feed('A', r->columns[c]);
-          feed('V', CellText(*r, i + c, buf));
+          if (kQuick)
+            feedCell(*r, i + c, buf);
+          else
+            feed('V', CellText(*r, i + c, buf));
         }
         md5.Update("e", 1);
       }

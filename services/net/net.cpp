@@ -1,5 +1,6 @@
 #include "services/net/net.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/fs/fs.h"
 #include "services/text/text.h"
@@ -149,9 +151,40 @@ namespace {
 using grum::net::ParsedUrl;
 using grum::net::Service;
 
-void CurlInitOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl and the two dozen libraries it needs are loaded at the first
+// transfer, not with every program start: few runs ever transfer a file.
+struct CurlApi {
+  CURLcode (*globalInit)(long) = nullptr;
+  CURL* (*easyInit)() = nullptr;
+  CURLcode (*easySetopt)(CURL*, CURLoption, ...) = nullptr;
+  CURLcode (*easyPerform)(CURL*) = nullptr;
+  void (*easyCleanup)(CURL*) = nullptr;
+  const char* (*easyStrerror)(CURLcode) = nullptr;
+  bool ok = false;
+};
+
+const CurlApi& Curl() {
+  static const CurlApi api = [] {
+    CurlApi a;
+    void* lib = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (lib == nullptr) return a;
+    auto take = [lib](auto& fn, const char* name) { fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(dlsym(lib, name)); };
+    take(a.globalInit, "curl_global_init");
+    take(a.easyInit, "curl_easy_init");
+    take(a.easySetopt, "curl_easy_setopt");
+    take(a.easyPerform, "curl_easy_perform");
+    take(a.easyCleanup, "curl_easy_cleanup");
+    take(a.easyStrerror, "curl_easy_strerror");
+    a.ok = a.globalInit && a.easyInit && a.easySetopt && a.easyPerform && a.easyCleanup && a.easyStrerror &&
+           a.globalInit(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    return a;
+  }();
+  return api;
+}
+
+template <class... Args>
+void curl_setopt(CURL* h, CURLoption option, Args... args) {
+  Curl().easySetopt(h, option, args...);
 }
 
 void Fail(const std::string& why) { grum::net::t_lastError = why; }
@@ -179,29 +212,29 @@ struct Easy {
   CURL* h = nullptr;
   char error[CURL_ERROR_SIZE] = {};
   Easy() {
-    CurlInitOnce();
-    h = curl_easy_init();
+    if (!Curl().ok) return;
+    h = Curl().easyInit();
     if (!h) return;
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_PROXY, "");  // direct access, whatever the environment says
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(grum::net::g_connectMs.load()));
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(grum::net::g_stallMs.load() / 1000)));
+    curl_setopt(h, CURLOPT_ERRORBUFFER, error);
+    curl_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_setopt(h, CURLOPT_PROXY, "");  // direct access, whatever the environment says
+    curl_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(grum::net::g_connectMs.load()));
+    curl_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_setopt(h, CURLOPT_LOW_SPEED_TIME, std::max(1L, static_cast<long>(grum::net::g_stallMs.load() / 1000)));
   }
   ~Easy() {
-    if (h) curl_easy_cleanup(h);
+    if (h) Curl().easyCleanup(h);
   }
   Easy(const Easy&) = delete;
   Easy& operator=(const Easy&) = delete;
   void Credentials(const std::string& user, const std::string& password) {
-    if (!user.empty()) curl_easy_setopt(h, CURLOPT_USERNAME, user.c_str());
-    if (!password.empty()) curl_easy_setopt(h, CURLOPT_PASSWORD, password.c_str());
+    if (!user.empty()) curl_setopt(h, CURLOPT_USERNAME, user.c_str());
+    if (!password.empty()) curl_setopt(h, CURLOPT_PASSWORD, password.c_str());
   }
   bool Perform() {
-    const CURLcode rc = curl_easy_perform(h);
+    const CURLcode rc = Curl().easyPerform(h);
     if (rc == CURLE_OK) return true;
-    Fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(rc)));
+    Fail(error[0] ? std::string(error) : std::string(Curl().easyStrerror(rc)));
     return false;
   }
 };
@@ -244,18 +277,18 @@ int Download(const std::string& url, const std::string& localPath, const std::st
   bool ok = easy.h != nullptr;
   if (ok) {
     const std::string curlUrl = CurlUrl(p);
-    curl_easy_setopt(easy.h, CURLOPT_URL, curlUrl.c_str());
-    curl_easy_setopt(easy.h, CURLOPT_WRITEFUNCTION, WriteToFd);
-    curl_easy_setopt(easy.h, CURLOPT_WRITEDATA, &fd);
+    curl_setopt(easy.h, CURLOPT_URL, curlUrl.c_str());
+    curl_setopt(easy.h, CURLOPT_WRITEFUNCTION, WriteToFd);
+    curl_setopt(easy.h, CURLOPT_WRITEDATA, &fd);
     if (web) {
-      curl_easy_setopt(easy.h, CURLOPT_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(easy.h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-      curl_easy_setopt(easy.h, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(easy.h, CURLOPT_MAXREDIRS, 5L);
-      curl_easy_setopt(easy.h, CURLOPT_FAILONERROR, 1L);  // an error page is no download
+      curl_setopt(easy.h, CURLOPT_PROTOCOLS_STR, "http,https");
+      curl_setopt(easy.h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+      curl_setopt(easy.h, CURLOPT_FOLLOWLOCATION, 1L);
+      curl_setopt(easy.h, CURLOPT_MAXREDIRS, 5L);
+      curl_setopt(easy.h, CURLOPT_FAILONERROR, 1L);  // an error page is no download
     } else {
-      curl_easy_setopt(easy.h, CURLOPT_PROTOCOLS_STR, "ftp");
-      curl_easy_setopt(easy.h, CURLOPT_TRANSFERTEXT, textMode ? 1L : 0L);
+      curl_setopt(easy.h, CURLOPT_PROTOCOLS_STR, "ftp");
+      curl_setopt(easy.h, CURLOPT_TRANSFERTEXT, textMode ? 1L : 0L);
       easy.Credentials(user, password);
     }
     ok = easy.Perform();
@@ -315,13 +348,13 @@ int FtpUploadFile(const std::string& localPath, const std::string& url, const st
   bool ok = easy.h != nullptr;
   if (ok) {
     const std::string curlUrl = CurlUrl(p);
-    curl_easy_setopt(easy.h, CURLOPT_URL, curlUrl.c_str());
-    curl_easy_setopt(easy.h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(easy.h, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(easy.h, CURLOPT_READDATA, in);
-    curl_easy_setopt(easy.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
-    curl_easy_setopt(easy.h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
-    curl_easy_setopt(easy.h, CURLOPT_TRANSFERTEXT, textMode ? 1L : 0L);
+    curl_setopt(easy.h, CURLOPT_URL, curlUrl.c_str());
+    curl_setopt(easy.h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_setopt(easy.h, CURLOPT_UPLOAD, 1L);
+    curl_setopt(easy.h, CURLOPT_READDATA, in);
+    curl_setopt(easy.h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(st.st_size));
+    curl_setopt(easy.h, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
+    curl_setopt(easy.h, CURLOPT_TRANSFERTEXT, textMode ? 1L : 0L);
     easy.Credentials(user, password);
     ok = easy.Perform();
   } else {

@@ -423,3 +423,32 @@ TEST(RidozHostile, FoldersAndFifosAreNotRead) {
     EXPECT_FALSE(RIDOZ_GetFingerPrintOfFile(path, fp)) << path;
   }
 }
+
+// The text is checked in blocks of plain ASCII: a stray byte or a UTF-8 pair
+// at any place around the blocks' edges is found as well.
+TEST(RidozHostile, StrayBytesAreFoundAtEveryPlaceOfTheText) {
+  TempDir dir;
+  const std::string head = "<root a=\"";
+  for (std::size_t at = 0; at < 70; ++at) {
+    SCOPED_TRACE(at);
+    const std::string before(at, 'x'), after(70 - at, 'y');
+    struct Case {
+      std::string inside;
+      std::string read;
+      bool said;
+    } cases[] = {
+        {"\xE4", "ä", false},             // alone: an older Windows-1252 file, read silently
+        {"\xC3\xA4", "ä", false},         // the UTF-8 pair
+        {"\xC3\xA4\xE4", "ää", true},     // a pair, then a stray byte: a UTF-8 file, the byte said
+    };
+    for (const Case& c : cases) {
+      RecordMessages rec;
+      const std::string path = dir.file("t.tkx");
+      WriteFile(path, head + before + c.inside + after + "\"/>");
+      Doc d(RIDOZ_OpenDoc(path));
+      ASSERT_NE(d.h, 0u);
+      EXPECT_EQ(RIDOZ_GetString(d.root(), "a"), before + c.read + after);
+      EXPECT_EQ(rec.count(), c.said ? 1u : 0u);
+    }
+  }
+}

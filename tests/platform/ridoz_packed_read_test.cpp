@@ -382,3 +382,34 @@ TEST(RidozPackedRead, ErrorsAfterPackedRunsNameTheirPlaceInTheFile) {
   EXPECT_NE(RIDOZ_GetLastError().find("(Zeile 2051, Spalte "), std::string::npos) << RIDOZ_GetLastError();
   EXPECT_EQ(RIDOZ_OpenDocCount(), open);
 }
+
+// A big value is decoded in blocks of 32 characters where the processor
+// allows: a character of every kind at every place around the blocks' edges
+// reads as the same value's text read plainly does (its bytes, or the text
+// kept as it is).
+TEST(RidozPackedRead, BigBase64ValuesWithAnyCharacterAnywhereReadAsPlain) {
+  const std::string canonical = PackedBase64(Bytes((1u << 20) + 2));
+  const std::size_t n = canonical.size();
+  const std::size_t places[] = {0, 1, 31, 32, 33, 63, 64, 100, 4 * 4096 + 17, n - 40, n - 33, n - 9, n - 5, n - 4};
+  // Every byte inside a block; elsewhere the edges of the character classes.
+  std::string every;
+  for (int c = 1; c < 256; ++c) every += static_cast<char>(c);
+  const std::string kinds = std::string("AZaz09+/@[`{:,-.=*!PpOo \n\x7f\x01") + "\x80\xff";
+  for (const std::size_t at : places) {
+    for (const char k : at == 33 ? every : kinds) {
+      std::string value = canonical;
+      if (value[at] == k) continue;
+      value[at] = k;
+      SCOPED_TRACE(std::to_string(at) + " " + std::to_string(static_cast<unsigned char>(k)));
+      const std::string text = WithValue(value);
+      grum::test::RecordMessages quiet;  // '"', '<' and '&' end or break the value: no document either way
+      PackedDoc packed(RIDOZ_OpenDocFromMemory(text, "packed")), plain(OpenPlain(text));
+      ASSERT_EQ(packed.h != 0, plain.h != 0);
+      if (plain.h == 0) continue;
+      const RElem a = RIDOZ_GetHandleByPath(packed.h, "results\\Ergebnisdaten");
+      const RElem b = RIDOZ_GetHandleByPath(plain.h, "results\\Ergebnisdaten");
+      ASSERT_EQ(RIDOZ_GetBinDataVector(a, "Ergebnis"), RIDOZ_GetBinDataVector(b, "Ergebnis"));
+      ASSERT_EQ(RIDOZ_GetString(a, "Ergebnis"), RIDOZ_GetString(b, "Ergebnis"));
+    }
+  }
+}

@@ -456,3 +456,57 @@ TEST(RidozBigBinary, DigestsFollowTheTextNotHowItIsHeld) {
     EXPECT_EQ(Qp(reopened.root()), Qp(d.root()));
   }
 }
+
+// The quick print of records follows their text, however they are held:
+// packed in bulk, added one by one, unpacked by a walk or packed by the
+// reader from a file all digest alike, and any other text of a value
+// digests otherwise, also one that reads as the same number.
+TEST(RidozRecords, QuickPrintFollowsTheTextNotHowItIsHeld) {
+  // Counters past five digits (their text is no double's shortest form),
+  // signs of zero, infinities, NaN and the extremes.
+  const double inf = std::numeric_limits<double>::infinity();
+  std::vector<double> cells = Cells();
+  cells.insert(cells.end(), {6, 100000, 1e5, 0.5,                                   //
+                             7, 1000000, -1e300, std::numeric_limits<double>::min(),  //
+                             8, -99999, 123456789.0, -inf});
+  // Enough rows for the reader to pack them when the file is opened.
+  std::vector<double> many;
+  for (int i = 0; i < 2100; ++i)
+    many.insert(many.end(), {static_cast<double>(i), static_cast<double>(i % 7), i * 0.37 - 1.0, 1.0 / (i + 1)});
+  for (const std::vector<double>* rows : {&cells, &many}) {
+    SCOPED_TRACE(rows->size());
+    RecordsDoc bulk(RIDOZ_CreateDoc("root")), plain(RIDOZ_CreateDoc("root")), walked(RIDOZ_CreateDoc("root"));
+    const RElem result = RIDOZ_AddChildElement(bulk.root(), "result");
+    ASSERT_TRUE(RIDOZ_AppendRecords(result, "LF", kRecordColumns, *rows));
+    AddOneByOne(RIDOZ_AddChildElement(plain.root(), "result"), *rows);
+    const RElem w = RIDOZ_AddChildElement(walked.root(), "result");
+    ASSERT_TRUE(RIDOZ_AppendRecords(w, "LF", kRecordColumns, *rows));
+    ASSERT_NE(RIDOZ_FindFirstChild(w, "LF"), 0u);  // a walk by name unpacks them
+    const std::string text = RIDOZ_SaveDocToString(plain.h);
+    ASSERT_EQ(RIDOZ_SaveDocToString(bulk.h), text);
+    RecordsDoc reopened(RIDOZ_OpenDocFromMemory(text));
+    ASSERT_NE(reopened.h, 0u);
+    const std::string qp = Qp(plain.root());
+    EXPECT_EQ(Qp(bulk.root()), qp);
+    EXPECT_EQ(Qp(walked.root()), qp);
+    EXPECT_EQ(Qp(reopened.root()), qp);
+    // Other texts of a value: each digests otherwise, also when it reads as
+    // the same number ("0.10", "1e+05" for 100000, "+1", "-0" for 0).
+    const RElem first = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(plain.root(), "result"), "LF");
+    const std::string x = RIDOZ_GetString(first, "x");
+    for (const char* other : {"0.10", "1e+05", "+1", "-0", "1", "0x", " 0", "nan", "-nan"}) {
+      if (x == other) continue;
+      SCOPED_TRACE(other);
+      ASSERT_TRUE(RIDOZ_SetString(first, "x", other));
+      EXPECT_NE(Qp(plain.root()), qp);
+    }
+    ASSERT_TRUE(RIDOZ_SetString(first, "x", x));
+    EXPECT_EQ(Qp(plain.root()), qp);
+    // A packed cell changed by its own bit: another print.
+    std::vector<double> changed = *rows;
+    changed[2] = std::nextafter(changed[2], inf);
+    RecordsDoc other(RIDOZ_CreateDoc("root"));
+    ASSERT_TRUE(RIDOZ_AppendRecords(RIDOZ_AddChildElement(other.root(), "result"), "LF", kRecordColumns, changed));
+    EXPECT_NE(Qp(other.root()), qp);
+  }
+}

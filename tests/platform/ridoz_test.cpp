@@ -1231,3 +1231,23 @@ TEST(Ridoz, TextsReadAsASaveAndReopenGiveThemBack) {
     EXPECT_EQ(FpRidoz(d.root()), FpRidoz(again.root())) << c.xml;
   }
 }
+
+// Every byte value at each place of a group of four, inside a text long
+// enough to be decoded group by group: the bytes or the refusal are those of
+// the plain rules.
+TEST(Ridoz, EveryByteAtEveryPlaceOfAGroupAgreesWithThePlainRules) {
+  RidozDoc d(RIDOZ_CreateDoc("root"));
+  const RElem r = d.root();
+  const std::string plain = "QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVphYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ejAxMjM0NTY3ODkrLw==";
+  for (std::size_t at : {8u, 9u, 10u, 11u, 40u, 41u, 42u, 43u}) {
+    for (int c = 1; c < 256; ++c) {
+      std::string text = plain;
+      text[at] = static_cast<char>(c);
+      ASSERT_TRUE(RIDOZ_SetString(r, "t", text));
+      std::string want;
+      const bool ok = ReferenceBase64(RIDOZ_GetString(r, "t"), want);
+      const std::vector<unsigned char> v = RIDOZ_GetBinDataVector(r, "t");
+      ASSERT_EQ(std::string(v.begin(), v.end()), ok ? want : "") << at << " " << c;
+    }
+  }
+}
