@@ -385,3 +385,75 @@ TEST(DrawTextsClear, LoadLabelsClearInTheWindow) {
     EXPECT_GT(loadLabels, 2);
   }
 }
+
+namespace {
+
+// A linear load of the values v0, v1 over [offset, offset + length] of a field.
+void AddLinearLoad(CGrumData& g, int lc, int field, double v0, double v1, double offset, double length) {
+  CLoad l;
+  l.lc = lc;
+  l.ltype = 1;
+  l.node = field;
+  l.direction = 2;
+  l.offset = offset;
+  l.length = length;
+  l.val0 = v0;
+  l.val1 = v1;
+  g.Lasten.push_back(l);
+}
+
+}  // namespace
+
+// A linear load's two values in 2D, in the report's picture and in the
+// window: a load too short for a label at each end must not write one label
+// over the other, and both values stay readable in the picture.
+TEST(DrawTextsClear, LinearLoadLabelsClearIn2D) {
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    double v0, v1, offset, length;
+    bool pointLoad;  // a large point load in the last field sets the scale
+  };
+  const Case cases[] = {
+      {"2 m of a 6 m beam beside 250 kN", {3.0, 3.0}, 20.0, 60.0, 0.5, 2.0, true},
+      {"0.5 m of a 10 m beam", {10.0}, 12.5, 37.5, 4.0, 0.5, false},
+      {"uplift 1 m of 8 m", {4.0, 4.0}, -15.0, -45.0, 1.0, 1.0, false},
+      {"whole field of 6 m", {6.0}, 20.0, 60.0, 0.0, 6.0, false},
+  };
+  ApplyDrawingColors(DefaultDrawingColors());
+  for (const Case& c : cases) {
+    for (bool window : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", report"));
+      CGrumData g;
+      grum::beam::testing::MakeCalcBeam(g, c.fields);
+      AddLinearLoad(g, 1, 0, c.v0, c.v1, c.offset, c.length);
+      if (c.pointLoad) grum::beam::testing::AddPointLoad(g, 2, static_cast<int>(c.fields.size()) - 1, 250.0, 1.5);
+      CKurvex2D k(440, 600);
+      k.SetShownInWindow(window);
+      DrawSystem2D(g, &k, kDrawSystemLoads);
+      k.Redraw();
+      const std::vector<grum::kurvex::Shape>& shapes = window ? k.WindowShapes() : k.Scene().BuildShapes();
+      std::vector<std::pair<textprobe::Quad, std::string>> texts;
+      for (const grum::kurvex::Shape& t : shapes) {
+        if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
+        textprobe::Quad q;
+        grum::kurvex::TextCorners(t, q.data());
+        texts.push_back({q, t.text});
+      }
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(textprobe::QuadsOverlap(texts[i].first, texts[j].first))
+              << "\"" << texts[i].second << "\" over \"" << texts[j].second << "\"";
+      // Both values, one decimal, in the load's labels (load case 1).
+      for (double v : {c.v0, c.v1}) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.1f", v);
+        bool shown = false;
+        for (const auto& t : texts)
+          shown = shown || (t.second.find(value) != std::string::npos && t.second.find("kN/m") != std::string::npos &&
+                            t.second.find("(1)") != std::string::npos);
+        EXPECT_TRUE(shown) << value << " kN/m not written";
+      }
+    }
+  }
+}

@@ -190,6 +190,11 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
       std::string t1 = fixed1(e0) + " kN/m" + lc;
       std::string t2 = l.ltype == kLoadUniform ? t1 : fixed1(e1) + " kN/m" + lc;
+      // End labels too long for a short load would lie on each other: one
+      // label in the middle names both values, as in 3D.
+      if (t1 != t2 && g->GetTextWidth(labelHeight, t1) + g->GetTextWidth(labelHeight, t2) + 0.5 * labelHeight >
+                          std::abs(x2 - x1))
+        t1 = t2 = fixed1(e0) + " bis " + fixed1(e1) + " kN/m" + lc;
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
