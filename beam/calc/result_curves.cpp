@@ -250,10 +250,16 @@ void CGrumData::FindLiftOffZones() {
   const std::size_t step = KurvenLayout == 2 ? 2 : 1;
   const std::size_t n = std::min(KurveX.size(), KurveWerte.size() / step);
   auto v = [&](std::size_t i) { return KurveWerte[i * step]; };
+  // A rigid support holds w = 0 up to the solver's rounding (-4e-18 m): a
+  // lift a billionth of the curve's largest deflection is none.
+  double largest = 0.0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::isfinite(v(i))) largest = std::max(largest, std::abs(v(i)));
+  const double noise = 1e-9 * largest;
   bool open = false;
   double start = 0.0;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!open && v(i) < 0.0) {
+    if (!open && v(i) < -noise) {
       open = true;
       start = i == 0 ? 0.0 : Zero(KurveX[i - 1], v(i - 1), KurveX[i], v(i));
     } else if (open && v(i) >= 0.0) {

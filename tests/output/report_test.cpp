@@ -1289,3 +1289,59 @@ TEST_F(ReportTest, SuspensionSteelOfATurnedTSectionIsItsOwnColumn) {
   EXPECT_EQ(ex[0][3], "1");
   EXPECT_NEAR(Num(ex[0][9]), hanger, 0.01);
 }
+
+namespace {
+
+std::vector<std::string> TensionZoneSentences(const ParsedDocument& doc) {
+  std::vector<std::string> out;
+  for (const std::string& t : ParagraphTexts(doc))
+    if (t.rfind("Zugbereich", 0) == 0) out.push_back(t);
+  return out;
+}
+
+}  // namespace
+
+// A rigid support holds the beam at w = 0: no spring lifts there. A bedded
+// beam under a uniform load q has w >= 0 at every point near a rigid end:
+// w = q/k (1 - e^(-bx) cos bx) by a pinned end, q/k (1 - e^(-bx) (cos bx +
+// sin bx)) by a clamped one (b = (k / 4EI)^(1/4)), both never below 0, and
+// the free end of the other side is pressed down as well. Rounding noise of
+// the solver at the support (w = -4e-18 m) must not be reported as a tension
+// zone from 6.00 to 6.00. A real lift-off (the examples' foundation beam,
+// its last combination lifting its start) is still named.
+TEST_F(ReportTest, TensionZonesAreOnlyWhereTheBeamLifts) {
+  struct Case {
+    const char* name;
+    double cmy;  // rotation spring of the rigid end support
+    double q;
+  };
+  const Case cases[] = {{"pinned end", 0.0, 50.0}, {"clamped end", -1.0, 50.0}, {"clamped end, light load", -1.0, 5.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0);
+    g.Lager[0].cz = 0.0;
+    g.Lager[1].cz = 0.0;
+    g.Lager[2].cz = -1.0;
+    g.Lager[2].cmy = c.cmy;
+    BedAllFields(g, 20000.0, 80.0, true);
+    SetLoadCases(g, {1});
+    AddLineLoad(g, 1, 0, c.q, 0.0, 3.0);
+    AddLineLoad(g, 1, 1, c.q, 0.0, 3.0);
+    SetCombinations(g, {{"Ed", "1.35*(1)"}, {"Ed", "1.00*(1)"}});
+    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    g.num_VSP = 1;
+    g.Typ = 2;
+    const ParsedDocument doc = Report(g);
+    EXPECT_TRUE(Has(ParagraphTexts(doc), "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen"));
+    const std::vector<std::string> zones = TensionZoneSentences(doc);
+    EXPECT_TRUE(zones.empty()) << zones.front();
+  }
+  CGrumData g;
+  ASSERT_TRUE(ReadPosition(grum::test::SourcePath("examples/fundamentbalken.tkx"), g));
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  g.Typ = 2;
+  const std::vector<std::string> zones = TensionZoneSentences(Report(g));
+  ASSERT_FALSE(zones.empty());
+  EXPECT_EQ(zones.front().rfind("Zugbereich 1: Start = 0.00 [m], Ende = ", 0), 0u) << zones.front();
+}
