@@ -457,3 +457,48 @@ TEST(DrawTextsClear, LinearLoadLabelsClearIn2D) {
     }
   }
 }
+
+// Under a haunch the bedding band slopes with the beam's underside: the
+// label under the band keeps clear of the band's lower edge along its whole
+// width, in the picture and in the window, whichever way the depth changes.
+TEST(DrawTextsClear, BeddingLabelClearOfASlopingBand) {
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    double h0, h1;  // depth of the haunched first field at its start and end, cm
+  };
+  const Case cases[] = {{"80 to 110 cm over 3 m", {3.0, 3.0}, 80.0, 110.0},
+                        {"110 to 80 cm over 3 m", {3.0, 3.0}, 110.0, 80.0},
+                        {"50 to 150 cm over 5 m", {5.0, 4.0}, 50.0, 150.0}};
+  ApplyDrawingColors(DefaultDrawingColors());
+  for (const Case& c : cases) {
+    CGrumData g;
+    grum::beam::testing::MakeCalcBeam(g, c.fields, 80.0, c.h0);
+    g.Querschnitte[0].art = 1;
+    g.Querschnitte[0].breite1 = 80.0;
+    g.Querschnitte[0].hoehe1 = c.h1;
+    g.Querschnitte[1].hoehe = c.h1;
+    grum::beam::testing::BedAllFields(g, 20000.0, 80.0, true);
+    for (int mode : {kDrawSystem, kDrawSystemLoads}) {
+      // The report's picture as drawn, and the window's drawing as shown.
+      for (bool window : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", picture") +
+                     (mode == kDrawSystem ? " System" : " Belastung"));
+        CKurvex2D k(440, 600);
+        k.SetShownInWindow(window);
+        DrawSystem2D(g, &k, mode);
+        k.Redraw();
+        std::vector<grum::kurvex::Shape> shapes;
+        if (window) shapes = k.WindowShapes();
+        else
+          for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+        int labels = 0;
+        for (const grum::kurvex::Shape& t : shapes)
+          labels += t.kind == grum::kurvex::Shape::kText && t.text.rfind("ks=", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(labels, 2);
+        for (const std::string& f : textprobe::ProbeShapes(window ? "window" : "picture", shapes))
+          EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+      }
+    }
+  }
+}

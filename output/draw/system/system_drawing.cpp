@@ -590,15 +590,19 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         if (windowPxPerUnit > 0.0 && size > 0.0) {
           grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit / size);
           for (const std::string& shorter : {grum::Format("ks=%.1f", ks), grum::Format("ks=%.0f", ks), std::string()}) {
-            if (1.5 * size + grown * g->GetTextWidth(size, label) <= 0.9 * (x1 - x0)) break;
+            if (1.5 * size + grown * g->GetTextWidth(size, label) <= 0.8 * (x1 - x0)) break;
             label = shorter;
           }
         }
         const double w = grown * g->GetTextWidth(size, label);
         const double spring = (x0 + x1) / 2.0 - 0.25 * size - w / 2.0;
-        const double bandFoot = (h0 + h1) / 2.0 - depth;
+        // Under a haunch the band slopes: the spring hangs from the band where
+        // it stands, and the label keeps under the band's lowest point along
+        // the spring's ground and the label.
+        auto underside = [&](double at) { return x1 > x0 ? h0 + (h1 - h0) * (at - x0) / (x1 - x0) : h0; };
+        const double bandFoot = std::min(underside(spring - 0.5 * size), underside(spring + size + w)) - depth;
         // The device puts a spring without label 0.3 size left of the point.
-        g->DrawBedding(spring + 0.3 * size, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, "");
+        g->DrawBedding(spring + 0.3 * size, underside(spring) - depth / 2.0, 0.0, -depth, size, "");
         // The capital middle level with the spring's ground (1.5 size under
         // the band); a label grown taller in a window goes down as far as it
         // grows, its box (accents included) a gap under the band.
