@@ -168,14 +168,17 @@ TEST_F(DrawSystem, BeddingTBeamHaunchAndSelectedSupport) {
   const auto bedding = Calls2D(g, kDrawSystem, "DrawBedding");
   ASSERT_EQ(bedding.size(), 2u);
   // The second band: field 4 .. 10, depth 0.2 under the beam's bottom edge
-  // from -0.6 to -0.8, its centre at (7, -0.7 - 0.1), its foot in the
-  // middle at -0.9; L = 10, symbol size L/50 = 0.2. The spring (the
-  // device puts a spring without label 0.3 size left of the point) and the
-  // label (0.7 size right of the point, i.e. a size right of the spring)
-  // centred on the field: the ground reaches 0.5 size left of the spring.
-  // The label's baseline at least 2 sizes under the band's foot.
+  // from -0.6 to -0.8, its foot in the middle at -0.9; L = 10, symbol size
+  // L/50 = 0.2. The spring (the device puts a spring without label 0.3 size
+  // left of the point) and the label (0.7 size right of the point, i.e. a
+  // size right of the spring) centred on the field: the ground reaches 0.5
+  // size left of the spring. The spring hangs from the middle of the band
+  // where it stands: the bottom edge there is -0.6 - 0.2 (x - 4) / 6, the
+  // band's middle 0.1 under it. The label's baseline at least 2 sizes under
+  // the band's foot.
   EXPECT_EQ(bedding[1].Text(5), "");
-  EXPECT_NEAR(bedding[1].Num(1), -0.8, 1e-9);
+  const double springAt = bedding[1].Num(0) - 0.3 * 0.2;
+  EXPECT_NEAR(bedding[1].Num(1), -0.6 - 0.2 * (springAt - 4.0) / 6.0 - 0.1, 1e-9);
   EXPECT_EQ(bedding[1].Num(3), -0.2);
   EXPECT_EQ(bedding[1].Num(4), 0.2);
   const auto labels = Calls2D(g, kDrawSystem, "DrawText");

@@ -523,6 +523,26 @@ void MoveSelection2D(const CGrumData& d, CKurvex2D* g, int previousMarked) {
 
 namespace {
 
+// The size of support k's symbol: a few times that wide, so on a beam of
+// many short fields it keeps to its fields instead of covering its neighbours.
+double SupportSymbolSize(const std::vector<double>& x, int k) {
+  const double L = x.back();
+  const int nF = static_cast<int>(x.size()) - 1;
+  double size = L / 50.0;
+  for (int f : {k - 1, k})
+    if (f >= 0 && f < nF) size = std::min(size, 0.15 * (x[static_cast<std::size_t>(f) + 1] - x[static_cast<std::size_t>(f)]));
+  return size > 0.0 ? size : L / 50.0;
+}
+
+// How far support k's symbol reaches along the beam from its node (0 when
+// it has none): its ground 2 sizes each side, its hatching 0.7 further.
+double SupportReach(const CGrumData& d, const std::vector<double>& x, int k) {
+  if (k < 0 || static_cast<std::size_t>(k) >= d.Lager.size()) return 0.0;
+  const CSupport& s = d.Lager[static_cast<std::size_t>(k)];
+  if (Restraint(s.cz, s.czTyp) == 0.0 && Restraint(s.cmy, s.cmyTyp) == 0.0) return 0.0;
+  return 2.7 * SupportSymbolSize(x, k);
+}
+
 // windowPxPerUnit: the scale the window shows the picture at, 0 for a picture;
 // loads: their layout made already for this device's size, or null.
 void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxPerUnit,
@@ -589,8 +609,12 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         double grown = 1.0;
         if (windowPxPerUnit > 0.0 && size > 0.0) {
           grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit / size);
+          // The centred pair keeps clear of the support symbols at the
+          // field's ends (their ground and hatching reach 2.7 of their size).
+          const double fits =
+              std::min(0.9 * (x1 - x0), (x1 - x0) - 2.0 * std::max(SupportReach(d, x, i), SupportReach(d, x, i + 1)));
           for (const std::string& shorter : {grum::Format("ks=%.1f", ks), grum::Format("ks=%.0f", ks), std::string()}) {
-            if (1.5 * size + grown * g->GetTextWidth(size, label) <= 0.8 * (x1 - x0)) break;
+            if (1.5 * size + grown * g->GetTextWidth(size, label) <= fits) break;
             label = shorter;
           }
         }
@@ -627,13 +651,7 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         // along the beam belongs only to a support that holds the beam up.
         const double holdZ = Restraint(s.cz, s.czTyp), holdRot = Restraint(s.cmy, s.cmyTyp);
         if (holdZ == 0.0 && holdRot == 0.0) continue;
-        // The symbol is a few times its size wide: on a beam of many short
-        // fields it keeps to its fields instead of covering its neighbours.
-        double size = L / 50.0;
-        for (int f : {k - 1, k})
-          if (f >= 0 && f < nF)
-            size = std::min(size, 0.15 * (x[static_cast<std::size_t>(f) + 1] - x[static_cast<std::size_t>(f)]));
-        if (!(size > 0.0)) size = L / 50.0;
+        const double size = SupportSymbolSize(x, k);
         g->Method21(id, 3);
         g->SetColor(SupportColor(d, id), 0, 3, 0);
         g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, holdZ, holdZ == 0.0 ? 0.0 : -1.0, holdRot, 1);
