@@ -277,6 +277,15 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, const LoadLayout2D& layout) {
         o1 = -h1;
         o2 = -h2;
         base = static_cast<float>(lift + labelRoom + std::max(h1, h2));
+      } else if (e0 < 0.0 || e1 < 0.0) {
+        // The load changes sign: each end keeps its direction, the two
+        // ordinates shrunk together to one symbol's height so the load keeps
+        // to its row; the part acting upwards hangs under the base line, its
+        // labels under it when it is the larger part.
+        const float k = std::max(h1, h2) / (h1 + h2);
+        o1 = (e0 < 0.0 ? -h1 : h1) * k;
+        o2 = (e1 < 0.0 ? -h2 : h2) * k;
+        base = lift + std::max(-o1, -o2) + (o1 + o2 < 0.0f ? static_cast<float>(labelRoom) : 0.0f);
       }
       g->SetColor(loadColor, 0, 0, 1);
       g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, "", "");
