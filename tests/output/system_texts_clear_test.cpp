@@ -419,6 +419,8 @@ TEST(DrawTextsClear, LinearLoadLabelsClearIn2D) {
       {"0.5 m of a 10 m beam", {10.0}, 12.5, 37.5, 4.0, 0.5, false},
       {"uplift 1 m of 8 m", {4.0, 4.0}, -15.0, -45.0, 1.0, 1.0, false},
       {"whole field of 6 m", {6.0}, 20.0, 60.0, 0.0, 6.0, false},
+      {"steep, 1 m of 10 m", {10.0}, 5.0, 100.0, 4.0, 1.0, false},
+      {"changing sign, 4 m of 12 m", {6.0, 6.0}, -20.0, 40.0, 1.0, 4.0, false},
   };
   ApplyDrawingColors(DefaultDrawingColors());
   for (const Case& c : cases) {
@@ -444,6 +446,23 @@ TEST(DrawTextsClear, LinearLoadLabelsClearIn2D) {
         for (std::size_t j = i + 1; j < texts.size(); ++j)
           EXPECT_FALSE(textprobe::QuadsOverlap(texts[i].first, texts[j].first))
               << "\"" << texts[i].second << "\" over \"" << texts[j].second << "\"";
+      // No line of a load (the linear load's own outline and arrows among
+      // them) through the part of its label above the baseline.
+      for (const auto& [box, text] : texts) {
+        if (text.find(" kN/m") == std::string::npos) continue;
+        textprobe::Quad upper = box;
+        const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(text);
+        upper[0].y = upper[1].y = upper[0].y + (upper[3].y - upper[0].y) * e.descent / (e.ascent + e.descent);
+        for (const grum::kurvex::Shape& sh : shapes) {
+          if ((sh.kind != grum::kurvex::Shape::kPolyline && sh.kind != grum::kurvex::Shape::kPolygon) || !sh.stroke ||
+              (sh.color != DrawingColor(10) && sh.color != kHighlightColor))
+            continue;
+          const std::size_t n = sh.pts.size(), edges = sh.kind == grum::kurvex::Shape::kPolygon ? n : n - 1;
+          for (std::size_t ed = 0; ed < edges; ++ed)
+            EXPECT_FALSE(textprobe::SegmentHitsQuad(upper, sh.pts[ed], sh.pts[(ed + 1) % n]))
+                << "a load's line through \"" << text << "\"";
+        }
+      }
       // Both values, one decimal, in the load's labels (load case 1).
       for (double v : {c.v0, c.v1}) {
         char value[32];
