@@ -521,3 +521,51 @@ TEST(DrawTextsClear, BeddingLabelClearOfASlopingBand) {
     }
   }
 }
+
+// Fields of 3 to 5 m on every kind of support (hinged, a spring, free, one
+// holding the rotation only) with bedding under four of them, one field on
+// two sections: in the report's picture and in the window each bedded field
+// shows one band with one label, the ks the calculation uses (the last
+// section covering the field), and no label touches a support symbol, a
+// band or another text.
+TEST(DrawTextsClear, BeddingLabelsClearOfTheSupports) {
+  ApplyDrawingColors(DefaultDrawingColors());
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, {3.0, 3.5, 4.0, 4.5, 5.0}, 30.0, 60.0);
+  const double cz[6] = {-1.0, 12.3, 1e-6, -1.0, 0.0, -1.0}, cmy[6] = {0.0, 0.0, 0.0, 0.0, -1.0, 0.0};
+  for (int k = 0; k < 6; ++k) g.Lager[static_cast<std::size_t>(k)].cz = cz[k], g.Lager[static_cast<std::size_t>(k)].cmy = cmy[k];
+  grum::beam::testing::BedAllFields(g, 10000.0, 80.0, false);
+  g.Bettung.Abschnitte[0].EndPos = 2;
+  CBettung::Bett_Struct second = g.Bettung.Abschnitte[0];
+  second.StartPos = 1;
+  second.EndPos = 4;
+  second.Bettungsziffer = 30000.0;
+  g.Bettung.Abschnitte.push_back(second);
+  for (int mode : {kDrawSystem, kDrawSystemLoads}) {
+    for (bool window : {false, true}) {
+      SCOPED_TRACE(std::string(window ? "window" : "picture") + (mode == kDrawSystem ? " System" : " Belastung"));
+      CKurvex2D k(440, 600);
+      k.SetShownInWindow(window);
+      DrawSystem2D(g, &k, mode);
+      k.Redraw();
+      std::vector<grum::kurvex::Shape> shapes;
+      if (window) shapes = k.WindowShapes();
+      else
+        for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+      std::vector<std::string> labels;
+      for (const grum::kurvex::Shape& t : shapes)
+        if (t.kind == grum::kurvex::Shape::kText && t.text.rfind("ks=", 0) == 0) labels.push_back(t.text);
+      // Fields 1 to 4: 10000, then 30000 three times (field 2 lies on both).
+      // The window, which writes them taller, leaves out a label its field
+      // has no room for, the picture none.
+      const std::vector<std::string> fields = {"ks=10000", "ks=30000", "ks=30000", "ks=30000"};
+      if (!window) ASSERT_EQ(labels.size(), 4u);
+      ASSERT_LE(labels.size(), 4u);
+      if (labels.size() == 4)
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(labels[i].rfind(fields[i], 0), 0u) << labels[i];
+      for (const std::string& l : labels) EXPECT_TRUE(l.rfind("ks=10000", 0) == 0 || l.rfind("ks=30000", 0) == 0) << l;
+      for (const std::string& f : textprobe::ProbeShapes(window ? "window" : "picture", shapes))
+        EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+    }
+  }
+}

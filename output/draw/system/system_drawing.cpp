@@ -591,11 +591,13 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         }
         ymin = std::min({ymin, h0, h1});
       }
-      // Bedding bands, their depth scaled by ks against the largest ks.
-      for (const auto& s : d.Bettung.Abschnitte) {
-        if (!(s.StartPos <= i && i < s.EndPos)) continue;
-        const double ks = Num(s.Bettungsziffer);
-        if (!(ks > 0.0) || !(ksmax > 0.0)) continue;
+      // The bedding band, its depth scaled by ks against the largest ks: of
+      // sections covering the field the last, on which the calculation beds it.
+      const CBettung::Bett_Struct* bed = nullptr;
+      for (const auto& s : d.Bettung.Abschnitte)
+        if (s.StartPos <= i && i < s.EndPos) bed = &s;
+      if (bed != nullptr && Num(bed->Bettungsziffer) > 0.0 && ksmax > 0.0) {
+        const double ks = Num(bed->Bettungsziffer);
         const double depth = ks / ksmax * L / 50.0;
         const double bx[4] = {x0, x0, x1, x1}, by[4] = {h0, h0 - depth, h1 - depth, h1};
         g->SetColor(kBeddingFill, 0, 0, 0);
@@ -609,7 +611,11 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         // the symbol.
         std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
         double size = L / 50.0;
-        const double room = 0.8 * (x1 - x0), need = 1.5 * size + g->GetTextWidth(size, label);
+        // The centred pair keeps clear of the support symbols at the field's
+        // ends too (their ground and hatching reach 2.7 of their size).
+        const double reach = std::max(SupportReach(d, x, i), SupportReach(d, x, i + 1));
+        const double room = std::max(0.3 * (x1 - x0), std::min(0.8 * (x1 - x0), (x1 - x0) - 2.0 * reach));
+        const double need = 1.5 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
         // A window writes small texts taller (kMinWindowTextPx), and wider:
         // there the label is made as tall as the window shows it, and one
@@ -618,10 +624,7 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         double grown = 1.0;
         if (windowPxPerUnit > 0.0 && size > 0.0) {
           grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit / size);
-          // The centred pair keeps clear of the support symbols at the
-          // field's ends (their ground and hatching reach 2.7 of their size).
-          const double fits =
-              std::min(0.9 * (x1 - x0), (x1 - x0) - 2.0 * std::max(SupportReach(d, x, i), SupportReach(d, x, i + 1)));
+          const double fits = std::min(0.9 * (x1 - x0), (x1 - x0) - 2.0 * reach);
           for (const std::string& shorter : {grum::Format("ks=%.1f", ks), grum::Format("ks=%.0f", ks), std::string()}) {
             if (1.5 * size + grown * g->GetTextWidth(size, label) <= fits) break;
             label = shorter;
