@@ -569,3 +569,29 @@ TEST(DrawTextsClear, BeddingLabelsClearOfTheSupports) {
     }
   }
 }
+
+// The same in 3D: a field on two bedding sections shows the band and label
+// of the last of them only, the bedding the calculation uses.
+TEST(DrawTextsClear, OneBeddingBandPerFieldIn3D) {
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, {3.0, 3.5, 4.0, 4.5}, 30.0, 60.0);
+  grum::beam::testing::BedAllFields(g, 10000.0, 80.0, false);
+  g.Bettung.Abschnitte[0].EndPos = 2;  // fields 1 and 2
+  CBettung::Bett_Struct second = g.Bettung.Abschnitte[0];
+  second.StartPos = 1;  // fields 2 to 4
+  second.EndPos = 4;
+  second.Bettungsziffer = 30000.0;
+  g.Bettung.Abschnitte.push_back(second);
+  CKurvex3D k(1000, 600);
+  k.StartRecording();
+  DrawSystem3D(g, &k);
+  int soft = 0, stiff = 0, bands = 0;
+  for (const std::string& c : k.CallStrings()) {
+    soft += c.find("ks=10000.0") != std::string::npos ? 1 : 0;
+    stiff += c.find("ks=30000.0") != std::string::npos ? 1 : 0;
+    bands += c.rfind("DrawPolygonPtr(", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(soft, 1) << "field 1 only";
+  EXPECT_EQ(stiff, 3) << "fields 2 to 4";
+  EXPECT_EQ(bands, 4);
+}

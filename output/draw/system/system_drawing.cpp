@@ -1052,11 +1052,18 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   // Bedding bands under the beam, their depth scaled by ks, and their labels.
   const BeamPlaneView plane(g->Scene().camera);
   double lowestLabel = 1e300;
-  for (const auto& s : d.Bettung.Abschnitte) {
+  const auto& sections = d.Bettung.Abschnitte;
+  for (std::size_t si = 0; si < sections.size(); ++si) {
+    const auto& s = sections[si];
     const double ks = Num(s.Bettungsziffer);
     if (!(ks > 0.0) || !(ksmax > 0.0)) continue;
     const double depth = ks / ksmax * L / 20.0;
     for (int i = std::max(0, s.StartPos); i < std::min(nF, s.EndPos); ++i) {
+      // A field on several sections is bedded on the last, as calculated.
+      bool later = false;
+      for (std::size_t sj = si + 1; sj < sections.size() && !later; ++sj)
+        later = sections[sj].StartPos <= i && i < sections[sj].EndPos;
+      if (later) continue;
       const CGrumData::CQuer* q = Section(d, i);
       if (!q) continue;
       double h0 = 0.0, h1 = 0.0;
