@@ -814,6 +814,15 @@ struct RtfWriter::State {
       const double give = std::min(1.0, (after - limit) / slack);
       for (std::size_t k = 0; k < n; ++k)
         if (width[k] > need[k]) fitted[k] -= give * (width[k] - need[k]);
+      after -= give * slack;
+    }
+    // Still wider than the page (a long word in a user's text): the widened
+    // columns give back what is over, and such a word breaks as before.
+    if (after > limit + 0.5) {
+      double grown = 0.0;
+      for (std::size_t k = 0; k < n; ++k) grown += std::max(0.0, fitted[k] - width[k]);
+      const double back = grown > 0.0 ? std::min(1.0, (after - limit) / grown) : 0.0;
+      for (std::size_t k = 0; k < n; ++k) fitted[k] -= back * std::max(0.0, fitted[k] - width[k]);
     }
     double right = 0.0;
     for (std::size_t k = 0; k < n; ++k) {

@@ -216,6 +216,8 @@ TEST_F(RtfWriterTest, ColumnsHoldTheirWidestWordOnOneLine) {
        {"-10248.68", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
        {number, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3}, true},
       {"a hyphenation point breaks a word", {1.5}, {"nicht bemess\\-bar"}, {1.5}, true},
+      // A word longer than the page: the table keeps to the page, the word breaks.
+      {"a word longer than the page", {2.0, 14.0}, {std::string(60, 'W'), "x"}, {0.0, 0.0}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
