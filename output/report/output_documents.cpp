@@ -84,8 +84,25 @@ std::string ViewerProgram() {
 bool ConvertOutputToPdf(const std::string& path, bool open) {
   if (!ReadableOrSayOpenError(path)) return false;
   const std::string pdf = Converted(path, ".pdf");
+  // A PDF of an earlier report is set aside while LibreOffice converts: one
+  // that ends well but writes nothing (the work handed to an instance
+  // already running) must not leave it to be opened as this report's. It
+  // comes back when no new PDF came.
+  std::error_code ec;
+  std::string earlier;
+  if (std::filesystem::exists(pdf, ec)) {
+    earlier = pdf + ".vorher";
+    for (int n = 2; std::filesystem::exists(earlier, ec); ++n) earlier = pdf + ".vorher" + std::to_string(n);
+    std::filesystem::rename(pdf, earlier, ec);
+    if (ec) earlier.clear();
+  }
   const bool ran = Convert(path, "pdf", true);
-  if (!ran || !Readable(pdf)) {
+  const bool made = ran && Readable(pdf);
+  if (!earlier.empty()) {
+    if (made) std::filesystem::remove(earlier, ec);
+    else if (!std::filesystem::exists(pdf, ec)) std::filesystem::rename(earlier, pdf, ec);
+  }
+  if (!made) {
     if (ran) MessageBox("Die Umwandlung nach PDF ergab keine Datei " + pdf, "GRUM", MB_OK | MB_ICONWARNING);
     return false;
   }

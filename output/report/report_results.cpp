@@ -62,7 +62,16 @@ void ExtremeCell(const char* format, double v) { DoubleCellOr(!IsStartValue(v), 
 
 // A section that cannot be designed keeps NaN in its reinforcement: the cell
 // says so instead of showing a number.
-void NotDesignableCell() { RtfTextCell(RtfText::Rtf("\\qr ").Append(Tr("nicht bemessbar"))); }
+// "bemessbar" is wider than a design column: it may break as "bemess-bar"
+// (an optional hyphen), never inside a syllable.
+void NotDesignableCell() {
+  const std::string text = Tr("nicht bemessbar");
+  RtfText cell = RtfText::Rtf("\\qr ");
+  const std::size_t at = text.find("bemessbar");
+  if (at == std::string::npos) cell.Append(text);
+  else cell.Append(text.substr(0, at + 6)).AppendRtf("\\-").Append(text.substr(at + 6));
+  RtfTextCell(cell);
+}
 
 // A reinforcement value of one combination.
 void DesignCell(const char* format, double v) {

@@ -165,12 +165,11 @@ void CRtf_Ausgabe::WriteSystemParameters() {
     RtfFloatCell("@2", static_cast<float>(len));
     RtfFloatCell("@2", static_cast<float>(total));
     IntCellOr(static_cast<std::size_t>(i - 1) < nr.size(), i - 1 < static_cast<int>(nr.size()) ? nr[i - 1] : 0);
+    // The calculation beds a field on the last section covering it: the
+    // table names that one.
     const CBettung::Bett_Struct* bed = nullptr;
     for (const CBettung::Bett_Struct& b : d.Bettung.Abschnitte)
-      if (b.StartPos <= i - 1 && b.EndPos >= i) {
-        bed = &b;
-        break;
-      }
+      if (b.StartPos <= i - 1 && b.EndPos >= i) bed = &b;
     if (bed != nullptr) {
       RtfFloatCell("@1", static_cast<float>(bed->Bettungsziffer.GetValue()));
       RtfFloatCell("@1", static_cast<float>(bed->Bettungsbreite.GetValue()));

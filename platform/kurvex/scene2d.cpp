@@ -267,7 +267,11 @@ void ExpandLineLoad(const Prim2D& p, double sth, Builder& b) {
   const Pt top1 = o1 * (o1 + o2) >= 0.0 ? t1 : b1;
   const Pt top2 = o2 * (o1 + o2) >= 0.0 ? t2 : b2;
   if (p.text2.empty() || p.text2 == p.text) {
-    place(Lerp(top1, top2, 0.5), p.text, 1, top2);
+    // Over a sloping top line the middle label stands beyond its outer end,
+    // so the line does not run through it.
+    const Pt mid = Lerp(top1, top2, 0.5);
+    const double beyond = std::max({0.0, Dot(Sub(top1, mid), outer), Dot(Sub(top2, mid), outer)});
+    place(Add(mid, Mul(outer, beyond)), p.text, 1, top2);
   } else {
     place(top1, p.text, flipped ? 2 : 0, top2);
     place(top2, p.text2, flipped ? 0 : 2, top1);

@@ -220,6 +220,7 @@ std::unique_ptr<Process> FakeRunner::Start(const std::vector<std::string>& argv,
     }
     return nullptr;
   }
+  if (outcome.effect) outcome.effect();
   return std::make_unique<FakeProcess>(state_, id, outcome);
 }
 

@@ -746,8 +746,96 @@ struct RtfWriter::State {
   // A table with heading rows is broken where its page is full; each
   // further block begins a page with the heading rows and keeps together;
   // the last rows go over with the note rather than stand alone.
+  // Width in ems of the widest piece of a cell's text that cannot break: its
+  // words, split at blanks, line breaks and hyphenation points (\-).
+  static double WidestWordEm(const std::string& rtf) {
+    std::string text = rtf;
+    for (const char* brk : {"\\-", "\\line", "\\par"}) {
+      const std::size_t len = std::strlen(brk);
+      for (std::size_t at = text.find(brk); at != std::string::npos; at = text.find(brk, at + 1)) {
+        // "\par" and "\line" only as whole words, not the start of "\pard".
+        if (len > 2 && at + len < text.size() && std::isalpha(static_cast<unsigned char>(text[at + len]))) continue;
+        text.replace(at, len, std::string(len, ' '));
+      }
+    }
+    double widest = 0.0;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+      std::size_t to = text.find(' ', from);
+      if (to == std::string::npos) to = text.size();
+      std::size_t chars = 0;
+      int breaks = 0;
+      double em = 0.0;
+      CountText(std::string_view(text).substr(from, to - from), &chars, &breaks, &em);
+      widest = std::max(widest, em);
+      from = to + 1;
+    }
+    return widest;
+  }
+
+  // A cell never breaks a word or a number: a column narrower than its
+  // widest word is widened to hold it, and the others give up what they do
+  // not need, so the table keeps within the page (or the width it was given,
+  // when wider). The rows' heights follow the widths.
+  void FitColumnsToWords() {
+    const std::size_t n = cellRight.size();
+    if (n == 0) return;
+    std::vector<double> width(n), need(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) width[k] = cellRight[k] - (k == 0 ? 0 : cellRight[k - 1]);
+    bool any = false;
+    auto measure = [&](const Row& r) {
+      if (r.picture) return;
+      for (std::size_t k = 0; k < r.cells.size() && k < n; ++k) {
+        const double em = WidestWordEm(r.cells[k].content);
+        if (em <= 0.0) continue;
+        // Arial's advances at 9 pt (bold in the heading, about 6 % wider),
+        // a little to spare for the reader's rounding, and the margins.
+        const double twips = em * 9.0 * 20.0 * (r.header ? 1.06 : 1.0) * 1.03 + 2 * kCellGapTwips + 10;
+        need[k] = std::max(need[k], twips);
+      }
+    };
+    for (const Row& r : headerRows) measure(r);
+    for (const Row& r : block) measure(r);
+    double total = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      total += width[k];
+      any = any || need[k] > width[k];
+    }
+    if (!any) return;
+    const double limit = std::max<double>(kTextWidthTwips, total);
+    std::vector<double> fitted(n);
+    double slack = 0.0, after = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      fitted[k] = std::max(width[k], need[k]);
+      after += fitted[k];
+      if (width[k] > need[k]) slack += width[k] - need[k];
+    }
+    if (after > limit && slack > 0.0) {
+      const double give = std::min(1.0, (after - limit) / slack);
+      for (std::size_t k = 0; k < n; ++k)
+        if (width[k] > need[k]) fitted[k] -= give * (width[k] - need[k]);
+      after -= give * slack;
+    }
+    // Still wider than the page (a long word in a user's text): the widened
+    // columns give back what is over, and such a word breaks as before.
+    if (after > limit + 0.5) {
+      double grown = 0.0;
+      for (std::size_t k = 0; k < n; ++k) grown += std::max(0.0, fitted[k] - width[k]);
+      const double back = grown > 0.0 ? std::min(1.0, (after - limit) / grown) : 0.0;
+      for (std::size_t k = 0; k < n; ++k) fitted[k] -= back * std::max(0.0, fitted[k] - width[k]);
+    }
+    double right = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      right += fitted[k];
+      cellRight[k] = static_cast<int>(std::lround(right));
+    }
+    for (Row& r : headerRows) r.heightCm = RowHeightCm(r);
+    for (Row& r : block) r.heightCm = RowHeightCm(r);
+  }
+
   void LayOutTable(double noteCm, const std::string& noteRtf) {
     tablePending = false;
+    FitColumnsToWords();
     const bool heading = !headerRows.empty();
     double headingCm = 0.0;
     for (const Row& h : headerRows) headingCm += h.heightCm;

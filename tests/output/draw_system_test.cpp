@@ -168,14 +168,17 @@ TEST_F(DrawSystem, BeddingTBeamHaunchAndSelectedSupport) {
   const auto bedding = Calls2D(g, kDrawSystem, "DrawBedding");
   ASSERT_EQ(bedding.size(), 2u);
   // The second band: field 4 .. 10, depth 0.2 under the beam's bottom edge
-  // from -0.6 to -0.8, its centre at (7, -0.7 - 0.1), its foot in the
-  // middle at -0.9; L = 10, symbol size L/50 = 0.2. The spring (the
-  // device puts a spring without label 0.3 size left of the point) and the
-  // label (0.7 size right of the point, i.e. a size right of the spring)
-  // centred on the field: the ground reaches 0.5 size left of the spring.
-  // The label's baseline at least 2 sizes under the band's foot.
+  // from -0.6 to -0.8, its foot in the middle at -0.9; L = 10, symbol size
+  // L/50 = 0.2. The spring (the device puts a spring without label 0.3 size
+  // left of the point) and the label (0.7 size right of the point, i.e. a
+  // size right of the spring) centred on the field: the ground reaches 0.5
+  // size left of the spring. The spring hangs from the middle of the band
+  // where it stands: the bottom edge there is -0.6 - 0.2 (x - 4) / 6, the
+  // band's middle 0.1 under it. The label's baseline at least 2 sizes under
+  // the band's foot.
   EXPECT_EQ(bedding[1].Text(5), "");
-  EXPECT_NEAR(bedding[1].Num(1), -0.8, 1e-9);
+  const double springAt = bedding[1].Num(0) - 0.3 * 0.2;
+  EXPECT_NEAR(bedding[1].Num(1), -0.6 - 0.2 * (springAt - 4.0) / 6.0 - 0.1, 1e-9);
   EXPECT_EQ(bedding[1].Num(3), -0.2);
   EXPECT_EQ(bedding[1].Num(4), 0.2);
   const auto labels = Calls2D(g, kDrawSystem, "DrawText");
@@ -636,4 +639,36 @@ TEST_F(DrawSystem, OddPositionsDrawNothingWrongAndNeverCrash) {
   }
   DrawSystem2D(CGrumData(), nullptr, 1);
   DrawSystem3D(CGrumData(), nullptr);
+}
+
+// A linear load whose values differ in sign acts down at one end and up at
+// the other. Each end's ordinate keeps its value's sign (negative: the arrows
+// point up), as the 3D drawing has it, and the symbol stays in its row above
+// the beam (the beam's top is y = 0): the part acting upwards hangs under a
+// raised base line. Single-signed loads keep their ordinates as they were.
+TEST_F(DrawSystem, ALinearLoadChangingSignShowsEachEndsDirection) {
+  struct Case {
+    double v0, v1;
+  };
+  const Case cases[] = {{-20.0, 40.0}, {30.0, -10.0}, {-40.0, 20.0}, {20.0, 60.0}, {-20.0, -60.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.v0) + " bis " + std::to_string(c.v1));
+    CGrumData g;
+    MakeSystemBeam(g, {6.0, 6.0});
+    g.Lasten = {SystemLineLoad(1, 0, 1.0, 4.0, c.v0, c.v1, 1, 2)};
+    const auto calls = Calls2D(g, kDrawSystemLoads, "DrawLineLoad");
+    ASSERT_EQ(calls.size(), 2u);  // the fill, then the outline with the labels
+    const grum::kurvex::KurvexCall& l = calls[1];
+    const double base = l.Num(1), o1 = l.Num(6), o2 = l.Num(7);
+    // a = 0.06 L = 0.72, pmax = the larger |value|: an end's ordinate is
+    // 0.75 a |v| / pmax + 0.25 a; shrunk together when the sign changes.
+    const double a = 0.72, pmax = std::max(std::abs(c.v0), std::abs(c.v1));
+    const double h1 = 0.75 * a * std::abs(c.v0) / pmax + 0.25 * a, h2 = 0.75 * a * std::abs(c.v1) / pmax + 0.25 * a;
+    EXPECT_EQ(o1 < 0.0, c.v0 < 0.0) << o1;
+    EXPECT_EQ(o2 < 0.0, c.v1 < 0.0) << o2;
+    EXPECT_NEAR(std::abs(o1) / std::abs(o2), h1 / h2, 1e-6) << "the ends keep their ratio";
+    EXPECT_LE(std::max(std::abs(o1), std::abs(o2)), std::max(h1, h2) + 1e-6);
+    // Nothing of the symbol below the row's foot.
+    EXPECT_GE(base - std::max({0.0, -o1, -o2}), -1e-9);
+  }
 }

@@ -108,3 +108,49 @@ TEST(ReportLibreOfficePages, HeadingsBeginPagesAndNeverStandMidPage) {
     EXPECT_GE(continued, 1);
   }
 }
+
+// "nicht bemessbar" in a design column narrower than the word "bemessbar"
+// (1.5 cm less the cell's margins, the word about 1.6 cm at 9 pt): it may
+// break between syllables with a hyphen, never in the middle of a syllable
+// ("bemessb" / "ar"). M = q L² / 8 = 500 * 6² / 8 = 2250 kNm on 30/60 cm is
+// far beyond what the section carries; both the extremum table and the
+// tables of each combination say so.
+TEST(ReportLibreOfficePages, NotDesignableBreaksOnlyBetweenSyllables) {
+  if (!libreoffice_pdf::Have("soffice")) GTEST_SKIP() << "LibreOffice (soffice) ist nicht installiert.";
+  if (!libreoffice_pdf::Have("pdftotext") || !libreoffice_pdf::Have("pdfinfo"))
+    GTEST_SKIP() << "pdftotext/pdfinfo (poppler-utils) sind nicht installiert.";
+  grum::beam::testing::EnsureTestHome();
+  grum::test::TempDir dir;
+  for (int scope : {0, 2}) {
+    SCOPED_TRACE("Typ " + std::to_string(scope));
+    CGrumData g;
+    grum::beam::testing::MakeCalcBeam(g, {6.0});
+    grum::beam::testing::SetLoadCases(g, {1});
+    grum::beam::testing::AddLineLoad(g, 1, 0, 500.0, 0.0, 6.0);
+    grum::beam::testing::SetCombinations(g, {{"Ed", "1.35*(1)"}, {"Ed", "1.00*(1)"}});
+    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    calculated_example::AllReportChapters(g);
+    g.Typ = scope;
+    if (!(g.BildBreite > 0.0)) g.BildBreite = 16.0;
+    const std::string name = "bruch" + std::to_string(scope);
+    const RDoc d = grum::beam::testing::ToDocument(g);
+    ASSERT_TRUE(RIDOZ_SaveDocAs(d, dir.file(name + ".tkx")));
+    ASSERT_EQ(grum::report::RtfGrumReport(d, 1), 1);
+    RIDOZ_CloseDoc(d);
+    int code = -1;
+    const std::string log = libreoffice_pdf::ConvertToPdf(dir.path().string(), name + ".rtf", 300, &code);
+    ASSERT_EQ(code, 0) << log;
+    const std::string text = libreoffice_pdf::Run("pdftotext '" + dir.file(name + ".pdf") + "' -", &code);
+    ASSERT_EQ(code, 0);
+    int found = 0;
+    // "Biegebemessung" and "Schubbemessung" are headings; the cells' word
+    // goes on with "b" or a hyphen.
+    for (std::size_t at = text.find("bemess"); at != std::string::npos; at = text.find("bemess", at + 1)) {
+      if (text.compare(at + 6, 3, "ung") == 0) continue;
+      ++found;
+      EXPECT_TRUE(text.compare(at + 6, 3, "bar") == 0 || text.compare(at + 6, 5, "-\nbar") == 0)
+          << "\"" << text.substr(at, 12) << "\"";
+    }
+    EXPECT_GT(found, 2);
+  }
+}

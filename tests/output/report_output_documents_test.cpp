@@ -3,6 +3,7 @@
 // LibreOffice is installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -65,7 +66,8 @@ TEST_F(OutputDocuments, EachFormatStartsItsProgram) {
     grum::proc::FakeRunner runner;
     grum::proc::ScopedRunner scoped(&runner);
     fs::remove(pdf);
-    if (c.pdfAppears) grum::test::WriteFile(pdf, "%PDF-1.4");
+    // The conversion writes the PDF (or does not).
+    if (c.pdfAppears) runner.Script({0, 0, false, [&] { grum::test::WriteFile(pdf, "%PDF-1.4"); }});
     Settings(c.format, c.open);
     grum::report::HandleOutputDocument(rtf_);
     EXPECT_EQ(runner.Calls(), c.calls) << c.format << "/" << c.open;
@@ -100,9 +102,43 @@ TEST_F(OutputDocuments, ThePdfNameChangesOnlyTheExtension) {
   // A name without an extension keeps all its characters.
   const std::string bare = dir_.file("Bericht");
   grum::test::WriteFile(bare, "{\\rtf1 x}");
-  grum::test::WriteFile(bare + ".pdf", "%PDF");
+  runner_.Script({0, 0, false, [&] { grum::test::WriteFile(bare + ".pdf", "%PDF"); }});
   EXPECT_TRUE(grum::report::ConvertOutputToPdf(bare, true));
   EXPECT_EQ(runner_.Calls().back(), (Argv{"xdg-open", bare + ".pdf"}));
+}
+
+// A PDF of an earlier report lies beside the report. A conversion that ends
+// well but writes nothing (LibreOffice hands the work to an instance already
+// running and returns) must not open that old PDF as if it showed this
+// report: it says so, and the old PDF stays as it was. A conversion that
+// writes the PDF replaces it and opens it, leaving nothing else behind.
+TEST_F(OutputDocuments, AnEarlierPdfIsNeverShownForTheNewReport) {
+  const std::string pdf = dir_.file("Pos 1.pdf");
+  struct Case {
+    const char* name;
+    bool writes;
+    const char* pdfAfter;
+    bool opened;
+  };
+  const Case cases[] = {{"writes nothing", false, "%PDF alt", false}, {"writes the PDF", true, "%PDF neu", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    grum::proc::FakeRunner runner;
+    grum::proc::ScopedRunner scoped(&runner);
+    grum::test::RecordMessages messages;
+    grum::test::WriteFile(pdf, "%PDF alt");
+    if (c.writes) runner.Script({0, 0, false, [&] { grum::test::WriteFile(pdf, "%PDF neu"); }});
+    EXPECT_EQ(grum::report::ConvertOutputToPdf(rtf_, true), c.opened);
+    EXPECT_EQ(grum::test::ReadFile(pdf), c.pdfAfter);
+    EXPECT_EQ(runner.Calls().size(), c.opened ? 2u : 1u) << "the viewer starts only for a new PDF";
+    EXPECT_EQ(messages.texts().size(), c.opened ? 0u : 1u);
+    if (!c.opened && !messages.texts().empty())
+      EXPECT_EQ(messages.texts()[0], "Die Umwandlung nach PDF ergab keine Datei " + pdf);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir_.path())) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Pos 1.pdf", "Pos 1.rtf"}));
+  }
 }
 
 TEST(OutputDocumentsReal, LibreOfficeConvertsAReportToPdf) {

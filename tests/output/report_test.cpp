@@ -455,7 +455,8 @@ TEST_F(ReportTest, SystemParametersShowSpringsBeddingAndSectionNumbers) {
   g.Querschnitte[2].hoehe = 80.0;  // a second section
   CBettung::Bett_Struct a, b;
   a.StartPos = 0, a.EndPos = 1, a.Bettungsziffer = 5000.0, a.Bettungsbreite = 50.0;
-  b.StartPos = 0, b.EndPos = 2, b.Bettungsziffer = 9000.0, b.Bettungsbreite = 60.0;  // overlaps: the first wins
+  // Overlaps: the last wins, as in the calculation (SystemParametersNameTheBeddingTheCalculationUsed).
+  b.StartPos = 0, b.EndPos = 2, b.Bettungsziffer = 9000.0, b.Bettungsbreite = 60.0;
   g.Bettung.Abschnitte = {a, b};
   CRtf_Ausgabe r;
   r.data = &g;
@@ -467,7 +468,7 @@ TEST_F(ReportTest, SystemParametersShowSpringsBeddingAndSectionNumbers) {
   EXPECT_EQ(t->CellText(2, 4), "[kN/m³]");
   const std::vector<std::vector<std::string>> expected = {
       {"", "", "", "", "", "", "1", "starr", "frei"},
-      {"1", "2.00", "2.00", "1", "5000.0", "50.0", "2", "frei", "12.3"},
+      {"1", "2.00", "2.00", "1", "9000.0", "60.0", "2", "frei", "12.3"},
       {"2", "3.00", "5.00", "1", "9000.0", "60.0", "3", "12.3", "starr"},
       {"3", "4.00", "9.00", "2", "-", "-", "4", "frei", "frei"},
   };
@@ -1317,4 +1318,101 @@ TEST_F(ReportTest, DesignTablesNameTheBarDistancesOfTheirFaces) {
       EXPECT_EQ(Num(row[5]), 4.0) << title << " " << row[1] << ": d2";
     }
   }
+}
+
+namespace {
+
+std::vector<std::string> TensionZoneSentences(const ParsedDocument& doc) {
+  std::vector<std::string> out;
+  for (const std::string& t : ParagraphTexts(doc))
+    if (t.rfind("Zugbereich", 0) == 0) out.push_back(t);
+  return out;
+}
+
+}  // namespace
+
+// A rigid support holds the beam at w = 0: no spring lifts there. A bedded
+// beam under a uniform load q has w >= 0 at every point near a rigid end:
+// w = q/k (1 - e^(-bx) cos bx) by a pinned end, q/k (1 - e^(-bx) (cos bx +
+// sin bx)) by a clamped one (b = (k / 4EI)^(1/4)), both never below 0, and
+// the free end of the other side is pressed down as well. Rounding noise of
+// the solver at the support (w = -4e-18 m) must not be reported as a tension
+// zone from 6.00 to 6.00. A real lift-off (the examples' foundation beam,
+// its last combination lifting its start) is still named.
+TEST_F(ReportTest, TensionZonesAreOnlyWhereTheBeamLifts) {
+  struct Case {
+    const char* name;
+    double cmy;  // rotation spring of the rigid end support
+    double q;
+  };
+  const Case cases[] = {{"pinned end", 0.0, 50.0}, {"clamped end", -1.0, 50.0}, {"clamped end, light load", -1.0, 5.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0);
+    g.Lager[0].cz = 0.0;
+    g.Lager[1].cz = 0.0;
+    g.Lager[2].cz = -1.0;
+    g.Lager[2].cmy = c.cmy;
+    BedAllFields(g, 20000.0, 80.0, true);
+    SetLoadCases(g, {1});
+    AddLineLoad(g, 1, 0, c.q, 0.0, 3.0);
+    AddLineLoad(g, 1, 1, c.q, 0.0, 3.0);
+    SetCombinations(g, {{"Ed", "1.35*(1)"}, {"Ed", "1.00*(1)"}});
+    ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+    g.num_VSP = 1;
+    g.Typ = 2;
+    const ParsedDocument doc = Report(g);
+    EXPECT_TRUE(Has(ParagraphTexts(doc), "LK 1 (Ed) Schnittgrößen, Verformungen und Bodenpressungen"));
+    const std::vector<std::string> zones = TensionZoneSentences(doc);
+    EXPECT_TRUE(zones.empty()) << zones.front();
+  }
+  CGrumData g;
+  ASSERT_TRUE(ReadPosition(grum::test::SourcePath("examples/fundamentbalken.tkx"), g));
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  g.Typ = 2;
+  const std::vector<std::string> zones = TensionZoneSentences(Report(g));
+  ASSERT_FALSE(zones.empty());
+  EXPECT_EQ(zones.front().rfind("Zugbereich 1: Start = 0.00 [m], Ende = ", 0), 0u) << zones.front();
+}
+
+// Two bedding sections over one field: the calculation beds the field on the
+// last of them, so the system table must name that one. Its ks is read back
+// from the results by σ = ks · w at every point of the field (w in m).
+TEST_F(ReportTest, SystemParametersNameTheBeddingTheCalculationUsed) {
+  CGrumData g;
+  MakeCalcBeam(g, {3.0, 3.0}, 80.0, 100.0);
+  for (CSupport& s : g.Lager) s.cz = 0.0;
+  BedAllFields(g, 10000.0, 80.0, false);
+  CBettung::Bett_Struct second = g.Bettung.Abschnitte[0];
+  second.Nummer = 2;
+  second.StartPos = 1;
+  second.EndPos = 2;
+  second.Bettungsziffer = 30000.0;
+  g.Bettung.Abschnitte.push_back(second);  // field 2 lies on both
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, 50.0, 0.0, 3.0);
+  AddLineLoad(g, 1, 1, 50.0, 0.0, 3.0);
+  SetCombinations(g, {{"Ed", "1.00*(1)"}});
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  // The modulus the results show in each field: σ / w, points 2k and 2k + 1
+  // of part k, ten parts per field.
+  for (int field = 0; field < 2; ++field) {
+    const double expected = field == 0 ? 10000.0 : 30000.0;
+    for (int part = 10 * field; part < 10 * field + 10; ++part)
+      for (int p : {2 * part, 2 * part + 1}) {
+        const double w = g.GetEnvelopeValue(p, 0, 1), sigma = g.GetEnvelopeValue(p, 0, 5);
+        ASSERT_GT(w, 0.0);
+        EXPECT_NEAR(sigma / w, expected, 1e-6 * expected) << "field " << field + 1 << ", point " << p;
+      }
+  }
+  CRtf_Ausgabe r;
+  r.data = &g;
+  const ParsedDocument doc = Chapter([&] { r.WriteSystemParameters(); });
+  const ParsedTable* t = TableAfter(doc, "Systemparameter");
+  ASSERT_NE(t, nullptr);
+  const auto rows = Body(*t);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][4], "10000.0");
+  EXPECT_EQ(rows[2][4], "30000.0");
 }

@@ -194,6 +194,60 @@ TEST_F(RtfWriterTest, TableWithHeaderRowsAndTypedCells) {
   EXPECT_NEAR(w[2], 2.0, kCmPerTwip);
 }
 
+// A table cell never breaks a word or a number: a column narrower than its
+// widest word (numbers of a foundation beam's moments, "-10248.68") is
+// widened to hold it on one line, with its 1 mm margins, and the others give
+// up what they do not need so the table stays within the 16.5 cm of the page.
+// Widths by Arial's published advances at 9 pt: a digit 0.556 em, "." 0.278,
+// "-" 0.333; 1 em = 9 pt = 0.3175 cm.
+TEST_F(RtfWriterTest, ColumnsHoldTheirWidestWordOnOneLine) {
+  const double em = 9.0 / 72.0 * 2.54, margins = 2 * 57 * kCmPerTwip, page = (11906 - 1418 - 1134) * kCmPerTwip;
+  const double number = (7 * 0.556 + 0.278 + 0.333) * em + margins;  // "-10248.68": 1.63 cm
+  struct Case {
+    const char* name;
+    std::vector<double> widths;
+    std::vector<std::string> cells;  // one row
+    std::vector<double> least;       // least width of each column, cm
+    bool withinPage;
+  };
+  const std::vector<Case> cases = {
+      {"a number wider than its column", {1.0, 1.5, 1.5}, {"1", "-10248.68", "12.35"}, {1.0, number, 1.5}, true},
+      {"a table as wide as the page", std::vector<double>(11, 1.5),
+       {"-10248.68", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"},
+       {number, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3, 0.3}, true},
+      {"a hyphenation point breaks a word", {1.5}, {"nicht bemess\\-bar"}, {1.5}, true},
+      // A word longer than the page: the table keeps to the page, the word breaks.
+      {"a word longer than the page", {2.0, 14.0}, {std::string(60, 'W'), "x"}, {0.0, 0.0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Produce([&](RtfWriter& w) {
+      w.BeginTable(c.widths);
+      for (const std::string& t : c.cells) {
+        if (t.find('\\') != std::string::npos) w.TextCell(RtfText::Rtf(t));
+        else w.TextCell(RtfText(t));
+      }
+      w.EndTable();
+    });
+    std::vector<double> rights;
+    for (std::size_t at = rtf_.find("\\cellx"); at != std::string::npos && rights.size() < c.widths.size();
+         at = rtf_.find("\\cellx", at + 1))
+      rights.push_back(std::atof(rtf_.c_str() + at + 6) * kCmPerTwip);
+    ASSERT_EQ(rights.size(), c.widths.size());
+    for (std::size_t k = 0; k < rights.size(); ++k) {
+      const double width = rights[k] - (k == 0 ? 0.0 : rights[k - 1]);
+      EXPECT_GE(width, c.least[k] - 0.01) << "column " << k + 1;
+    }
+    if (c.withinPage) EXPECT_LE(rights.back(), page + 0.01);
+    // A column wide enough keeps the width asked for, when there is room.
+    if (std::string(c.name) == "a number wider than its column") {
+      EXPECT_NEAR(rights[0], 1.0, 0.01);
+      EXPECT_NEAR(rights[2] - rights[1], 1.5, 0.01);
+    }
+    if (std::string(c.name) == "a hyphenation point breaks a word") EXPECT_NEAR(rights[0], 1.5, 0.01);
+  }
+}
+
 TEST_F(RtfWriterTest, TablesOneAfterAnotherStayApart) {
   const ParsedDocument doc = Produce([](RtfWriter& w) {
     w.BeginTable({2.0, 2.0});

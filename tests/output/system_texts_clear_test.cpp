@@ -385,3 +385,213 @@ TEST(DrawTextsClear, LoadLabelsClearInTheWindow) {
     EXPECT_GT(loadLabels, 2);
   }
 }
+
+namespace {
+
+// A linear load of the values v0, v1 over [offset, offset + length] of a field.
+void AddLinearLoad(CGrumData& g, int lc, int field, double v0, double v1, double offset, double length) {
+  CLoad l;
+  l.lc = lc;
+  l.ltype = 1;
+  l.node = field;
+  l.direction = 2;
+  l.offset = offset;
+  l.length = length;
+  l.val0 = v0;
+  l.val1 = v1;
+  g.Lasten.push_back(l);
+}
+
+}  // namespace
+
+// A linear load's two values in 2D, in the report's picture and in the
+// window: a load too short for a label at each end must not write one label
+// over the other, and both values stay readable in the picture.
+TEST(DrawTextsClear, LinearLoadLabelsClearIn2D) {
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    double v0, v1, offset, length;
+    bool pointLoad;  // a large point load in the last field sets the scale
+  };
+  const Case cases[] = {
+      {"2 m of a 6 m beam beside 250 kN", {3.0, 3.0}, 20.0, 60.0, 0.5, 2.0, true},
+      {"0.5 m of a 10 m beam", {10.0}, 12.5, 37.5, 4.0, 0.5, false},
+      {"uplift 1 m of 8 m", {4.0, 4.0}, -15.0, -45.0, 1.0, 1.0, false},
+      {"whole field of 6 m", {6.0}, 20.0, 60.0, 0.0, 6.0, false},
+      {"steep, 1 m of 10 m", {10.0}, 5.0, 100.0, 4.0, 1.0, false},
+      {"changing sign, 4 m of 12 m", {6.0, 6.0}, -20.0, 40.0, 1.0, 4.0, false},
+  };
+  ApplyDrawingColors(DefaultDrawingColors());
+  for (const Case& c : cases) {
+    for (bool window : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", report"));
+      CGrumData g;
+      grum::beam::testing::MakeCalcBeam(g, c.fields);
+      AddLinearLoad(g, 1, 0, c.v0, c.v1, c.offset, c.length);
+      if (c.pointLoad) grum::beam::testing::AddPointLoad(g, 2, static_cast<int>(c.fields.size()) - 1, 250.0, 1.5);
+      CKurvex2D k(440, 600);
+      k.SetShownInWindow(window);
+      DrawSystem2D(g, &k, kDrawSystemLoads);
+      k.Redraw();
+      const std::vector<grum::kurvex::Shape>& shapes = window ? k.WindowShapes() : k.Scene().BuildShapes();
+      std::vector<std::pair<textprobe::Quad, std::string>> texts;
+      for (const grum::kurvex::Shape& t : shapes) {
+        if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
+        textprobe::Quad q;
+        grum::kurvex::TextCorners(t, q.data());
+        texts.push_back({q, t.text});
+      }
+      for (std::size_t i = 0; i < texts.size(); ++i)
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(textprobe::QuadsOverlap(texts[i].first, texts[j].first))
+              << "\"" << texts[i].second << "\" over \"" << texts[j].second << "\"";
+      // No line of a load (the linear load's own outline and arrows among
+      // them) through the part of its label above the baseline.
+      for (const auto& [box, text] : texts) {
+        if (text.find(" kN/m") == std::string::npos) continue;
+        textprobe::Quad upper = box;
+        const grum::kurvex::TextExtent e = grum::kurvex::MeasureText(text);
+        upper[0].y = upper[1].y = upper[0].y + (upper[3].y - upper[0].y) * e.descent / (e.ascent + e.descent);
+        for (const grum::kurvex::Shape& sh : shapes) {
+          if ((sh.kind != grum::kurvex::Shape::kPolyline && sh.kind != grum::kurvex::Shape::kPolygon) || !sh.stroke ||
+              (sh.color != DrawingColor(10) && sh.color != kHighlightColor))
+            continue;
+          const std::size_t n = sh.pts.size(), edges = sh.kind == grum::kurvex::Shape::kPolygon ? n : n - 1;
+          for (std::size_t ed = 0; ed < edges; ++ed)
+            EXPECT_FALSE(textprobe::SegmentHitsQuad(upper, sh.pts[ed], sh.pts[(ed + 1) % n]))
+                << "a load's line through \"" << text << "\"";
+        }
+      }
+      // Both values, one decimal, in the load's labels (load case 1).
+      for (double v : {c.v0, c.v1}) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.1f", v);
+        bool shown = false;
+        for (const auto& t : texts)
+          shown = shown || (t.second.find(value) != std::string::npos && t.second.find("kN/m") != std::string::npos &&
+                            t.second.find("(1)") != std::string::npos);
+        EXPECT_TRUE(shown) << value << " kN/m not written";
+      }
+    }
+  }
+}
+
+// Under a haunch the bedding band slopes with the beam's underside: the
+// label under the band keeps clear of the band's lower edge along its whole
+// width, in the picture and in the window, whichever way the depth changes.
+TEST(DrawTextsClear, BeddingLabelClearOfASlopingBand) {
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    double h0, h1;  // depth of the haunched first field at its start and end, cm
+  };
+  const Case cases[] = {{"80 to 110 cm over 3 m", {3.0, 3.0}, 80.0, 110.0},
+                        {"110 to 80 cm over 3 m", {3.0, 3.0}, 110.0, 80.0},
+                        {"50 to 150 cm over 5 m", {5.0, 4.0}, 50.0, 150.0}};
+  ApplyDrawingColors(DefaultDrawingColors());
+  for (const Case& c : cases) {
+    CGrumData g;
+    grum::beam::testing::MakeCalcBeam(g, c.fields, 80.0, c.h0);
+    g.Querschnitte[0].art = 1;
+    g.Querschnitte[0].breite1 = 80.0;
+    g.Querschnitte[0].hoehe1 = c.h1;
+    g.Querschnitte[1].hoehe = c.h1;
+    grum::beam::testing::BedAllFields(g, 20000.0, 80.0, true);
+    for (int mode : {kDrawSystem, kDrawSystemLoads}) {
+      // The report's picture as drawn, and the window's drawing as shown.
+      for (bool window : {false, true}) {
+        SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", picture") +
+                     (mode == kDrawSystem ? " System" : " Belastung"));
+        CKurvex2D k(440, 600);
+        k.SetShownInWindow(window);
+        DrawSystem2D(g, &k, mode);
+        k.Redraw();
+        std::vector<grum::kurvex::Shape> shapes;
+        if (window) shapes = k.WindowShapes();
+        else
+          for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+        int labels = 0;
+        for (const grum::kurvex::Shape& t : shapes)
+          labels += t.kind == grum::kurvex::Shape::kText && t.text.rfind("ks=", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(labels, 2);
+        for (const std::string& f : textprobe::ProbeShapes(window ? "window" : "picture", shapes))
+          EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+      }
+    }
+  }
+}
+
+// Fields of 3 to 5 m on every kind of support (hinged, a spring, free, one
+// holding the rotation only) with bedding under four of them, one field on
+// two sections: in the report's picture and in the window each bedded field
+// shows one band with one label, the ks the calculation uses (the last
+// section covering the field), and no label touches a support symbol, a
+// band or another text.
+TEST(DrawTextsClear, BeddingLabelsClearOfTheSupports) {
+  ApplyDrawingColors(DefaultDrawingColors());
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, {3.0, 3.5, 4.0, 4.5, 5.0}, 30.0, 60.0);
+  const double cz[6] = {-1.0, 12.3, 1e-6, -1.0, 0.0, -1.0}, cmy[6] = {0.0, 0.0, 0.0, 0.0, -1.0, 0.0};
+  for (int k = 0; k < 6; ++k) g.Lager[static_cast<std::size_t>(k)].cz = cz[k], g.Lager[static_cast<std::size_t>(k)].cmy = cmy[k];
+  grum::beam::testing::BedAllFields(g, 10000.0, 80.0, false);
+  g.Bettung.Abschnitte[0].EndPos = 2;
+  CBettung::Bett_Struct second = g.Bettung.Abschnitte[0];
+  second.StartPos = 1;
+  second.EndPos = 4;
+  second.Bettungsziffer = 30000.0;
+  g.Bettung.Abschnitte.push_back(second);
+  for (int mode : {kDrawSystem, kDrawSystemLoads}) {
+    for (bool window : {false, true}) {
+      SCOPED_TRACE(std::string(window ? "window" : "picture") + (mode == kDrawSystem ? " System" : " Belastung"));
+      CKurvex2D k(440, 600);
+      k.SetShownInWindow(window);
+      DrawSystem2D(g, &k, mode);
+      k.Redraw();
+      std::vector<grum::kurvex::Shape> shapes;
+      if (window) shapes = k.WindowShapes();
+      else
+        for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+      std::vector<std::string> labels;
+      for (const grum::kurvex::Shape& t : shapes)
+        if (t.kind == grum::kurvex::Shape::kText && t.text.rfind("ks=", 0) == 0) labels.push_back(t.text);
+      // Fields 1 to 4: 10000, then 30000 three times (field 2 lies on both).
+      // The window, which writes them taller, leaves out a label its field
+      // has no room for, the picture none.
+      const std::vector<std::string> fields = {"ks=10000", "ks=30000", "ks=30000", "ks=30000"};
+      if (!window) ASSERT_EQ(labels.size(), 4u);
+      ASSERT_LE(labels.size(), 4u);
+      if (labels.size() == 4)
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(labels[i].rfind(fields[i], 0), 0u) << labels[i];
+      for (const std::string& l : labels) EXPECT_TRUE(l.rfind("ks=10000", 0) == 0 || l.rfind("ks=30000", 0) == 0) << l;
+      for (const std::string& f : textprobe::ProbeShapes(window ? "window" : "picture", shapes))
+        EXPECT_EQ(f.find("ks="), std::string::npos) << f;
+    }
+  }
+}
+
+// The same in 3D: a field on two bedding sections shows the band and label
+// of the last of them only, the bedding the calculation uses.
+TEST(DrawTextsClear, OneBeddingBandPerFieldIn3D) {
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, {3.0, 3.5, 4.0, 4.5}, 30.0, 60.0);
+  grum::beam::testing::BedAllFields(g, 10000.0, 80.0, false);
+  g.Bettung.Abschnitte[0].EndPos = 2;  // fields 1 and 2
+  CBettung::Bett_Struct second = g.Bettung.Abschnitte[0];
+  second.StartPos = 1;  // fields 2 to 4
+  second.EndPos = 4;
+  second.Bettungsziffer = 30000.0;
+  g.Bettung.Abschnitte.push_back(second);
+  CKurvex3D k(1000, 600);
+  k.StartRecording();
+  DrawSystem3D(g, &k);
+  int soft = 0, stiff = 0, bands = 0;
+  for (const std::string& c : k.CallStrings()) {
+    soft += c.find("ks=10000.0") != std::string::npos ? 1 : 0;
+    stiff += c.find("ks=30000.0") != std::string::npos ? 1 : 0;
+    bands += c.rfind("DrawPolygonPtr(", 0) == 0 ? 1 : 0;
+  }
+  EXPECT_EQ(soft, 1) << "field 1 only";
+  EXPECT_EQ(stiff, 3) << "fields 2 to 4";
+  EXPECT_EQ(bands, 4);
+}

@@ -190,6 +190,11 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
       std::string t1 = fixed1(e0) + " kN/m" + lc;
       std::string t2 = l.ltype == kLoadUniform ? t1 : fixed1(e1) + " kN/m" + lc;
+      // End labels too long for a short load would lie on each other: one
+      // label in the middle names both values, as in 3D.
+      if (t1 != t2 && g->GetTextWidth(labelHeight, t1) + g->GetTextWidth(labelHeight, t2) + 0.5 * labelHeight >
+                          std::abs(x2 - x1))
+        t1 = t2 = fixed1(e0) + " bis " + fixed1(e1) + " kN/m" + lc;
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1;
@@ -272,6 +277,15 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, const LoadLayout2D& layout) {
         o1 = -h1;
         o2 = -h2;
         base = static_cast<float>(lift + labelRoom + std::max(h1, h2));
+      } else if (e0 < 0.0 || e1 < 0.0) {
+        // The load changes sign: each end keeps its direction, the two
+        // ordinates shrunk together to one symbol's height so the load keeps
+        // to its row; the part acting upwards hangs under the base line, its
+        // labels under it when it is the larger part.
+        const float k = std::max(h1, h2) / (h1 + h2);
+        o1 = (e0 < 0.0 ? -h1 : h1) * k;
+        o2 = (e1 < 0.0 ? -h2 : h2) * k;
+        base = lift + std::max(-o1, -o2) + (o1 + o2 < 0.0f ? static_cast<float>(labelRoom) : 0.0f);
       }
       g->SetColor(loadColor, 0, 0, 1);
       g->DrawLineLoad(static_cast<float>(x1), base, static_cast<float>(x2), base, 0.0f, hy, o1, o2, "", "");
@@ -518,6 +532,26 @@ void MoveSelection2D(const CGrumData& d, CKurvex2D* g, int previousMarked) {
 
 namespace {
 
+// The size of support k's symbol: a few times that wide, so on a beam of
+// many short fields it keeps to its fields instead of covering its neighbours.
+double SupportSymbolSize(const std::vector<double>& x, int k) {
+  const double L = x.back();
+  const int nF = static_cast<int>(x.size()) - 1;
+  double size = L / 50.0;
+  for (int f : {k - 1, k})
+    if (f >= 0 && f < nF) size = std::min(size, 0.15 * (x[static_cast<std::size_t>(f) + 1] - x[static_cast<std::size_t>(f)]));
+  return size > 0.0 ? size : L / 50.0;
+}
+
+// How far support k's symbol reaches along the beam from its node (0 when
+// it has none): its ground 2 sizes each side, its hatching 0.7 further.
+double SupportReach(const CGrumData& d, const std::vector<double>& x, int k) {
+  if (k < 0 || static_cast<std::size_t>(k) >= d.Lager.size()) return 0.0;
+  const CSupport& s = d.Lager[static_cast<std::size_t>(k)];
+  if (Restraint(s.cz, s.czTyp) == 0.0 && Restraint(s.cmy, s.cmyTyp) == 0.0) return 0.0;
+  return 2.7 * SupportSymbolSize(x, k);
+}
+
 // windowPxPerUnit: the scale the window shows the picture at, 0 for a picture;
 // loads: their layout made already for this device's size, or null.
 void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxPerUnit,
@@ -557,11 +591,13 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         }
         ymin = std::min({ymin, h0, h1});
       }
-      // Bedding bands, their depth scaled by ks against the largest ks.
-      for (const auto& s : d.Bettung.Abschnitte) {
-        if (!(s.StartPos <= i && i < s.EndPos)) continue;
-        const double ks = Num(s.Bettungsziffer);
-        if (!(ks > 0.0) || !(ksmax > 0.0)) continue;
+      // The bedding band, its depth scaled by ks against the largest ks: of
+      // sections covering the field the last, on which the calculation beds it.
+      const CBettung::Bett_Struct* bed = nullptr;
+      for (const auto& s : d.Bettung.Abschnitte)
+        if (s.StartPos <= i && i < s.EndPos) bed = &s;
+      if (bed != nullptr && Num(bed->Bettungsziffer) > 0.0 && ksmax > 0.0) {
+        const double ks = Num(bed->Bettungsziffer);
         const double depth = ks / ksmax * L / 50.0;
         const double bx[4] = {x0, x0, x1, x1}, by[4] = {h0, h0 - depth, h1 - depth, h1};
         g->SetColor(kBeddingFill, 0, 0, 0);
@@ -575,7 +611,11 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         // the symbol.
         std::string label = grum::Format("ks=%.1f [kN/m\xC2\xB3]", ks);
         double size = L / 50.0;
-        const double room = 0.8 * (x1 - x0), need = 1.5 * size + g->GetTextWidth(size, label);
+        // The centred pair keeps clear of the support symbols at the field's
+        // ends too (their ground and hatching reach 2.7 of their size).
+        const double reach = std::max(SupportReach(d, x, i), SupportReach(d, x, i + 1));
+        const double room = std::max(0.3 * (x1 - x0), std::min(0.8 * (x1 - x0), (x1 - x0) - 2.0 * reach));
+        const double need = 1.5 * size + g->GetTextWidth(size, label);
         if (need > room && room > 0.0) size *= room / need;
         // A window writes small texts taller (kMinWindowTextPx), and wider:
         // there the label is made as tall as the window shows it, and one
@@ -584,16 +624,21 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         double grown = 1.0;
         if (windowPxPerUnit > 0.0 && size > 0.0) {
           grown = std::max(1.0, 1.1 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit / size);
+          const double fits = std::min(0.9 * (x1 - x0), (x1 - x0) - 2.0 * reach);
           for (const std::string& shorter : {grum::Format("ks=%.1f", ks), grum::Format("ks=%.0f", ks), std::string()}) {
-            if (1.5 * size + grown * g->GetTextWidth(size, label) <= 0.9 * (x1 - x0)) break;
+            if (1.5 * size + grown * g->GetTextWidth(size, label) <= fits) break;
             label = shorter;
           }
         }
         const double w = grown * g->GetTextWidth(size, label);
         const double spring = (x0 + x1) / 2.0 - 0.25 * size - w / 2.0;
-        const double bandFoot = (h0 + h1) / 2.0 - depth;
+        // Under a haunch the band slopes: the spring hangs from the band where
+        // it stands, and the label keeps under the band's lowest point along
+        // the spring's ground and the label.
+        auto underside = [&](double at) { return x1 > x0 ? h0 + (h1 - h0) * (at - x0) / (x1 - x0) : h0; };
+        const double bandFoot = std::min(underside(spring - 0.5 * size), underside(spring + size + w)) - depth;
         // The device puts a spring without label 0.3 size left of the point.
-        g->DrawBedding(spring + 0.3 * size, (h0 + h1) / 2.0 - depth / 2.0, 0.0, -depth, size, "");
+        g->DrawBedding(spring + 0.3 * size, underside(spring) - depth / 2.0, 0.0, -depth, size, "");
         // The capital middle level with the spring's ground (1.5 size under
         // the band); a label grown taller in a window goes down as far as it
         // grows, its box (accents included) a gap under the band.
@@ -618,13 +663,7 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
         // along the beam belongs only to a support that holds the beam up.
         const double holdZ = Restraint(s.cz, s.czTyp), holdRot = Restraint(s.cmy, s.cmyTyp);
         if (holdZ == 0.0 && holdRot == 0.0) continue;
-        // The symbol is a few times its size wide: on a beam of many short
-        // fields it keeps to its fields instead of covering its neighbours.
-        double size = L / 50.0;
-        for (int f : {k - 1, k})
-          if (f >= 0 && f < nF)
-            size = std::min(size, 0.15 * (x[static_cast<std::size_t>(f) + 1] - x[static_cast<std::size_t>(f)]));
-        if (!(size > 0.0)) size = L / 50.0;
+        const double size = SupportSymbolSize(x, k);
         g->Method21(id, 3);
         g->SetColor(SupportColor(d, id), 0, 3, 0);
         g->Method45(k == i ? x0 : x1, k == i ? h0 : h1, 0.0, size, holdZ, holdZ == 0.0 ? 0.0 : -1.0, holdRot, 1);
@@ -1013,11 +1052,18 @@ void DrawSystem3D(const CGrumData& d, CKurvex3D* g) {
   // Bedding bands under the beam, their depth scaled by ks, and their labels.
   const BeamPlaneView plane(g->Scene().camera);
   double lowestLabel = 1e300;
-  for (const auto& s : d.Bettung.Abschnitte) {
+  const auto& sections = d.Bettung.Abschnitte;
+  for (std::size_t si = 0; si < sections.size(); ++si) {
+    const auto& s = sections[si];
     const double ks = Num(s.Bettungsziffer);
     if (!(ks > 0.0) || !(ksmax > 0.0)) continue;
     const double depth = ks / ksmax * L / 20.0;
     for (int i = std::max(0, s.StartPos); i < std::min(nF, s.EndPos); ++i) {
+      // A field on several sections is bedded on the last, as calculated.
+      bool later = false;
+      for (std::size_t sj = si + 1; sj < sections.size() && !later; ++sj)
+        later = sections[sj].StartPos <= i && i < sections[sj].EndPos;
+      if (later) continue;
       const CGrumData::CQuer* q = Section(d, i);
       if (!q) continue;
       double h0 = 0.0, h1 = 0.0;
