@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
 
 #include "commonui/core/file_dialogs.h"
@@ -62,6 +63,38 @@ std::string& PictureFolder() {
   return folder;
 }
 
+// The name a formula reads an entry by; empty for an entry that defines none.
+std::string NameOf(const Entry& e) {
+  std::string name;
+  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(&e)) name = v->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefTableSum*>(&e)) name = t->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefImpVal*>(&e)) name = t->m_ImpVal.VariablePath();
+  if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos) name.erase(0, slash + 1);
+  return name;
+}
+
+// A copied row defines its value under a name of its own ("b" gives "b_2"):
+// the sheet refuses a name defined twice.
+void GiveCopyAFreeName(const CVarDef& sheet, Entry& copy) {
+  std::string* name = nullptr;
+  if (auto* v = dynamic_cast<CVarDef::CVarDefVariable*>(&copy)) name = &v->m_strVarName;
+  else if (auto* t = dynamic_cast<CVarDef::CVarDefTableSum*>(&copy)) name = &t->m_strVarName;
+  else if (auto* t = dynamic_cast<CVarDef::CVarDefImpVal*>(&copy)) name = &t->m_ImpVal.varName;
+  if (name == nullptr || name->empty()) return;
+  const auto used = [&](const std::string& candidate) {
+    for (int i = 0; i < sheet.GetSize(); ++i)
+      if (const Entry* e = sheet.GetEntry(i); e != nullptr && NameOf(*e) == candidate) return true;
+    return false;
+  };
+  for (int k = 2;; ++k) {
+    const std::string candidate = *name + "_" + std::to_string(k);
+    if (!used(candidate)) {
+      *name = candidate;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 CVarDefGrid::CVarDefGrid() {
@@ -100,6 +133,15 @@ std::unique_ptr<CVarDefGrid::SheetState> CVarDefGrid::TakeState() {
 
 std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& before,
                                           const grum::docbase::InputVerdict& after) {
+  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.refused, after.refused);
+  // A name defined twice is refused even where the change leaves a formula
+  // without its name: which value would it read?
+  std::vector<grum::docbase::InputProblem> twice;
+  for (const grum::docbase::InputProblem& p : added)
+    if (p.location.name == grum::docbase::kNameDefinedTwice) twice.push_back(p);
+  if (!twice.empty())
+    return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
+                          twice);
   // A name made unreadable: what reads it is kept and marked (the name may
   // come back), and the calculation names the mark before anything else.
   if (!grum::docbase::NewProblems(before.pending, after.pending).empty()) return {};
@@ -107,7 +149,6 @@ std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& bef
   // calculable before either; it is taken, the calculation names what the
   // value still lacks.
   if (!grum::docbase::NewProblems(after.pending, before.pending).empty()) return {};
-  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.refused, after.refused);
   if (added.empty()) return {};
   return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
                         added);
@@ -607,6 +648,7 @@ void CVarDefGrid::OnContextMenuCommand(int row, int, UINT id) {
         auto copy = CreateVarDefEntry(e->m_nType);
         if (copy) {
           copy->CopyFrom(*e);
+          GiveCopyAFreeName(sheet, *copy);
           entries.insert(at(index + 1), std::move(copy));
         }
       }

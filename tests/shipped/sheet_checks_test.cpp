@@ -303,4 +303,71 @@ TEST_F(ShippedTest, TabInANewRowGoesOnToTheNextCell) {
   }
 }
 
+// A name the sheet defines already is refused, naming it and its row,
+// whichever way it comes in: typed over another variable's name (one that a
+// load reads), typed into the entry row. "Zeile kopieren" gives the copy a
+// name of its own. The saved sheet holds each name once, and calculates.
+TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
+  struct Case {
+    const char* what;
+    int row, col;       // typed into; col -1: "Zeile kopieren" on the row
+    const char* typed;
+    const char* said;   // the refusal's reason; nullptr: taken
+    std::vector<std::string> names;  // the sheet's names as saved
+  };
+  const Case cases[] = {
+      {"a used name typed over another", 1, 2, "L", "Variablenblatt, Zeile 2: Der Variablenname \"L\" ist schon in Zeile 1 vergeben.",
+       {"L", "a"}},
+      {"a name typed into the entry row", 2, 2, "a", "Variablenblatt, Zeile 3: Der Variablenname \"a\" ist schon in Zeile 2 vergeben.",
+       {"L", "a"}},
+      {"a row copied", 0, -1, "", nullptr, {"L", "L_2", "a"}},
+      {"a free name is taken", 1, 2, "b", nullptr, {"L", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    QString said;
+    int boxes = 0;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      // A message nobody expects fails the run.
+      if (c.said)
+        w.OnNextDialog([&](QDialog& d) {
+          ++boxes;
+          for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
+          w.Key(Qt::Key_Escape);  // OK of a message, "Nein" of a question
+        });
+      if (c.col < 0) {
+        w.ContextMenu(sheet, w.ClickCell(sheet, c.row, 1), {"Zeile kopieren"});
+      } else {
+        w.ClickCell(sheet, c.row, c.col);
+        w.Type(QString::fromUtf8(c.typed));
+        w.Key(Qt::Key_Return);
+      }
+      w.Save();
+    });
+    if (c.said) {
+      EXPECT_EQ(boxes, 1);
+      EXPECT_TRUE(said.contains(QStringLiteral("Die Änderung wird nicht übernommen"))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+    }
+    {
+      const SavedPosition saved(file);
+      std::vector<std::string> names;
+      for (int i = 0; RElem e = SheetEntry(saved, i); ++i) names.push_back(RIDOZ_GetString(e, "varName"));
+      EXPECT_EQ(names, c.names);
+    }
+    std::string out;
+    const int rc = RunGrum("calc", file, &out);
+    // Renamed away, "a" leaves the load's offset unreadable: the calculation names it.
+    if (c.names.back() == "b")
+      EXPECT_NE(out.find("'a' nicht definiert"), std::string::npos) << out;
+    else
+      EXPECT_EQ(rc, 0) << out;
+  }
+}
+
 }  // namespace grum::test
