@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <fmt/printf.h>
+
 #include "commonui/core/file_dialogs.h"
 #include "docbase/base/basedata.h"
 #include "docbase/base/input_check.h"
@@ -163,7 +165,32 @@ std::string grum::doceditor::InputQuestion(const grum::docbase::InputVerdict& be
             "Nein: Die Änderung wird zurückgenommen.");
 }
 
+namespace {
+
+// A name a formula can read: an ASCII letter, then letters, digits and "_".
+bool IsReadableName(const std::string& name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || !letter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+}  // namespace
+
 std::string CVarDefGrid::Refusal(const SheetState& before) {
+  // A name given now that no formula could read (a stored one stays).
+  const CVarDef& sheet = m_pData->varDef;
+  for (int i = 0; i < sheet.GetSize(); ++i) {
+    const Entry* e = sheet.GetEntry(i);
+    if (e == nullptr || e->m_nType == CVarDef::kImpVal) continue;
+    const std::string name = NameOf(*e);
+    if (name.empty() || IsReadableName(name)) continue;
+    const auto at = static_cast<std::size_t>(i);
+    if (at < before.entries.size() && before.entries[at] && NameOf(*before.entries[at]) == name) continue;
+    return Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:") + "\n" +
+           fmt::sprintf(Tr("Variablenblatt, Zeile %d: Der Variablenname \"%s\" ist nicht gültig: erlaubt sind "
+                           "Buchstaben ohne Umlaute, Ziffern und \"_\", am Anfang ein Buchstabe."),
+                        i + 1, name);
+  }
   return grum::doceditor::InputRefusal(before.verdict, m_pData->JudgeInput());
 }
 

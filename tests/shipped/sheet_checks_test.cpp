@@ -305,7 +305,7 @@ TEST_F(ShippedTest, TabInANewRowGoesOnToTheNextCell) {
 
 // A name the sheet defines already is refused, naming it and its row,
 // whichever way it comes in: typed over another variable's name (one that a
-// load reads), typed into the entry row. "Zeile kopieren" gives the copy a
+// load reads), typed into the entry row; so is a name no formula can read. "Zeile kopieren" gives the copy a
 // name of its own. The saved sheet holds each name once, and calculates.
 TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
   struct Case {
@@ -321,6 +321,14 @@ TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
       {"a name typed into the entry row", 2, 2, "a", "Variablenblatt, Zeile 3: Der Variablenname \"a\" ist schon in Zeile 2 vergeben.",
        {"L", "a"}},
       {"a row copied", 0, -1, "", nullptr, {"L", "L_2", "a"}},
+      // A formula reads names of ASCII letters, digits and "_" only.
+      {"a name no formula can read", 1, 2, "b h",
+       "Variablenblatt, Zeile 2: Der Variablenname \"b h\" ist nicht gültig: erlaubt sind Buchstaben ohne "
+       "Umlaute, Ziffern und \"_\", am Anfang ein Buchstabe.",
+       {"L", "a"}},
+      {"a name beginning with \"_\"", 1, 2, "_b", "Der Variablenname \"_b\" ist nicht gültig", {"L", "a"}},
+      {"a name beginning with a digit", 2, 2, "2a",
+       "Variablenblatt, Zeile 3: Der Variablenname \"2a\" ist nicht gültig", {"L", "a"}},
       {"a free name is taken", 1, 2, "b", nullptr, {"L", "b"}},
   };
   for (const Case& c : cases) {
