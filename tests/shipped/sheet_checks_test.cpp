@@ -6,6 +6,8 @@
 // the mark. The saved position is checked, and `grum calc` run on it agrees.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QWidget>
@@ -310,7 +312,7 @@ TEST_F(ShippedTest, TabInANewRowGoesOnToTheNextCell) {
 TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
   struct Case {
     const char* what;
-    int row, col;       // typed into; col -1: "Zeile kopieren" on the row
+    int row, col;       // typed into; col -1: "Zeile kopieren" on the row; col -2: pasted into the name
     const char* typed;
     const char* said;   // the refusal's reason; nullptr: taken
     std::vector<std::string> names;  // the sheet's names as saved
@@ -327,6 +329,7 @@ TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
        "Umlaute, Ziffern und \"_\", am Anfang ein Buchstabe.",
        {"L", "a"}},
       {"a name beginning with \"_\"", 1, 2, "_b", "Der Variablenname \"_b\" ist nicht gültig", {"L", "a"}},
+      {"a name with an umlaut, pasted", 1, -2, "Höhe", "Der Variablenname \"Höhe\" ist nicht gültig", {"L", "a"}},
       {"a name beginning with a digit", 2, 2, "2a",
        "Variablenblatt, Zeile 3: Der Variablenname \"2a\" ist nicht gültig", {"L", "a"}},
       {"a free name is taken", 1, 2, "b", nullptr, {"L", "b"}},
@@ -348,8 +351,12 @@ TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
           for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
           w.Key(Qt::Key_Escape);  // OK of a message, "Nein" of a question
         });
-      if (c.col < 0) {
+      if (c.col == -1) {
         w.ContextMenu(sheet, w.ClickCell(sheet, c.row, 1), {"Zeile kopieren"});
+      } else if (c.col == -2) {
+        QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+        w.ClickCell(sheet, c.row, 2);
+        w.Key(Qt::Key_V, Qt::ControlModifier);
       } else {
         w.ClickCell(sheet, c.row, c.col);
         w.Type(QString::fromUtf8(c.typed));
