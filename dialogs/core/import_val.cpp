@@ -99,7 +99,7 @@ void CImportValGrid::OnCellChanged(int row, int col, int /*type*/) {
   std::string error;
   if (!grum::dialogs::IsValidImportName(name)) {
     error = fmt::sprintf(TrGrid("'%s' ist kein gültiger Variablenname: erlaubt sind Buchstaben, Ziffern und '_', "
-                                "am Anfang ein Buchstabe oder '_'."),
+                                "am Anfang ein Buchstabe."),
                          name);
   } else {
     bool used = std::any_of(reserved_.begin(), reserved_.end(), [&](const std::string& r) { return SameNoCase(r, name); });
@@ -161,9 +161,10 @@ namespace grum::dialogs {
 
 bool IsValidImportName(const std::string& name) {
   if (name.empty()) return false;
-  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+  // The evaluator reads a name that starts with a letter, not with "_".
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   if (!letter(name[0])) return false;
-  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9'); });
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || c == '_' || (c >= '0' && c <= '9'); });
 }
 
 std::vector<ImportPosition> ListImportPositions(const std::string& positionFile) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -114,8 +115,43 @@ bool InputCheck::Check(const CDouble& value, InputLocation location) {
   return false;
 }
 
+namespace {
+
+// The name a formula reads an entry's value by; empty for an entry that defines none.
+std::string DefinedName(const CVarDef::CVarDefEntry& e) {
+  std::string name;
+  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(&e)) name = v->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefTableSum*>(&e)) name = t->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefImpVal*>(&e)) name = t->m_ImpVal.VariablePath();
+  if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos) name.erase(0, slash + 1);
+  return name;
+}
+
+}  // namespace
+
 void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
   const std::string sheetName = Tr(kSection, "Variablenblatt");
+  // A name defined twice leaves it to the order of evaluation which value a
+  // formula reads, and the report shows both: the second one is refused.
+  std::map<std::string, int> firstRow;
+  for (int i = 0; i < sheet.GetSize(); ++i) {
+    const CVarDef::CVarDefEntry* e = sheet.GetEntry(i);
+    if (e == nullptr) continue;
+    const std::string name = DefinedName(*e);
+    if (name.empty()) continue;
+    const auto [first, isNew] = firstRow.emplace(name, i);
+    if (isNew) continue;
+    InputProblem p;
+    p.location.where = Sprintf(Tr(kSection, "%s, Zeile %d"), sheetName, i + 1);
+    p.location.name = kNameDefinedTwice;
+    p.location.page = page;
+    p.location.grid = 0;
+    p.location.row = i;
+    p.reason = Sprintf(Tr(kSection, "Der Variablenname \"%s\" ist schon in Zeile %d vergeben."), name,
+                       first->second + 1);
+    p.message = p.location.where + ": " + p.reason;
+    problems_.push_back(std::move(p));
+  }
   for (int i = 0; i < sheet.GetSize(); ++i) {
     const CVarDef::CVarDefEntry* e = sheet.GetEntry(i);
     if (e == nullptr) continue;

@@ -47,6 +47,11 @@ struct InputProblem {
   bool undefinedName = false;
 };
 
+// The location name of a sheet entry whose variable name an entry above it
+// defines already: the calculation refuses it, and so does the sheet, also
+// where the same change leaves a formula without its name.
+inline constexpr const char* kNameDefinedTwice = "varName";
+
 // What the calculation says of a position's input, value by value.
 struct InputVerdict {
   std::vector<InputProblem> pending;  // formulas reading a name not defined

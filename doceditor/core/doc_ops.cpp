@@ -13,6 +13,7 @@
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/ludata.h"
+#include "docbase/formula/evaluator.h"
 #include "doceditor/core/rtf_model.h"
 #include "doceditor/core/rtf_table.h"
 #include "doceditor/core/rtf_util.h"
@@ -379,6 +380,13 @@ void CollectOverviewFormulas(CVeskSubData& doc, const CRtfBufferList& text, std:
   out.clear();
   ExtractFormulas(BufferText(copy), out, colour);
   for (CFormula& f : out) ParseFormula(f);
+  // What each line computed: a line without a result field shows it too.
+  if (out.size() == evaluated.size())
+    for (std::size_t i = 0; i < out.size(); ++i) {
+      out[i].computed = evaluated[i].computed;
+      out[i].value = evaluated[i].value;
+      out[i].warning = evaluated[i].warning;
+    }
 }
 
 double ResultValue(const std::string& field) {
@@ -403,6 +411,12 @@ std::vector<FormulaOverviewRow> OverviewRows(const std::vector<CFormula>& formul
     r.type = f.type;
     r.expression = f.expression;
     r.result = ResultValue(f.result);
+    if (f.computed) {
+      // A division by zero or an overflow gives no number to show or export.
+      r.hasResult =
+          (f.warning.nKind & (grum::formula::kWarnError | grum::formula::kWarnDivisionByZero)) == 0;
+      r.result = r.hasResult ? f.value : 0.0;
+    }
     if (r.CanMark()) {
       r.name = f.name;
       for (const auto& e : exports)

@@ -154,6 +154,9 @@ struct FormulaOverviewRow {
   int type = CFormula::kNone;
   std::string desc, name, expression, unit;
   double result = 0.0;
+  // False for a line that gave no number (its reason stands in the text):
+  // its result cell stays empty.
+  bool hasResult = true;
   bool exported = false, input = false;
   // A line without a name (an expression with a result field, a number
   // alone, text) is neither an export nor an input value.

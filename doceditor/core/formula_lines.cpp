@@ -180,6 +180,20 @@ void LocateResult(CFormula& f) {
   f.resultLen = static_cast<long>(f.result.size());
 }
 
+// A run whose formula gave no number left its reason "[(...)]" where the
+// result stood and no digits (an empty field after the last "="): the mark
+// stands for the field, so that the mended line computes again and loses
+// its mark. The decimals are the default ones.
+bool MarkStandsForResult(CFormula& f, const std::string& field) {
+  if (field.find_first_not_of(" \t") != std::string::npos) return false;
+  const std::size_t at = f.rtf.find("[(");
+  if (at == std::string::npos || f.rtf.find(")]", at) == std::string::npos) return false;
+  f.result.clear();
+  f.resultPos = static_cast<long>(at);
+  f.resultLen = 0;
+  return true;
+}
+
 }  // namespace
 
 void ParseFormula(CFormula& f) {
@@ -230,12 +244,16 @@ void ParseFormula(CFormula& f) {
       f.result = res;
       f.digits = GetResultDigits(res);
       LocateResult(f);
+    } else if (e = l; IsFormulaExpression(e) && MarkStandsForResult(f, r)) {
+      f.type = CFormula::kExpression;
+      f.expression = e;
     }
     return;
   }
   const std::size_t p1 = t.find('=');
   const std::size_t p2 = t.find('=', p1 + 1);
   std::string l = t.substr(0, p1), m = t.substr(p1 + 1, p2 - p1 - 1), r = t.substr(p2 + 1);
+  const std::string field = r;
   if (p2 == p1 + 1) {
     if (IsFormulaExpression(l) && IsResultField(r)) {
       f.type = CFormula::kExpression;
@@ -243,6 +261,9 @@ void ParseFormula(CFormula& f) {
       f.result = r;
       f.digits = GetResultDigits(r);
       LocateResult(f);
+    } else if (IsFormulaExpression(l) && MarkStandsForResult(f, field)) {
+      f.type = CFormula::kExpression;
+      f.expression = l;
     }
     return;
   }
@@ -253,6 +274,10 @@ void ParseFormula(CFormula& f) {
     f.result = r;
     f.digits = GetResultDigits(r);
     LocateResult(f);
+  } else if (IsFormulaName(l) && IsFormulaExpression(m) && MarkStandsForResult(f, field)) {
+    f.type = CFormula::kAssignmentResult;
+    f.name = l;
+    f.expression = m;
   }
 }
 

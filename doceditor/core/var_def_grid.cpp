@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <utility>
+
+#include <fmt/printf.h>
 
 #include "commonui/core/file_dialogs.h"
 #include "docbase/base/basedata.h"
@@ -62,6 +65,38 @@ std::string& PictureFolder() {
   return folder;
 }
 
+// The name a formula reads an entry by; empty for an entry that defines none.
+std::string NameOf(const Entry& e) {
+  std::string name;
+  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(&e)) name = v->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefTableSum*>(&e)) name = t->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefImpVal*>(&e)) name = t->m_ImpVal.VariablePath();
+  if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos) name.erase(0, slash + 1);
+  return name;
+}
+
+// A copied row defines its value under a name of its own ("b" gives "b_2"):
+// the sheet refuses a name defined twice.
+void GiveCopyAFreeName(const CVarDef& sheet, Entry& copy) {
+  std::string* name = nullptr;
+  if (auto* v = dynamic_cast<CVarDef::CVarDefVariable*>(&copy)) name = &v->m_strVarName;
+  else if (auto* t = dynamic_cast<CVarDef::CVarDefTableSum*>(&copy)) name = &t->m_strVarName;
+  else if (auto* t = dynamic_cast<CVarDef::CVarDefImpVal*>(&copy)) name = &t->m_ImpVal.varName;
+  if (name == nullptr || name->empty()) return;
+  const auto used = [&](const std::string& candidate) {
+    for (int i = 0; i < sheet.GetSize(); ++i)
+      if (const Entry* e = sheet.GetEntry(i); e != nullptr && NameOf(*e) == candidate) return true;
+    return false;
+  };
+  for (int k = 2;; ++k) {
+    const std::string candidate = *name + "_" + std::to_string(k);
+    if (!used(candidate)) {
+      *name = candidate;
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 CVarDefGrid::CVarDefGrid() {
@@ -100,6 +135,15 @@ std::unique_ptr<CVarDefGrid::SheetState> CVarDefGrid::TakeState() {
 
 std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& before,
                                           const grum::docbase::InputVerdict& after) {
+  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.refused, after.refused);
+  // A name defined twice is refused even where the change leaves a formula
+  // without its name: which value would it read?
+  std::vector<grum::docbase::InputProblem> twice;
+  for (const grum::docbase::InputProblem& p : added)
+    if (p.location.name == grum::docbase::kNameDefinedTwice) twice.push_back(p);
+  if (!twice.empty())
+    return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
+                          twice);
   // A name made unreadable: what reads it is kept and marked (the name may
   // come back), and the calculation names the mark before anything else.
   if (!grum::docbase::NewProblems(before.pending, after.pending).empty()) return {};
@@ -107,7 +151,6 @@ std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& bef
   // calculable before either; it is taken, the calculation names what the
   // value still lacks.
   if (!grum::docbase::NewProblems(after.pending, before.pending).empty()) return {};
-  const std::vector<grum::docbase::InputProblem> added = grum::docbase::NewProblems(before.refused, after.refused);
   if (added.empty()) return {};
   return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
                         added);
@@ -122,7 +165,32 @@ std::string grum::doceditor::InputQuestion(const grum::docbase::InputVerdict& be
             "Nein: Die Änderung wird zurückgenommen.");
 }
 
+namespace {
+
+// A name a formula can read: an ASCII letter, then letters, digits and "_".
+bool IsReadableName(const std::string& name) {
+  const auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  if (name.empty() || !letter(name[0])) return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || (c >= '0' && c <= '9') || c == '_'; });
+}
+
+}  // namespace
+
 std::string CVarDefGrid::Refusal(const SheetState& before) {
+  // A name given now that no formula could read (a stored one stays).
+  const CVarDef& sheet = m_pData->varDef;
+  for (int i = 0; i < sheet.GetSize(); ++i) {
+    const Entry* e = sheet.GetEntry(i);
+    if (e == nullptr || e->m_nType == CVarDef::kImpVal) continue;
+    const std::string name = NameOf(*e);
+    if (name.empty() || IsReadableName(name)) continue;
+    const auto at = static_cast<std::size_t>(i);
+    if (at < before.entries.size() && before.entries[at] && NameOf(*before.entries[at]) == name) continue;
+    return Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:") + "\n" +
+           fmt::sprintf(Tr("Variablenblatt, Zeile %d: Der Variablenname \"%s\" ist nicht gültig: erlaubt sind "
+                           "Buchstaben ohne Umlaute, Ziffern und \"_\", am Anfang ein Buchstabe."),
+                        i + 1, name);
+  }
   return grum::doceditor::InputRefusal(before.verdict, m_pData->JudgeInput());
 }
 
@@ -607,6 +675,7 @@ void CVarDefGrid::OnContextMenuCommand(int row, int, UINT id) {
         auto copy = CreateVarDefEntry(e->m_nType);
         if (copy) {
           copy->CopyFrom(*e);
+          GiveCopyAFreeName(sheet, *copy);
           entries.insert(at(index + 1), std::move(copy));
         }
       }

@@ -89,7 +89,7 @@ void CVeskDlgFormula::TransferFormulas(bool save) {
     auto* desc = new QTableWidgetItem(Q(row.desc));
     auto* name = new QTableWidgetItem(Q(row.name));
     auto* expr = new QTableWidgetItem(Q(row.expression));
-    auto* result = new QTableWidgetItem(QString::number(row.result, 'g', 12));
+    auto* result = new QTableWidgetItem(row.hasResult ? QString::number(row.result, 'g', 12) : QString());
     result->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* unit = new QTableWidgetItem(Q(row.unit));
     auto* exp = new QTableWidgetItem;

@@ -1112,8 +1112,12 @@ void CLUData::Update() {
     const auto i = static_cast<std::size_t>(indexLuda - 1);
     return indexLuda >= 1 && i < records.size() && records[i].aktiv && !ready[i];
   };
+  std::map<int, int> gone;  // action -> the take-over (indexLuda) that made it
   for (std::size_t k = acts.size(); k-- > 0;)
-    if (acts[k].indexLuda > 0 && !keeps(acts[k].indexLuda)) acts.erase(acts.begin() + static_cast<std::ptrdiff_t>(k));
+    if (acts[k].indexLuda > 0 && !keeps(acts[k].indexLuda)) {
+      gone[acts[k].einw] = acts[k].indexLuda;
+      acts.erase(acts.begin() + static_cast<std::ptrdiff_t>(k));
+    }
 
   // Alternative groups: bounded, and only where two actions share one.
   std::map<int, int> count;
@@ -1141,6 +1145,35 @@ void CLUData::Update() {
     if (r.m_load.size() != before)
       Warn(grum::loc::FormatTranslated(Tr, "Lastübernahme {} (Pos. {}, Auflager {}): Lasten ohne Einwirkung werden nicht berücksichtigt.",
                        i + 1, r.position, r.auflager));
+  }
+  NameLoadCasesOfGoneActions(gone);
+}
+
+// The calculation gave a take-over's actions load cases of their own; an
+// action the take-over no longer makes (switched off, removed, its source
+// changed) leaves such a load case naming it, and the combinations formed
+// with it no longer fit. Said here, where the cause is known.
+void CLUData::NameLoadCasesOfGoneActions(const std::map<int, int>& gone) const {
+  const std::string ask = Tr("Bitte den Lastfall auf der Seite \"Belastung\" löschen oder einer anderen Einwirkung "
+                             "zuordnen und die Einwirkungskombinationen neu bilden.");
+  for (const CLKData::LK_LastfallType& c : ownerLK->lastfaelle) {
+    const auto g = gone.find(c.einw);
+    if (c.einw < 1 || g == gone.end() || HasAction(ownerLK->einwirkungen, c.einw)) continue;
+    const auto i = static_cast<std::size_t>(g->second - 1);
+    std::string said;
+    if (i >= records.size())
+      said = grum::loc::FormatTranslated(Tr, "Die Einwirkung {} stammte aus einer Lastübernahme, die es nicht mehr gibt; "
+                                             "Lastfall {} ist ihr aber noch zugeordnet.",
+                                         c.einw, c.lf);
+    else if (!records[i].aktiv)
+      said = grum::loc::FormatTranslated(Tr, "Lastübernahme {} (Pos. {}, Auflager {}) ist ausgeschaltet; ihre Einwirkung {} "
+                                             "entfällt, Lastfall {} ist ihr aber noch zugeordnet.",
+                                         i + 1, records[i].position, records[i].auflager, c.einw, c.lf);
+    else
+      said = grum::loc::FormatTranslated(Tr, "Lastübernahme {} (Pos. {}, Auflager {}) legt die Einwirkung {} nicht mehr an, "
+                                             "Lastfall {} ist ihr aber noch zugeordnet.",
+                                         i + 1, records[i].position, records[i].auflager, c.einw, c.lf);
+    Warn(said + " " + ask);
   }
 }
 

@@ -15,6 +15,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,11 @@ class CLUData {
   CBaseData* owner = nullptr;
   CLKData* ownerLK = nullptr;
   RDoc ownerDoc = 0;
+
+ private:
+  // Names each load case still assigned to an action that Update removed
+  // (`gone`: action -> the indexLuda of the take-over that made it).
+  void NameLoadCasesOfGoneActions(const std::map<int, int>& gone) const;
 };
 
 namespace grum::loads {

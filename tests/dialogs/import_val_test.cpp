@@ -420,3 +420,38 @@ TEST_F(ImportValTest, ARemovedReferenceLeavesAPlainVariableOfValueZero) {
 
 }  // namespace
 }  // namespace grum::test
+
+namespace grum::test {
+namespace {
+
+// A taken-over value's name is one a formula can read: the evaluator's
+// names start with an ASCII letter, then letters, digits and "_". Each name
+// is checked against the evaluator itself.
+TEST(ImportValName, OnlyNamesAFormulaCanRead) {
+  struct Case {
+    const char* name;
+    bool valid;
+  };
+  const Case cases[] = {{"L", true},      {"Lspan", true}, {"A_1", true},  {"P_12_Decke_L", true},
+                        {"_x", false},    {"1L", false},   {"a b", false}, {"H\xC3\xB6he", false},
+                        {"A.max", false}, {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(grum::dialogs::IsValidImportName(c.name), c.valid);
+    if (!c.valid || *c.name == '\0') continue;
+    CZEPParser parser;
+    parser.SetVariable(c.name, "", "", 2.5);
+    double v = 0.0;
+    EXPECT_EQ(parser.Evaluate(c.name, &v), 1);
+    EXPECT_EQ(v, 2.5);
+    EXPECT_TRUE(parser.m_aWarnings.empty());
+  }
+  // And the one that starts with "_" is indeed not read.
+  CZEPParser parser;
+  parser.SetVariable("_x", "", "", 2.5);
+  double v = 0.0;
+  EXPECT_EQ(parser.Evaluate("_x", &v), 0);
+}
+
+}  // namespace
+}  // namespace grum::test

@@ -3,6 +3,7 @@
 // undefined name is one of them (it would otherwise read as 0).
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -145,6 +146,103 @@ TEST_F(InputCheckTest, VariableSheetEntriesAreCheckedWhereTheSheetLinkedThem) {
   EXPECT_EQ(check.Problems()[0].location.row, 2);
   EXPECT_EQ(check.Problems()[0].location.page, 0);
   EXPECT_EQ(check.Problems()[2].location.row, 5);
+}
+
+// A name defined twice on the sheet leaves it open which value a formula
+// reads: the second definition is refused, naming the name and the first row.
+TEST_F(InputCheckTest, ANameDefinedTwiceOnTheSheetIsRefused) {
+  using Entry = std::unique_ptr<CVarDef::CVarDefEntry>;
+  const auto var = [](const std::string& name, const std::string& text) -> Entry {
+    auto v = std::make_unique<CVarDef::CVarDefVariable>();
+    v->m_strVarName = name;
+    v->m_Value = CDouble(text.c_str());
+    return v;
+  };
+  const auto sum = [](const std::string& name) -> Entry {
+    auto t = std::make_unique<CVarDef::CVarDefTableSum>();
+    t->m_strVarName = name;
+    return t;
+  };
+  const auto taken = [](const std::string& path, const std::string& name) -> Entry {
+    auto t = std::make_unique<CVarDef::CVarDefImpVal>();
+    t->m_ImpVal.varPath = path;
+    t->m_ImpVal.varName = name;
+    t->m_ImpVal.value = 4.0;
+    return t;
+  };
+  const auto header = []() -> Entry { return std::make_unique<CVarDef::CVarDefHeader>(); };
+  struct Case {
+    const char* what;
+    std::function<std::vector<Entry>()> entries;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"two variables, other values",
+       [&] {
+         std::vector<Entry> e;
+         e.push_back(var("L", "6"));
+         e.push_back(var("L", "5"));
+         return e;
+       },
+       {"Variablenblatt, Zeile 2: Der Variablenname \"L\" ist schon in Zeile 1 vergeben."}},
+      {"the same value as well: still two definitions",
+       [&] {
+         std::vector<Entry> e;
+         e.push_back(var("b", "0.3"));
+         e.push_back(header());
+         e.push_back(var("h", "0.6"));
+         e.push_back(var("b", "0.3"));
+         return e;
+       },
+       {"Variablenblatt, Zeile 4: Der Variablenname \"b\" ist schon in Zeile 1 vergeben."}},
+      {"a table sum under a variable's name, and a third definition",
+       [&] {
+         std::vector<Entry> e;
+         e.push_back(var("q", "2"));
+         e.push_back(sum("q"));
+         e.push_back(var("q", "q*2"));
+         return e;
+       },
+       {"Variablenblatt, Zeile 2: Der Variablenname \"q\" ist schon in Zeile 1 vergeben.",
+        "Variablenblatt, Zeile 3: Der Variablenname \"q\" ist schon in Zeile 1 vergeben."}},
+      {"a taken-over value is known by the name after its folder",
+       [&] {
+         std::vector<Entry> e;
+         e.push_back(taken("Pos1\\A_1", "A_1"));
+         e.push_back(var("A_1", "3"));
+         return e;
+       },
+       {"Variablenblatt, Zeile 2: Der Variablenname \"A_1\" ist schon in Zeile 1 vergeben."}},
+      {"names differing in case are two names",
+       [&] {
+         std::vector<Entry> e;
+         e.push_back(var("A", "2"));
+         e.push_back(var("a", "3"));
+         return e;
+       },
+       {}},
+      {"rows without a name yet define nothing",
+       [&] {
+         std::vector<Entry> e;
+         e.push_back(var("", "2"));
+         e.push_back(var("", "3"));
+         e.push_back(sum(""));
+         return e;
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    CVarDef sheet;
+    for (Entry& e : c.entries()) sheet.AppendEntry(std::move(e));
+    sheet.Recalculate();
+    InputCheck check;
+    check.CheckVarDef(sheet, 0);
+    EXPECT_EQ(check.Messages(), c.messages) << c.what;
+    for (const grum::docbase::InputProblem& p : check.Problems()) {
+      EXPECT_FALSE(p.undefinedName) << c.what << ": refused, not waiting for a name";
+      EXPECT_EQ(p.location.page, 0) << c.what;
+    }
+  }
 }
 
 // ---- a reader that stops early never deletes what it did not read -------------------------------------

@@ -313,6 +313,37 @@ TEST(DocOps, OverviewRowsMarksAndWriteBack) {
   EXPECT_EQ(inputs[0], (CVeskSubData::CVariableDef{"Eingabe a", "a", "cm", 1.5}));
 }
 
+// The overview shows what each line computed: also a line that assigns an
+// expression without a result field, whose value an export takes over; a
+// line that gave no number shows none rather than a 0.
+TEST(DocOps, OverviewRowsShowWhatEachLineComputed) {
+  CVeskSubData doc;
+  CRtfBufferList text;
+  SetBufferText(text,
+                "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\pard\\cf1 b = 0.30\\par\r\n"
+                "h = 2*b\\par\r\nW = b*h^2/6 = 0.0000\\par\r\nd = 1/0 = 0.00\\par\r\ne = 10^400 = 0.00\\cf0\\par}");
+  std::vector<CFormula> formulas;
+  CollectOverviewFormulas(doc, text, kFormulaColour, formulas);
+  std::vector<CVeskSubData::CVariableDef> exports, inputs;
+  std::vector<FormulaOverviewRow> rows = OverviewRows(formulas, exports, inputs);
+  ASSERT_EQ(rows.size(), 5u);
+  // By hand: h = 2 * 0.30 = 0.60; W = 0.30 * 0.60^2 / 6 = 0.018.
+  EXPECT_EQ(rows[1].name, "h");
+  EXPECT_TRUE(rows[1].hasResult);
+  EXPECT_DOUBLE_EQ(rows[1].result, 0.6);
+  EXPECT_TRUE(rows[2].hasResult);
+  EXPECT_NEAR(rows[2].result, 0.018, 1e-12);
+  EXPECT_EQ(rows[3].name, "d");
+  EXPECT_EQ(rows[3].expression, "1/0");
+  EXPECT_FALSE(rows[3].hasResult) << "a division by zero gives no number";
+  EXPECT_FALSE(rows[4].hasResult) << "nor does an overflow";
+
+  rows[1].exported = true;
+  WriteOverviewRows(rows, exports, inputs);
+  ASSERT_EQ(exports.size(), 1u);
+  EXPECT_DOUBLE_EQ(exports[0].val, 0.6) << "the value h has, not 0";
+}
+
 TEST(DocOps, MacroFilesAreEditedAndWrittenAtomically) {
   grum::test::TempDir dir;
   const std::string file = dir.file("ScriptUSER.lua");

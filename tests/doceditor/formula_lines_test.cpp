@@ -3,6 +3,7 @@
 // text outside the formula colour untouched).
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -251,6 +252,38 @@ TEST(FormulaDocument, ALineThatGivesNoNumberPrintsNoDigits) {
     CZEPParser parser;
     const std::string out = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser);
     EXPECT_NE(out.find(c.shown), std::string::npos) << out;
+  }
+}
+
+// A line that gave no number shows its reason where its result stood. Once
+// its formula is mended (or the name it lacked defined) the next run gives
+// it its result again and takes the old mark away.
+TEST(FormulaDocument, ALineMarkedForGivingNoNumberComputesAgainOnceMended) {
+  struct Case {
+    const char* line;       // as typed
+    const char* from;       // the part mended in the evaluated text
+    const char* to;
+    const char* shown;      // after the second run
+  };
+  // By hand: 1/2 = 0.5 (two decimals where the mark stood), 3*4 = 12,
+  // 6/4 = 1.5.
+  const Case cases[] = {
+      {"d1 = 1/0 = 0.0", "1/0", "1/2", "d1 = 1/2 = 0.50"},
+      {"3*4/0 == 0.0", "3*4/0", "3*4", "3*4 == 12.00"},
+      {"6/0 = 0.0", "6/0", "6/4", "6/4 = 1.50"},
+      {"d5 = 10^400 = 0.0", "10^400", "10^2", "d5 = 10^2 = 100.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CZEPParser p1;
+    std::string once = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), p1);
+    ASSERT_NE(once.find("[("), std::string::npos) << once;
+    once.replace(once.find(c.from), std::strlen(c.from), c.to);
+    CZEPParser p2;
+    const std::string twice = ComputeLines(once, p2);
+    EXPECT_NE(twice.find(c.shown), std::string::npos) << twice;
+    EXPECT_EQ(twice.find("[("), std::string::npos) << twice;
+    EXPECT_EQ(twice.find("ulwave"), std::string::npos) << twice;
   }
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -192,6 +193,53 @@ TEST(TakeOver, CategoriesKeepTheirMeaningUnderTheDestinationCode) {
     ASSERT_LT(wind, static_cast<int>(psi.size()));
     EXPECT_NE(psi[static_cast<std::size_t>(wind)].name.find("Wind"), std::string::npos)
         << psi[static_cast<std::size_t>(wind)].name;
+  }
+}
+
+// The calculation gave the take-over's actions load cases of their own.
+// When the take-over is switched off (or gone) its actions go at the next
+// reading, but those load cases still name them: the combinations then no
+// longer fit. The reading says so, naming the take-over, the action and the
+// load case; an action the take-over makes again is no matter.
+TEST(TakeOver, LoadCasesLeftByATakeOverSwitchedOffAreNamed) {
+  struct Case {
+    const char* what;
+    std::function<void(RElem lu)> change;  // on the first "lu" element
+    std::vector<std::string> said;
+  };
+  const std::string ask =
+      " Bitte den Lastfall auf der Seite \"Belastung\" löschen oder einer anderen Einwirkung zuordnen und die "
+      "Einwirkungskombinationen neu bilden.";
+  const std::vector<Case> cases = {
+      {"switched off", [](RElem lu) { RIDOZ_SetInt(lu, "aktiv", 0); },
+       {"Lastübernahme 1 (Pos. Unterzug U1, Auflager Lager B) ist ausgeschaltet; ihre Einwirkung 3 entfällt, "
+        "Lastfall 3 ist ihr aber noch zugeordnet." + ask,
+        "Lastübernahme 1 (Pos. Unterzug U1, Auflager Lager B) ist ausgeschaltet; ihre Einwirkung 6 entfällt, "
+        "Lastfall 4 ist ihr aber noch zugeordnet." + ask}},
+      {"removed", [](RElem lu) { RIDOZ_DeleteElement(lu); },
+       {"Die Einwirkung 3 stammte aus einer Lastübernahme, die es nicht mehr gibt; Lastfall 3 ist ihr aber noch "
+        "zugeordnet." + ask,
+        "Die Einwirkung 6 stammte aus einer Lastübernahme, die es nicht mehr gibt; Lastfall 4 ist ihr aber noch "
+        "zugeordnet." + ask}},
+      {"still on: its actions come again", [](RElem) {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Destination d({{1, 0, 0}, {2, 1, 1}}, {LuSpec{}});
+    {
+      Position p;
+      p.Read(d.doc());
+      ASSERT_EQ(Actions(p.lk), "1:0/0/0/0/0 2:1/1/0/0/0 3:1/11/0/0/1 4:1/12/2/0/1 5:1/12/2/0/1 6:3/0/0/0/1 ");
+      // Load cases 3 and 4 as the calculation made them for actions 3 and 6.
+      p.lk.lastfaelle.push_back({3, 3});
+      p.lk.lastfaelle.push_back({4, 6});
+      p.Write(d.doc());
+    }
+    c.change(RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(d.input(), "lastUebernahme"), "lu"));
+    grum::test::RecordMessages rec;
+    Position again;
+    again.Read(d.doc());
+    EXPECT_EQ(rec.texts(), c.said);
   }
 }
 

@@ -6,6 +6,8 @@
 // the mark. The saved position is checked, and `grum calc` run on it agrees.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLabel>
 #include <QWidget>
@@ -300,6 +302,86 @@ TEST_F(ShippedTest, TabInANewRowGoesOnToTheNextCell) {
     EXPECT_EQ(RIDOZ_GetString(e, "desc"), c.desc);
     EXPECT_EQ(RIDOZ_GetString(e, "varName"), c.name);
     EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(e, "val"), c.value);
+  }
+}
+
+// A name the sheet defines already is refused, naming it and its row,
+// whichever way it comes in: typed over another variable's name (one that a
+// load reads), typed into the entry row; so is a name no formula can read. "Zeile kopieren" gives the copy a
+// name of its own. The saved sheet holds each name once, and calculates.
+TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
+  struct Case {
+    const char* what;
+    int row, col;       // typed into; col -1: "Zeile kopieren" on the row; col -2: pasted into the name
+    const char* typed;
+    const char* said;   // the refusal's reason; nullptr: taken
+    std::vector<std::string> names;  // the sheet's names as saved
+  };
+  const Case cases[] = {
+      {"a used name typed over another", 1, 2, "L", "Variablenblatt, Zeile 2: Der Variablenname \"L\" ist schon in Zeile 1 vergeben.",
+       {"L", "a"}},
+      {"a name typed into the entry row", 2, 2, "a", "Variablenblatt, Zeile 3: Der Variablenname \"a\" ist schon in Zeile 2 vergeben.",
+       {"L", "a"}},
+      {"a row copied", 0, -1, "", nullptr, {"L", "L_2", "a"}},
+      // A formula reads names of ASCII letters, digits and "_" only.
+      {"a name no formula can read", 1, 2, "b h",
+       "Variablenblatt, Zeile 2: Der Variablenname \"b h\" ist nicht gültig: erlaubt sind Buchstaben ohne "
+       "Umlaute, Ziffern und \"_\", am Anfang ein Buchstabe.",
+       {"L", "a"}},
+      {"a name beginning with \"_\"", 1, 2, "_b", "Der Variablenname \"_b\" ist nicht gültig", {"L", "a"}},
+      {"a name with an umlaut, pasted", 1, -2, "Höhe", "Der Variablenname \"Höhe\" ist nicht gültig", {"L", "a"}},
+      {"a name beginning with a digit", 2, 2, "2a",
+       "Variablenblatt, Zeile 3: Der Variablenname \"2a\" ist nicht gültig", {"L", "a"}},
+      {"a free name is taken", 1, 2, "b", nullptr, {"L", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    QString said;
+    int boxes = 0;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      // A message nobody expects fails the run.
+      if (c.said)
+        w.OnNextDialog([&](QDialog& d) {
+          ++boxes;
+          for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
+          w.Key(Qt::Key_Escape);  // OK of a message, "Nein" of a question
+        });
+      if (c.col == -1) {
+        w.ContextMenu(sheet, w.ClickCell(sheet, c.row, 1), {"Zeile kopieren"});
+      } else if (c.col == -2) {
+        QApplication::clipboard()->setText(QString::fromUtf8(c.typed));
+        w.ClickCell(sheet, c.row, 2);
+        w.Key(Qt::Key_V, Qt::ControlModifier);
+      } else {
+        w.ClickCell(sheet, c.row, c.col);
+        w.Type(QString::fromUtf8(c.typed));
+        w.Key(Qt::Key_Return);
+      }
+      w.Save();
+    });
+    if (c.said) {
+      EXPECT_EQ(boxes, 1);
+      EXPECT_TRUE(said.contains(QStringLiteral("Die Änderung wird nicht übernommen"))) << said.toStdString();
+      EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+    }
+    {
+      const SavedPosition saved(file);
+      std::vector<std::string> names;
+      for (int i = 0; RElem e = SheetEntry(saved, i); ++i) names.push_back(RIDOZ_GetString(e, "varName"));
+      EXPECT_EQ(names, c.names);
+    }
+    std::string out;
+    const int rc = RunGrum("calc", file, &out);
+    // Renamed away, "a" leaves the load's offset unreadable: the calculation names it.
+    if (c.names.back() == "b")
+      EXPECT_NE(out.find("'a' nicht definiert"), std::string::npos) << out;
+    else
+      EXPECT_EQ(rc, 0) << out;
   }
 }
 

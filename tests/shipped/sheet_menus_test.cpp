@@ -42,7 +42,8 @@ void TypeInto(ShippedWindow& w, QWidget* grid, int down, int right, const QStrin
 }
 
 // The empty sheet of the two-span example: a name and a value typed into the
-// entry row make a variable, the row's menu copies it and sets it bold.
+// entry row make a variable, the row's menu copies it (under a name of its
+// own) and sets it bold.
 TEST_F(ShippedTest, VariableSheetTakesATypedRowAndItsMenuCopiesAndFormatsIt) {
   {
     const SavedPosition before(position_);
@@ -70,7 +71,8 @@ TEST_F(ShippedTest, VariableSheetTakesATypedRowAndItsMenuCopiesAndFormatsIt) {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(RIDOZ_GetInt(entries[i], "type"), 0);
-    EXPECT_EQ(RIDOZ_GetString(entries[i], "varName"), "bw");
+    // The copy defines its value under a name of its own.
+    EXPECT_EQ(RIDOZ_GetString(entries[i], "varName"), i == 0 ? "bw" : "bw_2");
     EXPECT_EQ(RIDOZ_GetString(entries[i], "desc"), "Stegbreite");
     EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(entries[i], "val"), 0.3);
   }
