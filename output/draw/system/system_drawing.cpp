@@ -110,11 +110,12 @@ struct FigurePlace {
 // only the fields moved there have extension lines (each tier lies so far
 // under the one above that its extension lines end at that tier's line).
 // h: the figures' height as shown (a window writes small texts taller).
-std::vector<FigurePlace> PlaceDimensionFigures(CKurvex2D* g, const std::vector<double>& x, double h) {
+std::vector<FigurePlace> PlaceDimensionFigures(const std::vector<double>& x, double h) {
   const std::size_t n = x.size() - 1;
   std::vector<FigurePlace> place(n);
   std::vector<double> w(n);
-  for (std::size_t i = 0; i < n; ++i) w[i] = g->GetTextWidth(h, grum::kurvex::FormatDimension(x[i + 1] - x[i], 0));
+  // Measured as the device measures, without asking it (the figures are its own).
+  for (std::size_t i = 0; i < n; ++i) w[i] = grum::kurvex::MeasureText(grum::kurvex::FormatDimension(x[i + 1] - x[i], 0)).width * h;
   const double clear = 0.3 * h;
   struct Tier {
     std::vector<std::pair<double, double>> figures;
@@ -177,7 +178,7 @@ void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, d
   const double h = L / 50.0;
   double shown = h;
   if (windowPxPerUnit > 0.0) shown = std::max(h, 1.2 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit);
-  const std::vector<FigurePlace> place = PlaceDimensionFigures(g, x, shown);
+  const std::vector<FigurePlace> place = PlaceDimensionFigures(x, shown);
   // A lower tier's extension lines (3 heights long) end at the line above;
   // its figures clear that line's extension lines (0.4 heights under it).
   const double tierStep = std::max(3.0 * h, 0.9 * h + 1.5 * shown);
