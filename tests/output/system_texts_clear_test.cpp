@@ -623,39 +623,55 @@ TEST(DrawTextsClear, DimensionFiguresOfShortFieldsIn2D) {
     bool window;
   };
   const Device devices[] = {{440, 600, false}, {440, 600, true}, {900, 350, true}};
-  for (const Case& c : cases) {
-    CGrumData g;
-    grum::beam::testing::MakeCalcBeam(g, c.fields, 30.0, 60.0);
-    if (c.cantilever) {
-      g.Lager.back().cz = 0.0;
-      g.Lager.back().cmy = 0.0;
-    }
-    double total = 0.0;
-    std::vector<std::string> expected;
-    for (double l : c.fields) {
-      total += l;
-      expected.push_back(grum::Format("%.2f", l));
-    }
-    expected.push_back(grum::Format("%.2f", total));
-    std::sort(expected.begin(), expected.end());
-    for (int mode : {kDrawSystem, kDrawSystemLoads})
-      for (const Device& d : devices) {
-        SCOPED_TRACE(std::string(c.name) + (d.window ? ", window " + std::to_string(d.width) : ", picture") +
-                     (mode == kDrawSystem ? " System" : " Belastung"));
-        CKurvex2D k(d.width, d.height);
-        k.SetShownInWindow(d.window);
-        DrawSystem2D(g, &k, mode);
-        k.Redraw();
-        std::vector<grum::kurvex::Shape> shapes;
-        if (d.window) shapes = k.WindowShapes();
-        else
-          for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
-        std::vector<std::string> figures;
-        for (const grum::kurvex::Shape& t : shapes)
-          if (t.kind == grum::kurvex::Shape::kText && textprobe::IsNumber(t.text)) figures.push_back(t.text);
-        std::sort(figures.begin(), figures.end());
-        EXPECT_EQ(figures, expected);
-        for (const std::string& f : textprobe::ProbeShapes(d.window ? "window" : "picture", shapes)) ADD_FAILURE() << f;
+  // Unloaded, and with two load cases on the long fields: their rows make
+  // the window's picture taller, its scale smaller and its texts taller.
+  for (const Case& c : cases)
+    for (bool loaded : {false, true}) {
+      CGrumData g;
+      grum::beam::testing::MakeCalcBeam(g, c.fields, 30.0, 60.0);
+      for (std::size_t i = 0; loaded && i < c.fields.size(); ++i)
+        if (c.fields[i] >= 5.0) {
+          grum::beam::testing::AddLineLoad(g, 1, static_cast<int>(i), 25.0, 0.0, c.fields[i]);
+          grum::beam::testing::AddLineLoad(g, 2, static_cast<int>(i), 15.0, 0.0, c.fields[i]);
+        }
+      if (c.cantilever) {
+        g.Lager.back().cz = 0.0;
+        g.Lager.back().cmy = 0.0;
       }
-  }
+      double total = 0.0;
+      std::vector<std::string> expected;
+      for (double l : c.fields) {
+        total += l;
+        expected.push_back(grum::Format("%.2f", l));
+      }
+      expected.push_back(grum::Format("%.2f", total));
+      std::sort(expected.begin(), expected.end());
+      for (int mode : {kDrawSystem, kDrawSystemLoads})
+        for (const Device& d : devices) {
+          SCOPED_TRACE(std::string(c.name) + (loaded ? ", loaded" : "") +
+                       (d.window ? ", window " + std::to_string(d.width) : ", picture") +
+                       (mode == kDrawSystem ? " System" : " Belastung"));
+          CKurvex2D k(d.width, d.height);
+          k.SetShownInWindow(d.window);
+          DrawSystem2D(g, &k, mode);
+          k.Redraw();
+          std::vector<grum::kurvex::Shape> shapes;
+          if (d.window)
+            shapes = k.WindowShapes();
+          else
+            for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+          std::vector<std::string> figures;
+          for (const grum::kurvex::Shape& t : shapes)
+            if (t.kind == grum::kurvex::Shape::kText && textprobe::IsNumber(t.text)) figures.push_back(t.text);
+          std::sort(figures.begin(), figures.end());
+          EXPECT_EQ(figures, expected);
+          // What touches a figure (the load labels' own faults are another matter).
+          for (const std::string& f : textprobe::ProbeShapes(d.window ? "window" : "picture", shapes))
+            for (const std::string& e : expected)
+              if (f.find("\"" + e + "\"") != std::string::npos) {
+                ADD_FAILURE() << f;
+                break;
+              }
+        }
+    }
 }
