@@ -157,7 +157,8 @@ XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGro
     // rows of arrows whose tips stand on the ground, the larger load 0.16 H
     // long; load 2 stacked on load 1, each labelled left of the far edge,
     // level with its arrows (a 3D text starts at its point: it is measured
-    // so that it ends half a text height short of the first arrow).
+    // so that it ends half a text height short of the first arrow as the
+    // camera shows it, which foreshortens the distance and not the text).
     const double qmax = std::max(q1, q2);
     const double Lq = 0.16 * H;
     const double th = s > 0.0 ? s : 0.05 * H;  // the device's default height is about this
@@ -165,6 +166,7 @@ XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGro
     st.lineColor = st.markColor;
     st.lineMode = 0;
     k3->Method16(st.markColor, st.flag3D ? 1 : 0, font, 16, static_cast<float>(s));
+    const double across = std::max(0.3, std::cos(k3->Scene().camera.azimuthDeg * std::acos(-1.0) / 180.0));
     double lift = 0.0;
     auto load = [&](double q) {
       const float v = static_cast<float>(q);
@@ -179,7 +181,7 @@ XYPair DrawWallSoilSection3D(CKurvex3D* k3, CKurvex2D* k2, double H, double hGro
       const double len = std::max(qmax > 0.0 ? q / qmax * Lq : q, 0.3 * Lq);
       const std::string label = grum::DoubleToString(q, 2) + " kN/m²";
       const double width = grum::kurvex::MeasureText(label).width * th;
-      DrawText3D(k3, XYZ(P[8].x - 0.5 * th - width, P[8].y + lift + (len - th) / 2.0, 0), label);
+      DrawText3D(k3, XYZ(P[8].x - (0.5 * th + width) / across, P[8].y + lift + (len - th) / 2.0, 0), label);
       lift += len + 0.5 * th;
       UR.y = std::max(UR.y, std::max(P[8].y, P[9].y) + lift + d);
     };

@@ -103,12 +103,18 @@ void AppendEntries(const ResultTreeInput& in, const Labels& l, int group, const 
   });
 }
 
-// The headings in their order: load cases, combinations, the extremum.
+// The headings in their order: load cases, combinations, the extremum. A
+// combination the filter leaves nothing of (a rare one without bedding) is
+// left out: a heading that opens onto nothing reads as a fault.
 template <class Each>
 void EachHeading(const ResultTreeInput& in, Each each) {
   for (int lf = 1; lf <= in.loadCases; ++lf) each(10 * lf);
   const int n = static_cast<int>(in.situations.size());
-  for (int c = 1; c <= n + 1; ++c) each(10000 * c);
+  for (int c = 1; c <= n + 1; ++c) {
+    bool shown = !in.relevantOnly || c > n;
+    if (!shown) EachQuantity(in, 10000 * c, [&](int, std::string_view) { shown = true; });
+    if (shown) each(10000 * c);
+  }
 }
 
 // The first combination's deformation that is listed; empty for none.

@@ -186,7 +186,7 @@ TEST(ResultTree, TheHeadingsWithTheirEntriesAreTheWholeTree) {
   };
   const Case cases[] = {
       {2, {"Ed", "Ed,perm"}, 0, false},
-      {1, {"Ed", "Ed,perm", "GZ 2", "Ed,perm", "Ed,rare"}, 0, true},  // a heading without entries
+      {1, {"Ed", "Ed,perm", "GZ 2", "Ed,perm", "Ed,rare"}, 0, true},  // a heading with nothing to show
       {1, {"Ed", "Ed,perm", "GZ 2", "Ed,perm", "Ed,rare"}, 1, true},
       {3, {"Ed,A", "Ed"}, 11, false},
       {0, {}, 0, false},  // only the extremum
@@ -214,6 +214,46 @@ TEST(ResultTree, TheHeadingsWithTheirEntriesAreTheWholeTree) {
     for (const ResultEntry& e : whole.entries) expected.emplace_back(e.path, e.code);
     EXPECT_EQ(joined, expected);
     EXPECT_EQ(h.selectPath, whole.selectPath);
+  }
+}
+
+// Under the filter a combination none of whose results belongs to a check
+// of its situation shows nothing: its heading is left out, in the whole
+// tree and among the headings made first. "Ed,rare" is the soil-pressure
+// situation under EC2 (code 1), not under DIN 1045-1 (code 0); soil
+// pressure exists only with bedding.
+TEST(ResultTree, UnderTheFilterACombinationWithNothingToShowIsLeftOut) {
+  struct Case {
+    int norm;
+    bool bedded, relevantOnly, rareListed;
+  };
+  const Case cases[] = {
+      {0, false, true, false}, {0, true, true, false}, {1, false, true, false},
+      {1, true, true, true},   {0, false, false, true}, {1, false, false, true},
+  };
+  const std::string rare = "Lastkollektive \\Lastkollektiv [2],Ed,rare ";
+  for (const Case& c : cases) {
+    ResultTreeInput in;
+    in.loadCases = 1;
+    in.situations = {"Ed", "Ed,rare", "Ed,perm"};
+    in.norm = c.norm;
+    in.bedded = c.bedded;
+    in.relevantOnly = c.relevantOnly;
+    SCOPED_TRACE(testing::Message() << "code " << c.norm << (c.bedded ? ", bedded" : "")
+                                    << (c.relevantOnly ? ", relevant only" : ""));
+    const ResultTree whole = BuildResultTree(in);
+    std::vector<std::string> headings;
+    for (const ResultEntry& e : whole.entries)
+      if (e.code == 0) headings.push_back(e.path);
+    EXPECT_EQ(std::find(headings.begin(), headings.end(), rare) != headings.end(), c.rareListed);
+    std::vector<std::string> first;
+    for (const ResultHeading& h : BuildResultHeadings(in).headings) {
+      EXPECT_GT(h.entries, 0) << h.path;
+      first.push_back(h.path);
+    }
+    EXPECT_EQ(first, headings);
+    // The others stay: the load case, "Ed", "Ed,perm" and the extremum.
+    EXPECT_EQ(headings.size(), c.rareListed ? 5u : 4u);
   }
 }
 

@@ -7,6 +7,7 @@
 // small texts are drawn taller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "platform/kurvex/text.h"
 #include "tests/beam/calc_test_util.h"
 #include "tests/output/text_probe.h"
+#include "services/text/text.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -594,4 +596,82 @@ TEST(DrawTextsClear, OneBeddingBandPerFieldIn3D) {
   EXPECT_EQ(soft, 1) << "field 1 only";
   EXPECT_EQ(stiff, 3) << "fields 2 to 4";
   EXPECT_EQ(bands, 4);
+}
+
+// Fields far shorter than the others (0.80 m among 9.10 m ones, 19.80 m in
+// all; a 0.50 m cantilever beside 10 m spans): in the report's picture and
+// in the window every field's figure is written once, read off its field's
+// length, no figure touches another text and none is crossed by a line (the
+// dimension's own extension lines among them).
+TEST(DrawTextsClear, DimensionFiguresOfShortFieldsIn2D) {
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    bool cantilever;  // the last field's end free
+  };
+  const Case cases[] = {
+      {"0.80 between 9.10", {9.1, 0.8, 0.8, 9.1}, false},
+      {"0.80 at both ends", {0.8, 9.1, 9.1, 0.8}, false},
+      {"0.80 twice apart", {6.0, 0.8, 6.2, 0.8, 6.0}, false},
+      {"three 0.80 in a row", {8.0, 0.8, 0.8, 0.8, 8.0}, false},
+      {"0.50 cantilever first", {0.5, 10.0, 10.0}, false},
+      {"0.50 cantilever last", {10.0, 10.0, 0.5}, true},
+  };
+  ApplyDrawingColors(DefaultDrawingColors());
+  struct Device {
+    int width, height;
+    bool window;
+  };
+  const Device devices[] = {{440, 600, false}, {440, 600, true}, {900, 350, true}};
+  // Unloaded, and with two load cases on the long fields: their rows make
+  // the window's picture taller, its scale smaller and its texts taller.
+  for (const Case& c : cases)
+    for (bool loaded : {false, true}) {
+      CGrumData g;
+      grum::beam::testing::MakeCalcBeam(g, c.fields, 30.0, 60.0);
+      for (std::size_t i = 0; loaded && i < c.fields.size(); ++i)
+        if (c.fields[i] >= 5.0) {
+          grum::beam::testing::AddLineLoad(g, 1, static_cast<int>(i), 25.0, 0.0, c.fields[i]);
+          grum::beam::testing::AddLineLoad(g, 2, static_cast<int>(i), 15.0, 0.0, c.fields[i]);
+        }
+      if (c.cantilever) {
+        g.Lager.back().cz = 0.0;
+        g.Lager.back().cmy = 0.0;
+      }
+      double total = 0.0;
+      std::vector<std::string> expected;
+      for (double l : c.fields) {
+        total += l;
+        expected.push_back(grum::Format("%.2f", l));
+      }
+      expected.push_back(grum::Format("%.2f", total));
+      std::sort(expected.begin(), expected.end());
+      for (int mode : {kDrawSystem, kDrawSystemLoads})
+        for (const Device& d : devices) {
+          SCOPED_TRACE(std::string(c.name) + (loaded ? ", loaded" : "") +
+                       (d.window ? ", window " + std::to_string(d.width) : ", picture") +
+                       (mode == kDrawSystem ? " System" : " Belastung"));
+          CKurvex2D k(d.width, d.height);
+          k.SetShownInWindow(d.window);
+          DrawSystem2D(g, &k, mode);
+          k.Redraw();
+          std::vector<grum::kurvex::Shape> shapes;
+          if (d.window)
+            shapes = k.WindowShapes();
+          else
+            for (const auto& p : k.Scene().prims) grum::kurvex::ExpandPrim(p, k.Scene().symbolTextHeight, shapes);
+          std::vector<std::string> figures;
+          for (const grum::kurvex::Shape& t : shapes)
+            if (t.kind == grum::kurvex::Shape::kText && textprobe::IsNumber(t.text)) figures.push_back(t.text);
+          std::sort(figures.begin(), figures.end());
+          EXPECT_EQ(figures, expected);
+          // What touches a figure (the load labels' own faults are another matter).
+          for (const std::string& f : textprobe::ProbeShapes(d.window ? "window" : "picture", shapes))
+            for (const std::string& e : expected)
+              if (f.find("\"" + e + "\"") != std::string::npos) {
+                ADD_FAILURE() << f;
+                break;
+              }
+        }
+    }
 }

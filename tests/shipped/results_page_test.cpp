@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTreeWidget>
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,7 @@ namespace results_page {
 constexpr int kPageBedding = 3, kPageLoads = 4, kPageResults = 5;
 constexpr int kRuleGz2 = 14337, kRuleStrGeo = 14338;  // the soil-pressure choice of the bedding page
 constexpr int kLoadGrid = 26008, kCaseGrid = 26009;
-constexpr int kResultTree = 26002, kResultText = 26003;
+constexpr int kResultTree = 26002, kResultText = 26003, kRelevant = 26012;
 
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -159,6 +160,51 @@ TEST_F(ShippedTest, ResultsThatDoNotExistAreSaidToBeMissingNeverShownAsZeros) {
       EXPECT_TRUE(refused.startsWith(QStringLiteral("Keine gültigen Ergebnisse"))) << refused.toStdString();
     });
   }
+}
+
+// With "Nur die zu den Nachweisen zugehörigen Ergebnisse einblenden" on, a
+// position without bedding: every heading of the tree opens onto entries
+// (the rare combinations, whose only result for a check is the soil
+// pressure, are left out); off again, every combination is listed.
+TEST_F(ShippedTest, UnderTheFilterEveryHeadingOpensOntoEntries) {
+  position_ = Example("zweifeldtraeger.tkx");
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageResults);
+    auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
+    auto* filter = qobject_cast<QAbstractButton*>(w.Control(kRelevant));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_NE(filter, nullptr);
+    // The headings (the second level), each with its number of entries once opened.
+    auto headings = [&] {
+      tree->expandAll();
+      ShippedWindow::Settle();
+      std::map<std::string, int> out;
+      for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int j = 0; j < tree->topLevelItem(i)->childCount(); ++j) {
+          QTreeWidgetItem* h = tree->topLevelItem(i)->child(j);
+          out[h->text(0).toStdString()] = h->childCount();
+        }
+      return out;
+    };
+    const std::map<std::string, int> all = headings();
+    int rare = 0;
+    for (const auto& [name, entries] : all) rare += name.find(",Ed,rare") != std::string::npos ? 1 : 0;
+    ASSERT_GT(rare, 0) << "the example has rare combinations";
+    ASSERT_FALSE(filter->isChecked());
+    w.Click(filter);
+    ASSERT_TRUE(filter->isChecked());
+    const std::map<std::string, int> filtered = headings();
+    int combinations = 0;
+    for (const auto& [name, entries] : filtered) {
+      EXPECT_GT(entries, 0) << name;
+      combinations += name.find("Lastkollektiv [") == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(combinations + rare, static_cast<int>(std::count_if(all.begin(), all.end(), [](const auto& h) {
+                return h.first.find("Lastkollektiv [") == 0;
+              })));
+    w.Click(filter);
+    EXPECT_EQ(headings(), all);
+  });
 }
 
 // The files of a folder with their bytes.

@@ -83,14 +83,10 @@ TEST(BodiesGallery, WallWithSoil) {
   FinishDrawing3D(&k);
   Save(k, "wall_soil_3d");
   // The dimension figures ("1.50 m" of the lower layer, "2.00 m" of the
-  // ground) clear of each other, of every line and edge and of the faces in
-  // their own colour, seen as the gallery shows them; from the front the
-  // load labels too. (Seen obliquely the labels, placed a measured width
-  // left of the first arrow in the world, come nearer to it on the picture,
-  // where the distance is foreshortened and the text is not.)
-  std::vector<std::string> faults;
-  for (const std::string& f : textprobe::ProbeShapes("wall_soil_3d", k.ProjectedShapes()))
-    if (f.find(" m\"") != std::string::npos) faults.push_back(f);
+  // ground) and the load labels clear of each other, of every line and edge
+  // (the loads' arrows among them) and of the faces in their own colour,
+  // seen as the gallery shows them and from the front.
+  std::vector<std::string> faults = textprobe::ProbeShapes("wall_soil_3d", k.ProjectedShapes());
   k.SetCamera(0.0, 0.0);
   Save(k, "wall_soil_front");
   for (const std::string& f : textprobe::ProbeShapes("wall_soil_front", k.ProjectedShapes())) faults.push_back(f);

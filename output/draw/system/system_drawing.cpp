@@ -20,6 +20,7 @@
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/render.h"
+#include "platform/kurvex/scene2d.h"
 #include "platform/kurvex/text.h"
 #include "platform/loc/loc.h"
 #include "platform/rtf/rtf_text.h"
@@ -96,20 +97,102 @@ bool ShowsMoment(const CLoad& l) { return l.direction == 1 || l.direction == 2 |
 
 // ---- 2D -------------------------------------------------------------------------------------------
 
-void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, double L) {
+// Where a field's figure goes: on which dimension line (0 the first, each
+// further one a tier lower) and where along it (0 centred, -1 before the
+// field's start, 1 after its end).
+struct FigurePlace {
+  int tier = 0;
+  short side = 0;
+};
+
+// A figure centred on its field when it fits between the extension lines;
+// else beside them on the side with room, or on a line a tier lower, where
+// only the fields moved there have extension lines (each tier lies so far
+// under the one above that its extension lines end at that tier's line).
+// h: the figures' height as shown (a window writes small texts taller).
+std::vector<FigurePlace> PlaceDimensionFigures(const std::vector<double>& x, double h) {
+  const std::size_t n = x.size() - 1;
+  std::vector<FigurePlace> place(n);
+  std::vector<double> w(n);
+  // Measured as the device measures, without asking it (the figures are its own).
+  for (std::size_t i = 0; i < n; ++i) w[i] = grum::kurvex::MeasureText(grum::kurvex::FormatDimension(x[i + 1] - x[i], 0)).width * h;
+  const double clear = 0.3 * h;
+  struct Tier {
+    std::vector<std::pair<double, double>> figures;
+    std::vector<double> lines;  // extension lines
+  };
+  // The overall dimension's extension lines reach up to the lowest tiers.
+  std::vector<Tier> tiers(1);
+  tiers[0].lines = {x.front(), x.back()};
+  std::vector<bool> fits(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    fits[i] = w[i] + 2.0 * clear <= x[i + 1] - x[i];
+    if (!fits[i]) continue;
+    const double mid = 0.5 * (x[i] + x[i + 1]);
+    tiers[0].figures.emplace_back(mid - 0.5 * w[i], mid + 0.5 * w[i]);
+    tiers[0].lines.push_back(x[i]);
+    tiers[0].lines.push_back(x[i + 1]);
+  }
+  auto clearOf = [&](const Tier& t, double a, double b, double x0, double x1) {
+    for (double l : t.lines)
+      if (l > a - clear && l < b + clear) return false;
+    for (const auto& f : t.figures) {
+      if (f.first < b + clear && a - clear < f.second) return false;
+      // The field's own extension lines must not cross a figure there.
+      for (double l : {x0, x1})
+        if (l > f.first - clear && l < f.second + clear) return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (fits[i]) continue;
+    // The figure starts 0.6 of the line's height beside the extension line.
+    const double before[2] = {x[i] - 0.6 * h - w[i], x[i] - 0.6 * h};
+    const double after[2] = {x[i + 1] + 0.6 * h, x[i + 1] + 0.6 * h + w[i]};
+    for (std::size_t t = 0;; ++t) {
+      if (t == tiers.size()) tiers.push_back(Tier{{}, {x.front(), x.back()}});
+      short side = 0;
+      if (clearOf(tiers[t], after[0], after[1], x[i], x[i + 1])) side = 1;
+      else if (clearOf(tiers[t], before[0], before[1], x[i], x[i + 1])) side = -1;
+      if (side == 0 && t < n) continue;
+      place[i] = {static_cast<int>(t), side};
+      if (side != 0) {
+        const double* f = side == 1 ? after : before;
+        tiers[t].figures.emplace_back(f[0], f[1]);
+      }
+      tiers[t].lines.push_back(x[i]);
+      tiers[t].lines.push_back(x[i + 1]);
+      break;
+    }
+  }
+  return place;
+}
+
+// windowPxPerUnit: the scale the window shows the drawing at, 0 for a picture.
+void DrawDimensions2D(CKurvex2D* g, const std::vector<double>& x, double ymin, double L, double windowPxPerUnit) {
   g->Method21(0, 0);
   g->Method17(1);
   g->Method21(0, 0);
   g->Method55();
   ymin -= L / 30.0;
+  const double h = L / 50.0;
+  double shown = h;
+  if (windowPxPerUnit > 0.0) shown = std::max(h, 1.2 * grum::kurvex::kMinWindowTextPx / windowPxPerUnit);
+  const std::vector<FigurePlace> place = PlaceDimensionFigures(x, shown);
+  // A lower tier's extension lines (3 heights long) end at the line above;
+  // its figures clear that line's extension lines (0.4 heights under it).
+  const double tierStep = std::max(3.0 * h, 0.9 * h + 1.5 * shown);
+  int lowest = 0;
   for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+    const FigurePlace& p = place[i];
+    lowest = std::max(lowest, p.tier);
     g->SetColor(0, 0, 3, 0);
-    g->DrawDimension(x[i], 0.0, x[i + 1], 0.0, 0.0, ymin - L / 15.0, 15, L / 50.0, "", 2, 0, 0);
+    g->DrawDimension(x[i], 0.0, x[i + 1], 0.0, 0.0, ymin - L / 15.0 - p.tier * tierStep, 15, h, "", 2, 0, p.side);
   }
   // The overall length is written under its line: above it the field
   // dimensions' extension lines end.
   g->SetColor(0, 0, 3, 0);
-  g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - L / 30.0, 15, -L / 50.0, "", 2, 0, 0);
+  g->DrawDimension(0.0, 0.0, L, 0.0, 0.0, ymin - L / 15.0 - lowest * tierStep - L / 30.0, 15, -h, "", 2, 0, 0);
 }
 
 // The loads laid out for a device: their labels and the rows the packer
@@ -673,11 +756,11 @@ void DrawSystem2DAt(const CGrumData& d, CKurvex2D* g, int mode, double windowPxP
 
   const bool hasResult = !d.KurveX.empty() && !d.KurveWerte.empty();
   if (mode == kDrawSystem) {
-    DrawDimensions2D(g, x, ymin, L);
+    DrawDimensions2D(g, x, ymin, L, windowPxPerUnit);
   } else if (mode == kDrawSystemLoads && !hasResult) {
     if (loads != nullptr) DrawLoads2D(d, g, *loads);
     else DrawLoads2D(d, g, LayOutLoads2D(d, g, L));
-    DrawDimensions2D(g, x, ymin, L);
+    DrawDimensions2D(g, x, ymin, L, windowPxPerUnit);
   } else if (hasResult && mode >= kDrawSystemLoads && mode <= kDrawResultAbs) {
     CResultCurve curve;
     // The curve is no support: picking on it selects nothing.
