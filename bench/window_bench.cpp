@@ -304,6 +304,23 @@ void BM_SystemDrawing3D(benchmark::State& state) {
 }
 BENCHMARK(BM_SystemDrawing3D)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The window's paint alone of the strip beam's drawing (made once): what a
+// repaint of the preview costs. Run it with the heap settings of `grum edit`
+// (GLIBC_TUNABLES=glibc.malloc.mmap_threshold=33554432:glibc.malloc.trim_threshold=268435456):
+// without them cairo's big paths come from pages mapped anew each time.
+void BM_PaintWindow2D(benchmark::State& state) {
+  CGrumData& g = Strip();
+  CKurvex2D k(kWidth, kHeight);
+  k.SetShownInWindow(true);
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  k.Method21(0, 0);
+  k.Redraw();
+  Paint(k);
+  for (auto _ : state) Paint(k);
+  state.counters["shapes"] = static_cast<double>(k.WindowShapes().size());
+}
+BENCHMARK(BM_PaintWindow2D)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // What the preview reads before it draws: the bytes of every input of the
 // drawing (compared with those of the drawing shown) and the formulas'
 // check (their problems are drawn instead).

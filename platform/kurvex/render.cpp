@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
+#include <utility>
 #include <cstring>
 #include <vector>
 
@@ -196,7 +198,14 @@ class Run {
     if (s.kind == Shape::kText || (!fills_ && s.fill && s.kind != Shape::kPolyline)) return false;
     if (ink_ && !SameInk(*ink_, s)) Flush();
     if (!ink_) cairo_new_path(cr_);
-    if (AppendOutline(cr_, s, f_)) ink_ = &s;
+    if (AppendOutline(cr_, s, f_)) {
+      ink_ = &s;
+      // cairo strokes a path of many closed outlines that cross each other
+      // in time growing faster than their number (a load band's hundreds of
+      // arrow heads): a run is stroked in parts of a few dozen shapes.
+      size_ += s.kind == Shape::kPolyline ? s.pts.size() : 4 * std::max<std::size_t>(s.pts.size(), 4);
+      if (size_ >= kMaxSize) Flush();
+    }
     return true;
   }
   void Flush() {
@@ -215,13 +224,16 @@ class Run {
     }
     cairo_new_path(cr_);
     ink_ = nullptr;
+    size_ = 0;
   }
 
  private:
+  static constexpr std::size_t kMaxSize = 512;
   cairo_t* cr_;
   const Frame& f_;
   bool fills_;
   const Shape* ink_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 // The pixels of shapes smaller than a pixel, by colour.
@@ -342,6 +354,169 @@ bool MayShow(const Shape& s, const Frame& f, const PaintedArea& a) {
   return !(x1 + margin < a.x0 || x0 - margin > a.x1 || y1 + margin < a.y0 || y0 - margin > a.y1);
 }
 
+// The shapes of a window gathered into batches of one ink, each painted with
+// one fill and one stroke (or as its pixels), in the order of the batches'
+// first shapes. A shape joins an earlier batch of its ink only when it meets
+// no shape painted meanwhile in another colour: where nothing of another
+// colour lies between, the order of painting changes no pixel. A line
+// repeated in a batch (a load's symbol drawn for its fill and again for its
+// outline) goes into a path after the first: in one path it would be painted
+// once and look fainter than where it is painted twice.
+class Batches {
+ public:
+  Batches(const Frame& f, double pxScale) : f_(f), aa_(1.0 / std::max(pxScale, 1e-6)) {}
+
+  void Add(const Shape& s, bool dot) {
+    Item it;
+    it.shape = &s;
+    it.dot = dot;
+    it.colour = OneColour(s);
+    double x0, x1, y0, y1;
+    if (!Dots::Extent(s, f_, x0, x1, y0, y1) || !(x0 <= x1 && y0 <= y1)) {
+      Append(it, /*joinable=*/false);  // no box to compare: a barrier
+      return;
+    }
+    // Pens, round caps and the anti-aliased edge reach beyond the points.
+    const double m = dot ? 1.0 : 0.5 * std::max(0.1, s.penPx) + 2.0 * aa_;
+    it.x0 = x0 - m, it.x1 = x1 + m, it.y0 = y0 - m, it.y1 = y1 + m;
+    it.boxed = true;
+    Append(it, true);
+  }
+
+  void Paint(cairo_t* cr) {
+    for (const Batch& b : batches_) {
+      if (b.dots) {
+        Dots dots;
+        for (const Shape* s : b.layers[0]) dots.Add(*s, f_);
+        dots.Paint(cr);
+      } else if (b.runs) {
+        for (const std::vector<const Shape*>& layer : b.layers) {
+          Run run(cr, f_, true);
+          for (const Shape* s : layer) run.Add(*s);
+          run.Flush();
+        }
+      } else {
+        for (const Shape* s : b.layers[0]) PaintShape(cr, *s, f_, 1.0);
+      }
+    }
+    batches_.clear();
+    seen_.clear();
+  }
+
+ private:
+  struct Item {
+    const Shape* shape = nullptr;
+    bool dot = false, boxed = false;
+    int colour = -1;  // the one opaque colour it paints, else -1
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+    bool Meets(const Item& o) const {
+      return !boxed || !o.boxed || !(x1 < o.x0 || o.x1 < x0 || y1 < o.y0 || o.y1 < y0);
+    }
+  };
+  struct Batch {
+    bool dots = false, runs = false;
+    int colour = -1;  // the colour of all its shapes, else -1
+    Item box;         // around all its shapes
+    std::vector<std::vector<const Shape*>> layers;  // the first of each outline, the second, ...
+    std::vector<Item> items;
+  };
+  struct Outline {
+    std::size_t batch;
+    const Shape* shape;
+    std::size_t times;
+  };
+
+  // The one colour a shape paints when it is opaque, else -1.
+  static int OneColour(const Shape& s) {
+    const bool filled = s.fill && s.kind != Shape::kPolyline;
+    if (filled && s.fillAlpha < 1.0) return -1;
+    if (filled && s.stroke && (s.fillColor & 0xFFFFFF) != (s.color & 0xFFFFFF)) return -1;
+    if (filled) return s.fillColor & 0xFFFFFF;
+    return s.stroke ? s.color & 0xFFFFFF : -1;
+  }
+  // Whether the shapes of `b`, painted before `it` as they are, would be
+  // painted after it once `it` joins an earlier batch: false only when none
+  // of them touches it in another colour.
+  static bool Blocks(const Batch& b, const Item& it, int& budget) {
+    if (it.colour >= 0 && b.colour == it.colour) return false;
+    if (!it.Meets(b.box)) return false;
+    for (const Item& o : b.items) {
+      if (--budget < 0) return true;
+      if ((it.colour < 0 || o.colour != it.colour) && it.Meets(o)) return true;
+    }
+    return false;
+  }
+  static bool Joins(const Batch& b, const Item& it) {
+    if (it.dot) return b.dots;
+    if (b.dots || !b.runs) return false;
+    return SameInk(*b.layers[0].front(), *it.shape);
+  }
+  void Append(const Item& it, bool joinable) {
+    if (joinable) {
+      // A few batches back and a bounded number of boxes: beyond, the
+      // batches are many and small, and a new one costs little.
+      int budget = 512;
+      const std::size_t n = batches_.size();
+      for (std::size_t back = 0; back < n && back < 48; ++back) {
+        Batch& b = batches_[n - 1 - back];
+        if (Joins(b, it)) {
+          const std::size_t times = b.runs ? Times(n - 1 - back, *it.shape) : 0;
+          // An opaque area again over itself would change no more than its
+          // edges, slightly: it is painted once.
+          if (times > 0 && it.colour >= 0 && it.shape->fill && it.shape->kind != Shape::kPolyline) return;
+          Put(b, it, times);
+          return;
+        }
+        if (Blocks(b, it, budget)) break;
+      }
+    }
+    Batch b;
+    b.dots = it.dot;
+    b.runs = joinable && !it.dot && it.shape->kind != Shape::kText;
+    b.colour = it.colour;
+    b.box = it;
+    batches_.push_back(std::move(b));
+    Put(batches_.back(), it, batches_.back().runs ? Times(batches_.size() - 1, *it.shape) : 0);
+  }
+  static void Put(Batch& b, const Item& it, std::size_t layer) {
+    if (b.layers.size() <= layer) b.layers.resize(layer + 1);
+    b.layers[layer].push_back(it.shape);
+    b.items.push_back(it);
+    if (b.colour != it.colour) b.colour = -1;
+    if (!it.boxed) b.box.boxed = false;
+    b.box.x0 = std::min(b.box.x0, it.x0), b.box.x1 = std::max(b.box.x1, it.x1);
+    b.box.y0 = std::min(b.box.y0, it.y0), b.box.y1 = std::max(b.box.y1, it.y1);
+  }
+  // How often batch `b` holds the outline of `s` already.
+  std::size_t Times(std::size_t b, const Shape& s) {
+    std::uint64_t h = 1469598103934665603ull ^ (b * 0x9E3779B97F4A7C15ull);
+    auto mix = [&h](const void* p, std::size_t n) {
+      const auto* c = static_cast<const unsigned char*>(p);
+      for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    };
+    mix(&s.kind, sizeof s.kind);
+    for (const Pt& p : s.pts) mix(&p, sizeof p);
+    mix(&s.radius, sizeof s.radius);
+    const auto [from, to] = seen_.equal_range(h);
+    for (auto i = from; i != to; ++i)
+      if (i->second.batch == b && SameOutline(*i->second.shape, s)) return i->second.times++;
+    seen_.emplace(h, Outline{b, &s, 1});
+    return 0;
+  }
+  static bool SameOutline(const Shape& a, const Shape& b) {
+    if (a.kind != b.kind || a.fill != b.fill || a.stroke != b.stroke || a.pts.size() != b.pts.size()) return false;
+    if (a.radius != b.radius || a.startAngle != b.startAngle || a.sweep != b.sweep) return false;
+    for (std::size_t i = 0; i < a.pts.size(); ++i)
+      if (a.pts[i].x != b.pts[i].x || a.pts[i].y != b.pts[i].y) return false;
+    return true;
+  }
+
+  const Frame& f_;
+  double aa_;
+  std::vector<Batch> batches_;
+  std::unordered_multimap<std::uint64_t, Outline> seen_;
+};
+
 void PaintOverlay(cairo_t* cr, double px, const Overlay& ov) {
   std::string msg = ov.message;
   const bool blank = msg.find_first_not_of(' ') == std::string::npos;
@@ -437,8 +612,18 @@ void Paint(cairo_t* cr, const std::vector<Shape>& shapes, const Frame& f, double
     PaintShape(cr, s, f, 1.0);
   };
   // Texts go over everything else so that lines and areas never hide a label.
-  for (const Shape& s : shapes)
-    if (ov.textsInOrder || s.kind != Shape::kText) paint(s);
+  if (ov.batchRuns && !ov.textsInOrder) {
+    Batches batches(f, pxScale);
+    for (const Shape& s : shapes) {
+      if (s.kind == Shape::kText) continue;
+      if (ov.cullOutside && !MayShow(s, f, area)) continue;
+      batches.Add(s, Dots::Below(s, f));
+    }
+    batches.Paint(cr);
+  } else {
+    for (const Shape& s : shapes)
+      if (ov.textsInOrder || s.kind != Shape::kText) paint(s);
+  }
   run.Flush();
   dots.Paint(cr);
   if (!ov.textsInOrder)

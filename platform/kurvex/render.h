@@ -66,7 +66,9 @@ struct Overlay {
   // cover. Where two shapes of a run overlap, a later fill no longer covers
   // an earlier outline. A shape smaller than a pixel each way is painted as
   // the pixel it lies in, each pixel once per colour, in its place in the
-  // order. Pictures keep painting shape by shape.
+  // order. With texts after the rest, a shape joins the run of its pen
+  // before shapes of other colours it does not touch, and an opaque area
+  // repeated in a run is painted once. Pictures keep painting shape by shape.
   bool batchRuns = false;
 };
 

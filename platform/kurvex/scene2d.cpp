@@ -645,12 +645,30 @@ void Scene2D::BuildShapes(std::vector<Shape>& out) const { Build(out, nullptr); 
 
 void Scene2D::BuildShapes(std::vector<Shape>& out, Box& extent) const { Build(out, &extent); }
 
+namespace {
+
+// Leader labels (the values written at the points of a diagram) that would
+// cover an earlier one are left out, leader and all: on a crowded diagram
+// the first label of a place stays legible. False for such a leader label's
+// shapes; else the label is one of `labels` from now on.
+bool LeaderLabelKept(const std::vector<Shape>& one, std::vector<Box>& labels) {
+  Box box;
+  for (const Shape& s : one)
+    if (s.kind == Shape::kText) box = ShapeBox(s);
+  if (box.empty) return true;
+  // A sliver of overlap (descenders, rounding) does not count.
+  const double sx = 0.1 * box.Height();
+  for (const Box& o : labels)
+    if (box.x0 + sx < o.x1 && o.x0 + sx < box.x1 && box.y0 + sx < o.y1 && o.y0 + sx < box.y1) return false;
+  labels.push_back(box);
+  return true;
+}
+
+}  // namespace
+
 void Scene2D::Build(std::vector<Shape>& out, Box* wanted) const {
   out.clear();
   out.reserve(prims.size() * 3);
-  // Leader labels (the values written at the points of a diagram) that
-  // would cover an earlier one are left out, leader and all: on a crowded
-  // diagram the first label of a place stays legible.
   std::vector<Box> labels;
   std::vector<Shape> one;
   for (const Prim2D& p : prims) {
@@ -660,18 +678,7 @@ void Scene2D::Build(std::vector<Shape>& out, Box* wanted) const {
     }
     one.clear();
     ExpandPrim(p, symbolTextHeight, one);
-    Box box;
-    for (const Shape& s : one)
-      if (s.kind == Shape::kText) box = ShapeBox(s);
-    bool covered = false;
-    if (!box.empty) {
-      // A sliver of overlap (descenders, rounding) does not count.
-      const double sx = 0.1 * box.Height();
-      for (const Box& o : labels)
-        covered = covered || (box.x0 + sx < o.x1 && o.x0 + sx < box.x1 && box.y0 + sx < o.y1 && o.y0 + sx < box.y1);
-      if (!covered) labels.push_back(box);
-    }
-    if (!covered) out.insert(out.end(), one.begin(), one.end());
+    if (LeaderLabelKept(one, labels)) out.insert(out.end(), one.begin(), one.end());
   }
   ClearHelperLinesUnderTexts(out);
   // An axis cross beside nothing would be the whole picture (an empty
@@ -697,16 +704,37 @@ void Scene2D::Build(std::vector<Shape>& out, Box* wanted) const {
 }
 
 Box Scene2D::ContentBox() const {
-  Box box;
-  for (const Shape& s : BuildShapes()) box.Add(ShapeBox(s));
-  return box;
+  // As Build takes it, keeping of the shapes only what the extent needs
+  // beyond their boxes: the texts (where they cut helper lines, how high
+  // the axis letters are) and the helper lines. Thousands of shapes are
+  // not kept to be added up.
+  std::vector<Shape> kept, one;
+  std::vector<Box> labels;
+  Box extent;
+  bool any = false;
+  for (const Prim2D& p : prims) {
+    one.clear();
+    ExpandPrim(p, symbolTextHeight, one);
+    if (p.op == Op::kLeaderText && !LeaderLabelKept(one, labels)) continue;
+    for (Shape& s : one) {
+      any = true;
+      if (s.kind == Shape::kText || IsHelperLine(s)) kept.push_back(std::move(s));
+      else extent.Add(ShapeBox(s));
+    }
+  }
+  ClearHelperLinesUnderTexts(kept);
+  for (const Shape& s : kept) extent.Add(ShapeBox(s));
+  // A cut takes a helper line away only under a text, which stays: what
+  // was drawn, however cut, is not nothing.
+  if (axisShow && any) AddAxisCross(kept, extent);
+  return extent;
 }
 
 Box Scene2D::WorldRect() const { return WorldRect(marginsInWorldRect); }
 
 Box Scene2D::WorldRect(bool withMargins) const {
   if (viewSet) return view;
-  return WorldRect(withMargins, BuildShapes());
+  return WorldRect(withMargins, ContentBox());
 }
 
 Box Scene2D::WorldRect(bool withMargins, const std::vector<Shape>& built) const {

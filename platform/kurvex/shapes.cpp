@@ -183,15 +183,17 @@ bool ClipToQuad(Pt a, Pt b, const Pt q[4], double& t0, double& t1) {
 
 }  // namespace
 
+bool IsHelperLine(const Shape& s) {
+  return s.kind == Shape::kPolyline && s.stroke && !s.fill && (s.lineStyle == kDashDot || s.lineStyle == kDashedFine) &&
+         s.pts.size() >= 2;
+}
+
 void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes) {
   struct Hole {
     Pt q[4];
     Box box;
   };
-  const auto isHelper = [](const Shape& s) {
-    return s.kind == Shape::kPolyline && s.stroke && !s.fill && (s.lineStyle == kDashDot || s.lineStyle == kDashedFine) &&
-           s.pts.size() >= 2;
-  };
+  const auto isHelper = [](const Shape& s) { return IsHelperLine(s); };
   // Most drawings have few helper lines or none: the texts are measured
   // only where there is one, and the shapes are copied only where one is cut.
   if (std::none_of(shapes.begin(), shapes.end(), isHelper)) return;

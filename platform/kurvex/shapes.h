@@ -62,6 +62,8 @@ double ShapeDistance(const Shape& s, double x, double y);
 // they would run through a text, a quarter of its height clear around it:
 // a value written on a diagram stays legible wherever its grid lies.
 void ClearHelperLinesUnderTexts(std::vector<Shape>& shapes);
+// An axis or grid line that ClearHelperLinesUnderTexts cuts.
+bool IsHelperLine(const Shape& s);
 
 // Pen width in pixels for a SetColor width value: thin for 0 to 2, thick for 3.
 double PenPxForWidth(int width);

@@ -48,6 +48,30 @@ TEST(KurvexWindowExtent, ExtentTakenWhileBuildingIsThatOfTheShapesBuilt) {
          k.DrawLine(100, 100, 140, 90);
          k.DrawText(120, 95, 0, 25.0, "hoch");
        }},
+      {"axis lines through texts, one wholly in a text's clearance above all else",
+       [](CKurvex2D& k) {
+         k.SetAxisLabels(1, 0, "x", 1, "z");
+         k.DrawLine(0, 0, 10, 0);
+         k.DrawText(4.0, 3.0, 0, 1.0, "Achse");
+         // The text's box, as a drawing of it alone gives it.
+         CKurvex2D alone(800, 500);
+         alone.DrawText(4.0, 3.0, 0, 1.0, "Achse");
+         const ExtentBox text = grum::kurvex::ShapeBox(alone.Scene().BuildShapes().at(0));
+         k.SetColor(0x808080, 1, 0, 0);  // dash-dot: an axis line
+         k.DrawLine(-2, 3.4, 15, 3.4);
+         // Above the text, a tenth of its height: cut away whole, it takes
+         // the top of the drawing with it.
+         k.DrawLine(text.x0 + 0.1, text.y1 + 0.1, text.x1 - 0.1, text.y1 + 0.1);
+         k.SetColor(0x808080, 2, 0, 0);  // fine dashes: a grid line
+         k.DrawLine(5, -3, 5, 2);
+       }},
+      {"leader labels covering each other and one apart",
+       [](CKurvex2D& k) {
+         k.DrawLine(0, 0, 10, 0);
+         k.DrawLeaderText(2, 0, 3, 2, 0, 0.6, "12,5");
+         k.DrawLeaderText(2.1, 0, 3.1, 2.1, 0, 0.6, "13,0");
+         k.DrawLeaderText(8, 0, 12, -4, 0, 0.6, "-4,0");
+       }},
       {"a rectangle given", [](CKurvex2D& k) {
          k.SetAxisLabels(1, 0, "x", 1, "z");
          k.DrawLine(0, 0, 1, 1);

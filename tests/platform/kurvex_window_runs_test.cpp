@@ -4,13 +4,19 @@
 // when stroked one by one. Pictures keep painting shape by shape.
 #include <gtest/gtest.h>
 
+#include <cairo-svg.h>
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/kurvex/kurvex2d.h"
+#include "platform/kurvex/render.h"
+#include "platform/kurvex/shapes.h"
 
 namespace {
 
@@ -91,6 +97,172 @@ TEST(KurvexWindowRuns, LinesOfOnePenLookAsStrokedOneByOne) {
   ov.cullOutside = true;
   grum::kurvex::Paint(single.cr, k.WindowShapes(), k.WindowFrame(), 1.0, ov);
   EXPECT_EQ(window.Pixels(), single.Pixels());
+}
+
+// Shapes in device pixels (the frame's defaults: x right, y = -pixel row).
+using grum::kurvex::Shape;
+
+Shape RunsLine(double x0, double y0, double x1, double y1, int colour, double pen = 1.0) {
+  Shape s;
+  s.kind = Shape::kPolyline;
+  s.pts = {{x0, -y0}, {x1, -y1}};
+  s.color = colour;
+  s.penPx = pen;
+  return s;
+}
+
+// An arrow head as the drawings make it: filled and outlined by a hairline
+// in its colour.
+Shape RunsHead(double x, double y, int colour) {
+  Shape s;
+  s.kind = Shape::kPolygon;
+  s.pts = {{x, -y}, {x - 2.5, -(y - 7.0)}, {x + 2.5, -(y - 7.0)}};
+  s.fill = true;
+  s.fillColor = s.color = colour;
+  s.penPx = 0.5;
+  return s;
+}
+
+Shape RunsBox(double x0, double y0, double x1, double y1, int colour, double alpha = 1.0) {
+  Shape s;
+  s.kind = Shape::kPolygon;
+  s.pts = {{x0, -y0}, {x1, -y0}, {x1, -y1}, {x0, -y1}};
+  s.fill = true;
+  s.stroke = false;
+  s.fillColor = s.color = colour;
+  s.fillAlpha = alpha;
+  return s;
+}
+
+grum::kurvex::Overlay RunsOverlay(bool window) {
+  grum::kurvex::Overlay ov;
+  ov.minTextPx = grum::kurvex::kMinReadableTextPx;
+  ov.cullOutside = true;
+  ov.batchRuns = window;
+  return ov;
+}
+
+// The pixels of the shapes painted as a window paints them, or one by one.
+std::string RunsPixels(const std::vector<Shape>& shapes, bool window) {
+  grum::kurvex::Frame f;
+  f.width = 400, f.height = 300;
+  RunsImage img(f.width, f.height);
+  grum::kurvex::Paint(img.cr, shapes, f, 1.0, RunsOverlay(window));
+  return img.Pixels();
+}
+
+// What a window's paint gives cairo: an SVG has one path per fill or stroke.
+std::string RunsSvg(const std::vector<Shape>& shapes) {
+  grum::kurvex::Frame f;
+  f.width = 400, f.height = 300;
+  std::string out;
+  cairo_surface_t* svg = cairo_svg_surface_create_for_stream(
+      [](void* closure, const unsigned char* data, unsigned int n) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), n);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &out, f.width, f.height);
+  cairo_t* cr = cairo_create(svg);
+  grum::kurvex::Paint(cr, shapes, f, 1.0, RunsOverlay(true));
+  cairo_destroy(cr);
+  cairo_surface_finish(svg);
+  cairo_surface_destroy(svg);
+  return out;
+}
+
+// How many pixels of two images of one size differ (printing them would
+// print megabytes).
+int RunsDiffering(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return -1;
+  int n = 0;
+  for (std::size_t i = 0; i + 4 <= a.size(); i += 4) n += a.compare(i, 4, b, i, 4) != 0 ? 1 : 0;
+  return n;
+}
+
+int RunsCount(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Loads as a drawing makes them, one after the other: a red stem and its red
+// head, a black dimension tick beside it that touches neither. The stems and
+// the heads go each into one path, across the ticks; the picture is the one
+// painted shape by shape.
+TEST(KurvexWindowRuns, ShapesOfOneInkArePaintedTogetherAcrossOthersTheyDoNotTouch) {
+  constexpr int kRed = 0x0000FF, kBlack = 0x000000;
+  std::vector<Shape> shapes;
+  for (int i = 0; i < 30; ++i) {
+    const double x = 20.0 + 12.0 * i;
+    shapes.push_back(RunsLine(x, 40.0, x, 90.0, kRed));
+    shapes.push_back(RunsHead(x, 100.0, kRed));
+    shapes.push_back(RunsLine(x - 3.0, 150.0, x + 3.0, 150.0, kBlack));
+  }
+  EXPECT_EQ(RunsDiffering(RunsPixels(shapes, true), RunsPixels(shapes, false)), 0);
+  // One path for the stems, one fill and one outline for the heads (or one
+  // path both filled and outlined), one for the ticks: 90 shapes in 3 or 4.
+  const std::string svg = RunsSvg(shapes);
+  EXPECT_LE(RunsCount(svg, "<path"), 4) << svg.substr(0, 2000);
+}
+
+// Where a shape of another colour lies between two of one ink, and touches
+// the later one, the later one stays over it: the window paints as one by one.
+TEST(KurvexWindowRuns, AShapeOfOneInkStaysOverWhatItCoversOfAnotherColour) {
+  constexpr int kRed = 0x0000FF, kBlack = 0x000000, kGreen = 0x00A000, kGrey = 0x808080;
+  const struct {
+    const char* what;
+    std::vector<Shape> shapes;
+  } cases[] = {
+      {"red, a black bar over it, red across the bar",
+       {RunsLine(20, 50, 200, 50, kRed, 2.0), RunsBox(100, 30, 120, 120, kBlack), RunsLine(20, 100, 200, 100, kRed, 2.0)}},
+      {"red heads, a grey area over the first, red heads over the area",
+       {RunsHead(50, 60, kRed), RunsBox(40, 40, 160, 80, kGrey), RunsHead(100, 60, kRed), RunsHead(250, 60, kRed)}},
+      {"a half transparent area between two green lines over it",
+       {RunsLine(10, 10, 300, 200, kGreen, 3.0), RunsBox(50, 20, 250, 180, kRed, 0.5),
+        RunsLine(10, 200, 300, 10, kGreen, 3.0)}},
+      {"a black line just touching the later red one with its pen",
+       {RunsLine(20, 50, 200, 50, kRed), RunsLine(20, 55, 200, 55, kBlack, 6.0), RunsLine(20, 58, 200, 58, kRed)}},
+      {"the same line twice with a blue one between", {RunsLine(20, 20, 300, 250, kRed, 4.0),
+        RunsLine(20, 250, 300, 20, 0xFF0000, 4.0), RunsLine(20, 20, 300, 250, kRed, 4.0)}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(RunsDiffering(RunsPixels(c.shapes, true), RunsPixels(c.shapes, false)), 0);
+  }
+}
+
+// A symbol drawn twice in one colour (for its fill and for its outline):
+// its solid arrow heads are in a window's path once, as the second would only
+// paint their pixels again; its lines are stroked twice, as one by one, or
+// they would look fainter.
+TEST(KurvexWindowRuns, ARepeatedAreaIsPaintedOnceARepeatedLineTwice) {
+  constexpr int kRed = 0x0000FF;
+  const struct {
+    const char* what;
+    Shape (*make)(double x);
+    int timesInSvg;  // how often the first shape's outline starts in what cairo is given
+  } cases[] = {
+      {"arrow heads", [](double x) { return RunsHead(x, 50.0, kRed); }, 1},
+      {"stems", [](double x) { return RunsLine(x, 50.0, x, 100.0, kRed); }, 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Shape> twice, once;
+    for (int i = 0; i < 20; ++i) {
+      const double x = 20.0 + 15.0 * i;
+      for (auto* shapes : {&twice, &once}) {
+        shapes->push_back(c.make(x));
+        shapes->push_back(RunsLine(x, 120.0, x, 160.0, 0x000000));
+      }
+      twice.push_back(c.make(x));
+    }
+    // The window's pixels are those of the shapes painted one by one, the
+    // areas once.
+    const std::vector<Shape>& seen = c.timesInSvg == 1 ? once : twice;
+    EXPECT_EQ(RunsDiffering(RunsPixels(twice, true), RunsPixels(seen, false)), 0);
+    const std::string svg = RunsSvg(twice);
+    EXPECT_EQ(RunsCount(svg, "M 20 50"), c.timesInSvg) << svg.substr(0, 2000);
+  }
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
-#include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -329,7 +329,16 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, const LoadLayout2D& layout) {
   const std::vector<char>& finite = layout.finite;
   const int loadColor = DrawingColor(10);
   auto ordinate = [&](double v) { return 0.75 * a * (pmax > 0.0 ? std::abs(v) / pmax : 0.0) + 0.25 * a; };
-  std::set<std::array<double, 6>> bandSymbols;
+  // Thousands of band symbols are looked up by a hash, not a tree; 0 and -0
+  // are one value, as to the tree.
+  struct SymbolHash {
+    std::size_t operator()(const std::array<double, 6>& a) const {
+      std::uint64_t h = 1469598103934665603ull;
+      for (double v : a) h = (h ^ std::bit_cast<std::uint64_t>(v + 0.0)) * 1099511628211ull;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  std::unordered_set<std::array<double, 6>, SymbolHash> bandSymbols;
   for (std::size_t k = 0, i = 0; k < d.Lasten.size(); ++k) {
     if (!finite[k]) continue;
     // Every load picks what follows it, drawn or not.
