@@ -1,0 +1,174 @@
+// A support dragged with the mouse in the preview's drawing of `grum edit`
+// as shipped is a change of the field lengths as one typed into the system
+// table: loads the shorter field leaves past the beam's end are named in the
+// same question, cut on "Ja", and the drag is taken back on "Nein". Either
+// way the saved position calculates.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/shipped/screen_grab.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace support_drag {
+
+constexpr int kPageSystem = 2;
+constexpr int kPreview2D = 3500;
+
+struct Saved {
+  std::vector<double> lengths;
+  std::vector<std::string> loads;  // "t<type> n<node> o<offset> l<length> v<val0>"
+  struct Reach {
+    int node;
+    double end;  // offset + length, m
+  };
+  std::vector<Reach> reach;
+};
+
+Saved Read(const std::string& file) {
+  const SavedPosition saved(file);
+  Saved s;
+  const RElem system = saved.At({"input", "system"});
+  for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+    if (RIDOZ_GetInt(f, "fieldNr") >= 0) s.lengths.push_back(RIDOZ_GetDouble(f, "length"));
+  const RElem loads = saved.At({"input", "loads"});
+  for (int i = 0; i < RIDOZ_GetInt(loads, "numOfLoads"); ++i) {
+    const RElem l = RIDOZ_FindFirstChild(loads, "load_" + std::to_string(i));
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "t%d n%d o%g l%g v%g", RIDOZ_GetInt(l, "ltype"), RIDOZ_GetInt(l, "node"),
+                  RIDOZ_GetDouble(l, "offset"), RIDOZ_GetDouble(l, "length"), RIDOZ_GetDouble(l, "val0"));
+    s.loads.emplace_back(buf);
+    s.reach.push_back({RIDOZ_GetInt(l, "node"), RIDOZ_GetDouble(l, "offset") + RIDOZ_GetDouble(l, "length")});
+  }
+  return s;
+}
+
+// The most negative moment `grum calc` reports ("Moment [kNm]: ... min -253.125 ...").
+std::optional<double> MinMoment(const std::string& out) {
+  std::size_t at = out.find("Moment [");
+  if (at == std::string::npos) return std::nullopt;
+  at = out.find("min", at);
+  if (at == std::string::npos) return std::nullopt;
+  return std::strtod(out.c_str() + at + 3, nullptr);
+}
+
+// The beam as the view shows it: the first band of rows filled with its
+// grey (the dimension lines below are thin and grey too), in view pixels.
+struct Beam {
+  int left = -1, right = -1, bottom = -1;
+};
+Beam FindBeam(const QImage& shown) {
+  Beam b;
+  bool inBand = false;
+  for (int y = 0; y < shown.height(); ++y) {
+    int count = 0, left = -1, right = -1;
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb c = shown.pixel(x, y);
+      if (qRed(c) != 128 || qGreen(c) != 128 || qBlue(c) != 128) continue;
+      ++count;
+      if (left < 0) left = x;
+      right = x;
+    }
+    if (count > shown.width() / 3) {
+      inBand = true;
+      b.left = b.left < 0 ? left : std::min(b.left, left);
+      b.right = std::max(b.right, right);
+      b.bottom = y;
+    } else if (inBand) {
+      break;
+    }
+  }
+  return b;
+}
+
+// Drags the beam's end support `metres` to the left (the beam is 12 m long
+// in the drawing) in a few moves, pressing on the black symbol under it.
+void DragEndSupport(QWidget* view, double metres) {
+  const QImage shown = OnScreenImage(view);
+  ASSERT_FALSE(shown.isNull());
+  const Beam beam = FindBeam(shown);
+  ASSERT_GT(beam.right - beam.left, 100) << "the beam is drawn";
+  int y = -1;
+  for (int dy = 1; dy < 30 && beam.bottom + dy < shown.height(); ++dy)
+    if (qGray(shown.pixel(beam.right, beam.bottom + dy)) < 60) y = beam.bottom + dy;
+  ASSERT_GT(y, 0) << "the support's symbol under the beam's end";
+  QWidget* top = view->window();
+  QWindow* win = top->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const QPoint from = view->mapTo(top, QPoint(beam.right, y));
+  const int dx = static_cast<int>(metres / 12.0 * (beam.right - beam.left));
+  QTest::mousePress(win, Qt::LeftButton, {}, from);
+  ShippedWindow::Settle();
+  constexpr int kMoves = 6;
+  for (int i = 1; i <= kMoves; ++i) {
+    QTest::mouseMove(win, from - QPoint(dx * i / kMoves, 0));
+    ShippedWindow::Settle();
+  }
+  QTest::mouseRelease(win, Qt::LeftButton, {}, from - QPoint(dx, 0));
+  ShippedWindow::Settle();
+}
+
+// The two-span example (spans 6 m, G 25 kN/m and Q 15 kN/m on each field,
+// loads 2 and 4 on field 2 over its 6 m): its end support dragged 2 m to
+// the left. Hand calculation of the support moment (three-moment equation,
+// uniform q on both spans, all loads on: q = 1.35·25 + 1.50·15 = 56.25
+// kN/m): M_B = -q (L1³ + L2³) / (8 (L1 + L2)).
+TEST_F(ShippedTest, ASupportDraggedIsALengthChangeAsTyped) {
+  const Saved original = Read(position_);
+  ASSERT_EQ(original.lengths, (std::vector<double>{6, 6}));
+  struct Case {
+    const char* button;
+    bool kept;  // the drag taken back
+  };
+  const Case cases[] = {{"Ja", false}, {"Nein", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    position_ = Example("zweifeldtraeger.tkx");
+    QString asked;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSystem);
+      QWidget* view = w.Control(kPreview2D);
+      ASSERT_NE(view, nullptr);
+      QTest::qWait(300);
+      w.AnswerNext(QString::fromUtf8(c.button), &asked);
+      DragEndSupport(view, 2.0);
+      w.Save();
+    });
+    EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 2")) && asked.contains(QStringLiteral("Zeile 4")))
+        << "the loads on field 2 are named: " << asked.toStdString();
+    const Saved saved = Read(position_);
+    ASSERT_EQ(saved.lengths.size(), 2u);
+    EXPECT_EQ(saved.lengths[0], 6.0);
+    const double l2 = saved.lengths[1];
+    if (c.kept) {
+      EXPECT_EQ(l2, 6.0);
+      EXPECT_EQ(saved.loads, original.loads);
+    } else {
+      EXPECT_GT(l2, 3.0);
+      EXPECT_LT(l2, 5.0);
+      for (const Saved::Reach& r : saved.reach)
+        if (r.node == 1) {
+          EXPECT_NEAR(r.end, l2, 1e-9) << "the load on field 2 cut at the beam's end";
+        }
+    }
+    std::string out;
+    ASSERT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(position_)}, &out), 0) << out;
+    const double l1 = 6.0, q = 1.35 * 25.0 + 1.50 * 15.0;
+    const double mB = -q * (l1 * l1 * l1 + l2 * l2 * l2) / (8.0 * (l1 + l2));
+    EXPECT_NEAR(MinMoment(out).value_or(0.0), mB, 0.01) << out;
+  }
+}
+
+}  // namespace support_drag
+}  // namespace grum::test
