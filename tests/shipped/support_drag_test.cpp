@@ -92,9 +92,9 @@ Beam FindBeam(const QImage& shown) {
   return b;
 }
 
-// Drags the beam's end support `metres` to the left (the beam is 12 m long
-// in the drawing) in a few moves, pressing on the black symbol under it.
-void DragEndSupport(QWidget* view, double metres) {
+// Drags the beam's end support `metres` to the left (the beam `beam` m
+// long in the drawing) in a few moves, pressing on the black symbol under it.
+void DragEndSupport(QWidget* view, double metres, double beamLength) {
   const QImage shown = OnScreenImage(view);
   ASSERT_FALSE(shown.isNull());
   const Beam beam = FindBeam(shown);
@@ -107,7 +107,7 @@ void DragEndSupport(QWidget* view, double metres) {
   QWindow* win = top->windowHandle();
   ASSERT_NE(win, nullptr);
   const QPoint from = view->mapTo(top, QPoint(beam.right, y));
-  const int dx = static_cast<int>(metres / 12.0 * (beam.right - beam.left));
+  const int dx = static_cast<int>(metres / beamLength * (beam.right - beam.left));
   QTest::mousePress(win, Qt::LeftButton, {}, from);
   ShippedWindow::Settle();
   constexpr int kMoves = 6;
@@ -142,7 +142,7 @@ TEST_F(ShippedTest, ASupportDraggedIsALengthChangeAsTyped) {
       ASSERT_NE(view, nullptr);
       QTest::qWait(300);
       w.AnswerNext(QString::fromUtf8(c.button), &asked);
-      DragEndSupport(view, 2.0);
+      DragEndSupport(view, 2.0, 12.0);
       w.Save();
     });
     EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 2")) && asked.contains(QStringLiteral("Zeile 4")))
@@ -168,6 +168,57 @@ TEST_F(ShippedTest, ASupportDraggedIsALengthChangeAsTyped) {
     const double mB = -q * (l1 * l1 * l1 + l2 * l2 * l2) / (8.0 * (l1 + l2));
     EXPECT_NEAR(MinMoment(out).value_or(0.0), mB, 0.01) << out;
   }
+}
+
+// The foundation example (two fields of 3 m on one bedding section over
+// both) with its end support held vertically and the section's ks converted
+// from soil layers for 6 m: the end support dragged 1 m to the left. The
+// point loads at the old end (rows 3 and 4) are asked about, and the
+// section's new length (the sum of the saved lengths) is noted, as after a
+// length typed.
+TEST_F(ShippedTest, ASupportDraggedOverASoilSectionIsNoted) {
+  const std::string file = dir_.file("boden.tkx");
+  WriteFile(file, ReadFile(Example("fundamentbalken.tkx")));
+  EditPositionFile(file, [](RElem input) {
+    RElem system = RIDOZ_FindFirstChild(input, "system");
+    for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+      if (RIDOZ_GetInt(f, "fieldNr") == 1) RIDOZ_SetDouble(RIDOZ_FindFirstChild(f, "support"), "cz", -1.0);
+    RElem bed = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(input, "Bettung"), "BettungsDaten"),
+                                     "BettungsWerte");
+    ASSERT_TRUE(bed);
+    RIDOZ_SetInt(bed, "Bsteife", 1);
+    RIDOZ_SetString(bed, "BodenName", "Sand, mitteldicht, rund");
+    RIDOZ_SetInt(bed, "BodenID0", 13);
+    RIDOZ_SetDouble(bed, "Tiefe0", 10.0);
+    RIDOZ_SetDouble(bed, "Steifeziffer0", 120000.0);
+    RIDOZ_SetDouble(bed, "ErsatzLaenge", 6.0);
+    RIDOZ_SetDouble(bed, "ErsatzBreite", 0.8);
+    RIDOZ_SetDouble(bed, "ErsatzFlaeche", 4.8);
+  });
+  QString asked, noted;
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* view = w.Control(kPreview2D);
+    ASSERT_NE(view, nullptr);
+    QTest::qWait(300);
+    w.AnswerNext(QStringLiteral("Ja"), &asked);
+    w.AnswerNext(QStringLiteral("OK"), &noted);
+    DragEndSupport(view, 1.0, 6.0);
+    w.Save();
+  });
+  EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 3")) && asked.contains(QStringLiteral("Zeile 4")))
+      << asked.toStdString();
+  const Saved saved = Read(file);
+  ASSERT_EQ(saved.lengths.size(), 2u);
+  EXPECT_EQ(saved.lengths[0], 3.0);
+  EXPECT_LT(saved.lengths[1], 3.0);
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "Bettungsabschnitt 1 (Knoten 1 bis 3): Die Bettungslänge ist jetzt %.2f m statt 6.00 m.",
+                saved.lengths[0] + saved.lengths[1]);
+  EXPECT_TRUE(noted.contains(QString::fromUtf8(expected))) << expected << "\n" << noted.toStdString();
+  std::string out;
+  EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &out), 0) << out;
 }
 
 }  // namespace support_drag
