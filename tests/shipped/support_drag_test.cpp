@@ -170,6 +170,48 @@ TEST_F(ShippedTest, ASupportDraggedIsALengthChangeAsTyped) {
   }
 }
 
+// Row 4 (15 kN/m over field 2) made 20 kN/m in the load table, then the
+// end support dragged 2 m to the left with "Ja" (the load cut), then Ctrl+Z
+// in the load table: as after a length typed, the 6 m load of before does
+// not fit the beam any more, the undo is refused with a message and the cut
+// load with its 20 kN/m is saved.
+TEST_F(ShippedTest, UndoAfterASupportDraggedNeverBringsBackTheLoadItCut) {
+  constexpr int kPageLoads = 4, kLoadGrid = 26008;
+  QString asked, refused;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    QWidget* loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    w.ClickCell(loads, 3, 6);
+    w.Type("20");
+    w.Key(Qt::Key_Return);
+    w.ShowPage(kPageSystem);
+    QWidget* view = w.Control(kPreview2D);
+    ASSERT_NE(view, nullptr);
+    QTest::qWait(300);
+    w.AnswerNext(QStringLiteral("Ja"), &asked);
+    DragEndSupport(view, 2.0, 12.0);
+    w.ShowPage(kPageLoads);
+    loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    w.ClickCell(loads, 3, 6);
+    w.AnswerNext(QStringLiteral("OK"), &refused);
+    w.Key(Qt::Key_Z, Qt::ControlModifier);
+    w.Save();
+  });
+  EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 4"))) << asked.toStdString();
+  EXPECT_TRUE(refused.contains(QStringLiteral("Zeile 4"))) << refused.toStdString();
+  const Saved saved = Read(position_);
+  ASSERT_EQ(saved.lengths.size(), 2u);
+  ASSERT_EQ(saved.reach.size(), 4u);
+  EXPECT_LT(saved.lengths[1], 6.0);
+  EXPECT_EQ(saved.reach[3].node, 1);
+  EXPECT_NEAR(saved.reach[3].end, saved.lengths[1], 1e-9);
+  EXPECT_NE(saved.loads[3].find(" v20"), std::string::npos) << saved.loads[3];
+  std::string out;
+  EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(position_)}, &out), 0) << out;
+}
+
 // The foundation example (two fields of 3 m on one bedding section over
 // both) with its end support held vertically and the section's ks converted
 // from soil layers for 6 m: the end support dragged 1 m to the left. The
