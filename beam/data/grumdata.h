@@ -124,6 +124,9 @@ class CGrumData : public CBaseData {
     std::function<void(CGrumData&, int)> draw3D;   // reset, DrawSystem3D, redraw
     std::function<void(CGrumData&)> storePages;    // main dialog: all pages into the data
     std::function<void(CGrumData&)> refreshSystemPage;  // system page filled from the data
+    // A support drag ended with other lengths than `before`: the system page
+    // takes them as if typed (asked, loads cut, taken back on "Nein").
+    std::function<void(CGrumData&, const std::vector<CDouble>& before)> supportDragged;
     std::function<void(CGrumData&)> refreshLoadPage;    // load page filled from the data
     std::function<void(CKurvex2D*, int id, double x, double y)> tooltip;  // 2D control's tooltip
   };

@@ -97,6 +97,16 @@ void CGrumSysGrid::OnSystemChanged() {
   data_->Draw3D(1);
 }
 
+void CGrumSysGrid::TakeDraggedLengths(const std::vector<CDouble>& before) {
+  if (!data_ || before.size() != data_->FeldLaengen.size()) return;
+  // The grid shows the dragged lengths, the data those of before: the loads
+  // are judged by where they stood then, as after a length typed.
+  ExchangeData(false);
+  data_->FeldLaengen = before;
+  data_->UpdateVariables();
+  OnSystemChanged();
+}
+
 bool CGrumSysGrid::StoreWithLoads() {
   namespace gd = grum::dialogs;
   CGrumData& d = *data_;

@@ -33,6 +33,10 @@ class CGrumSysGrid : public CStabSysGrid {
   // changed something. An untouched page writes nothing.
   int ExchangeData(bool save) override;
   void SetFieldCount(int count) override;
+  // Field lengths a support drag left in the data, taken as if typed: the
+  // data goes back to `before` and the grid's commit stores the new ones
+  // (the same question, cut loads and notes; "Nein" puts `before` back).
+  void TakeDraggedLengths(const std::vector<CDouble>& before);
   // The calculation's own rule for a field's length.
   std::string LengthRefusal(int field, const CDouble& length) const override;
 

@@ -4,8 +4,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTabBar>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <set>
 
 #include "beam/data/grumdata.h"
@@ -34,6 +36,9 @@ class CDlgGrumPreview::Events : public CKurvex2DEvents {
     id_ = id;
     lastX_ = x;
     lastY_ = y;
+    // A support picked may be dragged: the lengths of before, for its end.
+    dlg_.dragFrom_.reset();
+    if (dlg_.data_ && id > 0 && id % 3 == 1) dlg_.dragFrom_ = dlg_.data_->FeldLaengen;
     if (dlg_.data_) dlg_.data_->OnGraphSelect(dlg_.device2D_.get(), id);
   }
   void OnMouseMove(double x, double y) override {
@@ -91,6 +96,8 @@ CDlgGrumPreview::CDlgGrumPreview(QWidget* parent)
   stack->addWidget(output_, 0, 0);
   layout->addWidget(area, 1);
   device2D_->SetEventSink(events_.get());
+  // The button let go ends a drag: only then the new lengths are judged.
+  view2D_->installEventFilter(this);
 
   // The raster is read on every edit; what is not (yet) a number above 0
   // keeps the last valid raster, without a message per keystroke.
@@ -134,6 +141,7 @@ void CDlgGrumPreview::SetData(CGrumData* data) {
     if (data_->preview == this) data_->preview = nullptr;
   }
   data_ = data;
+  dragFrom_.reset();
   if (data_) {
     data_->preview = this;
     AttachPreviewViews(*data_, device2D_.get(), device3D_.get());
@@ -144,6 +152,24 @@ void CDlgGrumPreview::SetData(CGrumData* data) {
 }
 
 int CDlgGrumPreview::SelectedId() const { return events_->id_; }
+
+bool CDlgGrumPreview::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == view2D_ && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+    EndSupportDrag();
+  return grum::ui::DialogBase::eventFilter(watched, event);
+}
+
+void CDlgGrumPreview::EndSupportDrag() {
+  if (!dragFrom_ || !data_) return;
+  const std::vector<CDouble> before = std::move(*dragFrom_);
+  dragFrom_.reset();
+  const std::vector<CDouble>& now = data_->FeldLaengen;
+  const bool moved = before.size() != now.size() ||
+                     !std::equal(before.begin(), before.end(), now.begin(),
+                                 [](const CDouble& a, const CDouble& b) { return a.GetValue() == b.GetValue(); });
+  if (moved && data_->hooks.supportDragged) data_->hooks.supportDragged(*data_, before);
+}
 
 void CDlgGrumPreview::OnRasterEdited() {
   if (const auto r = grum::dialogs::ParseRaster(rasterEdit_->text().toStdString())) raster_ = *r;

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <vector>
+
+#include "docbase/formula/cdouble.h"
 
 #include "commonui/qt/dialog_base.h"
 #include "platform/objects/objects.h"
@@ -66,15 +70,21 @@ class CDlgGrumPreview : public grum::ui::DialogBase {
   // The live preview an id names, or nullptr.
   static CDlgGrumPreview* FromId(std::int32_t id);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   class Events;
   void OnRasterEdited();
+  // The end of a drag: a support moved hands its lengths to the system page.
+  void EndSupportDrag();
 
   double raster_ = 5.0;
   CGrumData* data_ = nullptr;  // not owned
   std::unique_ptr<CKurvex2D> device2D_;
   std::unique_ptr<CKurvex3D> device3D_;
   std::unique_ptr<Events> events_;
+  std::optional<std::vector<CDouble>> dragFrom_;  // the lengths when a support was picked
   QTabBar* tabs_ = nullptr;
   QLineEdit* rasterEdit_ = nullptr;
   grum::ui::KurvexView2D* view2D_ = nullptr;

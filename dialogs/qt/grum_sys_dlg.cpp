@@ -53,11 +53,19 @@ CGrumSysDlg::CGrumSysDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, kTe
   });
   // A support dragged in the drawing changes the lengths: the grid shows them.
   if (data_) data_->hooks.refreshSystemPage = [this](CGrumData&) { sysGrid_.ExchangeData(false); };
+  // Let go, the drag is a change of lengths as typed; the load page shows
+  // the loads it cut.
+  if (data_)
+    data_->hooks.supportDragged = [this](CGrumData& d, const std::vector<CDouble>& before) {
+      sysGrid_.TakeDraggedLengths(before);
+      if (d.hooks.refreshLoadPage) d.hooks.refreshLoadPage(d);
+    };
   Translate("ZEP Eingabe", "pendix_i_grum", "CGrumSysDlg");
 }
 
 CGrumSysDlg::~CGrumSysDlg() {
   if (data_) data_->hooks.refreshSystemPage = nullptr;
+  if (data_) data_->hooks.supportDragged = nullptr;
   // The views and strips paint the grids, which go with this object.
   const QObjectList kids = children();
   for (QObject* child : kids)

@@ -1,6 +1,8 @@
 #include "output/draw/system/preview_views.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "docbase/base/input_check.h"
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/render.h"
 
 namespace {
 
@@ -125,21 +128,79 @@ std::vector<std::string> InputProblemLines(const CGrumData& d) {
   return check.Messages();
 }
 
-// In place of a drawing of values nobody entered: the reasons, in red.
+// `line` broken into lines of at most `width` (text height 1): at spaces,
+// and inside a word (a long name) where it alone is wider.
+std::vector<std::string> WrapLine(CKurvex2D* view2D, const std::string& line, double width) {
+  std::vector<std::string> out;
+  std::string current;
+  auto fits = [&](const std::string& s) { return view2D->GetTextWidth(1.0, s) <= width; };
+  std::size_t at = 0;
+  while (at < line.size()) {
+    const std::size_t space = line.find(' ', at);
+    const std::size_t end = space == std::string::npos ? line.size() : space;
+    std::string word = line.substr(at, end - at);
+    at = space == std::string::npos ? line.size() : space + 1;
+    if (const std::string joined = current.empty() ? word : current + ' ' + word; fits(joined)) {
+      current = joined;
+      continue;
+    }
+    if (!current.empty()) out.push_back(std::move(current));
+    current.clear();
+    // A word wider than the line: as many characters as fit (UTF-8 kept whole).
+    while (!fits(word)) {
+      std::size_t cut = 0, next = 0;
+      while (next < word.size()) {
+        std::size_t n = next + 1;
+        while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
+        if (!fits(word.substr(0, n))) break;
+        next = cut = n;
+      }
+      if (cut == 0) {  // not even one character: it goes alone
+        cut = 1;
+        while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
+      }
+      out.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    current = std::move(word);
+  }
+  if (!current.empty() || out.empty()) out.push_back(std::move(current));
+  return out;
+}
+
+// In place of a drawing of values nobody entered: the reasons, in red. In a
+// window its texts are drawn no smaller than the window's least text height:
+// the lines are wrapped, and as many shown, as fit its size at that height.
 void DrawInputProblems(CKurvex2D* view2D, const std::vector<std::string>& lines) {
   constexpr std::size_t kShownLines = 6;
   constexpr double kHeight = 1.0, kLineStep = 1.8;
   std::vector<std::string> shown(lines.begin(), lines.begin() + std::min(lines.size(), kShownLines));
   if (lines.size() > kShownLines) shown.push_back("…");
   shown.insert(shown.begin(), "Die Eingabe ist so nicht darstellbar:");
+  double wrapWidth = 1e9;
+  std::size_t rowsFit = std::numeric_limits<std::size_t>::max();
+  if (view2D->ShownInWindow() && view2D->Width() > 0 && view2D->Height() > 0) {
+    const double least = grum::kurvex::kMinWindowTextPx, border = grum::kurvex::kBorderPx;
+    // The rectangle below is the text's width plus one height each side.
+    wrapWidth = std::max(4.0, (view2D->Width() - 2.0 * border) / least - 2.0 * kHeight);
+    const double rows = ((view2D->Height() - 2.0 * border) / least - 2.0 * kHeight) / kLineStep;
+    rowsFit = static_cast<std::size_t>(std::max(2.0, std::floor(rows)));
+  }
+  std::vector<std::string> wrapped;
+  for (const std::string& line : shown)
+    for (std::string& part : WrapLine(view2D, line, wrapWidth)) wrapped.push_back(std::move(part));
+  if (wrapped.size() > rowsFit) {
+    wrapped.resize(rowsFit - 1);
+    wrapped.push_back("…");
+  }
   double width = 0.0;
-  for (const std::string& line : shown) width = std::max(width, view2D->GetTextWidth(kHeight, line));
+  for (const std::string& line : wrapped) width = std::max(width, view2D->GetTextWidth(kHeight, line));
   view2D->SetColor(RGB(0xC0, 0x00, 0x00), 0, 0, 0);
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    view2D->DrawText(0.0, -kLineStep * static_cast<double>(i), 0.0, kHeight, shown[i]);
+  for (std::size_t i = 0; i < wrapped.size(); ++i)
+    view2D->DrawText(0.0, -kLineStep * static_cast<double>(i), 0.0, kHeight, wrapped[i]);
   // The shown rectangle keeps the text at its height whatever the window's shape.
-  const double rows = kLineStep * static_cast<double>(shown.size());
-  view2D->Method34(-kHeight, -rows, std::max(width, 40.0 * kHeight) + kHeight, 2.0 * kHeight);
+  const double rows = kLineStep * static_cast<double>(wrapped.size());
+  view2D->Method34(-kHeight, -rows, std::max(width, std::min(40.0 * kHeight, wrapWidth)) + kHeight, 2.0 * kHeight);
 }
 
 void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {

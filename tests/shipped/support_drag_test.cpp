@@ -1,0 +1,267 @@
+// A support dragged with the mouse in the preview's drawing of `grum edit`
+// as shipped is a change of the field lengths as one typed into the system
+// table: loads the shorter field leaves past the beam's end are named in the
+// same question, cut on "Ja", and the drag is taken back on "Nein". Either
+// way the saved position calculates.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/shipped/screen_grab.h"
+#include "tests/shipped/shipped_window.h"
+
+namespace grum::test {
+namespace support_drag {
+
+constexpr int kPageSystem = 2;
+constexpr int kPreview2D = 3500;
+
+struct Saved {
+  std::vector<double> lengths;
+  std::vector<std::string> loads;  // "t<type> n<node> o<offset> l<length> v<val0>"
+  struct Reach {
+    int node;
+    double end;  // offset + length, m
+  };
+  std::vector<Reach> reach;
+};
+
+Saved Read(const std::string& file) {
+  const SavedPosition saved(file);
+  Saved s;
+  const RElem system = saved.At({"input", "system"});
+  for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+    if (RIDOZ_GetInt(f, "fieldNr") >= 0) s.lengths.push_back(RIDOZ_GetDouble(f, "length"));
+  const RElem loads = saved.At({"input", "loads"});
+  for (int i = 0; i < RIDOZ_GetInt(loads, "numOfLoads"); ++i) {
+    const RElem l = RIDOZ_FindFirstChild(loads, "load_" + std::to_string(i));
+    char buf[200];
+    std::snprintf(buf, sizeof buf, "t%d n%d o%g l%g v%g", RIDOZ_GetInt(l, "ltype"), RIDOZ_GetInt(l, "node"),
+                  RIDOZ_GetDouble(l, "offset"), RIDOZ_GetDouble(l, "length"), RIDOZ_GetDouble(l, "val0"));
+    s.loads.emplace_back(buf);
+    s.reach.push_back({RIDOZ_GetInt(l, "node"), RIDOZ_GetDouble(l, "offset") + RIDOZ_GetDouble(l, "length")});
+  }
+  return s;
+}
+
+// The most negative moment `grum calc` reports ("Moment [kNm]: ... min -253.125 ...").
+std::optional<double> MinMoment(const std::string& out) {
+  std::size_t at = out.find("Moment [");
+  if (at == std::string::npos) return std::nullopt;
+  at = out.find("min", at);
+  if (at == std::string::npos) return std::nullopt;
+  return std::strtod(out.c_str() + at + 3, nullptr);
+}
+
+// The beam as the view shows it: the first band of rows filled with its
+// grey (the dimension lines below are thin and grey too), in view pixels.
+struct Beam {
+  int left = -1, right = -1, bottom = -1;
+};
+Beam FindBeam(const QImage& shown) {
+  Beam b;
+  bool inBand = false;
+  for (int y = 0; y < shown.height(); ++y) {
+    int count = 0, left = -1, right = -1;
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb c = shown.pixel(x, y);
+      if (qRed(c) != 128 || qGreen(c) != 128 || qBlue(c) != 128) continue;
+      ++count;
+      if (left < 0) left = x;
+      right = x;
+    }
+    if (count > shown.width() / 3) {
+      inBand = true;
+      b.left = b.left < 0 ? left : std::min(b.left, left);
+      b.right = std::max(b.right, right);
+      b.bottom = y;
+    } else if (inBand) {
+      break;
+    }
+  }
+  return b;
+}
+
+// Drags the beam's end support `metres` to the left (the beam `beam` m
+// long in the drawing) in a few moves, pressing on the black symbol under it.
+void DragEndSupport(QWidget* view, double metres, double beamLength) {
+  const QImage shown = OnScreenImage(view);
+  ASSERT_FALSE(shown.isNull());
+  const Beam beam = FindBeam(shown);
+  ASSERT_GT(beam.right - beam.left, 100) << "the beam is drawn";
+  int y = -1;
+  for (int dy = 1; dy < 30 && beam.bottom + dy < shown.height(); ++dy)
+    if (qGray(shown.pixel(beam.right, beam.bottom + dy)) < 60) y = beam.bottom + dy;
+  ASSERT_GT(y, 0) << "the support's symbol under the beam's end";
+  QWidget* top = view->window();
+  QWindow* win = top->windowHandle();
+  ASSERT_NE(win, nullptr);
+  const QPoint from = view->mapTo(top, QPoint(beam.right, y));
+  const int dx = static_cast<int>(metres / beamLength * (beam.right - beam.left));
+  QTest::mousePress(win, Qt::LeftButton, {}, from);
+  ShippedWindow::Settle();
+  constexpr int kMoves = 6;
+  for (int i = 1; i <= kMoves; ++i) {
+    QTest::mouseMove(win, from - QPoint(dx * i / kMoves, 0));
+    ShippedWindow::Settle();
+  }
+  QTest::mouseRelease(win, Qt::LeftButton, {}, from - QPoint(dx, 0));
+  ShippedWindow::Settle();
+}
+
+// The two-span example (spans 6 m, G 25 kN/m and Q 15 kN/m on each field,
+// loads 2 and 4 on field 2 over its 6 m): its end support dragged 2 m to
+// the left. Hand calculation of the support moment (three-moment equation,
+// uniform q on both spans, all loads on: q = 1.35·25 + 1.50·15 = 56.25
+// kN/m): M_B = -q (L1³ + L2³) / (8 (L1 + L2)).
+TEST_F(ShippedTest, ASupportDraggedIsALengthChangeAsTyped) {
+  const Saved original = Read(position_);
+  ASSERT_EQ(original.lengths, (std::vector<double>{6, 6}));
+  struct Case {
+    const char* button;
+    bool kept;  // the drag taken back
+  };
+  const Case cases[] = {{"Ja", false}, {"Nein", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    position_ = Example("zweifeldtraeger.tkx");
+    QString asked;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSystem);
+      QWidget* view = w.Control(kPreview2D);
+      ASSERT_NE(view, nullptr);
+      QTest::qWait(300);
+      w.AnswerNext(QString::fromUtf8(c.button), &asked);
+      DragEndSupport(view, 2.0, 12.0);
+      w.Save();
+    });
+    EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 2")) && asked.contains(QStringLiteral("Zeile 4")))
+        << "the loads on field 2 are named: " << asked.toStdString();
+    const Saved saved = Read(position_);
+    ASSERT_EQ(saved.lengths.size(), 2u);
+    EXPECT_EQ(saved.lengths[0], 6.0);
+    const double l2 = saved.lengths[1];
+    if (c.kept) {
+      EXPECT_EQ(l2, 6.0);
+      EXPECT_EQ(saved.loads, original.loads);
+    } else {
+      EXPECT_GT(l2, 3.0);
+      EXPECT_LT(l2, 5.0);
+      for (const Saved::Reach& r : saved.reach)
+        if (r.node == 1) {
+          EXPECT_NEAR(r.end, l2, 1e-9) << "the load on field 2 cut at the beam's end";
+        }
+    }
+    std::string out;
+    ASSERT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(position_)}, &out), 0) << out;
+    const double l1 = 6.0, q = 1.35 * 25.0 + 1.50 * 15.0;
+    const double mB = -q * (l1 * l1 * l1 + l2 * l2 * l2) / (8.0 * (l1 + l2));
+    EXPECT_NEAR(MinMoment(out).value_or(0.0), mB, 0.01) << out;
+  }
+}
+
+// Row 4 (15 kN/m over field 2) made 20 kN/m in the load table, then the
+// end support dragged 2 m to the left with "Ja" (the load cut), then Ctrl+Z
+// in the load table: as after a length typed, the 6 m load of before does
+// not fit the beam any more, the undo is refused with a message and the cut
+// load with its 20 kN/m is saved.
+TEST_F(ShippedTest, UndoAfterASupportDraggedNeverBringsBackTheLoadItCut) {
+  constexpr int kPageLoads = 4, kLoadGrid = 26008;
+  QString asked, refused;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    QWidget* loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    w.ClickCell(loads, 3, 6);
+    w.Type("20");
+    w.Key(Qt::Key_Return);
+    w.ShowPage(kPageSystem);
+    QWidget* view = w.Control(kPreview2D);
+    ASSERT_NE(view, nullptr);
+    QTest::qWait(300);
+    w.AnswerNext(QStringLiteral("Ja"), &asked);
+    DragEndSupport(view, 2.0, 12.0);
+    w.ShowPage(kPageLoads);
+    loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    w.ClickCell(loads, 3, 6);
+    w.AnswerNext(QStringLiteral("OK"), &refused);
+    w.Key(Qt::Key_Z, Qt::ControlModifier);
+    w.Save();
+  });
+  EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 4"))) << asked.toStdString();
+  EXPECT_TRUE(refused.contains(QStringLiteral("Zeile 4"))) << refused.toStdString();
+  const Saved saved = Read(position_);
+  ASSERT_EQ(saved.lengths.size(), 2u);
+  ASSERT_EQ(saved.reach.size(), 4u);
+  EXPECT_LT(saved.lengths[1], 6.0);
+  EXPECT_EQ(saved.reach[3].node, 1);
+  EXPECT_NEAR(saved.reach[3].end, saved.lengths[1], 1e-9);
+  EXPECT_NE(saved.loads[3].find(" v20"), std::string::npos) << saved.loads[3];
+  std::string out;
+  EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(position_)}, &out), 0) << out;
+}
+
+// The foundation example (two fields of 3 m on one bedding section over
+// both) with its end support held vertically and the section's ks converted
+// from soil layers for 6 m: the end support dragged 1 m to the left. The
+// point loads at the old end (rows 3 and 4) are asked about, and the
+// section's new length (the sum of the saved lengths) is noted, as after a
+// length typed.
+TEST_F(ShippedTest, ASupportDraggedOverASoilSectionIsNoted) {
+  const std::string file = dir_.file("boden.tkx");
+  WriteFile(file, ReadFile(Example("fundamentbalken.tkx")));
+  EditPositionFile(file, [](RElem input) {
+    RElem system = RIDOZ_FindFirstChild(input, "system");
+    for (RElem f = RIDOZ_FindFirstChild(system, "field"); f; f = RIDOZ_FindNextChild(f, "field"))
+      if (RIDOZ_GetInt(f, "fieldNr") == 1) RIDOZ_SetDouble(RIDOZ_FindFirstChild(f, "support"), "cz", -1.0);
+    RElem bed = RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(RIDOZ_FindFirstChild(input, "Bettung"), "BettungsDaten"),
+                                     "BettungsWerte");
+    ASSERT_TRUE(bed);
+    RIDOZ_SetInt(bed, "Bsteife", 1);
+    RIDOZ_SetString(bed, "BodenName", "Sand, mitteldicht, rund");
+    RIDOZ_SetInt(bed, "BodenID0", 13);
+    RIDOZ_SetDouble(bed, "Tiefe0", 10.0);
+    RIDOZ_SetDouble(bed, "Steifeziffer0", 120000.0);
+    RIDOZ_SetDouble(bed, "ErsatzLaenge", 6.0);
+    RIDOZ_SetDouble(bed, "ErsatzBreite", 0.8);
+    RIDOZ_SetDouble(bed, "ErsatzFlaeche", 4.8);
+  });
+  QString asked, noted;
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* view = w.Control(kPreview2D);
+    ASSERT_NE(view, nullptr);
+    QTest::qWait(300);
+    w.AnswerNext(QStringLiteral("Ja"), &asked);
+    w.AnswerNext(QStringLiteral("OK"), &noted);
+    DragEndSupport(view, 1.0, 6.0);
+    w.Save();
+  });
+  EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 3")) && asked.contains(QStringLiteral("Zeile 4")))
+      << asked.toStdString();
+  const Saved saved = Read(file);
+  ASSERT_EQ(saved.lengths.size(), 2u);
+  EXPECT_EQ(saved.lengths[0], 3.0);
+  EXPECT_LT(saved.lengths[1], 3.0);
+  char expected[160];
+  std::snprintf(expected, sizeof expected,
+                "Bettungsabschnitt 1 (Knoten 1 bis 3): Die Bettungslänge ist jetzt %.2f m statt 6.00 m.",
+                saved.lengths[0] + saved.lengths[1]);
+  EXPECT_TRUE(noted.contains(QString::fromUtf8(expected))) << expected << "\n" << noted.toStdString();
+  std::string out;
+  EXPECT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(file)}, &out), 0) << out;
+}
+
+}  // namespace support_drag
+}  // namespace grum::test
