@@ -1,5 +1,10 @@
 #include "dialogs/core/spring_val_grid.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "beam/model/model_from_data.h"
 #include "grid/core/column_fit.h"
 #include "platform/loc/loc.h"
@@ -7,6 +12,15 @@
 
 namespace {
 std::string Tr(const char* text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "SpringValGrid", text); }
+
+// Four digits as a rule, but a stiffness of 10000 and more keeps all its
+// whole digits: "1.234e+04" would read as another number than 12345.
+std::string SpringFormat(double v, bool rotation) {
+  char probe[64];
+  std::snprintf(probe, sizeof probe, "%.4g", v);
+  const bool exponent = std::strchr(probe, 'e') != nullptr && std::fabs(v) >= 1.0;
+  return std::string(exponent ? "%.0f" : "%.4g") + (rotation ? " kNm/rad" : " kN/m");
+}
 const char* const kLabels[CSupport::kConstants] = {
     "Cx (Wegfeder in X-Richtung)", "Cy (Wegfeder in Y-Richtung)", "Cz (Wegfeder in Z-Richtung)",
     "CMx (Drehfeder um X-Achse)",  "CMy (Drehfeder um Y-Achse)",  "CMz (Drehfeder um Z-Achse)",
@@ -53,7 +67,7 @@ void CSpringValGrid::UpdateRowStates() {
     int type = 0;
     m_support.GetValueByIdx(i, v, type);
     SetCellReadOnly(r, kColLabel, true);
-    const char* springFormat = i < 3 ? "%.4g kN/m" : "%.4g kNm/rad";
+    const std::string springFormat = SpringFormat(v.GetValue(), i >= 3);
     if (type == 1) {
       SetNumberFormat(r, kColValue, "%lf", "%.1lf %%", 1.0);
       SetCellReadOnly(r, kColValue, false);
@@ -61,7 +75,7 @@ void CSpringValGrid::UpdateRowStates() {
       SetCellReadOnly(r, kColFixity, false);
       SetButtonText(r, kColButton, "---------");
     } else {
-      SetNumberFormat(r, kColValue, "%lf", springFormat, 1.0);
+      SetNumberFormat(r, kColValue, "%lf", springFormat.c_str(), 1.0);
       SetCellReadOnly(r, kColValue, type == 2);
       SetCellReadOnly(r, kColMember, false);
       // A translation is never a degree of fixity.
@@ -87,6 +101,7 @@ void CSpringValGrid::TransferValues(bool save) {
       double members = 0.0;
       if (type == 2 && grum::beam::ColumnSpring(m_support.GetSpringDataByIdx(i), i >= 3, members) > 0)
         v = CDouble(members);
+      if (type != 1) SetNumberFormat(r, kColValue, "%lf", SpringFormat(v.GetValue(), i >= 3).c_str(), 1.0);
       SetCDouble(r, kColValue, v);
       SetCheck(r, kColMember, type == 2 ? 1 : 0);
       SetCheck(r, kColFixity, type == 1 ? 1 : 0);
@@ -143,6 +158,11 @@ void CSpringValGrid::OnCellChanged(int row, int col, int) {
     }
   }
   TransferValues(true);
+  if (i >= 0 && col == kColValue) {
+    // The format follows the new value.
+    UpdateRowStates();
+    SetCDouble(row, col, GetCDouble(row, col));
+  }
   FitColumns();
   if (changed_) changed_();
 }

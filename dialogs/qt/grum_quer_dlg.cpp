@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QLayout>
 #include <QPushButton>
 
 #include "commonui/qt/kurvex_view.h"
@@ -87,9 +88,18 @@ CGrumQuerDlg::~CGrumQuerDlg() {
 void CGrumQuerDlg::ExchangeData(bool save) {
   grid_.ExchangeData(save);
   const bool haunch = section_.art == 1;
+  const bool endShown = !endView_->isHidden();
+  if (haunch && !endShown && isVisible()) plainSize_ = size();
   endGridView_->setVisible(haunch);
   endStrip_->setVisible(haunch);
   endView_->setVisible(haunch);
+  if (!haunch && endShown && isVisible()) {
+    // Back to the size without the end section: a dialog left wide stretches
+    // the grid, and its value cells are no longer where they were.
+    layout()->activate();
+    if (plainSize_.isValid()) resize(plainSize_);
+    else adjustSize();
+  }
   if (haunch) endGrid_.ExchangeData(save);
   startView_->Invalidate();
   endView_->Invalidate();

@@ -4,6 +4,8 @@
 // refuses dimensions that make no section and keeps the dialog open.
 #pragma once
 
+#include <QSize>
+
 #include <memory>
 
 #include "beam/data/grumdata.h"
@@ -58,4 +60,6 @@ class CGrumQuerDlg : public grum::ui::DialogBase {
   QWidget* endStrip_ = nullptr;
   grum::ui::KurvexView2D* startView_ = nullptr;
   grum::ui::KurvexView2D* endView_ = nullptr;
+  // The dialog's size before the end section showed, to go back to.
+  QSize plainSize_;
 };

@@ -252,7 +252,7 @@ TEST_F(SysPageTest, TheSpringDialogSetsARestraintFromTheMemberBelow) {
   ClickCell(dlg.GridView(), row, CSpringValGrid::kColButton);
   EXPECT_EQ(messages_.count(), 1u);
   {
-    // The computed spring ("1.5e+04 kNm/rad") shows whole, and every column
+    // The computed spring ("15000 kNm/rad") shows whole, and every column
     // is in sight: its text, one margin each side and the grid line fit.
     QApplication::processEvents();
     const std::string shown = grid.GetItemText(row, CSpringValGrid::kColValue);
@@ -275,8 +275,10 @@ TEST_F(SysPageTest, TheSpringDialogSetsARestraintFromTheMemberBelow) {
   EXPECT_EQ(s.cz.GetValue(), -1.0);
 }
 
-// A spring computed from the members shows whole with its unit
-// ("1.595e+04 kNm/rad"), and every column of the table is in sight.
+// A spring computed from the members shows whole with its unit, and every
+// column of the table is in sight. The members are the record's defaults
+// (30 x 20 cm, E 29900 MN/m², 3 m, fixed, above and below): 2 · 4 · 29900 ·
+// 1000 · (0.30 · 0.20³ / 12) / 3 = 15946.67 kNm/rad, all whole digits shown.
 TEST_F(SysPageTest, TheSpringDialogShowsAComputedSpringWhole) {
   CStabSysGrid::SpringRequest request;
   request.support.SetValueByIdx(2, CDouble(-1.0), 0);
@@ -289,7 +291,7 @@ TEST_F(SysPageTest, TheSpringDialogShowsAComputedSpringWhole) {
   const int row = grid.RowOfRestraint(4);
   ASSERT_GT(row, 0);
   const std::string shown = grid.GetItemText(row, CSpringValGrid::kColValue);
-  EXPECT_EQ(shown, "1.595e+04 kNm/rad");
+  EXPECT_EQ(shown, "15947 kNm/rad");
   for (int r = 0; r < grid.GetRowCount(); ++r)
     for (int c = 0; c < grid.GetColumnCount(); ++c) {
       CGridCellBase* cell = grid.GetCell(r, c);

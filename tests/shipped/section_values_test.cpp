@@ -5,6 +5,8 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QPoint>
+#include <QSize>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -121,6 +123,55 @@ TEST_F(ShippedTest, WhatTheSectionDialogTakesIsWhatIsCalculated) {
     const Calculated d = Read(file, c.attribute);
     EXPECT_DOUBLE_EQ(d.stored, c.stored);
     EXPECT_EQ(d.parts, c.parts);
+  }
+}
+
+// "Voute" ticked shows the end section beside the start section; unticked
+// again, the dialog goes back to its size, so a value cell is where it was:
+// it stayed as wide as with the end section, its grid stretched, and a click
+// on the spot of b's value hit the label "Breite", so that the width typed
+// there was lost. Done once and twice over.
+TEST_F(ShippedTest, TheSectionDialogShrinksBackWhenTheHaunchIsUnticked) {
+  constexpr int kRowHaunch = 1, kRowWidth = 2;
+  for (const int times : {1, 2}) {
+    SCOPED_TRACE(times);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    QSize before, after;
+    bool opened = false;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.OnNextDialog([&](QDialog& d) {
+        opened = true;
+        QWidget* grid = w.Control(kSectionGrid);
+        ASSERT_NE(grid, nullptr);
+        before = d.size();
+        const QPoint width = grid->mapTo(&d, w.ClickCell(grid, kRowWidth, 1));
+        // Space on the box ticks and unticks it (a click on the grid's
+        // focus cell would toggle it too).
+        w.ClickCell(grid, kRowHaunch, 1);
+        w.Key(Qt::Key_Space, {}, 2 * times);
+        after = d.size();
+        // b's value where it was, typed over.
+        w.Click(&d, width);
+        w.Type(QStringLiteral("40"));
+        w.Key(Qt::Key_Tab);
+        if (d.isVisible()) w.ClickButton(d, QStringLiteral("OK"));
+      });
+      w.ShowPage(kPageSystem);
+      QWidget* grid = w.Control(kSystemGrid);
+      ASSERT_NE(grid, nullptr);
+      w.Click(grid, w.ClickCell(grid, 1, 2));
+      w.Save();
+    });
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(after.width(), before.width());
+    EXPECT_EQ(after.height(), before.height());
+    const Calculated d = Read(file, "breite");
+    EXPECT_DOUBLE_EQ(d.stored, 40.0);
+    const SavedPosition saved(file);
+    const RElem system = saved.At({"input", "system"});
+    const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
+    const RElem quer = field ? RIDOZ_FindFirstChild(field, "quer") : 0;
+    EXPECT_EQ(quer ? RIDOZ_GetInt(quer, "art") : -1, 0) << "no haunch";
   }
 }
 

@@ -111,6 +111,47 @@ TEST_F(ShippedTest, SpringFromMembersTickedAfterAPresetStaysTicked) {
   }
 }
 
+// A stiffness typed into "Federwert" shows as a plain number with all its
+// whole digits, not in exponent form that reads as another number (12345
+// showed as "1.234e+04", i.e. 12340); below 10000 four digits as before. The
+// number stored is the one typed.
+TEST_F(ShippedTest, ATypedSpringShowsAsTyped) {
+  const struct {
+    const char* typed;
+    const char* shown;  // the CMy value cell, copied
+    double stored;
+  } cases[] = {
+      {"12345", "12345 kNm/rad", 12345.0},
+      {"20000", "20000 kNm/rad", 20000.0},
+      {"1500000", "1500000 kNm/rad", 1500000.0},
+      {"9999.7", "10000 kNm/rad", 9999.7},  // four digits, rounded up
+      {"250.5", "250.5 kNm/rad", 250.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    QString shown;
+    bool opened = false;
+    RunEdit(file, InMiddleSupportsSpringDialog(opened, [&](ShippedWindow& w, QDialog&) {
+      QWidget* grid = w.Control(kSpringGrid);
+      ASSERT_NE(grid, nullptr);
+      // Rows Cz, CMy; columns "Bezeichnung", "Federwert", "Stützeinspannung".
+      w.ClickCell(grid, 1, 1);
+      w.Type(QString::fromLatin1(c.typed));
+      // Return goes on to "Stützeinspannung"; back to the value.
+      w.Key(Qt::Key_Return);
+      w.Key(Qt::Key_Left);
+      w.Key(Qt::Key_C, Qt::ControlModifier);
+      shown = QApplication::clipboard()->text().trimmed();
+    }));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(shown.toStdString(), c.shown);
+    const SupportRead s = MiddleSupport(file);
+    EXPECT_EQ(s.cmyTyp, 0);
+    EXPECT_EQ(s.cmy, c.stored);
+  }
+}
+
 // The calculation's greatest and least moment, as `grum calc` prints them.
 std::pair<double, double> Moments(const std::string& said) {
   const QRegularExpression re(QStringLiteral(R"(Moment \[kNm\]:\s+max\s+(\S+)[^\n]*\n\s+min\s+(\S+))"));
