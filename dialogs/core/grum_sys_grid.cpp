@@ -194,7 +194,8 @@ bool CGrumSysGrid::StoreWithLoads() {
     if (c.remove) gone.insert(std::upper_bound(gone.begin(), gone.end(), c.index), c.index);
     else cuts = true;
   }
-  for (auto& [i, reason] : gd::LoadsTheCalculationRefuses(d.Lasten, d.FeldLaengen)) {
+  for (auto& [i, reason] : judged ? gd::LoadsTheCalculationRefuses(d.Lasten, d.FeldLaengen)
+                                   : std::vector<std::pair<std::size_t, std::string>>{}) {
     if (std::find(asked.begin(), asked.end(), i) != asked.end()) continue;
     gone.insert(std::upper_bound(gone.begin(), gone.end(), i), i);
     reasons.push_back(std::move(reason));

@@ -279,6 +279,9 @@ void CStabSysGrid::OnCheckChanged(int row, int col) {
 
 void CStabSysGrid::OnCellChanged(int row, int col, int) {
   const CDouble value = GetCDouble(row, col);
+  // A formula stays where it is typed, whatever it gives now (its name may
+  // come later); only a plain 0 or an emptied cell means no field.
+  const bool noField = value.IsPlainNumber() && value.GetValue() == 0.0;
   bool added = false;
   const bool blankRow = row == GetRowCount() - 1;
   if (blankRow && col == kColLaenge) {
@@ -289,11 +292,11 @@ void CStabSysGrid::OnCellChanged(int row, int col, int) {
       MessageBox(refusal, "", MB_OK | MB_ICONWARNING);
       return;
     }
-    if (value.GetValue() == 0.0 || FieldsFull()) {
+    if (noField || FieldsFull()) {
       // Nothing to add: the blank row stays blank.
       SetCDouble(row, col, CDouble());
       SetText(row, col, "");
-      if (value.GetValue() != 0.0) RefuseRow(fieldLimitMessage_);
+      if (!noField) RefuseRow(fieldLimitMessage_);
       return;
     }
     AddRow();
@@ -302,7 +305,7 @@ void CStabSysGrid::OnCellChanged(int row, int col, int) {
     added = true;
   }
   SetCDouble(row, col, value);
-  if (!added && row == GetRowCount() - 2 && col == kColLaenge && value.GetValue() == 0.0 && m_nFields > 1) {
+  if (!added && row == GetRowCount() - 2 && col == kColLaenge && noField && m_nFields > 1) {
     // A last field given length 0 becomes the blank row again.
     RemoveLastRow();
     SetFieldCount(m_nFields - 1);

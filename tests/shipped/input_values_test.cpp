@@ -138,6 +138,45 @@ TEST_F(ShippedTest, AnUndefinedNameInALengthIsMarkedWithItsReason) {
   EXPECT_EQ(StoredFormula(FieldElement(saved, 0), "length"), "");
 }
 
+// The same name in the last field's length and in the blank row below it:
+// a formula is kept where it is typed, as in any other field; only a plain
+// 0 (or an emptied cell) takes the last field away. Before, the last field
+// was deleted as if given 0 and its loads were asked about, and the blank
+// row dropped the formula without a word.
+TEST_F(ShippedTest, AnUndefinedNameInTheLastLengthKeepsItsField) {
+  struct Case {
+    const char* what;
+    int row;  // the system table's row: 2 the last field, 3 the blank row
+    int fields;
+  };
+  for (const Case& c : {Case{"last field", 2, 2}, Case{"blank row", 3, 3}}) {
+    SCOPED_TRACE(c.what);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    const int loadsBefore = RIDOZ_GetInt(SavedPosition(file).At({"input", "loads"}), "numOfLoads");
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSys);
+      QWidget* grid = w.Control(kSysGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, c.row, 1);
+      w.Type("abc");
+      w.Key(Qt::Key_Return);  // a question about loads would be a dialog nobody expected
+      w.Save();
+    });
+    const SavedPosition saved(file);
+    int fields = 0;
+    for (RElem f = RIDOZ_FindFirstChild(saved.At({"input", "system"}), "field"); f;
+         f = RIDOZ_FindNextChild(f, "field"))
+      fields += RIDOZ_GetInt(f, "fieldNr") >= 0 ? 1 : 0;
+    EXPECT_EQ(fields, c.fields);
+    EXPECT_EQ(StoredFormula(FieldElement(saved, c.fields - 1), "length"), "abc");
+    EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "loads"}), "numOfLoads"), loadsBefore);
+    // The calculation names the formula (it does not take a field of length 0).
+    std::string said;
+    EXPECT_NE(RunGrumProgram({"calc", QString::fromStdString(file)}, &said), 0);
+    EXPECT_NE(said.find("Formel \"abc\" nicht auswertbar"), std::string::npos) << said;
+  }
+}
+
 // The same in the load table (a load's Px) and the bedding table (the
 // width): marked with the name at once, stored as typed.
 TEST_F(ShippedTest, AnUndefinedNameIsMarkedInTheLoadAndBeddingTables) {
