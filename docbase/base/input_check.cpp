@@ -115,20 +115,6 @@ bool InputCheck::Check(const CDouble& value, InputLocation location) {
   return false;
 }
 
-namespace {
-
-// The name a formula reads an entry's value by; empty for an entry that defines none.
-std::string DefinedName(const CVarDef::CVarDefEntry& e) {
-  std::string name;
-  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(&e)) name = v->m_strVarName;
-  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefTableSum*>(&e)) name = t->m_strVarName;
-  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefImpVal*>(&e)) name = t->m_ImpVal.VariablePath();
-  if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos) name.erase(0, slash + 1);
-  return name;
-}
-
-}  // namespace
-
 void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
   const std::string sheetName = Tr(kSection, "Variablenblatt");
   // A name defined twice leaves it to the order of evaluation which value a
@@ -137,7 +123,7 @@ void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
   for (int i = 0; i < sheet.GetSize(); ++i) {
     const CVarDef::CVarDefEntry* e = sheet.GetEntry(i);
     if (e == nullptr) continue;
-    const std::string name = DefinedName(*e);
+    const std::string name = NameAFormulaReads(*e);
     if (name.empty()) continue;
     const auto [first, isNew] = firstRow.emplace(name, i);
     if (isNew) continue;

@@ -64,6 +64,15 @@ const T* As(const CVarDef::CVarDefEntry& e) {
 
 // ---- entries ----------------------------------------------------------------------
 
+std::string NameAFormulaReads(const CVarDef::CVarDefEntry& e) {
+  std::string name;
+  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(&e)) name = v->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefTableSum*>(&e)) name = t->m_strVarName;
+  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefImpVal*>(&e)) name = t->m_ImpVal.VariablePath();
+  if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos) name.erase(0, slash + 1);
+  return name;
+}
+
 std::unique_ptr<CVarDef::CVarDefEntry> CreateVarDefEntry(int type) {
   switch (type) {
     case CVarDef::kVariable: return std::make_unique<CVarDef::CVarDefVariable>();

@@ -282,6 +282,10 @@ class CVarDef {
 // A new entry of types 0 to 7; nullptr for any other type.
 std::unique_ptr<CVarDef::CVarDefEntry> CreateVarDefEntry(int type);
 
+// The name a formula reads an entry's value by (a taken-over value's last
+// path part); empty for an entry that defines none.
+std::string NameAFormulaReads(const CVarDef::CVarDefEntry& e);
+
 // Refreshes the taken-over values from their sources, offers to remove those
 // whose source is gone (once per sheet, when the setting "bLTWarning" is on),
 // then recalculates the sheet.

@@ -65,15 +65,6 @@ std::string& PictureFolder() {
   return folder;
 }
 
-// The name a formula reads an entry by; empty for an entry that defines none.
-std::string NameOf(const Entry& e) {
-  std::string name;
-  if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(&e)) name = v->m_strVarName;
-  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefTableSum*>(&e)) name = t->m_strVarName;
-  else if (const auto* t = dynamic_cast<const CVarDef::CVarDefImpVal*>(&e)) name = t->m_ImpVal.VariablePath();
-  if (const std::size_t slash = name.rfind('\\'); slash != std::string::npos) name.erase(0, slash + 1);
-  return name;
-}
 
 // A copied row defines its value under a name of its own ("b" gives "b_2"):
 // the sheet refuses a name defined twice.
@@ -85,7 +76,7 @@ void GiveCopyAFreeName(const CVarDef& sheet, Entry& copy) {
   if (name == nullptr || name->empty()) return;
   const auto used = [&](const std::string& candidate) {
     for (int i = 0; i < sheet.GetSize(); ++i)
-      if (const Entry* e = sheet.GetEntry(i); e != nullptr && NameOf(*e) == candidate) return true;
+      if (const Entry* e = sheet.GetEntry(i); e != nullptr && NameAFormulaReads(*e) == candidate) return true;
     return false;
   };
   for (int k = 2;; ++k) {
@@ -182,10 +173,10 @@ std::string CVarDefGrid::Refusal(const SheetState& before) {
   for (int i = 0; i < sheet.GetSize(); ++i) {
     const Entry* e = sheet.GetEntry(i);
     if (e == nullptr || e->m_nType == CVarDef::kImpVal) continue;
-    const std::string name = NameOf(*e);
+    const std::string name = NameAFormulaReads(*e);
     if (name.empty() || IsReadableName(name)) continue;
     const auto at = static_cast<std::size_t>(i);
-    if (at < before.entries.size() && before.entries[at] && NameOf(*before.entries[at]) == name) continue;
+    if (at < before.entries.size() && before.entries[at] && NameAFormulaReads(*before.entries[at]) == name) continue;
     return Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:") + "\n" +
            fmt::sprintf(Tr("Variablenblatt, Zeile %d: Der Variablenname \"%s\" ist nicht gültig: erlaubt sind "
                            "Buchstaben ohne Umlaute, Ziffern und \"_\", am Anfang ein Buchstabe."),
