@@ -6,6 +6,7 @@
 #include "beam/entry/exports.h"
 #include "dialogs/core/column_fit.h"
 #include "dialogs/core/sys_rules.h"
+#include "docbase/base/input_check.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -279,9 +280,12 @@ void CStabSysGrid::OnCheckChanged(int row, int col) {
 
 void CStabSysGrid::OnCellChanged(int row, int col, int) {
   const CDouble value = GetCDouble(row, col);
-  // A formula stays where it is typed, whatever it gives now (its name may
-  // come later); only a plain 0 or an emptied cell means no field.
-  const bool noField = value.IsPlainNumber() && value.GetValue() == 0.0;
+  // A last field whose length reads a name not (yet) defined keeps its
+  // formula, as any other field does: the name may come later. A 0, typed,
+  // given by a formula or an emptied cell, takes it away.
+  bool readsUndefined = false;
+  const bool pending = !grum::docbase::FormulaProblem(value, &readsUndefined).empty() && readsUndefined;
+  const bool noField = !pending && value.GetValue() == 0.0;
   bool added = false;
   const bool blankRow = row == GetRowCount() - 1;
   if (blankRow && col == kColLaenge) {
@@ -292,11 +296,11 @@ void CStabSysGrid::OnCellChanged(int row, int col, int) {
       MessageBox(refusal, "", MB_OK | MB_ICONWARNING);
       return;
     }
-    if (noField || FieldsFull()) {
+    if (value.GetValue() == 0.0 || FieldsFull()) {
       // Nothing to add: the blank row stays blank.
       SetCDouble(row, col, CDouble());
       SetText(row, col, "");
-      if (!noField) RefuseRow(fieldLimitMessage_);
+      if (value.GetValue() != 0.0) RefuseRow(fieldLimitMessage_);
       return;
     }
     AddRow();

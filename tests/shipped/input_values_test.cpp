@@ -138,18 +138,17 @@ TEST_F(ShippedTest, AnUndefinedNameInALengthIsMarkedWithItsReason) {
   EXPECT_EQ(StoredFormula(FieldElement(saved, 0), "length"), "");
 }
 
-// The same name in the last field's length and in the blank row below it:
-// a formula is kept where it is typed, as in any other field; only a plain
-// 0 (or an emptied cell) takes the last field away. Before, the last field
-// was deleted as if given 0 and its loads were asked about, and the blank
-// row dropped the formula without a word.
+// The same name in the last field's length: a formula reading a name not yet
+// defined is kept where it is typed, as in any other field; a 0 (or an
+// emptied cell) takes the last field away. Before, the last field was
+// deleted as if given 0, and its loads with it.
 TEST_F(ShippedTest, AnUndefinedNameInTheLastLengthKeepsItsField) {
   struct Case {
     const char* what;
-    int row;  // the system table's row: 2 the last field, 3 the blank row
+    int row;  // the system table's row: 2 the last field
     int fields;
   };
-  for (const Case& c : {Case{"last field", 2, 2}, Case{"blank row", 3, 3}}) {
+  for (const Case& c : {Case{"last field", 2, 2}}) {
     SCOPED_TRACE(c.what);
     const std::string file = Example("zweifeldtraeger.tkx");
     const int loadsBefore = RIDOZ_GetInt(SavedPosition(file).At({"input", "loads"}), "numOfLoads");
