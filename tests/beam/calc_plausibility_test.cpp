@@ -34,6 +34,15 @@ std::string Where(const char* page, const char* grid, int row, const char* colum
          ", Spalte \"" + column + "\")";
 }
 
+// The one message the input check gives on `g`; a failure when it refuses
+// nothing or says more than one thing.
+PlauMessage OnlyMessage(CGrumData& g) {
+  CPlauCtrlV2 list;
+  EXPECT_FALSE(g.CheckPlausibilityV2(list, 0));
+  EXPECT_EQ(list.GetCount(), 1) << (list.GetCount() > 1 ? list.GetMessage(1).text : "");
+  return list.GetCount() > 0 ? list.GetMessage(0) : PlauMessage{};
+}
+
 TEST_F(InputValues, AValidPositionPassesWithoutAMessage) {
   CGrumData g;
   TwoSpans(g);
@@ -204,10 +213,7 @@ TEST_F(InputValues, EachFaultIsNamedWithItsField) {
     TwoSpans(g);
     c.change(g);
     g.UpdateVariables();
-    CPlauCtrlV2 list;
-    EXPECT_FALSE(g.CheckPlausibilityV2(list, 0));
-    ASSERT_EQ(list.GetCount(), 1) << (list.GetCount() > 1 ? list.GetMessage(1).text : "");
-    const PlauMessage m = list.GetMessage(0);
+    const PlauMessage m = OnlyMessage(g);
     EXPECT_EQ(m.text, c.text);
     EXPECT_EQ(m.severity, PlauMessage::kError);
     EXPECT_EQ(m.page, c.page);
@@ -257,10 +263,7 @@ TEST_F(InputValues, BeddingSectionsAreNamedByTheNumberTheTableShows) {
     c.change(second);
     g.Bettung.Abschnitte.push_back(second);
     g.UpdateVariables();
-    CPlauCtrlV2 list;
-    EXPECT_FALSE(g.CheckPlausibilityV2(list, 0));
-    ASSERT_EQ(list.GetCount(), 1) << (list.GetCount() > 1 ? list.GetMessage(1).text : "");
-    const PlauMessage m = list.GetMessage(0);
+    const PlauMessage m = OnlyMessage(g);
     EXPECT_EQ(m.text, c.text);
     EXPECT_EQ(m.row, 2);
     if (c.column >= 0) EXPECT_EQ(m.column, c.column);
