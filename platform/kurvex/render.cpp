@@ -81,6 +81,76 @@ void PathPoints(cairo_t* cr, const PtList& pts, const Frame& f, bool close) {
   if (close) cairo_close_path(cr);
 }
 
+// A thin solid outline in its own colour around an opaque convex area (an
+// arrow head and its hairline) covers the area grown by half the pen, its
+// corners mitred as the thin pen joins them (see SetPen: sharper ones
+// bevelled). A window fills it so: a fill costs a fraction of a stroke, and
+// thousands of load arrows have such heads.
+bool PaintsGrown(const Shape& s, double quickUpTo) {
+  if (s.kind != Shape::kPolygon || !s.fill || !s.stroke || s.lineStyle != kSolid || s.pts.size() < 3) return false;
+  if (s.fillAlpha < 1.0 || (s.fillColor & 0xFFFFFF) != (s.color & 0xFFFFFF)) return false;
+  if (!(std::max(0.1, s.penPx) <= quickUpTo)) return false;
+  // Strictly convex: every turn the same way.
+  const std::size_t n = s.pts.size();
+  int sign = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Pt& a = s.pts[i];
+    const Pt& b = s.pts[(i + 1) % n];
+    const Pt& c = s.pts[(i + 2) % n];
+    const double cross = (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    if (!(std::abs(cross) > 0.0)) return false;  // also NaN
+    const int turn = cross > 0.0 ? 1 : -1;
+    if (sign != 0 && turn != sign) return false;
+    sign = turn;
+  }
+  return true;
+}
+
+// Appends the outline of `s` (PaintsGrown) and the outline grown by half its
+// pen, both the same way round, as subpaths: filled by the winding rule they
+// cover the grown one.
+void AppendGrown(cairo_t* cr, const Shape& s, const Frame& f) {
+  const std::size_t n = s.pts.size();
+  thread_local std::vector<Pt> dev;
+  dev.resize(n);
+  for (std::size_t i = 0; i < n; ++i) dev[i] = {f.DevX(s.pts[i].x), f.DevY(s.pts[i].y)};
+  cairo_move_to(cr, dev[0].x, dev[0].y);
+  for (std::size_t i = 1; i < n; ++i) cairo_line_to(cr, dev[i].x, dev[i].y);
+  cairo_close_path(cr);
+  double area = 0.0;
+  for (std::size_t i = 0; i < n; ++i) area += dev[i].x * dev[(i + 1) % n].y - dev[(i + 1) % n].x * dev[i].y;
+  const double h = 0.5 * std::max(0.1, s.penPx), out = area > 0.0 ? 1.0 : -1.0;
+  // The outward normal of the edge from point i to the next.
+  auto normal = [&](std::size_t i) {
+    const Pt& a = dev[i];
+    const Pt& b = dev[(i + 1) % n];
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    return Pt{out * dy / len, -out * dx / len};
+  };
+  constexpr double kMiterLimit = 1.5;  // SetPen's
+  bool first = true;
+  auto to = [&](double x, double y) {
+    if (first) cairo_move_to(cr, x, y);
+    else cairo_line_to(cr, x, y);
+    first = false;
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const Pt& p = dev[i];
+    const Pt a = normal((i + n - 1) % n), b = normal(i);
+    // The corner's angle between its edges: cos = -(in . out) = a . b of the
+    // normals turned back; mitred where 1 / sin(angle / 2) stays in the limit.
+    const double cosCorner = -(a.x * b.x + a.y * b.y);
+    if (2.0 <= kMiterLimit * kMiterLimit * (1.0 - cosCorner)) {
+      const double k = h / (1.0 + a.x * b.x + a.y * b.y);
+      to(p.x + k * (a.x + b.x), p.y + k * (a.y + b.y));
+    } else {
+      to(p.x + h * a.x, p.y + h * a.y);
+      to(p.x + h * b.x, p.y + h * b.y);
+    }
+  }
+  cairo_close_path(cr);
+}
+
 void FillAndStroke(cairo_t* cr, const Shape& s, double px, double quickUpTo) {
   if (s.fill) {
     SetColor(cr, s.fillColor, s.fillAlpha);
@@ -127,6 +197,13 @@ void PaintShape(cairo_t* cr, const Shape& s, const Frame& f, double px, double q
       return;
     case Shape::kPolygon:
       if (s.pts.size() < 3) return;
+      if (px == 1.0 && PaintsGrown(s, quickUpTo)) {
+        cairo_new_path(cr);
+        AppendGrown(cr, s, f);
+        SetColor(cr, s.fillColor);
+        cairo_fill(cr);
+        return;
+      }
       PathPoints(cr, s.pts, f, true);
       FillAndStroke(cr, s, px, quickUpTo);
       return;
@@ -206,9 +283,14 @@ class Run {
   // False for what is painted on its own (a text, a fill without `fills`).
   bool Add(const Shape& s) {
     if (s.kind == Shape::kText || (!fills_ && s.fill && s.kind != Shape::kPolyline)) return false;
-    if (ink_ && !SameInk(*ink_, s)) Flush();
+    const bool grown = PaintsGrown(s, quickUpTo_);
+    if (ink_ && (!SameInk(*ink_, s) || grown != grown_)) Flush();
     if (!ink_) cairo_new_path(cr_);
-    if (AppendOutline(cr_, s, f_)) {
+    if (grown) {
+      AppendGrown(cr_, s, f_);
+      ink_ = &s;
+      grown_ = true;  // filled only: no stroke to keep small
+    } else if (AppendOutline(cr_, s, f_)) {
       ink_ = &s;
       // cairo strokes a path of many closed outlines that cross each other
       // in time growing faster than their number (a load band's hundreds of
@@ -222,6 +304,14 @@ class Run {
     if (!ink_) return;
     const Shape& s = *ink_;
     const bool fill = s.fill && s.kind != Shape::kPolyline;
+    if (grown_) {
+      SetColor(cr_, s.fillColor);
+      cairo_fill(cr_);
+      ink_ = nullptr;
+      grown_ = false;
+      size_ = 0;
+      return;
+    }
     if (fill) {
       SetColor(cr_, s.fillColor, s.fillAlpha);
       if (s.stroke) cairo_fill_preserve(cr_);
@@ -244,6 +334,7 @@ class Run {
   bool fills_;
   double quickUpTo_;
   const Shape* ink_ = nullptr;
+  bool grown_ = false;  // the run's areas grown by their outlines, filled only
   std::size_t size_ = 0;
 };
 

@@ -322,3 +322,77 @@ TEST(KurvexWindowRuns, ThinPensLookAsRoundOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+// An opaque convex area outlined by a thin pen of its colour (arrow heads,
+// small squares) is painted by a window as the area grown by half the pen:
+// the pixels of a fill and a mitred stroke, as cairo paints them shape by
+// shape, within an anti-aliasing step at the edges.
+TEST(KurvexWindowRuns, AnOutlinedHeadLooksAsFilledAndStroked) {
+  // Heads at many angles and sub-pixel places, sharp (bevelled corners) and
+  // blunt (mitred), squares, a pentagon; one by one, and as a window batches them.
+  std::vector<Shape> shapes;
+  for (int i = 0; i < 40; ++i) {
+    const double a = i * 3.14159265358979 / 20.0, x = 20.0 + 18.0 * (i % 20) + 0.13 * i, y = 30.0 + 40.0 * (i / 20) + 0.29 * i;
+    Shape head = RunsHead(0.0, 0.0, i % 3 == 0 ? 0x0000FF : 0x000000);
+    for (auto& p : head.pts) p = {x + p.x * std::cos(a) - p.y * std::sin(a), -y + p.x * std::sin(a) + p.y * std::cos(a)};
+    head.penPx = i % 2 == 0 ? 0.5 : 1.0;
+    shapes.push_back(head);
+    Shape square = RunsBox(x, 120.0 + 0.37 * i, x + 4.6, 124.3 + 0.37 * i, 0x008000);
+    square.stroke = true;
+    square.penPx = 0.5;
+    shapes.push_back(square);
+    Shape blunt = square;
+    blunt.pts = {{x, -160.0}, {x + 6.0, -160.5}, {x + 8.0, -165.0}, {x + 3.0, -169.3}, {x - 2.0, -165.0}};
+    shapes.push_back(blunt);
+  }
+  grum::kurvex::Frame f;
+  f.width = 400, f.height = 300;
+  // The reference: each shape filled, then stroked with the thin pen's
+  // mitre (limit 1.5) and square caps, straight through cairo.
+  RunsImage reference(f.width, f.height);
+  cairo_set_source_rgb(reference.cr, 1.0, 1.0, 1.0);
+  cairo_paint(reference.cr);
+  for (const Shape& s : shapes) {
+    cairo_new_path(reference.cr);
+    for (std::size_t i = 0; i < s.pts.size(); ++i)
+      (i == 0 ? cairo_move_to : cairo_line_to)(reference.cr, f.DevX(s.pts[i].x), f.DevY(s.pts[i].y));
+    cairo_close_path(reference.cr);
+    cairo_set_source_rgb(reference.cr, (s.color & 0xFF) / 255.0, ((s.color >> 8) & 0xFF) / 255.0,
+                         ((s.color >> 16) & 0xFF) / 255.0);
+    cairo_fill_preserve(reference.cr);
+    cairo_set_line_width(reference.cr, s.penPx);
+    cairo_set_line_join(reference.cr, CAIRO_LINE_JOIN_MITER);
+    cairo_set_miter_limit(reference.cr, 1.5);
+    cairo_set_line_cap(reference.cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_stroke(reference.cr);
+  }
+  const std::string want = reference.Pixels();
+  for (const bool window : {false, true}) {
+    SCOPED_TRACE(window ? "batched" : "one by one");
+    const std::string got = RunsPixels(shapes, window);
+    ASSERT_EQ(got.size(), want.size());
+    int most = 0, differing = 0, inked = 0;
+    long sum = 0, total = 0;
+    for (std::size_t i = 0; i + 3 < got.size(); i += 4) {
+      int d = 0;
+      for (std::size_t c = 0; c < 3; ++c) {
+        const int signedD = static_cast<unsigned char>(got[i + c]) - static_cast<unsigned char>(want[i + c]);
+        d = std::max(d, std::abs(signedD));
+        sum += signedD;
+        total += static_cast<unsigned char>(want[i + c]) - 255;
+      }
+      most = std::max(most, d);
+      differing += d > 24 ? 1 : 0;
+      inked += want.compare(i, 3, "\xff\xff\xff") != 0 ? 1 : 0;
+    }
+    // No pixel by a visible step (a fifth of the range), few by more than a
+    // tenth, and the ink as a whole within a percent.
+    EXPECT_LE(most, 48);
+    EXPECT_LE(differing, inked / 10);
+    EXPECT_LE(std::abs(sum), std::abs(total) / 100);
+  }
+}
+
+}  // namespace
