@@ -53,7 +53,9 @@ std::map<const void*, std::vector<KeptEntry>>& Kept() {
 }
 
 // The drawing `view` shows goes to its kept drawings when the inputs it was
-// drawn from are known (a highlight since forgets them).
+// drawn from are known (a highlight since forgets them). The inputs go with
+// it: the caller names those of the next drawing at once (a big position's
+// inputs are hundreds of kB, not copied on every commit).
 void KeepShown(CKurvex2D* view) {
   const auto drawn = DrawnFrom().find(view);
   const auto marked = MarkedWhenDrawn().find(view);
@@ -72,7 +74,9 @@ void KeepShown(CKurvex2D* view) {
     DisposeKeptDrawing(std::move(e->drawing));
     e = list.erase(e);
   }
-  list.push_back(KeptEntry{drawn->second, marked->second, std::move(taken)});
+  std::string inputs = std::move(drawn->second);
+  DrawnFrom().erase(drawn);
+  list.push_back(KeptEntry{std::move(inputs), marked->second, std::move(taken)});
   if (list.size() > kKeptDrawings) {
     DisposeKeptDrawing(std::move(list.front().drawing));
     list.erase(list.begin());
