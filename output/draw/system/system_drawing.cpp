@@ -319,7 +319,6 @@ double LoadLabelHeight(const CKurvex2D& g, double L) {
 
 LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   LoadLayout2D out;
-  out.pmax = LoadScale(d);
   const double a = out.a = 0.06 * L;
   const double labelHeight = LoadLabelHeight(*g, L);
   // An uplift's label under its symbol: its offset and its height.
@@ -379,8 +378,13 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   finite.assign(d.Lasten.size(), 0);
   placed.reserve(d.Lasten.size());
   boxes.reserve(d.Lasten.size());
+  // The symbols' scale (LoadScale) is taken on the way: thousands of loads
+  // are read once, not twice.
+  double pmax = 0.0;
   for (std::size_t k = 0; k < d.Lasten.size(); ++k) {
     const CLoad& l = d.Lasten[k];
+    const double scale = (l.ltype == kLoadTrapezoid || l.ltype == kLoadPointMoment) ? 1.0 : l.GetMaxAbsValue();
+    if (Finite(scale)) pmax = std::max(pmax, scale);
     const double offset = l.offset.GetValue(), length = l.length.GetValue();
     const double v0 = l.val0.GetValue(), v1 = l.val1.GetValue();
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
@@ -452,6 +456,7 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       placed.push_back({k, false, moment, x, x, v0, v1, std::move(force), std::move(torque)});
     }
   }
+  out.pmax = pmax;
   // A run of loads is labelled once, by its middle load, its box reaching
   // over the run and that label.
   std::vector<char> inRun(placed.size(), 0);
