@@ -81,15 +81,20 @@ void PathPoints(cairo_t* cr, const PtList& pts, const Frame& f, bool close) {
   if (close) cairo_close_path(cr);
 }
 
-// A thin solid outline in its own colour around an opaque convex area (an
-// arrow head and its hairline) covers the area grown by half the pen, its
-// corners mitred as the thin pen joins them (see SetPen: sharper ones
+// A thin solid outline in its own colour around a small opaque convex area
+// (an arrow head and its hairline) covers the area grown by half the pen,
+// its corners mitred as the thin pen joins them (see SetPen: sharper ones
 // bevelled). A window fills it so: a fill costs a fraction of a stroke, and
-// thousands of load arrows have such heads.
-bool PaintsGrown(const Shape& s, double quickUpTo) {
+// thousands of load arrows have such heads. Larger areas (a support's
+// triangle, a few of them) keep their stroked outline pixel for pixel.
+constexpr double kGrownUpToPx = 8.0;
+bool PaintsGrown(const Shape& s, const Frame& f, double quickUpTo) {
   if (s.kind != Shape::kPolygon || !s.fill || !s.stroke || s.lineStyle != kSolid || s.pts.size() < 3) return false;
   if (s.fillAlpha < 1.0 || (s.fillColor & 0xFFFFFF) != (s.color & 0xFFFFFF)) return false;
   if (!(std::max(0.1, s.penPx) <= quickUpTo)) return false;
+  double x0 = s.pts[0].x, x1 = x0, y0 = s.pts[0].y, y1 = y0;
+  for (const Pt& p : s.pts) x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+  if (!((x1 - x0) * f.s < kGrownUpToPx && (y1 - y0) * f.s < kGrownUpToPx)) return false;
   // Strictly convex: every turn the same way.
   const std::size_t n = s.pts.size();
   int sign = 0;
@@ -197,7 +202,7 @@ void PaintShape(cairo_t* cr, const Shape& s, const Frame& f, double px, double q
       return;
     case Shape::kPolygon:
       if (s.pts.size() < 3) return;
-      if (px == 1.0 && PaintsGrown(s, quickUpTo)) {
+      if (px == 1.0 && PaintsGrown(s, f, quickUpTo)) {
         cairo_new_path(cr);
         AppendGrown(cr, s, f);
         SetColor(cr, s.fillColor);
@@ -283,7 +288,7 @@ class Run {
   // False for what is painted on its own (a text, a fill without `fills`).
   bool Add(const Shape& s) {
     if (s.kind == Shape::kText || (!fills_ && s.fill && s.kind != Shape::kPolyline)) return false;
-    const bool grown = PaintsGrown(s, quickUpTo_);
+    const bool grown = PaintsGrown(s, f_, quickUpTo_);
     if (ink_ && (!SameInk(*ink_, s) || grown != grown_)) Flush();
     if (!ink_) cairo_new_path(cr_);
     if (grown) {
