@@ -282,6 +282,8 @@ void CGrumData::ReadModuleParts(RDoc d) {
   }
   // Everything noted so far concerns the input (results are calculated anew).
   inputCut = problems;
+  // So do the sheet's rows its reading could not place (it said so itself).
+  inputCut.insert(inputCut.end(), varDef.ReadCut().begin(), varDef.ReadCut().end());
 
   if (bIsTemplate != 0) {
     const std::string& code = GlobalSettings().defaultNorm;
