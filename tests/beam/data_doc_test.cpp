@@ -740,6 +740,37 @@ TEST_F(DocTest, FieldLengthsAreVariablesOfTheLoads) {
   EXPECT_EQ(g.GetFieldStartX(-1), 0.0);
 }
 
+// The engineer's own definition of a name on the variable sheet is the one
+// a load's formula reads; the field lengths, the total length and the
+// section depth stand in only for names the sheet leaves free.
+TEST_F(DocTest, TheSheetsOwnNamesHideTheFieldLengthNames) {
+  struct Case {
+    const char* name;
+    const char* formula;
+    double sheetValue;
+    double expected;  // hand value: the sheet's number, or l1 = 6, tl = 10.5, profH = 60
+  };
+  const Case cases[] = {
+      {"l1", "l1", 3.0, 3.0},
+      {"tl", "tl/2", 7.0, 3.5},
+      {"profH", "profH/2", 40.0, 20.0},
+      {"b", "l1 + tl + profH/100", 1.0, 6.0 + 10.5 + 0.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    MakeBeam(g, {6.0, 4.5});
+    auto v = std::make_unique<CVarDef::CVarDefVariable>();
+    v->m_strVarName = c.name;
+    v->m_Value = c.sheetValue;
+    g.varDef.AppendEntry(std::move(v));
+    g.Lasten.resize(1);
+    g.Lasten[0].length.SetText(c.formula);
+    g.UpdateVariables();
+    EXPECT_NEAR(g.Lasten[0].length.GetValue(), c.expected, 1e-12);
+  }
+}
+
 TEST_F(DocTest, FreshDataHasTheDefaults) {
   CGrumData g;
   EXPECT_EQ(g.FieldCount(), 0);
