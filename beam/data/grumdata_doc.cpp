@@ -506,7 +506,10 @@ void CGrumData::ReadStoredEnvelope(RElem result, int combinations, std::vector<s
   const std::size_t limit = limits::EnvelopeLimit();
   const bool fits = points <= static_cast<long long>(limit) &&
                     EnvelopeBuffer::SizeFor(static_cast<int>(points), combinations) <= limit;
-  // A block the store keeps as bytes is taken as it is, without a copy.
+  // A block still in its file is read as it is used; one the store keeps as
+  // bytes is taken as it is, without a copy.
+  if (fits && envelope.ShareSource(static_cast<int>(points), combinations, RIDOZ_BinDataSource(ed, "Ergebnis")))
+    return;
   if (!fits || (!ShareStoredEnvelope(ed, static_cast<int>(points), combinations) &&
                 !envelope.Allocate(static_cast<int>(points), combinations))) {
     problems.push_back(TrFormat(kSectionData, text::kEnvelopeTooLarge,
@@ -744,6 +747,13 @@ void CGrumData::WriteResultParts(RElem root) {
   // stored as it is, without a second copy of it. Set last: the curves above
   // read it.
   if constexpr (std::endian::native == std::endian::little) {
+    if (const auto source = envelope.Source()) {
+      // Read from a document's file and unchanged: stored again as it is there.
+      if (RIDOZ_SetBinDataSource(ed, "Ergebnis", source)) {
+        if (giveEnvelope) envelope.Release();
+        return;
+      }
+    }
     if (const auto& owner = envelope.SharedOwner()) {
       // Read from a document and unchanged: its bytes are stored again as they are.
       const std::span<const double> v = envelope.Values();
