@@ -150,6 +150,12 @@ std::shared_ptr<const RIDOZ_BinSource> EnvelopeBuffer::Source() const {
   return lazy_->failed ? nullptr : lazy_->source;
 }
 
+bool EnvelopeBuffer::Lost() const {
+  if (!lazy_) return false;
+  std::lock_guard lock(lazy_->mu);
+  return lazy_->failed;
+}
+
 std::span<const double> EnvelopeBuffer::Values() const {
   if (lazy_) {
     std::lock_guard lock(lazy_->mu);

@@ -55,6 +55,8 @@ struct EnvelopeBuffer {
   bool ShareSource(int points, int combinations, std::shared_ptr<const RIDOZ_BinSource> source);
   // The source of a block still in its file and unchanged; null otherwise.
   std::shared_ptr<const RIDOZ_BinSource> Source() const;
+  // A block still in its file that the file no longer gave: no results.
+  bool Lost() const;
   // The owner of a shared block; null for an owned one.
   const std::shared_ptr<const void>& SharedOwner() const { return owner_; }
   // Frees the block; the three counts keep their values.

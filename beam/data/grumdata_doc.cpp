@@ -693,7 +693,8 @@ void CGrumData::WriteResultParts(RElem root) {
   const RElem ed = RIDOZ_AddChildElement(result, "Ergebnisdaten");
   // Without a combination nothing was designed: no block, no reinforcement
   // curves (the extreme rows hold only their start values).
-  if (envelope.empty() || maxLK < 1) {
+  // Nor is a block the file it was left in no longer gave stored as results.
+  if (envelope.empty() || maxLK < 1 || envelope.Lost()) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");
     return;
   }
@@ -746,6 +747,10 @@ void CGrumData::WriteResultParts(RElem root) {
   // The block holds little-endian doubles: on such a machine the buffer is
   // stored as it is, without a second copy of it. Set last: the curves above
   // read it.
+  if (envelope.Lost()) {  // found so by the curves above
+    RIDOZ_DeleteAttr(ed, "Ergebnis");
+    return;
+  }
   if constexpr (std::endian::native == std::endian::little) {
     if (const auto source = envelope.Source()) {
       // Read from a document's file and unchanged: stored again as it is there.
@@ -759,12 +764,13 @@ void CGrumData::WriteResultParts(RElem root) {
       const std::span<const double> v = envelope.Values();
       RIDOZ_SetBinDataShared(ed, "Ergebnis", owner, v.data(), v.size() * sizeof(double));
       if (giveEnvelope) envelope.Release();
-    } else if (giveEnvelope) {
+    } else if (giveEnvelope && !envelope.data.empty()) {
       auto block = std::make_shared<const std::vector<double>>(std::move(envelope.data));
       envelope.Release();
       RIDOZ_SetBinDataShared(ed, "Ergebnis", block, block->data(), block->size() * sizeof(double));
     } else {
-      RIDOZ_SetBinData(ed, "Ergebnis", envelope.SizeInBytes(), envelope.data.data(), 0);
+      const std::span<const double> v = envelope.Values();
+      RIDOZ_SetBinData(ed, "Ergebnis", v.size() * sizeof(double), v.data(), 0);
     }
   } else {
     std::vector<unsigned char> bytes;

@@ -224,8 +224,10 @@ TEST(EnvelopeTest, ABlockStillInItsFileIsReadRowByRowAsAsked) {
   // The file changed: NaN, and no source to write the block back from.
   ASSERT_TRUE(b.ShareSource(points, combinations, source));
   source->failing = true;
+  EXPECT_FALSE(b.Lost());
   EXPECT_TRUE(std::isnan(b.Get(0, b.MaxRow(), 3)));
   EXPECT_EQ(b.Source(), nullptr);
+  EXPECT_TRUE(b.Lost());
 
   // Another size than the dimensions', or none: nothing taken.
   EXPECT_FALSE(b.ShareSource(points + 1, combinations, source));
