@@ -571,8 +571,8 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
     grid_->EditorRButtonUp({at.x(), at.y()});
     return true;
   }
-  if (e->type() == QEvent::FocusOut) {
-    // A popup of the combo box takes the focus only for a moment.
+  if (e->type() == QEvent::FocusOut && !bridge_->IsDroppedList(watched)) {
+    // A popup of the combo box takes the focus only for a moment (its list's own focus is no editor's).
     auto* f = static_cast<QFocusEvent*>(e);
     if (f->reason() != Qt::PopupFocusReason) grid_->EditorFocusLost();
   }
