@@ -410,8 +410,10 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   // missing report (code 4) weighs more.
   if (ok && (code == 0 || code == 4)) {
     const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary");
-    if (summary != 0 && RIDOZ_GetInt(summary, "designFailed") != 0) {
-      out << "Die Bemessung ist nicht an jeder Stelle gelungen (siehe Meldungen).\n";
+    const int failed = summary != 0 ? RIDOZ_GetInt(summary, "designFailed") : 0;
+    if (failed != 0) {
+      out << (failed == 2 ? "Es wurde nichts bemessen (siehe Meldungen).\n"
+                          : "Die Bemessung ist nicht an jeder Stelle gelungen (siehe Meldungen).\n");
       if (code == 0) code = 6;
     }
   }

@@ -343,7 +343,10 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
         problems.push_back(TrFormat(kSectionData, text::kCurveLength, RIDOZ_GetString(c, "title").c_str(), have, want));
         resultsDamaged_ = true;
       }
-    designFailed = RIDOZ_GetInt(result, "designFailed") != 0 ? 1 : 0;
+    {
+      const int failed = RIDOZ_GetInt(result, "designFailed");
+      designFailed = failed == kNothingDesigned ? kNothingDesigned : failed != 0 ? 1 : 0;
+    }
     for (RElem m = RIDOZ_FindFirstChild(result, "Bemessungsmeldung"); m != 0;
          m = RIDOZ_FindNextChild(m, "Bemessungsmeldung"))
       designMessages.push_back(RIDOZ_GetString(m, "text"));
@@ -676,7 +679,7 @@ void CGrumData::WriteResultParts(RElem root) {
   } keptDoc{kept};
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
-  if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);
+  if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", designFailed);
   for (const std::string& m : designMessages)
     RIDOZ_SetString(RIDOZ_AddChildElement(result, "Bemessungsmeldung"), "text", m);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
@@ -698,6 +701,9 @@ void CGrumData::WriteResultParts(RElem root) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");
     return;
   }
+  // Nor when the design never ran: the extreme rows' start values are no
+  // requirement, and no bar may be chosen for them.
+  const bool designed = designFailed != kNothingDesigned;
 
   // The required reinforcement from the maximum row, two points per part:
   // bending as (x, top, bottom), shear as (x, value). A value that could not
@@ -726,20 +732,22 @@ void CGrumData::WriteResultParts(RElem root) {
   }
   RIDOZ_DeleteAllElements(result, "temp");
   const RElem temp = RIDOZ_AddChildElement(result, "temp");
-  const RElem b = RIDOZ_AddChildElement(temp, "Biegebewehrung");
-  RIDOZ_SetInt(b, "bAbsolut", 1);
-  RIDOZ_SetInt(b, "type", 2);
-  RIDOZ_SetInt(b, "dataLength", points);
-  RIDOZ_SetString(b, "unit", "cm²");
-  RIDOZ_SetString(b, "title", Tr(kSectionData, text::kTitleBending));
-  RIDOZ_SetBinData(b, "data", bending.size(), bending.data(), 0);
-  const RElem s = RIDOZ_AddChildElement(temp, "Schubbewehrung");
-  RIDOZ_SetInt(s, "bAbsolut", 1);
-  RIDOZ_SetInt(s, "type", 0);
-  RIDOZ_SetInt(s, "dataLength", points);
-  RIDOZ_SetString(s, "unit", "cm²");
-  RIDOZ_SetString(s, "title", Tr(kSectionData, text::kTitleShear));
-  RIDOZ_SetBinData(s, "data", shear.size(), shear.data(), 0);
+  if (designed) {
+    const RElem b = RIDOZ_AddChildElement(temp, "Biegebewehrung");
+    RIDOZ_SetInt(b, "bAbsolut", 1);
+    RIDOZ_SetInt(b, "type", 2);
+    RIDOZ_SetInt(b, "dataLength", points);
+    RIDOZ_SetString(b, "unit", "cm²");
+    RIDOZ_SetString(b, "title", Tr(kSectionData, text::kTitleBending));
+    RIDOZ_SetBinData(b, "data", bending.size(), bending.data(), 0);
+    const RElem s = RIDOZ_AddChildElement(temp, "Schubbewehrung");
+    RIDOZ_SetInt(s, "bAbsolut", 1);
+    RIDOZ_SetInt(s, "type", 0);
+    RIDOZ_SetInt(s, "dataLength", points);
+    RIDOZ_SetString(s, "unit", "cm²");
+    RIDOZ_SetString(s, "title", Tr(kSectionData, text::kTitleShear));
+    RIDOZ_SetBinData(s, "data", shear.size(), shear.data(), 0);
+  }
   if (kept != 0)
     for (RElem c = RIDOZ_GetFirstChild(RIDOZ_GetRootElement(kept)); c != 0; c = RIDOZ_GetNextChild(c))
       RIDOZ_CloneElementTree(c, RIDOZ_AddChildElement(temp, RIDOZ_GetElementName(c)));
