@@ -2051,12 +2051,44 @@ EngineStatus CSTB3D::IterateReinforcementRatio(double As0, double& N, double& My
     gamma = ga;
     return s;
   };
+  // Pegasus on g(μ) = 1 between a ratio x1 that is not enough (f1 < 1) and one
+  // that is (f2 > 1); false when it does not settle.
+  auto search = [&](double x1, double f1, double x2, double f2, double& found) {
+    const double lo = std::min(x1, x2), hi = std::max(x1, x2);
+    double x = x2 - (x2 - x1) * (f2 - 1.0) / (f2 - f1);
+    int mode = 3;
+    for (int it = 0; it < m_maxRatioSteps; ++it) {
+      double gam = 0;
+      const double gx = SafetyForRatio(As0, x, N, My, Mz, gam, gamReq, st);
+      if (st != EngineStatus::Ok) return false;
+      if (std::fabs(gam - gamReq) < 1e-4) {
+        found = x;
+        return true;
+      }
+      x = PegasusStep(mode, x1, f1, x2, f2, x, gx, 1.0);
+      mode = 1;
+      x = std::clamp(x, lo, hi);
+    }
+    found = x;
+    return false;
+  };
   // The minimum ratio.
   g = SafetyForRatio(As0, minRatio, N, My, Mz, gamma, gamReq, st);
   if (st != EngineStatus::Ok) return st;
   if (g >= 1.0) {
-    if (m_asMinSwitch && given) g = 1.0;
-    return finish(minRatio / g);
+    if (m_asMinSwitch && given) return finish(minRatio);
+    // Less than the minimum carries the forces: the least ratio that does.
+    // The minimum over the safety factor is only an upper bound of it (the
+    // capacity grows less than in proportion to the area), kept where the
+    // search below the minimum does not settle.
+    const double gMin = g, xLo = minRatio * 1e-3;
+    double gamLo = 0;
+    const double gLo = SafetyForRatio(As0, xLo, N, My, Mz, gamLo, gamReq, st);
+    if (st == EngineStatus::Ok && gLo >= 1.0) return finish(xLo);
+    double found = 0;
+    if (st == EngineStatus::Ok && gMin > 1.0 && search(xLo, gLo, minRatio, gMin, found)) return finish(found);
+    st = EngineStatus::Ok;
+    return finish(minRatio / gMin);
   }
   if (maxRatio <= minRatio) {
     // No interval to search: the minimum is all there is, and it is not enough.
@@ -2073,18 +2105,9 @@ EngineStatus CSTB3D::IterateReinforcementRatio(double As0, double& N, double& My
     return st == EngineStatus::Ok ? EngineStatus::CannotCarry : st;
   }
   // Pegasus on g(μ) = 1 between the two.
-  double x1 = minRatio, f1 = gMin, x2 = maxRatio, f2 = g;
-  double x = x2 - (x2 - x1) * (f2 - 1.0) / (f2 - f1);
-  int mode = 3;
-  for (int it = 0; it < m_maxRatioSteps; ++it) {
-    double gam = 0;
-    const double gx = SafetyForRatio(As0, x, N, My, Mz, gam, gamReq, st);
-    if (st != EngineStatus::Ok) return st;
-    if (std::fabs(gam - gamReq) < 1e-4) return finish(x);
-    x = PegasusStep(mode, x1, f1, x2, f2, x, gx, 1.0);
-    mode = 1;
-    x = std::clamp(x, minRatio, maxRatio);
-  }
+  double x = maxRatio;
+  if (search(minRatio, gMin, maxRatio, g, x)) return finish(x);
+  if (st != EngineStatus::Ok) return st;
   m_bwf = m_Abeton / As0 * x / 100.0;
   return EngineStatus::NotConverged;
 }

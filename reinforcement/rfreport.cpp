@@ -223,7 +223,9 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
   data.ReadRequiredAreas(doc);
   // Without combinations nothing was designed: no bars are laid out for a
   // requirement that does not exist, and the chapter says so.
-  const bool designed = RIDOZ_GetIntByPath(doc, "input\\system", "maxLK", 1) >= 1;
+  const bool combined = RIDOZ_GetIntByPath(doc, "input\\system", "maxLK", 1) >= 1;
+  // Nor when the design never ran (no material): no requirement was computed.
+  const bool designed = combined && RIDOZ_GetIntByPath(doc, "result", "designFailed", 0) != 2;
   if (designed) {
     data.Recompute();
     data.WriteProvidedCurves(doc);
@@ -288,8 +290,10 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
     writer.WriteParagraph(2, TrOut("Statisch erforderliche Bewehrung"));
   }
 
-  if (!designed) {
+  if (!combined) {
     writer.WriteParagraph(0, TrOut("keine Lastkombinationen: keine Bemessung, keine Bewehrung"));
+  } else if (!designed) {
+    writer.WriteParagraph(0, TrOut("keine Bemessung (siehe Meldungen der Berechnung), keine Bewehrung"));
   }
   if (warning) {
     writer.WriteParagraph(0, "");

@@ -314,6 +314,10 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
       err << "Die Position kann nicht geöffnet werden (" << lock.Error() << "): " << file << "\n";
       return 2;
   }
+  // A stop says the file is unchanged only when it is: the setting
+  // "bSaveAlways" has the run save the position before its input check.
+  struct stat before {};
+  const bool hadBefore = ::stat(file.c_str(), &before) == 0;
   const RDoc doc = RIDOZ_OpenDoc(file);
   if (doc == 0) {
     PrintMessages(sink, err);
@@ -393,7 +397,12 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   } else if (code == 0) {
     out << (state == "noloadcase" ? "Die Position hat keine Lastfälle; es wurde nichts berechnet.\n"
                                   : "Die Berechnung wurde abgebrochen.\n");
-    out << "Die Datei bleibt unverändert.\n";
+    struct stat after {};
+    const bool same = hadBefore && ::stat(file.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
+                      after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+                      after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    out << (same ? "Die Datei bleibt unverändert.\n"
+                 : "Die Eingabe wurde gespeichert (Einstellung \"bSaveAlways\"), aber nicht berechnet.\n");
     code = 1;
   }
   PrintMessages(sink, out);
@@ -401,8 +410,10 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
   // missing report (code 4) weighs more.
   if (ok && (code == 0 || code == 4)) {
     const RElem summary = RIDOZ_FindFirstChild(cmdRoot, "summary");
-    if (summary != 0 && RIDOZ_GetInt(summary, "designFailed") != 0) {
-      out << "Die Bemessung ist nicht an jeder Stelle gelungen (siehe Meldungen).\n";
+    const int failed = summary != 0 ? RIDOZ_GetInt(summary, "designFailed") : 0;
+    if (failed != 0) {
+      out << (failed == 2 ? "Es wurde nichts bemessen (siehe Meldungen).\n"
+                          : "Die Bemessung ist nicht an jeder Stelle gelungen (siehe Meldungen).\n");
       if (code == 0) code = 6;
     }
   }

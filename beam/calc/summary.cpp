@@ -262,6 +262,7 @@ CalcSummary Summarize(const CGrumData& d) {
   s.combinations = d.maxLK;
   s.designMessages = d.designMessages;
   s.designFailed = d.designFailed != 0;
+  s.nothingDesigned = d.designFailed == CGrumData::kNothingDesigned;
   for (int t : d.Teil) s.parts += t;
   // Places of the section points: the records of load case 1 in part order.
   std::vector<double> x(static_cast<std::size_t>(2 * s.parts), 0.0);
@@ -304,7 +305,7 @@ void WriteSummary(RElem parent, const CalcSummary& s) {
   RIDOZ_SetInt(e, "loadCases", s.loadCases);
   RIDOZ_SetInt(e, "combinations", s.combinations);
   RIDOZ_SetInt(e, "parts", s.parts);
-  RIDOZ_SetInt(e, "designFailed", s.designFailed ? 1 : 0);
+  RIDOZ_SetInt(e, "designFailed", s.nothingDesigned ? CGrumData::kNothingDesigned : s.designFailed ? 1 : 0);
   for (const CalcExtreme& x : s.extremes) {
     const RElem c = RIDOZ_AddChildElement(e, "extreme");
     RIDOZ_SetString(c, "quantity", x.quantity);

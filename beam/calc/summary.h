@@ -37,6 +37,7 @@ struct CalcSummary {
   // What the design said, and whether it failed somewhere (kept with the results).
   std::vector<std::string> designMessages;
   bool designFailed = false;
+  bool nothingDesigned = false;  // the design never ran (no material)
 };
 
 // From the data's results: the envelope's extreme rows where combinations of

@@ -1,7 +1,12 @@
 #include "beam/data/envelope.h"
 
+#include <bit>
+#include <cmath>
 #include <cstdint>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/fs/fs.h"
@@ -24,6 +29,54 @@ std::size_t SetEnvelopeLimit(std::size_t doubles) {
   Limit() = doubles < kMaxEnvelopeDoubles ? doubles : kMaxEnvelopeDoubles;
   return old;
 }
+
+// Rows read one by one from a block still in its file; past a few thousand
+// the block is read whole (a walk over all combinations, the report).
+struct EnvelopeBuffer::Lazy {
+  static constexpr std::size_t kRowsBeforeWhole = 4096;
+  std::shared_ptr<const RIDOZ_BinSource> source;
+  std::size_t count = 0;  // doubles
+  int components = kEnvelopeComponents;
+  std::mutex mu;
+  std::unordered_map<std::size_t, std::vector<double>> rows;
+  std::vector<double> all;  // the whole block once read
+  bool whole = false;
+  bool failed = false;  // the file no longer gave what was asked
+
+  double Value(std::size_t i) {
+    std::lock_guard lock(mu);
+    if (whole) return all[i];
+    const std::size_t row = i / static_cast<std::size_t>(components);
+    const std::size_t at = i % static_cast<std::size_t>(components);
+    if (const auto it = rows.find(row); it != rows.end()) return it->second[at];
+    if (rows.size() >= kRowsBeforeWhole) {
+      ReadWhole();
+      return all[i];
+    }
+    std::vector<double> values(static_cast<std::size_t>(components));
+    if (!source->Read(row * values.size() * sizeof(double), values.data(), values.size() * sizeof(double))) {
+      failed = true;
+      values.assign(values.size(), std::numeric_limits<double>::quiet_NaN());
+    }
+    return rows.emplace(row, std::move(values)).first->second[at];
+  }
+
+  // Under the lock.
+  void ReadWhole() {
+    if (whole) return;
+    try {
+      all.resize(count);
+    } catch (const std::bad_alloc&) {
+      all.clear();
+    }
+    if (all.size() != count || !source->Read(0, all.data(), count * sizeof(double))) {
+      failed = true;
+      all.assign(count, std::numeric_limits<double>::quiet_NaN());
+    }
+    rows.clear();
+    whole = true;
+  }
+};
 
 std::size_t EnvelopeBuffer::SizeFor(int points, int combinations, int components) {
   if (points < 0 || combinations < 0 || components < 0) return 0;
@@ -72,7 +125,58 @@ bool EnvelopeBuffer::Share(int p, int c, std::shared_ptr<const void> owner, std:
   return true;
 }
 
+bool EnvelopeBuffer::ShareSource(int p, int c, std::shared_ptr<const RIDOZ_BinSource> source) {
+  Release();
+  // The store's bytes are little-endian doubles, read as they are.
+  if constexpr (std::endian::native != std::endian::little) return false;
+  if (p < 0 || c < 0 || source == nullptr) return false;
+  const std::size_t n = SizeFor(p, c);
+  const std::size_t limit = EnvelopeLimit();
+  if (n == 0 || source->Size() != n * sizeof(double) || static_cast<std::size_t>(p) > limit ||
+      static_cast<std::size_t>(c) > limit || n > limit)
+    return false;
+  lazy_ = std::make_shared<Lazy>();
+  lazy_->source = std::move(source);
+  lazy_->count = n;
+  points = p;
+  combinations = c;
+  components = kEnvelopeComponents;
+  return true;
+}
+
+std::shared_ptr<const RIDOZ_BinSource> EnvelopeBuffer::Source() const {
+  if (!lazy_) return nullptr;
+  std::lock_guard lock(lazy_->mu);
+  return lazy_->failed ? nullptr : lazy_->source;
+}
+
+bool EnvelopeBuffer::Lost() const {
+  if (!lazy_) return false;
+  std::lock_guard lock(lazy_->mu);
+  return lazy_->failed;
+}
+
+std::span<const double> EnvelopeBuffer::Values() const {
+  if (lazy_) {
+    std::lock_guard lock(lazy_->mu);
+    lazy_->ReadWhole();
+    return lazy_->all;
+  }
+  return shared_.empty() ? std::span<const double>(data) : shared_;
+}
+
+std::size_t EnvelopeBuffer::Count() const {
+  if (lazy_) return lazy_->count;
+  return shared_.empty() ? data.size() : shared_.size();
+}
+
 void EnvelopeBuffer::Own() {
+  if (lazy_) {
+    const std::span<const double> v = Values();
+    data.assign(v.begin(), v.end());
+    lazy_.reset();
+    return;
+  }
   if (shared_.empty()) return;
   data.assign(shared_.begin(), shared_.end());
   shared_ = {};
@@ -84,10 +188,11 @@ void EnvelopeBuffer::Release() {
   data.shrink_to_fit();
   shared_ = {};
   owner_.reset();
+  lazy_.reset();
 }
 
 long long EnvelopeBuffer::Index(int point, int row, int component) const {
-  const std::size_t size = Values().size();
+  const std::size_t size = Count();
   if (size == 0 || point < 0 || row < 0 || component < 0) return -1;
   if (row > combinations + 1 || component >= components || point >= points + kEnvelopeSpare) return -1;
   const long long i = ((static_cast<long long>(combinations) + 2) * point + row) * components + component;
@@ -96,7 +201,9 @@ long long EnvelopeBuffer::Index(int point, int row, int component) const {
 
 double EnvelopeBuffer::Get(int point, int row, int component) const {
   const long long i = Index(point, row, component);
-  return i < 0 ? 0.0 : Values()[static_cast<std::size_t>(i)];
+  if (i < 0) return 0.0;
+  if (lazy_) return lazy_->Value(static_cast<std::size_t>(i));
+  return Values()[static_cast<std::size_t>(i)];
 }
 
 void EnvelopeBuffer::Set(int point, int row, int component, double value) {

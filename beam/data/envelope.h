@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "beam/data/limits.h"
+#include "platform/ridoz/ridoz.h"
 
 namespace grum::beam::data {
 
@@ -31,12 +32,12 @@ struct EnvelopeBuffer {
   int combinations = 0;      // load-combination rows (maxLK when made)
   int components = kEnvelopeComponents;
 
-  bool empty() const { return data.empty() && shared_.empty(); }
+  bool empty() const { return data.empty() && shared_.empty() && !lazy_; }
   // Doubles a block of these dimensions holds; 0 when a count is negative.
   static std::size_t SizeFor(int points, int combinations, int components = kEnvelopeComponents);
-  // The block's values, owned or shared.
-  std::span<const double> Values() const { return shared_.empty() ? std::span<const double>(data) : shared_; }
-  std::size_t SizeInBytes() const { return Values().size() * sizeof(double); }
+  // The block's values, owned or shared (one still in its file is read whole first).
+  std::span<const double> Values() const;
+  std::size_t SizeInBytes() const { return Count() * sizeof(double); }
 
   // A zero-filled block; false (and no block) when a count is negative or the
   // block would exceed kMaxEnvelopeDoubles or the memory.
@@ -46,6 +47,16 @@ struct EnvelopeBuffer {
   // of megabytes read without new memory); the first Set copies it. False
   // (and no block) when the count is not the block's size or beyond the limit.
   bool Share(int points, int combinations, std::shared_ptr<const void> owner, std::span<const double> values);
+  // Takes a document's stored block of these dimensions still in its file:
+  // rows are read as they are asked for (the results page of thousands of
+  // combinations shows a few), the whole block when it is asked for whole
+  // or changed. A row the file no longer gives reads as NaN, never as a
+  // result. False (and no block) when the size is not the block's.
+  bool ShareSource(int points, int combinations, std::shared_ptr<const RIDOZ_BinSource> source);
+  // The source of a block still in its file and unchanged; null otherwise.
+  std::shared_ptr<const RIDOZ_BinSource> Source() const;
+  // A block still in its file that the file no longer gave: no results.
+  bool Lost() const;
   // The owner of a shared block; null for an owned one.
   const std::shared_ptr<const void>& SharedOwner() const { return owner_; }
   // Frees the block; the three counts keep their values.
@@ -73,9 +84,13 @@ struct EnvelopeBuffer {
   long long Index(int point, int row, int component) const;
   // A shared block becomes this buffer's own before it changes.
   void Own();
+  // Doubles in the block, without reading one still in its file.
+  std::size_t Count() const;
 
   std::shared_ptr<const void> owner_;  // keeps shared_ alive
   std::span<const double> shared_;
+  struct Lazy;
+  std::shared_ptr<Lazy> lazy_;  // a block still in its file, with what was read of it
 };
 
 }  // namespace grum::beam::data

@@ -218,22 +218,28 @@ void CGrumData::UpdateVariables() {
   for (CDouble& l : FeldLaengen) l.m_pParser = &positionParser;
 
   // The field lengths as variables "System\l1", "System\l2", ... and the
-  // total "System\tl", for the loads and the reinforcement.
+  // total "System\tl", for the loads and the reinforcement. A name the
+  // variable sheet (or a taken-over value) defines itself is the engineer's:
+  // it is not hidden behind one of these.
   m_Parser.RemoveAllVariables();
+  m_Parser.m_pParent = &positionParser;
+  const auto define = [&](const std::string& path, const std::string& desc, const char* unit, double value) {
+    const std::size_t slash = path.rfind('\\');
+    if (positionParser.FindVariable(path.substr(slash + 1)) == nullptr) m_Parser.SetVariable(path, desc, unit, value);
+  };
   const std::string system = Tr(kSectionData, text::kSystem);
   const std::string lengthDesc = Tr(kSectionData, text::kFieldLength);
   double total = 0.0;
   for (std::size_t i = 0; i < FeldLaengen.size(); ++i) {
     const double l = FeldLaengen[i].GetValue();
     total += l;
-    m_Parser.SetVariable(Format("%s\\l%ld", system.c_str(), static_cast<long>(i + 1)),
-                         Format("%s%ld", lengthDesc.c_str(), static_cast<long>(i + 1)), "m", l);
+    define(Format("%s\\l%ld", system.c_str(), static_cast<long>(i + 1)),
+           Format("%s%ld", lengthDesc.c_str(), static_cast<long>(i + 1)), "m", l);
   }
-  m_Parser.SetVariable(system + "\\tl", Tr(kSectionData, text::kTotalLength), "m", total);
+  define(system + "\\tl", Tr(kSectionData, text::kTotalLength), "m", total);
   // A new load's eccentricity is "-profH/2.0" (cm): the bottom of the section.
   const double depth = Querschnitte.empty() ? 0.0 : Querschnitte.front().hoehe.GetValue();
-  m_Parser.SetVariable(system + "\\profH", Tr(kSectionData, text::kSectionDepth), "cm", depth);
-  m_Parser.m_pParent = &positionParser;
+  define(system + "\\profH", Tr(kSectionData, text::kSectionDepth), "cm", depth);
 
   for (CQuer& q : Querschnitte) q.SetParser(&positionParser);
   for (CSupport& s : Lager) s.SetParser(&positionParser);

@@ -367,7 +367,10 @@ class CGrumData : public CBaseData {
   std::vector<double> StabLaengen;      // length of each bar part, m
   // What the design of the last calculation said, kept with the results
   // ("Bemessungsmeldung" below "result"), and whether it failed somewhere
-  // (a section not designable, steel above the code's maximum, no material).
+  // (1: a section not designable, steel above the code's maximum) or never
+  // ran (kNothingDesigned: no material list or grade): then the design
+  // columns of the envelope hold only their start values.
+  static constexpr int kNothingDesigned = 2;
   std::vector<std::string> designMessages;
   int designFailed = 0;
 

@@ -282,6 +282,8 @@ void CGrumData::ReadModuleParts(RDoc d) {
   }
   // Everything noted so far concerns the input (results are calculated anew).
   inputCut = problems;
+  // So do the sheet's rows its reading could not place (it said so itself).
+  inputCut.insert(inputCut.end(), varDef.ReadCut().begin(), varDef.ReadCut().end());
 
   if (bIsTemplate != 0) {
     const std::string& code = GlobalSettings().defaultNorm;
@@ -341,7 +343,10 @@ void CGrumData::ReadResultParts(RElem root, std::vector<std::string>& problems) 
         problems.push_back(TrFormat(kSectionData, text::kCurveLength, RIDOZ_GetString(c, "title").c_str(), have, want));
         resultsDamaged_ = true;
       }
-    designFailed = RIDOZ_GetInt(result, "designFailed") != 0 ? 1 : 0;
+    {
+      const int failed = RIDOZ_GetInt(result, "designFailed");
+      designFailed = failed == kNothingDesigned ? kNothingDesigned : failed != 0 ? 1 : 0;
+    }
     for (RElem m = RIDOZ_FindFirstChild(result, "Bemessungsmeldung"); m != 0;
          m = RIDOZ_FindNextChild(m, "Bemessungsmeldung"))
       designMessages.push_back(RIDOZ_GetString(m, "text"));
@@ -504,7 +509,10 @@ void CGrumData::ReadStoredEnvelope(RElem result, int combinations, std::vector<s
   const std::size_t limit = limits::EnvelopeLimit();
   const bool fits = points <= static_cast<long long>(limit) &&
                     EnvelopeBuffer::SizeFor(static_cast<int>(points), combinations) <= limit;
-  // A block the store keeps as bytes is taken as it is, without a copy.
+  // A block still in its file is read as it is used; one the store keeps as
+  // bytes is taken as it is, without a copy.
+  if (fits && envelope.ShareSource(static_cast<int>(points), combinations, RIDOZ_BinDataSource(ed, "Ergebnis")))
+    return;
   if (!fits || (!ShareStoredEnvelope(ed, static_cast<int>(points), combinations) &&
                 !envelope.Allocate(static_cast<int>(points), combinations))) {
     problems.push_back(TrFormat(kSectionData, text::kEnvelopeTooLarge,
@@ -671,7 +679,7 @@ void CGrumData::WriteResultParts(RElem root) {
   } keptDoc{kept};
   const RElem result = grum::docbase::ReuseFirstChild(root, "result");
   RIDOZ_SetInt(result, "ShowResRel", ShowResRel);
-  if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", 1);
+  if (designFailed != 0) RIDOZ_SetInt(result, "designFailed", designFailed);
   for (const std::string& m : designMessages)
     RIDOZ_SetString(RIDOZ_AddChildElement(result, "Bemessungsmeldung"), "text", m);
   for (int t : Teil) RIDOZ_SetInt(RIDOZ_AddChildElement(result, "Teilung"), "Teil", t);
@@ -688,10 +696,14 @@ void CGrumData::WriteResultParts(RElem root) {
   const RElem ed = RIDOZ_AddChildElement(result, "Ergebnisdaten");
   // Without a combination nothing was designed: no block, no reinforcement
   // curves (the extreme rows hold only their start values).
-  if (envelope.empty() || maxLK < 1) {
+  // Nor is a block the file it was left in no longer gave stored as results.
+  if (envelope.empty() || maxLK < 1 || envelope.Lost()) {
     RIDOZ_DeleteAttr(ed, "Ergebnis");
     return;
   }
+  // Nor when the design never ran: the extreme rows' start values are no
+  // requirement, and no bar may be chosen for them.
+  const bool designed = designFailed != kNothingDesigned;
 
   // The required reinforcement from the maximum row, two points per part:
   // bending as (x, top, bottom), shear as (x, value). A value that could not
@@ -720,20 +732,22 @@ void CGrumData::WriteResultParts(RElem root) {
   }
   RIDOZ_DeleteAllElements(result, "temp");
   const RElem temp = RIDOZ_AddChildElement(result, "temp");
-  const RElem b = RIDOZ_AddChildElement(temp, "Biegebewehrung");
-  RIDOZ_SetInt(b, "bAbsolut", 1);
-  RIDOZ_SetInt(b, "type", 2);
-  RIDOZ_SetInt(b, "dataLength", points);
-  RIDOZ_SetString(b, "unit", "cm²");
-  RIDOZ_SetString(b, "title", Tr(kSectionData, text::kTitleBending));
-  RIDOZ_SetBinData(b, "data", bending.size(), bending.data(), 0);
-  const RElem s = RIDOZ_AddChildElement(temp, "Schubbewehrung");
-  RIDOZ_SetInt(s, "bAbsolut", 1);
-  RIDOZ_SetInt(s, "type", 0);
-  RIDOZ_SetInt(s, "dataLength", points);
-  RIDOZ_SetString(s, "unit", "cm²");
-  RIDOZ_SetString(s, "title", Tr(kSectionData, text::kTitleShear));
-  RIDOZ_SetBinData(s, "data", shear.size(), shear.data(), 0);
+  if (designed) {
+    const RElem b = RIDOZ_AddChildElement(temp, "Biegebewehrung");
+    RIDOZ_SetInt(b, "bAbsolut", 1);
+    RIDOZ_SetInt(b, "type", 2);
+    RIDOZ_SetInt(b, "dataLength", points);
+    RIDOZ_SetString(b, "unit", "cm²");
+    RIDOZ_SetString(b, "title", Tr(kSectionData, text::kTitleBending));
+    RIDOZ_SetBinData(b, "data", bending.size(), bending.data(), 0);
+    const RElem s = RIDOZ_AddChildElement(temp, "Schubbewehrung");
+    RIDOZ_SetInt(s, "bAbsolut", 1);
+    RIDOZ_SetInt(s, "type", 0);
+    RIDOZ_SetInt(s, "dataLength", points);
+    RIDOZ_SetString(s, "unit", "cm²");
+    RIDOZ_SetString(s, "title", Tr(kSectionData, text::kTitleShear));
+    RIDOZ_SetBinData(s, "data", shear.size(), shear.data(), 0);
+  }
   if (kept != 0)
     for (RElem c = RIDOZ_GetFirstChild(RIDOZ_GetRootElement(kept)); c != 0; c = RIDOZ_GetNextChild(c))
       RIDOZ_CloneElementTree(c, RIDOZ_AddChildElement(temp, RIDOZ_GetElementName(c)));
@@ -741,18 +755,30 @@ void CGrumData::WriteResultParts(RElem root) {
   // The block holds little-endian doubles: on such a machine the buffer is
   // stored as it is, without a second copy of it. Set last: the curves above
   // read it.
+  if (envelope.Lost()) {  // found so by the curves above
+    RIDOZ_DeleteAttr(ed, "Ergebnis");
+    return;
+  }
   if constexpr (std::endian::native == std::endian::little) {
+    if (const auto source = envelope.Source()) {
+      // Read from a document's file and unchanged: stored again as it is there.
+      if (RIDOZ_SetBinDataSource(ed, "Ergebnis", source)) {
+        if (giveEnvelope) envelope.Release();
+        return;
+      }
+    }
     if (const auto& owner = envelope.SharedOwner()) {
       // Read from a document and unchanged: its bytes are stored again as they are.
       const std::span<const double> v = envelope.Values();
       RIDOZ_SetBinDataShared(ed, "Ergebnis", owner, v.data(), v.size() * sizeof(double));
       if (giveEnvelope) envelope.Release();
-    } else if (giveEnvelope) {
+    } else if (giveEnvelope && !envelope.data.empty()) {
       auto block = std::make_shared<const std::vector<double>>(std::move(envelope.data));
       envelope.Release();
       RIDOZ_SetBinDataShared(ed, "Ergebnis", block, block->data(), block->size() * sizeof(double));
     } else {
-      RIDOZ_SetBinData(ed, "Ergebnis", envelope.SizeInBytes(), envelope.data.data(), 0);
+      const std::span<const double> v = envelope.Values();
+      RIDOZ_SetBinData(ed, "Ergebnis", v.size() * sizeof(double), v.data(), 0);
     }
   } else {
     std::vector<unsigned char> bytes;

@@ -681,13 +681,13 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   const int code = design::LibraryCode(data.Norm);
   // What the design says stays with the results, so that a later run that
   // reuses them can say it again.
-  auto keep = [&](bool failed) {
+  auto keep = [&](int failed) {
     data.designMessages = session->messages.Pending();
-    data.designFailed = failed ? 1 : 0;
+    data.designFailed = failed;
   };
   if (code < 0) {
     session->messages.Add(Translate("Für die gewählte Norm gibt es keine Materialliste: keine Bemessung."));
-    keep(true);
+    keep(CGrumData::kNothingDesigned);
     return;
   }
   const gc::MaterialValue fctm = gc::GetConcreteValue(mainCatalog, code, data.BetonID, gc::kFctm, 1, 0, 1.0, 0);
@@ -695,7 +695,7 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   const gc::MaterialValue fyw = gc::GetSteelValue(mainCatalog, code, data.SchubStahlID, 1, 0);
   if (!fctm.ok() || !fyk.ok() || !fyw.ok() || fyk.value <= 0.0) {
     session->messages.Add(Translate("Materialgüte nicht in der Materialdatenbank: keine Bemessung."));
-    keep(true);
+    keep(CGrumData::kNothingDesigned);
     return;
   }
   Context c{data, *session, code, fctm.value, fyk.value, {}};
@@ -789,7 +789,7 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
   for (const std::string& m : written) session->messages.Add(m);
   const bool notDesignable = ReportNotDesignablePoints(c);
   const bool aboveMaximum = ReportAboveMaximum(c);
-  keep(notDesignable || aboveMaximum);
+  keep(notDesignable || aboveMaximum ? 1 : 0);
   session->FlushMessages();
 }
 

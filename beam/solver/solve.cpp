@@ -733,13 +733,17 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
     double* z = dw + dK;
     double* store = dw + stateStart;
     const int64_t colBlock = 4 * static_cast<int64_t>(nLC);
+    // The bedding points of this pass with their deflection (first load
+    // case); judged once the pass is through, against its largest deflection.
+    struct Tested {
+      CBeamSolver* bar;
+      int part, end;
+      double w;
+    };
+    std::vector<Tested> tested;
     auto test = [&](CBeamSolver& bar, int part, int end, double w) {
       if (!tensionExclusion || nLC < 1 || !(bar.bedding[part][end] > 0.0)) return;
-      ++bedded;
-      const int flag = w < 0.0 ? 1 : 0;
-      if (flag != bar.exclusion[part][end]) changed = true;
-      bar.exclusion[part][end] = flag;
-      if (flag == 0) ++active;
+      tested.push_back({&bar, part, end, w});
     };
     beddingSums.assign(static_cast<std::size_t>(nLC), BeddingIntegral{});
     segmentStart.assign(static_cast<std::size_t>(colBlock), 0.0);
@@ -793,6 +797,19 @@ int Solve(SolverContext& ctx, bool tensionExclusion, SolverResults& out) {
       }
     }
 
+    // A point lifts when its deflection is below zero by more than round-off:
+    // at a rigid support the solution leaves a few 1e-19 m of either sign,
+    // which would switch its bedding on and off from pass to pass.
+    double wScale = 0.0;
+    for (const Tested& t : tested) wScale = std::max(wScale, std::fabs(t.w));
+    const double lift = -1e-9 * wScale;
+    for (const Tested& t : tested) {
+      ++bedded;
+      const int flag = t.w < lift ? 1 : 0;
+      if (flag != t.bar->exclusion[t.part][t.end]) changed = true;
+      t.bar->exclusion[t.part][t.end] = flag;
+      if (flag == 0) ++active;
+    }
     if (!tensionExclusion || !changed) break;
     if (++changePasses > ctx.maxTensionPasses) {
       if (ctx.maxTensionPasses == kMaxTensionPasses)

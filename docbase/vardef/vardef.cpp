@@ -256,6 +256,7 @@ void CVarDef::RemoveAll() {
   while (!m_aEntries.empty()) m_aEntries.pop_back();
   m_aCheckpoints.clear();
   m_aWarnings.clear();
+  m_aReadCut.clear();
   m_bPageBreak = 0;
   m_bImpValWarned = 0;
   m_bUnreadInDocument = 0;
@@ -296,6 +297,7 @@ bool CVarDef::PlaceEntry(int idx, std::unique_ptr<CVarDefEntry> entry, std::vect
     problems.push_back(
         Sprintf(Tr("VarDef", "Variablenblatt: Eintrag %d liegt außerhalb der %d Zeilen und wird übersprungen."), idx,
                 GetSize()));
+    m_aReadCut.push_back(problems.back());
     return false;
   }
   auto& slot = m_aEntries[static_cast<std::size_t>(idx)];
@@ -303,6 +305,7 @@ bool CVarDef::PlaceEntry(int idx, std::unique_ptr<CVarDefEntry> entry, std::vect
     problems.push_back(
         Sprintf(Tr("VarDef", "Variablenblatt: Zeile %d ist mehrfach belegt; der spätere Eintrag wird übersprungen."),
                 idx));
+    m_aReadCut.push_back(problems.back());
     return false;
   }
   slot = std::move(entry);
@@ -310,6 +313,7 @@ bool CVarDef::PlaceEntry(int idx, std::unique_ptr<CVarDefEntry> entry, std::vect
 }
 
 void CVarDef::ReadXml(RElem input) {
+  m_aReadCut.clear();
   if (input == 0) return;
   const RElem vardef = RIDOZ_FindFirstChild(input, "vardef");
   if (vardef == 0) return;

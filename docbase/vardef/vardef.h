@@ -221,6 +221,9 @@ class CVarDef {
 
   // ---- document ----
   void ReadXml(RElem input);
+  // The entries the last read could not place in the sheet (a row taken
+  // twice, a row outside it), one message each: a save would drop them.
+  const std::vector<std::string>& ReadCut() const { return m_aReadCut; }
   void WriteXml(RElem input);
   // Exported variables and table sums as "value" children of `exports`. A
   // value already there with the same "desc" and "varName" is updated in
@@ -273,6 +276,7 @@ class CVarDef {
   bool PlaceEntry(int idx, std::unique_ptr<CVarDefEntry> entry, std::vector<std::string>& problems);
 
   std::vector<CVarDefWarning> m_aWarnings;
+  std::vector<std::string> m_aReadCut;
   // Parsers that hold a copy of every sheet variable above a point of the
   // chain, so that a long sheet never builds a deep chain of parents.
   std::vector<std::unique_ptr<CZEPParser>> m_aCheckpoints;

@@ -814,6 +814,9 @@ void VeskTextEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   const bool ctrl = (e->modifiers() & Qt::ControlModifier) && !(e->modifiers() & Qt::AltModifier);
+  if (!ctrl && (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter || e->key() == Qt::Key_Tab ||
+                (!e->text().isEmpty() && e->text().at(0).isPrint())))
+    DropWarningMarkFromTyping();
   if (e->key() == Qt::Key_Tab && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
     textCursor().insertText(QStringLiteral("\t"));
     e->accept();
@@ -865,6 +868,7 @@ void VeskTextEdit::mousePressEvent(QMouseEvent* e) {
 
 void VeskTextEdit::inputMethodEvent(QInputMethodEvent* e) {
   BuildWholeSelection();
+  if (!e->commitString().isEmpty()) DropWarningMarkFromTyping();
   QTextEdit::inputMethodEvent(e);
 }
 
@@ -1066,6 +1070,18 @@ void VeskTextEdit::insertFromMimeData(const QMimeData* source) {
 }
 
 // ---- formula lines ---------------------------------------------------------------------------
+
+void VeskTextEdit::DropWarningMarkFromTyping() {
+  // The wavy underline is the mark a calculation gives a line that warned; the caret behind it would
+  // hand it on to what is typed there (and to the paragraph Return makes), where no calculation takes
+  // it away again. Only the typing format changes: the text stays as it is.
+  if (textCursor().hasSelection()) return;
+  QTextCharFormat typing = currentCharFormat();
+  if (typing.underlineStyle() != QTextCharFormat::WaveUnderline) return;
+  typing.setUnderlineStyle(QTextCharFormat::NoUnderline);
+  typing.clearProperty(QTextFormat::TextUnderlineColor);
+  setCurrentCharFormat(typing);
+}
 
 void VeskTextEdit::SetFormulaMark(bool on) {
   BuildWholeSelection();

@@ -232,6 +232,8 @@ class VeskTextEdit : public QTextEdit {
   // The text markers "$SYMBOL_D$", "$FC2$" … "$FC0$" and "$R$" found in the text, resolved.
   void ResolveMarkers(bool symbols, bool colours, bool right);
   void ToggleEffect(unsigned effect);
+  // Typing at the caret (no selection) carries no warning mark of a formula line.
+  void DropWarningMarkFromTyping();
   void MergeFormat(const QTextCharFormat& f, bool bDefault, bool wordAtCaret = false);
   // A document of the model's blocks, built apart (built in the shown one, every table and
   // paragraph would be laid out as it comes), and taken on show (the old one deleted when it was ours).

@@ -146,6 +146,7 @@ struct ListSpec {
   int itemHeight = 0;     // height of the selection field: the cell's
   int current = -1;       // selected option, -1 for none
   std::string text;       // shown text when no option is selected
+  bool typing = false;    // an editable list whose edit begins with a typed key: the text is typed, not chosen
   COLORREF fgColour = CLR_DEFAULT, bkColour = CLR_DEFAULT;
   FontHandle font = 0;
 };

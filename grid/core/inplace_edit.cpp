@@ -150,6 +150,13 @@ CInPlaceList::CInPlaceList(CGridCtrl* grid, CRect rect, DWORD style, int row, in
   spec.text = spec.current >= 0 ? options_[std::size_t(spec.current)] : initialText_;
   spec.fgColour = fg, spec.bkColour = bk;
   spec.font = grid->GetDefaultCell(false, false)->GetFontObject();
+  switch (firstKey) {
+    case VK_LBUTTON: case VK_RETURN: case VK_SELECT: case VK_PRIOR: case VK_NEXT:
+    case VK_END: case VK_HOME: case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
+      break;
+    default:
+      spec.typing = style_ != CBS_DROPDOWNLIST;
+  }
   host->OpenList(spec);
   if (style_ == CBS_DROPDOWNLIST) return;
   switch (firstKey) {

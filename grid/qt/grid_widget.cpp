@@ -157,20 +157,27 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
     if (spec.current < 0 && combo->isEditable()) combo->setEditText(QString::fromStdString(spec.text));
     combo->installEventFilter(w_);
     if (combo->lineEdit()) combo->lineEdit()->installEventFilter(w_);
+    // The dropped list takes the keyboard: its keys are looked at too (see GridWidget::eventFilter).
+    combo->view()->installEventFilter(w_);
     QObject::connect(combo, QOverload<int>::of(&QComboBox::activated), w_,
                      [this](int i) { w_->grid_->EditorSelChanged(i); });
-    editor_ = combo, combo_ = combo, line_ = combo->lineEdit();
+    editor_ = combo, combo_ = combo, line_ = combo->lineEdit(), list_ = combo->view();
     combo->show();
     combo->setFocus();
-    // The list opens dropped down: one click chooses.
-    combo->showPopup();
+    // The list opens dropped down: one click chooses. Not when the edit begins with a typed key: the
+    // dropped list would take the keys that follow, and Return its highlighted entry for the text typed.
+    if (!spec.typing) combo->showPopup();
   }
   void Close() override {
     if (!editor_) return;
     QWidget* e = editor_;
-    editor_ = nullptr, line_ = nullptr, combo_ = nullptr;
+    editor_ = nullptr, line_ = nullptr, combo_ = nullptr, list_ = nullptr;
     e->removeEventFilter(w_);
-    if (auto* c = qobject_cast<QComboBox*>(e); c && c->lineEdit()) c->lineEdit()->removeEventFilter(w_);
+    if (auto* c = qobject_cast<QComboBox*>(e)) {
+      if (c->lineEdit()) c->lineEdit()->removeEventFilter(w_);
+      c->view()->removeEventFilter(w_);
+      c->hidePopup();
+    }
     e->hide();
     e->deleteLater();
     w_->setFocus();
@@ -242,13 +249,36 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
   }
 
   QWidget* Editor() const { return editor_; }
-  bool IsEditorObject(QObject* o) const { return o && (o == editor_ || o == line_); }
+  bool IsEditorObject(QObject* o) const { return o && (o == editor_ || o == line_ || o == list_); }
+  bool IsDroppedList(QObject* o) const { return o && o == list_; }
+  // A key in the dropped list of an editable cell that belongs to its text: the list closes and the
+  // text takes the key. Tab closes the list and goes on as from the text.
+  bool KeyFromList(QKeyEvent* k) {
+    if (!combo_) return false;
+    const int key = k->key();
+    const bool tab = key == Qt::Key_Tab || key == Qt::Key_Backtab;
+    const bool ctrl = k->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const bool text = line_ && !ctrl &&
+                      ((!k->text().isEmpty() && k->text().at(0).isPrint()) || key == Qt::Key_Backspace ||
+                       key == Qt::Key_Delete || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
+                       key == Qt::Key_End);
+    if (!tab && !text) return false;
+    combo_->hidePopup();
+    if (text) {
+      line_->setFocus();
+      QKeyEvent copy(k->type(), key, k->modifiers(), k->text(), k->isAutoRepeat(), ushort(k->count()));
+      QCoreApplication::sendEvent(line_, &copy);
+      return true;
+    }
+    return false;
+  }
 
  private:
   GridWidget* w_;
   QWidget* editor_ = nullptr;
   QLineEdit* line_ = nullptr;
   QComboBox* combo_ = nullptr;
+  QWidget* list_ = nullptr;  // the combo box's dropped list
   QLabel* tip_ = nullptr;
 };
 
@@ -495,6 +525,11 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
   if (!bridge_->IsEditorObject(watched)) return QAbstractScrollArea::eventFilter(watched, e);
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    if (bridge_->IsDroppedList(watched)) {
+      if (bridge_->KeyFromList(k)) return true;
+      // Tab goes on below as from the text; other keys choose in the list.
+      if (k->key() != Qt::Key_Tab && k->key() != Qt::Key_Backtab) return false;
+    }
     // Ctrl+Z in an editor with nothing typed yet (one opened by Return on
     // the next cell) takes back the table's last change.
     if (auto* line = qobject_cast<QLineEdit*>(watched);
@@ -536,8 +571,8 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
     grid_->EditorRButtonUp({at.x(), at.y()});
     return true;
   }
-  if (e->type() == QEvent::FocusOut) {
-    // A popup of the combo box takes the focus only for a moment.
+  if (e->type() == QEvent::FocusOut && !bridge_->IsDroppedList(watched)) {
+    // A popup of the combo box takes the focus only for a moment (its list's own focus is no editor's).
     auto* f = static_cast<QFocusEvent*>(e);
     if (f->reason() != Qt::PopupFocusReason) grid_->EditorFocusLost();
   }

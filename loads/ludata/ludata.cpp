@@ -725,6 +725,8 @@ void CLUDataObj::Compute() {
   for (auto* map : {&EinwSrc2DestMax, &EinwSrc2DestMin})
     while (!map->empty() && map->back() == 0) map->pop_back();
 
+  if (m_load.empty()) SayNoLoad();
+
   // A group this record gave to a single action excludes nothing.
   for (int g : createdGroups) {
     int n = 0;
@@ -734,6 +736,33 @@ void CLUDataObj::Compute() {
         if (a.alternativgruppe == g) a.alternativgruppe = 0;
   }
   CloseSource();
+}
+
+// The source and its support were found and still no load came of them:
+// said with the reason, as for a missing source, so that no calculation goes
+// on unaware that the reactions it was meant to carry are not there.
+void CLUDataObj::SayNoLoad() const {
+  const bool any = std::any_of(m_lastDef.begin(), m_lastDef.end(), [](const LastDef& d) { return d.HasValues(); });
+  const bool extremal =
+      std::any_of(m_lastDef.begin(), m_lastDef.end(), [](const LastDef& d) { return d.HasValues() && d.iEinw <= 0; });
+  const bool perAction =
+      std::any_of(m_lastDef.begin(), m_lastDef.end(), [](const LastDef& d) { return d.HasValues() && d.iEinw >= 1; });
+  std::string why;
+  if (!any)
+    why = grum::loc::FormatTranslated(Tr, "Die Position {} gibt für das Auflager \"{}\" keine Werte aus", position,
+                                      auflager);
+  else if (einwModus == 0 && !extremal)
+    why = grum::loc::FormatTranslated(Tr, "Die Zuordnung 0 übernimmt nur die Extremalwerte (\"extremal\"), die die "
+                                          "Position {} für das Auflager \"{}\" nicht ausgibt",
+                                      position, auflager);
+  else if (einwModus != 0 && !perAction)
+    why = grum::loc::FormatTranslated(Tr, "Die Zuordnung {} übernimmt die Werte je Einwirkung, die Position {} gibt für "
+                                          "das Auflager \"{}\" nur Extremalwerte aus",
+                                      einwModus, position, auflager);
+  else
+    why = Tr("Aus den Auflagerkräften ergibt sich keine Last");
+  Warn(grum::loc::FormatTranslated(Tr, "Lastübernahme {} (Pos. {}, Auflager {}): {}; {}", m_iIndexLuda, position,
+                                   auflager, why, Tr("es werden keine Lasten übernommen.")));
 }
 
 const Einw* CLUDataObj::FindSourceAction(int number) const {

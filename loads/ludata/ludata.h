@@ -108,6 +108,8 @@ class CLUDataObj {
   // Second half: definitions, action assignment and loads. Needs a
   // successful PrepareSource; closes the source.
   void Compute();
+  // Tells that the record reached its support and still brought no load.
+  void SayNoLoad() const;
   // Both halves.
   void Calc();
   void CloseSource();

@@ -195,11 +195,13 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
     // The result tables and the design run over the combinations: without
     // one nothing was combined or designed, which the report says instead of
     // showing zeros.
-    const bool designed = d.maxLK >= 1;
+    const bool combined = d.maxLK >= 1;
+    // Without material the design never ran: its columns hold no steel.
+    const bool designed = combined && d.designFailed != CGrumData::kNothingDesigned;
     if (d.graf_Verform || d.graf_M || d.graf_Press || d.graf_Q || d.num_VSP) {
       RtfWriteParagraph(2, RtfText(Tr(Bedded(d) ? "Schnittgrößen, Verformungen und Bodenpressungen"
                                                 : "Schnittgrößen und Verformungen")));
-      if (!designed)
+      if (!combined)
         RtfWriteParagraph(0, RtfText(Tr("keine Lastkombinationen: keine Extremwerte")));
       else if (d.Typ == 0) WriteResultsExtremum(g);
       else if (d.Typ == 1) WriteResultsRelevant(g);
@@ -207,7 +209,8 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
     }
     if (!designed && (d.graf_Aso || d.graf_Asu || d.num_BiegeBem || d.graf_Ass || d.num_SchubBem)) {
       RtfWriteParagraph(2, RtfText(Tr("Bemessung")));
-      RtfWriteParagraph(0, RtfText(Tr("keine Lastkombinationen: keine Bemessung")));
+      RtfWriteParagraph(0, RtfText(Tr(combined ? "keine Bemessung (siehe Meldungen der Berechnung)"
+                                               : "keine Lastkombinationen: keine Bemessung")));
     }
     if (designed && (d.graf_Aso || d.graf_Asu || d.num_BiegeBem)) {
       RtfWriteParagraph(2, RtfText(Tr("Biegebemessung")));

@@ -199,12 +199,50 @@ struct Records {
   std::vector<double> cells;  // row by row
 };
 
+// A file some of whose big values were left in it as it was read. Kept
+// open: a save (a new file renamed over the old) leaves this one readable.
+struct LazyFile {
+  int fd = -1;
+  struct stat seen {};
+  LazyFile(const LazyFile&) = delete;
+  LazyFile& operator=(const LazyFile&) = delete;
+  LazyFile() = default;
+  ~LazyFile() {
+    if (fd >= 0) close(fd);
+  }
+  // The file as it was read: written in place since, its values are not trusted.
+  bool Unchanged() const {
+    struct stat now {};
+    return fstat(fd, &now) == 0 && now.st_size == seen.st_size && now.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
+           now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
+  }
+};
+
+// A big value left in its file: where its base64 text lies (canonical, so
+// `length` bytes are Base64Size(length) characters), and the quick print of
+// its bytes taken as it was read, so that the document's print needs no
+// second reading.
+struct LazyValue final : RIDOZ_BinSource {
+  std::shared_ptr<const LazyFile> file;
+  std::uint64_t at = 0;
+  std::size_t length = 0;
+  std::array<unsigned char, 16> print{};
+  std::size_t Size() const override { return length; }
+  bool Read(std::size_t offset, void* out, std::size_t n) const override;
+  // The text, piece by piece, to `put`; false when the file changed.
+  template <class Put>
+  bool CopyText(Put&& put) const;
+};
+
 // A binary value kept as its bytes: base64 text is made only when the value
-// is read as text, and streamed when the document is saved.
+// is read as text, and streamed when the document is saved. A value left in
+// its file (`lazy`) has no bytes until it is first read whole.
 struct Blob {
   const void* docRoot = nullptr;
   std::shared_ptr<const void> owner;  // keeps `bytes` alive
   std::span<const unsigned char> bytes;
+  std::shared_ptr<const LazyValue> lazy;
+  std::size_t Length() const { return lazy && bytes.empty() ? lazy->length : bytes.size(); }
 };
 
 class Store {
@@ -534,11 +572,21 @@ bool HasChildElements(pugi::xml_node n) {
   return false;
 }
 
-const Blob* BlobOf(pugi::xml_attribute a) {
+// The kept value of `a`, a value left in its file as it is.
+Blob* KeptOf(pugi::xml_attribute a) {
   // A kept value's own text is empty: others need no look-up.
   if (!a || S().blobs.empty() || *a.value() != '\0') return nullptr;
   const auto it = S().blobs.find(a.internal_object());
   return it == S().blobs.end() ? nullptr : &it->second;
+}
+
+void Materialize(Blob& b);
+
+// The kept value of `a` with its bytes: one left in its file is read now.
+const Blob* BlobOf(pugi::xml_attribute a) {
+  Blob* b = KeptOf(a);
+  if (b != nullptr && b->lazy && b->bytes.empty()) Materialize(*b);
+  return b;
 }
 
 bool WriteBase64Value(pugi::xml_attribute a, const unsigned char* bytes, std::size_t length);
@@ -546,6 +594,7 @@ bool WriteBase64Value(pugi::xml_attribute a, const unsigned char* bytes, std::si
 // The text of an attribute; a binary value kept as bytes gets its text now.
 const char* Text(pugi::xml_attribute a) {
   if (!a || S().blobs.empty() || *a.value() != '\0') return a.value();
+  BlobOf(a);
   if (const auto it = S().blobs.find(a.internal_object()); it != S().blobs.end()) {
     Blob b = std::move(it->second);
     S().blobs.erase(it);
@@ -1218,6 +1267,8 @@ class XmlOut {
   ~XmlOut() { Flush(); }
 
   bool ok() const { return ok_; }
+  // What was written cannot be completed: nothing more is written.
+  void Fail() { ok_ = false; }
 
   void Put(std::string_view s) {
     if (!ok_) return;
@@ -1382,10 +1433,16 @@ void WriteTree(const pugi::xml_document& doc, XmlOut& out) {
         out.Put(' ');
         out.Put(*a.name() ? a.name() : ":anonymous");
         out.Put("=\"");
-        if (const Blob* b = BlobOf(a))
-          out.Base64(b->bytes);
-        else
+        if (Blob* k = KeptOf(a)) {
+          // One left in its file is copied from there as its text.
+          if (k->lazy && k->bytes.empty() && k->lazy->file->Unchanged()) {
+            if (!k->lazy->CopyText([&out](std::string_view t) { out.Put(t); })) out.Fail();
+          } else {
+            out.Base64(BlobOf(a)->bytes);
+          }
+        } else {
           out.Escaped(a.value(), true);
+        }
         out.Put('"');
       }
       newline = indent = true;
@@ -1736,6 +1793,71 @@ std::size_t DecodeGroups(const unsigned char* in, unsigned char* out, std::size_
   return groups * 3 + n;
 }
 
+// All of `n` bytes at `offset` of the file; false when it has fewer.
+bool PreadAll(int fd, void* out, std::size_t n, std::uint64_t offset) {
+  auto* p = static_cast<unsigned char*>(out);
+  while (n > 0) {
+    const ssize_t k = pread(fd, p, n, static_cast<off_t>(offset));
+    if (k < 0 && errno == EINTR) continue;
+    if (k <= 0) return false;
+    p += k;
+    n -= static_cast<std::size_t>(k);
+    offset += static_cast<std::uint64_t>(k);
+  }
+  return true;
+}
+
+// Room the decoders may write and read past the groups they are given.
+constexpr std::size_t kDecodeSlack = 64;
+
+bool LazyValue::Read(std::size_t offset, void* out, std::size_t n) const {
+  if (offset > length || n > length - offset) return false;
+  if (n == 0) return true;
+  if (!file || !file->Unchanged()) return false;
+  constexpr std::size_t kGroups = std::size_t(1) << 16;  // 256 KiB of text a read
+  const std::size_t total = Base64Size(length) / 4;
+  std::size_t g = offset / 3;
+  const std::size_t end = (offset + n + 2) / 3;
+  const std::size_t most = std::min(kGroups, end - g);
+  std::vector<unsigned char> text(most * 4 + kDecodeSlack), bytes(most * 3 + kDecodeSlack);
+  auto* const dst = static_cast<unsigned char*>(out);
+  while (g < end) {
+    const std::size_t k = std::min(kGroups, end - g);
+    if (!PreadAll(file->fd, text.data(), 4 * k, at + 4 * g)) return false;
+    // The value's last group may be padded.
+    const bool last = g + k == total;
+    const std::size_t whole = last ? k - 1 : k;
+    if (DecodeGroups(text.data(), bytes.data(), whole) != whole) return false;
+    std::size_t got = whole * 3;
+    if (last) {
+      unsigned char tail[3] = {0, 0, 0};
+      const std::size_t t = DecodeLastGroup(text.data() + 4 * whole, tail);
+      if (t == 0) return false;
+      std::memcpy(bytes.data() + got, tail, t);
+      got += t;
+    }
+    const std::size_t from = std::max(offset, 3 * g), to = std::min(offset + n, 3 * g + got);
+    if (to > from) std::memcpy(dst + (from - offset), bytes.data() + (from - 3 * g), to - from);
+    g += k;
+  }
+  return true;
+}
+
+template <class Put>
+bool LazyValue::CopyText(Put&& put) const {
+  if (!file || !file->Unchanged()) return false;
+  constexpr std::size_t kPiece = std::size_t(1) << 18;
+  std::string piece(kPiece, '\0');
+  const std::size_t chars = Base64Size(length);
+  for (std::size_t done = 0; done < chars;) {
+    const std::size_t k = std::min(kPiece, chars - done);
+    if (!PreadAll(file->fd, piece.data(), k, at + done)) return false;
+    put(std::string_view(piece.data(), k));
+    done += k;
+  }
+  return true;
+}
+
 // What is taken out of the text: a run of records (replaced by an empty
 // element of their name, the marker) or the text of a base64 value (which
 // becomes empty). `at` is first the place in the file's text, then the place
@@ -1747,6 +1869,7 @@ struct Taken {
   const unsigned char* bytes = nullptr;  // decoded in the file's text, or in `owner`
   std::size_t length = 0;
   std::shared_ptr<const void> owner;  // the buffer of bytes decoded as the file was read
+  std::shared_ptr<const LazyValue> lazy;  // or left in the file
 };
 
 // A buffer on 2 MiB boundaries advised for huge pages from its first byte to
@@ -1767,17 +1890,35 @@ std::shared_ptr<unsigned char> HugePageBuffer(std::size_t size) {
   return std::shared_ptr<unsigned char>(at, [whole](unsigned char* p) { munmap(p, whole); });
 }
 
-// A file read a megabyte at a time, its big base64 attribute values decoded
-// straight into one buffer of their own as they come instead of being held as
-// text: of a position that is mostly its envelope only the bytes are written
-// to fresh memory, about three quarters of the file, and nothing is moved
-// afterwards. A value is taken when its opening quote follows '=' and no '"'
-// comes within the next Base64Size(kKeptBinary) characters; it is left empty in
-// the text, and `streamed` says where. Something that only looks so (in a
-// comment or a text) is not found by PutBack, and the file is then read as it
-// stands; a value that turns out not to be canonical base64 is put back as its
-// text. What this misses (values in single quotes) the scan before parsing
-// still decodes in place.
+// A value left in its file is read whole when something first wants its
+// bytes. One that cannot be read any more (the file was changed in place)
+// becomes empty: its readers then find no value of the length they expect.
+void Materialize(Blob& b) {
+  const std::shared_ptr<const LazyValue> lazy = b.lazy;
+  if (!lazy || !b.bytes.empty()) return;
+  std::shared_ptr<unsigned char> buffer = lazy->length > 0 ? HugePageBuffer(lazy->length) : nullptr;
+  if (buffer != nullptr && lazy->Read(0, buffer.get(), lazy->length)) {
+    b.bytes = {buffer.get(), lazy->length};
+    b.owner = std::move(buffer);
+    return;  // still the file's value: `lazy` stays for the print and the save
+  }
+  b.lazy.reset();
+  b.owner.reset();
+  b.bytes = {};
+}
+
+// A file read a megabyte at a time, its big base64 attribute values left in
+// the file instead of being held as text or bytes: they are checked and
+// their quick print taken as they pass, and read again from the file when
+// first used (a position that is mostly its envelope is opened without
+// writing tens of megabytes to fresh memory). A value is taken when its
+// opening quote follows '=' and no '"' comes within the next
+// Base64Size(kKeptBinary) characters; it is left empty in the text, and
+// `streamed` says where. Something that only looks so (in a comment or a
+// text) is not found by PutBack, and the file is then read as it stands; a
+// value that turns out not to be canonical base64 is put back as its text.
+// What this misses (values in single quotes) the scan before parsing still
+// decodes in place.
 class StreamingReader {
  public:
   static constexpr std::size_t kPiece = std::size_t(1) << 20;
@@ -1790,7 +1931,7 @@ class StreamingReader {
   std::size_t Read(char* t, Digest* digest) {
     t_ = t;
     grum::fs::AdviseHugePages(t, size_);
-    while (got_ < size_) {
+    while (got_ < size_ && !broken_) {
       const std::size_t want = std::min(kPiece, size_ - got_);
       unsigned char* into = value_ ? piece_.get() + kHead : reinterpret_cast<unsigned char*>(t_ + len_);
       const ssize_t n = read(fd_, into, want);
@@ -1810,6 +1951,9 @@ class StreamingReader {
     if (value_) GiveBack(held_chars_, held_, false);
     return len_;
   }
+
+  // A value given back could not be read again from the file.
+  bool Broken() const { return broken_; }
 
  private:
   static constexpr std::size_t kHead = 8;  // room for the held-back characters before a piece
@@ -1843,35 +1987,42 @@ class StreamingReader {
   }
 
   // The value from scan_ to the end of the text: its whole groups but the
-  // last decoded, the rest held back; false when they are not base64.
+  // last checked, the rest held back; false when they are not base64.
   bool Begin() {
     // A value that ends in the text read so far is decoded in place later.
     if (std::memchr(t_ + scan_ + kLong, '"', len_ - scan_ - kLong) != nullptr) return false;
-    if (!kept_) {
-      // Room for every value to come: never more bytes than 3/4 of what is left.
-      capacity_ = (len_ - scan_ + size_ - got_) / 4 * 3 + 64;
-      kept_ = HugePageBuffer(capacity_);
-      if (!kept_) return false;
-    }
-    start_ = used_;
+    if (!file_ && !OpenFile()) return false;
+    // The text from the end of the last value taken on is the file's as it
+    // stands, up to what was read.
+    valueAt_ = got_ - (len_ - scan_);
+    length_ = 0;
+    print_ = grum::ridoz::QuickPrint();
     const std::size_t chars = len_ - scan_;
     const std::size_t groups = chars / 4 - 1;
-    if (!Decode(reinterpret_cast<const unsigned char*>(t_ + scan_), groups)) {
-      used_ = start_;
-      return false;
-    }
+    if (!Decode(reinterpret_cast<const unsigned char*>(t_ + scan_), groups)) return false;
     Hold(reinterpret_cast<const unsigned char*>(t_ + scan_) + groups * 4, chars - groups * 4);
     len_ = scan_;
     value_ = true;
     return true;
   }
 
-  // Decodes `groups` whole groups at `in` after what the value holds.
+  bool OpenFile() {
+    auto file = std::make_shared<LazyFile>();
+    file->fd = fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+    if (file->fd < 0 || fstat(file->fd, &file->seen) != 0) return false;
+    file_ = std::move(file);
+    return true;
+  }
+
+  // Checks `groups` whole groups at `in` of the value, its print taking their bytes.
   bool Decode(const unsigned char* in, std::size_t groups) {
-    if (used_ + groups * 3 + 8 > capacity_ || used_ - start_ + groups * 3 > kMaxBinary) return false;
-    const std::size_t g = DecodeGroups(in, kept_.get() + used_, groups);
-    used_ += g * 3;
-    return g == groups;
+    if (length_ + groups * 3 > kMaxBinary) return false;
+    if (scratch_.size() < groups * 3 + kDecodeSlack) scratch_.resize(groups * 3 + kDecodeSlack);
+    const std::size_t g = DecodeGroups(in, scratch_.data(), groups);
+    if (g != groups) return false;
+    print_.Update(scratch_.data(), g * 3);
+    length_ += g * 3;
+    return true;
   }
 
   void Hold(const unsigned char* p, std::size_t n) {
@@ -1879,7 +2030,7 @@ class StreamingReader {
     std::memcpy(held_chars_, p, n);
   }
 
-  // A piece read while a value is open: decoded up to its closing quote.
+  // A piece read while a value is open: checked up to its closing quote.
   void InValue(unsigned char* p, std::size_t n) {
     unsigned char* from = p - held_;
     std::memcpy(from, held_chars_, held_);
@@ -1888,9 +2039,8 @@ class StreamingReader {
     if (q == nullptr) {
       // The last four to seven characters wait: the value's last group may be among them.
       const std::size_t groups = chars >= 8 ? chars / 4 - 1 : 0;
-      const std::size_t before = used_;
       if (!Decode(from, groups)) {
-        GiveBack(from + (used_ - before) / 3 * 4, chars - (used_ - before) / 3 * 4, false);
+        GiveBack(from, chars, false);
         return;
       }
       Hold(from + groups * 4, chars - groups * 4);
@@ -1899,21 +2049,25 @@ class StreamingReader {
     const std::size_t rest = static_cast<std::size_t>(p + n - q);  // from the closing quote on
     unsigned char last[3] = {0, 0, 0};
     std::size_t lastBytes = 0;
-    const std::size_t before = used_;
+    const std::size_t lengthBefore = length_;
     const bool whole = chars >= 4 && chars % 4 == 0 && Decode(from, chars / 4 - 1) &&
                        (lastBytes = DecodeLastGroup(from + chars - 4, last)) != 0 &&
-                       used_ - start_ + lastBytes <= kMaxBinary;
+                       length_ + lastBytes <= kMaxBinary;
     if (!whole) {
-      const std::size_t done = (used_ - before) / 3 * 4;
-      GiveBack(from + done, chars - done, true);
+      length_ = lengthBefore;  // this piece's characters are given back as they came
+      GiveBack(from, chars, true);
     } else {
-      std::memcpy(kept_.get() + used_, last, lastBytes);
-      used_ += lastBytes;
+      print_.Update(last, lastBytes);
+      length_ += lastBytes;
+      auto lazy = std::make_shared<LazyValue>();
+      lazy->file = file_;
+      lazy->at = valueAt_;
+      lazy->length = length_;
+      print_.Final(lazy->print.data());
       Taken t;
       t.at = t.end = len_;
-      t.bytes = kept_.get() + start_;
-      t.length = used_ - start_;
-      t.owner = kept_;
+      t.length = length_;
+      t.lazy = std::move(lazy);
       streamed_.push_back(std::move(t));
       value_ = false;
       held_ = 0;
@@ -1925,15 +2079,16 @@ class StreamingReader {
     Scan();
   }
 
-  // The value is not taken: what was decoded of it becomes its text again
-  // (whole groups encode back to the same characters), then `n` characters
-  // not decoded. Unless the value ended, the text goes on to its quote.
+  // The value is not taken: its text so far comes back from the file (the
+  // groups checked of it), then the `n` characters at `raw` of the piece
+  // being read. Unless the value ended, the text goes on to its quote.
   void GiveBack(const unsigned char* raw, std::size_t n, bool ended) {
-    Base64EncodeInto(kept_.get() + start_, used_ - start_, t_ + len_);
-    len_ += (used_ - start_) / 3 * 4;
+    const std::size_t before = length_ / 3 * 4;
+    if (before > 0 && !PreadAll(file_->fd, t_ + len_, before, valueAt_)) broken_ = true;
+    len_ += before;
     std::memcpy(t_ + len_, raw, n);
     len_ += n;
-    used_ = start_;
+    length_ = 0;
     held_ = 0;
     value_ = false;
     scan_ = len_;
@@ -1946,9 +2101,12 @@ class StreamingReader {
   std::unique_ptr<unsigned char[]> piece_;
   char* t_ = nullptr;
   std::size_t got_ = 0, len_ = 0, scan_ = 0;
-  bool skipping_ = false, value_ = false;
-  std::shared_ptr<unsigned char> kept_;
-  std::size_t capacity_ = 0, used_ = 0, start_ = 0;
+  bool skipping_ = false, value_ = false, broken_ = false;
+  std::shared_ptr<const LazyFile> file_;
+  std::uint64_t valueAt_ = 0;
+  std::size_t length_ = 0;
+  grum::ridoz::QuickPrint print_;
+  std::vector<unsigned char> scratch_;
   unsigned char held_chars_[kHead] = {};
   std::size_t held_ = 0;
 };
@@ -1959,11 +2117,12 @@ bool ReadFileTakingBigValues(const std::string& path, std::string& out, std::vec
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  const bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0;
   if (ok) {
     StreamingReader reader(fd, static_cast<std::size_t>(st.st_size), streamed);
     grum::fs::FillString(out, static_cast<std::size_t>(st.st_size),
                          [&](char* t, std::size_t) { return reader.Read(t, digest); });
+    ok = !reader.Broken();
   }
   close(fd);
   return ok;
@@ -2179,11 +2338,15 @@ bool PutBack(Document& d, std::vector<Taken>& plan, const std::shared_ptr<const 
       } else {
         for (pugi::xml_attribute a = cur.first_attribute(); a; a = a.next_attribute()) {
           Taken* v = lookup(a.value());
-          if (v == nullptr || !v->bytes || *a.value() != '\0') continue;
+          if (v == nullptr || (!v->bytes && !v->lazy) || *a.value() != '\0') continue;
           Blob& b = S().blobs[a.internal_object()];
           b.docRoot = docRoot;
-          b.bytes = {v->bytes, v->length};
-          b.owner = v->owner ? v->owner : file;
+          if (v->lazy) {
+            b.lazy = v->lazy;
+          } else {
+            b.bytes = {v->bytes, v->length};
+            b.owner = v->owner ? v->owner : file;
+          }
           ++found;
         }
       }
@@ -2457,13 +2620,30 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
   // their own instead: encoding them was most of its cost. A value read as
   // text and so no longer kept must digest the same, so a text as long as a
   // kept value's that is canonical base64 goes as its bytes too; canonical
-  // base64 and its bytes map one to one, so no change is lost.
+  // base64 and its bytes map one to one, so no change is lost. The bytes go
+  // as their own quick print, which a value left in its file took as it was
+  // read: it is not read again for this.
   constexpr bool kQuick = std::is_same_v<Digest, grum::ridoz::QuickPrint>;
-  auto feedBytes = [&](std::span<const unsigned char> bytes) {
-    const std::uint64_t n = bytes.size();
+  auto feedPrint = [&](std::uint64_t n, const unsigned char (&print)[16]) {
     md5.Update("B", 1);
     md5.Update(&n, sizeof n);
-    md5.Update(bytes.data(), bytes.size());
+    md5.Update(print, sizeof print);
+  };
+  auto feedBytes = [&](std::span<const unsigned char> bytes) {
+    grum::ridoz::QuickPrint inner;
+    inner.Update(bytes.data(), bytes.size());
+    unsigned char print[16];
+    inner.Final(print);
+    feedPrint(bytes.size(), print);
+  };
+  auto feedKept = [&](const Blob& b) {
+    if (b.lazy) {
+      unsigned char print[16];
+      std::memcpy(print, b.lazy->print.data(), sizeof print);
+      feedPrint(b.lazy->length, print);
+    } else {
+      feedBytes(b.bytes);
+    }
   };
   // The quick print takes a number in its shortest form (what a packed
   // record's cell reads as) as its eight bytes: packed records then digest
@@ -2507,11 +2687,11 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
       feed('E', n.name());
       for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
         feed('A', a.name());
-        if (const Blob* b = BlobOf(a)) {
+        if (const Blob* k = KeptOf(a)) {
           if (kQuick)
-            feedBytes(b->bytes);
+            feedKept(*k);
           else
-            feedBase64(b->bytes);
+            feedBase64(BlobOf(a)->bytes);
         } else {
           feedValue(a.value());
         }
@@ -3141,6 +3321,7 @@ bool RIDOZ_SetBinDataShared(RElem elem, std::string_view name, std::shared_ptr<c
   if (!a || !a.set_value("")) return false;
   Blob& b = S().blobs[a.internal_object()];
   b.docRoot = e.node.root().internal_object();
+  b.lazy.reset();
   b.owner = std::move(owner);
   b.bytes = {static_cast<const unsigned char*>(bytes), length};
   return true;
@@ -3149,7 +3330,7 @@ bool RIDOZ_SetBinDataShared(RElem elem, std::string_view name, std::shared_ptr<c
 std::size_t RIDOZ_GetBinDataLength(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
-  if (const Blob* b = BlobOf(a)) return b->bytes.size();
+  if (const Blob* b = KeptOf(a)) return b->Length();
   return a ? BinaryLength(a.value()) : 0;
 }
 
@@ -3157,7 +3338,7 @@ std::size_t RIDOZ_GetBinDataDeclaredLength(RElem elem, std::string_view name) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = FindAttr(ElemOf(elem), name);
   if (!a) return 0;
-  if (const Blob* b = BlobOf(a)) return b->bytes.size();
+  if (const Blob* b = KeptOf(a)) return b->Length();
   const std::size_t n = DeclaredBinaryLength(a.value());
   return n == std::string::npos ? 0 : n;
 }
@@ -3191,6 +3372,27 @@ std::shared_ptr<const void> RIDOZ_ShareBinData(RElem elem, std::string_view name
   if (b == nullptr || !b->owner) return nullptr;
   bytes = b->bytes;
   return b->owner;
+}
+
+std::shared_ptr<const RIDOZ_BinSource> RIDOZ_BinDataSource(RElem elem, std::string_view name) {
+  std::lock_guard lock(S().mu);
+  const Blob* b = KeptOf(FindAttr(ElemOf(elem), name));
+  return b != nullptr && b->lazy && b->lazy->file->Unchanged() ? b->lazy : nullptr;
+}
+
+bool RIDOZ_SetBinDataSource(RElem elem, std::string_view name, std::shared_ptr<const RIDOZ_BinSource> source) {
+  auto lazy = std::dynamic_pointer_cast<const LazyValue>(source);
+  if (lazy == nullptr) return false;
+  std::lock_guard lock(S().mu);
+  const ElemRef e = ElemOf(elem);
+  if (!e.node || !IsValidName(name)) return false;
+  pugi::xml_attribute a = FindOrAddAttr(e, name);
+  if (!a || !a.set_value("")) return false;
+  Blob& b = S().blobs[a.internal_object()];
+  b = Blob{};
+  b.docRoot = e.node.root().internal_object();
+  b.lazy = std::move(lazy);
+  return true;
 }
 
 std::size_t RIDOZ_GetBinData(RElem elem, std::string_view name, void* buffer, std::size_t capacity) {
@@ -3411,7 +3613,7 @@ bool SameNode(pugi::xml_node x, pugi::xml_node y) {
   pugi::xml_attribute a = x.first_attribute(), b = y.first_attribute();
   for (; a && b; a = a.next_attribute(), b = b.next_attribute()) {
     if (std::strcmp(a.name(), b.name()) != 0 || std::strcmp(a.value(), b.value()) != 0) return false;
-    if (BlobOf(a) != nullptr || BlobOf(b) != nullptr) return false;
+    if (KeptOf(a) != nullptr || KeptOf(b) != nullptr) return false;
   }
   return !a && !b;
 }

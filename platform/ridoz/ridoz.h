@@ -158,6 +158,26 @@ std::vector<unsigned char> RIDOZ_GetBinDataVector(RElem elem, std::string_view n
 // value is missing or kept as text (then RIDOZ_GetBinData reads it).
 std::shared_ptr<const void> RIDOZ_ShareBinData(RElem elem, std::string_view name,
                                                std::span<const unsigned char>& bytes);
+// A binary value of 1 MiB or more read from a file stays in the file until
+// it is used (a big position's results: tens of megabytes that opening and
+// looking at a few of them need not decode). Any reader above decodes it
+// whole when it first asks; a source reads parts of it.
+class RIDOZ_BinSource {
+ public:
+  virtual ~RIDOZ_BinSource() = default;
+  virtual std::size_t Size() const = 0;
+  // Bytes [offset, offset + n) into `out`. False, and nothing to trust in
+  // `out`, when the range lies outside the value or the file was changed
+  // in place since it was read (a save replaces the file: that one stays
+  // readable).
+  virtual bool Read(std::size_t offset, void* out, std::size_t n) const = 0;
+};
+// The source of a value still in its file; null when it is missing or in
+// memory (read by the calls above).
+std::shared_ptr<const RIDOZ_BinSource> RIDOZ_BinDataSource(RElem elem, std::string_view name);
+// Sets the value to the one `source` reads, still in its file (a value read
+// and written back unchanged); false for a source the store did not give.
+bool RIDOZ_SetBinDataSource(RElem elem, std::string_view name, std::shared_ptr<const RIDOZ_BinSource> source);
 // Stores a file's bytes in a binary attribute; false when the file cannot be read.
 bool RIDOZ_StoreFileInAttr(RElem elem, std::string_view name, const std::string& path, int flag = 0);
 // Writes a binary attribute's bytes to a file (atomically); false when missing or on error.

@@ -247,6 +247,36 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
   EXPECT_EQ(grum::test::ReadFile(other), otherBefore);
 }
 
+// With the setting "bSaveAlways" the run saves the position before its
+// input check, as the host's own saving does: a stop then says so instead
+// of calling the file unchanged.
+TEST_F(CalcE2E, AStopUnderSaveAlwaysSaysTheFileWasSaved) {
+  fs::create_directories(home_.path() / "config");
+  grum::test::WriteFile(home_.file("config/registry-user.xml"),
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<registry hive=\"HKEY_CURRENT_USER\" format=\"1\">"
+                        "<key name=\"software\"><key name=\"ZEP\"><key name=\"Pendix2005\">"
+                        "<value name=\"bSaveAlways\" type=\"1\" text=\"1\" /></key></key></key></registry>\n");
+  CGrumData g;
+  MakeCalcBeam(g, {5.0}, 30.0, 60.0, 5);
+  g.BetonID = kC25;
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, 10.0, 0.0, 5.0);
+  g.Lasten[0].val0 = CDouble("1/0");
+  const std::string file = Save(g, "immerspeichern.tkx");
+  const std::string before = grum::test::ReadFile(file);
+  const GrumRun r = Grum("calc '" + file + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Division durch Null."), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Berechnet"), std::string::npos) << r.out;
+  const bool unchanged = grum::test::ReadFile(file) == before;
+  EXPECT_EQ(r.out.find("Die Datei bleibt unverändert.") != std::string::npos, unchanged) << r.out;
+  if (!unchanged) {
+    EXPECT_NE(r.out.find("Die Eingabe wurde gespeichert (Einstellung \"bSaveAlways\"), aber nicht berechnet."),
+              std::string::npos)
+        << r.out;
+  }
+}
+
 // The foundation example on a bedding no soil has: with ks = 1e12 kN/m³ it
 // gave shear forces of 2e8 kN for 2,010 kN of factored load and stored them
 // as valid results, and from 1e18 the stop blamed the bending stiffness.

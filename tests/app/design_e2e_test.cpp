@@ -246,6 +246,54 @@ TEST_F(DesignE2E, AFailedDesignNamesEachPlaceOnALineOfItsOwn) {
   EXPECT_EQ(faces[0] + faces[1], bars) << r.out;
 }
 
+// Materials the database does not hold: nothing is designed at all. The run
+// says so and is no success; no bar is chosen for a requirement that was never
+// computed, and the reinforcement chapter says why it shows none.
+TEST_F(DesignE2E, WithoutMaterialsNothingIsDesignedAndNoBarsAreChosen) {
+  struct Case {
+    const char* from;
+    const char* to;
+  } cases[] = {{"BiegeStahlID=\"0\"", "BiegeStahlID=\"5\""}, {"SchubStahlID=\"0\"", "SchubStahlID=\"9\""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::ifstream in(grum::test::SourcePath("examples/zweifeldtraeger.tkx"), std::ios::binary);
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = xml.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, std::strlen(c.from), c.to);
+    const std::string file = home_.file("ohne_material.tkx");
+    std::ofstream(file, std::ios::binary) << xml;
+
+    const GrumRun r = Grum("calc --report '" + file + "'");
+    EXPECT_EQ(r.code, 6) << r.out;
+    EXPECT_NE(r.out.find("Materialgüte nicht in der Materialdatenbank: keine Bemessung."), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Es wurde nichts bemessen (siehe Meldungen)."), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("nicht an jeder Stelle"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Mehr als"), std::string::npos) << r.out;
+    EXPECT_TRUE(BendingCurve(file).empty()) << "no requirement was computed";
+
+    const std::string rtf = grum::test::ReadFile(home_.file("ohne_material.rtf"));
+    // The design chapters show no start values of the extremes as steel.
+    EXPECT_EQ(rtf.find("10000000.00"), std::string::npos);
+    const std::size_t said = rtf.find("keine Bemessung (siehe Meldungen der Berechnung)");
+    ASSERT_NE(said, std::string::npos);
+    EXPECT_LT(said, rtf.find("Statisch erforderliche Bewehrung")) << "said in the design chapter too";
+    const std::size_t chapter = rtf.find("Statisch erforderliche Bewehrung");
+    ASSERT_NE(chapter, std::string::npos) << rtf;
+    const std::string text = rtf.substr(chapter);
+    EXPECT_NE(text.find("keine Bemessung (siehe Meldungen der Berechnung), keine Bewehrung"), std::string::npos)
+        << text;
+    for (const char* wrong : {"10000000", "Mehr als", "999", "Erf. As", "ACHTUNG"})
+      EXPECT_EQ(text.find(wrong), std::string::npos) << wrong;
+
+    // A later report on the stored results says it again.
+    const GrumRun again = Grum("report '" + file + "'");
+    EXPECT_EQ(again.code, 6) << again.out;
+    EXPECT_NE(again.out.find("Es wurde nichts bemessen (siehe Meldungen)."), std::string::npos) << again.out;
+    EXPECT_EQ(again.out.find("Mehr als"), std::string::npos) << again.out;
+  }
+}
+
 // The design runs on as many threads as GRUM_THREADS says; the saved position
 // and everything the program says are the same bytes for any number of them.
 // Four fields: a rectangle; a haunched T-beam (a section record per point); a

@@ -148,6 +148,38 @@ TEST_F(FormulaE2E, APositionWithoutInfoKeepsItsVariableSheetAndUsesIt) {
   RIDOZ_CloseDoc(after);
 }
 
+// A sheet whose second variable claims the row of the first: a save would
+// drop it, so the calculation refuses and the file keeps both.
+TEST_F(FormulaE2E, ASheetRowTakenTwiceStopsTheCalculationAndLeavesTheFile) {
+  CGrumData g;
+  MakeCalcBeam(g, {6.0}, 30.0, 60.0, 10);
+  g.BetonID = kConcreteC25;
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, 10.0, 0.0, 6.0);
+  for (const char* name : {"a", "b"}) {
+    auto v = std::make_unique<CVarDef::CVarDefVariable>();
+    v->m_strVarName = name;
+    v->m_Value = 2.0;
+    g.varDef.AppendEntry(std::move(v));
+  }
+  const std::string file = Save(g, "zeilezweimal.tkx");
+  {
+    const RDoc d = RIDOZ_OpenDoc(file);
+    ASSERT_NE(d, 0u);
+    const RElem second = RIDOZ_FindNextChild(RIDOZ_GetHandleByPath(d, "input\\vardef\\entry"), "entry");
+    ASSERT_NE(second, 0u);
+    RIDOZ_SetInt(second, "idx", 0);
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  const std::string before = grum::test::ReadFile(file);
+  const GrumRun r = Grum("calc '" + file + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Variablenblatt: Zeile 0 ist mehrfach belegt"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("damit keine Eingabe verloren geht"), std::string::npos) << r.out;
+  EXPECT_EQ(grum::test::ReadFile(file), before);
+}
+
 }  // namespace
 
 namespace {

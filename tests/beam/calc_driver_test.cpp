@@ -123,6 +123,28 @@ TEST_F(CalcDriver, TensionRoadSolvesOncePerCombinationAndKeepsTheLoadCases) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// A 30/60 beam of 2 x 4 m hanging on its middle support, bedded (ks 10000,
+// 30 cm) without tension and lifted by 10 kN/m: all bedding lets go, the
+// support carries the beam. The calculation settles without a word, and the
+// support moment is q a^2 / 2 = 80 kNm (within 1 %: the half bedding left on
+// the parts next to the support).
+TEST_F(CalcDriver, ABeamLiftedOffItsBeddingHangsOnItsSupportWithoutAWord) {
+  CGrumData g;
+  MakeCalcBeam(g, {4.0, 4.0}, 30.0, 60.0, 10);
+  g.Lager[0].cz = 0.0;
+  g.Lager[2].cz = 0.0;
+  BedAllFields(g, 10000.0, 30.0, true);
+  SetLoadCases(g, {1});
+  AddLineLoad(g, 1, 0, -10.0, 0.0, 8.0);
+  SetCombinations(g, {{"Ed", "1.00*(1)"}});
+  ASSERT_EQ(CalculateData(g), CalcOutcomeKind::Done);
+  EXPECT_EQ(messages_.count(), 0u) << ::testing::PrintToString(messages_.texts());
+  double m = 0.0;
+  for (const auto& r : g.ErgSchnitt)
+    if (r.Lastfall == 1 && std::fabs(r.Koore - 4.0) < 1e-9) m = r.Me;
+  EXPECT_NEAR(m, 10.0 * 4.0 * 4.0 / 2.0, 0.8);
+}
+
 TEST_F(CalcDriver, NoLoadCaseOrAStopLeavesTheDocumentAsItWas) {
   const std::vector<std::function<void(CGrumData&)>> spoil = {
       [](CGrumData& g) { SetLoadCases(g, {}); },

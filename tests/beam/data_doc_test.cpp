@@ -488,6 +488,45 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
   }
 }
 
+// Variable-sheet entries that reading could not place (a row taken twice, a
+// row outside the sheet, a sheet of a negative size) would be dropped by the
+// next save: like a cut beam, the position is refused before the calculation.
+TEST_F(DocTest, SheetEntriesLeftUnreadAreACutInput) {
+  struct Case {
+    const char* name;
+    const char* sheet;
+    std::size_t cut;
+  };
+  const Case cases[] = {
+      {"read whole", R"(<vardef version="1.1" numOfEntries="2"><entry idx="0" type="0" varName="a" val="1"/>
+          <entry idx="1" type="3" text="x"/></vardef>)", 0},
+      // An unknown type stays an empty row, as sheets of newer programs have always been read.
+      {"unknown type", R"(<vardef version="1.1" numOfEntries="1"><entry idx="0" type="9"/></vardef>)", 0},
+      {"row taken twice", R"(<vardef version="1.1" numOfEntries="2"><entry idx="0" type="0" varName="a" val="1"/>
+          <entry idx="0" type="0" varName="b" val="2"/></vardef>)", 1},
+      {"row outside the sheet", R"(<vardef version="1.1" numOfEntries="1"><entry idx="5" type="0" varName="a" val="1"/>
+          </vardef>)", 1},
+      {"negative row", R"(<vardef version="1.1" numOfEntries="1"><entry idx="-1" type="3" text="x"/></vardef>)", 1},
+      {"negative size", R"(<vardef version="1.1" numOfEntries="-5"><entry idx="0" type="0" varName="a" val="1"/>
+          </vardef>)", 1},
+      {"old form, row taken twice", R"(<vardef numOfVars="1"><var idx="0" bHeader="1" name="K"/>
+          <var idx="0" bHeader="0" name="L" shortName="L" val="5"/></vardef>)", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    g.ReadFromDoc(Parse(std::string(R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/>
+        </system><loads numOfLoads="0"/>)") + c.sheet + "</input></root>"));
+    EXPECT_EQ(g.inputCut.size(), c.cut);
+    std::vector<std::string> why;
+    EXPECT_EQ(g.CheckPlausibility(why, 0), c.cut == 0);
+    if (c.cut != 0) {
+      ASSERT_EQ(why.size(), 1u);
+      EXPECT_NE(why[0].find("nicht berechnet"), std::string::npos) << why[0];
+    }
+  }
+}
+
 // Actions, load cases of the combinations and stored combinations are read
 // within what can be combined and calculated (256 actions or load cases, as
 // the combination run takes; 10000 combinations, as the calculation reads):
@@ -699,6 +738,37 @@ TEST_F(DocTest, FieldLengthsAreVariablesOfTheLoads) {
   EXPECT_EQ(g.GetFieldStartX(2), 10.5);
   EXPECT_EQ(g.GetFieldStartX(9), 10.5);
   EXPECT_EQ(g.GetFieldStartX(-1), 0.0);
+}
+
+// The engineer's own definition of a name on the variable sheet is the one
+// a load's formula reads; the field lengths, the total length and the
+// section depth stand in only for names the sheet leaves free.
+TEST_F(DocTest, TheSheetsOwnNamesHideTheFieldLengthNames) {
+  struct Case {
+    const char* name;
+    const char* formula;
+    double sheetValue;
+    double expected;  // hand value: the sheet's number, or l1 = 6, tl = 10.5, profH = 60
+  };
+  const Case cases[] = {
+      {"l1", "l1", 3.0, 3.0},
+      {"tl", "tl/2", 7.0, 3.5},
+      {"profH", "profH/2", 40.0, 20.0},
+      {"b", "l1 + tl + profH/100", 1.0, 6.0 + 10.5 + 0.6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CGrumData g;
+    MakeBeam(g, {6.0, 4.5});
+    auto v = std::make_unique<CVarDef::CVarDefVariable>();
+    v->m_strVarName = c.name;
+    v->m_Value = c.sheetValue;
+    g.varDef.AppendEntry(std::move(v));
+    g.Lasten.resize(1);
+    g.Lasten[0].length.SetText(c.formula);
+    g.UpdateVariables();
+    EXPECT_NEAR(g.Lasten[0].length.GetValue(), c.expected, 1e-12);
+  }
 }
 
 TEST_F(DocTest, FreshDataHasTheDefaults) {

@@ -1,6 +1,8 @@
 // The envelope buffer: block size, index rule, bounds and the strict extreme update.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -153,6 +155,85 @@ TEST(EnvelopeTest, ASharedBlockIsReadInPlaceAndCopiedBeforeItChanges) {
     EXPECT_FALSE(b.Share(r.points, r.combinations, r.owner, values)) << r.points;
     EXPECT_TRUE(b.empty());
   }
+}
+
+
+// A block still in its file: a source that counts what is read of it and
+// can be made to fail as a file changed in place does.
+class CountingSource final : public RIDOZ_BinSource {
+ public:
+  explicit CountingSource(std::vector<double> values) : values_(std::move(values)) {}
+  std::size_t Size() const override { return values_.size() * sizeof(double); }
+  bool Read(std::size_t offset, void* out, std::size_t n) const override {
+    ++reads;
+    bytesRead += n;
+    if (failing || offset > Size() || n > Size() - offset) return false;
+    std::memcpy(out, reinterpret_cast<const unsigned char*>(values_.data()) + offset, n);
+    return true;
+  }
+  mutable std::size_t reads = 0, bytesRead = 0;
+  bool failing = false;
+
+ private:
+  std::vector<double> values_;
+};
+
+// Rows are read as they are asked for, not the block; asked for whole (or
+// changed) it is read whole once; a row the file no longer gives is NaN,
+// never a number, and the block then has no source to be written back from.
+TEST(EnvelopeTest, ABlockStillInItsFileIsReadRowByRowAsAsked) {
+  const int points = 4, combinations = 3000;
+  const std::size_t n = EnvelopeBuffer::SizeFor(points, combinations);
+  std::vector<double> values(n);
+  for (std::size_t i = 0; i < n; ++i) values[i] = 0.5 * static_cast<double>(i);
+  auto value = [&](int p, int r, int c) { return values[((combinations + 2) * p + r) * 25 + c]; };
+  auto source = std::make_shared<CountingSource>(values);
+
+  EnvelopeBuffer b;
+  ASSERT_TRUE(b.ShareSource(points, combinations, source));
+  EXPECT_FALSE(b.empty());
+  EXPECT_EQ(b.Source(), source);
+  EXPECT_EQ(b.SizeInBytes(), n * sizeof(double));
+  EXPECT_EQ(source->reads, 0u);
+  // The extreme rows of every point: one row (25 values) read for each.
+  for (int p = 0; p < points; ++p)
+    for (int c = 0; c < 25; ++c) {
+      EXPECT_EQ(b.Get(p, b.MaxRow(), c), value(p, combinations, c));
+      EXPECT_EQ(b.Get(p, b.MinRow(), c), value(p, combinations + 1, c));
+    }
+  EXPECT_EQ(source->reads, 2u * points);
+  EXPECT_EQ(source->bytesRead, 2u * points * 25 * sizeof(double));
+  EXPECT_EQ(b.Get(2, 17, 4), value(2, 17, 4));
+  EXPECT_EQ(b.Get(points + 5, 0, 0), 0.0);  // outside the block, as for any block
+  // Whole: the same values; the first change makes them the buffer's own.
+  const std::span<const double> whole = b.Values();
+  ASSERT_EQ(whole.size(), n);
+  EXPECT_TRUE(std::equal(whole.begin(), whole.end(), values.begin()));
+  b.Set(1, 2, 3, -1.0);
+  EXPECT_EQ(b.Source(), nullptr);
+  EXPECT_EQ(b.Get(1, 2, 3), -1.0);
+  EXPECT_EQ(b.Get(3, 2999, 24), value(3, 2999, 24));
+
+  // Thousands of rows walked one by one end in one reading of the block.
+  ASSERT_TRUE(b.ShareSource(points, combinations, source));
+  source->reads = 0;
+  for (int p = 0; p < points; ++p)
+    for (int r = 0; r < combinations + 2; ++r) ASSERT_EQ(b.Get(p, r, 7), value(p, r, 7));
+  EXPECT_LT(source->reads, static_cast<std::size_t>(points * (combinations + 2)) / 2);
+
+  // The file changed: NaN, and no source to write the block back from.
+  ASSERT_TRUE(b.ShareSource(points, combinations, source));
+  source->failing = true;
+  EXPECT_FALSE(b.Lost());
+  EXPECT_TRUE(std::isnan(b.Get(0, b.MaxRow(), 3)));
+  EXPECT_EQ(b.Source(), nullptr);
+  EXPECT_TRUE(b.Lost());
+
+  // Another size than the dimensions', or none: nothing taken.
+  EXPECT_FALSE(b.ShareSource(points + 1, combinations, source));
+  EXPECT_TRUE(b.empty());
+  EXPECT_FALSE(b.ShareSource(points, combinations, nullptr));
+  EXPECT_TRUE(b.empty());
 }
 
 }  // namespace

@@ -573,6 +573,46 @@ TEST(TensionExclusion, AllBeddingLiftedLeavesTheSupportsWithAMessage) {
   EXPECT_NEAR(AzAt(r, 1, 0.0), q * L, 0.01 * 40.0);
 }
 
+// Bedding lifted everywhere between rigid supports: at a support the
+// deflection is zero up to round-off (a few 1e-19 m either way), which is no
+// lift. The iteration settles at once, with no message, and the supports
+// carry the statics: a simple span under an upward mid-span load, M = P L / 4;
+// a beam hanging on its middle support, lifted by q on both sides,
+// M = q a^2 / 2 over the support.
+TEST(TensionExclusion, ZeroDeflectionAtARigidSupportIsNoLift) {
+  struct Case {
+    const char* name;
+    std::vector<SupportModel> supports;
+    std::vector<LoadModel> loads;
+    double x, M;
+  };
+  const double a = 4.0, P = -100.0, q = -10.0;
+  const std::vector<Case> cases = {
+      {"simple span, point load up", {Hinge(), Free(), Hinge()}, {Point(1, 1, 0.0, P)}, a, P * 2.0 * a / 4.0},
+      {"hanging on its middle support", {Free(), Hinge(), Free()}, {Uniform(1, 0, 0.0, 2.0 * a, q)}, a,
+       -q * a * a / 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::RecordMessages rec;
+    BeamModel m;
+    // A 30/60 section of C20/25 (E = 30000 MN/m²) on ks = 10000 kN/m³, 30 cm wide.
+    const double EI = 3.0e7 * 0.3 * 0.6 * 0.6 * 0.6 / 12.0;
+    m.fields = {Field(a, 10, EI, 10000.0, 0.3), Field(a, 10, EI, 10000.0, 0.3)};
+    m.supports = c.supports;
+    m.loads = c.loads;
+    m.maxLF = 1;
+    SolverContext ctx;
+    ASSERT_EQ(BuildModel(ctx, m), 0);
+    SolverResults r;
+    ASSERT_EQ(Solve(ctx, true, r), 0);
+    EXPECT_LE(r.passes, 3);
+    for (const std::string& t : rec.texts()) ADD_FAILURE() << t;
+    // Within 1 %: the half bedding left on the parts next to the supports.
+    EXPECT_NEAR(StateAt(r, 1, c.x).M, c.M, 0.01 * std::fabs(c.M));
+  }
+}
+
 // Bedding that lets go everywhere but at one point, with no support, holds
 // nothing: the run stops naming its load case and gives no results.
 TEST(TensionExclusion, NothingLeftToHoldTheBeamStopsTheRun) {

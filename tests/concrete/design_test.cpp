@@ -695,3 +695,44 @@ TEST_F(DesignTest, HighStrengthConcreteBendsWithItsOwnParabola) {
   EXPECT_NEAR(res.R[18], -ecu, 1e-3);
   EXPECT_NEAR(res.R[20], es1, 0.01 * es1);
 }
+
+TEST_F(DesignTest, AreaBelowTheMinimumRatioIsTheLeastThatCarriesTheMoment) {
+  // The ratio search starts at the minimum ratio (0.2 % of the concrete for EC2,
+  // 0.4 % for DIN 1045-1, SIA 262 and the German annex). A moment that needs less
+  // still gets the least area that carries it, not the minimum scaled by the
+  // safety factor reached there (the capacity is not proportional to the area:
+  // that scaling overstates the steel, more so the more concrete there is).
+  // Hand: parabola-rectangle block (hand_calc.h), the top bars (0.56 cm²) in
+  // compression; 30 x 60, bars at 5.3 cm (d = 0.547 m), C30/37, B500;
+  // fcd = αcc·30/1.5 with αcc = 1.0 (EN 1992-1-1, SIA 262 with ηfc = 1 at C30),
+  // 0.85 (DIN 1045-1 9.1.6 (2), DIN EN 1992-1-1/NA 3.1.6 (1)P); SIA εcu = 3 ‰, Es = 205000.
+  constexpr int kDin = 1, kSia = 3, kNaDe = 11;
+  struct Case {
+    int code, steel;
+    double alpha, M;
+  } cases[] = {{kEc2, kB500, 1.0, 60.0},  {kDin, kB500, 0.85, 60.0},  {kDin, kB500, 0.85, 150.0},
+               {kNaDe, kB500, 0.85, 150.0}, {kSia, 0, 1.0, 60.0},      {kSia, 0, 1.0, 150.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "code " << c.code << ", M = " << c.M);
+    const bool sia = c.code == kSia;
+    const Hand s{0.30, 0.547, 0.053, c.alpha * 30.0 / 1.5 * 1000.0, 500000.0 / 1.15, (sia ? 205.0e6 : 200.0e6) / 1000.0,
+                 sia ? 3.0 : 3.5};
+    gc::MemoryRecordStream rec(td::RectangleRecord(c.code, kC3037, c.steel, 30, 60, 5, 5));
+    const td::RunResult r = td::RunCheck(session, rec, kBemessung, 0.0, c.M);
+    ASSERT_EQ(r.run, gc::DesignStatus::Ok);
+    const double hand = RequiredBottom(s, c.M, 0.56e-4) * 1e4;
+    EXPECT_LT(hand, (sia || c.code != kEc2 ? 0.004 : 0.002) * 1800.0);  // below the minimum ratio
+    EXPECT_NEAR(r.R[6] * 0.56, hand, 3e-3 * hand);
+  }
+  // A T-section under a hogging moment: the flange (200 x 18) is in tension, so
+  // it adds nothing to the resistance, but its concrete raises the minimum ratio's
+  // area (0.2 % of 4260 cm²) above the need. The compression zone lies in the
+  // web: the hand value is that of the 30 wide web, d = 0.70 − 0.053 = 0.647 m.
+  gc::MemoryRecordStream rec(td::TSectionRecord(30, 70, 200, 18, 0.56));
+  const td::RunResult r = td::RunCheck(session, rec, kBemessung, 0.0, -150.0);
+  ASSERT_EQ(r.run, gc::DesignStatus::Ok);
+  const Hand web{0.30, 0.647, 0.053, 20000.0, 500000.0 / 1.15, 200.0e6 / 1000.0};
+  const double hand = RequiredBottom(web, 150.0, 0.56e-4) * 1e4;
+  EXPECT_LT(hand, 0.002 * (200 * 18 + 30 * 52));
+  EXPECT_NEAR(r.R[10] * 0.56, hand, 3e-3 * hand);
+}

@@ -125,6 +125,35 @@ TEST(SpecialCells, ComboTypingALetterReplacesTheText) {
   EXPECT_EQ(rig.host.text, "B");
 }
 
+// The list drops down for choosing; an edit begun by typing into a list that
+// takes text is typing, and the host is told so (a dropped list would take
+// the keys that follow). A list without text drops down whatever begins it.
+TEST(SpecialCells, ComboSaysWhenItsEditBeginsWithTyping) {
+  struct Case {
+    const char* what;
+    DWORD style;
+    UINT key;  // a character typed, else the key given to OnEditCell
+    bool typed;
+    bool typing;
+  };
+  const Case cases[] = {{"a letter typed", CBS_DROPDOWN, 'B', true, true},
+                        {"a digit typed", CBS_DROPDOWN, '5', true, true},
+                        {"a click", CBS_DROPDOWN, VK_LBUTTON, false, false},
+                        {"Return", CBS_DROPDOWN, VK_RETURN, false, false},
+                        {"Down", CBS_DROPDOWN, VK_DOWN, false, false},
+                        {"a letter typed into a list without text", CBS_DROPDOWNLIST, 'B', true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GridRig rig(3, 3, 1, 1);
+    MakeCombo(rig, 1, 1, {"Stahl", "Beton"}, "Stahl")->SetStyle(c.style);
+    rig.grid.SetFocusCell(1, 1);
+    if (c.typed) rig.grid.OnChar(c.key);
+    else rig.grid.OnEditCell(1, 1, {-1, -1}, c.key);
+    ASSERT_TRUE(rig.host.isList);
+    EXPECT_EQ(rig.host.list.typing, c.typing);
+  }
+}
+
 TEST(SpecialCells, ButtonClicksReachTheGridEvenWhenReadOnly) {
   GridRig rig(3, 3, 1, 1);
   rig.grid.SetCellType(1, 1, CellClass<CGridCellButton>());

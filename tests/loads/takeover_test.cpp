@@ -444,6 +444,44 @@ TEST(TakeOver, ASourceOrSupportNotFoundIsSaid) {
   }
 }
 
+// A take-over that reaches its source and support but brings no load — the
+// record's mode takes only the extremal values and the source gives them per
+// action alone ("Rahmen R5"), or the source gives no values at all ("Mauer
+// M7") — is said, naming the record, as a missing source is; a record that
+// brings loads says nothing.
+TEST(TakeOver, ASupportFoundThatBringsNoLoadIsSaid) {
+  struct Case {
+    LuSpec spec;
+    const char* said;  // nullptr: loads and no message
+  } cases[] = {
+      {LuSpec{.position = "Rahmen R5", .support = "Stiel", .mode = 0}, "nur die Extremalwerte"},
+      {LuSpec{.position = "Mauer M7", .support = "Fuss", .mode = 1}, "keine Werte"},
+      {LuSpec{.position = "Rahmen R5", .support = "Stiel", .mode = 1}, nullptr},
+      {LuSpec{.mode = 0}, nullptr},
+      {LuSpec{.mode = 3}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec.position + " mode " + std::to_string(c.spec.mode));
+    Destination d({{1, 0, 0}}, {c.spec});
+    grum::test::RecordMessages rec;
+    Position p;
+    p.Read(d.doc());
+    if (c.said == nullptr) {
+      EXPECT_NE(Loads(p.lu.records.at(0)), "");
+      EXPECT_EQ(rec.count(), 0u) << (rec.count() ? rec.texts()[0] : "");
+      continue;
+    }
+    EXPECT_EQ(Loads(p.lu.records.at(0)), "");
+    ASSERT_EQ(rec.count(), 1u);
+    const std::string text = rec.texts()[0];
+    EXPECT_NE(text.find("Lastübernahme 1 (Pos. " + c.spec.position + ", Auflager " + c.spec.support + ")"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_NE(text.find("es werden keine Lasten übernommen"), std::string::npos) << text;
+  }
+}
+
 // A source holding more actions, load cases or stored combinations than can
 // be combined is not taken over: a message names the position and the count,
 // and the destination keeps the loads it stored, as for a missing source.

@@ -18,6 +18,7 @@
 #include "platform/kurvex/kurvex3d.h"
 #include "platform/kurvex/render.h"
 #include "platform/kurvex/shapes.h"
+#include "platform/kurvex/text.h"
 #include "tests/beam/data_test_util.h"
 #include "tests/support/testsupport.h"
 
@@ -356,11 +357,13 @@ TEST_F(Readable, SupportSymbolsFollowTheRestraints) {
 
 TEST_F(Readable, UpliftPointsUpWithItsSign) {
   // One field of 10 m (L = 10, arrow a = 0.6, labels a / 3 = 0.2 high, a
-  // label's room 1.35 x 0.2 = 0.27); a uniform load of -5 kN/m over 2 m and
-  // a point load of -20 kN at 7 m, each alone in its row (lift 0), pmax 20.
-  // Line load: ordinate 0.75 a x 5/20 + 0.25 a = 0.2625, negative; base line
-  // at 0.27 + 0.2625 = 0.5325, the band hanging from it down to 0.27.
-  // Point load: tip at 0.27 + 0.6 = 0.87, head vector up (0, 0.15).
+  // label's room (1.35 + the font's descent + 0.05) x 0.2, so that its
+  // descenders stay over the row's foot); a uniform load of -5 kN/m over 2 m
+  // and a point load of -20 kN at 7 m, each alone in its row (lift 0), pmax
+  // 20. Line load: ordinate 0.75 a x 5/20 + 0.25 a = 0.2625, negative; base
+  // line at room + 0.2625, the band hanging from it down to the room.
+  // Point load: tip at room + 0.6, head vector up (0, 0.15).
+  const double room = (1.35 + grum::kurvex::MeasureText("0.0 kNm (0)").descent + 0.05) * 0.2;
   CGrumData g;
   MakeBeam(g, {10.0}, {Support(-1.0, 0.0), Support(-1.0, 0.0)});
   g.Lasten = {Load(0, 0, 1.0, 2.0, -5.0), Load(10, 0, 7.0, 0.0, -20.0)};
@@ -371,15 +374,15 @@ TEST_F(Readable, UpliftPointsUpWithItsSign) {
   ASSERT_EQ(lines.size(), 2u);
   const KurvexCall& l = lines[1];
   SCOPED_TRACE(l.ToString());
-  EXPECT_NEAR(l.Num(1), 0.5325, 1e-5);
-  EXPECT_NEAR(l.Num(3), 0.5325, 1e-5);
+  EXPECT_NEAR(l.Num(1), room + 0.2625, 1e-5);
+  EXPECT_NEAR(l.Num(3), room + 0.2625, 1e-5);
   EXPECT_NEAR(l.Num(6), -0.2625, 1e-5);
   EXPECT_NEAR(l.Num(7), -0.2625, 1e-5);
   EXPECT_EQ(l.Text(8), "-5.0 kN/m (1)");
   const std::vector<KurvexCall> points = Named(k, "DrawPointLoad");
   ASSERT_EQ(points.size(), 2u);
   SCOPED_TRACE(points[1].ToString());
-  EXPECT_NEAR(points[1].Num(1), 0.87, 1e-5);
+  EXPECT_NEAR(points[1].Num(1), room + 0.6, 1e-5);
   EXPECT_NEAR(points[1].Num(3), 0.15, 1e-5);
   EXPECT_EQ(points[1].Text(5), "-20.0 kN (1)");
 
@@ -395,10 +398,9 @@ TEST_F(Readable, UpliftPointsUpWithItsSign) {
       if (s.pickId != id) continue;
       const grum::kurvex::Box b = grum::kurvex::ShapeBox(s);
       if (s.kind == grum::kurvex::Shape::kText) {
-        // Between the beam and the symbol; only the descenders of "(1)" may
-        // dip a little under the row's foot.
-        EXPECT_LT(b.y1, 0.3) << s.text;
-        EXPECT_GT(b.y0, -0.1) << s.text;
+        // Between the beam and the symbol, none under the row's foot.
+        EXPECT_LT(b.y1, room) << s.text;
+        EXPECT_GT(b.y0, 0.0) << s.text;
         continue;
       }
       lo = std::min(lo, b.y0);
@@ -425,8 +427,10 @@ TEST_F(Readable, UpliftPointsUpWithItsSign) {
 
 TEST_F(Readable, APointLoadsForceAndMomentLabelsDoNotOverlap) {
   // One field of 10 m, a point load with a moment of 10 kNm at 7 m, the
-  // force pressing down or lifting: the two labels and the moment's arc must
-  // each keep clear of the force's label.
+  // force pressing down or lifting: the moment's label and arc must each
+  // keep clear of the force's label. A lifting force names its moment in its
+  // own label (over the arrow's tip the moment's would reach into the row
+  // above), so there only the arc is apart.
   for (const double force : {20.0, -20.0}) {
     SCOPED_TRACE(force);
     CGrumData g;
@@ -440,13 +444,15 @@ TEST_F(Readable, APointLoadsForceAndMomentLabelsDoNotOverlap) {
     for (const auto& s : k.Scene().BuildShapes()) {
       if (s.pickId != 2) continue;
       const grum::kurvex::Box b = grum::kurvex::ShapeBox(s);
-      if (s.kind == grum::kurvex::Shape::kText && s.text.find("kNm") == std::string::npos)
+      const bool namesForce =
+          s.text.find(" kN ") != std::string::npos || s.text.find(" kN,") != std::string::npos;
+      if (s.kind == grum::kurvex::Shape::kText && namesForce)
         forceText.push_back(b);
       else if (s.kind == grum::kurvex::Shape::kText || s.kind == grum::kurvex::Shape::kArc)
         momentParts.push_back(b);
     }
     ASSERT_EQ(forceText.size(), 1u);
-    ASSERT_EQ(momentParts.size(), 2u);
+    ASSERT_EQ(momentParts.size(), force > 0.0 ? 2u : 1u);
     const grum::kurvex::Box& f = forceText[0];
     for (const grum::kurvex::Box& m : momentParts) {
       const bool apart = m.x1 <= f.x0 || m.x0 >= f.x1 || m.y1 <= f.y0 || m.y0 >= f.y1;

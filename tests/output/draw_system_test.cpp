@@ -17,6 +17,7 @@
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
+#include "platform/kurvex/text.h"
 #include "tests/beam/data_test_util.h"
 #include "tests/support/testsupport.h"
 
@@ -247,10 +248,14 @@ TEST_F(DrawSystem, OverlappingLoadsAreLiftedIntoFreeRows) {
   EXPECT_EQ(loads[1].ToString(),
             R"~(DrawLineLoad(0, 0, 3, 0, 0, -0.075, 0.1875, 0.1875, "10.0 kN/m (1)", "10.0 kN/m (1)"))~");
   // The uplift in row 1 (foot 0.48) points up: ordinates with their sign,
-  // the base line over a label's room (1.35 x a / 3 = 0.135) and the larger
-  // ordinate: 0.48 + 0.135 + 0.1875 = 0.8025.
-  EXPECT_EQ(loads[3].ToString(),
-            R"~(DrawLineLoad(2, 0.8025, 5, 0.8025, 0, -0.075, -0.13125, -0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
+  // the base line over a label's room ((1.35 + the font's descent + 0.05) x
+  // a / 3, so that the label keeps out of the row below) and the larger
+  // ordinate: 0.48 + room + 0.1875.
+  const double room = (1.35 + grum::kurvex::MeasureText("0.0 kNm (0)").descent + 0.05) * 0.1;
+  EXPECT_NEAR(loads[3].Num(1), 0.48 + room + 0.1875, 1e-6);
+  EXPECT_NEAR(loads[3].Num(3), 0.48 + room + 0.1875, 1e-6);
+  EXPECT_EQ(loads[3].ToString().substr(loads[3].ToString().find(", 0, -0.075")),
+            R"~(, 0, -0.075, -0.13125, -0.1875, "-5.0 kN/m (2)", "-10.0 kN/m (2)"))~");
   EXPECT_NEAR(loads[5].Num(1), 0.96, 1e-6) << "row 2";
   const auto points = Calls2D(g, kDrawSystemLoads, "DrawPointLoad");
   ASSERT_EQ(points.size(), 4u);
@@ -282,7 +287,7 @@ TEST_F(DrawSystem, PointLoadMomentsAndLoadsWithoutSymbol) {
   CGrumData g;
   MakeSystemBeam(g, {4.0, 4.0});  // L = 8, a = 0.48
   g.Lasten = {
-      PointLoad(1, 1, 1.0, -30.0, 12.0, 2),  // negative force, moment: red arrow, moment symbol
+      PointLoad(1, 1, 1.0, -30.0, 12.0, 2),  // negative force, moment: red arrow, moment symbol, one label
       PointLoad(2, 0, 2.0, 0.0, 5.0, 1),     // moment alone: arrow vector becomes (0, -0.25 a)
       PointLoad(3, 0, 1.0, 10.0, 7.0, 0),    // moment of a load without a direction of its own: drawn
       SystemLineLoad(4, 0, 1.0, 0.0, 10.0),        // zero length: nothing
@@ -291,11 +296,13 @@ TEST_F(DrawSystem, PointLoadMomentsAndLoadsWithoutSymbol) {
   g.Lasten[2].bHasDirection = 0;
   const auto points = Calls2D(g, kDrawSystemLoads, "DrawPointLoad");
   ASSERT_EQ(points.size(), 4u);  // loads 0 and 2, twice each
-  EXPECT_EQ(points[1].Text(5), "-30.0 kN (1)");
+  // An uplift's moment is named in the force's label under the arrow's
+  // tail: over the tip it would reach into the row above.
+  EXPECT_EQ(points[1].Text(5), "-30.0 kN, 12.0 kNm (1)");
   EXPECT_NEAR(points[1].Num(0), 5.0, 1e-6);
   const auto moments = Calls2D(g, kDrawSystemLoads, "DrawMomentLoad");
   ASSERT_EQ(moments.size(), 3u);
-  EXPECT_EQ(moments[0].Text(5), "12.0 kNm (1)");
+  EXPECT_EQ(moments[0].Text(5), "");
   EXPECT_NEAR(moments[1].Num(3), -0.5 * 0.25 * 0.48, 1e-6) << "half the arrow vector";
   EXPECT_NEAR(moments[1].Num(4), 0.24, 1e-6);
   EXPECT_EQ(moments[2].Text(5), "7.0 kNm (3)");

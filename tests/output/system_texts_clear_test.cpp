@@ -947,3 +947,83 @@ TEST(DrawTextsClear, EqualLoadsEndToEndShareOneRowAndOneLabel) {
         if (f.find(" kN/m") != std::string::npos) ADD_FAILURE() << f;
     }
 }
+
+// Loads acting up and down stacked over one another, forces with moments
+// among them: an uplift writes its label under its symbol and a moment its
+// label over its arc, so both reach out of their own rows. No label may lie
+// on another, in the report's picture and in the window.
+TEST(DrawTextsClear, UpliftsAndMomentsOverOtherLoadsKeepTheirLabelsApartIn2D) {
+  auto point = [](int lc, int field, double offset, double force, double moment) {
+    CLoad l;
+    l.lc = lc;
+    l.ltype = 10;
+    l.node = field;
+    l.direction = 2;
+    l.offset = offset;
+    l.val0 = force;
+    l.val1 = moment;
+    return l;
+  };
+  auto line = [](int lc, int field, double offset, double length, double v0, double v1) {
+    CLoad l;
+    l.lc = lc;
+    l.ltype = v0 == v1 ? 0 : 1;
+    l.node = field;
+    l.direction = 2;
+    l.offset = offset;
+    l.length = length;
+    l.val0 = v0;
+    l.val1 = v1;
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    std::vector<CLoad> loads;
+  };
+  const Case cases[] = {
+      // Two spans of 6 m: 5 kN/m over both, a trapezoid in span 1, suction
+      // of -10 kN/m over span 2 and a lifting force with a moment in it.
+      {"lifting force with a moment under suction",
+       {6.0, 6.0},
+       {line(1, 0, 0.0, 12.0, 5.0, 5.0), line(2, 0, 1.0, 4.0, 10.0, 30.0), point(3, 1, 2.0, -50.0, 20.0),
+        line(2, 1, 0.0, 6.0, -10.0, -10.0)}},
+      {"lifting force with a moment under a downward load",
+       {8.0},
+       {point(1, 0, 4.0, -40.0, 15.0), line(2, 0, 2.0, 4.0, 20.0, 20.0)}},
+      {"downward force with a moment under suction",
+       {8.0},
+       {point(1, 0, 4.0, 40.0, 15.0), line(2, 0, 2.0, 4.0, -20.0, -20.0)}},
+      {"two lifting forces with moments at one place",
+       {8.0},
+       {point(1, 0, 4.0, -40.0, 15.0), point(2, 0, 4.0, -25.0, -10.0)}},
+  };
+  ApplyDrawingColors(DefaultDrawingColors());
+  for (const Case& c : cases) {
+    for (bool window : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", report"));
+      CGrumData g;
+      grum::beam::testing::MakeCalcBeam(g, c.fields);
+      g.Lasten = c.loads;
+      CKurvex2D k(440, 600);
+      k.SetShownInWindow(window);
+      DrawSystem2D(g, &k, kDrawSystemLoads);
+      k.Redraw();
+      std::vector<std::pair<textprobe::Quad, std::string>> texts;
+      for (const grum::kurvex::Shape& t : window ? k.WindowShapes() : k.Scene().BuildShapes()) {
+        if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
+        textprobe::Quad q;
+        grum::kurvex::TextCorners(t, q.data());
+        texts.push_back({q, t.text});
+      }
+      int momentLabels = 0;
+      for (std::size_t i = 0; i < texts.size(); ++i) {
+        momentLabels += texts[i].second.find(" kNm") != std::string::npos;
+        for (std::size_t j = i + 1; j < texts.size(); ++j)
+          EXPECT_FALSE(textprobe::QuadsOverlap(texts[i].first, texts[j].first))
+              << "\"" << texts[i].second << "\" over \"" << texts[j].second << "\"";
+      }
+      EXPECT_GE(momentLabels, 1);
+    }
+  }
+}

@@ -4,6 +4,7 @@
 // so it never reads as a section.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QMainWindow>
@@ -144,6 +145,46 @@ TEST_F(ShippedStatusTest, AChangeThroughAMenuEndsTheSavedStatus) {
     QTest::qWait(200);  // the status follows once the menu's command is done
     EXPECT_FALSE(StatusText(w).contains(QStringLiteral("Gespeichert"))) << StatusText(w).toStdString();
   });
+}
+
+// Ctrl+Z in the load table after a save takes back a change the file holds:
+// the status stops calling the position saved, whichever of the two keys is
+// let go first (many let go of Ctrl before the letter).
+TEST_F(ShippedStatusTest, CtrlZAfterASaveEndsTheSavedStatus) {
+  constexpr int kLoadsPage = 4, kLoadGrid = 26008, kColP = 6;
+  for (const bool ctrlFirst : {false, true}) {
+    SCOPED_TRACE(ctrlFirst ? "Ctrl let go before Z" : "Z let go before Ctrl");
+    const std::string file = Example("zweifeldtraeger.tkx");
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kLoadsPage);
+      QWidget* grid = w.Control(kLoadGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, 1, kColP);  // the second load's P
+      w.Type(QStringLiteral("30"));
+      w.Key(Qt::Key_Return);
+      w.Key(Qt::Key_Escape);
+      w.Key(Qt::Key_S, Qt::ControlModifier);
+      ASSERT_TRUE(StatusText(w).startsWith(QStringLiteral("Gespeichert: "))) << StatusText(w).toStdString();
+      QWidget* focus = QApplication::focusWidget();
+      ASSERT_NE(focus, nullptr);
+      // The modifiers as the window system gives them: the state before the
+      // key (Qt's key event takes a Ctrl key's own bit out again).
+      QTest::keyPress(focus, Qt::Key_Control, Qt::NoModifier);
+      QTest::keyPress(focus, Qt::Key_Z, Qt::ControlModifier);
+      if (ctrlFirst) {
+        QTest::keyRelease(focus, Qt::Key_Control, Qt::ControlModifier);
+        QTest::keyRelease(focus, Qt::Key_Z, Qt::NoModifier);
+      } else {
+        QTest::keyRelease(focus, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyRelease(focus, Qt::Key_Control, Qt::ControlModifier);
+      }
+      ShippedWindow::Settle();
+      EXPECT_FALSE(StatusText(w).contains(QStringLiteral("Gespeichert"))) << StatusText(w).toStdString();
+    });
+    // Taken back in the window only: the file still holds the saved value.
+    const SavedPosition saved(file);
+    EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(saved.At({"input", "loads", "load_1"}), "val0"), 30.0);
+  }
 }
 
 // With the pre-text editor, letters typed into the text change the position

@@ -385,4 +385,33 @@ TEST_F(ShippedTest, TheSheetRefusesANameItDefinesAlready) {
   }
 }
 
+// A unit typed into the sheet's unit cell, whose list drops down as the
+// typing begins, is the unit typed, letter for letter: no key goes to the
+// dropped list instead of the text, and neither Return nor Tab takes the
+// list's highlighted entry in its place. Tab goes on to the next cell.
+TEST_F(ShippedTest, AUnitTypedIntoTheDroppedListIsTheUnitTyped) {
+  struct Case {
+    const char* typed;
+    Qt::Key end;
+  };
+  const Case cases[] = {{"kN/m2", Qt::Key_Return}, {"cm", Qt::Key_Tab}, {"kNm", Qt::Key_Tab}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, 0, 4);  // L's unit, "m"
+      w.Type(QString::fromUtf8(c.typed));
+      w.Key(c.end);
+      w.Save();
+    });
+    const SavedPosition saved(file);
+    EXPECT_EQ(RIDOZ_GetString(SheetEntry(saved, 0), "unit"), c.typed);
+    EXPECT_EQ(RIDOZ_GetString(SheetEntry(saved, 1), "unit"), "m") << "the next row is left as it was";
+  }
+}
+
 }  // namespace grum::test

@@ -311,6 +311,12 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!savedSaid_ || savedCheckPending_) return QMainWindow::eventFilter(watched, event);
   bool ends = event->type() == QEvent::MouseButtonRelease;
   auto* w = qobject_cast<QWidget*>(watched);
+  if (event->type() == QEvent::KeyPress) {
+    // A Ctrl command (Ctrl+Z, Ctrl+V) acts when pressed, and Ctrl is often
+    // let go before its letter, whose release then carries no Ctrl.
+    const auto* k = static_cast<QKeyEvent*>(event);
+    ends = (k->modifiers() & Qt::ControlModifier) != 0 && k->key() != Qt::Key_Control;
+  }
   if (event->type() == QEvent::KeyRelease) {
     // Keys that end an edit (or change the text at once); the letters typed
     // into an open cell wait for them.

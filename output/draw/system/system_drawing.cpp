@@ -321,8 +321,11 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   LoadLayout2D out;
   const double a = out.a = 0.06 * L;
   const double labelHeight = LoadLabelHeight(*g, L);
-  // An uplift's label under its symbol: its offset and its height.
-  out.labelRoom = 1.35 * labelHeight;
+  // An uplift's label under its symbol: its offset, its height and its
+  // descenders, so that it stays in its own row and clear of the labels of
+  // the row below.
+  const grum::kurvex::TextExtent labelExtent = grum::kurvex::MeasureText("0.0 kNm (0)");
+  out.labelRoom = (1.35 + labelExtent.descent + 0.05) * labelHeight;
   // A row holds a symbol (at most a high) and its labels with their gap and
   // accents (a + 0.35 lh + 1.3 lh, 1.55 a at lh = a/3) and a little room, so
   // that no label reaches into the symbol of the row above (a moment's arc
@@ -332,7 +335,6 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
   // A downward force's label stands 0.35 lh over its tail, an arrow above
   // the row's foot; the moment on the arrow (at most a quarter arrow over
   // the foot) writes its label 0.3 lh over its arc (radius a / 4).
-  const grum::kurvex::TextExtent labelExtent = grum::kurvex::MeasureText("0.0 kNm (0)");
   out.window = g->ShownInWindow();
   const bool momentMeetsForce = out.window && 0.5 * a + (0.3 + labelExtent.ascent + 0.1) * labelHeight >
                                                   a + (0.35 - labelExtent.descent) * labelHeight;
@@ -437,7 +439,9 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
       std::string torque = moment ? fixed1(v1) + " kNm" + lc : std::string();
       // A moment's label that would reach into the force's (labels tall
       // against the arrow, in a small window) joins it, as in 3D.
-      if (moment && v0 > 0.0 && momentMeetsForce) {
+      // An uplift's moment would write over its arrow's tip into the row
+      // above: its label joins the force's, under the tail.
+      if (moment && (v0 < 0.0 || (v0 > 0.0 && momentMeetsForce))) {
         force = fixed1(v0) + " kN, " + fixed1(v1) + " kNm" + lc;
         torque.clear();
       }
@@ -579,6 +583,9 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, const LoadLayout2D& layout) {
         // foot into the labels of the row below, which a window writes
         // taller: there it goes a quarter arrow up.
         if (layout.window && v0 >= 0.0 && lift > 0.0f) momentAt = static_cast<float>(lift + 0.25 * a);
+        // An uplift's moment goes round the middle of its arrow, inside the
+        // row; its value stands in the force's label.
+        if (v0 < 0.0) momentAt = static_cast<float>(lift + labelRoom + 0.5 * a);
         if (vx == 0.0f && vy == 0.0f) vy = static_cast<float>(-0.25 * a);
         g->SetColor(loadColor, 0, 0, 0);
         g->DrawMomentLoad(x, momentAt, 0.5 * vx, 0.5 * vy, 0.5 * a, torque);
