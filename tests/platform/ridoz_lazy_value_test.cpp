@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ridoz/ridoz.h"
+#include "tests/platform/base64_text.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -26,30 +27,10 @@ struct LazyDoc {
   RElem value() const { return RIDOZ_GetHandleByPath(h, "results\\Ergebnisdaten"); }
 };
 
-// Base64 as a save writes it, made here independently.
-std::string LazyBase64(const std::vector<unsigned char>& b) {
-  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  for (std::size_t i = 0; i < b.size(); i += 3) {
-    const unsigned v = (b[i] << 16) | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
-    s += k[v >> 18];
-    s += k[(v >> 12) & 63];
-    s += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-    s += i + 2 < b.size() ? k[v & 63] : '=';
-  }
-  return s;
-}
-
-std::vector<unsigned char> LazyBytes(std::size_t n) {
-  std::vector<unsigned char> b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
-  return b;
-}
-
 std::string LazyPosition(const std::vector<unsigned char>& bytes) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root>\n\t<input Laenge=\"7.5\" />\n\t<results>\n"
          "\t\t<Ergebnisdaten Ergebnis=\"" +
-         LazyBase64(bytes) + "\" n=\"1\" />\n\t</results>\n</root>\n";
+         grum::test::Base64Text(bytes) + "\" n=\"1\" />\n\t</results>\n</root>\n";
 }
 
 }  // namespace
@@ -61,7 +42,7 @@ TEST(RidozLazyValue, PartsReadFromTheFileAreTheValuesBytes) {
   // with the text, as small values are.)
   for (const std::size_t n : {2 * kLazyMiB, 2 * kLazyMiB + 1, 2 * kLazyMiB + 2, 5 * kLazyMiB + 1}) {
     SCOPED_TRACE(n);
-    const std::vector<unsigned char> bytes = LazyBytes(n);
+    const std::vector<unsigned char> bytes = grum::test::PatternBytes(n);
     const std::string file = dir.file("pos.tkx");
     grum::test::WriteFile(file, LazyPosition(bytes));
     LazyDoc d(RIDOZ_OpenDoc(file));
@@ -93,7 +74,7 @@ TEST(RidozLazyValue, PartsReadFromTheFileAreTheValuesBytes) {
 
 TEST(RidozLazyValue, ASaveCopiesItAndASaveOverTheFileLeavesItReadable) {
   grum::test::TempDir dir;
-  const std::vector<unsigned char> bytes = LazyBytes(2 * kLazyMiB + 1);
+  const std::vector<unsigned char> bytes = grum::test::PatternBytes(2 * kLazyMiB + 1);
   const std::string file = dir.file("pos.tkx"), text = LazyPosition(bytes);
   grum::test::WriteFile(file, text);
   LazyDoc d(RIDOZ_OpenDoc(file));
@@ -120,7 +101,7 @@ TEST(RidozLazyValue, ASaveCopiesItAndASaveOverTheFileLeavesItReadable) {
 
 TEST(RidozLazyValue, AFileChangedInPlaceGivesNoBytesToTrust) {
   grum::test::TempDir dir;
-  const std::vector<unsigned char> bytes = LazyBytes(2 * kLazyMiB + 7);
+  const std::vector<unsigned char> bytes = grum::test::PatternBytes(2 * kLazyMiB + 7);
   const std::string file = dir.file("pos.tkx"), text = LazyPosition(bytes);
   grum::test::WriteFile(file, text);
   LazyDoc d(RIDOZ_OpenDoc(file));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ridoz/ridoz.h"
+#include "tests/platform/base64_text.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -127,26 +128,6 @@ void ExpectSameAsPlain(const std::string& text, const char* parent, const char* 
   EXPECT_EQ(WalkAll(packed.root()), WalkAll(plain.root()));
   EXPECT_EQ(RIDOZ_SaveDocToString(packed.h), saved);
   EXPECT_EQ(PackedFp(packed.root()), PackedFp(plain.root()));
-}
-
-// Base64 as the file format writes it, made here independently.
-std::string PackedBase64(const std::vector<unsigned char>& b) {
-  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  for (std::size_t i = 0; i < b.size(); i += 3) {
-    const unsigned v = (b[i] << 16) | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
-    s += k[v >> 18];
-    s += k[(v >> 12) & 63];
-    s += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-    s += i + 2 < b.size() ? k[v & 63] : '=';
-  }
-  return s;
-}
-
-std::vector<unsigned char> Bytes(std::size_t n) {
-  std::vector<unsigned char> b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>((i * 2654435761u) >> 13);
-  return b;
 }
 
 std::string WithValue(const std::string& value) {
@@ -292,14 +273,14 @@ TEST(RidozPackedRead, RowsWithNumbersNotInShortestFormReadAsTheyStandAndTheRestP
 TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   // Canonical base64 of each length modulo 3, and texts that decode but are
   // not written so by a save: kept as text, read as before.
-  const std::vector<unsigned char> bytes = Bytes((1u << 20) + 2);
-  const std::string canonical = PackedBase64(bytes);
+  const std::vector<unsigned char> bytes = grum::test::PatternBytes((1u << 20) + 2);
+  const std::string canonical = grum::test::Base64Text(bytes);
   struct Case {
     const char* what;
     std::string value;
   };
   // One byte in the last group, "xy==": the low four bits of y are unused.
-  std::string padBits = PackedBase64(Bytes((3u << 19) + 1));
+  std::string padBits = grum::test::Base64Text(grum::test::PatternBytes((3u << 19) + 1));
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   char& y = padBits[padBits.size() - 3];
   y = alphabet[alphabet.find(y) | 1];
@@ -314,8 +295,8 @@ TEST(RidozPackedRead, BigBase64ValuesReadAsTheirBytesAndText) {
   garbageLastFull[canonical.size() - 5] = '*';
   const Case cases[] = {
       {"canonical, two bytes in the last group", canonical},
-      {"canonical, one byte in the last group", PackedBase64(Bytes((1u << 20) + 1))},
-      {"canonical, three bytes in the last group", PackedBase64(Bytes(3u << 19))},
+      {"canonical, one byte in the last group", grum::test::Base64Text(grum::test::PatternBytes((1u << 20) + 1))},
+      {"canonical, three bytes in the last group", grum::test::Base64Text(grum::test::PatternBytes(3u << 19))},
       {"unused bits set", padBits},
       {"a line break", lineBreaks},
       {"padding inside", innerPad},
@@ -362,7 +343,7 @@ TEST(RidozPackedRead, ErrorsAfterPackedRunsNameTheirPlaceInTheFile) {
   grum::test::RecordMessages quiet;
   const std::size_t open = RIDOZ_OpenDocCount();
   const std::string body = "<root>\n\t<results>\n" + Rows("LF", 0, kLong, 2) + "\t\t<Ergebnisdaten Ergebnis=\"" +
-                           PackedBase64(Bytes(1u << 20)) + "\" />\n" + Rows("LF", kLong, kLong, 2) + "\t</result>\n</root>\n";
+                           grum::test::Base64Text(grum::test::PatternBytes(1u << 20)) + "\" />\n" + Rows("LF", kLong, kLong, 2) + "\t</result>\n</root>\n";
   ASSERT_EQ(RIDOZ_OpenDocFromMemory(body, "packed"), 0u);
   const std::string packedError = RIDOZ_GetLastError();
   ASSERT_EQ(RIDOZ_OpenDocFromMemory("<!DOCTYPE root>\n" + body, "plain"), 0u);
@@ -388,7 +369,7 @@ TEST(RidozPackedRead, ErrorsAfterPackedRunsNameTheirPlaceInTheFile) {
 // reads as the same value's text read plainly does (its bytes, or the text
 // kept as it is).
 TEST(RidozPackedRead, BigBase64ValuesWithAnyCharacterAnywhereReadAsPlain) {
-  const std::string canonical = PackedBase64(Bytes((1u << 20) + 2));
+  const std::string canonical = grum::test::Base64Text(grum::test::PatternBytes((1u << 20) + 2));
   const std::size_t n = canonical.size();
   const std::size_t places[] = {0, 1, 31, 32, 33, 63, 64, 100, 4 * 4096 + 17, n - 40, n - 33, n - 9, n - 5, n - 4};
   // Every byte inside a block; elsewhere the edges of the character classes.

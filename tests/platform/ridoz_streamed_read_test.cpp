@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ridoz/ridoz.h"
+#include "tests/platform/base64_text.h"
 #include "tests/support/testsupport.h"
 
 namespace {
@@ -28,26 +29,6 @@ std::string Print(RElem e, bool quick) {
   if (quick) RIDOZ_GetQuickPrint(e, fp);
   else RIDOZ_GetFingerPrint(e, fp);
   return std::string(reinterpret_cast<char*>(fp), 16);
-}
-
-// Base64 as a save writes it, made here independently.
-std::string Base64(const std::vector<unsigned char>& b) {
-  static const char* k = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string s;
-  for (std::size_t i = 0; i < b.size(); i += 3) {
-    const unsigned v = (b[i] << 16) | (i + 1 < b.size() ? b[i + 1] << 8 : 0) | (i + 2 < b.size() ? b[i + 2] : 0);
-    s += k[v >> 18];
-    s += k[(v >> 12) & 63];
-    s += i + 1 < b.size() ? k[(v >> 6) & 63] : '=';
-    s += i + 2 < b.size() ? k[v & 63] : '=';
-  }
-  return s;
-}
-
-std::vector<unsigned char> Bytes(std::size_t n, unsigned seed = 0) {
-  std::vector<unsigned char> b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<unsigned char>(((i + seed) * 2654435761u) >> 13);
-  return b;
 }
 
 constexpr std::size_t kMiB = std::size_t(1) << 20;
@@ -123,7 +104,7 @@ TEST(RidozStreamedRead, BigValuesOfEverySizeAndPlaceReadAsFromMemory) {
   const std::size_t before = WithValue("", 0).find("\" n=");  // the quote of an empty value with no pad
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string value = Base64(Bytes(c.bytes));
+    const std::string value = grum::test::Base64Text(grum::test::PatternBytes(c.bytes));
     const std::size_t pad = c.quoteAt != 0 ? c.quoteAt - before - value.size() : c.pad;
     const std::string text = WithValue(value, pad);
     ExpectAsFromMemory(dir, text);
@@ -131,13 +112,13 @@ TEST(RidozStreamedRead, BigValuesOfEverySizeAndPlaceReadAsFromMemory) {
     OpenedDoc d(RIDOZ_OpenDoc(dir.file("pos.tkx")));
     EXPECT_EQ(RIDOZ_SaveDocToString(d.h), text);
     const RElem e = RIDOZ_GetHandleByPath(d.h, "results\\Ergebnisdaten");
-    EXPECT_EQ(RIDOZ_GetBinDataVector(e, "Ergebnis"), Bytes(c.bytes));
+    EXPECT_EQ(RIDOZ_GetBinDataVector(e, "Ergebnis"), grum::test::PatternBytes(c.bytes));
   }
 }
 
 TEST(RidozStreamedRead, SeveralBigValuesAndPackedRowsReadAsFromMemory) {
   grum::test::TempDir dir;
-  const std::string a = Base64(Bytes(2 * kMiB + 1, 1)), b = Base64(Bytes(3 * kMiB + 2, 2));
+  const std::string a = grum::test::Base64Text(grum::test::PatternBytes(2 * kMiB + 1, 1)), b = grum::test::Base64Text(grum::test::PatternBytes(3 * kMiB + 2, 2));
   const std::string text = std::string(kHead) + "<root>\n\t<results>\n" + Rows(3000) + "\t\t<Ergebnisdaten Ergebnis=\"" + a +
                            "\" Zweites=\"" + b + "\" />\n" + Rows(2500) + "\t\t<Umh Ergebnis=\"" + b + "\" />\n" + Rows(10) +
                            "\t</results>\n</root>\n";
@@ -146,19 +127,19 @@ TEST(RidozStreamedRead, SeveralBigValuesAndPackedRowsReadAsFromMemory) {
   ExpectAsFromMemory(dir, text, "results\\Umh");
   OpenedDoc d(RIDOZ_OpenDoc(dir.file("pos.tkx")));
   EXPECT_EQ(RIDOZ_SaveDocToString(d.h), text);
-  EXPECT_EQ(RIDOZ_GetBinDataVector(RIDOZ_GetHandleByPath(d.h, "results\\Umh"), "Ergebnis"), Bytes(3 * kMiB + 2, 2));
+  EXPECT_EQ(RIDOZ_GetBinDataVector(RIDOZ_GetHandleByPath(d.h, "results\\Umh"), "Ergebnis"), grum::test::PatternBytes(3 * kMiB + 2, 2));
 }
 
 TEST(RidozStreamedRead, ValuesThatOnlyLookBigAndBase64ReadAsTheirText) {
   grum::test::TempDir dir;
-  const std::string canonical = Base64(Bytes(3 * kMiB + 2));
+  const std::string canonical = grum::test::Base64Text(grum::test::PatternBytes(3 * kMiB + 2));
   const std::size_t n = canonical.size();
   auto changed = [&](std::size_t at, char c) {
     std::string v = canonical;
     v[at] = c;
     return v;
   };
-  std::string padBits = Base64(Bytes(3 * kMiB + 1));  // "xy==": the low four bits of y unused
+  std::string padBits = grum::test::Base64Text(grum::test::PatternBytes(3 * kMiB + 1));  // "xy==": the low four bits of y unused
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   char& y = padBits[padBits.size() - 3];
   y = alphabet[alphabet.find(y) | 1];
@@ -195,7 +176,7 @@ TEST(RidozStreamedRead, ValuesThatOnlyLookBigAndBase64ReadAsTheirText) {
 
 TEST(RidozStreamedRead, BrokenOddAndEmptyFilesSayWhatTheyDidFromMemory) {
   grum::test::TempDir dir;
-  const std::string canonical = Base64(Bytes(3 * kMiB));
+  const std::string canonical = grum::test::Base64Text(grum::test::PatternBytes(3 * kMiB));
   struct Case {
     const char* what;
     std::string text;
@@ -232,7 +213,7 @@ TEST(RidozStreamedRead, BrokenOddAndEmptyFilesSayWhatTheyDidFromMemory) {
 
 TEST(RidozStreamedRead, AChangedByteInABigValueChangesEveryDigest) {
   grum::test::TempDir dir;
-  const std::string canonical = Base64(Bytes(3 * kMiB));
+  const std::string canonical = grum::test::Base64Text(grum::test::PatternBytes(3 * kMiB));
   const std::string file = dir.file("pos.tkx");
   auto digests = [&](const std::string& text) {
     grum::test::WriteFile(file, text);
