@@ -398,9 +398,7 @@ int CmdCalcOrReport(const std::string& file, CalcReport report, std::ostream& ou
     out << (state == "noloadcase" ? "Die Position hat keine Lastfälle; es wurde nichts berechnet.\n"
                                   : "Die Berechnung wurde abgebrochen.\n");
     struct stat after {};
-    const bool same = hadBefore && ::stat(file.c_str(), &after) == 0 && after.st_ino == before.st_ino &&
-                      after.st_size == before.st_size && after.st_mtim.tv_sec == before.st_mtim.tv_sec &&
-                      after.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    const bool same = hadBefore && ::stat(file.c_str(), &after) == 0 && grum::fs::SameFileState(after, before);
     out << (same ? "Die Datei bleibt unverändert.\n"
                  : "Die Eingabe wurde gespeichert (Einstellung \"bSaveAlways\"), aber nicht berechnet.\n");
     code = 1;

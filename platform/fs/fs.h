@@ -18,6 +18,8 @@
 // None of the folder functions creates anything; use MakeDirs before writing.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -92,6 +94,13 @@ std::string MakeTempFolder(std::string_view folder, std::string_view prefix);
 // most of the time of reading a position of tens of megabytes. A refusal
 // changes nothing.
 void AdviseHugePages(void* p, std::size_t bytes);
+
+// The same file as it stood: the same entry, size and time of its last
+// change (a save replaces the entry; a write in place changes the time).
+inline bool SameFileState(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+         a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 // Makes `out` hold what `fill` writes into a buffer of `capacity` bytes that
 // is not zero-filled first; `fill` gives the number of bytes it wrote.
 void FillString(std::string& out, std::size_t capacity, const std::function<std::size_t(char*, std::size_t)>& fill);

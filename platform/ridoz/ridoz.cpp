@@ -213,8 +213,7 @@ struct LazyFile {
   // The file as it was read: written in place since, its values are not trusted.
   bool Unchanged() const {
     struct stat now {};
-    return fstat(fd, &now) == 0 && now.st_size == seen.st_size && now.st_mtim.tv_sec == seen.st_mtim.tv_sec &&
-           now.st_mtim.tv_nsec == seen.st_mtim.tv_nsec;
+    return fstat(fd, &now) == 0 && grum::fs::SameFileState(now, seen);
   }
 };
 
@@ -1435,7 +1434,7 @@ void WriteTree(const pugi::xml_document& doc, XmlOut& out) {
         out.Put("=\"");
         if (Blob* k = KeptOf(a)) {
           // One left in its file is copied from there as its text.
-          if (k->lazy && k->bytes.empty() && k->lazy->file->Unchanged()) {
+          if (k->lazy && k->lazy->file->Unchanged()) {
             if (!k->lazy->CopyText([&out](std::string_view t) { out.Put(t); })) out.Fail();
           } else {
             out.Base64(BlobOf(a)->bytes);
@@ -2624,10 +2623,10 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
   // as their own quick print, which a value left in its file took as it was
   // read: it is not read again for this.
   constexpr bool kQuick = std::is_same_v<Digest, grum::ridoz::QuickPrint>;
-  auto feedPrint = [&](std::uint64_t n, const unsigned char (&print)[16]) {
+  auto feedPrint = [&](std::uint64_t n, const unsigned char* print) {
     md5.Update("B", 1);
     md5.Update(&n, sizeof n);
-    md5.Update(print, sizeof print);
+    md5.Update(print, 16);
   };
   auto feedBytes = [&](std::span<const unsigned char> bytes) {
     grum::ridoz::QuickPrint inner;
@@ -2638,9 +2637,7 @@ void DigestSubtree(pugi::xml_node start, Digest& digest) {
   };
   auto feedKept = [&](const Blob& b) {
     if (b.lazy) {
-      unsigned char print[16];
-      std::memcpy(print, b.lazy->print.data(), sizeof print);
-      feedPrint(b.lazy->length, print);
+      feedPrint(b.lazy->length, b.lazy->print.data());
     } else {
       feedBytes(b.bytes);
     }
