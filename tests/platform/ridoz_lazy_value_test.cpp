@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ridoz/ridoz.h"
@@ -33,21 +35,33 @@ std::string LazyPosition(const std::vector<unsigned char>& bytes) {
          grum::test::Base64Text(bytes) + "\" n=\"1\" />\n\t</results>\n</root>\n";
 }
 
+// A position with a value of `n` bytes, written and opened: the store
+// leaves the value in the file.
+struct OpenedWithValue {
+  explicit OpenedWithValue(std::size_t n)
+      : bytes(grum::test::PatternBytes(n)),
+        file(dir.file("pos.tkx")),
+        text(LazyPosition(bytes)),
+        d((grum::test::WriteFile(file, text), RIDOZ_OpenDoc(file))),
+        source(d.h != 0 ? RIDOZ_BinDataSource(d.value(), "Ergebnis") : nullptr) {}
+  grum::test::TempDir dir;
+  std::vector<unsigned char> bytes;
+  std::string file, text;
+  LazyDoc d;
+  std::shared_ptr<const RIDOZ_BinSource> source;
+};
+
 }  // namespace
 
 TEST(RidozLazyValue, PartsReadFromTheFileAreTheValuesBytes) {
-  grum::test::TempDir dir;
   // The three ends a value's last group can have, and a value over many
   // reads. (A value that ends within the first two megabytes read is decoded
   // with the text, as small values are.)
   for (const std::size_t n : {2 * kLazyMiB, 2 * kLazyMiB + 1, 2 * kLazyMiB + 2, 5 * kLazyMiB + 1}) {
     SCOPED_TRACE(n);
-    const std::vector<unsigned char> bytes = grum::test::PatternBytes(n);
-    const std::string file = dir.file("pos.tkx");
-    grum::test::WriteFile(file, LazyPosition(bytes));
-    LazyDoc d(RIDOZ_OpenDoc(file));
+    const OpenedWithValue o(n);
+    const auto& [bytes, d, source] = std::tie(o.bytes, o.d, o.source);
     ASSERT_NE(d.h, 0u) << RIDOZ_GetLastError();
-    const auto source = RIDOZ_BinDataSource(d.value(), "Ergebnis");
     ASSERT_NE(source, nullptr);
     EXPECT_EQ(source->Size(), n);
     EXPECT_EQ(RIDOZ_GetBinDataLength(d.value(), "Ergebnis"), n);
@@ -73,13 +87,9 @@ TEST(RidozLazyValue, PartsReadFromTheFileAreTheValuesBytes) {
 }
 
 TEST(RidozLazyValue, ASaveCopiesItAndASaveOverTheFileLeavesItReadable) {
-  grum::test::TempDir dir;
-  const std::vector<unsigned char> bytes = grum::test::PatternBytes(2 * kLazyMiB + 1);
-  const std::string file = dir.file("pos.tkx"), text = LazyPosition(bytes);
-  grum::test::WriteFile(file, text);
-  LazyDoc d(RIDOZ_OpenDoc(file));
+  const OpenedWithValue o(2 * kLazyMiB + 1);
+  const auto& [bytes, file, text, d, source] = std::tie(o.bytes, o.file, o.text, o.d, o.source);
   ASSERT_NE(d.h, 0u);
-  const auto source = RIDOZ_BinDataSource(d.value(), "Ergebnis");
   ASSERT_NE(source, nullptr);
   // Saved over its own file (a new file in its place): the bytes as they were.
   RIDOZ_SetDouble(RIDOZ_GetHandleByPath(d.h, "input"), "Laenge", 8.0);
@@ -100,13 +110,9 @@ TEST(RidozLazyValue, ASaveCopiesItAndASaveOverTheFileLeavesItReadable) {
 }
 
 TEST(RidozLazyValue, AFileChangedInPlaceGivesNoBytesToTrust) {
-  grum::test::TempDir dir;
-  const std::vector<unsigned char> bytes = grum::test::PatternBytes(2 * kLazyMiB + 7);
-  const std::string file = dir.file("pos.tkx"), text = LazyPosition(bytes);
-  grum::test::WriteFile(file, text);
-  LazyDoc d(RIDOZ_OpenDoc(file));
+  const OpenedWithValue o(2 * kLazyMiB + 7);
+  const auto& [bytes, file, text, d, source] = std::tie(o.bytes, o.file, o.text, o.d, o.source);
   ASSERT_NE(d.h, 0u);
-  const auto source = RIDOZ_BinDataSource(d.value(), "Ergebnis");
   ASSERT_NE(source, nullptr);
   {
     // Another program writes into the file where it stands.
