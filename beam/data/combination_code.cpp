@@ -125,7 +125,10 @@ bool CGrumData::FollowCombinationCode() {
   // Without combinations their code says nothing yet: the next forming sets it.
   if (code < 0 || lkData.results.empty()) return true;
   const bool otherRules = FormedUnderOther(lkData, code);
-  if (lkData.norm != code)
+  // Rules changed by hand under another code stop the input check, which says
+  // so: nothing is calculated under either code.
+  const bool stops = otherRules && LKManuell != 0;
+  if (lkData.norm != code && !stops)
     bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCodesDisagree, grum::entry::DesignCodeName(Norm).c_str(),
                           CombinationCodeName(code).c_str(), CombinationCodeName(lkData.norm).c_str(),
                           CombinationCodeName(code).c_str()));
@@ -152,7 +155,10 @@ void CGrumData::TakeCombinationCodeOfDesignCode() {
 void CGrumData::SilentCalc() {
   // A refusal has said why; the input check then stops the run.
   FollowCombinationCode();
-  const std::string change = DescribeCombinationCodeChange(doc);
-  if (!change.empty()) grum::beam::data::Show(change);
+  // A run the input check stops changes nothing it could describe.
+  if (CombinationsOfOtherCodeMessage().empty()) {
+    const std::string change = DescribeCombinationCodeChange(doc);
+    if (!change.empty()) grum::beam::data::Show(change);
+  }
   CBaseData::SilentCalc();
 }

@@ -507,4 +507,28 @@ TEST_F(LoadsE2E, ACodeChangeWithTheSameFactorsListsNoReplacement) {
   EXPECT_NE(line.find("die Beiwerte bleiben dieselben."), std::string::npos) << line;
 }
 
+
+// Combinations changed by hand under EC, the design code then set to DIN
+// 1045-1: the input check stops the run and asks for them to be formed anew.
+// Nothing is calculated, so no message may say they are calculated under
+// DIN 1055-100 or that their factors are replaced.
+TEST_F(LoadsE2E, HandMadeCombinationsOfAnotherCodeStopWithoutSayingTheyAreCalculated) {
+  const std::string file = Example();
+  {
+    const RDoc d = RIDOZ_OpenDoc(file);
+    const RElem system = RIDOZ_GetHandleByPath(d, "input\\system");
+    RIDOZ_SetInt(system, "Norm", 0);
+    RIDOZ_SetInt(system, "LKManuell", 1);
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  const std::string before = ReadFile(file);
+  const GrumRun r = Grum("calc '" + file + "'");
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("Die von Hand geänderten Lastkombinationen sind nach EC gebildet"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("gerechnet"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("werden ersetzt"), std::string::npos) << r.out;
+  EXPECT_TRUE(ReadFile(file) == before);
+}
+
 }  // namespace
