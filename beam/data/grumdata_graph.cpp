@@ -23,6 +23,10 @@ constexpr double kMinFieldLength = grum::beam::data::kMinFieldLength;
 // The raster of a view that gives none.
 constexpr double kDefaultRaster = 0.01;
 
+// A dragged length or offset is a sum of rasters: kept to a nanometre it
+// reads as the raster's decimals (7.85, not 7.850000000000002).
+double Tidy(double v) { return std::fabs(v) < 1e6 ? std::round(v * 1e9) / 1e9 : v; }
+
 }  // namespace
 
 void CGrumData::OnGraphSelect(CKurvex2D* /*view*/, int elementId) {
@@ -100,9 +104,9 @@ void CGrumData::DragElement(int elementId, double& x, double& y, double raster) 
       clamped = true;
     }
     if (!std::isfinite(step)) return;
-    if (left >= 0) FeldLaengen[static_cast<std::size_t>(left)] = FeldLaengen[static_cast<std::size_t>(left)].GetValue() + step;
+    if (left >= 0) FeldLaengen[static_cast<std::size_t>(left)] = Tidy(FeldLaengen[static_cast<std::size_t>(left)].GetValue() + step);
     if (right >= 0)
-      FeldLaengen[static_cast<std::size_t>(right)] = FeldLaengen[static_cast<std::size_t>(right)].GetValue() - step;
+      FeldLaengen[static_cast<std::size_t>(right)] = Tidy(FeldLaengen[static_cast<std::size_t>(right)].GetValue() - step);
     // Loads and reinforcement see the new lengths through their variables.
     UpdateVariables();
     if (hooks.refreshSystemPage) hooks.refreshSystemPage(*this);
@@ -123,15 +127,15 @@ void CGrumData::DragElement(int elementId, double& x, double& y, double raster) 
   } else if (offset > 0.0 && offset >= fieldLength(f) && f + 1 >= nF) {
     load.offset = fieldLength(f);  // the beam ends here: the load stays on its last field
   } else if (offset > 0.0 && offset >= fieldLength(f)) {
-    load.offset = offset - fieldLength(f);
+    load.offset = Tidy(offset - fieldLength(f));
     load.node = f + 1;
   } else if (offset <= 0.0 && f == 0) {
     load.offset = 0.0;
   } else if (offset <= 0.0) {
-    load.offset = offset + fieldLength(f - 1);
+    load.offset = Tidy(offset + fieldLength(f - 1));
     load.node = f - 1;
   } else {
-    load.offset = offset;
+    load.offset = Tidy(offset);
   }
   if (hooks.refreshLoadPage) hooks.refreshLoadPage(*this);
   dragRest -= step;

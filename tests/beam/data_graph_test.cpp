@@ -175,6 +175,23 @@ TEST_F(GraphTest, LoadOffsetFormulaIsKept) {
   EXPECT_EQ(Lengths(), (std::vector<double>{7.0, 3.5}));
 }
 
+// Dragged in steps of a 5 cm raster, lengths and offsets land on the raster's
+// decimals as typed ones would (7.85, not 7.850000000000002 in the file).
+TEST_F(GraphTest, DraggedLengthsAndOffsetsAreTheRastersDecimals) {
+  MakeBeam(g, {6.0, 6.0});
+  for (int i = 0; i < 37; ++i) Drag(SupportId(1), 0.05, 0.05);
+  EXPECT_EQ(Lengths(), (std::vector<double>{7.85, 4.15}));
+  g.Lasten.assign(1, CLoad());
+  g.Lasten[0].node = 0;
+  g.Lasten[0].offset = 0.1;
+  g.dragRest = 0.0;
+  for (int i = 0; i < 21; ++i) Drag(LoadId(0), 0.05, 0.05);
+  EXPECT_EQ(g.Lasten[0].offset.GetValue(), 1.15);
+  for (int i = 0; i < 140; ++i) Drag(LoadId(0), 0.05, 0.05);  // over the support into field 2
+  EXPECT_EQ(g.Lasten[0].node, 1);
+  EXPECT_EQ(g.Lasten[0].offset.GetValue(), 0.3);
+}
+
 TEST_F(GraphTest, MouseMoveDragsAndLeaveResets) {
   g.OnGraphSelect(nullptr, SupportId(1));
   g.OnGraphMouseMove(nullptr, SupportId(1), 0.0, 0.4, 0.5, 0);
