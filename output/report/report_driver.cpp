@@ -198,7 +198,8 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
     const bool combined = d.maxLK >= 1;
     // Without material the design never ran: its columns hold no steel.
     const bool designed = combined && d.designFailed != CGrumData::kNothingDesigned;
-    if (d.graf_Verform || d.graf_M || d.graf_Press || d.graf_Q || d.num_VSP) {
+    // Soil pressure alone shows nothing on a beam without bedding.
+    if (d.graf_Verform || d.graf_M || (d.graf_Press && Bedded(d)) || d.graf_Q || d.num_VSP) {
       RtfWriteParagraph(2, RtfText(Tr(Bedded(d) ? "Schnittgrößen, Verformungen und Bodenpressungen"
                                                 : "Schnittgrößen und Verformungen")));
       if (!combined)

@@ -393,6 +393,32 @@ TEST_F(ReportTest, FullReportTheSameOnAnyNumberOfThreadsAndEachChapterInIt) {
   EXPECT_TRUE(wholeRead() == supports);
 }
 
+// A beam without bedding has no soil pressure: with only its diagrams asked
+// for, no chapter heading stands with nothing under it, in any scope.
+TEST_F(ReportTest, SoilPressureAloneOnABeamWithoutBeddingWritesNoEmptyChapter) {
+  CGrumData g;
+  MakeCalcBeam(g, {4.0, 5.0}, 30.0, 60.0, 4);
+  SetLoadCases(g, {1, 2});
+  AddLineLoad(g, 1, 0, 10.0, 0.0, 4.0);
+  AddLineLoad(g, 2, 1, 15.0, 0.0, 5.0);
+  SetCombinations(g, {{"Ed", "1.35*(1)+1.50*(2)"}, {"Ed,rare", "1.00*(1)+1.00*(2)"}});
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  ASSERT_TRUE(g.Bettung.Abschnitte.empty());
+  for (int CGrumData::*m : {&CGrumData::num_System, &CGrumData::num_Quer, &CGrumData::num_Mate, &CGrumData::num_Last,
+                            &CGrumData::num_VSP, &CGrumData::num_BiegeBem, &CGrumData::num_SchubBem,
+                            &CGrumData::num_Auflager, &CGrumData::graf_System, &CGrumData::graf_Querschnitt,
+                            &CGrumData::graf_Lasten, &CGrumData::graf_Verform, &CGrumData::graf_Q, &CGrumData::graf_M,
+                            &CGrumData::graf_Aso, &CGrumData::graf_Asu, &CGrumData::graf_Ass, &CGrumData::graf_Auflager})
+    g.*m = 0;
+  g.graf_Press = 1;
+  for (int scope : {0, 1, 2}) {
+    g.Typ = scope;
+    const auto texts = ParagraphTexts(Report(g));
+    EXPECT_FALSE(Has(texts, "Schnittgrößen und Verformungen")) << "scope " << scope;
+    EXPECT_FALSE(Has(texts, "Bodenpressung")) << "scope " << scope;
+  }
+}
+
 TEST_F(ReportTest, AReportThatFailsHalfWayLeavesTheOldFile) {
   CGrumData g;
   MakeCalcBeam(g, {4.0});
