@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include "docbase/base/basedata.h"
@@ -102,6 +103,19 @@ int CDlgVarDef::ExchangeData(bool save) {
     if (vesk) preview_->hide();
   }
   return UpdateData(save) ? 1 : 0;
+}
+
+QSize CDlgVarDef::sizeHint() const {
+  QSize hint = DialogBase::sizeHint();
+  if (view_ == nullptr || !view_->isVisibleTo(this)) return hint;
+  int columns = 0;
+  for (int c = 0; c < m_grid.GetColumnCount(); ++c)
+    if (m_grid.IsColumnVisible(c)) columns += m_grid.GetColumnMinWidth(c);
+  if (columns <= 0) return hint;
+  const QMargins m = layout()->contentsMargins();
+  const int need = columns + 2 * view_->frameWidth() + view_->verticalScrollBar()->sizeHint().width() + m.left() + m.right();
+  hint.setWidth(std::max(hint.width(), need));
+  return hint;
 }
 
 QString CDlgVarDef::PlaceholderText(const std::vector<unsigned char>& bytes) {

@@ -40,6 +40,10 @@ class CDlgVarDef : public grum::ui::DialogBase {
   CVeskSubDlg* Editor() const { return m_editor; }
   QLabel* Preview() const { return preview_; }
 
+  // Wide enough for every column of the table at its least width, so that the
+  // window opens with the sheet's last column in sight.
+  QSize sizeHint() const override;
+
   // The text the preview shows for bytes Qt cannot read as a picture.
   static QString PlaceholderText(const std::vector<unsigned char>& bytes);
 

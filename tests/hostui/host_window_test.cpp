@@ -701,6 +701,23 @@ TEST_F(HostWindowTest, TheWindowOpensWideEnoughForTheBeddingTable) {
   w.hide();
 }
 
+// The variable sheet likewise: all its columns, "Export" the last, in sight
+// without scrolling sideways when the window opens.
+TEST_F(HostWindowTest, TheWindowOpensWideEnoughForTheVariableSheet) {
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  w.ResizeToShow(QSize(1100, 720), QSize(1600, 1000));
+  w.show();
+  w.ShowTab(0);
+  QApplication::processEvents();
+  EXPECT_LE(w.width(), 1600);
+  auto* grid = qobject_cast<QAbstractScrollArea*>(grum::ui::FindControl(w.InputDialog(), 11050));
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()) << "the sheet scrolls sideways at " << w.width();
+  w.hide();
+}
+
 // `grum edit` on a 1024 x 700 screen: the window, its picture and every page
 // tab lie within the screen; on a large screen it opens at its usual size.
 TEST_F(HostWindowTest, GrumEditOpensWithinTheScreen) {
