@@ -35,8 +35,8 @@ const double (*DiameterTable(int code))[8] {
   }
 }
 
-// k of the non-uniform self-equilibrating stresses: 0.8 .. 0.5 (DIN 1045-1, variants
-// 12 and 13) or 1.0 .. 0.65 (EN 1992-1-1 and the German annex) between 0.3 and 0.8 m.
+// k of the non-uniform self-equilibrating stresses: 0.8 .. 0.5 (DIN 1045-1) or
+// 1.0 .. 0.65 (EN 1992-1-1 7.3.2 (2)) between 0.3 and 0.8 m.
 double FactorK(double h, bool din) {
   const double hi = din ? 0.8 : 1.0, lo = din ? 0.5 : 0.65;
   if (h <= 0.3) return hi;
@@ -206,8 +206,8 @@ int CrackMinimumReinforcement(const CrackMinimumInput& in, double out[2][kCrackD
   if (!ds || !(in.fctEff > 0)) return -2;
   const double sigmaC = in.Ac > 0 ? in.N * 0.001 / in.Ac : 0.0;
   const double kc = CrackKc(sigmaC, in.h, in.fctEff);
-  const bool dinK = in.code == 1 || in.code == 12 || in.code == 13;
-  const double k = FactorK(in.h, dinK);
+  // The French and British annexes keep the k of EN 1992-1-1 7.3.2 (2).
+  const double k = FactorK(in.h, in.code == 1);
   const double fct0 = in.code == 1 ? 3.0 : 2.9;
   const double* row = ds[in.crackClass];
   // The table read backwards: the stress at which the limit diameter is ds*.

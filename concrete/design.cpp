@@ -418,10 +418,16 @@ int CSPANNBETONBEMESSUNG::ComputeCreepShrinkage(int stage) {
     static const double alphaDs2[3] = {0.13, 0.12, 0.12};
     const int c = std::clamp(m_Zement, 0, 2);
     if (t > t0 && t0 > 0) {
-      const double phiRH = 1.0 + (1.0 - RH * 0.01) / (0.1 * std::pow(h0, 0.333333));
+      // Above fcm = 35 MPa the strength enters φRH and βH (α1, α2, α3); the cement
+      // class shifts the age at loading in β(t0) (α = -1, 0, +1 for SL, N/R, RS).
+      const double a1 = fcm > 35.0 ? std::pow(35.0 / fcm, 0.7) : 1.0;
+      const double a2 = fcm > 35.0 ? std::pow(35.0 / fcm, 0.2) : 1.0;
+      const double a3 = fcm > 35.0 ? std::sqrt(35.0 / fcm) : 1.0;
+      const double t0adj = std::max(t0 * std::pow(9.0 / (2.0 + std::pow(t0, 1.2)) + 1.0, c - 1), 0.5);
+      const double phiRH = (1.0 + (1.0 - RH * 0.01) / (0.1 * std::cbrt(h0)) * a1) * a2;
       const double betaFcm = 16.8 / std::sqrt(fcm);
-      const double betaT0 = 1.0 / (0.1 + std::pow(t0, 0.2));
-      const double betaH = std::min(1.5 * (1.0 + std::pow(0.012 * RH, 18.0)) * h0 + 250.0, 1500.0);
+      const double betaT0 = 1.0 / (0.1 + std::pow(t0adj, 0.2));
+      const double betaH = std::min(1.5 * (1.0 + std::pow(0.012 * RH, 18.0)) * h0 + 250.0 * a3, 1500.0 * a3);
       const double betaC = std::pow((t - t0) / (betaH + t - t0), 0.3);
       phi = phiRH * betaFcm * betaT0 * betaC;
     }

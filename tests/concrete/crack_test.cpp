@@ -155,6 +155,32 @@ TEST(CrackMinimum, AreasPerDiameter) {
   EXPECT_DOUBLE_EQ(out[0][5], 0.0);
 }
 
+TEST(CrackMinimum, TheAnnexesOfFranceAndBritainKeepTheFactorKOfEn) {
+  // EN 1992-1-1 7.3.2 (2) sets k itself (1.0 for h <= 300 mm, 0.65 for h >= 800 mm,
+  // linear between); it is no nationally determined parameter, so the French and
+  // British annexes keep it. Act = 0.09 m², kc = 0.4, fct,eff = 2.9, Ø16: σs = 240
+  // (Table 7.2N, wk = 0.3): As = 0.4·k·2.9·0.09/240·10⁴ = 4.35·k cm².
+  struct Case {
+    double h, k;
+  } cases[] = {{0.25, 1.0}, {0.6, 1.0 - 0.35 * 0.3 / 0.5}, {0.9, 0.65}};
+  for (int code : {12, 13}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "code " << code << ", h = " << c.h);
+      gc::CrackMinimumInput in;
+      in.code = code;
+      in.crackClass = 1;
+      in.Ac = 0.18;
+      in.h = c.h;
+      in.fctEff = 2.9;
+      in.act[0] = in.act[1] = 0.09;
+      double out[2][gc::kCrackDiameters];
+      ASSERT_EQ(gc::CrackMinimumReinforcement(in, out), 0);
+      EXPECT_NEAR(out[0][5], 4.35 * c.k, 1e-4);
+      EXPECT_NEAR(out[1][5], 4.35 * c.k, 1e-4);
+    }
+  }
+}
+
 TEST(CrackMinimum, OldDin1045) {
   // B35 (index 2): βWN = 35, βbZ = 0.25·35^(2/3) = 2.675; σs = 380 lies in the last
   // interval 350..400: limit diameter 10 mm times 2·h = 1.2 (h = 0.6 > 0.5), and

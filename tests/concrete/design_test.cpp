@@ -373,14 +373,15 @@ gc::CQUERDATEN StagedRectangle(int code, int cement, int rh, double t, double t0
 TEST_F(DesignTest, CreepAndShrinkageDin10451) {
   // 30 x 60: A = 0.18 m², u = 1.8 m, h0 = 2A/u = 200 mm; C30/37: fcm = 38 MPa;
   // RH 50 %, loaded at 28 days, drying from 3 days, t = 10 000 days, cement N.
-  // DIN 1045-1 Annex H:
-  //   φRH = 1 + (1 - 0.50) / (0.1 · 200^(1/3))          = 1.85499
+  // Creep by the model of DIN 1045-1 (DAfStb Heft 525, the same as EN 1992-1-1 Annex B):
+  // fcm above 35 MPa brings α1 = (35/38)^0.7 = 0.94406, α2 = (35/38)^0.2 = 0.98369,
+  // α3 = (35/38)^0.5 = 0.95971 (B.8c); cement N leaves t0 as it is (B.9, α = 0).
+  //   φRH = [1 + (1 - 0.50) / (0.1 · 200^(1/3)) · α1] · α2 = 1.77768   (B.3b)
   //   β(fcm) = 16.8 / √38                                = 2.72532
   //   β(t0) = 1 / (0.1 + 28^0.2)                         = 0.48845
-  //   βH = 1.5 (1 + (0.012 · 50)^18) · 200 + 250         = 550.03
-  //   βc = ((10000 - 28) / (550.03 + 9972))^0.3          = 0.98402
-  //   φ = 1.85499 · 2.72532 · 0.48845 · 0.98402          = 2.4299
-  // (EN 1992-1-1 Figure 3.1 reads about 2.4 for h0 = 200, C30/37, RH 50 %, t0 = 28, class N.)
+  //   βH = 1.5 (1 + (0.012 · 50)^18) · 200 + 250 α3      = 539.96     (B.8b)
+  //   βc = ((10000 - 28) / (539.96 + 9972))^0.3          = 0.98430
+  //   φ = 1.77768 · 2.72532 · 0.48845 · 0.98430          = 2.3293
   //   εcas = (1 - e^(-0.2·100)) · (-700 · (3.8/9.8)^2.5) · 1e-6 = -65.53e-6
   //   βRH = -1.55 (1 - 0.5³) = -1.35625 (50 < 99 · min((35/38)^0.1, 1))
   //   βds = √(9997 / (0.035 · 200² + 9997))               = 0.93657
@@ -389,8 +390,47 @@ TEST_F(DesignTest, CreepAndShrinkageDin10451) {
   const gc::CQUERDATEN q = StagedRectangle(1, 1, 50, 10000.0, 28.0, 3.0);
   ASSERT_EQ(session.cBem.SetzeQuerAusCq(q, 1.0, 0.0), gc::DesignStatus::Ok);
   EXPECT_NEAR(session.cBem.m_fcm, 38.0, 1e-12);
-  EXPECT_NEAR(session.cBem.m_Phit[0], 2.4299, 2e-4);
+  EXPECT_NEAR(session.cBem.m_Phit[0], 2.3293, 2e-4);
   EXPECT_NEAR(session.cBem.m_Epst[0], -59.69, 0.01);
+}
+
+TEST_F(DesignTest, CreepFollowsTheStrengthAndTheCementClass) {
+  // The creep coefficient of DIN 1045-1 (DAfStb Heft 525; EN 1992-1-1 Annex B has the
+  // same model): h0 = 200 mm throughout. With fcm > 35 MPa, α1 = (35/fcm)^0.7,
+  // α2 = (35/fcm)^0.2, α3 = (35/fcm)^0.5 enter φRH and βH (B.3b, B.8b); the cement
+  // class moves the age at loading in β(t0) only: t0,adj = t0 (9 / (2 + t0^1.2) + 1)^α,
+  // α = -1 (SL), 0 (N/R), +1 (RS) (B.9). By hand:
+  //   C20/25 (fcm 28, no α), RH 50, t0 28, t 10000:
+  //     φRH = 1.85499, β(fcm) = 16.8/√28 = 3.17490, βH = 550.03, βc = 0.98402;
+  //     SL: t0,adj = 28 / 1.15922 = 24.154, β(t0) = 0.50236: φ = 2.9113
+  //     RS: t0,adj = 28 · 1.15922 = 32.458, β(t0) = 0.47490: φ = 2.7522
+  //   C50/60 (fcm 58), RH 80, t0 7, t 365, RS: α1 = 0.70218, α2 = 0.90392, α3 = 0.77682;
+  //     t0,adj = 7 (9 / (2 + 7^1.2) + 1) = 12.109, β(t0) = 0.57250;
+  //     φRH = [1 + 0.2 / (0.1 · 5.84804) · α1] · α2 = 1.12098; β(fcm) = 2.20595;
+  //     βH = 1.5 (1 + 0.96^18) 200 + 250 α3 = 638.09; βc = (358 / 996.09)^0.3 = 0.73566;
+  //     φ = 1.0415
+  struct Case {
+    int grade, cement, rh;
+    double t, t0, phi;
+  } cases[] = {{kC3037, 1, 50, 10000.0, 28.0, 2.3293},
+               {2, 0, 50, 10000.0, 28.0, 2.9113},
+               {2, 2, 50, 10000.0, 28.0, 2.7522},
+               {8, 2, 80, 365.0, 7.0, 1.0415}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "grade " << c.grade << ", cement " << c.cement);
+    gc::CQUERDATEN q;
+    gc::MemoryRecordStream s(td::RectangleRecord(1, c.grade, 0, 30, 60, 5, 5));
+    int l, u;
+    q.ExchangeSectionRecord(&s, 1, l, u);
+    q.m_Nzeit = 1;
+    q.m_Zement = c.cement;
+    q.m_RH[0] = c.rh;
+    q.m_tks[0] = c.t;
+    q.m_t0[0] = c.t0;
+    q.m_ts[0] = 3.0;
+    ASSERT_EQ(session.cBem.SetzeQuerAusCq(q, 1.0, 0.0), gc::DesignStatus::Ok);
+    EXPECT_NEAR(session.cBem.m_Phit[0], c.phi, 2e-4);
+  }
 }
 
 TEST_F(DesignTest, CreepEdgeCases) {
