@@ -41,6 +41,14 @@ void SubtractInInterval(CRFData::Curve& c, double value, double x1, double x2) {
     if (c[i] >= x1 && c[i] <= x2) c[i + 1] -= value;
 }
 
+// Stirrups of ranges over one point do not add up (the closer ones count):
+// a point a range covers needs nothing more, one it leaves short keeps its
+// whole requirement for the ranges after it.
+void CoverInInterval(CRFData::Curve& c, double provided, double x1, double x2) {
+  for (std::size_t i = 0; i + 1 < c.size(); i += 2)
+    if (c[i] >= x1 && c[i] <= x2 && !(provided < c[i + 1] - 0.01)) c[i + 1] = 0.0;
+}
+
 // Smallest k >= 1 with k * A1 >= required (0 when nothing is required), with
 // the minimum-2 and even rules, bounded by kMaxBarCount.
 int BarNumberFor(int d, double required, int even, int min2, bool* capped) {
@@ -452,8 +460,7 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
     range.Choose(bars, roundStep, maxDist, &choiceWarnings);
     FlagNotDesignable(range, xa[r], xe[r], notDesignable, Sprintf(Tr("Bügelbereich %.2lf m bis %.2lf m: "), xa[r], xe[r]),
                       choiceWarnings);
-    SubtractInInterval(rest, range.provided, xa[r] + kShift - kTol, xe[r] - kShift + kTol);
-    ClampValues(rest);
+    CoverInInterval(rest, range.provided, xa[r] + kShift - kTol, xe[r] - kShift + kTol);
   }
   FlagShortfall(full, ranges, xa, xe, false);
   EndChoice();

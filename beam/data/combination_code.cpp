@@ -124,10 +124,11 @@ bool CGrumData::FollowCombinationCode() {
   const int code = CombinationCodeOfDesignCode(Norm);
   // Without combinations their code says nothing yet: the next forming sets it.
   if (code < 0 || lkData.results.empty()) return true;
-  const bool otherRules = FormedUnderOther(lkData, code);
+  const bool otherCode = FormedUnderOther(lkData, code);
+  const bool otherRules = otherCode || lkData.formedWithOtherFactors;
   // Rules changed by hand under another code stop the input check, which says
   // so: nothing is calculated under either code.
-  const bool stops = otherRules && LKManuell != 0;
+  const bool stops = otherCode && LKManuell != 0;
   if (lkData.norm != code && !stops)
     bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCodesDisagree, grum::entry::DesignCodeName(Norm).c_str(),
                           CombinationCodeName(code).c_str(), CombinationCodeName(lkData.norm).c_str(),
@@ -135,12 +136,18 @@ bool CGrumData::FollowCombinationCode() {
   // Rules changed by hand are the engineer's: the input check stops at them.
   if (!otherRules || LKManuell != 0) {
     if (lkData.norm != code) MapLoadCasesToActions(code);
+    // The engineer's rules stand beside the factors in force.
+    lkData.formedWithOtherFactors = false;
     return true;
   }
   const int before = lkData.formedUnderNorm;
   if (!CBettung::CheckLoadCases(*this)) return false;
-  bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCombinationsFormedAnew, CombinationCodeName(before).c_str(),
-                        CombinationCodeName(code).c_str(), maxLK));
+  if (otherCode)
+    bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCombinationsFormedAnew, CombinationCodeName(before).c_str(),
+                          CombinationCodeName(code).c_str(), maxLK));
+  else
+    bd::Show(bd::TrFormat(bd::kSectionData, bd::text::kCombinationsFormedAnewFactors,
+                          CombinationCodeName(code).c_str(), maxLK));
   return true;
 }
 

@@ -76,6 +76,9 @@ inline constexpr const char* kCodesDisagree =
     "werden nach %s gerechnet.";
 inline constexpr const char* kCombinationsFormedAnew =
     "Die Lastkombinationen waren nach %s gebildet; sie wurden nach %s neu gebildet (%d Lastkombinationen).";
+inline constexpr const char* kCombinationsFormedAnewFactors =
+    "Die Lastkombinationen waren mit anderen Beiwerten gebildet, als %s sie vorgibt; sie wurden neu gebildet (%d "
+    "Lastkombinationen).";
 inline constexpr const char* kManualCombinationsOfOtherCode =
     "Die von Hand geänderten Lastkombinationen sind nach %s gebildet, die Bemessungsnorm %s verlangt %s. Bitte "
     "die Einwirkungskombinationen neu bilden (Seite \"Belastung\", \"Einwirkungskombinationen bilden\").";

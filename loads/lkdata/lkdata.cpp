@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -116,6 +117,7 @@ CLKData& CLKData::CopyTables(const CLKData& s) {
   einwirkungen = s.einwirkungen;
   results = s.results;
   formedUnderNorm = s.formedUnderNorm;
+  formedWithOtherFactors = s.formedWithOtherFactors;
   readProblems_ = s.readProblems_;
   return *this;
 }
@@ -182,6 +184,7 @@ void CLKData::ChangeNormWithDurationClasses(int n) {
     }
   }
   results.clear();
+  formedWithOtherFactors = false;
 }
 
 // ---- lists ----------------------------------------------------------------------------
@@ -562,6 +565,31 @@ void CLKData::ReadXML(RElem parent) {
   // The code the stored combinations were formed under: the one this
   // element names, before the position sets its own.
   formedUnderNorm = results.empty() ? -1 : norm;
+  formedWithOtherFactors =
+      !results.empty() && !coefficients.kombinationsbeiwerte.empty() && FactorsDifferFromCode(coefficients);
+}
+
+bool CLKData::FactorsDifferFromCode(const LK_SicherheitsbeiwerteType& stored) const {
+  CLKData now;
+  now.norm = norm;
+  now.GInfFactor = GInfFactor;
+  now.psi2_kran = psi2_kran;
+  now.schneeHoehe = schneeHoehe;
+  now.SetNorm(norm);
+  now.PassHeightAndCrane();
+  now.FetchCoefficients();
+  const LK_SicherheitsbeiwerteType& fresh = now.coefficients;
+  // Stored numbers are read back from their text.
+  auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(a)); };
+  for (int i = 0; i < LK_SicherheitsbeiwerteType::kFactorCount; ++i)
+    if (!same(stored.factors[i], fresh.factors[i])) return true;
+  if (stored.kombinationsbeiwerte.size() != fresh.kombinationsbeiwerte.size()) return true;
+  for (std::size_t i = 0; i < stored.kombinationsbeiwerte.size(); ++i) {
+    const auto& a = stored.kombinationsbeiwerte[i];
+    const auto& b = fresh.kombinationsbeiwerte[i];
+    if (a.name != b.name || !same(a.psi0, b.psi0) || !same(a.psi1, b.psi1) || !same(a.psi2, b.psi2)) return true;
+  }
+  return false;
 }
 
 void CLKData::PassHeightAndCrane() {
@@ -591,7 +619,9 @@ void CLKData::WriteXML(RElem parent) {
   BuildActionTitles(titles);
   for (std::size_t i = 0; i < einwirkungen.size() && i < titles.size(); ++i) einwirkungen[i].title = titles[i];
 
-  FetchCoefficients();
+  // Combinations formed with other factors keep theirs beside them, so that
+  // the next read still sees that they are to be formed anew.
+  if (!formedWithOtherFactors) FetchCoefficients();
   coefficients.WriteXML(lu);
 
   std::vector<std::string> groups;
@@ -806,6 +836,7 @@ bool CLKData::Calc(int) {
   results.clear();
   results.resize(static_cast<std::size_t>(k));
   formedUnderNorm = norm;
+  formedWithOtherFactors = false;
   for (int i = 0; i < k; ++i) {
     LK_ResultType& r = results[static_cast<std::size_t>(i)];
     r.art = RODEV_GetKombiTypStr(h, i);

@@ -157,6 +157,13 @@ class CLKData {
   // of the element read; Calc: the code of the run); -1 when unknown. Not
   // stored: a later write names the code in force.
   int formedUnderNorm = -1;
+  // The results were read beside factors other than those their code gives
+  // now (a table corrected since, or another code's): they were not formed
+  // with the factors in force. A write keeps the stored factors with them
+  // until a run forms the combinations anew. Not stored.
+  bool formedWithOtherFactors = false;
+  // Whether `stored` differs from the factors this data's code gives now.
+  bool FactorsDifferFromCode(const LK_SicherheitsbeiwerteType& stored) const;
 
   // The generator's load cases per run are bounded by this.
   static constexpr int kMaxGeneratorLoadCases = 256;

@@ -507,7 +507,6 @@ TEST_F(LoadsE2E, ACodeChangeWithTheSameFactorsListsNoReplacement) {
   EXPECT_NE(line.find("die Beiwerte bleiben dieselben."), std::string::npos) << line;
 }
 
-
 // Combinations changed by hand under EC, the design code then set to DIN
 // 1045-1: the input check stops the run and asks for them to be formed anew.
 // Nothing is calculated, so no message may say they are calculated under
@@ -529,6 +528,71 @@ TEST_F(LoadsE2E, HandMadeCombinationsOfAnotherCodeStopWithoutSayingTheyAreCalcul
   EXPECT_EQ(r.out.find("gerechnet"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("werden ersetzt"), std::string::npos) << r.out;
   EXPECT_TRUE(ReadFile(file) == before);
+}
+
+// Generated combinations stored with factors that are not those of their own
+// code now (a position saved under a table since corrected, or stored with
+// another code's factors under this code's number) are formed anew before
+// the calculation, as those of another code are: a calculation must not go
+// on with rules whose factors the note says are replaced.
+//   EN 1990 Table A1.1, category A: psi2 = 0.3 (stored 0.2, rules 0.20*(2)).
+//   SIA 260 Table 1, type 2: gamma_G,inf = 0.80 (stored EN 1990's 1.00).
+TEST_F(LoadsE2E, CombinationsFormedWithOtherFactorsAreFormedAnew) {
+  struct Case {
+    const char* what;
+    std::function<void(RDoc)> change;
+    const char* expected;  // a rule the code's factors form
+    const char* stale;     // a rule only the stored factors formed
+  };
+  const Case cases[] = {
+      {"old psi2 of category A",
+       [](RDoc d) {
+         const RElem lu = RIDOZ_GetHandleByPath(d, "input\\lastUeberlagerung");
+         const RElem sb = RIDOZ_FindFirstChild(lu, "sicherheitsbeiwerte");
+         for (RElem k = RIDOZ_FindFirstChild(sb, "kombinationsbeiwerte"); k != 0;
+              k = RIDOZ_FindNextChild(k, "kombinationsbeiwerte"))
+           if (RIDOZ_GetString(k, "name") == "Nutzlasten Kat. A: Wohnflächen") RIDOZ_SetDouble(k, "psi2", 0.2);
+         const RElem results = RIDOZ_FindFirstChild(lu, "results");
+         for (RElem r = RIDOZ_FindFirstChild(results, "result"); r != 0; r = RIDOZ_FindNextChild(r, "result")) {
+           for (const char* a : {"regel", "regelUser"}) {
+             std::string rule = RIDOZ_GetString(r, a);
+             for (std::size_t at; (at = rule.find("0.30*")) != std::string::npos;) rule.replace(at, 5, "0.20*");
+             RIDOZ_SetString(r, a, rule);
+           }
+         }
+       },
+       "1.00*(1)+0.30*(2)", "0.20*("},
+      {"SIA 260 named, EN 1990 stored",
+       [](RDoc d) {
+         RIDOZ_SetInt(RIDOZ_GetHandleByPath(d, "input\\system"), "Norm", 2);
+         RIDOZ_SetInt(RIDOZ_GetHandleByPath(d, "info"), "lknorm", 2);
+         RIDOZ_SetInt(RIDOZ_GetHandleByPath(d, "input\\lastUeberlagerung"), "lknorm", 2);
+       },
+       "0.80*(1)+1.50*(2)", "1.00*(1)+1.50*("},
+  };
+  for (const Case& c : cases) {
+    const std::string file = Example();
+    {
+      const RDoc d = RIDOZ_OpenDoc(file);
+      c.change(d);
+      ASSERT_TRUE(RIDOZ_SaveDoc(d));
+      RIDOZ_CloseDoc(d);
+    }
+    const GrumRun r = Grum("calc '" + file + "'");
+    ASSERT_EQ(r.code, 0) << c.what << "\n" << r.out;
+    EXPECT_NE(r.out.find("neu gebildet"), std::string::npos) << c.what << "\n" << r.out;
+    CGrumData g;
+    ASSERT_TRUE(ReadPosition(file, g));
+    bool expected = false, stale = false;
+    for (const auto& k : g.lkData.results) {
+      expected = expected || k.regel.find(c.expected) != std::string::npos;
+      stale = stale || k.regel.find(c.stale) != std::string::npos;
+    }
+    EXPECT_TRUE(expected) << c.what;
+    EXPECT_FALSE(stale) << c.what;
+    EXPECT_EQ(g.maxLK, static_cast<int>(g.lkData.results.size())) << c.what;
+    fs::remove(file);
+  }
 }
 
 }  // namespace

@@ -618,6 +618,32 @@ TEST_F(Choice, HugeShearRequirementStopsAtTheSmallestSpacing) {
   EXPECT_EQ(messages_.count(), 1u);
 }
 
+// Stirrups of ranges over one point do not add up (the closer ones count, as
+// the provided curve and the shortfall say), so an automatic range laid over
+// a base range that falls short must cover the whole requirement itself.
+// Required shear 10 cm²/m over 0..10 (breakpoints at 4 and 6 added).
+// S1 0..10 fixed Ø8 a = 25, two legs: 100.5310 / 25 = 4.021239 < 10: short.
+// S2 4..6 Ø10, automatic spacing, step 5, maximum 20:
+//   s = 2 x 0.785398 x 100 / 10 = 15.708 -> 15; provided 157.0796 / 15 = 10.471976.
+TEST_F(Choice, AnAutomaticStirrupRangeOverAShortRangeCoversTheWholeRequirement) {
+  const CRFData::Curve required = C({0, 10, 10, 10});
+  std::vector<CRFData::CStirrupRange> s = {Stirrups(0, 10, 8, 25), Stirrups(4, 6, 10, 0, 0, 1)};
+  data_.ChooseStirrups(required, s, 5.0, 20.0, {});
+  EXPECT_NEAR(s[0].provided, 4.021239, kEps);
+  EXPECT_EQ(s[0].insufficient, 1);  // short outside 4..6
+  EXPECT_NEAR(s[1].required, 10.0, kEps);
+  EXPECT_NEAR(s[1].dist.GetValue(), 15.0, 1e-12);
+  EXPECT_NEAR(s[1].provided, 10.471976, kEps);
+  EXPECT_EQ(s[1].insufficient, 0);
+
+  // Where the base range covers, the range over it is left nothing to do.
+  std::vector<CRFData::CStirrupRange> t = {Stirrups(0, 10, 10, 15), Stirrups(4, 6, 8, 0, 0, 1)};
+  data_.ChooseStirrups(required, t, 5.0, 20.0, {});
+  EXPECT_EQ(t[0].insufficient, 0);
+  EXPECT_NEAR(t[1].required, 0.0, kEps);
+  EXPECT_NEAR(t[1].dist.GetValue(), 20.0, 1e-12);
+}
+
 TEST_F(Choice, EmptyBarCatalogueDoesNotFail) {
   CRFData::CRebarRange r = Bars(0, 1, 12, 0, 1, 1);
   r.required = 3.0;
