@@ -1028,11 +1028,12 @@ TEST(DrawTextsClear, UpliftsAndMomentsOverOtherLoadsKeepTheirLabelsApartIn2D) {
   }
 }
 
-// A moment standing alone (no force with it) at the place of another load:
-// the column of a footing with its overturning moment as a load case of its
-// own, a moment over a uniform load. The moment's arc keeps off every label
-// of the row beneath, in the report's picture and in the window.
-TEST(DrawTextsClear, AMomentAloneOverAnotherLoadKeepsItsArcOffTheLabels) {
+// A moment over another load: standing alone (the column of a footing with
+// its overturning moment as a load case of its own, a moment over a uniform
+// load) or with its force. The moment's arc keeps off every label of the row
+// beneath, and its label off the force's, in the report's picture and in the
+// window.
+TEST(DrawTextsClear, AMomentOverAnotherLoadKeepsItsArcAndLabelOffTheLabels) {
   auto point = [](int lc, int field, double offset, double force, double moment) {
     CLoad l;
     l.lc = lc;
@@ -1067,6 +1068,9 @@ TEST(DrawTextsClear, AMomentAloneOverAnotherLoadKeepsItsArcOffTheLabels) {
        {point(1, 0, 0.0, 150.0, 0.0), point(1, 1, 3.0, 150.0, 0.0), point(2, 0, 0.0, 0.0, 900.0)}},
       {"a moment over a force in the span", {8.0}, {point(1, 0, 4.0, 60.0, 0.0), point(2, 0, 4.0, 0.0, -25.0)}},
       {"a moment over a uniform load", {6.0, 6.0}, {line(1, 0, 0.0, 6.0, 10.0), point(2, 0, 3.0, 0.0, 40.0)}},
+      {"a force with its moment over two uniform loads",
+       {6.0, 6.0},
+       {line(1, 0, 0.0, 6.0, 10.0), line(2, 0, 1.0, 4.0, 5.0), point(2, 0, 3.0, 40.0, 25.0)}},
   };
   ApplyDrawingColors(DefaultDrawingColors());
   for (const Case& c : cases)
