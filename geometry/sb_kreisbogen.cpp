@@ -204,7 +204,9 @@ int CSBKreisbogen::IntersectLinePoints(const CSBGerade& g, CSBPunkt out[2]) cons
   if (!(std::fabs(A) > SB_EPS)) return 0;
   const double p = B / A / 2, q = C / A, D = p * p - q;
   if (D < 0) return 0;
-  const int count = D <= SB_EPS ? 1 : 2;
+  // D is the half chord squared in units of the line's parameter: a touch is
+  // told by the half chord's length, whatever length the line's direction has.
+  const int count = D * A <= SB_EPS ? 1 : 2;
   const double ts[2] = {-p - std::sqrt(D), -p + std::sqrt(D)};
   for (int i = 0; i < count; ++i) {
     const CSBPunkt l(a.x + ts[i] * dx, a.y + ts[i] * dy, 0.0);
@@ -226,14 +228,16 @@ int CSBKreisbogen::IntersectCircle(const CSBKreisbogen& other, CSBPunkt out[2]) 
   const double r1 = radius, r2 = other.radius;
   const double A = 2 * (x2 - x1), B = 2 * (y2 - y1);
   const double K = (r1 * r1 - x1 * x1 - y1 * y1) - (r2 * r2 - x2 * x2 - y2 * y2);
-  CSBPunkt l1, l2;
-  if (std::fabs(B) > SB_EPS) {
-    l1.Set(0, K / B, 0);
-    l2.Set(1, K / B - A / B, 0);
-  } else {
-    l1.Set(K / A, 0, 0);
-    l2.Set(K / A - B / A, 1, 0);
-  }
+  // The radical line A x + B y = K, from its point nearest this centre one
+  // unit along: where it meets the plane's axes may lie kilometres away when
+  // the centres are almost level, and the crossings lose their digits there.
+  // It runs as (1, -A / B) or, nearly upright, as (-B / A, 1).
+  const double s = (K - A * x1 - B * y1) / (A * A + B * B);
+  double ex = 1.0, ey = 0.0;
+  if (std::fabs(B) > SB_EPS) ey = -A / B;
+  else ex = -B / A, ey = 1.0;
+  const double el = std::hypot(ex, ey);
+  CSBPunkt l1(x1 + s * A, y1 + s * B, 0), l2(x1 + s * A + ex / el, y1 + s * B + ey / el, 0);
   CSBPunkt g1, g2;
   if (!LocalToGlobal(l1, g1) || !LocalToGlobal(l2, g2)) return 0;
   return IntersectLinePoints(Through(g1, g2), out);

@@ -438,14 +438,15 @@ class Expander {
       Face(std::move(s));
     };
     // The outline's winding tells which side of each edge is outside, so that
-    // the faces of a notch (an L, a T) face the right way in sketch scenes.
+    // the faces of a notch (an L, a T, a flange at the bottom) face the right
+    // way; the body's centre would turn them inwards.
     double wind = 0.0;
     for (std::size_t k = 0; k < p.outline.size(); ++k) {
       const Pt& a = p.outline[k];
       const Pt& b = p.outline[(k + 1) % p.outline.size()];
       wind += a.x * b.y - b.x * a.y;
     }
-    const bool known = sketch_ && wind != 0.0 && p.outline.size() == s0.size();
+    const bool known = wind != 0.0 && p.outline.size() == s0.size();
     const double sg = wind > 0.0 ? 1.0 : -1.0;
     const std::size_t n = std::min(s0.size(), s1.size());
     for (std::size_t k = 0; k < n; ++k) {

@@ -110,3 +110,59 @@ TEST(CrossingsProperty, TwoCirclesInTiltedPlanes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Crossings of lines given by far-apart points and of circles whose centres
+// lie almost level: the number of crossings is a matter of lengths (is the
+// chord longer than nothing?), not of how long the line's direction is.
+TEST(CrossingsProperty, ACrossingCountDoesNotDependOnTheLinesLength) {
+  struct LineCase {
+    const char* name;
+    double x0, y0, x1, y1;  // the line, in the plane of the unit circle about (0, 0)
+    int count;
+  };
+  const LineCase lines[] = {
+      {"y = 0.5 from points 10 km apart", -5000, 0.5, 5000, 0.5, 2},
+      {"y = 0.5 from points 1 km apart, running -x", 500, 0.5, -500, 0.5, 2},
+      {"x = 0.999 from points 2 km apart", 0.999, -1000, 0.999, 1000, 2},
+      {"the tangent y = 1 from points 10 km apart", -5000, 1, 5000, 1, 1},
+      {"y = 1.5 from points 10 km apart", -5000, 1.5, 5000, 1.5, 0},
+  };
+  const CSBKreisbogen unit(g_sbEbeneXY, 1.0, 0.0, 2 * kPiCross);
+  for (const LineCase& c : lines) {
+    SCOPED_TRACE(c.name);
+    CSBPunkt out[2];
+    const int n = unit.IntersectLinePoints(CSBGerade(CSBPunkt(c.x0, c.y0, 0), CSBPunkt(c.x1, c.y1, 0)), out);
+    EXPECT_EQ(n, c.count);
+    if (n != c.count) continue;
+    for (int k = 0; k < n; ++k) EXPECT_NEAR(Dist(out[k], CSBPunkt(0, 0, 0)), 1.0, 1e-9);
+  }
+  struct CircleCase {
+    const char* name;
+    double r1, r2, dx, dy;  // radii; the second centre relative to the first
+  };
+  const CircleCase circles[] = {
+      {"equal radii, centres 1 apart, 10 micrometres out of level", 1.0, 1.0, 1.0, 1e-5},
+      {"unequal radii, centres almost level", 4.89325731583, 4.56503845807, 4.8258, 2e-4},
+      {"unequal radii, centres almost one above the other", 2.0, 1.5, 3e-6, 2.5},
+  };
+  for (const CircleCase& c : circles) {
+    SCOPED_TRACE(c.name);
+    const CSBPunkt c1(3, -2, 0), c2(3 + c.dx, -2 + c.dy, 0);
+    const CSBKreisbogen a(CSBEbene(c1, CSBVektor(1, 0, 0), CSBVektor(0, 1, 0)), c.r1, 0, 2 * kPiCross);
+    const CSBKreisbogen b(CSBEbene(c2, CSBVektor(0, 1, 0), CSBVektor(-1, 0, 0)), c.r2, 0, 2 * kPiCross);
+    // Two crossings: |r1 - r2| < d < r1 + r2 by far in each case.
+    CSBPunkt out[2];
+    const int n = a.IntersectCircle(b, out);
+    EXPECT_EQ(n, 2);
+    if (n != 2) continue;
+    for (int k = 0; k < 2; ++k) {
+      EXPECT_NEAR(Dist(out[k], c1), c.r1, 1e-8);
+      EXPECT_NEAR(Dist(out[k], c2), c.r2, 1e-8);
+    }
+    EXPECT_GT(Dist(out[0], out[1]), 1.0);
+  }
+}
+
+}  // namespace

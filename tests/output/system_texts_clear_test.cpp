@@ -1027,3 +1027,68 @@ TEST(DrawTextsClear, UpliftsAndMomentsOverOtherLoadsKeepTheirLabelsApartIn2D) {
     }
   }
 }
+
+// A moment over another load: standing alone (the column of a footing with
+// its overturning moment as a load case of its own, a moment over a uniform
+// load) or with its force. The moment's arc keeps off every label of the row
+// beneath, and its label off the force's, in the report's picture and in the
+// window.
+TEST(DrawTextsClear, AMomentOverAnotherLoadKeepsItsArcAndLabelOffTheLabels) {
+  auto point = [](int lc, int field, double offset, double force, double moment) {
+    CLoad l;
+    l.lc = lc;
+    l.ltype = 10;
+    l.node = field;
+    l.direction = 2;
+    l.offset = offset;
+    l.val0 = force;
+    l.val1 = moment;
+    return l;
+  };
+  auto line = [](int lc, int field, double offset, double length, double q) {
+    CLoad l;
+    l.lc = lc;
+    l.ltype = 0;
+    l.node = field;
+    l.direction = 2;
+    l.offset = offset;
+    l.length = length;
+    l.val0 = q;
+    l.val1 = q;
+    return l;
+  };
+  struct Case {
+    const char* name;
+    std::vector<double> fields;
+    std::vector<CLoad> loads;
+  };
+  const Case cases[] = {
+      {"a moment over a column's force at the beam's start",
+       {3.0, 3.0, 2.5},
+       {point(1, 0, 0.0, 150.0, 0.0), point(1, 1, 3.0, 150.0, 0.0), point(2, 0, 0.0, 0.0, 900.0)}},
+      {"a moment over a force in the span", {8.0}, {point(1, 0, 4.0, 60.0, 0.0), point(2, 0, 4.0, 0.0, -25.0)}},
+      {"a moment over a uniform load", {6.0, 6.0}, {line(1, 0, 0.0, 6.0, 10.0), point(2, 0, 3.0, 0.0, 40.0)}},
+      {"a force with its moment over two uniform loads",
+       {6.0, 6.0},
+       {line(1, 0, 0.0, 6.0, 10.0), line(2, 0, 1.0, 4.0, 5.0), point(2, 0, 3.0, 40.0, 25.0)}},
+  };
+  ApplyDrawingColors(DefaultDrawingColors());
+  for (const Case& c : cases)
+    for (bool window : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", report"));
+      CGrumData g;
+      grum::beam::testing::MakeCalcBeam(g, c.fields);
+      g.Lasten = c.loads;
+      CKurvex2D k(640, 480);
+      k.SetShownInWindow(window);
+      DrawSystem2D(g, &k, kDrawSystemLoads);
+      k.Redraw();
+      std::vector<grum::kurvex::Shape> loads;
+      for (const grum::kurvex::Shape& s : window ? k.WindowShapes() : k.Scene().BuildShapes())
+        if ((s.color & 0xFFFFFF) == DrawingColor(10) || (s.color & 0xFFFFFF) == kHighlightColor) loads.push_back(s);
+      int momentLabels = 0;
+      for (const grum::kurvex::Shape& s : loads) momentLabels += s.text.find(" kNm") != std::string::npos;
+      EXPECT_EQ(momentLabels, 1);
+      for (const std::string& f : textprobe::ProbeShapes(window ? "window" : "report", loads)) ADD_FAILURE() << f;
+    }
+}

@@ -580,9 +580,11 @@ void DrawLoads2D(const CGrumData& d, CKurvex2D* g, const LoadLayout2D& layout) {
       }
       if (moment) {
         // Above the first row the moment's arc would dip under its row's
-        // foot into the labels of the row below, which a window writes
-        // taller: there it goes a quarter arrow up.
-        if (layout.window && v0 >= 0.0 && lift > 0.0f) momentAt = static_cast<float>(lift + 0.25 * a);
+        // foot into the labels of the row below: there it goes a quarter
+        // arrow up. In the report's picture only a moment without a force:
+        // one on its force would write its label into the force's, which
+        // only a window's labels, joined, leave room for.
+        if (lift > 0.0f && (v0 == 0.0 || (layout.window && v0 > 0.0))) momentAt = static_cast<float>(lift + 0.25 * a);
         // An uplift's moment goes round the middle of its arrow, inside the
         // row; its value stands in the force's label.
         if (v0 < 0.0) momentAt = static_cast<float>(lift + labelRoom + 0.5 * a);
