@@ -391,7 +391,8 @@ void CVarDef::ReadOldFormat(RElem vardef) {
 
 void CVarDef::WriteXml(RElem input) {
   if (input == 0) return;
-  if (m_aEntries.empty()) {
+  // A sheet without rows still keeps the page break set for it.
+  if (m_aEntries.empty() && (m_bPageBreak == 0 || m_bUnreadInDocument != 0)) {
     if (m_bUnreadInDocument == 0) RIDOZ_DeleteAllElements(input, "vardef");
     return;
   }

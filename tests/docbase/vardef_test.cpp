@@ -267,6 +267,24 @@ TEST_F(VarDefTest, EveryEntryTypeRoundTrips) {
   EXPECT_EQ(RIDOZ_SaveDocToString(d2), once) << "writing twice gives the same bytes";
 }
 
+// The control page's "page break after the sheet's tables" is kept with the
+// sheet: set on a sheet without rows it survives a save and a read; a sheet
+// without rows or setting writes nothing.
+TEST_F(VarDefTest, ThePageBreakOfASheetWithoutRowsIsKept) {
+  for (const int pageBreak : {1, 0}) {
+    CVarDef s;
+    s.m_bPageBreak = pageBreak;
+    const RDoc d = NewDoc();
+    const RElem in = RIDOZ_AddChildElement(RIDOZ_GetRootElement(d), "input");
+    s.WriteXml(in);
+    EXPECT_EQ(RIDOZ_FindFirstChild(in, "vardef") != 0, pageBreak != 0) << pageBreak;
+    CVarDef back;
+    back.ReadXml(in);
+    EXPECT_EQ(back.m_bPageBreak, pageBreak);
+    EXPECT_EQ(back.GetSize(), 0) << pageBreak;
+  }
+}
+
 TEST_F(VarDefTest, ReadingOddSheets) {
   struct Case {
     const char* name;
