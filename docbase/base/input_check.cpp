@@ -57,6 +57,11 @@ std::string FormulaProblem(const CDouble& value) { return FormulaProblem(value, 
 std::string FormulaProblem(const CDouble& value, bool* readsUndefinedName) {
   if (readsUndefinedName != nullptr) *readsUndefinedName = false;
   if (value.IsPlainNumber()) return {};
+  // Kept and marked as a name not yet defined is: the value may come next.
+  if (value.IsEmptyFormula()) {
+    if (readsUndefinedName != nullptr) *readsUndefinedName = true;
+    return Tr(kSection, "kein Wert eingegeben");
+  }
   CZEPParser* parser = value.m_pParser;
   if (parser == nullptr) return Tr(kSection, "die Formel hat keine Variablen zur Auswertung");
   double result = value.m_dValue;
@@ -108,7 +113,8 @@ bool InputCheck::Check(const CDouble& value, InputLocation location) {
   InputProblem p;
   p.undefinedName = undefinedName;
   p.formula = value.m_sFormula;
-  p.message = FormulaProblemMessage(location.where, p.formula, reason);
+  p.message = value.IsEmptyFormula() ? location.where + ": " + reason + "."
+                                     : FormulaProblemMessage(location.where, p.formula, reason);
   p.reason = std::move(reason);
   p.location = std::move(location);
   problems_.push_back(std::move(p));
