@@ -150,6 +150,8 @@ void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
     const CDouble* value = nullptr;
     std::string label;
     if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(e)) {
+      // Without a name nothing can read it: a value not given harms nothing.
+      if (v->m_strVarName.empty() && v->m_Value.IsEmptyFormula()) continue;
       value = &v->m_Value;
       label = v->m_strVarName.empty() ? v->m_strDesc : v->m_strVarName;
     } else if (const auto* f = dynamic_cast<const CVarDef::CVarDefFormula*>(e)) {

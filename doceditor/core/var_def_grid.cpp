@@ -715,9 +715,9 @@ int CVarDefGrid::ExchangeData(bool save) {
           v->m_strVarName = GetString(r, kColName);
           if (GetPreDefCellType(r, kColValue) == typeCDouble) {
             CZEPParser* parser = v->m_Value.m_pParser;
-            // A named variable whose value cell is empty has no value yet
-            // (its name typed first): not 0, which a length or load would take.
-            v->m_Value = !v->m_strVarName.empty() && IsCellEmpty(r, kColValue) ? CDouble("") : GetCDouble(r, kColValue);
+            // An empty value cell is no value yet (the row's description or
+            // name typed first): not 0, which a length or load would take.
+            v->m_Value = IsCellEmpty(r, kColValue) ? CDouble("") : GetCDouble(r, kColValue);
             v->m_Value.m_pParser = parser;
           }
           v->m_strUnit = GetUnit(r);

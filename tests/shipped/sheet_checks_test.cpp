@@ -275,19 +275,20 @@ TEST_F(ShippedTest, ANameGivenBackWithoutItsValueIsMarkedUntilTheValueComes) {
   struct Case {
     int row;                // the variable renamed away (0: L, 1: a)
     const char *renamed, *name;
-    bool pasted;            // the name pasted into the new row, else typed
+    char route;             // the name typed ('t') or pasted ('p') into the new row, or typed after its description ('d')
     const char *bad, *said;  // a value then typed, and the refusal's reason
     const char* good;
     double value;
   };
   const Case cases[] = {
-      {0, "Lx", "L", false, "0", "Feld 1: Die Länge 0.00 m muss größer als 0 sein.", "6", 6.0},
+      {0, "Lx", "L", 't', "0", "Feld 1: Die Länge 0.00 m muss größer als 0 sein.", "6", 6.0},
+      {0, "Lx", "L", 'd', "-1", "Feld 1: Die Länge -1.00 m muss größer als 0 sein.", "6", 6.0},
       // 0 would place the load from 0 to 2 m: the calculation took it unasked.
-      {1, "ax", "a", true, "11",
+      {1, "ax", "a", 'p', "11",
        "Last 3 (Lastfall 2): Die Last von x = 11.00 m bis 13.00 m liegt nicht innerhalb des Balkens", "2", 2.0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(std::string(c.name) + " " + c.route);
     const std::string file = Example("zweifeldtraeger.tkx");
     ReadVariables(file);
     RunEdit(file, [&](ShippedWindow& w) {  // no message expected
@@ -297,10 +298,16 @@ TEST_F(ShippedTest, ANameGivenBackWithoutItsValueIsMarkedUntilTheValueComes) {
       w.ClickCell(sheet, c.row, 2);
       w.Type(QString::fromUtf8(c.renamed));
       w.Key(Qt::Key_Return);
-      if (c.pasted) {
+      if (c.route == 'p') {
         QApplication::clipboard()->setText(QString::fromUtf8(c.name));
         w.ClickCell(sheet, 2, 2);
         w.Key(Qt::Key_V, Qt::ControlModifier);
+      } else if (c.route == 'd') {
+        w.ClickCell(sheet, 2, 1);
+        w.Type(QStringLiteral("Spannweite"));
+        w.Key(Qt::Key_Tab);
+        w.Type(QString::fromUtf8(c.name));
+        w.Key(Qt::Key_Return);
       } else {
         w.ClickCell(sheet, 2, 2);
         w.Type(QString::fromUtf8(c.name));
