@@ -57,6 +57,11 @@ std::string FormulaProblem(const CDouble& value) { return FormulaProblem(value, 
 std::string FormulaProblem(const CDouble& value, bool* readsUndefinedName) {
   if (readsUndefinedName != nullptr) *readsUndefinedName = false;
   if (value.IsPlainNumber()) return {};
+  // Kept and marked as a name not yet defined is: the value may come next.
+  if (value.IsEmptyFormula()) {
+    if (readsUndefinedName != nullptr) *readsUndefinedName = true;
+    return Tr(kSection, "kein Wert eingegeben");
+  }
   CZEPParser* parser = value.m_pParser;
   if (parser == nullptr) return Tr(kSection, "die Formel hat keine Variablen zur Auswertung");
   double result = value.m_dValue;
@@ -108,7 +113,8 @@ bool InputCheck::Check(const CDouble& value, InputLocation location) {
   InputProblem p;
   p.undefinedName = undefinedName;
   p.formula = value.m_sFormula;
-  p.message = FormulaProblemMessage(location.where, p.formula, reason);
+  p.message = value.IsEmptyFormula() ? location.where + ": " + reason + "."
+                                     : FormulaProblemMessage(location.where, p.formula, reason);
   p.reason = std::move(reason);
   p.location = std::move(location);
   problems_.push_back(std::move(p));
@@ -144,6 +150,8 @@ void InputCheck::CheckVarDef(const CVarDef& sheet, int page) {
     const CDouble* value = nullptr;
     std::string label;
     if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(e)) {
+      // Without a name nothing can read it: a value not given harms nothing.
+      if (v->m_strVarName.empty() && v->m_Value.IsEmptyFormula()) continue;
       value = &v->m_Value;
       label = v->m_strVarName.empty() ? v->m_strDesc : v->m_strVarName;
     } else if (const auto* f = dynamic_cast<const CVarDef::CVarDefFormula*>(e)) {

@@ -44,6 +44,11 @@ class CDouble {
   const std::string& GetText() const;
   bool IsPlainNumber() const { return m_bPlainNumber != 0; }
   bool IsFormula() const { return m_bPlainNumber == 0; }
+  // A formula of nothing: a value not given yet (the variable sheet's empty
+  // value cell), which gives no number.
+  bool IsEmptyFormula() const {
+    return m_bPlainNumber == 0 && m_sFormula.find_first_not_of(" \t") == std::string::npos;
+  }
 
   bool operator==(double v) const { return GetValue() == v; }
   bool operator!=(double v) const { return GetValue() != v; }

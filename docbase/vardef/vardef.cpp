@@ -512,6 +512,12 @@ void CVarDef::Recalculate() {
       case kVariable: {
         auto* v = static_cast<CVarDefVariable*>(e);
         v->m_Value.m_pParser = linked;
+        // A variable without its value yet defines nothing: what reads it
+        // stays marked until the value comes, rather than reading 0.
+        if (v->m_Value.IsEmptyFormula()) {
+          define(i, v->m_Parser, std::string(), v->m_strDesc, v->m_strUnit, 0.0);
+          break;
+        }
         const double value = v->m_Value.GetValue();
         if (v->m_Value.IsFormula()) takeWarnings(i, *linked);
         define(i, v->m_Parser, v->m_strVarName, v->m_strDesc, v->m_strUnit, value);
@@ -556,7 +562,7 @@ void CVarDef::CollectVariables(std::vector<std::string>& names, std::vector<std:
   for (const auto& e : m_aEntries) {
     if (e == nullptr) continue;
     if (const auto* v = As<CVarDefVariable>(*e)) {
-      if ((v->m_bExported || !bExportedOnly) && !v->m_strVarName.empty())
+      if ((v->m_bExported || !bExportedOnly) && !v->m_strVarName.empty() && !v->m_Value.IsEmptyFormula())
         add(v->m_strVarName, v->m_strDesc, v->m_strUnit, v->m_Value.m_dValue);
     } else if (const auto* t = As<CVarDefTableSum>(*e)) {
       if ((t->m_bExported || !bExportedOnly) && !t->m_strVarName.empty())

@@ -215,7 +215,8 @@ class SheetWriter {
   // "name = formula = value unit" for a formula, else "name = value unit";
   // in the pre-text the value part in colour 2.
   static RtfText VariableCell(const CVarDef::CVarDefVariable& v, bool coloured) {
-    const std::string lead = v.m_strVarName + " = " + (v.m_Value.IsFormula() ? v.m_Value.GetText() + " = " : "");
+    const bool formula = v.m_Value.IsFormula() && !v.m_Value.IsEmptyFormula();
+    const std::string lead = v.m_strVarName + " = " + (formula ? v.m_Value.GetText() + " = " : "");
     const std::string reason = NoNumberReason(v.m_Value);
     return ValueCell(coloured, lead, reason, reason.empty() ? v.m_Value.GetValue() : 0.0, v, v.m_strUnit);
   }

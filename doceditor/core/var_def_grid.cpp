@@ -138,10 +138,6 @@ std::string grum::doceditor::InputRefusal(const grum::docbase::InputVerdict& bef
   // A name made unreadable: what reads it is kept and marked (the name may
   // come back), and the calculation names the mark before anything else.
   if (!grum::docbase::NewProblems(before.pending, after.pending).empty()) return {};
-  // A name given back (typed before its value): what waited for it was not
-  // calculable before either; it is taken, the calculation names what the
-  // value still lacks.
-  if (!grum::docbase::NewProblems(after.pending, before.pending).empty()) return {};
   if (added.empty()) return {};
   return ListedProblems(Tr("Die Änderung wird nicht übernommen, denn so kann die Position nicht berechnet werden:"),
                         added);
@@ -719,7 +715,9 @@ int CVarDefGrid::ExchangeData(bool save) {
           v->m_strVarName = GetString(r, kColName);
           if (GetPreDefCellType(r, kColValue) == typeCDouble) {
             CZEPParser* parser = v->m_Value.m_pParser;
-            v->m_Value = GetCDouble(r, kColValue);
+            // An empty value cell is no value yet (the row's description or
+            // name typed first): not 0, which a length or load would take.
+            v->m_Value = IsCellEmpty(r, kColValue) ? CDouble("") : GetCDouble(r, kColValue);
             v->m_Value.m_pParser = parser;
           }
           v->m_strUnit = GetUnit(r);

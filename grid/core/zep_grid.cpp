@@ -894,6 +894,7 @@ std::string CZEPGridCtrl::GetCellToolTip(int row, int col) {
   if (!value.IsFormula()) return {};
   const std::string problem = grum::docbase::FormulaProblem(value);
   if (problem.empty()) return {};
+  if (value.IsEmptyFormula()) return "Kein Wert eingegeben";
   return "Formel \"" + value.GetText() + "\" nicht auswertbar: " + problem;
 }
 

@@ -266,6 +266,98 @@ TEST_F(ShippedTest, ADeletedVariableCanBeTypedBackNameFirst) {
   EXPECT_EQ(RunGrum("calc", position_, &out), 0) << out;
 }
 
+// A name renamed away and given back in a new row before its value (typed
+// or pasted into the name cell) is a variable without a value, not one of 0:
+// its empty value cell is marked with the reason, and the calculation
+// refuses the position naming that row instead of taking 0 (a field of
+// length 0, a load placed at 0). The value typed next is judged as any other.
+TEST_F(ShippedTest, ANameGivenBackWithoutItsValueIsMarkedUntilTheValueComes) {
+  struct Case {
+    int row;                // the variable renamed away (0: L, 1: a)
+    const char *renamed, *name;
+    char route;             // the name typed ('t') or pasted ('p') into the new row, or typed after its description ('d')
+    const char *bad, *said;  // a value then typed, and the refusal's reason
+    const char* good;
+    double value;
+  };
+  const Case cases[] = {
+      {0, "Lx", "L", 't', "0", "Feld 1: Die Länge 0.00 m muss größer als 0 sein.", "6", 6.0},
+      {0, "Lx", "L", 'd', "-1", "Feld 1: Die Länge -1.00 m muss größer als 0 sein.", "6", 6.0},
+      // 0 would place the load from 0 to 2 m: the calculation took it unasked.
+      {1, "ax", "a", 'p', "11",
+       "Last 3 (Lastfall 2): Die Last von x = 11.00 m bis 13.00 m liegt nicht innerhalb des Balkens", "2", 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.route);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    ReadVariables(file);
+    RunEdit(file, [&](ShippedWindow& w) {  // no message expected
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, c.row, 2);
+      w.Type(QString::fromUtf8(c.renamed));
+      w.Key(Qt::Key_Return);
+      if (c.route == 'p') {
+        QApplication::clipboard()->setText(QString::fromUtf8(c.name));
+        w.ClickCell(sheet, 2, 2);
+        w.Key(Qt::Key_V, Qt::ControlModifier);
+      } else if (c.route == 'd') {
+        w.ClickCell(sheet, 2, 1);
+        w.Type(QStringLiteral("Spannweite"));
+        w.Key(Qt::Key_Tab);
+        w.Type(QString::fromUtf8(c.name));
+        w.Key(Qt::Key_Return);
+      } else {
+        w.ClickCell(sheet, 2, 2);
+        w.Type(QString::fromUtf8(c.name));
+        w.Key(Qt::Key_Return);
+      }
+      w.ClickCell(sheet, 2, 3);
+      const QRect value = w.FocusCell(sheet);
+      EXPECT_EQ(ShippedWindow::ToolTipAt(sheet, value.center()).toStdString(), "Kein Wert eingegeben");
+      w.Save();
+    });
+    {
+      const SavedPosition saved(file);
+      EXPECT_EQ(RIDOZ_GetString(SheetEntry(saved, 2), "varName"), c.name);
+    }
+    std::string out;
+    EXPECT_EQ(RunGrum("calc", file, &out), 1) << out;
+    EXPECT_NE(out.find(std::string("Variablenblatt, Zeile 3 (") + c.name + "): kein Wert eingegeben"),
+              std::string::npos)
+        << out;
+
+    QString said;
+    int boxes = 0;
+    RunEdit(file, [&](ShippedWindow& w) {
+      w.ShowPage(kPageSheet);
+      QWidget* sheet = w.Control(kSheetTable);
+      ASSERT_NE(sheet, nullptr);
+      w.ClickCell(sheet, 2, 3);
+      w.Type(QString::fromUtf8(c.bad));
+      w.OnNextDialog([&](QDialog& d) {
+        ++boxes;
+        for (QLabel* l : d.findChildren<QLabel*>()) said += l->text() + "\n";
+        w.ClickButton(d, QStringLiteral("OK"));
+      });
+      w.Key(Qt::Key_Return);
+      w.ClickCell(sheet, 2, 3);
+      w.Type(QString::fromUtf8(c.good));
+      w.Key(Qt::Key_Return);
+      w.Save();
+    });
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+    {
+      const SavedPosition saved(file);
+      EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(SheetEntry(saved, 2), "val"), c.value);
+      EXPECT_EQ(Formula(SheetEntry(saved, 2), "val"), "");
+    }
+    EXPECT_EQ(RunGrum("calc", file, &out), 0) << out;
+  }
+}
+
 // Tab in a new row goes on to the next cell, as in every grid, although the
 // first text typed gives the row its type and the table is laid out anew:
 // what is typed next lands in that next cell.
