@@ -652,5 +652,46 @@ TEST_F(ShippedPreTextSheetTest, EscClosesTheSpecialCharacterPalette) {
   }
 }
 
+// A formula line typed into the pre-text defines its variable for the other
+// pages at once, as a calculation and the opened file do: the load page
+// takes a load written with it, unmarked. Two-span beam, 6 m fields, G 25
+// kN/m, Q 15 kN/m per field; lx = 3.5, qy = 2·lx = 7, field 1's Q "qy*3" =
+// 21 kN/m. Three-moment equation: M_B = −1.35·25·6²/8 − 1.5·(21 + 15)·6²/16
+// = −151.875 − 121.5 = −273.375 kNm.
+TEST_F(ShippedPreTextSheetTest, AFormulaLineTypedDefinesItsVariableForTheLoadPage) {
+  constexpr int kPageLoads = 4, kLoadGrid = 26008;
+  const std::string file = Example("zweifeldtraeger.tkx");
+  StorePreText(file, FormulaText("lx = 3,5"));
+  QString tip = QStringLiteral("not read");
+  RunEdit(file, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    // Behind the stored formula line, in its colour.
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    w.Key(Qt::Key_End);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("qy = lx*2"));
+    w.ShowPage(kPageLoads);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 2, 6);  // load 3 (load case 2, field 1), its value
+    const QRect cell = w.FocusCell(grid);
+    w.Type(QStringLiteral("qy*3"));
+    w.Key(Qt::Key_Return);
+    w.Key(Qt::Key_Down);
+    tip = ShippedWindow::ToolTipAt(grid, cell.center());
+    w.Save();
+  });
+  EXPECT_EQ(tip.toStdString(), "") << "the cell is marked";
+  const SavedPosition saved(file);
+  const RElem loads = saved.At({"input", "loads"});
+  const RElem load = loads ? RIDOZ_FindFirstChild(loads, "load_2") : 0;
+  ASSERT_TRUE(load);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), 21.0);
+  std::string out;
+  ASSERT_EQ(RunGrum("calc", file, &out), 0) << out;
+  EXPECT_NEAR(CalcExtreme(out, "Moment", "min").value_or(0.0), -273.375, 0.001) << out;
+}
+
 }  // namespace
 }  // namespace grum::test
