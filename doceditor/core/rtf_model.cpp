@@ -27,6 +27,15 @@ constexpr std::string_view kParaWords[] = {"pard", "ql",  "qc",  "qr",  "qj",   
                                            "tqdec", "tldot", "tlhyph", "tlul", "tlth", "tleq", "intbl"};
 constexpr std::string_view kStructureWords[] = {"par", "cell", "row", "trowd", "tab", "line", "u",
                                                 "nestcell", "nestrow"};
+// Words a word processor writes around its runs and paragraphs that change
+// nothing this editor shows: script and language hints of right-to-left and
+// Asian text, revision marks, line-break and grid hints. They are read and
+// dropped, so that such runs are text and not kept groups.
+constexpr std::string_view kHintWords[] = {
+    "loch",     "hich",        "dbch",     "rtlch",       "ltrch",   "fcs",       "af",       "afs",
+    "ab",       "ai",          "alang",    "langfe",      "langnp",  "langfenp",  "insrsid",  "charrsid",
+    "pararsid", "cgrid",       "noproof",  "ltrpar",      "widctlpar", "nowidctlpar", "wrapdefault",
+    "aspalpha", "aspnum",      "faauto",   "adjustright", "rin",     "lin",       "itap"};
 
 template <std::size_t N>
 bool In(const std::string_view (&set)[N], std::string_view w) {
@@ -34,6 +43,7 @@ bool In(const std::string_view (&set)[N], std::string_view w) {
 }
 
 bool IsCharWord(std::string_view w) { return In(kCharWords, w); }
+bool IsHintWord(std::string_view w) { return In(kHintWords, w); }
 bool IsParaWord(std::string_view w) { return In(kParaWords, w); }
 // A word the body reader acts on: it ends the header and a row definition.
 bool IsBodyWord(std::string_view w) { return IsCharWord(w) || IsParaWord(w) || In(kStructureWords, w); }
@@ -130,9 +140,16 @@ bool IsScopeGroup(TokenStream& toks, std::size_t i) {
   if (!toks.Has(i + 1)) return true;
   const RtfToken& n = toks[i + 1];
   if (n.kind == Kind::Symbol) return n.name != "*";
-  if (n.kind == Kind::Word) return IsCharWord(n.name) || IsParaWord(n.name) || n.name == "tab" ||
-                                   n.name == "line" || n.name == "u" || n.name == "par";
+  if (n.kind == Kind::Word) return IsCharWord(n.name) || IsParaWord(n.name) || IsHintWord(n.name) ||
+                                   n.name == "up" || n.name == "dn" || n.name == "tab" || n.name == "line" ||
+                                   n.name == "u" || n.name == "par";
   return n.kind != Kind::Binary;
+}
+
+// "{\*\updnprop N}": the scale of the text raised or lowered by \up or \dn.
+bool IsRaiseScale(TokenStream& toks, std::size_t i) {
+  return toks.Has(i + 2) && toks[i + 1].kind == Kind::Symbol && toks[i + 1].name == "*" &&
+         toks[i + 2].kind == Kind::Word && toks[i + 2].name == "updnprop";
 }
 
 // A \bin without data: its count runs past the text's end, or is 0 or
@@ -242,6 +259,9 @@ class Reader {
         case Kind::Open:
           if (IsScopeGroup(toks_, i)) {
             stack_.push_back(st_);
+          } else if (IsRaiseScale(toks_, i)) {
+            // The scale of raised or lowered text: \up and \dn say all that is shown.
+            i = SkipGroup(toks_, i, nullptr) - 1;
           } else {
             bool closed = false;
             const std::size_t after = SkipGroup(toks_, i, &closed);
@@ -399,6 +419,12 @@ class Reader {
       cf.script = RtfCharFormat::kSuper;
     } else if (w == "nosupersub") {
       cf.script = RtfCharFormat::kScriptNone;
+    } else if (w == "up" || w == "dn") {
+      // Raised or lowered by an amount: shown as super- or subscript.
+      const bool shifted = !t.hasParam || p != 0;
+      cf.script = !shifted ? RtfCharFormat::kScriptNone : w == "up" ? RtfCharFormat::kSuper : RtfCharFormat::kSub;
+    } else if (IsHintWord(w)) {
+      // Nothing shown depends on it.
     } else if (w == "pard") {
       pf = RtfParaFormat{};
       st_.tabKinds.clear();
