@@ -381,6 +381,23 @@ class Reader {
     para_.items.push_back(std::move(it));
   }
 
+  // The index of a \u word with a low surrogate that follows the \u word
+  // at i behind exactly its replacement characters; 0 when none does.
+  std::size_t LowSurrogateAfter(std::size_t i) {
+    std::size_t j = i + 1;
+    for (int left = st_.uc; left > 0 && toks_.Has(j); ++j) {
+      const RtfToken& r = toks_[j];
+      if (r.kind == Kind::Text && static_cast<int>(r.text.size()) <= left) left -= static_cast<int>(r.text.size());
+      else if (r.kind == Kind::Symbol && r.name == "'") --left;
+      else return 0;
+    }
+    if (!toks_.Has(j)) return 0;
+    const RtfToken& u = toks_[j];
+    if (u.kind != Kind::Word || u.name != "u" || !u.hasParam) return 0;
+    long v = u.param < 0 ? u.param + 65536 : u.param;
+    return v >= 0xDC00 && v <= 0xDFFF ? j : 0;
+  }
+
   std::size_t Word(std::size_t i) {
     const RtfToken& t = toks_[i];
     const std::string_view w = t.name;
@@ -466,6 +483,15 @@ class Reader {
       long v = t.hasParam ? p : 0;
       if (v < 0) v += 65536;
       char32_t cp = static_cast<char32_t>(v);
+      // A character beyond the basic plane is a pair: the high half, its
+      // replacement characters, then the low half.
+      if (const std::size_t low = LowSurrogateAfter(i); cp >= 0xD800 && cp <= 0xDBFF && low != 0) {
+        long lv = toks_[low].param;
+        if (lv < 0) lv += 65536;
+        AddChar(0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(lv) - 0xDC00));
+        skip_ = st_.uc;
+        return low;
+      }
       if (v <= 0 || v > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
       AddChar(cp);
       skip_ = st_.uc;
@@ -710,6 +736,17 @@ class Writer {
     para_ = pf;
   }
 
+  void UnicodeWord(char32_t cp) {
+    const long v = cp > 32767 ? static_cast<long>(cp) - 65536 : static_cast<long>(cp);
+    out_ += "\\u" + std::to_string(v);
+    if (uc_ > 0) {
+      out_.append(static_cast<std::size_t>(uc_), '?');
+      pending_ = false;
+    } else {
+      pending_ = true;
+    }
+  }
+
   void WriteText(const RtfItem& it) {
     CharDiff(it.format);
     const RtfFont* font = doc_.FontByNumber(it.format.font);
@@ -741,15 +778,13 @@ class Writer {
         out_ += kHex[cp & 0xF];
         pending_ = false;
       } else {
-        if (cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        const long v = cp > 32767 ? static_cast<long>(cp) - 65536 : static_cast<long>(cp);
-        out_ += "\\u" + std::to_string(v);
-        if (uc_ > 0) {
-          out_.append(static_cast<std::size_t>(uc_), '?');
-          pending_ = false;
-        } else {
-          pending_ = true;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        // Beyond the basic plane: the two halves of its surrogate pair.
+        if (cp > 0xFFFF) {
+          UnicodeWord(0xD800 + ((cp - 0x10000) >> 10));
+          cp = 0xDC00 + ((cp - 0x10000) & 0x3FF);
         }
+        UnicodeWord(cp);
       }
     }
   }
