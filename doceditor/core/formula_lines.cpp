@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "docbase/formula/cdouble.h"
 #include "doceditor/core/rtf_util.h"
@@ -145,8 +146,40 @@ int GetResultDigits(std::string_view text) {
   return 2;
 }
 
+namespace {
+// The signs a word processor writes for minus, times and divided-by (the
+// minus sign, dashes, dots and crosses), each as the operator it stands for.
+std::string WithPlainOperators(const std::string& text) {
+  static constexpr std::pair<std::string_view, char> kSigns[] = {
+      {"\xE2\x88\x92", '-'},  // minus sign
+      {"\xE2\x80\x93", '-'},  // en dash
+      {"\xE2\x80\x92", '-'},  // figure dash
+      {"\xC2\xB7", '*'},       // middle dot
+      {"\xE2\x8B\x85", '*'},  // dot operator
+      {"\xC3\x97", '*'},       // multiplication sign
+      {"\xC3\xB7", '/'},       // division sign
+      {"\xE2\x88\x95", '/'},  // division slash
+  };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    bool replaced = false;
+    for (const auto& [sign, op] : kSigns) {
+      if (text.compare(i, sign.size(), sign) == 0) {
+        out += op;
+        i += sign.size();
+        replaced = true;
+        break;
+      }
+    }
+    if (!replaced) out += text[i++];
+  }
+  return out;
+}
+}  // namespace
+
 bool IsFormulaExpression(std::string& text) {
-  const std::string run = Trim(CutCharClassRun(Trim(text), IsExpressionChar, false));
+  const std::string run = Trim(CutCharClassRun(Trim(WithPlainOperators(text)), IsExpressionChar, false));
   if (run.empty()) return false;
   text = run;
   return true;

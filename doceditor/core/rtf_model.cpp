@@ -27,6 +27,15 @@ constexpr std::string_view kParaWords[] = {"pard", "ql",  "qc",  "qr",  "qj",   
                                            "tqdec", "tldot", "tlhyph", "tlul", "tlth", "tleq", "intbl"};
 constexpr std::string_view kStructureWords[] = {"par", "cell", "row", "trowd", "tab", "line", "u",
                                                 "nestcell", "nestrow"};
+// Words a word processor writes around its runs and paragraphs that change
+// nothing this editor shows: script and language hints of right-to-left and
+// Asian text, revision marks, line-break and grid hints. They are read and
+// dropped, so that such runs are text and not kept groups.
+constexpr std::string_view kHintWords[] = {
+    "loch",     "hich",        "dbch",     "rtlch",       "ltrch",   "fcs",       "af",       "afs",
+    "ab",       "ai",          "alang",    "langfe",      "langnp",  "langfenp",  "insrsid",  "charrsid",
+    "pararsid", "cgrid",       "noproof",  "ltrpar",      "widctlpar", "nowidctlpar", "wrapdefault",
+    "aspalpha", "aspnum",      "faauto",   "adjustright", "rin",     "lin",       "itap"};
 
 template <std::size_t N>
 bool In(const std::string_view (&set)[N], std::string_view w) {
@@ -34,6 +43,7 @@ bool In(const std::string_view (&set)[N], std::string_view w) {
 }
 
 bool IsCharWord(std::string_view w) { return In(kCharWords, w); }
+bool IsHintWord(std::string_view w) { return In(kHintWords, w); }
 bool IsParaWord(std::string_view w) { return In(kParaWords, w); }
 // A word the body reader acts on: it ends the header and a row definition.
 bool IsBodyWord(std::string_view w) { return IsCharWord(w) || IsParaWord(w) || In(kStructureWords, w); }
@@ -130,9 +140,16 @@ bool IsScopeGroup(TokenStream& toks, std::size_t i) {
   if (!toks.Has(i + 1)) return true;
   const RtfToken& n = toks[i + 1];
   if (n.kind == Kind::Symbol) return n.name != "*";
-  if (n.kind == Kind::Word) return IsCharWord(n.name) || IsParaWord(n.name) || n.name == "tab" ||
-                                   n.name == "line" || n.name == "u" || n.name == "par";
+  if (n.kind == Kind::Word) return IsCharWord(n.name) || IsParaWord(n.name) || IsHintWord(n.name) ||
+                                   n.name == "up" || n.name == "dn" || n.name == "tab" || n.name == "line" ||
+                                   n.name == "u" || n.name == "par";
   return n.kind != Kind::Binary;
+}
+
+// "{\*\updnprop N}": the scale of the text raised or lowered by \up or \dn.
+bool IsRaiseScale(TokenStream& toks, std::size_t i) {
+  return toks.Has(i + 2) && toks[i + 1].kind == Kind::Symbol && toks[i + 1].name == "*" &&
+         toks[i + 2].kind == Kind::Word && toks[i + 2].name == "updnprop";
 }
 
 // A \bin without data: its count runs past the text's end, or is 0 or
@@ -242,6 +259,9 @@ class Reader {
         case Kind::Open:
           if (IsScopeGroup(toks_, i)) {
             stack_.push_back(st_);
+          } else if (IsRaiseScale(toks_, i)) {
+            // The scale of raised or lowered text: \up and \dn say all that is shown.
+            i = SkipGroup(toks_, i, nullptr) - 1;
           } else {
             bool closed = false;
             const std::size_t after = SkipGroup(toks_, i, &closed);
@@ -361,6 +381,23 @@ class Reader {
     para_.items.push_back(std::move(it));
   }
 
+  // The index of a \u word with a low surrogate that follows the \u word
+  // at i behind exactly its replacement characters; 0 when none does.
+  std::size_t LowSurrogateAfter(std::size_t i) {
+    std::size_t j = i + 1;
+    for (int left = st_.uc; left > 0 && toks_.Has(j); ++j) {
+      const RtfToken& r = toks_[j];
+      if (r.kind == Kind::Text && static_cast<int>(r.text.size()) <= left) left -= static_cast<int>(r.text.size());
+      else if (r.kind == Kind::Symbol && r.name == "'") --left;
+      else return 0;
+    }
+    if (!toks_.Has(j)) return 0;
+    const RtfToken& u = toks_[j];
+    if (u.kind != Kind::Word || u.name != "u" || !u.hasParam) return 0;
+    long v = u.param < 0 ? u.param + 65536 : u.param;
+    return v >= 0xDC00 && v <= 0xDFFF ? j : 0;
+  }
+
   std::size_t Word(std::size_t i) {
     const RtfToken& t = toks_[i];
     const std::string_view w = t.name;
@@ -399,6 +436,12 @@ class Reader {
       cf.script = RtfCharFormat::kSuper;
     } else if (w == "nosupersub") {
       cf.script = RtfCharFormat::kScriptNone;
+    } else if (w == "up" || w == "dn") {
+      // Raised or lowered by an amount: shown as super- or subscript.
+      const bool shifted = !t.hasParam || p != 0;
+      cf.script = !shifted ? RtfCharFormat::kScriptNone : w == "up" ? RtfCharFormat::kSuper : RtfCharFormat::kSub;
+    } else if (IsHintWord(w)) {
+      // Nothing shown depends on it.
     } else if (w == "pard") {
       pf = RtfParaFormat{};
       st_.tabKinds.clear();
@@ -440,6 +483,15 @@ class Reader {
       long v = t.hasParam ? p : 0;
       if (v < 0) v += 65536;
       char32_t cp = static_cast<char32_t>(v);
+      // A character beyond the basic plane is a pair: the high half, its
+      // replacement characters, then the low half.
+      if (const std::size_t low = LowSurrogateAfter(i); cp >= 0xD800 && cp <= 0xDBFF && low != 0) {
+        long lv = toks_[low].param;
+        if (lv < 0) lv += 65536;
+        AddChar(0x10000 + ((cp - 0xD800) << 10) + (static_cast<char32_t>(lv) - 0xDC00));
+        skip_ = st_.uc;
+        return low;
+      }
       if (v <= 0 || v > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
       AddChar(cp);
       skip_ = st_.uc;
@@ -684,6 +736,17 @@ class Writer {
     para_ = pf;
   }
 
+  void UnicodeWord(char32_t cp) {
+    const long v = cp > 32767 ? static_cast<long>(cp) - 65536 : static_cast<long>(cp);
+    out_ += "\\u" + std::to_string(v);
+    if (uc_ > 0) {
+      out_.append(static_cast<std::size_t>(uc_), '?');
+      pending_ = false;
+    } else {
+      pending_ = true;
+    }
+  }
+
   void WriteText(const RtfItem& it) {
     CharDiff(it.format);
     const RtfFont* font = doc_.FontByNumber(it.format.font);
@@ -715,15 +778,13 @@ class Writer {
         out_ += kHex[cp & 0xF];
         pending_ = false;
       } else {
-        if (cp > 0xFFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
-        const long v = cp > 32767 ? static_cast<long>(cp) - 65536 : static_cast<long>(cp);
-        out_ += "\\u" + std::to_string(v);
-        if (uc_ > 0) {
-          out_.append(static_cast<std::size_t>(uc_), '?');
-          pending_ = false;
-        } else {
-          pending_ = true;
+        if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+        // Beyond the basic plane: the two halves of its surrogate pair.
+        if (cp > 0xFFFF) {
+          UnicodeWord(0xD800 + ((cp - 0x10000) >> 10));
+          cp = 0xDC00 + ((cp - 0x10000) & 0x3FF);
         }
+        UnicodeWord(cp);
       }
     }
   }

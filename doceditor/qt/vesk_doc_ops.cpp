@@ -80,7 +80,18 @@ CVeskSubDlg::InputValuesDialog& CVeskSubDlg::InputValuesDialogSeam() {
 void CVeskSubDlg::ExchangeData(bool save) {
   if (doc_ == nullptr) return;
   if (save) {
-    StoreText(true);
+    // The other pages judge their formulas with what the text's formula
+    // lines define, as a calculation and the opened file do; the text keeps
+    // its results until it is calculated.
+    if (StoreText(true) && doc_->owner != nullptr) {
+      const CRtfBufferList text = doc_->rtf;
+      try {
+        doc_->owner->UpdateVariables();
+      } catch (const std::exception&) {
+        // The calculation names what fails; the pages keep what they had.
+      }
+      doc_->rtf = text;
+    }
     return;
   }
   // The text is calculated in the document, before the control shows it:
@@ -145,12 +156,12 @@ void CVeskSubDlg::EnsureText() {
   FillControl();
 }
 
-void CVeskSubDlg::StoreText(bool streamOut) {
+bool CVeskSubDlg::StoreText(bool streamOut) {
   UpdateData(true);
   if (textPending_) {
     // The document holds the text, and it is not empty.
     if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
-    return;
+    return false;
   }
   // The whole text's extent as selecting all gives it, read without moving
   // the caret: a caret set at the end lays the whole text out. The control
@@ -158,11 +169,13 @@ void CVeskSubDlg::StoreText(bool streamOut) {
   doc_->isEmpty = dc::IsEmptyText(0, edit_->document()->characterCount());
   // A text shown as the document holds it and not edited since is kept as
   // it was read: a load writes nothing.
-  if (streamOut && !(controlAsDocument_ && !edit_->document()->isModified())) {
+  const bool written = streamOut && !(controlAsDocument_ && !edit_->document()->isModified());
+  if (written) {
     edit_->StreamOutRtf(doc_->rtf, false);
     controlAsDocument_ = false;
   }
   if (auto* zoom = ItemAs<QComboBox>(kIdZoomCombo)) GlobalSettings().SetInt("Vesk", "iZoom", zoom->currentIndex());
+  return written;
 }
 
 void CVeskSubDlg::Calculate(int mode) {

@@ -202,8 +202,9 @@ class CVeskSubDlg : public grum::ui::DialogBase {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The page's state and, when `streamOut`, the control's text into the document.
-  void StoreText(bool streamOut);
+  // The page's state and, when `streamOut`, the control's text into the
+  // document; true when the text was written there.
+  bool StoreText(bool streamOut);
   // The document's text into the control, shown from its beginning.
   void FillControl();
   // The document's text put into the control, unless it is there.

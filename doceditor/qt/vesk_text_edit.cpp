@@ -626,7 +626,19 @@ void VeskTextEdit::SetNumbering(int kind, int /*style*/, int /*tabTwips*/) {
     lf.setStyle(kStyles[kind - 1]);
     lf.setIndent(0);
     lf.setNumberSuffix(QStringLiteral("."));
-    if (QTextList* l = first.textList()) {
+    // A list is formatted whole only when the selection holds all of it:
+    // numbering is a format of the paragraphs chosen, the others keep theirs.
+    QTextList* l = first.textList();
+    if (l != nullptr) {
+      for (int i = 0; i < l->count(); ++i) {
+        const int at = l->item(i).position();
+        if (at < first.position() || at > last.position()) {
+          l = nullptr;
+          break;
+        }
+      }
+    }
+    if (l != nullptr) {
       l->setFormat(lf);
       for (QTextBlock b = first.next(); b.isValid() && first != last; b = b.next()) {
         if (b.textList() != l) l->add(b);

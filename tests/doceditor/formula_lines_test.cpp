@@ -168,6 +168,40 @@ TEST(FormulaDocument, UnicodeGreekLettersAreNamedAsSymbolLetters) {
   EXPECT_EQ(f[4].unit, "\xCE\xBCm");
 }
 
+// The minus, dash and times signs a word processor puts in place of "-" and
+// "*" (typed, or pasted from its text) count as those operators: before, the
+// expression ended at them and the line showed the value of what stood
+// before, unmarked (5 − 2 = 5.00). Written as \u, as code page bytes and in
+// the Symbol font (whose "-" is the minus and \'d7 the dot operator).
+TEST(FormulaDocument, TypographicSignsAreTheOperatorsTheyStandFor) {
+  struct Case {
+    const char* line;
+    const char* result;  // by hand
+  };
+  const Case cases[] = {
+      {"a = 5 \\u8722? 2 = 0.00", "a = 5 \\u8722? 2 = 3.00"},          // − minus sign
+      {"a = 5 \\u8211? 2 = 0.00", "a = 5 \\u8211? 2 = 3.00"},          // – en dash
+      {"a = 5 \\'96 2 = 0.00", "a = 5 \\'96 2 = 3.00"},                // – as a code page byte
+      {"a = 2\\u183?3 = 0.00", "a = 2\\u183?3 = 6.00"},                // · middle dot
+      {"a = 2\\u8901?3 = 0.00", "a = 2\\u8901?3 = 6.00"},              // ⋅ dot operator
+      {"a = 2 \\'d7 3 = 0.00", "a = 2 \\'d7 3 = 6.00"},                // × as a code page byte
+      {"a = 2 {\\f1\\'d7} 3 = 0.00", "a = 2 {\\f1\\'d7} 3 = 6.00"},    // ⋅ in the Symbol font
+      {"a = 6 \\u247? 4 = 0.00", "a = 6 \\u247? 4 = 1.50"},            // ÷
+      {"a = 6 \\u8722? 2\\u183?2 = 0.00", "a = 6 \\u8722? 2\\u183?2 = 2.00"},  // precedence kept
+      {"a = 10 \\u8722? 4 [kN\\u183?m]", ""},                           // no result field: a = 6
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CZEPParser parser;
+    const std::string out = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser);
+    if (*c.result) EXPECT_NE(out.find(c.result), std::string::npos) << out;
+    EXPECT_EQ(out.find("ulwave"), std::string::npos) << out;
+    const auto* a = parser.FindVariable("a");
+    ASSERT_NE(a, nullptr);
+    if (!*c.result) EXPECT_DOUBLE_EQ(a->dValue, 6.0);
+  }
+}
+
 TEST(FormulaDocument, WarningsMarkTheLineAndAreRemovedBeforeTheNextRun) {
   CZEPParser parser;
   const std::string doc = DocLines("\\cf2 y = q*2 = 0.00\\cf0\\par\r\n");

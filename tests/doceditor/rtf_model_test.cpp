@@ -81,6 +81,40 @@ TEST(RtfModel, GoldenPreTextHoldsWhatTheEditorShows) {
   EXPECT_EQ(ParagraphText(row->cells[1].paragraphs[0]), "Text");
 }
 
+// Characters beyond the first 65,536 (the mathematical letters a formula
+// copied from a PDF is written in, emoji) are written as RTF writes them, a
+// pair of \u surrogates, and read back as the one character: before, each
+// was saved as U+FFFD and lost.
+TEST(RtfModel, CharactersBeyondTheBasicPlaneSurviveWritingAndReading) {
+  struct Case {
+    const char* rtf;
+    const char* text;  // UTF-8
+  };
+  const Case cases[] = {
+      // U+1D453 math italic f: D835 DC53 = -10187, -9133
+      {"{\\rtf1\\uc1 f\\u-10187?\\u-9133?ck\\par}", "f\xF0\x9D\x91\x93" "ck"},
+      // U+1F600 with two replacement characters each (\uc2)
+      {"{\\rtf1\\uc2 a\\u-10179??\\u-8704??b\\par}", "a\xF0\x9F\x98\x80" "b"},
+      // the replacement written as a code page byte
+      {"{\\rtf1\\uc1 \\u-10187\\'3f\\u-9133\\'3f\\par}", "\xF0\x9D\x91\x93"},
+      // a high surrogate alone, and a low one alone, stay replaced
+      {"{\\rtf1\\uc1 x\\u-10187?y\\u-9133?z\\par}", "x\xEF\xBF\xBDy\xEF\xBF\xBDz"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rtf);
+    RtfDocument d;
+    ASSERT_TRUE(d.Read(c.rtf));
+    ASSERT_FALSE(d.blocks.empty());
+    EXPECT_EQ(ParagraphText(d.blocks[0].paragraph), c.text);
+    const std::string written = d.Write();
+    RtfDocument again;
+    ASSERT_TRUE(again.Read(written));
+    ASSERT_FALSE(again.blocks.empty());
+    EXPECT_EQ(ParagraphText(again.blocks[0].paragraph), c.text) << written;
+    EXPECT_EQ(again.Write(), written);
+  }
+}
+
 TEST(RtfModel, EvaluatedGoldenReadsBackToTheSameBytes) {
   CRtfBufferList list;
   SetBufferText(list, Golden());

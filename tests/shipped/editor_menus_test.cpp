@@ -397,5 +397,38 @@ TEST_F(ShippedEditorTest, APreTextOpenedOnAnotherPageIsSavedAsReadAndShownWithIt
   EXPECT_TRUE(SavedPreText(other) == text) << SavedPreText(other).size() << " bytes, read " << text.size();
 }
 
+// Numbering chosen for one paragraph of a bulleted list numbers that
+// paragraph and leaves the bullets of the others, as it does in every rich
+// edit: before, the whole list became numbered.
+TEST_F(ShippedEditorTest, NumberingAParagraphLeavesTheOtherParagraphsOfItsListAlone) {
+  constexpr int kBulletsButton = 11532;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Punkt eins"));
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Punkt zwei"));
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("Schritt"));
+    w.Key(Qt::Key_Up, Qt::ShiftModifier, 2);
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    w.Click(w.Control(kBulletsButton));
+    w.Key(Qt::Key_End, Qt::ControlModifier);
+    w.Key(Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_TRUE(w.ChooseIn([&] { w.Click(w.Control(kNumberingButton)); }, {"(1, 2, 3, 4, ...)"}).chosen);
+    w.Save();
+  });
+  const std::string rtf = SavedPreText(position_);
+  // Two bullets (Symbol's bullet, \'b7), then the one paragraph numbered 1.
+  EXPECT_EQ(CountOf(rtf, "\\'b7\\tab}"), 2) << rtf;
+  EXPECT_EQ(CountOf(rtf, "\\pndec"), 1) << rtf;
+  EXPECT_NE(rtf.find(" 1.\\tab}"), std::string::npos) << rtf;
+  const std::size_t step = rtf.find("Schritt");
+  ASSERT_NE(step, std::string::npos) << rtf;
+  EXPECT_LT(rtf.rfind("\\'b7\\tab}", step), rtf.rfind("\\pndec", step)) << rtf;
+}
+
 }  // namespace
 }  // namespace grum::test

@@ -10,12 +10,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
 #include <QWidget>
@@ -649,6 +651,105 @@ TEST_F(ShippedPreTextSheetTest, EscClosesTheSpecialCharacterPalette) {
       w.Key(Qt::Key_Escape);
       EXPECT_FALSE(palette->isVisible());
     });
+  }
+}
+
+// A formula line typed into the pre-text defines its variable for the other
+// pages at once, as a calculation and the opened file do: the load page
+// takes a load written with it, unmarked. Two-span beam, 6 m fields, G 25
+// kN/m, Q 15 kN/m per field; lx = 3.5, qy = 2·lx = 7, field 1's Q "qy*3" =
+// 21 kN/m. Three-moment equation: M_B = −1.35·25·6²/8 − 1.5·(21 + 15)·6²/16
+// = −151.875 − 121.5 = −273.375 kNm.
+TEST_F(ShippedPreTextSheetTest, AFormulaLineTypedDefinesItsVariableForTheLoadPage) {
+  constexpr int kPageLoads = 4, kLoadGrid = 26008;
+  const std::string file = Example("zweifeldtraeger.tkx");
+  StorePreText(file, FormulaText("lx = 3,5"));
+  QString tip = QStringLiteral("not read");
+  RunEdit(file, [&](ShippedWindow& w) {
+    QTextEdit* edit = Editor(w);
+    ASSERT_NE(edit, nullptr);
+    // Behind the stored formula line, in its colour.
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    w.Key(Qt::Key_End);
+    w.Key(Qt::Key_Return);
+    w.Type(QStringLiteral("qy = lx*2"));
+    w.ShowPage(kPageLoads);
+    QWidget* grid = w.Control(kLoadGrid);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 2, 6);  // load 3 (load case 2, field 1), its value
+    const QRect cell = w.FocusCell(grid);
+    w.Type(QStringLiteral("qy*3"));
+    w.Key(Qt::Key_Return);
+    w.Key(Qt::Key_Down);
+    tip = ShippedWindow::ToolTipAt(grid, cell.center());
+    w.Save();
+  });
+  EXPECT_EQ(tip.toStdString(), "") << "the cell is marked";
+  const SavedPosition saved(file);
+  const RElem loads = saved.At({"input", "loads"});
+  const RElem load = loads ? RIDOZ_FindFirstChild(loads, "load_2") : 0;
+  ASSERT_TRUE(load);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), 21.0);
+  std::string out;
+  ASSERT_EQ(RunGrum("calc", file, &out), 0) << out;
+  EXPECT_NEAR(CalcExtreme(out, "Moment", "min").value_or(0.0), -273.375, 0.001) << out;
+}
+
+// RTF pasted from a word processor, whose runs are groups led by words of
+// no meaning here (script and language hints, revision marks): its text is
+// text, with its bold and its superscript, and its formula line (in the
+// formula colour) is calculated. Before, each run showed as a box "RTF".
+TEST_F(ShippedPreTextSheetTest, RtfPastedFromAWordProcessorIsText) {
+  const std::string head =
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+      "{\\f1\\froman\\fcharset0 Times New Roman;}}"
+      "{\\colortbl;\\red0\\green0\\blue0;\\red7\\green13\\blue255;}\r\n";
+  struct Case {
+    const char* from;
+    std::string rtf;
+  };
+  const Case cases[] = {
+      {"runs led by \\loch and \\hich, a superscript by \\up",
+       head + "\\pard\\plain \\s0\\loch\\ql\\ltrpar{\\loch\\b\\loch Fett}{\\loch  und }"
+              "{\\hich\\af1\\loch\\f1\\loch x}{\\loch{\\*\\updnprop8000}\\up8\\loch 2}\r\n\\par "
+              "\\pard\\plain \\ltrpar{\\loch\\cf2\\loch a = 2*3 = 0.00}\r\n\\par }"},
+      {"runs led by \\rtlch, revision marks",
+       head + "\\pard\\plain \\ltrpar\\ql \\li0\\ri0\\widctlpar\\wrapdefault\\aspalpha\\rin0\\lin0\\itap0 "
+              "\\rtlch\\fcs1 \\af0\\afs20\\alang1025 \\ltrch\\fcs0 \\fs20\\lang1031\\langfe1031\\cgrid "
+              "{\\rtlch\\fcs1 \\ab\\af0 \\ltrch\\fcs0 \\b\\insrsid1 Fett}{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 "
+              "\\insrsid1  und x}{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\super\\insrsid1 2}\\par "
+              "{\\rtlch\\fcs1 \\af0 \\ltrch\\fcs0 \\cf2\\insrsid1 a = 2*3 = 0.00}\\par }"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    const std::string file = Example("zweifeldtraeger.tkx");
+    QString shown;
+    bool bold = false, superscript = false;
+    RunEdit(file, [&](ShippedWindow& w) {
+      QTextEdit* edit = Editor(w);
+      ASSERT_NE(edit, nullptr);
+      auto* mime = new QMimeData;
+      mime->setData(QStringLiteral("text/rtf"), QByteArray::fromStdString(c.rtf));
+      QApplication::clipboard()->setMimeData(mime);
+      w.Key(Qt::Key_V, Qt::ControlModifier);
+      w.Key(Qt::Key_F5);
+      shown = edit->toPlainText();
+      const int at = shown.indexOf(QStringLiteral("Fett"));
+      ASSERT_GE(at, 0) << shown.toStdString();
+      QTextCursor cursor(edit->document());
+      cursor.setPosition(at + 1);
+      bold = cursor.charFormat().fontWeight() >= QFont::Bold;
+      cursor.setPosition(at + static_cast<int>(std::string("Fett und x2").size()));
+      superscript = cursor.charFormat().verticalAlignment() == QTextCharFormat::AlignSuperScript;
+      w.Save();
+    });
+    EXPECT_TRUE(shown.contains(QStringLiteral("Fett und x2\n"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("a = 2*3 = 6.00"))) << shown.toStdString();
+    EXPECT_TRUE(bold);
+    EXPECT_TRUE(superscript);
+    std::string out;
+    EXPECT_EQ(RunGrum("calc", file, &out), 0) << out;
+    EXPECT_NE(SavedPreText(file).find("a = 2*3 = 6.00"), std::string::npos) << SavedPreText(file);
   }
 }
 
