@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QPoint>
 #include <QTabBar>
 #include <QWidget>
 #include <filesystem>
@@ -162,6 +163,74 @@ TEST_F(FirstBeam, AFieldAddedAfterTheFirstCalculationKeepsTheWholeBeamLoad) {
   // -13.5 · 280 / 80 = -47.25 kNm; as a permanent action with γG = 1.35
   // (EN 1990, Table A1.2(B)) -63.7875 kNm.
   EXPECT_NE(said.find("-63.788 bei x =    6.000 m"), std::string::npos) << said;
+}
+
+// Return goes on to the next cell and opens its editor with the text
+// selected, so that what is typed next replaces it. A new user clicks that
+// cell before typing into it, as into any other; the click put the caret
+// into the selected text, and what was typed went in beside the old value:
+// "13.5" into the load's 1.00 kN/m gave 13.51 (or 113.5), "60" into the
+// section's depth of 20 cm gave 2060. A single click on the cell keeps the
+// typed value replacing the text; only a double click or F2 edits in place.
+TEST_F(FirstBeam, AClickOnTheCellReturnWentOnToLeavesTheTypedValueReplacingIt) {
+  constexpr int kSectionGrid = 26017;
+  const std::string file = dir_.file("geklickt.tkx");
+  createNew_ = true;
+  bool sectionOpened = false;
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    for (int i = 0; i < 5 && QApplication::focusWidget() != system; ++i) w.Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), system);
+    TypeLength(w, 1, "6");
+    // The section dialog of field 1: the width typed, Return goes on to the
+    // depth (20 cm), which is clicked and typed.
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    w.Key(Qt::Key_Down);
+    w.Key(Qt::Key_Right, {}, 2);
+    const QPoint sectionButton = w.FocusCell(system).center();
+    w.OnNextDialog([&](QDialog& d) {
+      sectionOpened = true;
+      QWidget* grid = w.Control(kSectionGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, 2, 1);
+      w.Type(QStringLiteral("30"));
+      w.Key(Qt::Key_Return);
+      w.Click(grid, w.FocusCell(grid).center());
+      w.Type(QStringLiteral("60"));
+      w.Key(Qt::Key_Return);
+      w.ClickButton(d, QStringLiteral("OK"));
+    });
+    w.Click(system, sectionButton);
+    // A line load in load case 1: its length typed, Return goes on to its
+    // value (1.00 kN/m), which is clicked and typed.
+    w.ShowPage(kPageLoads);
+    QWidget* loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    w.ClickCell(loads, 0, 0);
+    w.Type(QStringLiteral("1"));
+    w.Key(Qt::Key_Return);
+    w.ClickCell(loads, 0, 5);
+    w.Type(QStringLiteral("6"));
+    w.Key(Qt::Key_Return);
+    w.Click(loads, w.FocusCell(loads).center());
+    w.Type(QStringLiteral("13.5"));
+    w.Key(Qt::Key_Return);
+    w.Save();
+  });
+  EXPECT_TRUE(sectionOpened);
+  const SavedPosition saved(file);
+  const RElem system = saved.At({"input", "system"});
+  const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
+  const RElem quer = field ? RIDOZ_FindFirstChild(field, "quer") : 0;
+  ASSERT_NE(quer, 0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(quer, "breite"), 30.0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(quer, "hoehe"), 60.0);
+  const RElem load = saved.At({"input", "loads", "load_0"});
+  ASSERT_NE(load, 0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "length"), 6.0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), 13.5);
 }
 
 }  // namespace first_beam
