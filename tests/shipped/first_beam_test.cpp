@@ -233,5 +233,49 @@ TEST_F(FirstBeam, AClickOnTheCellReturnWentOnToLeavesTheTypedValueReplacingIt) {
   EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), 13.5);
 }
 
+// The first beam typed and saved with Ctrl+S, without F9: the load case it
+// added makes combinations due, which F9 forms where nothing is to be
+// chosen (every load case has its action, nothing changed by hand).
+// `grum calc` on the saved file refused instead ("Die Anzahl der Lastfälle
+// hat sich geändert …") and spoke of combinations "nach DIN 1055-100", a
+// code the new position, designed to DIN EN 1992, never had.
+TEST_F(FirstBeam, ASavedFirstBeamCalculatesWithoutF9) {
+  const std::string file = dir_.file("ohne_f9.tkx");
+  createNew_ = true;
+  RunEdit(file, [&](ShippedWindow& w) {
+    EnterTheFirstBeam(w, {"6"});
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::string said;
+  EXPECT_EQ(GrumOn({QStringLiteral("calc"), QString::fromStdString(file)}, &said), 0) << said;
+  EXPECT_EQ(said.find("DIN 1055-100"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Lastfälle hat sich geändert"), std::string::npos) << said;
+  // One span of 6 m under q = 13.5 kN/m, a permanent action with γG = 1.35
+  // (EN 1990, Table A1.2(B)): M = 1.35 · q L² / 8 = 1.35 · 13.5 · 36 / 8.
+  EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 36.0 / 8.0, 0.001) << said;
+}
+
+// "Datei" > "Neu" while the foundation example (bedded on ks = 20000 kN/m³)
+// is open: the new position is a beam on its supports alone. It took the
+// example's bedding along (a new position's file names none), so the first
+// beam typed into it was calculated on soil: 0.43 kNm instead of q L² / 8.
+TEST_F(FirstBeam, ANewPositionTakesNoBeddingFromThePositionOpenBefore) {
+  const std::string file = dir_.file("nach_fundament.tkx");
+  files_.Script(file);
+  RunEdit(Example("fundamentbalken.tkx"), [&](ShippedWindow& w) {
+    w.Key(Qt::Key_N, Qt::ControlModifier);
+    EnterTheFirstBeam(w, {"6"});
+    w.Key(Qt::Key_F9);
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::string said;
+  EXPECT_EQ(GrumOn({QStringLiteral("calc"), QString::fromStdString(file)}, &said), 0) << said;
+  EXPECT_EQ(said.find("Bodenpressung"), std::string::npos) << said;
+  // One span of 6 m under q = 13.5 kN/m, γG = 1.35: M = 1.35 · q L² / 8.
+  EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 36.0 / 8.0, 0.001) << said;
+}
+
 }  // namespace first_beam
 }  // namespace grum::test
