@@ -277,5 +277,20 @@ TEST_F(FirstBeam, ANewPositionTakesNoBeddingFromThePositionOpenBefore) {
   EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 36.0 / 8.0, 0.001) << said;
 }
 
+// `grum edit` on a name that is not yet a file, as a new user starts: the
+// message said only that the file was not there, and the window stayed
+// empty. It names the two ways to a new position under that name.
+TEST_F(FirstBeam, AFileNotThereIsAnsweredWithTheWayToANewPosition) {
+  const std::string file = dir_.file("neuer_balken.tkx");
+  expectOpening_ = true;
+  RunEdit(file, [](ShippedWindow&) {});
+  ASSERT_EQ(opening_.size(), 1u);
+  const std::string said = opening_[0].labels.join(QStringLiteral("\n")).toStdString();
+  EXPECT_NE(said.find("gibt es nicht"), std::string::npos) << said;
+  EXPECT_NE(said.find("grum edit --new " + file), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Datei\" > \"Neu\""), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
 }  // namespace first_beam
 }  // namespace grum::test
