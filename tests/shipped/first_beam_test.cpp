@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QPoint>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -290,6 +292,30 @@ TEST_F(FirstBeam, AFileNotThereIsAnsweredWithTheWayToANewPosition) {
   EXPECT_NE(said.find("grum edit --new " + file), std::string::npos) << said;
   EXPECT_NE(said.find("\"Datei\" > \"Neu\""), std::string::npos) << said;
   EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The preview's "Vorschau Ausgabe" on the first beam, before any F9: the
+// report of the beam as typed. The load case it added made combinations
+// due, which F9 and F5 form where nothing is to be chosen; the preview
+// refused with "Die Anzahl der Lastfälle hat sich geändert …" instead (any
+// message fails the test) and showed no report.
+TEST_F(FirstBeam, TheOutputPreviewShowsTheFirstBeamsReportWithoutF9) {
+  constexpr int kPreviewOutput = 3502, kTabOutput = 2;
+  const std::string file = dir_.file("vorschau.tkx");
+  createNew_ = true;
+  QString shown;
+  RunEdit(file, [&](ShippedWindow& w) {
+    EnterTheFirstBeam(w, {"6"});
+    QTabBar* tabs = nullptr;
+    for (QTabBar* t : w.Window()->findChildren<QTabBar*>())
+      if (t->count() == 3 && t->tabText(kTabOutput) == QStringLiteral("Vorschau Ausgabe")) tabs = t;
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(kTabOutput).center());
+    if (auto* view = qobject_cast<QTextEdit*>(w.Control(kPreviewOutput))) shown = view->toPlainText();
+  });
+  EXPECT_TRUE(shown.contains(QStringLiteral("Systembeschreibung"))) << shown.toStdString();
+  // 13.5 · 6² / 8 = 60.75 kNm in load case 1, the reactions 13.5 · 6 / 2.
+  EXPECT_TRUE(shown.contains(QStringLiteral("40.50"))) << shown.toStdString();
 }
 
 }  // namespace first_beam
