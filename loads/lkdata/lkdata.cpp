@@ -478,14 +478,7 @@ void CLKData::ReadXML(RElem parent) {
   if (parent == 0) return;
   norm = 1;
   const RElem lu = RIDOZ_FindFirstChild(parent, "lastUeberlagerung");
-  if (lu == 0) {
-    // A position without combination data has none: nothing stays of one read before.
-    lastfaelle.clear();
-    einwirkungen.clear();
-    results.clear();
-    formedUnderNorm = -1;
-    return;
-  }
+  if (lu == 0) return;
   modus = RIDOZ_GetIntWithDefault(lu, "modus", 3);  // the module's own modus
   norm = RIDOZ_GetIntWithDefault(lu, "lknorm", 0);
   version = RIDOZ_GetIntWithDefault(lu, "version", 0);
