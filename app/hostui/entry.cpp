@@ -247,6 +247,11 @@ extern "C" __attribute__((visibility("default"))) int grum_hostui_edit(const gru
       } else {
         opened = window.NewPosition(o->file);
       }
+    } else if (!grum::fs::Exists(o->file)) {
+      // A name that is not yet a file, as a new user starts: the way to a new position under it.
+      MessageBox(grum::fs::UnreachableFileText(o->file) + "\nEine neue, leere Position unter diesem Namen legt \"grum edit --new " +
+                     o->file + "\" an, im Fenster \"Datei\" > \"Neu\".",
+                 "GRUM", MB_OK | MB_ICONERROR);
     } else {
       opened = window.OpenFile(o->file);
     }

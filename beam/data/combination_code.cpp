@@ -6,6 +6,7 @@
 // replaces them; it says so instead of doing it without a word.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -159,8 +160,19 @@ void CGrumData::TakeCombinationCodeOfDesignCode() {
   if (LKManuell == 0 && FormedUnderOther(lkData, code)) CBettung::CheckLoadCases(*this);
 }
 
+void CGrumData::FormDueGeneratedCombinations() {
+  if (LKErstellen != 1 || LKManuell != 0 || maxLF < 1) return;
+  const auto& cases = lkData.lastfaelle;
+  for (int lf = 1; lf <= maxLF; ++lf)
+    if (std::none_of(cases.begin(), cases.end(),
+                     [lf](const CLKData::LK_LastfallType& c) { return c.lf == lf && c.einw >= 1; }))
+      return;
+  if (CBettung::CheckLoadCases(*this)) LKErstellen = 0;
+}
+
 void CGrumData::SilentCalc() {
   // A refusal has said why; the input check then stops the run.
+  FormDueGeneratedCombinations();
   FollowCombinationCode();
   // A run the input check stops changes nothing it could describe.
   if (CombinationsOfOtherCodeMessage().empty()) {

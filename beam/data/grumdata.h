@@ -193,7 +193,8 @@ class CGrumData : public CBaseData {
   void OnGraphMouseMove(CKurvex2D* view, int elementId, double x, double y, double raster, int flag) override;
   void OnGraphMouseLeave(int elementId) override;
   // Slot 3: follows the design code's combination code
-  // (FollowCombinationCode), says what the calculation changes of the stored
+  // (FollowCombinationCode), forms combinations due with nothing to choose
+  // (FormDueGeneratedCombinations), says what the calculation changes of the stored
   // combination code and factors (DescribeCombinationCodeChange), then the
   // base's run.
   void SilentCalc() override;
@@ -309,6 +310,11 @@ class CGrumData : public CBaseData {
   // reported by the input check (CombinationsOfOtherCodeMessage). False
   // when the combinations could not be formed (the reason was shown).
   bool FollowCombinationCode();
+  // Combinations due because the number of load cases changed are formed as
+  // the window's F9 forms them where nothing is to be chosen: every load case
+  // has its action and no combination was changed by hand. Anything else
+  // stays due for the input check to name.
+  void FormDueGeneratedCombinations();
   // The design code chosen in the window: its combination code goes with it
   // at once, and combinations the generator formed are formed anew under it
   // without a word, since the engineer asked for that code; combinations

@@ -256,6 +256,9 @@ void CGrumData::ReadModuleParts(RDoc d) {
   }
 
   if (root != 0 && input != 0) {
+    // A position that names no bedding lies on its supports alone, whatever
+    // the position read into this data before it was bedded on.
+    if (RIDOZ_FindFirstChild(input, "Bettung") == 0) Bettung = CBettung();
     Bettung.ReadFromDoc(input);
 
     // The report with every chapter off shows no load (a big position holds thousands).

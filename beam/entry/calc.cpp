@@ -124,6 +124,9 @@ void StartLikeTheExamples(CGrumData& data) {
   data.BildBreite = kNewPositionPictureWidth;
   // The current code rather than a withdrawn one; the examples use it too.
   data.Norm = kNewPositionNorm;
+  // Its combinations follow that code from the start: one stored under
+  // another code is named and replaced by every calculation.
+  if (const int code = CGrumData::CombinationCodeOfDesignCode(data.Norm); code >= 0) data.MapLoadCasesToActions(code);
   // The start support holds the beam vertically; each field typed in takes
   // its end support's restraints from the support before it.
   CSupport start;

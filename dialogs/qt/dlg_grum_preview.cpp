@@ -14,6 +14,7 @@
 #include "commonui/qt/kurvex_view.h"
 #include "commonui/qt/rich_text_view.h"
 #include "dialogs/core/main_dialog_rules.h"
+#include "dialogs/qt/grum_dlg.h"
 #include "output/draw/system/preview_views.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/kurvex3d.h"
@@ -193,7 +194,10 @@ void CDlgGrumPreview::ShowTab() {
   output_->setVisible(t == kTabOutput);
   output_->setEnabled(t == kTabOutput);
   if (t == kTabOutput) {
-    if (data_) data_->ShowOutput(output_);
+    // The report of the input as it stands: combinations a changed number of
+    // load cases made due are formed first, as the results page forms them.
+    auto* main = data_ ? dynamic_cast<CGrumDlg*>(data_->mainDialog) : nullptr;
+    if (data_ && (!main || main->FormDueCombinations())) data_->ShowOutput(output_);
     else output_->SetText("\n\nAusgabedatei nicht vorhanden!");
   }
 }

@@ -196,6 +196,14 @@ void CBaseData::ReadBaseParts(RDoc d) {
     varDef.CopyToPreText(&veskData);
 
   if (hasLoadCombinations) {
+    // A position without combination data has none: nothing stays of a
+    // position this data read before (the window opens one after another).
+    if (RIDOZ_FindFirstChild(input, "lastUeberlagerung") == 0) {
+      lkData.lastfaelle.clear();
+      lkData.einwirkungen.clear();
+      lkData.results.clear();
+      lkData.formedUnderNorm = -1;
+    }
     lkData.ReadXML(input);
     // Without a header the combinations keep the code they were stored with.
     if (info == 0 && RIDOZ_FindFirstChild(input, "lastUeberlagerung") != 0) lknorm = lkData.norm;

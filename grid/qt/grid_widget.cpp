@@ -563,6 +563,7 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
     }
     return false;
   }
+  if (auto* line = qobject_cast<QLineEdit*>(watched); line && KeepsTypingReplacing(line, e)) return true;
   if (e->type() == QEvent::ContextMenu) {
     // A right click over the open editor is the grid's context menu, not the editor's.
     auto* c = static_cast<QContextMenuEvent*>(e);
@@ -577,6 +578,33 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
     if (f->reason() != Qt::PopupFocusReason) grid_->EditorFocusLost();
   }
   return false;
+}
+
+// An editor the table opened with its whole text selected (Return went on to
+// its cell) and nothing typed yet is, to the person, the cell they go to: a
+// single click on it keeps the text selected, so that what is typed next
+// replaces it as in any cell. A double click edits the text in place there.
+bool GridWidget::KeepsTypingReplacing(QLineEdit* line, QEvent* e) {
+  const auto* m = static_cast<QMouseEvent*>(e);
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+      keptSelection_ = m->button() == Qt::LeftButton && m->modifiers() == Qt::NoModifier &&
+                       !line->isUndoAvailable() && !line->text().isEmpty() && line->selectedText() == line->text();
+      return keptSelection_;
+    case QEvent::MouseMove:
+      return keptSelection_ && (m->buttons() & Qt::LeftButton);
+    case QEvent::MouseButtonRelease:
+      if (!keptSelection_ || m->button() != Qt::LeftButton) return false;
+      keptSelection_ = false;
+      return true;
+    case QEvent::MouseButtonDblClick:
+      if (m->button() != Qt::LeftButton || line->isUndoAvailable()) return false;
+      keptSelection_ = false;
+      line->setCursorPosition(line->cursorPositionAt(m->position().toPoint()));
+      return true;
+    default:
+      return false;
+  }
 }
 
 void GridWidget::LeftButtonDown(CPoint p, KeyMods mods) { grid_->OnLButtonDown(p, mods); }

@@ -14,6 +14,7 @@
 class CGridCtrl;
 class QDrag;
 class QKeyEvent;
+class QLineEdit;
 class QMimeData;
 
 class GridWidget : public QAbstractScrollArea {
@@ -85,6 +86,7 @@ class GridWidget : public QAbstractScrollArea {
   void MarkDropCell(CCellID cell);
   class Bridge;
   void SyncScrollBars();
+  bool KeepsTypingReplacing(QLineEdit* line, QEvent* e);
   // A grid on a page that scrolls it together with its title strip (a
   // scroll area around both): the focus cell is brought into the area's view.
   void RevealFocusCellInScrollArea();
@@ -99,5 +101,6 @@ class GridWidget : public QAbstractScrollArea {
   bool dragging_ = false, droppedOnSelf_ = false;
   CCellID dropCell_;
   int dragTag_ = 0;  // tells drops of this widget's drags from others'
+  bool keptSelection_ = false;  // a click left the untouched editor's text selected
 
 };

@@ -330,6 +330,15 @@ class Body {
   }
   // Finished pieces (after Finish, all of the body).
   std::size_t Pieces() const { return pieces_.size(); }
+  // Where the last n characters written begin; it stays their place as the body grows.
+  struct Mark {
+    std::size_t piece = 0, offset = 0;
+  };
+  Mark Last(std::size_t n) const { return {pieces_.size(), last_.size() - std::min(n, last_.size())}; }
+  void InsertAt(Mark m, std::size_t after, std::string_view text) {
+    std::string& piece = m.piece < pieces_.size() ? pieces_[m.piece] : last_;
+    piece.insert(std::min(m.offset + after, piece.size()), text);
+  }
   const std::string& Piece(std::size_t i) const { return pieces_[i]; }
   void clear() {
     pieces_.clear();
@@ -388,6 +397,8 @@ struct RtfWriter::State {
   // paragraphs kept with what follows them, and the pages begun.
   double pageUsedCm = 0.0;
   double keptCm = 0.0;
+  bool keptMarked = false;  // keptAt is where the first paragraph kept with what follows begins
+  Body::Mark keptAt;
   int pages = 1;
   double pageBodyCm = kRtfPageBodyCm;  // less under a tall page head
   std::vector<RtfTableLayout> layouts;
@@ -679,6 +690,7 @@ struct RtfWriter::State {
     }
     const double need = keptCm + h;
     keptCm = 0.0;
+    keptMarked = false;
     if (pageUsedCm > 0.0 && pageUsedCm + need > pageBodyCm) NewPage();
     pageUsedCm += need;
     if (pageUsedCm > pageBodyCm) {  // taller than a page: it runs over, page by page
@@ -686,6 +698,15 @@ struct RtfWriter::State {
       pages += static_cast<int>(over);
       pageUsedCm = std::clamp(pageUsedCm - over * pageBodyCm, 0.0, pageBodyCm);
     }
+  }
+
+  // A picture of height h after paragraphs kept with it (headings, a
+  // caption): where the model takes them over to the next page with it, the
+  // first of them breaks the page before itself. LibreOffice leaves such
+  // paragraphs at the page foot and the picture alone on the next page.
+  void BreakBeforeKept(double h) {
+    if (!keptMarked || !(keptCm > 0.0) || !(pageUsedCm > 0.0) || pageUsedCm + keptCm + h <= pageBodyCm) return;
+    body.InsertAt(keptAt, std::strlen("\\pard\\plain"), "\\pagebb");
   }
 
   // About how high a row is printed: its lines of 9 pt text (wrapped in its
@@ -929,6 +950,7 @@ struct RtfWriter::State {
       layout.firstPage = pages;
       layout.startCm = pageUsedCm + keptCm;
       keptCm = 0.0;
+      keptMarked = false;
       pageUsedCm = end;
       pages += static_cast<int>(starts.size()) - 1;
     } else {
@@ -1135,6 +1157,7 @@ bool RtfWriter::BeginDocument(std::string_view file, int /*flag*/, int /*mode*/,
   s_->block.clear();
   s_->tablePending = false;
   s_->pageUsedCm = s_->keptCm = 0.0;
+  s_->keptMarked = false;
   s_->pages = 1;
   s_->pageBodyCm = s_->BodyCmUnderHead();
   s_->layouts.clear();
@@ -1192,9 +1215,11 @@ void RtfWriter::WriteParagraph(int level, const RtfText& text) {
   }
   s_->LeaveTable();
   s_->lastWasTable = false;
-  s_->body += paragraph;
   // Headings and captions keep with what follows them.
-  s_->Place(h, level != 0 && level != kRtfTableNote);
+  const bool kept = level != 0 && level != kRtfTableNote;
+  s_->body += paragraph;
+  if (kept && !s_->keptMarked) s_->keptAt = s_->body.Last(paragraph.size()), s_->keptMarked = true;
+  s_->Place(h, kept);
 }
 
 bool RtfWriter::InsertPicture(std::string_view file, int /*flag*/, double widthCm, double heightCm) {
@@ -1203,8 +1228,12 @@ bool RtfWriter::InsertPicture(std::string_view file, int /*flag*/, double widthC
   const std::string pict = s_->Picture(file, widthCm, heightCm);
   if (pict.empty()) return false;
   s_->lastWasTable = false;
+  const double h = State::PictureHeightCm(State::RawHeightCm(pict));
+  // Only a height the caller gave breaks a page: a picture made later is
+  // counted by its width alone otherwise, and both roads write the same.
+  if (std::isfinite(heightCm) && heightCm > 0.0) s_->BreakBeforeKept(h);
   s_->body += "\\pard\\plain" + s_->StyleWords(0) + " " + pict + "\\par\n";
-  s_->Place(State::PictureHeightCm(State::RawHeightCm(pict)), false);
+  s_->Place(h, false);
   return true;
 }
 
@@ -1222,6 +1251,7 @@ void RtfWriter::InsertPictureLater(std::function<std::string()> makePng, double 
   // Counted as it will be written: never beyond the page's text (PictureGroup).
   const double textW = kTextWidthTwips / kTwipsPerCm, textH = kTextHeightTwips / kTwipsPerCm;
   h *= std::min({1.0, w > textW ? textW / w : 1.0, h > textH ? textH / h : 1.0});
+  if (std::isfinite(heightCm) && heightCm > 0.0) s_->BreakBeforeKept(State::PictureHeightCm(h));
   s_->Place(State::PictureHeightCm(h), false);
 }
 

@@ -487,3 +487,36 @@ TEST_F(PageModel, APictureWiderThanTheTextCountsAsItIsWritten) {
     EXPECT_EQ(pages, 1);
   }
 }
+
+// A heading and a caption at the page foot, kept with the picture below them:
+// where the picture does not fit, the model takes them over with it, and the
+// reader must too. LibreOffice leaves headings kept with a picture
+// paragraph (\keepn) at the page foot and sets the picture alone on the next
+// page (the foundation strip's load picture); the first of them breaks the
+// page before itself. Where the picture fits, nothing breaks.
+TEST_F(PageModel, HeadingsKeptWithAPictureThatGoesOverGoWithIt) {
+  struct Case {
+    double roomCm;     // left on the page before the headings
+    bool goesOver;
+  };
+  for (const Case c : {Case{2.5, true}, Case{8.0, false}}) {
+    SCOPED_TRACE(c.roomCm);
+    Begin();
+    for (int i = 0; i < 200 && writer_.PageUsedCm() < kRtfPageBodyCm - c.roomCm; ++i)
+      writer_.WriteParagraph(0, "Zeile " + std::to_string(i));
+    const int pagesBefore = writer_.EstimatedPages();
+    writer_.WriteParagraph(1, "Belastungen");
+    writer_.WriteParagraph(-3, "Belastung Ansicht");
+    writer_.InsertPictureLater([] { return grum::test::MakePng(300, 79); }, 16.0, 4.2);
+    EXPECT_EQ(writer_.EstimatedPages(), pagesBefore + (c.goesOver ? 1 : 0));
+    const std::string rtf = End();
+    const std::size_t heading = rtf.find("Belastungen\\par");
+    ASSERT_NE(heading, std::string::npos);
+    const std::size_t paragraph = rtf.rfind("\\pard", heading);
+    const std::size_t caption = rtf.find("Belastung Ansicht\\par");
+    ASSERT_NE(caption, std::string::npos);
+    EXPECT_EQ(rtf.substr(paragraph, heading - paragraph).find("\\pagebb") != std::string::npos, c.goesOver);
+    EXPECT_EQ(Count(rtf.substr(heading, caption - heading), "\\pagebb"), 0u);
+    EXPECT_EQ(Count(rtf, "\\pagebb"), c.goesOver ? 1u : 0u);
+  }
+}

@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
+#include <QPoint>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -162,6 +165,157 @@ TEST_F(FirstBeam, AFieldAddedAfterTheFirstCalculationKeepsTheWholeBeamLoad) {
   // -13.5 · 280 / 80 = -47.25 kNm; as a permanent action with γG = 1.35
   // (EN 1990, Table A1.2(B)) -63.7875 kNm.
   EXPECT_NE(said.find("-63.788 bei x =    6.000 m"), std::string::npos) << said;
+}
+
+// Return goes on to the next cell and opens its editor with the text
+// selected, so that what is typed next replaces it. A new user clicks that
+// cell before typing into it, as into any other; the click put the caret
+// into the selected text, and what was typed went in beside the old value:
+// "13.5" into the load's 1.00 kN/m gave 13.51 (or 113.5), "60" into the
+// section's depth of 20 cm gave 2060. A single click on the cell keeps the
+// typed value replacing the text; only a double click or F2 edits in place.
+TEST_F(FirstBeam, AClickOnTheCellReturnWentOnToLeavesTheTypedValueReplacingIt) {
+  constexpr int kSectionGrid = 26017;
+  const std::string file = dir_.file("geklickt.tkx");
+  createNew_ = true;
+  bool sectionOpened = false;
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    for (int i = 0; i < 5 && QApplication::focusWidget() != system; ++i) w.Key(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), system);
+    TypeLength(w, 1, "6");
+    // The section dialog of field 1: the width typed, Return goes on to the
+    // depth (20 cm), which is clicked and typed.
+    w.Key(Qt::Key_Home, Qt::ControlModifier);
+    w.Key(Qt::Key_Down);
+    w.Key(Qt::Key_Right, {}, 2);
+    const QPoint sectionButton = w.FocusCell(system).center();
+    w.OnNextDialog([&](QDialog& d) {
+      sectionOpened = true;
+      QWidget* grid = w.Control(kSectionGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, 2, 1);
+      w.Type(QStringLiteral("30"));
+      w.Key(Qt::Key_Return);
+      w.Click(grid, w.FocusCell(grid).center());
+      w.Type(QStringLiteral("60"));
+      w.Key(Qt::Key_Return);
+      w.ClickButton(d, QStringLiteral("OK"));
+    });
+    w.Click(system, sectionButton);
+    // A line load in load case 1: its length typed, Return goes on to its
+    // value (1.00 kN/m), which is clicked and typed.
+    w.ShowPage(kPageLoads);
+    QWidget* loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    w.ClickCell(loads, 0, 0);
+    w.Type(QStringLiteral("1"));
+    w.Key(Qt::Key_Return);
+    w.ClickCell(loads, 0, 5);
+    w.Type(QStringLiteral("6"));
+    w.Key(Qt::Key_Return);
+    w.Click(loads, w.FocusCell(loads).center());
+    w.Type(QStringLiteral("13.5"));
+    w.Key(Qt::Key_Return);
+    w.Save();
+  });
+  EXPECT_TRUE(sectionOpened);
+  const SavedPosition saved(file);
+  const RElem system = saved.At({"input", "system"});
+  const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
+  const RElem quer = field ? RIDOZ_FindFirstChild(field, "quer") : 0;
+  ASSERT_NE(quer, 0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(quer, "breite"), 30.0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(quer, "hoehe"), 60.0);
+  const RElem load = saved.At({"input", "loads", "load_0"});
+  ASSERT_NE(load, 0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "length"), 6.0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), 13.5);
+}
+
+// The first beam typed and saved with Ctrl+S, without F9: the load case it
+// added makes combinations due, which F9 forms where nothing is to be
+// chosen (every load case has its action, nothing changed by hand).
+// `grum calc` on the saved file refused instead ("Die Anzahl der Lastfälle
+// hat sich geändert …") and spoke of combinations "nach DIN 1055-100", a
+// code the new position, designed to DIN EN 1992, never had.
+TEST_F(FirstBeam, ASavedFirstBeamCalculatesWithoutF9) {
+  const std::string file = dir_.file("ohne_f9.tkx");
+  createNew_ = true;
+  RunEdit(file, [&](ShippedWindow& w) {
+    EnterTheFirstBeam(w, {"6"});
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::string said;
+  EXPECT_EQ(GrumOn({QStringLiteral("calc"), QString::fromStdString(file)}, &said), 0) << said;
+  EXPECT_EQ(said.find("DIN 1055-100"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Lastfälle hat sich geändert"), std::string::npos) << said;
+  // One span of 6 m under q = 13.5 kN/m, a permanent action with γG = 1.35
+  // (EN 1990, Table A1.2(B)): M = 1.35 · q L² / 8 = 1.35 · 13.5 · 36 / 8.
+  EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 36.0 / 8.0, 0.001) << said;
+}
+
+// "Datei" > "Neu" while the foundation example (bedded on ks = 20000 kN/m³)
+// is open: the new position is a beam on its supports alone. It took the
+// example's bedding along (a new position's file names none), so the first
+// beam typed into it was calculated on soil: 0.43 kNm instead of q L² / 8.
+TEST_F(FirstBeam, ANewPositionTakesNoBeddingFromThePositionOpenBefore) {
+  const std::string file = dir_.file("nach_fundament.tkx");
+  files_.Script(file);
+  RunEdit(Example("fundamentbalken.tkx"), [&](ShippedWindow& w) {
+    w.Key(Qt::Key_N, Qt::ControlModifier);
+    EnterTheFirstBeam(w, {"6"});
+    w.Key(Qt::Key_F9);
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  ASSERT_TRUE(std::filesystem::exists(file));
+  std::string said;
+  EXPECT_EQ(GrumOn({QStringLiteral("calc"), QString::fromStdString(file)}, &said), 0) << said;
+  EXPECT_EQ(said.find("Bodenpressung"), std::string::npos) << said;
+  // One span of 6 m under q = 13.5 kN/m, γG = 1.35: M = 1.35 · q L² / 8.
+  EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 36.0 / 8.0, 0.001) << said;
+}
+
+// `grum edit` on a name that is not yet a file, as a new user starts: the
+// message said only that the file was not there, and the window stayed
+// empty. It names the two ways to a new position under that name.
+TEST_F(FirstBeam, AFileNotThereIsAnsweredWithTheWayToANewPosition) {
+  const std::string file = dir_.file("neuer_balken.tkx");
+  expectOpening_ = true;
+  RunEdit(file, [](ShippedWindow&) {});
+  ASSERT_EQ(opening_.size(), 1u);
+  const std::string said = opening_[0].labels.join(QStringLiteral("\n")).toStdString();
+  EXPECT_NE(said.find("gibt es nicht"), std::string::npos) << said;
+  EXPECT_NE(said.find("grum edit --new " + file), std::string::npos) << said;
+  EXPECT_NE(said.find("\"Datei\" > \"Neu\""), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+// The preview's "Vorschau Ausgabe" on the first beam, before any F9: the
+// report of the beam as typed. The load case it added made combinations
+// due, which F9 and F5 form where nothing is to be chosen; the preview
+// refused with "Die Anzahl der Lastfälle hat sich geändert …" instead (any
+// message fails the test) and showed no report.
+TEST_F(FirstBeam, TheOutputPreviewShowsTheFirstBeamsReportWithoutF9) {
+  constexpr int kPreviewOutput = 3502, kTabOutput = 2;
+  const std::string file = dir_.file("vorschau.tkx");
+  createNew_ = true;
+  QString shown;
+  RunEdit(file, [&](ShippedWindow& w) {
+    EnterTheFirstBeam(w, {"6"});
+    QTabBar* tabs = nullptr;
+    for (QTabBar* t : w.Window()->findChildren<QTabBar*>())
+      if (t->count() == 3 && t->tabText(kTabOutput) == QStringLiteral("Vorschau Ausgabe")) tabs = t;
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(kTabOutput).center());
+    if (auto* view = qobject_cast<QTextEdit*>(w.Control(kPreviewOutput))) shown = view->toPlainText();
+  });
+  EXPECT_TRUE(shown.contains(QStringLiteral("Systembeschreibung"))) << shown.toStdString();
+  // 13.5 · 6² / 8 = 60.75 kNm in load case 1, the reactions 13.5 · 6 / 2.
+  EXPECT_TRUE(shown.contains(QStringLiteral("40.50"))) << shown.toStdString();
 }
 
 }  // namespace first_beam
