@@ -1,7 +1,7 @@
 // "Zum Eingabefeld springen" in the plausibility dialog, through the window
 // as shipped: the jump shows the page of the input the message is about and
 // gives the focus to its cell in that page's own grid, on every page with a
-// grid (system, bedding, loads).
+// grid (variable sheet, system, bedding, loads).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -63,6 +63,25 @@ TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
        "<load_3 lc=\"3\" LCGen=\"\" desc=\"\" ltype=\"10\" node=\"1\" direction=\"2\" bHasDirection=\"0\" offset=\"7\"",
        4, 26008, "Last 4", "2",
        [](const SavedPosition& p) { return RIDOZ_GetString(p.At({"input", "loads", "load_3"}), "offset"); }},
+      // A sheet value whose formula reads an undefined name: the sheet's row 1, column "Wert/Formel".
+      {"Vortexttabelle, Formel", "zweifeldtraeger.tkx", "<lastUeberlagerung ",
+       "<vardef version=\"1.1\" numOfEntries=\"1\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" format=\"0\" "
+       "textHeight=\"0\" digits=\"2\" desc=\"\" varName=\"zz\" val=\"0\" unit=\"\" bExported=\"0\">"
+       "<val exp=\"yy*2\" /></entry></vardef><lastUeberlagerung ",
+       0, 11050, "Variablenblatt, Zeile 1", "3",
+       [](const SavedPosition& p) { return RIDOZ_GetString(p.At({"input", "vardef", "entry"}), "val"); }},
+      // A name given twice: the second row's name, column "Variable".
+      {"Vortexttabelle, Name", "zweifeldtraeger.tkx", "<lastUeberlagerung ",
+       "<vardef version=\"1.1\" numOfEntries=\"2\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" format=\"0\" "
+       "textHeight=\"0\" digits=\"2\" desc=\"\" varName=\"a\" val=\"1\" unit=\"\" bExported=\"0\" />"
+       "<entry idx=\"1\" type=\"0\" format=\"0\" textHeight=\"0\" digits=\"2\" desc=\"\" varName=\"a\" "
+       "val=\"2\" unit=\"\" bExported=\"0\" /></vardef><lastUeberlagerung ",
+       0, 11050, "Variablenblatt, Zeile 2", "b",
+       [](const SavedPosition& p) {
+         for (RElem e = RIDOZ_FindFirstChild(p.At({"input", "vardef"}), "entry"); e; e = RIDOZ_FindNextChild(e, "entry"))
+           if (RIDOZ_GetInt(e, "idx") == 1) return RIDOZ_GetString(e, "varName");
+         return std::string("(no row 2)");
+       }},
       // Bedding section 1 stiffer than rock: row 1, column "Bettungsziffer ks".
       {"Bettung", "fundamentbalken.tkx", "Bettungsziffer=\"20000\"", "Bettungsziffer=\"10000001\"", 3, 14296,
        "Bettungsabschnitt 1", "30000",
