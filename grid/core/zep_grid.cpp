@@ -1423,14 +1423,31 @@ void CZEPGridCtrl::OnRButtonUp(CPoint p) {
   if (chosen == 0) return;
   for (const auto& [id, name] : variables) {
     if (id != chosen) continue;
-    EndEditing();
-    const CDouble value = GetCDouble(cell.row, cell.col);
-    std::string text = value.IsPlainNumber() ? FormatWith("%lg", value.GetValue()) : value.GetText();
+    // While the cell is being typed into, the name goes into the text typed
+    // so far ("2*" is no value to store on its own); otherwise into the
+    // cell's stored value.
+    CInPlaceEditor* editor = ActiveEditor();
+    const bool typing = editor != nullptr && !editor->IsClosed() && !editor->IsList() && editor->Row() == cell.row &&
+                        editor->Col() == cell.col;
+    std::string text;
+    if (typing) {
+      text = editor->CurrentText();
+    } else {
+      EndEditing();
+      const CDouble value = GetCDouble(cell.row, cell.col);
+      text = value.IsPlainNumber() ? FormatWith("%lg", value.GetValue()) : value.GetText();
+    }
     if (!text.empty() && std::string_view("+-*/(").find(text.back()) != std::string_view::npos)
       text += name;
     else
       text = name;
-    CommitCellText(cell.row, cell.col, text);
+    if (typing) {
+      // The edit ends with the whole formula, through the usual end of an edit.
+      editor->SetCurrentText(text);
+      EndEditing();
+    } else {
+      CommitCellText(cell.row, cell.col, text);
+    }
     OnEditCell(cell.row, cell.col, {-1, -1}, 1);
     return;
   }
