@@ -421,7 +421,11 @@ grum::docbase::InputLocation FormulaCell(grum::docbase::InputLocation at) {
       at.row += 2;
       at.grid = kGridSystem;
     } else {
-      at.grid = at.row = at.column = -1;  // a support: its page only
+      // A support's values are typed in the dialog behind "Federwerte" of
+      // its row (support 1 stands in the row above field 1).
+      at.row += 1;
+      at.column = kColSprings;
+      at.grid = kGridSystem;
     }
   } else if (at.page == kPageBedding) {
     at.grid = kGridBedding;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QMainWindow>
 #include <QTabBar>
@@ -119,6 +120,56 @@ TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
     const SavedPosition saved(position_);
     EXPECT_EQ(c.stored(saved), c.typed);
   }
+}
+
+// A support's spring value is typed in the spring dialog behind the system
+// grid's "Federwerte" cell of the support's row: the jump goes to that cell,
+// and Space there opens the dialog of that support.
+TEST_F(ShippedTest, TheJumpForASupportGoesToItsSpringValuesCell) {
+  position_ = Example("zweifeldtraeger.tkx");
+  // Support 2, at the end of field 1: its Cz reads an undefined name.
+  const std::string support =
+      "<support cx=\"0\" cy=\"0\" cz=\"-1\" cmx=\"0\" cmy=\"0\" cmz=\"0\" cwoelb=\"0\" cxTyp=\"0\" "
+      "cyTyp=\"0\" czTyp=\"0\" cmxTyp=\"0\" cmyTyp=\"0\" cmzTyp=\"0\" cwTyp=\"0\" />";
+  const std::string field1 = "<field fieldNr=\"0\" length=\"6\">";
+  std::string text = FileBytes(position_);
+  const std::size_t at = text.find(support, text.find(field1));
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + support.size() - 3, 3, "><cz exp=\"nosuch*2\" /></support>");
+  std::ofstream(position_, std::ios::binary) << text;
+
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QStringList listed;
+    w.OnNextDialog([&](QDialog& d) {
+      for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
+      w.ClickButton(d, QStringLiteral("Zum Eingabefeld springen"));
+    });
+    QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(kPageResultsForJump).center());
+    ShippedWindow::Settle();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_TRUE(listed.first().contains(QStringLiteral("Lager 2"))) << listed.join('\n').toStdString();
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    QWidget* grid = w.Control(26001);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid has the focus";
+    // The dialog's Cz value (row Cz, column "Federwert"), copied.
+    QString cz;
+    w.OnNextDialog([&](QDialog& d) {
+      if (QWidget* springs = w.Control(11042)) {
+        w.ClickCell(springs, 0, 1);
+        w.Key(Qt::Key_C, Qt::ControlModifier);
+        cz = QApplication::clipboard()->text();
+      }
+      w.ClickButton(d, QStringLiteral("Abbrechen"));
+      if (d.isVisible()) d.reject();
+    });
+    w.Key(Qt::Key_Space);
+    ShippedWindow::Settle();
+    EXPECT_EQ(cz.trimmed(), QStringLiteral("nosuch*2"));
+  });
 }
 
 }  // namespace
