@@ -1,6 +1,7 @@
 #include "grid/core/zep_grid.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -1279,6 +1280,41 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
       }
       out = FormatDouble(FormatOf(*info), newValue.GetValue());
       return true;
+    }
+    case typeDropList: {
+      // A fixed list takes one of its entries (a pasted text in other
+      // letters is that entry); any other text would show what the data
+      // does not hold.
+      std::vector<std::string> options;
+      GetComboOptions(row, col, options);
+      if (empty || options.empty()) return true;
+      const std::string_view wanted = Trim(text);
+      auto same = [wanted](const std::string& o, bool anyCase) {
+        if (o.size() != wanted.size()) return false;
+        for (std::size_t i = 0; i < o.size(); ++i) {
+          const auto a = static_cast<unsigned char>(o[i]), b = static_cast<unsigned char>(wanted[i]);
+          if (a != b && (!anyCase || std::tolower(a) != std::tolower(b))) return false;
+        }
+        return true;
+      };
+      for (const bool anyCase : {false, true})
+        for (const std::string& o : options)
+          if (same(o, anyCase)) return out = o, true;
+      // A long list (the nodes of a long beam) is named by its first entries.
+      constexpr int kNamed = 12;
+      std::string offered;
+      int named = 0;
+      for (const std::string& o : options) {
+        if (o.empty()) continue;
+        if (named++ == kNamed) {
+          offered += ", …";
+          break;
+        }
+        offered += (offered.empty() ? "" : ", ") + o;
+      }
+      MessageBox("\"" + std::string(wanted) + "\" steht nicht in der Liste der Zelle (" + offered + ").",
+                 "Eingabe", MB_OK | MB_ICONEXCLAMATION);
+      return false;
     }
     default:
       return true;
