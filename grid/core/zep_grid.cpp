@@ -1287,7 +1287,12 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
       // does not hold.
       std::vector<std::string> options;
       GetComboOptions(row, col, options);
-      if (empty || options.empty()) return true;
+      if (options.empty()) return true;
+      // Emptied (Delete, Ctrl+X): a list without an empty entry keeps its entry.
+      if (empty) {
+        if (std::find(options.begin(), options.end(), std::string()) == options.end()) out = GetItemText(row, col);
+        return true;
+      }
       const std::string_view wanted = Trim(text);
       auto same = [wanted](const std::string& o, bool anyCase) {
         if (o.size() != wanted.size()) return false;

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QWidget>
 #include <string>
+#include <tuple>
 
 #include "platform/ridoz/ridoz.h"
 #include "tests/shipped/shipped_window.h"
@@ -63,6 +64,33 @@ TEST_F(ShippedTest, AValuePastedIntoAListCellIsAnEntryOfTheListOrRefused) {
     EXPECT_EQ(shown, QString::fromUtf8(c.shown));
     const SavedPosition saved(position_);
     EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "loads", "load_1"}), "ltype"), c.ltype);
+  }
+}
+
+// Delete or Ctrl+X on such a cell: a list of fixed entries has no empty
+// entry, so the cell keeps showing the entry the load still has.
+TEST_F(ShippedTest, AListCellClearedByDeleteOrCutShowsItsEntryStill) {
+  for (const auto& [what, key, mods] :
+       {std::tuple{"Delete", Qt::Key_Delete, Qt::KeyboardModifiers{}},
+        std::tuple{"Ctrl+X", Qt::Key_X, Qt::KeyboardModifiers{Qt::ControlModifier}}}) {
+    SCOPED_TRACE(what);
+    position_ = Example("zweifeldtraeger.tkx");
+    QString shown;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(kPageLoads);
+      QWidget* grid = w.Control(kLoadGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, 1, kColType);
+      w.Key(key, mods);
+      ShippedWindow::Settle();
+      QApplication::clipboard()->clear();
+      w.Key(Qt::Key_C, Qt::ControlModifier);
+      shown = QApplication::clipboard()->text();
+      w.Save();
+    });
+    EXPECT_EQ(shown, QStringLiteral("Gleichlast"));
+    const SavedPosition saved(position_);
+    EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "loads", "load_1"}), "ltype"), 0);
   }
 }
 
