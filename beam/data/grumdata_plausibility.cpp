@@ -24,15 +24,19 @@ namespace {
 
 // Pages of the main dialog, grids by their index on the page, and the
 // columns of those grids as they are shown.
+constexpr int kPageVarDef = 0;
 constexpr int kPageSystem = 2;
 constexpr int kPageBedding = 3;
 constexpr int kPageLoads = 4;
+constexpr int kGridSheet = 0;      // variable sheet: one entry a row below its heading
 constexpr int kGridSystem = 0;     // system page: fields, sections and supports
 constexpr int kGridLoads = 0;      // load page: the loads
 constexpr int kGridLoadCases = 1;  // load page: the load cases
 constexpr int kGridBedding = 0;    // bedding page: the sections
 constexpr int kColBeddingKs = 6;   // bedding grid: "Bettungsziffer ks"
 constexpr double kLeastBeddingWidth = 0.0001;  // cm: a narrower section stops the solver
+constexpr int kColSheetName = 2;   // variable sheet: "Variable"
+constexpr int kColSheetValue = 3;  // variable sheet: "Wert/Formel"
 constexpr int kColLength = 2;      // system grid: "Länge"
 constexpr int kColSection = 4;     // system grid: "Querschnitt" (the section dialog)
 constexpr int kColSprings = 16;    // system grid: "Federwerte" (the spring dialog)
@@ -406,14 +410,22 @@ grum::docbase::InputLocation FormulaCell(grum::docbase::InputLocation at) {
       if (at.name == name) return c;
     return -1;
   };
-  if (at.page == kPageSystem) {
+  if (at.page == kPageVarDef) {
+    at.grid = kGridSheet;
+    at.row += 1;
+    at.column = at.name == grum::docbase::kNameDefinedTwice ? kColSheetName : kColSheetValue;
+  } else if (at.page == kPageSystem) {
     // Fields (grid 0) and their sections (grid 1) stand in the system grid's rows.
     if (at.grid == 0 || at.grid == 1) {
       at.column = at.grid == 0 ? kColLength : kColSection;
       at.row += 2;
       at.grid = kGridSystem;
     } else {
-      at.grid = at.row = at.column = -1;  // a support: its page only
+      // A support's values are typed in the dialog behind "Federwerte" of
+      // its row (support 1 stands in the row above field 1).
+      at.row += 1;
+      at.column = kColSprings;
+      at.grid = kGridSystem;
     }
   } else if (at.page == kPageBedding) {
     at.grid = kGridBedding;

@@ -18,6 +18,15 @@ void CInPlaceEditor::Finish(UINT key, KeyMods mods) {
   if (!closed_) EndEdit();
 }
 
+std::string CInPlaceEditor::CurrentText() const {
+  const EditorHost* host = closed_ ? nullptr : Host();
+  return host ? host->Text() : initialText_;
+}
+
+void CInPlaceEditor::SetCurrentText(std::string_view text) {
+  if (EditorHost* host = closed_ ? nullptr : Host()) host->SetText(text);
+}
+
 void CInPlaceEditor::EndEdit() {
   // Whoever comes first ends the edit; the editor's own end, the focus
   // leaving and the grid's end-editing all find it closed afterwards.

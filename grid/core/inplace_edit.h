@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "grid/core/grid_services.h"
@@ -34,6 +35,9 @@ class CInPlaceEditor {
   virtual void OnTextChanged() {}
   virtual void OnKillFocus() { EndEdit(); }
   virtual void OnSelChange(int) {}
+  // The text in the editor now.
+  std::string CurrentText() const;
+  void SetCurrentText(std::string_view text);
   // Reports the end to the grid (once) and closes the window.
   void EndEdit();
   // Closes the window without reporting (the grid is going away).

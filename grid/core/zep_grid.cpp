@@ -1,6 +1,7 @@
 #include "grid/core/zep_grid.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -1281,6 +1282,46 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
       out = FormatDouble(FormatOf(*info), newValue.GetValue());
       return true;
     }
+    case typeDropList: {
+      // A fixed list takes one of its entries (a pasted text in other
+      // letters is that entry); any other text would show what the data
+      // does not hold.
+      std::vector<std::string> options;
+      GetComboOptions(row, col, options);
+      if (options.empty()) return true;
+      // Emptied (Delete, Ctrl+X): a list without an empty entry keeps its entry.
+      if (empty) {
+        if (std::find(options.begin(), options.end(), std::string()) == options.end()) out = GetItemText(row, col);
+        return true;
+      }
+      const std::string_view wanted = Trim(text);
+      auto same = [wanted](const std::string& o, bool anyCase) {
+        if (o.size() != wanted.size()) return false;
+        for (std::size_t i = 0; i < o.size(); ++i) {
+          const auto a = static_cast<unsigned char>(o[i]), b = static_cast<unsigned char>(wanted[i]);
+          if (a != b && (!anyCase || std::tolower(a) != std::tolower(b))) return false;
+        }
+        return true;
+      };
+      for (const bool anyCase : {false, true})
+        for (const std::string& o : options)
+          if (same(o, anyCase)) return out = o, true;
+      // A long list (the nodes of a long beam) is named by its first entries.
+      constexpr int kNamed = 12;
+      std::string offered;
+      int named = 0;
+      for (const std::string& o : options) {
+        if (o.empty()) continue;
+        if (named++ == kNamed) {
+          offered += ", …";
+          break;
+        }
+        offered += (offered.empty() ? "" : ", ") + o;
+      }
+      MessageBox("\"" + std::string(wanted) + "\" steht nicht in der Liste der Zelle (" + offered + ").",
+                 "Eingabe", MB_OK | MB_ICONEXCLAMATION);
+      return false;
+    }
     default:
       return true;
   }
@@ -1424,14 +1465,31 @@ void CZEPGridCtrl::OnRButtonUp(CPoint p) {
   if (chosen == 0) return;
   for (const auto& [id, name] : variables) {
     if (id != chosen) continue;
-    EndEditing();
-    const CDouble value = GetCDouble(cell.row, cell.col);
-    std::string text = value.IsPlainNumber() ? FormatWith("%lg", value.GetValue()) : value.GetText();
+    // While the cell is being typed into, the name goes into the text typed
+    // so far ("2*" is no value to store on its own); otherwise into the
+    // cell's stored value.
+    CInPlaceEditor* editor = ActiveEditor();
+    const bool typing = editor != nullptr && !editor->IsClosed() && !editor->IsList() && editor->Row() == cell.row &&
+                        editor->Col() == cell.col;
+    std::string text;
+    if (typing) {
+      text = editor->CurrentText();
+    } else {
+      EndEditing();
+      const CDouble value = GetCDouble(cell.row, cell.col);
+      text = value.IsPlainNumber() ? FormatWith("%lg", value.GetValue()) : value.GetText();
+    }
     if (!text.empty() && std::string_view("+-*/(").find(text.back()) != std::string_view::npos)
       text += name;
     else
       text = name;
-    CommitCellText(cell.row, cell.col, text);
+    if (typing) {
+      // The edit ends with the whole formula, through the usual end of an edit.
+      editor->SetCurrentText(text);
+      EndEditing();
+    } else {
+      CommitCellText(cell.row, cell.col, text);
+    }
     OnEditCell(cell.row, cell.col, {-1, -1}, 1);
     return;
   }

@@ -525,6 +525,16 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
   if (!bridge_->IsEditorObject(watched)) return QAbstractScrollArea::eventFilter(watched, e);
   if (e->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(e);
+    // Cells on the clipboard (lines copied from a spreadsheet) are pasted
+    // into the table from the edited cell on, not typed into its editor; so
+    // is any text onto a fixed list, which has no text to paste into.
+    if ((k->matches(QKeySequence::Paste) || (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ShiftModifier)) &&
+        (gridtransfer::HoldsCells(QApplication::clipboard()->text().toStdString()) || FixedListOpen())) {
+      grid_->EditorChar(VK_ESCAPE);  // the cell as it was; the paste writes it
+      PasteFromClipboard();
+      RevealFocusCellInScrollArea();
+      return true;
+    }
     if (bridge_->IsDroppedList(watched)) {
       if (bridge_->KeyFromList(k)) return true;
       // Tab goes on below as from the text; other keys choose in the list.
@@ -537,15 +547,6 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
       grid_->EndEditing();
       grid_->TakeBackLastChange();
       viewport()->update();
-      return true;
-    }
-    // Cells on the clipboard (lines copied from a spreadsheet) are pasted
-    // into the table from the edited cell on, not typed into its editor.
-    if ((k->matches(QKeySequence::Paste) || (k->key() == Qt::Key_Insert && k->modifiers() == Qt::ShiftModifier)) &&
-        gridtransfer::HoldsCells(QApplication::clipboard()->text().toStdString())) {
-      grid_->EditorChar(VK_ESCAPE);  // the cell as it was; the paste writes it
-      PasteFromClipboard();
-      RevealFocusCellInScrollArea();
       return true;
     }
     const KeyMods mods = Mods(k->modifiers());
@@ -682,6 +683,11 @@ void GridWidget::timerEvent(QTimerEvent* e) {
 }
 
 // ---- clipboard ----
+
+bool GridWidget::FixedListOpen() const {
+  const auto* list = dynamic_cast<const CInPlaceList*>(grid_->ActiveEditor());
+  return list != nullptr && !list->IsClosed() && list->Style() == CBS_DROPDOWNLIST;
+}
 
 void GridWidget::CopyToClipboard() {
   if (const auto text = gridtransfer::CopyCellsAsText(*grid_))

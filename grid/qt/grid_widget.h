@@ -33,6 +33,8 @@ class GridWidget : public QAbstractScrollArea {
   void CopyToClipboard();
   bool PasteFromClipboard();
   void CutToClipboard();
+  // The cell's editor is a list of fixed entries (no text to paste into).
+  bool FixedListOpen() const;
 
   // Runs a drag the grid started and answers the drop's action. By default
   // QDrag::exec; tests deliver the drop events themselves.

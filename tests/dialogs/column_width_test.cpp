@@ -104,10 +104,17 @@ namespace {
 
 // A load given another type shows other values, units and a longer type
 // name in its row: each still shows whole, also far down a long table
-// (70 loads: the columns were fitted to the first rows).
+// (70 loads: the columns were fitted to the first rows). A type name the
+// table does not offer (types of other modules) is refused: the row keeps
+// its type and shows it.
 TEST_F(ColumnWidthTest, ALoadGivenAnotherTypeShowsItsValuesAndTypeWhole) {
   constexpr int kLoads = 70;
-  for (const char* type : {"Eigengewicht", "Einzellast/Moment", "Linienmoment(Trapez)", "Temperatur"}) {
+  struct Case {
+    const char* type;
+    bool offered;
+  };
+  for (const auto [type, offered] : {Case{"Eigengewicht", true}, Case{"Einzellast/Moment", true},
+                                     Case{"Linienmoment(Trapez)", false}, Case{"Temperatur", false}}) {
     SCOPED_TRACE(type);
     dlg_ = CreateDialog();
     Activate(host_.get());
@@ -129,8 +136,8 @@ TEST_F(ColumnWidthTest, ALoadGivenAnotherTypeShowsItsValuesAndTypeWhole) {
     ASSERT_EQ(grid.GetRowCount(), gd::RowOfLoad(kLoads) + 1);
     ASSERT_EQ(ClippedTexts(grid, kLoads + 1), "");
     const int row = gd::RowOfLoad(kLoads - 1);
-    ASSERT_TRUE(grid.CommitCellText(row, gd::kColType, type));
-    ASSERT_EQ(grid.GetItemText(row, gd::kColType), type);
+    ASSERT_EQ(grid.CommitCellText(row, gd::kColType, type), offered);
+    ASSERT_EQ(grid.GetItemText(row, gd::kColType), offered ? type : "Gleichlast");
     EXPECT_EQ(ClippedTexts(grid, kLoads + 1), "");
   }
 }

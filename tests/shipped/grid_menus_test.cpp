@@ -111,6 +111,42 @@ TEST_F(ShippedTest, LoadValueMenuTakesAVariableName) {
   EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val1"), 25.0);
 }
 
+// A name chosen from that menu while a value is being typed goes into the
+// typed text: after an operator it is appended ("2*" and "Gesamtlänge" is
+// 2·12 m), otherwise it replaces the text, as on a cell not being edited.
+TEST_F(ShippedTest, AVariableChosenWhileTypingGoesIntoTheTypedFormula) {
+  struct Case {
+    const char* typed;
+    const char* entry;
+    double value;
+    const char* formula;
+  };
+  const Case cases[] = {
+      {"2*", "Gesamtlänge", 24.0, "2*tl"},
+      {"30-", "Länge Feld 1", 24.0, "30-l1"},
+      {"30", "Länge Feld 2", 6.0, "l2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    position_ = Example("zweifeldtraeger.tkx");
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(kPageLoads);
+      QWidget* grid = w.Control(kLoadGrid);
+      ASSERT_NE(grid, nullptr);
+      const QPoint px = w.ClickCell(grid, 0, 6);
+      w.Type(QString::fromUtf8(c.typed));
+      w.ContextMenu(grid, px, {"System", QString::fromUtf8(c.entry)});
+      w.Key(Qt::Key_Return);
+      w.Save();
+    });
+    const SavedPosition saved(position_);
+    const RElem load = saved.At({"input", "loads", "load_0"});
+    ASSERT_NE(load, 0u);
+    EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(load, "val0"), c.value);
+    EXPECT_EQ(RIDOZ_GetString(RIDOZ_FindFirstChild(load, "val0"), "exp"), c.formula);
+  }
+}
+
 constexpr int kPageBedding = 3;
 constexpr int kPageResults = 5;
 constexpr int kBeddingGrid = 14296;

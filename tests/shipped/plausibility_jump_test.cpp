@@ -1,10 +1,11 @@
 // "Zum Eingabefeld springen" in the plausibility dialog, through the window
 // as shipped: the jump shows the page of the input the message is about and
 // gives the focus to its cell in that page's own grid, on every page with a
-// grid (system, bedding, loads).
+// grid (variable sheet, system, bedding, loads).
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QMainWindow>
 #include <QTabBar>
@@ -63,6 +64,25 @@ TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
        "<load_3 lc=\"3\" LCGen=\"\" desc=\"\" ltype=\"10\" node=\"1\" direction=\"2\" bHasDirection=\"0\" offset=\"7\"",
        4, 26008, "Last 4", "2",
        [](const SavedPosition& p) { return RIDOZ_GetString(p.At({"input", "loads", "load_3"}), "offset"); }},
+      // A sheet value whose formula reads an undefined name: the sheet's row 1, column "Wert/Formel".
+      {"Vortexttabelle, Formel", "zweifeldtraeger.tkx", "<lastUeberlagerung ",
+       "<vardef version=\"1.1\" numOfEntries=\"1\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" format=\"0\" "
+       "textHeight=\"0\" digits=\"2\" desc=\"\" varName=\"zz\" val=\"0\" unit=\"\" bExported=\"0\">"
+       "<val exp=\"yy*2\" /></entry></vardef><lastUeberlagerung ",
+       0, 11050, "Variablenblatt, Zeile 1", "3",
+       [](const SavedPosition& p) { return RIDOZ_GetString(p.At({"input", "vardef", "entry"}), "val"); }},
+      // A name given twice: the second row's name, column "Variable".
+      {"Vortexttabelle, Name", "zweifeldtraeger.tkx", "<lastUeberlagerung ",
+       "<vardef version=\"1.1\" numOfEntries=\"2\" bPageBreak=\"0\"><entry idx=\"0\" type=\"0\" format=\"0\" "
+       "textHeight=\"0\" digits=\"2\" desc=\"\" varName=\"a\" val=\"1\" unit=\"\" bExported=\"0\" />"
+       "<entry idx=\"1\" type=\"0\" format=\"0\" textHeight=\"0\" digits=\"2\" desc=\"\" varName=\"a\" "
+       "val=\"2\" unit=\"\" bExported=\"0\" /></vardef><lastUeberlagerung ",
+       0, 11050, "Variablenblatt, Zeile 2", "b",
+       [](const SavedPosition& p) {
+         for (RElem e = RIDOZ_FindFirstChild(p.At({"input", "vardef"}), "entry"); e; e = RIDOZ_FindNextChild(e, "entry"))
+           if (RIDOZ_GetInt(e, "idx") == 1) return RIDOZ_GetString(e, "varName");
+         return std::string("(no row 2)");
+       }},
       // Bedding section 1 stiffer than rock: row 1, column "Bettungsziffer ks".
       {"Bettung", "fundamentbalken.tkx", "Bettungsziffer=\"20000\"", "Bettungsziffer=\"10000001\"", 3, 14296,
        "Bettungsabschnitt 1", "30000",
@@ -100,6 +120,56 @@ TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
     const SavedPosition saved(position_);
     EXPECT_EQ(c.stored(saved), c.typed);
   }
+}
+
+// A support's spring value is typed in the spring dialog behind the system
+// grid's "Federwerte" cell of the support's row: the jump goes to that cell,
+// and Space there opens the dialog of that support.
+TEST_F(ShippedTest, TheJumpForASupportGoesToItsSpringValuesCell) {
+  position_ = Example("zweifeldtraeger.tkx");
+  // Support 2, at the end of field 1: its Cz reads an undefined name.
+  const std::string support =
+      "<support cx=\"0\" cy=\"0\" cz=\"-1\" cmx=\"0\" cmy=\"0\" cmz=\"0\" cwoelb=\"0\" cxTyp=\"0\" "
+      "cyTyp=\"0\" czTyp=\"0\" cmxTyp=\"0\" cmyTyp=\"0\" cmzTyp=\"0\" cwTyp=\"0\" />";
+  const std::string field1 = "<field fieldNr=\"0\" length=\"6\">";
+  std::string text = FileBytes(position_);
+  const std::size_t at = text.find(support, text.find(field1));
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + support.size() - 3, 3, "><cz exp=\"nosuch*2\" /></support>");
+  std::ofstream(position_, std::ios::binary) << text;
+
+  RunEdit(position_, [&](ShippedWindow& w) {
+    QStringList listed;
+    w.OnNextDialog([&](QDialog& d) {
+      for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+        for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
+      w.ClickButton(d, QStringLiteral("Zum Eingabefeld springen"));
+    });
+    QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(kPageResultsForJump).center());
+    ShippedWindow::Settle();
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_TRUE(listed.first().contains(QStringLiteral("Lager 2"))) << listed.join('\n').toStdString();
+    EXPECT_EQ(tabs->currentIndex(), 2);
+    QWidget* grid = w.Control(26001);
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), grid) << "the grid has the focus";
+    // The dialog's Cz value (row Cz, column "Federwert"), copied.
+    QString cz;
+    w.OnNextDialog([&](QDialog& d) {
+      if (QWidget* springs = w.Control(11042)) {
+        w.ClickCell(springs, 0, 1);
+        w.Key(Qt::Key_C, Qt::ControlModifier);
+        cz = QApplication::clipboard()->text();
+      }
+      w.ClickButton(d, QStringLiteral("Abbrechen"));
+      if (d.isVisible()) d.reject();
+    });
+    w.Key(Qt::Key_Space);
+    ShippedWindow::Settle();
+    EXPECT_EQ(cz.trimmed(), QStringLiteral("nosuch*2"));
+  });
 }
 
 }  // namespace
