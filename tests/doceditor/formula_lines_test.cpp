@@ -194,11 +194,11 @@ TEST(FormulaDocument, TypographicSignsAreTheOperatorsTheyStandFor) {
     SCOPED_TRACE(c.line);
     CZEPParser parser;
     const std::string out = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser);
-    if (*c.result) EXPECT_NE(out.find(c.result), std::string::npos) << out;
+    if (*c.result) { EXPECT_NE(out.find(c.result), std::string::npos) << out; }
     EXPECT_EQ(out.find("ulwave"), std::string::npos) << out;
     const auto* a = parser.FindVariable("a");
     ASSERT_NE(a, nullptr);
-    if (!*c.result) EXPECT_DOUBLE_EQ(a->dValue, 6.0);
+    if (!*c.result) { EXPECT_DOUBLE_EQ(a->dValue, 6.0); }
   }
 }
 

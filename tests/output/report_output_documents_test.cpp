@@ -91,7 +91,7 @@ TEST_F(OutputDocuments, MissingFilesAndMissingLibreOffice) {
   EXPECT_FALSE(grum::report::PrintOutputDocument(dir_.file("fehlt.rtf")));
   EXPECT_EQ(messages_.texts()[1], "Datei '" + dir_.file("fehlt.rtf") + "' nicht gefunden!");
 
-  runner_.Script({0, ENOENT, false});
+  runner_.Script({0, ENOENT, false, {}});
   EXPECT_FALSE(grum::report::ConvertOutputToPdf(rtf_, true));
   ASSERT_EQ(messages_.texts().size(), 3u);
   EXPECT_NE(messages_.texts()[2].find("LibreOffice (soffice) ist nicht installiert"), std::string::npos);

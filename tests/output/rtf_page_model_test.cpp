@@ -449,7 +449,7 @@ TEST_F(PageModel, ATallPageHeadLeavesAShorterBody) {
       SCOPED_TRACE("Block " + std::to_string(b));
       EXPECT_LE(BlockCm(t, b), bodyCm + 1e-9);
       // and the page is used: room for no further row
-      if (b + 2 < t.blocks.size()) EXPECT_GT(BlockCm(t, b) + t.rowCm[BlockEnd(t, b)], bodyCm);
+      if (b + 2 < t.blocks.size()) { EXPECT_GT(BlockCm(t, b) + t.rowCm[BlockEnd(t, b)], bodyCm); }
     }
   }
 }

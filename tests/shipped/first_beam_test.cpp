@@ -114,7 +114,7 @@ TEST_F(FirstBeam, TheReportKeyAloneCalculatesAndReportsTheFirstBeam) {
     const std::string file = dir_.file(editNew ? "neu.tkx" : "erster.tkx");
     const std::string rtf = file.substr(0, file.size() - 4) + ".rtf";
     std::string said;
-    if (!editNew) ASSERT_EQ(GrumOn({QStringLiteral("new"), QString::fromStdString(file)}, &said), 0) << said;
+    if (!editNew) { ASSERT_EQ(GrumOn({QStringLiteral("new"), QString::fromStdString(file)}, &said), 0) << said; }
     createNew_ = editNew;
     QString asked;
     RunEdit(file, [&](ShippedWindow& w) {

@@ -60,7 +60,7 @@ TEST_F(ShippedTest, AValuePastedIntoAListCellIsAnEntryOfTheListOrRefused) {
       shown = QApplication::clipboard()->text();
       w.Save();
     });
-    if (*c.said) EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString();
+    if (*c.said) { EXPECT_TRUE(said.contains(QString::fromUtf8(c.said))) << said.toStdString(); }
     EXPECT_EQ(shown, QString::fromUtf8(c.shown));
     const SavedPosition saved(position_);
     EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "loads", "load_1"}), "ltype"), c.ltype);
@@ -116,7 +116,7 @@ TEST_F(ShippedTest, AConcreteGradePastedThatTheCodeDoesNotHaveIsRefused) {
       ShippedWindow::Settle();
       w.Save();
     });
-    if (c.betonId == 2) EXPECT_TRUE(said.contains(QStringLiteral("C99/115"))) << said.toStdString();
+    if (c.betonId == 2) { EXPECT_TRUE(said.contains(QStringLiteral("C99/115"))) << said.toStdString(); }
     const SavedPosition saved(position_);
     EXPECT_EQ(RIDOZ_GetInt(saved.At({"input", "system"}), "BetonID"), c.betonId);
   }
