@@ -63,6 +63,8 @@
 #include "platform/msg/msg.h"
 #include "platform/objects/objects.h"
 #include "services/calldoc/calldoc.h"
+#include "beam/model/model_from_data.h"
+#include "dialogs/core/load_rules.h"
 
 
 namespace {
@@ -413,6 +415,41 @@ void BM_ResultsToInputPage(benchmark::State& state) {
                   grum::ui::KurvexViewBase::kDrawDelayMs + 50, "the load page was not shown");
 }
 BENCHMARK(BM_ResultsToInputPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// What the system table's commit of a field length checks of the loads of
+// the strip beam (5 000): where each stood before, which left its field,
+// which the calculation refuses, the load limit per field. Arg 0 has each
+// check read the loads itself, arg 1 reads them once for all (as the
+// commit does).
+void BM_SystemCommitChecks(benchmark::State& state) {
+  CGrumData g;
+  grum::bench::MakeStripBeam(g, false);
+  namespace gd = grum::dialogs;
+  const bool once = state.range(0) != 0;
+  const std::vector<double> x = gd::NodePositions(g.FeldLaengen);
+  std::size_t flagged = 0;
+  for (auto _ : state) {
+    std::vector<gd::LoadReach> before;
+    before.reserve(g.Lasten.size());
+    std::vector<grum::beam::LoadModel> models;
+    if (once) {
+      models = grum::beam::LoadModelsOf(g.Lasten);
+      for (const grum::beam::LoadModel& m : models) before.push_back(gd::ReachOf(m, x));
+      flagged = gd::LoadsLeftOutside(before, models, g.FeldLaengen, {}).size() +
+                gd::LoadsTheCalculationRefuses(models, g.FeldLaengen).size() +
+                (grum::beam::PositionLoadLimitExcess(g, models) ? 1 : 0);
+    } else {
+      for (const CLoad& l : g.Lasten) before.push_back(gd::ReachOf(l, x));
+      flagged = gd::LoadsLeftOutside(before, g.Lasten, g.FeldLaengen, {}).size() +
+                gd::LoadsTheCalculationRefuses(g.Lasten, g.FeldLaengen).size() +
+                (grum::beam::PositionLoadLimitExcess(g, g.Lasten, {}) ? 1 : 0);
+    }
+    benchmark::DoNotOptimize(flagged);
+  }
+  state.counters["loads"] = static_cast<double>(g.Lasten.size());
+  state.counters["flagged"] = static_cast<double>(flagged);
+}
+BENCHMARK(BM_SystemCommitChecks)->ArgName("read_once")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;

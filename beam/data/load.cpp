@@ -68,11 +68,16 @@ CDouble& CLoad::Value(int i) {
 const CDouble& CLoad::Value(int i) const { return const_cast<CLoad*>(this)->Value(i); }
 
 void CLoad::SetParser(CZEPParser* parser) {
-  offset.m_pParser = parser;
-  length.m_pParser = parser;
-  ey.m_pParser = parser;
-  ez.m_pParser = parser;
-  for (int i = 0; i < 6; ++i) Value(i).m_pParser = parser;
+  // Mostly set already (every commit sets it on thousands of loads): written
+  // only where it differs, so the loads' memory is not dirtied for nothing.
+  const auto set = [parser](CDouble& v) {
+    if (v.m_pParser != parser) v.m_pParser = parser;
+  };
+  set(offset);
+  set(length);
+  set(ey);
+  set(ez);
+  for (int i = 0; i < 6; ++i) set(Value(i));
 }
 
 double CLoad::GetMaxAbsValue() const {

@@ -59,10 +59,11 @@ class CLoad {
   int node = 0;           // field the load stands on
   int direction = 0;      // 0 x, 1 y, 2 z
   int bHasDirection = 0;  // the load has a direction of its own
+  // The numbers the drawings and checks read of every load stand together.
   CDouble offset;         // m from the start of its field
   CDouble length;         // m
-  CDouble ey, ez;         // eccentricities
   CDouble val0, val1, val2, val3, val4, val5;
+  CDouble ey, ez;         // eccentricities
   LoadCaseList LCGen;     // load cases that take this load over
   std::string desc;
 };

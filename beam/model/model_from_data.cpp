@@ -311,6 +311,19 @@ LoadModel LoadModelOf(const CLoad& l, int number) {
   return lm;
 }
 
+std::vector<LoadModel> LoadModelsOf(const std::vector<CLoad>& loads, bool* formulas) {
+  std::vector<LoadModel> models;
+  models.reserve(loads.size());
+  bool any = false;
+  for (std::size_t i = 0; i < loads.size(); ++i) {
+    const CLoad& l = loads[i];
+    any = any || l.offset.IsFormula() || l.length.IsFormula() || l.val0.IsFormula() || l.val1.IsFormula();
+    models.push_back(LoadModelOf(l, static_cast<int>(i) + 1));
+  }
+  if (formulas != nullptr) *formulas = any;
+  return models;
+}
+
 std::string LoadRefusal(const CGrumData& data, std::size_t index, int maxLF) {
   if (index >= data.Lasten.size()) return {};
   std::vector<double> lengths;
@@ -327,16 +340,34 @@ std::vector<double> PositionLengths(const CGrumData& data) {
   for (const CDouble& l : data.FeldLaengen) lengths.push_back(l.GetValue());
   return lengths;
 }
+
+std::vector<int> PositionDivisions(const CGrumData& data, std::size_t fields) {
+  std::vector<int> divisions;
+  divisions.reserve(fields);
+  for (std::size_t k = 0; k < fields; ++k)
+    divisions.push_back(k < data.Querschnitte.size() ? Divisions(data.Querschnitte[k].Teilung) : 1);
+  return divisions;
+}
+
+// Types the build maps otherwise, or refuses, are left to it.
+bool CountedByLimit(int ltype) { return ltype == 0 || ltype == 1 || ltype == 10 || ltype == 11; }
 }  // namespace
+
+std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<LoadModel>& loads) {
+  const std::vector<double> lengths = PositionLengths(data);
+  const int last = static_cast<int>(lengths.size());
+  std::vector<LoadModel> counted;
+  counted.reserve(loads.size());
+  for (const LoadModel& l : loads)
+    if (CountedByLimit(l.ltype) && (l.ltype == 11 || l.field <= last)) counted.push_back(l);
+  return LoadLimitExcessOf(lengths, PositionDivisions(data, lengths.size()), counted, {});
+}
 
 std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<CLoad>& loads,
                                                        const std::vector<int>& fields, std::size_t skip,
                                                        const CLoad* instead) {
   const std::vector<double> lengths = PositionLengths(data);
-  std::vector<int> divisions;
-  divisions.reserve(lengths.size());
-  for (std::size_t k = 0; k < lengths.size(); ++k)
-    divisions.push_back(k < data.Querschnitte.size() ? Divisions(data.Querschnitte[k].Teilung) : 1);
+  const std::vector<int> divisions = PositionDivisions(data, lengths.size());
   // A load is laid from its field on towards the end: one starting behind
   // the last field asked about never reaches it (and its values are not read).
   const int last = fields.empty() ? static_cast<int>(lengths.size()) : *std::max_element(fields.begin(), fields.end());
@@ -345,8 +376,7 @@ std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, co
   for (std::size_t i = 0; i < loads.size(); ++i) {
     if (i == skip && !instead) continue;
     const CLoad& l = i == skip ? *instead : loads[i];
-    // Types the build maps otherwise, or refuses, are left to it.
-    if (l.ltype != 0 && l.ltype != 1 && l.ltype != 10 && l.ltype != 11) continue;
+    if (!CountedByLimit(l.ltype)) continue;
     if (l.ltype != 11 && l.node > last) continue;
     models.push_back(LoadModelOf(l, static_cast<int>(i) + 1));
   }

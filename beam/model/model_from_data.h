@@ -64,6 +64,9 @@ int MapBeamModel(const CGrumData& data, const ConcreteValues& concrete, int comb
 // A load of the position as the model build sees it (number = its place in
 // the list, from 1); the values of a type the beam does not carry are left 0.
 LoadModel LoadModelOf(const CLoad& load, int number);
+// LoadModelOf of every load, numbered by its place; `formulas` (if given) is
+// set when a value read is a formula (it follows the variables).
+std::vector<LoadModel> LoadModelsOf(const std::vector<CLoad>& loads, bool* formulas = nullptr);
 // Why the calculation refuses load `index` of the position as it stands
 // (LoadPlacementProblem on the position's field lengths); empty when it
 // takes it. `maxLF`: the load cases counted, the position's own when < 0.
@@ -84,6 +87,9 @@ std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, co
                                                        const std::vector<int>& fields,
                                                        std::size_t skip = static_cast<std::size_t>(-1),
                                                        const CLoad* instead = nullptr);
+// The same on all fields, of the loads read already (LoadModelsOf): the
+// checks of a commit share one reading of thousands of loads.
+std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<LoadModel>& loads);
 // The fields of the position a load is laid on by the build.
 std::vector<int> FieldsOfPositionLoad(const CGrumData& data, const CLoad& load);
 

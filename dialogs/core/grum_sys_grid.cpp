@@ -130,11 +130,16 @@ bool CGrumSysGrid::StoreWithLoads() {
   // Where each load stood on the fields as they were (its values read
   // before the lengths change, a formula with the variables of then). A
   // copied or deleted field moves no load out of its field: not needed then.
+  // The loads' numbers are read once for all the checks below (thousands
+  // of loads), and again only where the change may have changed them.
   std::vector<gd::LoadReach> before;
+  std::vector<grum::beam::LoadModel> models;
+  bool formulas = true;
   if (removed < 0 && copied < 0) {
     const std::vector<double> x = gd::NodePositions(lengths);
-    before.reserve(d.Lasten.size());
-    for (const CLoad& l : d.Lasten) before.push_back(gd::ReachOf(l, x));
+    models = grum::beam::LoadModelsOf(d.Lasten, &formulas);
+    before.reserve(models.size());
+    for (const grum::beam::LoadModel& m : models) before.push_back(gd::ReachOf(m, x));
   }
 
   // A load on a deleted field goes with it, asked, a point load on its
@@ -172,6 +177,8 @@ bool CGrumSysGrid::StoreWithLoads() {
     gd::FollowFieldCopied(d.Bettung.Abschnitte, copied);
   }
   StoreToData();
+  // Renumbered, or a formula that may read the new lengths.
+  if (renumbered || formulas) models = grum::beam::LoadModelsOf(d.Lasten);
   // A load a shorter field leaves partly or wholly outside its field, or
   // the beam, where it stood inside: cut back to that end, or deleted when
   // it starts behind it. A copied or deleted field moves no load out of
@@ -183,7 +190,7 @@ bool CGrumSysGrid::StoreWithLoads() {
     return l.IsFormula() && !grum::docbase::FormulaProblem(l).empty();
   });
   if (judged && removed < 0 && copied < 0)
-    cut = gd::LoadsLeftOutside(before, d.Lasten, d.FeldLaengen, gone);
+    cut = gd::LoadsLeftOutside(before, models, d.FeldLaengen, gone);
   std::vector<std::size_t> asked = gone;
   for (gd::LeftOutside& c : cut) {
     asked.push_back(c.index);
@@ -194,7 +201,7 @@ bool CGrumSysGrid::StoreWithLoads() {
     if (c.remove) gone.insert(std::upper_bound(gone.begin(), gone.end(), c.index), c.index);
     else cuts = true;
   }
-  for (auto& [i, reason] : judged ? gd::LoadsTheCalculationRefuses(d.Lasten, d.FeldLaengen)
+  for (auto& [i, reason] : judged ? gd::LoadsTheCalculationRefuses(models, d.FeldLaengen)
                                    : std::vector<std::pair<std::size_t, std::string>>{}) {
     if (std::find(asked.begin(), asked.end(), i) != asked.end()) continue;
     gone.insert(std::upper_bound(gone.begin(), gone.end(), i), i);
@@ -225,13 +232,14 @@ bool CGrumSysGrid::StoreWithLoads() {
     gd::RemoveLoads(d.Lasten, gone);
     gd::FollowLoadCaseCount(d, false);
     d.UpdateVariables();
+    models = grum::beam::LoadModelsOf(d.Lasten);
   }
   // A change (more divisions, a load reaching into another field) must not
   // put more loads on a field than the calculation holds there, unless a
   // field held too many already before. That is asked only when the new
   // system holds too many: the system (and the loads) of before are put
   // back for it, with their variables, and the new ones again after.
-  const auto excess = grum::beam::PositionLoadLimitExcess(d, d.Lasten, {});
+  const auto excess = grum::beam::PositionLoadLimitExcess(d, models);
   if (!excess) return true;
   const auto swapSystems = [&] {
     std::swap(d.FeldLaengen, lengths);

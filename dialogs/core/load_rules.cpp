@@ -216,11 +216,14 @@ namespace {
 // What the calculation would refuse of load i, in its words naming the
 // table's row. The load cases follow the loads in the table, so only the
 // calculation's limit counts.
-std::string CalculationProblemOf(const CLoad& l, std::size_t i, const std::vector<double>& lengths) {
-  const std::string refused = grum::beam::LoadPlacementProblem(
-      grum::beam::LoadModelOf(l, static_cast<int>(i) + 1), lengths, grum::beam::data::kMaxLoadCases);
+std::string CalculationProblemOf(const grum::beam::LoadModel& m, std::size_t i, const std::vector<double>& lengths) {
+  const std::string refused = grum::beam::LoadPlacementProblem(m, lengths, grum::beam::data::kMaxLoadCases);
   if (refused.empty()) return refused;
   return TrGrid("Zeile") + " " + std::to_string(RowOfLoad(static_cast<int>(i))) + ": " + refused;
+}
+
+std::string CalculationProblemOf(const CLoad& l, std::size_t i, const std::vector<double>& lengths) {
+  return CalculationProblemOf(grum::beam::LoadModelOf(l, static_cast<int>(i) + 1), i, lengths);
 }
 
 // Load i against the beam whose nodes lie at x (lengths: the fields').
@@ -283,6 +286,11 @@ std::string LoadLimitProblem(const CGrumData& data, const std::vector<CLoad>& lo
 
 std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(const std::vector<CLoad>& loads,
                                                                              const std::vector<CDouble>& fieldLengths) {
+  return LoadsTheCalculationRefuses(grum::beam::LoadModelsOf(loads), fieldLengths);
+}
+
+std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(
+    const std::vector<grum::beam::LoadModel>& loads, const std::vector<CDouble>& fieldLengths) {
   const std::vector<double> lengths = LengthValues(fieldLengths);
   std::vector<std::pair<std::size_t, std::string>> refused;
   for (std::size_t i = 0; i < loads.size(); ++i)
@@ -310,16 +318,25 @@ std::string StrandedLoadsQuestion(const std::vector<std::string>& reasons, bool 
 }
 
 LoadReach ReachOf(const CLoad& l, const std::vector<double>& x) {
+  grum::beam::LoadModel m;
+  m.ltype = l.ltype;
+  m.field = l.node;
+  m.offset = l.offset.GetValue();
+  if (l.ltype == 0 || l.ltype == 1) m.length = l.length.GetValue();
+  return ReachOf(m, x);
+}
+
+LoadReach ReachOf(const grum::beam::LoadModel& l, const std::vector<double>& x) {
   LoadReach r;
   const int fields = static_cast<int>(x.size()) - 1;
   const bool line = l.ltype == 0 || l.ltype == 1;
-  const double offset = l.offset.GetValue();
+  const double offset = l.offset;
   // A point load on its node stays there whatever the lengths.
   const bool point = l.ltype == 10 && std::fabs(offset) > 0.01;
-  if ((!line && !point) || l.node < 0 || l.node >= fields) return r;
-  const double length = line ? l.length.GetValue() : 0.0;
+  if ((!line && !point) || l.field < 0 || l.field >= fields) return r;
+  const double length = line ? l.length : 0.0;
   if (!std::isfinite(offset) || !std::isfinite(length)) return r;
-  const auto node = static_cast<std::size_t>(l.node);
+  const auto node = static_cast<std::size_t>(l.field);
   const double fieldLength = x[node + 1] - x[node];
   r.placed = true;
   r.point = point;
@@ -335,6 +352,13 @@ LoadReach ReachOf(const CLoad& l, const std::vector<double>& x) {
 std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before, const std::vector<CLoad>& loads,
                                           const std::vector<CDouble>& fieldLengths,
                                           const std::vector<std::size_t>& skip) {
+  return LoadsLeftOutside(before, grum::beam::LoadModelsOf(loads), fieldLengths, skip);
+}
+
+std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before,
+                                          const std::vector<grum::beam::LoadModel>& loads,
+                                          const std::vector<CDouble>& fieldLengths,
+                                          const std::vector<std::size_t>& skip) {
   const std::vector<double> x = NodePositions(fieldLengths);
   std::vector<LeftOutside> out;
   for (std::size_t i = 0; i < loads.size() && i < before.size(); ++i) {
@@ -344,17 +368,17 @@ std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before, 
     // A load whose own length follows the system (the entry row's "tl",
     // the whole beam) may grow over a field added behind: it left its field
     // only when it would not fit there as it stood before.
-    const auto node = static_cast<std::size_t>(loads[i].node);
+    const auto node = static_cast<std::size_t>(loads[i].field);
     const bool fitsAsBefore = before[i].offset >= -kBeyondEndTolerance &&
                               before[i].offset + before[i].length <= x[node + 1] - x[node] + kBeyondEndTolerance;
     const bool leftField = before[i].inField && !now.inField && !fitsAsBefore;
     const bool leftBeam = before[i].inBeam && !now.inBeam;
     if (!leftField && !leftBeam) continue;
-    const CLoad& l = loads[i];
+    const int field = loads[i].field;
     const double limit = leftField ? x[node + 1] : x.back();
-    const std::string where = leftField ? Printf(TrGrid("das Ende von Feld %d (x = %.2lf m)"), l.node + 1, limit)
+    const std::string where = leftField ? Printf(TrGrid("das Ende von Feld %d (x = %.2lf m)"), field + 1, limit)
                                         : Printf(TrGrid("das Trägerende (x = %.2lf m)"), limit);
-    const std::string behind = leftField ? Printf(TrGrid("dem Ende von Feld %d (x = %.2lf m)"), l.node + 1, limit)
+    const std::string behind = leftField ? Printf(TrGrid("dem Ende von Feld %d (x = %.2lf m)"), field + 1, limit)
                                          : Printf(TrGrid("dem Trägerende (x = %.2lf m)"), limit);
     LeftOutside left;
     left.index = i;

@@ -14,6 +14,7 @@
 
 #include "beam/data/grumdata.h"
 #include "beam/data/load.h"
+#include "beam/solver/model_build.h"
 
 namespace grum::dialogs {
 
@@ -109,6 +110,9 @@ std::string LoadLimitProblem(const CGrumData& data, const std::vector<CLoad>& lo
 // is not among them: the calculation cuts it there and says so.
 std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(const std::vector<CLoad>& loads,
                                                                              const std::vector<CDouble>& fieldLengths);
+// The same of the loads read already (grum::beam::LoadModelsOf).
+std::vector<std::pair<std::size_t, std::string>> LoadsTheCalculationRefuses(
+    const std::vector<grum::beam::LoadModel>& loads, const std::vector<CDouble>& fieldLengths);
 // The question before fields are changed under loads: which rows would no
 // longer stand, and whether they go with the change ("Ja") or the change
 // is taken back ("Nein"). `cuts`: some of them are cut back rather than deleted.
@@ -124,6 +128,7 @@ struct LoadReach {
   bool inField = false, inBeam = false;
 };
 LoadReach ReachOf(const CLoad& load, const std::vector<double>& x);
+LoadReach ReachOf(const grum::beam::LoadModel& load, const std::vector<double>& x);
 // A load that a change of the field lengths moves out of its field or off
 // the beam, where it stood before: on "Ja" it is cut back to `length` at
 // the end of its field (of the beam), or deleted when it starts behind that
@@ -138,6 +143,10 @@ struct LeftOutside {
 // each compared with where it stood before (`before`, by index; loads in
 // `skip` are left out).
 std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before, const std::vector<CLoad>& loads,
+                                          const std::vector<CDouble>& fieldLengths,
+                                          const std::vector<std::size_t>& skip);
+std::vector<LeftOutside> LoadsLeftOutside(const std::vector<LoadReach>& before,
+                                          const std::vector<grum::beam::LoadModel>& loads,
                                           const std::vector<CDouble>& fieldLengths,
                                           const std::vector<std::size_t>& skip);
 // Cuts a line load back to `length` (a linear one keeps its slope).

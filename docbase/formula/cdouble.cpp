@@ -118,8 +118,8 @@ CDouble& CDouble::SetText(std::string_view text) {
   return *this;
 }
 
-double CDouble::GetValue() const {
-  if (!m_bPlainNumber && m_pParser) m_pParser->Evaluate(m_sFormula, &m_dValue);
+double CDouble::EvaluateFormula() const {
+  m_pParser->Evaluate(m_sFormula, &m_dValue);
   return m_dValue;
 }
 

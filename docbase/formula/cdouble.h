@@ -39,7 +39,8 @@ class CDouble {
   CDouble& SetText(const std::string& text) { return SetText(std::string_view(text)); }
 
   // The value; a formula is evaluated first (a failing one keeps its last value).
-  double GetValue() const;
+  // Inline for a plain number: passes over thousands of loads read little else.
+  double GetValue() const { return m_bPlainNumber || !m_pParser ? m_dValue : EvaluateFormula(); }
   // Display text: "%lg" of a plain number (kept in m_sFormula), or the formula.
   const std::string& GetText() const;
   bool IsPlainNumber() const { return m_bPlainNumber != 0; }
@@ -94,17 +95,22 @@ class CDouble {
   // Evaluates a formula first and writes its text with decimal points.
   void WriteXml(RElem element, std::string_view name);
 
-  int m_bPlainNumber = 1;           // 1: m_dValue is authoritative; 0: m_sFormula is
-  mutable std::string m_sFormula;   // the formula, or a plain number's last display text
-  mutable double m_dValue = 0.0;    // the number, or the formula's last result
-  CZEPParser* m_pParser = &theParser();  // not owned
-
   // How the last ReadXml found a plain number's stored text: a number, one
   // with a decimal comma (read as a point), or no number at all (the value
   // is what the text starts with). Any assignment or SetText forgets it.
   enum class Stored : unsigned char { Number, DecimalComma, NotANumber };
+
+  // What a read of the value needs comes first, in one cache line: passes
+  // over thousands of loads read little else of them.
+  int m_bPlainNumber = 1;           // 1: m_dValue is authoritative; 0: m_sFormula is
   Stored m_nStored = Stored::Number;
+  mutable double m_dValue = 0.0;    // the number, or the formula's last result
+  CZEPParser* m_pParser = &theParser();  // not owned
+  mutable std::string m_sFormula;   // the formula, or a plain number's last display text
   std::string m_sStored;  // the stored text, when it was not a plain number
+
+ private:
+  double EvaluateFormula() const;
 };
 
 inline double operator+(double a, const CDouble& b) { return a + b.GetValue(); }

@@ -354,6 +354,33 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if (added) it->second = Fixed1(v);
     return it->second;
   };
+  // And a few labels (a value, its unit, its load case): each is put
+  // together and measured once.
+  struct Label {
+    std::string text;
+    double width = 0.0;
+  };
+  struct LabelKey {
+    std::uint64_t value;
+    int lc, unit;
+    bool operator==(const LabelKey& o) const { return value == o.value && lc == o.lc && unit == o.unit; }
+  };
+  struct LabelKeyHash {
+    std::size_t operator()(const LabelKey& k) const {
+      const std::uint64_t h = (k.value * 1099511628211ull) ^ (static_cast<std::uint64_t>(k.lc) << 3) ^ k.unit;
+      return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+  };
+  static const char* const kUnits[] = {" kN/m", " kN", " kNm"};
+  std::unordered_map<LabelKey, Label, LabelKeyHash> labels;
+  auto label = [&](double v, int unit, int lc) -> const Label& {
+    const auto [it, added] = labels.try_emplace(LabelKey{std::bit_cast<std::uint64_t>(v), lc, unit});
+    if (added) {
+      it->second.text = fixed1(v) + kUnits[unit] + " (" + std::to_string(lc) + ")";
+      it->second.width = g->GetTextWidth(labelHeight, it->second.text);
+    }
+    return it->second;
+  };
   std::vector<LoadLayout2D::Placed>& placed = out.placed;
   std::vector<std::array<double, 2>> boxes;
   std::vector<std::size_t> boxOf;  // each placed load's box
@@ -392,28 +419,29 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     if (!Finite(offset) || !Finite(length) || !Finite(v0) || !Finite(v1)) continue;
     finite[k] = 1;
     const double start = fieldStart(l.node);
-    // Put together rather than printed: thousands of loads are labelled.
-    const std::string lc = " (" + std::to_string(l.lc) + ")";
     if ((l.ltype == kLoadUniform || l.ltype == kLoadLinear) && length != 0.0) {
       const double x1 = start + offset, x2 = x1 + length;
       const double e0 = v0, e1 = l.ltype == kLoadUniform ? v0 : v1;
-      std::string t1 = fixed1(e0) + " kN/m" + lc;
-      std::string t2 = l.ltype == kLoadUniform ? t1 : fixed1(e1) + " kN/m" + lc;
+      const Label& l1 = label(e0, 0, l.lc);
+      const Label& l2 = l.ltype == kLoadUniform ? l1 : label(e1, 0, l.lc);
+      std::string t1 = l1.text, t2 = l2.text;
+      double w1 = l1.width, w2 = l2.width;
       // End labels too long for a short load would lie on each other: one
       // label in the middle names both values, as in 3D.
-      if (t1 != t2 && g->GetTextWidth(labelHeight, t1) + g->GetTextWidth(labelHeight, t2) + 0.5 * labelHeight >
-                          std::abs(x2 - x1))
-        t1 = t2 = fixed1(e0) + " bis " + fixed1(e1) + " kN/m" + lc;
+      if (t1 != t2 && w1 + w2 + 0.5 * labelHeight > std::abs(x2 - x1)) {
+        t1 = t2 = fixed1(e0) + " bis " + fixed1(e1) + " kN/m (" + std::to_string(l.lc) + ")";
+        w1 = w2 = g->GetTextWidth(labelHeight, t1);
+      }
       // The box covers the symbol and its labels: one label in the middle,
       // or one at each end.
       double lo = x1 + 0.1, hi = x2 - 0.1, middleLabel = 0.0;
       if (t1 == t2) {
-        const double w = middleLabel = g->GetTextWidth(labelHeight, t1), xm = (x1 + x2) / 2.0;
+        const double w = middleLabel = w1, xm = (x1 + x2) / 2.0;
         lo = std::min(lo, xm - w / 2.0);
         hi = std::max(hi, xm + w / 2.0);
       } else {
-        hi = std::max(hi, std::min(x1, x2) + g->GetTextWidth(labelHeight, t1));
-        lo = std::min(lo, std::max(x1, x2) - g->GetTextWidth(labelHeight, t2));
+        hi = std::max(hi, std::min(x1, x2) + w1);
+        lo = std::min(lo, std::max(x1, x2) - w2);
       }
       // A uniform load too short for its label going on where an equal one
       // of its load case ends (one per field of a strip) joins that one's
@@ -435,25 +463,35 @@ LoadLayout2D LayOutLoads2D(const CGrumData& d, CKurvex2D* g, double L) {
     } else if (l.ltype == kLoadPoint) {
       const double x = start + offset;
       const bool moment = v1 != 0.0 && ShowsMoment(l);
-      std::string force = v0 != 0.0 ? fixed1(v0) + " kN" + lc : std::string();
-      std::string torque = moment ? fixed1(v1) + " kNm" + lc : std::string();
+      std::string force, torque;
+      double forceWidth = 0.0, torqueWidth = 0.0;
+      if (v0 != 0.0) {
+        const Label& f = label(v0, 1, l.lc);
+        force = f.text, forceWidth = f.width;
+      }
+      if (moment) {
+        const Label& m = label(v1, 2, l.lc);
+        torque = m.text, torqueWidth = m.width;
+      }
       // A moment's label that would reach into the force's (labels tall
       // against the arrow, in a small window) joins it, as in 3D.
       // An uplift's moment would write over its arrow's tip into the row
       // above: its label joins the force's, under the tail.
       if (moment && (v0 < 0.0 || (v0 > 0.0 && momentMeetsForce))) {
-        force = fixed1(v0) + " kN, " + fixed1(v1) + " kNm" + lc;
+        force = fixed1(v0) + " kN, " + fixed1(v1) + " kNm (" + std::to_string(l.lc) + ")";
+        forceWidth = g->GetTextWidth(labelHeight, force);
         torque.clear();
+        torqueWidth = g->GetTextWidth(labelHeight, torque);
       }
       // The box covers the arrow, its label centred over the tail and the
       // moment's label right of the moment's arc (radius a / 4).
       double lo = x - 0.2 * a, hi = x + 0.2 * a;
       if (v0 != 0.0) {
-        const double w = g->GetTextWidth(labelHeight, force);
+        const double w = forceWidth;
         lo = std::min(lo, x - w / 2.0);
         hi = std::max(hi, x + w / 2.0);
       }
-      if (moment) hi = std::max(hi, x + 0.1875 * a + g->GetTextWidth(labelHeight, torque));
+      if (moment) hi = std::max(hi, x + 0.1875 * a + torqueWidth);
       boxes.push_back({lo, hi});
       boxOf.push_back(boxes.size() - 1);
       nextInRun.push_back(kNoNext);
