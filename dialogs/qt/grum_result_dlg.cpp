@@ -196,11 +196,12 @@ void CGrumResultDlg::ShowSelectedResult() {
   if (code != 0 && valid)
     data_->BuildResultCurve(code, caption);
   else
-    data_->KurveWerte.clear(), data_->KurveX.clear();
+    data_->KurveWerte.clear(), data_->KurveX.clear(), data_->KurveOhneWerte.clear();
   // A heading of the tree names no result: it shows no text.
   text_->setPlainText(!valid      ? QString::fromUtf8(grum::dialogs::kNoResultText)
                       : code == 0 ? QString()
-                                  : QString::fromStdString(grum::dialogs::ResultCaption(caption, data_->KurveWerte)));
+                                  : QString::fromStdString(
+                                      grum::dialogs::ResultCaption(caption, data_->KurveWerte, data_->KurveOhneWerte)));
   data_->CloseResultCurve();
   data_->Draw2D(0);
 }
