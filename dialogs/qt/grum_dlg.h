@@ -85,7 +85,9 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // The window's status line says "die Ergebnisse gelten" only while the
   // input is the one the results were calculated from: after a change it
   // says so, once.
+  // A report on show in the preview follows each change of the input.
   void FollowInputInStatus();
+  bool ReportOnShow() const;
   // FollowInputInStatus after `ms`, once however often asked meanwhile.
   void FollowInputSoon(int ms);
   void OnTabSelected();

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabBar>
+#include <QTextBrowser>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -23,7 +25,7 @@ namespace {
 
 constexpr int kPageSystemDrawn = 2, kPageLoadsDrawn = 4, kPageResultsDrawn = 5;
 constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
-constexpr int kPreview2D = 3500;
+constexpr int kPreview2D = 3500, kPreviewReport = 3502;
 
 // A person's pause before the next input: the drawings of what came before are made.
 void Pause() { QTest::qWait(300); }
@@ -248,6 +250,36 @@ TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
     QWidget* view = PreviewView(w);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(OnScreenImage(view), changed);
+  });
+}
+
+// The report in "Vorschau Ausgabe" is of the position as it is now: a length
+// committed while it is on show makes it anew (as its 2D view follows), never
+// leaves the report of the input before on screen.
+TEST_F(ShippedTest, TheReportOnShowFollowsACommittedLength) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystemDrawn);
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
+      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(2).center());
+    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->isVisible());
+    // Two fields of 6.00 m: 12.00 m in all.
+    ASSERT_TRUE(report->toPlainText().contains(QStringLiteral("12.00")));
+    ASSERT_FALSE(report->toPlainText().contains(QStringLiteral("13.00")));
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    w.ClickCell(system, 2, 1);
+    w.Type(QStringLiteral("7"));
+    w.Key(Qt::Key_Return);
+    Pause();
+    ShippedWindow::Settle();
+    EXPECT_TRUE(report->isVisible());
+    // 6.00 + 7.00 m: the system table of the report says 13.00 m.
+    EXPECT_TRUE(report->toPlainText().contains(QStringLiteral("13.00"))) << report->toPlainText().left(600).toStdString();
   });
 }
 
