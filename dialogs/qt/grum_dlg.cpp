@@ -267,7 +267,10 @@ void CGrumDlg::FollowInputInStatus() {
   // The data as the calculation would take them, against the input its results are from.
   d.SaveToDoc(d.doc);
   if (!CBaseData::InputChangedSinceResults(d.doc)) return;
-  if (ReportOnShow()) {
+  CFingerPrint input;
+  d.GetInputFingerprint(input);
+  if (ReportOnShow() && input.bytes != reportTriedFor_) {
+    reportTriedFor_ = input.bytes;
     // The report on show is of the input before: made anew, as choosing
     // its tab makes it.
     calculating_ = true;
