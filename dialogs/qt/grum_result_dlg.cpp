@@ -225,6 +225,21 @@ void CGrumResultDlg::OpenReinforcement() {
                "", MB_OK | MB_ICONINFORMATION);
     return;
   }
+  // A design that never ran, or no combination of a design situation, leaves
+  // no required steel: bars laid out over zeros would read as enough.
+  std::string unknown;
+  if (data_->designFailed == CGrumData::kNothingDesigned) {
+    unknown = LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg",
+                            "Es wurde nichts bemessen: die erforderliche Bewehrung ist nicht bekannt.");
+    for (const std::string& m : data_->designMessages) unknown += "\n" + m;
+  } else if (!data_->HasDesignCombination()) {
+    unknown = LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg",
+                            "Keine Lastkombination \"Ed\" oder \"Ed,A\": die erforderliche Bewehrung ist nicht bekannt.");
+  }
+  if (!unknown.empty()) {
+    MessageBox(unknown, "", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   data_->rfData.ReadRequiredAreas(data_->doc);
   double length = 0.0;
   for (const CDouble& l : data_->FeldLaengen) length += l.GetValue();

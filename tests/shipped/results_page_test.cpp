@@ -504,6 +504,13 @@ TEST_F(ShippedTest, ADesignEntryWithNothingBehindItSaysWhy) {
         EXPECT_TRUE(shown.contains(c.why)) << shown.toStdString();
       }
       EXPECT_GE(without, c.entries.size()) << "the entries without values were looked at";
+      // "Bewehrung" lays bars over the required steel: none is known, so it
+      // says why instead of showing 0.00 cm² and counting bars from it.
+      QString refused;
+      AnswerMessage(w, &refused);
+      w.Click(w.Button(QStringLiteral("Bewehrung")));
+      EXPECT_TRUE(refused.contains(QStringLiteral("die erforderliche Bewehrung ist nicht bekannt"))) << refused.toStdString();
+      EXPECT_TRUE(refused.contains(c.why, Qt::CaseInsensitive)) << refused.toStdString();
     });
   }
 }
