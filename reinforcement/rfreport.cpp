@@ -226,7 +226,13 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
   const bool combined = RIDOZ_GetIntByPath(doc, "input\\system", "maxLK", 1) >= 1;
   // Nor when the design never ran (no material): no requirement was computed.
   const bool designed = combined && RIDOZ_GetIntByPath(doc, "result", "designFailed", 0) != 2;
-  if (designed) {
+  // Nor when the combinations listed hold none of a design situation: no
+  // extreme was fed.
+  const RElem rules = RIDOZ_GetHandleByPath(doc, "input\\lastUeberlagerung\\results");
+  const bool designCombination = rules == 0 || RIDOZ_FindFirstChild(rules, "result") == 0 ||
+                                 RIDOZ_FindFirstChildWithAttr(rules, "art", "Ed") != 0 ||
+                                 RIDOZ_FindFirstChildWithAttr(rules, "art", "Ed,A") != 0;
+  if (designed && designCombination) {
     data.Recompute();
     data.WriteProvidedCurves(doc);
   }
@@ -254,11 +260,11 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
   std::array<std::string, 5> pictures;
   std::array<double, 5> widths{};
   // Pictures only when the chapter shows them.
-  if (designed && data.bOutputGraphic != 0) data.DrawPictures(pictures, widths, work.path());
+  if (designed && designCombination && data.bOutputGraphic != 0) data.DrawPictures(pictures, widths, work.path());
   std::array<CRTFGrid, 5> tables;
   int warning = 0;
   std::array<int, 5> hasRows{};
-  if (designed) data.FillTables({&tables[0], &tables[1], &tables[2], &tables[3], &tables[4]}, warning, hasRows);
+  if (designed && designCombination) data.FillTables({&tables[0], &tables[1], &tables[2], &tables[3], &tables[4]}, warning, hasRows);
 
   RtfWriter writer;
   std::string target;
@@ -294,6 +300,8 @@ bool CRFData::WriteRtf(RElem rfData, int flag) {
     writer.WriteParagraph(0, TrOut("keine Lastkombinationen: keine Bemessung, keine Bewehrung"));
   } else if (!designed) {
     writer.WriteParagraph(0, TrOut("keine Bemessung (siehe Meldungen der Berechnung), keine Bewehrung"));
+  } else if (!designCombination) {
+    writer.WriteParagraph(0, TrOut("keine Lastkombination \"Ed\" oder \"Ed,A\": keine Bemessung, keine Bewehrung"));
   }
   if (warning) {
     writer.WriteParagraph(0, "");

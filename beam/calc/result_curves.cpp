@@ -66,6 +66,9 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr const char* kNotDesignable = "nicht bemessbar";
 
 constexpr const char* kNoCombination = "keine Kombination";
+constexpr const char* kNoDesign = "keine Bemessung";
+constexpr const char* kNoCombinationWhy = "Keine Werte: die Position hat keine Lastkombination dieser Bemessungssituation.";
+constexpr const char* kNoDesignWhy = "Keine Werte: es wurde nichts bemessen.";
 
 // The caption with the note before its unit: "... (nicht bemessbar) [cm²]:".
 std::string WithNote(const std::string& caption, const std::string& text = T(kNotDesignable)) {
@@ -118,6 +121,7 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
   KurveWerte.clear();
   KurveX.clear();
   AbhebeZonen.clear();
+  KurveOhneWerte.clear();
   caption.clear();
   ErgebnisArt = 2;
 
@@ -210,10 +214,21 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
   }
   const double scale = k == 1 ? 100.0 : 1.0;
   const int c = q.component, mx = envelope.MaxRow(), mn = envelope.MinRow();
-  // A situation without a combination (no "Ed,perm" row for the deflection)
-  // leaves the extremes at their start values: nothing to draw, never them.
-  if (band && k <= 5 && !EnvelopeComponentFed(c)) {
+  // A design that never ran leaves its columns at their start values: no
+  // steel is known, which zeros would show as none needed.
+  if (k > 5 && designFailed == kNothingDesigned) {
+    caption = WithNote(caption, T(kNoDesign));
+    KurveOhneWerte = T(kNoDesignWhy);
+    for (const std::string& m : designMessages) KurveOhneWerte += "\r\n" + m;
+    ErgebnisText = caption;
+    return;
+  }
+  // A situation without a combination (no "Ed,perm" row for the deflection,
+  // no "Ed" or "Ed,A" row for the design) leaves the extremes at their start
+  // values: nothing to draw, never them.
+  if (band && (k <= 5 ? !EnvelopeComponentFed(c) : !HasDesignCombination())) {
     caption = WithNote(caption, T(kNoCombination));
+    KurveOhneWerte = T(kNoCombinationWhy);
     ErgebnisText = caption;
     return;
   }
@@ -238,6 +253,11 @@ bool CGrumData::EnvelopeComponentFed(int component) const {
   for (int p = 0; p < envelope.points; ++p)
     if (envelope.Get(p, envelope.MaxRow(), component) > -grum::beam::data::kExtremeStart) return true;
   return false;
+}
+
+bool CGrumData::HasDesignCombination() const {
+  return std::any_of(lkData.results.begin(), lkData.results.end(),
+                     [](const auto& r) { return r.art == "Ed" || r.art == "Ed,A"; });
 }
 
 bool CGrumData::HasCombinationResults() {

@@ -338,6 +338,9 @@ class CGrumData : public CBaseData {
   bool HasCombinationResults();
   // Whether any combination fed the envelope's extremes of this component.
   bool EnvelopeComponentFed(int component) const;
+  // Whether a combination of a design situation ("Ed", "Ed,A") exists: only
+  // those feed the design's extremes.
+  bool HasDesignCombination() const;
   std::string DesignSituations() const;
   // Closes a one-sided single curve at the axis (one more point with 0.0).
   void CloseResultCurve();
@@ -385,6 +388,9 @@ class CGrumData : public CBaseData {
   std::vector<double> KurveX;       // positions, m
   std::vector<double> AbhebeZonen;  // pairs (start, end) in m where the beam lifts off
   std::string ErgebnisText;         // caption of the curve
+  // Why a curve of calculated results holds no values (no combination of
+  // its situation, nothing designed); empty when it is simply not calculated.
+  std::string KurveOhneWerte;
 
   CZEPParser m_Parser;  // field-length variables; parent: the position's parser
   std::vector<std::string> Anmerkungen;  // annotation of each dialog page ("Anmerkung_%d")

@@ -160,10 +160,12 @@ std::vector<ResultEntry> HeadingEntries(const ResultTreeInput& in, int group) {
   return out;
 }
 
-std::string ResultCaption(const std::string& caption, const std::vector<double>& values) {
+std::string ResultCaption(const std::string& caption, const std::vector<double>& values,
+                          const std::string& missing) {
   // A result that does not exist is said to be missing: zeros would read as
   // a calculated beam that carries nothing.
-  if (values.empty()) return (caption.empty() ? caption : caption + "\r\n") + kNoResultText;
+  if (values.empty())
+    return (caption.empty() ? caption : caption + "\r\n") + (missing.empty() ? std::string(kNoResultText) : missing);
   const double mx = *std::max_element(values.begin(), values.end());
   const double mn = *std::min_element(values.begin(), values.end());
   // The report's rule for numbers: a value that rounds to zero prints as

@@ -57,7 +57,8 @@ inline constexpr const char* kNoResultText =
 
 // Caption + "\r\nmax = %.2lf" + "\r\nmin =  %.2lf". The extremes run over
 // the curve's values from its first one; an empty curve shows the caption
-// and kNoResultText instead.
-std::string ResultCaption(const std::string& caption, const std::vector<double>& values);
+// and why it is empty (`missing`; kNoResultText when not given) instead.
+std::string ResultCaption(const std::string& caption, const std::vector<double>& values,
+                          const std::string& missing = {});
 
 }  // namespace grum::dialogs

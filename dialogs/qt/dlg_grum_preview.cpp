@@ -202,6 +202,8 @@ void CDlgGrumPreview::ShowTab() {
   }
 }
 
+bool CDlgGrumPreview::ShowsReport() const { return tabs_->currentIndex() == kTabOutput && isVisible(); }
+
 void CDlgGrumPreview::DrawNow() {
   if (view2D_->isVisible()) view2D_->SettleDrawing();
   if (view3D_->isVisible()) view3D_->SettleDrawing();

@@ -48,6 +48,8 @@ class CDlgGrumPreview : public grum::ui::DialogBase {
   // Shows the view of the current tab; the report tab brings the report up
   // to date and loads it again each time.
   void ShowTab();
+  // Whether the report tab is the one on show.
+  bool ShowsReport() const;
   // The first tab, shown (after a calculation on the results page).
   void SelectFirstTab();
   // Makes the drawing the shown view owes now: what a person chose (a

@@ -230,7 +230,7 @@ bool TypingIntoLine(const QKeyEvent* key) {
 
 bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
-  if (!inputChangeSaid_ && !followPending_ &&
+  if ((!inputChangeSaid_ || ReportOnShow()) && !followPending_ &&
       (t == QEvent::KeyRelease || t == QEvent::MouseButtonRelease) &&
       !(t == QEvent::KeyRelease && TypingIntoLine(static_cast<QKeyEvent*>(event)))) {
     auto* w = qobject_cast<QWidget*>(watched);
@@ -242,8 +242,10 @@ bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
   return CMainDlgBase::eventFilter(watched, event);
 }
 
+bool CGrumDlg::ReportOnShow() const { return data_->preview != nullptr && data_->preview->ShowsReport(); }
+
 void CGrumDlg::FollowInputSoon(int ms) {
-  if (inputChangeSaid_ || followPending_) return;
+  if ((inputChangeSaid_ && !ReportOnShow()) || followPending_) return;
   followPending_ = true;
   QTimer::singleShot(ms, this, [this, turn = followTurn_] {
     if (turn != followTurn_) return;
@@ -254,7 +256,7 @@ void CGrumDlg::FollowInputSoon(int ms) {
 
 void CGrumDlg::FollowInputInStatus() {
   CGrumData& d = *data_;
-  if (inputChangeSaid_ || calculating_ || d.busy || d.doc == 0 || !d.inputCut.empty()) return;
+  if ((inputChangeSaid_ && !ReportOnShow()) || calculating_ || d.busy || d.doc == 0 || !d.inputCut.empty()) return;
   // Nothing is written that a reader would have to cut (as GetData).
   if (d.FieldCount() > grum::beam::data::kMaxFields || d.Lasten.size() > std::size_t{grum::beam::data::kMaxLoads})
     return;
@@ -265,6 +267,24 @@ void CGrumDlg::FollowInputInStatus() {
   // The data as the calculation would take them, against the input its results are from.
   d.SaveToDoc(d.doc);
   if (!CBaseData::InputChangedSinceResults(d.doc)) return;
+  CFingerPrint input;
+  d.GetInputFingerprint(input);
+  if (ReportOnShow() && input.bytes != reportTriedFor_) {
+    reportTriedFor_ = input.bytes;
+    // The report on show is of the input before: made anew, as choosing
+    // its tab makes it.
+    calculating_ = true;
+    const auto began = std::chrono::steady_clock::now();
+    d.preview->ShowTab();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+    calculating_ = false;
+    if (d.doc != 0 && !CBaseData::InputChangedSinceResults(d.doc)) {
+      inputChangeSaid_ = false;
+      if (const auto& say = grum::uislots::HostStatus()) say(grum::docbase::CalculatedInText(took.count()));
+      return;
+    }
+  }
+  if (inputChangeSaid_) return;
   inputChangeSaid_ = true;
   if (const auto& say = grum::uislots::HostStatus())
     say(Tr("Eingabe geändert seit der letzten Berechnung; die Ergebnisse gelten nicht mehr."));

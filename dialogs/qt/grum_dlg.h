@@ -85,7 +85,9 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // The window's status line says "die Ergebnisse gelten" only while the
   // input is the one the results were calculated from: after a change it
   // says so, once.
+  // A report on show in the preview follows each change of the input.
   void FollowInputInStatus();
+  bool ReportOnShow() const;
   // FollowInputInStatus after `ms`, once however often asked meanwhile.
   void FollowInputSoon(int ms);
   void OnTabSelected();
@@ -105,6 +107,9 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   int shownTab_ = -1;
   bool calculating_ = false;
   bool inputChangeSaid_ = true;  // nothing to say until results stand for the input
+  // The input the report on show was last made for after a change: a run
+  // that failed (and said why) is not repeated for the same input.
+  std::array<unsigned char, 16> reportTriedFor_{};
   bool followPending_ = false;
   // Counts the comparisons of the results tab: a follow-up asked before one
   // has nothing left to find.

@@ -196,11 +196,12 @@ void CGrumResultDlg::ShowSelectedResult() {
   if (code != 0 && valid)
     data_->BuildResultCurve(code, caption);
   else
-    data_->KurveWerte.clear(), data_->KurveX.clear();
+    data_->KurveWerte.clear(), data_->KurveX.clear(), data_->KurveOhneWerte.clear();
   // A heading of the tree names no result: it shows no text.
   text_->setPlainText(!valid      ? QString::fromUtf8(grum::dialogs::kNoResultText)
                       : code == 0 ? QString()
-                                  : QString::fromStdString(grum::dialogs::ResultCaption(caption, data_->KurveWerte)));
+                                  : QString::fromStdString(
+                                      grum::dialogs::ResultCaption(caption, data_->KurveWerte, data_->KurveOhneWerte)));
   data_->CloseResultCurve();
   data_->Draw2D(0);
 }
@@ -222,6 +223,21 @@ void CGrumResultDlg::OpenReinforcement() {
                              "Keine gültigen Ergebnisse: die erforderliche Bewehrung ist nicht bekannt, weil die "
                              "Position mit dieser Eingabe nicht berechnet ist.\nBitte zuerst berechnen."),
                "", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  // A design that never ran, or no combination of a design situation, leaves
+  // no required steel: bars laid out over zeros would read as enough.
+  std::string unknown;
+  if (data_->designFailed == CGrumData::kNothingDesigned) {
+    unknown = LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg",
+                            "Es wurde nichts bemessen: die erforderliche Bewehrung ist nicht bekannt.");
+    for (const std::string& m : data_->designMessages) unknown += "\n" + m;
+  } else if (!data_->HasDesignCombination()) {
+    unknown = LOC_Translate("ZEP Eingabe", "pendix_i_grum", "CGrumResultDlg",
+                            "Keine Lastkombination \"Ed\" oder \"Ed,A\": die erforderliche Bewehrung ist nicht bekannt.");
+  }
+  if (!unknown.empty()) {
+    MessageBox(unknown, "", MB_OK | MB_ICONINFORMATION);
     return;
   }
   data_->rfData.ReadRequiredAreas(data_->doc);

@@ -197,7 +197,10 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
     // showing zeros.
     const bool combined = d.maxLK >= 1;
     // Without material the design never ran: its columns hold no steel.
-    const bool designed = combined && d.designFailed != CGrumData::kNothingDesigned;
+    // Without a combination of a design situation no extreme was fed: zeros
+    // would read as no steel needed.
+    const bool designCombination = d.HasDesignCombination();
+    const bool designed = combined && designCombination && d.designFailed != CGrumData::kNothingDesigned;
     // Soil pressure alone shows nothing on a beam without bedding.
     if (d.graf_Verform || d.graf_M || (d.graf_Press && Bedded(d)) || d.graf_Q || d.num_VSP) {
       RtfWriteParagraph(2, RtfText(Tr(Bedded(d) ? "Schnittgrößen, Verformungen und Bodenpressungen"
@@ -210,8 +213,9 @@ bool CRtf_Ausgabe::WriteRtfDocument(RDoc doc) {
     }
     if (!designed && (d.graf_Aso || d.graf_Asu || d.num_BiegeBem || d.graf_Ass || d.num_SchubBem)) {
       RtfWriteParagraph(2, RtfText(Tr("Bemessung")));
-      RtfWriteParagraph(0, RtfText(Tr(combined ? "keine Bemessung (siehe Meldungen der Berechnung)"
-                                               : "keine Lastkombinationen: keine Bemessung")));
+      RtfWriteParagraph(0, RtfText(Tr(!combined            ? "keine Lastkombinationen: keine Bemessung"
+                                      : !designCombination ? "keine Lastkombination \"Ed\" oder \"Ed,A\": keine Bemessung"
+                                                           : "keine Bemessung (siehe Meldungen der Berechnung)")));
     }
     if (designed && (d.graf_Aso || d.graf_Asu || d.num_BiegeBem)) {
       RtfWriteParagraph(2, RtfText(Tr("Biegebemessung")));

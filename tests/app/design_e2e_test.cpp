@@ -294,6 +294,46 @@ TEST_F(DesignE2E, WithoutMaterialsNothingIsDesignedAndNoBarsAreChosen) {
   }
 }
 
+// Combinations of no design situation (only "Ed,perm", kept as written): no
+// extreme of the design was fed. The report says so in the design chapter and
+// in the reinforcement chapter instead of tables of 0.00 cm² and bars laid
+// over them.
+TEST_F(DesignE2E, WithoutADesignCombinationTheReportShowsNoDesign) {
+  std::ifstream in(grum::test::SourcePath("examples/zweifeldtraeger.tkx"), std::ios::binary);
+  std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto replace = [&](const std::string& from, const std::string& to) {
+    const std::size_t at = xml.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    xml.replace(at, from.size(), to);
+  };
+  replace("LKManuell=\"0\"", "LKManuell=\"1\"");
+  replace("maxLK=\"16\"", "maxLK=\"4\"");
+  const std::size_t from = xml.find("<results>") + 9, to = xml.find("</results>");
+  std::string kept;
+  for (std::size_t at = xml.find("<result ", from); at != std::string::npos && at < to; at = xml.find("<result ", at + 1)) {
+    const std::string row = xml.substr(at, xml.find("/>", at) + 2 - at);
+    if (row.find("art=\"Ed,perm\"") != std::string::npos) kept += row + "\n";
+  }
+  xml = xml.substr(0, from) + "\n" + kept + xml.substr(to);
+  const std::string file = home_.file("nur_quasi_staendig.tkx");
+  std::ofstream(file, std::ios::binary) << xml;
+
+  const GrumRun r = Grum("calc --report '" + file + "'");
+  ASSERT_NE(r.code, -1) << r.out;
+  const std::string rtf = grum::test::ReadFile(home_.file("nur_quasi_staendig.rtf"));
+  const std::string why = "keine Lastkombination \"Ed\" oder \"Ed,A\": keine Bemessung";
+  const std::size_t said = rtf.find(why);
+  ASSERT_NE(said, std::string::npos) << "the design chapter says why";
+  EXPECT_EQ(rtf.find("Extremum Biegebemessung"), std::string::npos);
+  EXPECT_EQ(rtf.find("Extremum Schubbemessung"), std::string::npos);
+  const std::size_t chapter = rtf.find("Statisch erforderliche Bewehrung");
+  ASSERT_NE(chapter, std::string::npos);
+  EXPECT_LT(said, chapter);
+  const std::string text = rtf.substr(chapter);
+  EXPECT_NE(text.find(why + ", keine Bewehrung"), std::string::npos) << text.substr(0, 400);
+  EXPECT_EQ(text.find("Erf. As"), std::string::npos);
+}
+
 // The design runs on as many threads as GRUM_THREADS says; the saved position
 // and everything the program says are the same bytes for any number of them.
 // Four fields: a rectangle; a haunched T-beam (a section record per point); a

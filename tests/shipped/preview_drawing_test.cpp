@@ -8,8 +8,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabBar>
+#include <QTextBrowser>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -23,7 +26,7 @@ namespace {
 
 constexpr int kPageSystemDrawn = 2, kPageLoadsDrawn = 4, kPageResultsDrawn = 5;
 constexpr int kSystemGrid = 26001, kLoadGrid = 26008;
-constexpr int kPreview2D = 3500;
+constexpr int kPreview2D = 3500, kPreviewReport = 3502;
 
 // A person's pause before the next input: the drawings of what came before are made.
 void Pause() { QTest::qWait(300); }
@@ -248,6 +251,84 @@ TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
     QWidget* view = PreviewView(w);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(OnScreenImage(view), changed);
+  });
+}
+
+// The report in "Vorschau Ausgabe" is of the position as it is now: a length
+// committed while it is on show makes it anew (as its 2D view follows), never
+// leaves the report of the input before on screen.
+TEST_F(ShippedTest, TheReportOnShowFollowsACommittedLength) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystemDrawn);
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
+      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(2).center());
+    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->isVisible());
+    // Two fields of 6.00 m: 12.00 m in all.
+    ASSERT_TRUE(report->toPlainText().contains(QStringLiteral("12.00")));
+    ASSERT_FALSE(report->toPlainText().contains(QStringLiteral("13.00")));
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    w.ClickCell(system, 2, 1);
+    w.Type(QStringLiteral("7"));
+    w.Key(Qt::Key_Return);
+    Pause();
+    ShippedWindow::Settle();
+    EXPECT_TRUE(report->isVisible());
+    // 6.00 + 7.00 m: the system table of the report says 13.00 m.
+    EXPECT_TRUE(report->toPlainText().contains(QStringLiteral("13.00"))) << report->toPlainText().left(600).toStdString();
+  });
+}
+
+// A change the calculation refuses while the report is on show: the reason
+// is said once; keys and clicks on the same input say it no more, and the
+// report of the input before is not left on show.
+TEST_F(ShippedTest, AReportOnShowThatCannotBeMadeSaysWhyOnce) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystemDrawn);
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
+      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(2).center());
+    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->toPlainText().contains(QStringLiteral("12.00")));
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    // The last two supports let go: the beam hangs on its first one.
+    w.Click(system, w.ClickCell(system, 2, 3));
+    Pause();
+    int said = 0;
+    QString text;
+    w.OnNextDialog([&](QDialog& d) {
+      ++said;
+      if (auto* box = qobject_cast<QMessageBox*>(&d)) text = box->text();
+      else text = d.windowTitle();
+      w.ClickButton(d, QStringLiteral("OK"));
+    });
+    // The next support up, ticked off by key; a click below the rows ends the edit.
+    w.Key(Qt::Key_Up);
+    w.Key(Qt::Key_Space);
+    w.Click(system, QPoint(system->width() / 2, system->height() - 10));
+    Pause();
+    ShippedWindow::Settle();
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("kinematisch"))) << text.toStdString();
+    // Another message would be a dialog nobody expects: it fails the test.
+    for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Up, Qt::Key_Left, Qt::Key_Right}) {
+      w.Key(k);
+      Pause();
+    }
+    w.Click(system, system->rect().center());
+    Pause();
+    ShippedWindow::Settle();
+    EXPECT_EQ(said, 1);
+    EXPECT_FALSE(report->toPlainText().contains(QStringLiteral("12.00"))) << "the report of the input before";
   });
 }
 

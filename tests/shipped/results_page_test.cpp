@@ -423,5 +423,97 @@ TEST_F(ShippedTest, AnEntryOfTheFiveThousandthCombinationShowsItsOwnCurve) {
   });
 }
 
+// A calculated position whose design entries have nothing behind them: no
+// combination of the design situation ("Ed" or "Ed,A"), or a steel grade the
+// material list does not hold (nothing designed). The page says why, never
+// "max = 0.00" (no steel needed) nor "nicht berechnet" (calculating again
+// changes nothing).
+TEST_F(ShippedTest, ADesignEntryWithNothingBehindItSaysWhy) {
+  struct Case {
+    const char* name;
+    std::function<std::string(std::string)> change;
+    bool opensWithAMessage;  // on opening, and the calculation's
+    QString why;           // the reason the entries below give
+    QStringList entries;   // the entries without values (of the extremum: by their start)
+    bool extremumOnly;
+  };
+  const Case cases[] = {
+      {"only quasi-permanent combinations",
+       [](std::string t) {
+         // Kept as written (manual rules): the four "Ed,perm" rows alone.
+         t = Replaced(t, "LKManuell=\"0\"", "LKManuell=\"1\"");
+         t = Replaced(t, "maxLK=\"16\"", "maxLK=\"4\"");
+         const std::size_t from = t.find("<results>") + 9, to = t.find("</results>");
+         std::string kept;
+         for (std::size_t at = t.find("<result ", from); at != std::string::npos && at < to;
+              at = t.find("<result ", at + 1)) {
+           const std::string row = t.substr(at, t.find("/>", at) + 2 - at);
+           if (row.find("art=\"Ed,perm\"") != std::string::npos) kept += row + "\n";
+         }
+         return t.substr(0, from) + "\n" + kept + t.substr(to);
+       },
+       false, QStringLiteral("keine Lastkombination"),
+       {QStringLiteral("Moment"), QStringLiteral("Querkraft"), QStringLiteral("As unten"), QStringLiteral("As oben"),
+        QStringLiteral("Schubbewehrung")},
+       true},
+      {"steel grade not in the material list",
+       [](std::string t) { return Replaced(t, "BiegeStahlID=\"0\"", "BiegeStahlID=\"5\""); }, true,
+       QStringLiteral("nichts bemessen"),
+       {QStringLiteral("As unten"), QStringLiteral("As oben"), QStringLiteral("Schubbewehrung")}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    position_ = Example("zweifeldtraeger.tkx");
+    {
+      const std::string changed = c.change(FileBytes(position_));
+      std::ofstream(position_, std::ios::binary | std::ios::trunc) << changed;
+    }
+    expectOpening_ = c.opensWithAMessage;
+    opening_.clear();
+    RunEdit(position_, [&](ShippedWindow& w) {
+      // The calculation the page runs says that nothing was designed.
+      QString said;
+      if (c.opensWithAMessage) AnswerMessage(w, &said);
+      w.ShowPage(kPageResults);
+      if (c.opensWithAMessage) EXPECT_TRUE(said.contains(QStringLiteral("keine Bemessung"))) << said.toStdString();
+      auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
+      auto* text = qobject_cast<QPlainTextEdit*>(w.Control(kResultText));
+      ASSERT_TRUE(tree && text);
+      tree->expandAll();
+      tree->setFocus();
+      w.Key(Qt::Key_Home);
+      int items = 0;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) ++items;
+      int without = 0;
+      for (int i = 0; i < items; ++i, w.Key(Qt::Key_Down)) {
+        QTreeWidgetItem* item = tree->currentItem();
+        ASSERT_NE(item, nullptr);
+        if (item->childCount() > 0 || item->parent() == nullptr) continue;
+        const QString name = item->text(0), shown = text->toPlainText();
+        const bool extremum = item->parent()->text(0).contains(QStringLiteral("extremum"));
+        SCOPED_TRACE(item->parent()->text(0).toStdString() + " / " + name.toStdString());
+        EXPECT_FALSE(shown.contains(QStringLiteral("nicht berechnet"))) << shown.toStdString();
+        bool empty = false;
+        for (const QString& e : c.entries) empty = empty || (extremum ? name.startsWith(e) : name == e);
+        if (!empty || (c.extremumOnly && !extremum)) {
+          EXPECT_TRUE(shown.contains(QStringLiteral("max = "))) << shown.toStdString();
+          continue;
+        }
+        ++without;
+        EXPECT_FALSE(shown.contains(QStringLiteral("max = "))) << shown.toStdString();
+        EXPECT_TRUE(shown.contains(c.why)) << shown.toStdString();
+      }
+      EXPECT_GE(without, c.entries.size()) << "the entries without values were looked at";
+      // "Bewehrung" lays bars over the required steel: none is known, so it
+      // says why instead of showing 0.00 cm² and counting bars from it.
+      QString refused;
+      AnswerMessage(w, &refused);
+      w.Click(w.Button(QStringLiteral("Bewehrung")));
+      EXPECT_TRUE(refused.contains(QStringLiteral("die erforderliche Bewehrung ist nicht bekannt"))) << refused.toStdString();
+      EXPECT_TRUE(refused.contains(c.why, Qt::CaseInsensitive)) << refused.toStdString();
+    });
+  }
+}
+
 }  // namespace results_page
 }  // namespace grum::test
