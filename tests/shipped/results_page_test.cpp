@@ -475,7 +475,7 @@ TEST_F(ShippedTest, ADesignEntryWithNothingBehindItSaysWhy) {
       QString said;
       if (c.opensWithAMessage) AnswerMessage(w, &said);
       w.ShowPage(kPageResults);
-      if (c.opensWithAMessage) EXPECT_TRUE(said.contains(QStringLiteral("keine Bemessung"))) << said.toStdString();
+      if (c.opensWithAMessage) { EXPECT_TRUE(said.contains(QStringLiteral("keine Bemessung"))) << said.toStdString(); }
       auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
       auto* text = qobject_cast<QPlainTextEdit*>(w.Control(kResultText));
       ASSERT_TRUE(tree && text);
