@@ -214,3 +214,8 @@ void CDlgGrumPreview::SelectFirstTab() {
   }
   ShowTab();
 }
+
+void CDlgGrumPreview::ForgetReport() {
+  output_->SetText("");
+  if (tabs_->currentIndex() == kTabOutput) SelectFirstTab();
+}
