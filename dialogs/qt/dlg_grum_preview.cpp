@@ -216,3 +216,8 @@ void CDlgGrumPreview::SelectFirstTab() {
   }
   ShowTab();
 }
+
+void CDlgGrumPreview::ForgetReport() {
+  output_->SetText("");
+  if (tabs_->currentIndex() == kTabOutput) SelectFirstTab();
+}

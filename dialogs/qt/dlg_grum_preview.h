@@ -52,6 +52,9 @@ class CDlgGrumPreview : public grum::ui::DialogBase {
   bool ShowsReport() const;
   // The first tab, shown (after a calculation on the results page).
   void SelectFirstTab();
+  // The main dialog took up another position: the report shown is not its
+  // report. It goes, and a report tab in view gives way to the first tab.
+  void ForgetReport();
   // Makes the drawing the shown view owes now: what a person chose (a
   // result, the results page) shows at once, not when typing would pause.
   void DrawNow();

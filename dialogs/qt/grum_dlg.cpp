@@ -462,6 +462,7 @@ void CGrumDlg::SetData(RDoc doc) {
                      RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "result") == 0;
   if (doc != d.doc) {
     d.doc = doc;
+    if (d.preview) d.preview->ForgetReport();
     if (doc != 0) {
       d.SetDefaults();
       d.ReadFromDoc(doc);

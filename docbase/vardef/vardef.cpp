@@ -424,9 +424,10 @@ void CVarDef::WriteExports(RElem exports) {
   };
   for (const auto& e : m_aEntries) {
     if (e == nullptr) continue;
-    if (const auto* v = As<CVarDefVariable>(*e); v != nullptr && v->m_bExported)
-      write(v->m_strDesc, v->m_strVarName, v->m_Value.m_dValue, v->m_strUnit);
-    else if (const auto* t = As<CVarDefTableSum>(*e); t != nullptr && t->m_bExported)
+    if (const auto* v = As<CVarDefVariable>(*e); v != nullptr && v->m_bExported) {
+      // A value not entered yet is no number another position may take over.
+      if (!v->m_Value.IsEmptyFormula()) write(v->m_strDesc, v->m_strVarName, v->m_Value.m_dValue, v->m_strUnit);
+    } else if (const auto* t = As<CVarDefTableSum>(*e); t != nullptr && t->m_bExported)
       write(t->m_strDesc, t->m_strVarName, t->m_dValue, t->m_strUnit);
   }
 }

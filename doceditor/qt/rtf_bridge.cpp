@@ -342,11 +342,75 @@ bool HasWord(const std::string& s, std::string_view word) {
   return false;
 }
 
+// What a "{\listtext …}" group shows: its text without control words, a
+// character given as a hex byte or an escape counting as one mark.
+std::string ListTextLabel(const std::string& g) {
+  std::string out;
+  std::size_t i = std::string_view("{\\listtext").size();
+  while (i < g.size()) {
+    const char c = g[i];
+    if (c == '\\' && i + 1 < g.size() && std::isalpha(static_cast<unsigned char>(g[i + 1]))) {
+      for (++i; i < g.size() && std::isalpha(static_cast<unsigned char>(g[i])); ++i) {
+      }
+      if (i < g.size() && g[i] == '-') ++i;
+      while (i < g.size() && std::isdigit(static_cast<unsigned char>(g[i]))) ++i;
+      if (i < g.size() && g[i] == ' ') ++i;
+    } else if (c == '\\') {
+      out += '*';
+      i += i + 1 < g.size() && g[i + 1] == '\'' ? 4 : 2;
+    } else {
+      if (c != '{' && c != '}' && c != '\r' && c != '\n') out += c;
+      ++i;
+    }
+  }
+  const std::size_t from = out.find_first_not_of(' '), to = out.find_last_not_of(' ');
+  return from == std::string::npos ? std::string() : out.substr(from, to - from + 1);
+}
+
+// A numbering label without what follows its number ("2." and "2)" are 2).
+std::string LabelNumber(std::string label) {
+  while (!label.empty() && (label.back() == '.' || label.back() == ')')) label.pop_back();
+  return label;
+}
+
+// The kind of numbering a list text shows: a number, a letter, a roman
+// number, else a bullet.
+int ListTextKind(const std::string& g) {
+  const std::string label = LabelNumber(ListTextLabel(g));
+  if (label.empty()) return 1;
+  auto all = [&](auto test) {
+    return std::all_of(label.begin(), label.end(), [&](char ch) { return test(static_cast<unsigned char>(ch)); });
+  };
+  if (all([](unsigned char ch) { return std::isdigit(ch) != 0; })) return 2;
+  const bool lower = all([](unsigned char ch) { return std::islower(ch) != 0; });
+  const bool upper = all([](unsigned char ch) { return std::isupper(ch) != 0; });
+  // A lone "i" starts a roman list far more often than it is a ninth letter.
+  if (label.size() == 1 && (lower || upper) && label != "i" && label != "I") return lower ? 3 : 4;
+  if (lower && label.find_first_not_of("ivxlcdm") == std::string::npos) return 5;
+  if (upper && label.find_first_not_of("IVXLCDM") == std::string::npos) return 6;
+  return 1;
+}
+
+// A list word a word processor writes after the list text: level and list number.
+bool IsListWord(const RtfItem& it) {
+  for (std::string_view w : {"\\ilvl", "\\ls"})
+    if (StartsWith(it.text, w) && it.text.size() > w.size() &&
+        (std::isdigit(static_cast<unsigned char>(it.text[w.size()])) || it.text[w.size()] == '-'))
+      return true;
+  return false;
+}
+
 // The numbering of a paragraph from its leading "{\pntext …}" and
-// "{\*\pn …}" groups: the kind (0 when there is none) and how many items
-// they are.
+// "{\*\pn …}" groups, or from a leading "{\listtext …}" group and the list
+// words after it: the kind (0 when there is none) and how many items they are.
 int NumberingOf(const RtfParagraph& p, std::size_t& leading) {
   leading = 0;
+  if (!p.items.empty() && p.items[0].kind == RtfItem::kOpaque && StartsWith(p.items[0].text, "{\\listtext")) {
+    leading = 1;
+    while (leading < p.items.size() && p.items[leading].kind == RtfItem::kOpaque && IsListWord(p.items[leading]))
+      ++leading;
+    return ListTextKind(p.items[0].text);
+  }
   int kind = 0;
   for (std::size_t i = 0; i < p.items.size() && i < 2; ++i) {
     const RtfItem& it = p.items[i];
@@ -651,6 +715,8 @@ void ListGroups(RtfDocument& m, const QTextBlock& block, RtfParagraph& p) {
     for (const RtfItem& g : was.items)
       if (StartsWith(g.text, "{\\pntext"))
         sameNumber = sameNumber || g.text == "{\\pntext\\f" + std::to_string(font) + label;
+      else if (StartsWith(g.text, "{\\listtext"))
+        sameNumber = sameNumber || LabelNumber(ListTextLabel(g.text)) == LabelNumber(ListLabel(block).trimmed().toStdString());
     if (sameNumber) {
       p.items.insert(p.items.begin(), was.items.begin(), was.items.end());
       return;

@@ -438,6 +438,42 @@ TEST_F(ImpValTest, SourceIsLookedForBesideThePositionOnly) {
   EXPECT_EQ(v.refreshMessage, "Datei 'Pos 2.tkx': Variable 'Nutzlast' nicht gefunden (alter Wert:6.50 kN/m).");
 }
 
+// A variable named on the sheet whose value is not entered yet has no
+// number: exported as 0 it reached the positions taking it over as a value.
+// It is left out, so a take-over says it finds no value and keeps its own.
+TEST_F(ImpValTest, AVariableWithoutItsValueIsOfferedToNoOtherPosition) {
+  const std::string a = Folder("projekt");
+  for (const char* empty : {"", "  "}) {
+    SCOPED_TRACE(std::string("value '") + empty + "'");
+    CVarDef source;
+    source.AppendEntry(Var("L", "6", true, "m"));
+    auto pending = Var("qz", "0", true, "kN/m");
+    static_cast<CVarDef::CVarDefVariable&>(*pending).m_Value = CDouble(empty);
+    source.AppendEntry(std::move(pending));
+    source.AppendEntry(Var("h", "L/10", true, "m"));
+    source.Recalculate();
+    const RDoc d = Parse(R"(<root progname="GRUM" modulename="" version="1.00"><exports/></root>)");
+    const RElem exports = RIDOZ_GetHandleByPath(d, "exports");
+    source.WriteExports(exports);
+    std::vector<std::string> offered;
+    for (RElem v = RIDOZ_FindFirstChild(exports, "value"); v; v = RIDOZ_FindNextChild(v, "value"))
+      offered.push_back(RIDOZ_GetString(v, "varName") + "=" + RIDOZ_GetString(v, "val"));
+    // h = L / 10 = 0.6 m.
+    EXPECT_EQ(offered, (std::vector<std::string>{"L=6", "h=0.6"}));
+    ASSERT_TRUE(RIDOZ_SaveDocAs(d, a + "/Quelle.tkx"));
+
+    CImportData::ImpVal taken;
+    taken.varPath = "Quelle\\Beschreibung qz";
+    taken.varName = "qz";
+    taken.value = 2.5;
+    taken.unit = "kN/m";
+    EXPECT_EQ(taken.Refresh(a + "/Pos.tkx"), 2);
+    EXPECT_EQ(taken.value, 2.5) << "the value taken over before stays";
+    EXPECT_EQ(taken.refreshMessage,
+              "Datei 'Quelle.tkx': Variable 'Beschreibung qz' nicht gefunden (alter Wert:2.50 kN/m).");
+  }
+}
+
 TEST_F(ImpValTest, SourceNamesMayNotLeaveTheFolder) {
   const std::string a = Folder("projekt/sub");
   WriteSource(home_.file("projekt/Oben.tkx"), 1.0);

@@ -5,6 +5,7 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextList>
 
 #include "docbase/formula/parser.h"
 #include "doceditor/core/formula_lines.h"
@@ -179,6 +180,45 @@ TEST(VeskNumbering, KindsAndTheirLabels) {
   e.SetSelection(0, -1);
   e.SetNumbering(3, 0x200, 567);
   EXPECT_EQ(ListLabel(e.document()->findBlockByNumber(26)).toStdString(), "aa.");
+}
+
+
+// A word processor's "{\listtext …}" group before each item (with the list
+// words after it) makes the item a list item of the kind its text shows,
+// shows nothing of the group, and is written back as it was read.
+TEST(VeskNumbering, ListTextGroupsAreListItemsWrittenBackAsRead) {
+  struct Case {
+    const char* first;
+    const char* second;
+    QTextListFormat::Style style;
+  };
+  const Case cases[] = {{"\\u8226\\'95", "\\u8226\\'95", QTextListFormat::ListDisc},
+                        {"\\f1 \\'b7", "\\f1 \\'b7", QTextListFormat::ListDisc},
+                        {" 1.", " 2.", QTextListFormat::ListDecimal},
+                        {"a)", "b)", QTextListFormat::ListLowerAlpha},
+                        {"A.", "B.", QTextListFormat::ListUpperAlpha},
+                        {"i.", "ii.", QTextListFormat::ListLowerRoman},
+                        {"I.", "II.", QTextListFormat::ListUpperRoman}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    const std::string rtf = std::string("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}\\pard\\f0\\fs20 ") +
+                            "{\\listtext\\pard\\plain " + c.first + "\\tab}\\ilvl0\\ls1 x\\par " +
+                            "{\\listtext\\pard\\plain " + c.second + "\\tab}\\ilvl0\\ls1 y\\par}";
+    VeskTextEdit e;
+    e.StreamInRtf(List(rtf), false);
+    for (int n = 0; n < 2; ++n) {
+      const QTextBlock b = e.document()->findBlockByNumber(n);
+      EXPECT_EQ(b.text(), n == 0 ? QStringLiteral("x") : QStringLiteral("y"));
+      ASSERT_NE(b.textList(), nullptr) << n;
+      EXPECT_EQ(b.textList()->format().style(), c.style);
+    }
+    const std::string out = Out(e);
+    EXPECT_NE(out.find(std::string("{\\listtext\\pard\\plain ") + c.first + "\\tab}\\ilvl0\\ls1"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find(std::string("{\\listtext\\pard\\plain ") + c.second + "\\tab}\\ilvl0\\ls1"), std::string::npos)
+        << out;
+    EXPECT_EQ(out.find("pntext"), std::string::npos) << out;
+  }
 }
 
 }  // namespace
