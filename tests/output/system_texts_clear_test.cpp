@@ -948,69 +948,83 @@ TEST(DrawTextsClear, EqualLoadsEndToEndShareOneRowAndOneLabel) {
     }
 }
 
+namespace {
+
+// A point load (type 10) with its force and moment, and a line load from v0
+// to v1, both acting in z.
+CLoad PointLoad(int lc, int field, double offset, double force, double moment) {
+  CLoad l;
+  l.lc = lc;
+  l.ltype = 10;
+  l.node = field;
+  l.direction = 2;
+  l.offset = offset;
+  l.val0 = force;
+  l.val1 = moment;
+  return l;
+}
+
+CLoad LineLoad(int lc, int field, double offset, double length, double v0, double v1) {
+  CLoad l;
+  l.lc = lc;
+  l.ltype = v0 == v1 ? 0 : 1;
+  l.node = field;
+  l.direction = 2;
+  l.offset = offset;
+  l.length = length;
+  l.val0 = v0;
+  l.val1 = v1;
+  return l;
+}
+
+struct LoadPicture {
+  const char* name;
+  std::vector<double> fields;
+  std::vector<CLoad> loads;
+};
+
+// The loads' drawing of a picture's beam, as the window or the report shows it.
+std::vector<grum::kurvex::Shape> DrawnLoadShapes(const LoadPicture& c, bool window, int width, int height) {
+  CGrumData g;
+  grum::beam::testing::MakeCalcBeam(g, c.fields);
+  g.Lasten = c.loads;
+  CKurvex2D k(width, height);
+  k.SetShownInWindow(window);
+  DrawSystem2D(g, &k, kDrawSystemLoads);
+  k.Redraw();
+  return window ? k.WindowShapes() : k.Scene().BuildShapes();
+}
+
+}  // namespace
+
 // Loads acting up and down stacked over one another, forces with moments
 // among them: an uplift writes its label under its symbol and a moment its
 // label over its arc, so both reach out of their own rows. No label may lie
 // on another, in the report's picture and in the window.
 TEST(DrawTextsClear, UpliftsAndMomentsOverOtherLoadsKeepTheirLabelsApartIn2D) {
-  auto point = [](int lc, int field, double offset, double force, double moment) {
-    CLoad l;
-    l.lc = lc;
-    l.ltype = 10;
-    l.node = field;
-    l.direction = 2;
-    l.offset = offset;
-    l.val0 = force;
-    l.val1 = moment;
-    return l;
-  };
-  auto line = [](int lc, int field, double offset, double length, double v0, double v1) {
-    CLoad l;
-    l.lc = lc;
-    l.ltype = v0 == v1 ? 0 : 1;
-    l.node = field;
-    l.direction = 2;
-    l.offset = offset;
-    l.length = length;
-    l.val0 = v0;
-    l.val1 = v1;
-    return l;
-  };
-  struct Case {
-    const char* name;
-    std::vector<double> fields;
-    std::vector<CLoad> loads;
-  };
-  const Case cases[] = {
+  const LoadPicture cases[] = {
       // Two spans of 6 m: 5 kN/m over both, a trapezoid in span 1, suction
       // of -10 kN/m over span 2 and a lifting force with a moment in it.
       {"lifting force with a moment under suction",
        {6.0, 6.0},
-       {line(1, 0, 0.0, 12.0, 5.0, 5.0), line(2, 0, 1.0, 4.0, 10.0, 30.0), point(3, 1, 2.0, -50.0, 20.0),
-        line(2, 1, 0.0, 6.0, -10.0, -10.0)}},
+       {LineLoad(1, 0, 0.0, 12.0, 5.0, 5.0), LineLoad(2, 0, 1.0, 4.0, 10.0, 30.0), PointLoad(3, 1, 2.0, -50.0, 20.0),
+        LineLoad(2, 1, 0.0, 6.0, -10.0, -10.0)}},
       {"lifting force with a moment under a downward load",
        {8.0},
-       {point(1, 0, 4.0, -40.0, 15.0), line(2, 0, 2.0, 4.0, 20.0, 20.0)}},
+       {PointLoad(1, 0, 4.0, -40.0, 15.0), LineLoad(2, 0, 2.0, 4.0, 20.0, 20.0)}},
       {"downward force with a moment under suction",
        {8.0},
-       {point(1, 0, 4.0, 40.0, 15.0), line(2, 0, 2.0, 4.0, -20.0, -20.0)}},
+       {PointLoad(1, 0, 4.0, 40.0, 15.0), LineLoad(2, 0, 2.0, 4.0, -20.0, -20.0)}},
       {"two lifting forces with moments at one place",
        {8.0},
-       {point(1, 0, 4.0, -40.0, 15.0), point(2, 0, 4.0, -25.0, -10.0)}},
+       {PointLoad(1, 0, 4.0, -40.0, 15.0), PointLoad(2, 0, 4.0, -25.0, -10.0)}},
   };
   ApplyDrawingColors(DefaultDrawingColors());
-  for (const Case& c : cases) {
+  for (const LoadPicture& c : cases) {
     for (bool window : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", report"));
-      CGrumData g;
-      grum::beam::testing::MakeCalcBeam(g, c.fields);
-      g.Lasten = c.loads;
-      CKurvex2D k(440, 600);
-      k.SetShownInWindow(window);
-      DrawSystem2D(g, &k, kDrawSystemLoads);
-      k.Redraw();
       std::vector<std::pair<textprobe::Quad, std::string>> texts;
-      for (const grum::kurvex::Shape& t : window ? k.WindowShapes() : k.Scene().BuildShapes()) {
+      for (const grum::kurvex::Shape& t : DrawnLoadShapes(c, window, 440, 600)) {
         if (t.kind != grum::kurvex::Shape::kText || t.text.empty()) continue;
         textprobe::Quad q;
         grum::kurvex::TextCorners(t, q.data());
@@ -1034,57 +1048,22 @@ TEST(DrawTextsClear, UpliftsAndMomentsOverOtherLoadsKeepTheirLabelsApartIn2D) {
 // beneath, and its label off the force's, in the report's picture and in the
 // window.
 TEST(DrawTextsClear, AMomentOverAnotherLoadKeepsItsArcAndLabelOffTheLabels) {
-  auto point = [](int lc, int field, double offset, double force, double moment) {
-    CLoad l;
-    l.lc = lc;
-    l.ltype = 10;
-    l.node = field;
-    l.direction = 2;
-    l.offset = offset;
-    l.val0 = force;
-    l.val1 = moment;
-    return l;
-  };
-  auto line = [](int lc, int field, double offset, double length, double q) {
-    CLoad l;
-    l.lc = lc;
-    l.ltype = 0;
-    l.node = field;
-    l.direction = 2;
-    l.offset = offset;
-    l.length = length;
-    l.val0 = q;
-    l.val1 = q;
-    return l;
-  };
-  struct Case {
-    const char* name;
-    std::vector<double> fields;
-    std::vector<CLoad> loads;
-  };
-  const Case cases[] = {
+  const LoadPicture cases[] = {
       {"a moment over a column's force at the beam's start",
        {3.0, 3.0, 2.5},
-       {point(1, 0, 0.0, 150.0, 0.0), point(1, 1, 3.0, 150.0, 0.0), point(2, 0, 0.0, 0.0, 900.0)}},
-      {"a moment over a force in the span", {8.0}, {point(1, 0, 4.0, 60.0, 0.0), point(2, 0, 4.0, 0.0, -25.0)}},
-      {"a moment over a uniform load", {6.0, 6.0}, {line(1, 0, 0.0, 6.0, 10.0), point(2, 0, 3.0, 0.0, 40.0)}},
+       {PointLoad(1, 0, 0.0, 150.0, 0.0), PointLoad(1, 1, 3.0, 150.0, 0.0), PointLoad(2, 0, 0.0, 0.0, 900.0)}},
+      {"a moment over a force in the span", {8.0}, {PointLoad(1, 0, 4.0, 60.0, 0.0), PointLoad(2, 0, 4.0, 0.0, -25.0)}},
+      {"a moment over a uniform load", {6.0, 6.0}, {LineLoad(1, 0, 0.0, 6.0, 10.0, 10.0), PointLoad(2, 0, 3.0, 0.0, 40.0)}},
       {"a force with its moment over two uniform loads",
        {6.0, 6.0},
-       {line(1, 0, 0.0, 6.0, 10.0), line(2, 0, 1.0, 4.0, 5.0), point(2, 0, 3.0, 40.0, 25.0)}},
+       {LineLoad(1, 0, 0.0, 6.0, 10.0, 10.0), LineLoad(2, 0, 1.0, 4.0, 5.0, 5.0), PointLoad(2, 0, 3.0, 40.0, 25.0)}},
   };
   ApplyDrawingColors(DefaultDrawingColors());
-  for (const Case& c : cases)
+  for (const LoadPicture& c : cases)
     for (bool window : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (window ? ", window" : ", report"));
-      CGrumData g;
-      grum::beam::testing::MakeCalcBeam(g, c.fields);
-      g.Lasten = c.loads;
-      CKurvex2D k(640, 480);
-      k.SetShownInWindow(window);
-      DrawSystem2D(g, &k, kDrawSystemLoads);
-      k.Redraw();
       std::vector<grum::kurvex::Shape> loads;
-      for (const grum::kurvex::Shape& s : window ? k.WindowShapes() : k.Scene().BuildShapes())
+      for (const grum::kurvex::Shape& s : DrawnLoadShapes(c, window, 640, 480))
         if ((s.color & 0xFFFFFF) == DrawingColor(10) || (s.color & 0xFFFFFF) == kHighlightColor) loads.push_back(s);
       int momentLabels = 0;
       for (const grum::kurvex::Shape& s : loads) momentLabels += s.text.find(" kNm") != std::string::npos;
