@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/ridoz/ridoz.h"
@@ -28,6 +29,24 @@ constexpr int kPageResultsForJump = 5;
 std::string FileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The results page asked for: the plausibility dialog that stops it is read
+// (its messages, returned) and its jump button clicked. `tabs` is the main
+// dialog's tab bar.
+QStringList JumpFromTheMessages(ShippedWindow& w, QTabBar*& tabs) {
+  // Shared with the handler: a dialog that never comes leaves it waiting.
+  auto listed = std::make_shared<QStringList>();
+  w.OnNextDialog([&w, listed](QDialog& d) {
+    for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
+      for (QTreeWidgetItemIterator it(t); *it; ++it) *listed << (*it)->text(0);
+    w.ClickButton(d, QStringLiteral("Zum Eingabefeld springen"));
+  });
+  tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+  if (tabs == nullptr) return *listed;
+  w.Click(tabs, tabs->tabRect(kPageResultsForJump).center());
+  ShippedWindow::Settle();
+  return *listed;
 }
 
 void Replace(const std::string& path, const std::string& from, const std::string& to) {
@@ -95,16 +114,9 @@ TEST_F(ShippedTest, TheJumpFocusesTheCellOfTheMessageOnEveryPage) {
     position_ = Example(c.example);
     Replace(position_, c.from, c.to);
     RunEdit(position_, [&](ShippedWindow& w) {
-      QStringList listed;
-      w.OnNextDialog([&](QDialog& d) {
-        for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
-          for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
-        w.ClickButton(d, QStringLiteral("Zum Eingabefeld springen"));
-      });
-      QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+      QTabBar* tabs = nullptr;
+      const QStringList listed = JumpFromTheMessages(w, tabs);
       ASSERT_NE(tabs, nullptr);
-      w.Click(tabs, tabs->tabRect(kPageResultsForJump).center());
-      ShippedWindow::Settle();
       ASSERT_FALSE(listed.isEmpty());
       EXPECT_TRUE(listed.first().contains(QString::fromUtf8(c.said))) << listed.join('\n').toStdString();
       EXPECT_EQ(tabs->currentIndex(), c.page);
@@ -139,16 +151,9 @@ TEST_F(ShippedTest, TheJumpForASupportGoesToItsSpringValuesCell) {
   std::ofstream(position_, std::ios::binary) << text;
 
   RunEdit(position_, [&](ShippedWindow& w) {
-    QStringList listed;
-    w.OnNextDialog([&](QDialog& d) {
-      for (QTreeWidget* t : d.findChildren<QTreeWidget*>())
-        for (QTreeWidgetItemIterator it(t); *it; ++it) listed << (*it)->text(0);
-      w.ClickButton(d, QStringLiteral("Zum Eingabefeld springen"));
-    });
-    QTabBar* tabs = w.Window()->findChild<QTabBar*>(QStringLiteral("id26000"));
+    QTabBar* tabs = nullptr;
+    const QStringList listed = JumpFromTheMessages(w, tabs);
     ASSERT_NE(tabs, nullptr);
-    w.Click(tabs, tabs->tabRect(kPageResultsForJump).center());
-    ShippedWindow::Settle();
     ASSERT_FALSE(listed.isEmpty());
     EXPECT_TRUE(listed.first().contains(QStringLiteral("Lager 2"))) << listed.join('\n').toStdString();
     EXPECT_EQ(tabs->currentIndex(), 2);
