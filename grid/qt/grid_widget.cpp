@@ -586,6 +586,13 @@ bool GridWidget::eventFilter(QObject* watched, QEvent* e) {
 // single click on it keeps the text selected, so that what is typed next
 // replaces it as in any cell. A double click edits the text in place there.
 bool GridWidget::KeepsTypingReplacing(QLineEdit* line, QEvent* e) {
+  switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick: break;
+    default: return false;
+  }
   const auto* m = static_cast<QMouseEvent*>(e);
   switch (e->type()) {
     case QEvent::MouseButtonPress:
