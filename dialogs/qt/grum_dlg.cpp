@@ -228,6 +228,12 @@ bool TypingIntoLine(const QKeyEvent* key) {
 }
 }  // namespace
 
+namespace {
+// A release in a page's dialog is followed this long after, when the dialog
+// has closed and its page has written the values back.
+constexpr int kAfterDialogMs = 50;
+}  // namespace
+
 bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
   const QEvent::Type t = event->type();
   if ((!inputChangeSaid_ || ReportOnShow()) && !followPending_ &&
@@ -236,8 +242,14 @@ bool CGrumDlg::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
     // A click on the tabs changes no input: the page shown follows it itself.
     const bool onTabs = t == QEvent::MouseButtonRelease && w != nullptr && (w == tabs_ || tabs_->isAncestorOf(w));
-    // After the event has done its work (the cell committed).
-    if (w != nullptr && !onTabs && isAncestorOf(w)) FollowInputSoon(0);
+    // A dialog a page opened (a section's, a support's springs) is a window
+    // of its own whose parent is in this one: what its OK writes back counts,
+    // once the dialog has closed and its page has taken the values.
+    bool ours = false;
+    for (const QWidget* p = w; p != nullptr && !ours; p = p->parentWidget()) ours = p == this;
+    const bool inDialog = ours && w->window() != window();
+    // After the event has done its work (the cell committed, the dialog closed).
+    if (!onTabs && ours) FollowInputSoon(inDialog ? kAfterDialogMs : 0);
   }
   return CMainDlgBase::eventFilter(watched, event);
 }
@@ -250,6 +262,11 @@ void CGrumDlg::FollowInputSoon(int ms) {
   QTimer::singleShot(ms, this, [this, turn = followTurn_] {
     if (turn != followTurn_) return;
     followPending_ = false;
+    // Not while a dialog of a page is still open: its values are not back yet.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != window() && isAncestorOf(modal->parentWidget())) {
+      FollowInputSoon(kAfterDialogMs);
+      return;
+    }
     FollowInputInStatus();
   });
 }

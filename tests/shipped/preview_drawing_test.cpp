@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/ridoz/ridoz.h"
 #include "services/settings/regsettings.h"
 #include "tests/shipped/screen_grab.h"
 #include "tests/shipped/shipped_window.h"
@@ -282,6 +284,50 @@ TEST_F(ShippedTest, TheReportOnShowFollowsACommittedLength) {
     // 6.00 + 7.00 m: the system table of the report says 13.00 m.
     EXPECT_TRUE(report->toPlainText().contains(QStringLiteral("13.00"))) << report->toPlainText().left(600).toStdString();
   });
+}
+
+// The same for a change made in a dialog the page opens: field 1's section
+// made 33 cm wide in its dialog, OK, and the report on show gives the width.
+TEST_F(ShippedTest, TheReportOnShowFollowsASectionChangedInItsDialog) {
+  constexpr int kSectionGrid = 26017;
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystemDrawn);
+    QTabBar* tabs = nullptr;
+    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
+      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
+    ASSERT_NE(tabs, nullptr);
+    w.Click(tabs, tabs->tabRect(2).center());
+    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    ASSERT_NE(report, nullptr);
+    ASSERT_TRUE(report->isVisible());
+    ASSERT_TRUE(report->toPlainText().contains(QStringLiteral("30.00")));
+    ASSERT_FALSE(report->toPlainText().contains(QStringLiteral("33.00")));
+    QWidget* system = w.Control(kSystemGrid);
+    ASSERT_NE(system, nullptr);
+    bool opened = false;
+    w.OnNextDialog([&](QDialog& d) {
+      opened = true;
+      QWidget* grid = w.Control(kSectionGrid);
+      ASSERT_NE(grid, nullptr);
+      w.ClickCell(grid, 2, 1);
+      w.Type(QStringLiteral("33"));
+      w.Key(Qt::Key_Return);
+      w.ClickButton(d, QStringLiteral("OK"));
+    });
+    w.Click(system, w.ClickCell(system, 1, 2));
+    Pause();
+    ShippedWindow::Settle();
+    ASSERT_TRUE(opened);
+    EXPECT_TRUE(report->isVisible());
+    EXPECT_TRUE(report->toPlainText().contains(QStringLiteral("33.00"))) << report->toPlainText().left(1500).toStdString();
+    w.Save();
+  });
+  const SavedPosition saved(position_);
+  const RElem system = saved.At({"input", "system"});
+  const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
+  const RElem quer = field ? RIDOZ_FindFirstChild(field, "quer") : 0;
+  ASSERT_NE(quer, 0);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(quer, "breite"), 33.0);
 }
 
 // A change the calculation refuses while the report is on show: the reason
