@@ -19,6 +19,10 @@ namespace grum::doceditor {
 
 namespace {
 
+// The bars @DruckeAs can choose: counts and diameters its note prints whole.
+constexpr double kMostBars = 1e6;
+constexpr double kLargestDiameterMm = 1e4;
+
 std::string Tr(std::string_view german) {
   std::string t = LOC_Translate("ZEP Eingabe", "pendix_i_Vesk", "RichEditCtrl", german);
   // A translation is used as a format only when it asks for the same values.
@@ -176,6 +180,11 @@ int EvaluateBuiltins(std::vector<CFormula>& formulas, std::size_t index, ScriptS
         // A negative or empty reinforcement is no choice.
         SetWarning(f, Printf(Tr("@%s: Es muss mindestens ein Stab mit einem Durchmesser über 0 mm sein.").c_str(),
                              name.c_str()));
+        value = "0";
+      } else if (value.empty() && !(args[0] < kMostBars && args[1] < kLargestDiameterMm)) {
+        // Beyond what a count or a diameter in the note can be.
+        SetWarning(f, Printf(Tr("@%s: Höchstens %ld Stäbe mit einem Durchmesser unter %ld mm.").c_str(), name.c_str(),
+                             static_cast<long>(kMostBars), static_cast<long>(kLargestDiameterMm)));
         value = "0";
       } else if (value.empty()) {  // not refused for too few arguments
         const long count = static_cast<long>(args[0] + 0.5);

@@ -55,11 +55,15 @@ TEST(Builtins, BarAreasWithTheDiameterSign) {
   EXPECT_NE(out.find("as = @druckeasb(2;10;15) = 10.47 [2-schnittig, \\f1\\'c6\\f0  10 alle 15.0 cm]"), std::string::npos) << out;
 }
 
-// A bar count or a diameter below one bar or 0 mm is refused with its
-// reason: no negative or empty reinforcement is "chosen".
+// A bar count or a diameter below one bar or 0 mm, or beyond any a note can
+// print, is refused with its reason: no negative, empty or endless
+// reinforcement is "chosen".
 TEST(Builtins, BarAreasRefuseCountsAndDiametersThatAreNone) {
   const char* lines[] = {"As = @druckeas(-3;10) = 0.00 [ ]", "As = @druckeas(0;10) = 0.00 [ ]",
-                         "As = @druckeas(2;-10) = 0.00 [ ]", "as = @druckeasb(-2;10;15) = 0.00 [ ]"};
+                         "As = @druckeas(2;-10) = 0.00 [ ]", "as = @druckeasb(-2;10;15) = 0.00 [ ]",
+                         // Beyond any count or diameter a note could print.
+                         "As = @druckeas(1e92;12) = 0.00 [ ]", "As = @druckeas(3;1e30) = 0.00 [ ]",
+                         "as = @druckeasb(1e92;10;15) = 0.00 [ ]"};
   for (const char* line : lines) {
     SCOPED_TRACE(line);
     std::vector<CFormula> f;
