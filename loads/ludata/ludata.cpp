@@ -461,6 +461,18 @@ bool CLUDataObj::PrepareSource() {
     CloseSource();
     return false;
   }
+  // An action number given twice: which one a load case means cannot be
+  // told, and every reading would number the actions taken over anew.
+  for (std::size_t i = 0; i < source->einwirkungen.size(); ++i)
+    for (std::size_t k = 0; k < i; ++k)
+      if (source->einwirkungen[k].einw == source->einwirkungen[i].einw) {
+        MessageBox(fmt::format("Lasten von Pos. {} können nicht übernommen werden: die Einwirkung {} ist zweimal "
+                               "definiert.",
+                               position, source->einwirkungen[i].einw),
+                   "", MB_OK);
+        CloseSource();
+        return false;
+      }
   if (source->einwirkungen.empty()) {
     MessageBox(fmt::format("LUData: Lasten von Pos. {} können nicht übernommen werden, da in Pos. {} keine "
                            "Einwirkungen definiert sind",

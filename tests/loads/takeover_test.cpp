@@ -483,8 +483,9 @@ TEST(TakeOver, ASupportFoundThatBringsNoLoadIsSaid) {
 }
 
 // A source holding more actions, load cases or stored combinations than can
-// be combined is not taken over: a message names the position and the count,
-// and the destination keeps the loads it stored, as for a missing source.
+// be combined, or an action number twice, is not taken over: a message names
+// the position and the count or number, and the destination keeps the loads
+// it stored, as for a missing source.
 TEST(TakeOver, ASourceBeyondTheBoundsOfCombiningIsNotTakenOver) {
   struct Case {
     const char* list;
@@ -497,6 +498,10 @@ TEST(TakeOver, ASourceBeyondTheBoundsOfCombiningIsNotTakenOver) {
        "257 Einwirkungen"},
       {"lastfaelle", "<lastfall lf=\"9\" einw=\"9\"/>", 250, "257 Lastfälle"},
       {"results", "<result art=\"Ed\" regel=\"1.35*(1)\"/>", 10001, "10001 Lastkombinationen"},
+      // An action number given twice: which of the two a load case means
+      // cannot be told, and each reading would number the taken actions anew.
+      {"einwirkungen", "<einwirkung einw=\"1\" indexGruppe=\"1\" indexGruppeHHHH=\"1\"/>", 1,
+       "Einwirkung 1 ist zweimal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.list);
