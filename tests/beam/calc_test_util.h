@@ -32,22 +32,24 @@ inline void MakeCalcBeam(CGrumData& g, const std::vector<double>& lengths, doubl
   g.UpdateVariables();
 }
 
-// Uniform line load q (kN/m, downwards) over `length` m of a field.
-inline void AddLineLoad(CGrumData& g, int lc, int field, double q, double offset, double length) {
+// A line load from v0 to v1 (kN/m, downwards) over [offset, offset + length]
+// of a field: uniform (type 0) when both are equal, else linear (type 1).
+inline CLoad LineLoad(int lc, int field, double offset, double length, double v0, double v1) {
   CLoad l;
   l.lc = lc;
-  l.ltype = 0;
+  l.ltype = v0 == v1 ? 0 : 1;
   l.node = field;
   l.direction = 2;
   l.offset = offset;
   l.length = length;
-  l.val0 = q;
-  l.val1 = q;
-  g.Lasten.push_back(l);
+  l.val0 = v0;
+  l.val1 = v1;
+  return l;
 }
 
-// Point force F (kN, downwards) at `offset` m from the start of a field.
-inline void AddPointLoad(CGrumData& g, int lc, int field, double f, double offset) {
+// A point load (type 10): force F (kN, downwards) and moment M (kNm) at
+// `offset` m from the start of a field.
+inline CLoad PointLoad(int lc, int field, double offset, double f, double m = 0.0) {
   CLoad l;
   l.lc = lc;
   l.ltype = 10;
@@ -55,7 +57,18 @@ inline void AddPointLoad(CGrumData& g, int lc, int field, double f, double offse
   l.direction = 2;
   l.offset = offset;
   l.val0 = f;
-  g.Lasten.push_back(l);
+  l.val1 = m;
+  return l;
+}
+
+// Uniform line load q (kN/m, downwards) over `length` m of a field.
+inline void AddLineLoad(CGrumData& g, int lc, int field, double q, double offset, double length) {
+  g.Lasten.push_back(LineLoad(lc, field, offset, length, q, q));
+}
+
+// Point force F (kN, downwards) at `offset` m from the start of a field.
+inline void AddPointLoad(CGrumData& g, int lc, int field, double f, double offset) {
+  g.Lasten.push_back(PointLoad(lc, field, offset, f));
 }
 
 // Bedding ks (kN/m³) of width `widthCm` under every field.

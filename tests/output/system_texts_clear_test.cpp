@@ -394,15 +394,8 @@ namespace {
 
 // A linear load of the values v0, v1 over [offset, offset + length] of a field.
 void AddLinearLoad(CGrumData& g, int lc, int field, double v0, double v1, double offset, double length) {
-  CLoad l;
-  l.lc = lc;
-  l.ltype = 1;
-  l.node = field;
-  l.direction = 2;
-  l.offset = offset;
-  l.length = length;
-  l.val0 = v0;
-  l.val1 = v1;
+  CLoad l = grum::beam::testing::LineLoad(lc, field, offset, length, v0, v1);
+  l.ltype = 1;  // linear even where both ends are equal
   g.Lasten.push_back(l);
 }
 
@@ -950,32 +943,8 @@ TEST(DrawTextsClear, EqualLoadsEndToEndShareOneRowAndOneLabel) {
 
 namespace {
 
-// A point load (type 10) with its force and moment, and a line load from v0
-// to v1, both acting in z.
-CLoad PointLoad(int lc, int field, double offset, double force, double moment) {
-  CLoad l;
-  l.lc = lc;
-  l.ltype = 10;
-  l.node = field;
-  l.direction = 2;
-  l.offset = offset;
-  l.val0 = force;
-  l.val1 = moment;
-  return l;
-}
-
-CLoad LineLoad(int lc, int field, double offset, double length, double v0, double v1) {
-  CLoad l;
-  l.lc = lc;
-  l.ltype = v0 == v1 ? 0 : 1;
-  l.node = field;
-  l.direction = 2;
-  l.offset = offset;
-  l.length = length;
-  l.val0 = v0;
-  l.val1 = v1;
-  return l;
-}
+using grum::beam::testing::LineLoad;
+using grum::beam::testing::PointLoad;
 
 struct LoadPicture {
   const char* name;

@@ -33,6 +33,18 @@ constexpr int kPreview2D = 3500, kPreviewReport = 3502;
 // A person's pause before the next input: the drawings of what came before are made.
 void Pause() { QTest::qWait(300); }
 
+// The system page with the preview's "Vorschau Ausgabe" chosen by a click:
+// the report view, or null when the tab is not there.
+QTextBrowser* ShowReportBesideTheSystem(ShippedWindow& w) {
+  w.ShowPage(kPageSystemDrawn);
+  QTabBar* tabs = nullptr;
+  for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
+    if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
+  if (tabs == nullptr) return nullptr;
+  w.Click(tabs, tabs->tabRect(2).center());
+  return qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+}
+
 QWidget* PreviewView(ShippedWindow& w) {
   QWidget* view = w.Control(kPreview2D);
   EXPECT_NE(view, nullptr);
@@ -261,13 +273,7 @@ TEST_F(ShippedTest, TheSystemShownAgainAfterTheResultsIsTheCurrentOne) {
 // leaves the report of the input before on screen.
 TEST_F(ShippedTest, TheReportOnShowFollowsACommittedLength) {
   RunEdit(position_, [&](ShippedWindow& w) {
-    w.ShowPage(kPageSystemDrawn);
-    QTabBar* tabs = nullptr;
-    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
-      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
-    ASSERT_NE(tabs, nullptr);
-    w.Click(tabs, tabs->tabRect(2).center());
-    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    QTextBrowser* report = ShowReportBesideTheSystem(w);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(report->isVisible());
     // Two fields of 6.00 m: 12.00 m in all.
@@ -291,13 +297,7 @@ TEST_F(ShippedTest, TheReportOnShowFollowsACommittedLength) {
 TEST_F(ShippedTest, TheReportOnShowFollowsASectionChangedInItsDialog) {
   constexpr int kSectionGrid = 26017;
   RunEdit(position_, [&](ShippedWindow& w) {
-    w.ShowPage(kPageSystemDrawn);
-    QTabBar* tabs = nullptr;
-    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
-      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
-    ASSERT_NE(tabs, nullptr);
-    w.Click(tabs, tabs->tabRect(2).center());
-    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    QTextBrowser* report = ShowReportBesideTheSystem(w);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(report->isVisible());
     ASSERT_TRUE(report->toPlainText().contains(QStringLiteral("30.00")));
@@ -335,13 +335,7 @@ TEST_F(ShippedTest, TheReportOnShowFollowsASectionChangedInItsDialog) {
 // report of the input before is not left on show.
 TEST_F(ShippedTest, AReportOnShowThatCannotBeMadeSaysWhyOnce) {
   RunEdit(position_, [&](ShippedWindow& w) {
-    w.ShowPage(kPageSystemDrawn);
-    QTabBar* tabs = nullptr;
-    for (QTabBar* bar : w.Window()->findChildren<QTabBar*>())
-      if (bar->count() == 3 && bar->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = bar;
-    ASSERT_NE(tabs, nullptr);
-    w.Click(tabs, tabs->tabRect(2).center());
-    auto* report = qobject_cast<QTextBrowser*>(w.Control(kPreviewReport));
+    QTextBrowser* report = ShowReportBesideTheSystem(w);
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(report->toPlainText().contains(QStringLiteral("12.00")));
     QWidget* system = w.Control(kSystemGrid);
