@@ -12,6 +12,7 @@
 #include "docbase/formula/evaluator.h"
 #include "grid/core/rich_cell.h"
 #include "grid/core/special_cells.h"
+#include "platform/fs/fs.h"
 #include "platform/msg/msg.h"
 #include "platform/rtf/rtf_text.h"
 
@@ -1296,12 +1297,7 @@ bool CZEPGridCtrl::ConvertForCommit(int row, int col, std::string_view text, std
       }
       const std::string_view wanted = Trim(text);
       auto same = [wanted](const std::string& o, bool anyCase) {
-        if (o.size() != wanted.size()) return false;
-        for (std::size_t i = 0; i < o.size(); ++i) {
-          const auto a = static_cast<unsigned char>(o[i]), b = static_cast<unsigned char>(wanted[i]);
-          if (a != b && (!anyCase || std::tolower(a) != std::tolower(b))) return false;
-        }
-        return true;
+        return anyCase ? grum::fs::EqualNoCase(o, wanted) : o == wanted;
       };
       for (const bool anyCase : {false, true})
         for (const std::string& o : options)
