@@ -371,7 +371,7 @@ SectionDims FillSectionRecord(int field, bool tSection, const CGrumData& data, d
   return r;
 }
 
-bool WriteSectionRecord(const CGrumData& data, gc::RecordStream& out, SectionDims& dims, bool tSection,
+bool WriteSectionRecord(const CGrumData& data, gc::RecordStream& out, SectionDims& dims, bool tSection, bool turned,
                         bool slabShear, double& aA, double& aB, gc::MessageCollector& messages) {
   const int code = LibraryCode(data.Norm);
   dims.theta = std::clamp(dims.theta, 1.0, 89.0);
@@ -421,12 +421,13 @@ bool WriteSectionRecord(const CGrumData& data, gc::RecordStream& out, SectionDim
   const std::string empty = " 0 0 0 0 0 0 0.0 0.0 0.0 0.0 0.0\n";
   const int groups = tSection ? 8 : 4;
   const int upperGroup = tSection ? 4 : 2;
+  const double dUpper = turned ? dims.d1 : dims.d2, dLower = turned ? dims.d2 : dims.d1;
   r += fmt::format(" {} 0\n", groups);
   for (int g = 1; g <= groups; ++g) {
     if (g == upperGroup)
-      r += group(2, spacing(tSection ? bf : b, dims.d2), dims.d2 + 0.3);
+      r += group(2, spacing(tSection ? bf : b, dUpper), dUpper + 0.3);
     else if (g == groups)
-      r += group(1, spacing(b, dims.d1), dims.d1 + 0.3);
+      r += group(1, spacing(b, dLower), dLower + 0.3);
     else
       r += empty;
   }
@@ -719,7 +720,7 @@ void DesignSections(CGrumData& data, const gc::MaterialCatalog& db) {
       dims = design::FillSectionRecord(f, tSection, data, at);
       gc::MemoryRecordStream record;
       gc::MessageCollector messages;
-      design::WriteSectionRecord(data, record, dims, tSection, slabShear, aA, aB, messages);
+      design::WriteSectionRecord(data, record, dims, tSection, turned, slabShear, aA, aB, messages);
       written.insert(written.end(), messages.Pending().begin(), messages.Pending().end());
       messages.Clear();
       records.push_back(record.str());

@@ -60,9 +60,13 @@ bool CotThetaRange(int beamNorm, double& lo, double& hi);
 // Writes the section record in the beam's layout. θ is clamped to 1..89° (and
 // written back into `dims`); a cot θ outside the range of the code is replaced
 // with a message that `messages` shows once per calculation. aA and aB receive
-// the initial areas of the lower and upper groups.
+// the initial areas of the lower and upper groups. The record always has its
+// flange at the top; a turned section (flange at the bottom) is designed with
+// the forces turned over, so its record's upper group is the beam's bottom
+// face and takes d1, the lower group d2.
 bool WriteSectionRecord(const CGrumData& data, grum::concrete::RecordStream& out, SectionDims& dims, bool tSection,
-                        bool slabShear, double& aA, double& aB, grum::concrete::MessageCollector& messages);
+                        bool turned, bool slabShear, double& aA, double& aB,
+                        grum::concrete::MessageCollector& messages);
 
 // Minimum reinforcement of section point p (top face into Werto, bottom face
 // into Wertu), from the design extremes of the point; a face's minimum takes

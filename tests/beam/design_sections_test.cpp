@@ -322,7 +322,7 @@ TEST_F(BeamDesign, SectionRecordInTheBeamsLayout) {
   gc::MemoryRecordStream out;
   gc::MessageCollector msgs;
   double aA = 0, aB = 0;
-  ASSERT_TRUE(gd::WriteSectionRecord(data, out, dims, false, false, aA, aB, msgs));
+  ASSERT_TRUE(gd::WriteSectionRecord(data, out, dims, false, false, false, aA, aB, msgs));
   // Library code 2; cot 45° = 1; n = int(min(12, 60)/3 + 0.5) = 4; core 3 cm
   // inside; two bars per face: spacing (30 − 2·5)/2 = 10 at 5.3 cm from the edge.
   EXPECT_EQ(out.str(),
@@ -376,7 +376,7 @@ TEST_F(BeamDesign, StrutAngleLimitsPerCode) {
     gc::MemoryRecordStream out;
     gc::MessageCollector msgs;
     double aA, aB;
-    gd::WriteSectionRecord(data, out, dims, false, false, aA, aB, msgs);
+    gd::WriteSectionRecord(data, out, dims, false, false, false, aA, aB, msgs);
     EXPECT_DOUBLE_EQ(dims.theta, c.writtenBack) << c.norm << " " << c.theta;
     gc::CQUERDATEN q;
     int l, u;
@@ -470,6 +470,41 @@ TEST_F(BeamDesign, TSectionsHaunchesAndTurnedSections) {
   EXPECT_DOUBLE_EQ(Row(0, 0, 6), 0.0);
   // The hanger steel of the turned section is its own value: |V|/fyd = 100/43.48/2 cm².
   EXPECT_NEAR(data.GetEnvelopeValue(0, 0, gd::kSuspensionComponent), 100.0 / (2.0 * 43.478), 0.01);
+}
+
+TEST_F(BeamDesign, EachFaceOfATSectionTakesItsOwnAxisDistanceWhicheverWayTheFlangeLies) {
+  // d1 belongs to the bottom face and d2 to the top face, the flange at the
+  // top or at the bottom. T-section 30/60, flange 80 x 15, d1 = 5, d2 = 10 cm
+  // (bars 0.3 cm further in): the bottom face works at d = 0.547 m, the top
+  // face at d = 0.497 m. EC2, C30/37, B500: hand_calc.h with fcd = 20 MN/m²;
+  // the compression zone in the flange (width 0.80) or in the web (0.30).
+  // Shear at the same point, θ = 45°: VRd,max = ν fcd bw 0.9 d / 2 with
+  // ν = 0.6 (1 − 30/250) = 0.528, bw = 0.30 (d of the tension face).
+  const double dBottom = 0.60 - 0.053, dTop = 0.60 - 0.103;
+  struct Case {
+    int lage;
+    double M;
+    double compressionWidth, d;
+  } cases[] = {{0, 200.0, 0.80, dBottom}, {0, -200.0, 0.30, dTop}, {1, 200.0, 0.30, dBottom}, {1, -200.0, 0.80, dTop}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "lage " << c.lage << ", M = " << c.M);
+    Build(kEc2, {{"Ed", 0.0, c.M, 100.0}});
+    CGrumData::CQuer& q = data.Querschnitte[0];
+    q.type = 1;
+    q.lage = c.lage;
+    q.flanschbreite = 80.0;
+    q.flanschhoehe = 15.0;
+    q.d1 = 5.0;
+    q.d2 = 10.0;
+    gb::DesignSections(data, db);
+    const gc::testdata::Hand s{c.compressionWidth, c.d, 0.0, 20000.0, 500000.0 / 1.15, 200.0e6 / 1000.0};
+    const double hand = gc::testdata::RequiredBottom(s, std::fabs(c.M), 0.0) * 1e4;
+    const int face = c.M > 0 ? 6 : 7, other = c.M > 0 ? 7 : 6;
+    EXPECT_NEAR(Row(0, 0, face), hand, 3e-3 * hand);
+    EXPECT_DOUBLE_EQ(Row(0, 0, other), 0.0);
+    const double VRdmax = 0.528 * 20.0 * 0.30 * 0.9 * c.d / 2.0 * 1000.0;
+    EXPECT_NEAR(Row(0, 0, 15), VRdmax, 1e-3 * VRdmax);
+  }
 }
 
 TEST_F(BeamDesign, CodesWithoutMaterialsAreRefused) {
