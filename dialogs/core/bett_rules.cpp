@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "beam/data/soil_situation.h"
 #include "docbase/base/input_check.h"
 #include "platform/loc/loc.h"
 
@@ -300,6 +301,17 @@ bool DeleteSection(CBettung& bettung, int number) {
   bettung.Abschnitte.erase(it);
   if (bettung.Abschnitte.empty()) bettung.BettungsID = 0;
   return true;
+}
+
+std::string SoilRuleFormsAnewQuestion(int norm, bool strGeo) {
+  char text[512];
+  std::snprintf(text, sizeof text,
+                Tr("CGrumBettDlg",
+                   "Die Lastkombinationen sind von Hand geändert. Sollen sie für die Bodenpressung nach \"%s\" neu "
+                   "gebildet werden?\nNein: sie bleiben, wie sie sind.")
+                    .c_str(),
+                grum::beam::data::SoilPressureChoiceName(norm, strGeo));
+  return text;
 }
 
 }  // namespace grum::dialogs

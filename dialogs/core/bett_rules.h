@@ -103,5 +103,8 @@ struct BedRow {
 bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages);
 // Removes the section with this number; none left: BettungsID 0.
 bool DeleteSection(CBettung& bettung, int number);
+// The question before the combinations changed by hand are formed anew for
+// the soil-pressure rule `strGeo` of design code `norm`.
+std::string SoilRuleFormsAnewQuestion(int norm, bool strGeo);
 
 }  // namespace grum::dialogs

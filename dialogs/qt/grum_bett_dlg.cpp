@@ -69,8 +69,14 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
     Store();
     if (data_ == nullptr) return;
     const auto& cases = data_->lkData.lastfaelle;
-    if (std::any_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }))
-      CBettung::CheckLoadCases(*data_);
+    if (std::none_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }))
+      return;
+    // Rules changed by hand are the engineer's: asked before they go.
+    if (data_->LKManuell != 0 && !data_->lkData.results.empty() &&
+        MessageBox(grum::dialogs::SoilRuleFormsAnewQuestion(data_->Norm, data_->Bettung.m_id_GZ2 != 0), "",
+                   MB_YESNO | MB_ICONQUESTION) != IDYES)
+      return;
+    CBettung::CheckLoadCases(*data_);
   });
   grid_.onChanged = [this] { ShowTensionState(); };
   grid_.SetSoilEditor([this](CGrumBettDlgGrid::SoilRequest& request) {

@@ -250,6 +250,70 @@ TEST_F(BettPageTest, TheCombinationRuleFormsTheCombinationsAgain) {
   EXPECT_EQ(rules(*back), rules(*before));
 }
 
+// Combinations changed by hand ("Lastkollektive manuell ändern") are the
+// engineer's: choosing the other rule asks before it forms them anew, and
+// "Nein" keeps every hand-made rule.
+TEST_F(BettPageTest, TheCombinationRuleAsksBeforeReplacingCombinationsChangedByHand) {
+  dlg_ = CreateDialog();
+  host_->show();
+  host_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(host_.get()));
+  doc_ = OpenExample("fundamentbalken.tkx");
+  const std::vector<std::string> byHand = {"Ed 1.35*(1)+1.50*(2)", "Ed 1.00*(1)+1.50*(2)", "GZ 2 1.00*(1)+1.00*(2)"};
+  {
+    CGrumData d;
+    d.doc = doc_;
+    d.SetDefaults();
+    d.ReadFromDoc(doc_);
+    ASSERT_GE(d.maxLF, 2);
+    d.lkData.results.clear();
+    for (const std::string& r : byHand) {
+      CLKData::LK_ResultType c;
+      c.art = r.substr(0, r.rfind(' '));
+      c.regel = c.regelUser = r.substr(r.rfind(' ') + 1);
+      d.lkData.results.push_back(c);
+    }
+    d.maxLK = static_cast<int>(byHand.size());
+    d.LKManuell = 1;
+    d.SaveToDoc(doc_);
+  }
+  Send("SetData", {{"CWnd*", dlg_}, {"int", static_cast<std::int32_t>(doc_)}});
+  CGrumDlg* dialog = Dialog(dlg_);
+  ASSERT_NE(dialog, nullptr);
+  ClickTab(dialog->Tabs(), grum::dialogs::kPageBedding);
+  auto* page = qobject_cast<CGrumBettDlg*>(dialog->ExchangePage(grum::dialogs::kPageBedding));
+  ASSERT_NE(page, nullptr);
+  auto rules = [](const CGrumData& d) {
+    std::vector<std::string> r;
+    for (const auto& c : d.lkData.results) r.push_back(c.art + " " + c.regel);
+    return r;
+  };
+  ASSERT_EQ(rules(*Saved()), byHand);
+  auto* strGeo = page->findChild<QRadioButton*>("id" + QString::number(CGrumBettDlg::kRuleStrGeoId));
+  auto* gz2 = page->findChild<QRadioButton*>("id" + QString::number(CGrumBettDlg::kRuleGz2Id));
+  ASSERT_NE(strGeo, nullptr);
+  ASSERT_NE(gz2, nullptr);
+
+  messages_.sink().Script(IDNO);
+  QTest::mouseClick(strGeo, Qt::LeftButton, {}, QPoint(4, strGeo->height() / 2));
+  ASSERT_EQ(messages_.count(), 1u) << "a question before the hand-made rules go";
+  EXPECT_NE(messages_.texts()[0].find("von Hand"), std::string::npos) << messages_.texts()[0];
+  auto kept = Saved();
+  EXPECT_EQ(kept->Bettung.m_id_GZ2, 1) << "the choice itself is taken";
+  EXPECT_EQ(rules(*kept), byHand);
+  EXPECT_EQ(kept->maxLK, 3);
+  EXPECT_EQ(kept->LKManuell, 1);
+
+  // "Ja" forms them for the rule chosen, as without hand-made rules.
+  messages_.sink().Script(IDYES);
+  QTest::mouseClick(gz2, Qt::LeftButton, {}, QPoint(4, gz2->height() / 2));
+  ASSERT_EQ(messages_.count(), 2u);
+  auto formed = Saved();
+  EXPECT_EQ(formed->Bettung.m_id_GZ2, 0);
+  EXPECT_NE(rules(*formed), byHand);
+  EXPECT_EQ(formed->maxLK, static_cast<int>(formed->lkData.results.size()));
+}
+
 TEST_F(BettPageTest, NodesChosenInTheListsMoveTheSection) {
   CGrumBettDlg* page = ShowExample("fundamentbalken.tkx");
   ASSERT_NE(page, nullptr);
