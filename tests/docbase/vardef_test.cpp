@@ -441,9 +441,11 @@ TEST_F(ImpValTest, SourceIsLookedForBesideThePositionOnly) {
 // A variable named on the sheet whose value is not entered yet has no
 // number: exported as 0 it reached the positions taking it over as a value.
 // It is left out, so a take-over says it finds no value and keeps its own.
+// The same for a formula that gives no number (a name nothing defines, a
+// division by zero), which a save wrote out as 0.
 TEST_F(ImpValTest, AVariableWithoutItsValueIsOfferedToNoOtherPosition) {
   const std::string a = Folder("projekt");
-  for (const char* empty : {"", "  "}) {
+  for (const char* empty : {"", "  ", "zz*10", "1/0"}) {
     SCOPED_TRACE(std::string("value '") + empty + "'");
     CVarDef source;
     source.AppendEntry(Var("L", "6", true, "m"));
