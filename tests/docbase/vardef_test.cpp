@@ -476,6 +476,36 @@ TEST_F(ImpValTest, AVariableWithoutItsValueIsOfferedToNoOtherPosition) {
   }
 }
 
+// A table's sum over an entry that gives no number is no number either:
+// the rest of the table alone (1.5 of "zz*2" + 1.5) is not the sum another
+// position would take over. A heading starts a new table.
+TEST_F(ImpValTest, ASumOverAnEntryGivingNoNumberIsOfferedToNoOtherPosition) {
+  struct Case {
+    const char* first;
+    std::vector<std::string> offered;
+  };
+  for (const Case& c : {Case{"3.75", {"G=5.25", "H=2"}}, Case{"zz*2", {"H=2"}}, Case{"1/0", {"H=2"}}}) {
+    SCOPED_TRACE(c.first);
+    CVarDef source;
+    auto first = Formula("");
+    static_cast<CVarDef::CVarDefFormula&>(*first).m_Value = CDouble(c.first);  // as read from a file
+    source.AppendEntry(std::move(first));
+    source.AppendEntry(Formula("1.5"));
+    source.AppendEntry(Sum("G", true));
+    source.AppendEntry(Header("Ausbau"));
+    source.AppendEntry(Formula("2"));
+    source.AppendEntry(Sum("H", true));
+    source.Recalculate();
+    const RDoc d = Parse(R"(<root progname="GRUM" modulename="" version="1.00"><exports/></root>)");
+    const RElem exports = RIDOZ_GetHandleByPath(d, "exports");
+    source.WriteExports(exports);
+    std::vector<std::string> offered;
+    for (RElem v = RIDOZ_FindFirstChild(exports, "value"); v; v = RIDOZ_FindNextChild(v, "value"))
+      offered.push_back(RIDOZ_GetString(v, "varName") + "=" + RIDOZ_GetString(v, "val"));
+    EXPECT_EQ(offered, c.offered);
+  }
+}
+
 TEST_F(ImpValTest, SourceNamesMayNotLeaveTheFolder) {
   const std::string a = Folder("projekt/sub");
   WriteSource(home_.file("projekt/Oben.tkx"), 1.0);
