@@ -230,6 +230,22 @@ void CGrumData::ReadModuleParts(RDoc d) {
                      : ClampCount(storedLK, limits::kMaxCombinations, "maxLK", problems);
     LKErstellen = RIDOZ_GetInt(system, "LKErstellen");
     LKManuell = RIDOZ_GetInt(system, "LKManuell");
+    // A taken-over action its source made another kind of action: generated
+    // combinations are formed anew before the next calculation; those
+    // changed by hand are the engineer's to look at.
+    if (!luData.actionsMadeOtherwise.empty() && !lkData.results.empty()) {
+      std::string actions;
+      for (const int a : luData.actionsMadeOtherwise) actions += (actions.empty() ? "" : ", ") + std::to_string(a);
+      const bool byHand = LKManuell != 0;
+      grum::beam::data::Show(TrFormat(
+          kSectionData, byHand ? "Lastübernahme: Einwirkung %s hat in ihrer Quelle jetzt eine andere Lastgruppe, "
+                                    "Kategorie oder Alternativgruppe; die von Hand geänderten Lastkombinationen "
+                                    "bleiben, wie sie sind. Bitte prüfen."
+                                  : "Lastübernahme: Einwirkung %s hat in ihrer Quelle jetzt eine andere Lastgruppe, "
+                                    "Kategorie oder Alternativgruppe; die Einwirkungskombinationen werden neu gebildet.",
+          actions.c_str()));
+      if (!byHand && LKErstellen == 0) LKErstellen = 1;
+    }
     NormalKraft = RIDOZ_GetDouble(system, "NormalKraft");
     const int nFields = ClampCount(RIDOZ_GetInt(system, "nFields"), limits::kMaxFields, "nFields", problems);
     FeldLaengen.resize(static_cast<std::size_t>(nFields));

@@ -11,6 +11,9 @@
 #include "platform/msg/msg.h"
 
 namespace {
+// Read-only, or made by a load take-over, which makes it again from its
+// source at every reading: an edit here would not last.
+bool Locked(const CLKData::LK_EinwType& e) { return e.readonly || e.indexLuda > 0; }
 
 std::string Tr(const std::string& text) { return LOC_Translate("ZEP Eingabe", "pendix_i_common", "LKDlg", text); }
 
@@ -259,7 +262,7 @@ void CLKEinwGrid::TransferValues(bool save) {
     SetComboIndex(row, kColDuration, e.indexKLED);
     SetCheck(row, kColNoSplit, e.einwNichtAufteilen ? 1 : 0);
     SetComboIndex(row, kColAlternative, e.alternativgruppe);
-    LockRow(row, e.indexGruppeHHHH, e.readonly);
+    LockRow(row, e.indexGruppeHHHH, Locked(e));
   }
   const int last = n + 1;
   FormatRow(last);
@@ -277,7 +280,7 @@ void CLKEinwGrid::OnComboSelChanged(int row, int col, int index) {
     const int category = ShownIndex(row, kColCategory);
     SetComboOptions(row, kColCategory, CategoriesOf(index));
     const std::size_t i = static_cast<std::size_t>(row - 1);
-    const bool readOnly = i < data_->einwirkungen.size() && data_->einwirkungen[i].readonly;
+    const bool readOnly = i < data_->einwirkungen.size() && Locked(data_->einwirkungen[i]);
     LockRow(row, g, readOnly);
     if (!filling_) {
       const bool variable = g == 1 || g == 2;
@@ -335,6 +338,14 @@ void CLKEinwGrid::OnContextMenuCommand(int row, int, UINT id) {
   if (!data_ || id != kCmdDeleteAction) return;
   const int n = static_cast<int>(data_->einwirkungen.size());
   if (row < 1 || row > n || GetInt(row, kColNumber) < 1) return;
+  if (const CLKData::LK_EinwType& e = data_->einwirkungen[static_cast<std::size_t>(row - 1)]; e.indexLuda > 0) {
+    MessageBox(grum::loc::FormatTranslated(Tr, "Einwirkung {} stammt aus einer Lastübernahme und wird bei jedem Lesen "
+                                               "der Position aus ihrer Quelle neu gebildet; sie kann hier nicht "
+                                               "gelöscht werden.",
+                                           e.einw),
+               "", MB_OK | MB_ICONWARNING);
+    return;
+  }
   TransferValues(true);
   if (row - 1 < static_cast<int>(data_->einwirkungen.size()))
     data_->einwirkungen.erase(data_->einwirkungen.begin() + (row - 1));

@@ -147,8 +147,9 @@ void CLKDlg::accept() {
   if (!TakeSettings()) return;
   if (!data_->CheckUniqueNumbers()) return;
   // A failed run has said why (too many combinations, say): the dialog stays
-  // open to change the actions, or to be cancelled.
-  if (!showGenerateButton_ && !computed_ && !data_->Calc()) return;
+  // open to change the actions, or to be cancelled. Formed anew even after
+  // the rules were looked at: an action may have changed since.
+  if (!showGenerateButton_ && !data_->Calc()) return;
   QDialog::accept();
 }
 

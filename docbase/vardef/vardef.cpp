@@ -5,6 +5,7 @@
 #include "docbase/base/basedata.h"
 #include "docbase/base/docutil.h"
 #include "docbase/base/docbase_text.h"
+#include "docbase/base/input_check.h"
 #include "docbase/vesk/vesksubdata.h"
 #include "platform/msg/msg.h"
 #include "services/settings/regsettings.h"
@@ -412,9 +413,12 @@ void CVarDef::WriteXml(RElem input) {
 
 void CVarDef::WriteExports(RElem exports, const CZEPParser* current) {
   if (exports == 0) return;
+  // The value the position gives the name; none where it gives no number.
+  auto givenBy = [&](const std::string& name) -> const CZEPParser::CVarRecord* {
+    return current != nullptr ? current->FindVariable(name) : nullptr;
+  };
   auto write = [&](const std::string& desc, const std::string& name, double value, const std::string& unit) {
-    if (current != nullptr)
-      if (const CZEPParser::CVarRecord* rec = current->FindVariable(name)) value = rec->dValue;
+    if (const CZEPParser::CVarRecord* rec = givenBy(name)) value = rec->dValue;
     RElem v = RIDOZ_FindFirstChildWithAttr(exports, "varName", name);
     while (v != 0 && (RIDOZ_GetElementName(v) != "value" || RIDOZ_GetString(v, "desc") != desc))
       v = RIDOZ_FindNextChildWithAttr(v, "varName", name);
@@ -424,13 +428,24 @@ void CVarDef::WriteExports(RElem exports, const CZEPParser* current) {
     RIDOZ_SetDouble(v, "val", value);
     RIDOZ_SetString(v, "unit", unit);
   };
+  // A value not entered yet, or a formula giving no number, is no number
+  // another position may take over (written as 0 it would be taken as one);
+  // nor is a table's sum over such an entry.
+  bool sumHasNoNumber = false;
   for (const auto& e : m_aEntries) {
     if (e == nullptr) continue;
-    if (const auto* v = As<CVarDefVariable>(*e); v != nullptr && v->m_bExported) {
-      // A value not entered yet is no number another position may take over.
-      if (!v->m_Value.IsEmptyFormula()) write(v->m_strDesc, v->m_strVarName, v->m_Value.m_dValue, v->m_strUnit);
-    } else if (const auto* t = As<CVarDefTableSum>(*e); t != nullptr && t->m_bExported)
-      write(t->m_strDesc, t->m_strVarName, t->m_dValue, t->m_strUnit);
+    if (const auto* v = As<CVarDefVariable>(*e)) {
+      const bool noNumber = v->m_Value.IsEmptyFormula() || (givenBy(v->m_strVarName) == nullptr &&
+                                                            grum::docbase::GivesNoNumber(v->m_Value));
+      sumHasNoNumber = sumHasNoNumber || noNumber;
+      if (v->m_bExported && !noNumber) write(v->m_strDesc, v->m_strVarName, v->m_Value.m_dValue, v->m_strUnit);
+    } else if (const auto* f = As<CVarDefFormula>(*e)) {
+      sumHasNoNumber = sumHasNoNumber || grum::docbase::GivesNoNumber(f->m_Value);
+    } else if (const auto* t = As<CVarDefTableSum>(*e)) {
+      if (t->m_bExported && !sumHasNoNumber) write(t->m_strDesc, t->m_strVarName, t->m_dValue, t->m_strUnit);
+    } else if (As<CVarDefImpVal>(*e) == nullptr) {
+      sumHasNoNumber = false;  // headings, texts, pictures and sketches start a new table
+    }
   }
 }
 

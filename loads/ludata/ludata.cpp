@@ -1158,6 +1158,7 @@ void CLUData::WriteXML(RElem input) {
 }
 
 void CLUData::Update() {
+  actionsMadeOtherwise.clear();
   if (ownerLK == nullptr) return;
   std::vector<Einw>& acts = ownerLK->einwirkungen;
 
@@ -1183,10 +1184,12 @@ void CLUData::Update() {
   // action made again below by the same take-over keeps them, so the input
   // check still knows what the combinations were formed with.
   std::map<int, std::string> formedWith;
+  std::map<int, Einw> stored;  // the removed actions as the document held them
   for (std::size_t k = acts.size(); k-- > 0;)
     if (acts[k].indexLuda > 0 && !keeps(acts[k].indexLuda)) {
       gone[acts[k].einw] = acts[k].indexLuda;
       formedWith[acts[k].einw] = acts[k].lastfaelle;
+      stored[acts[k].einw] = acts[k];
       acts.erase(acts.begin() + static_cast<std::ptrdiff_t>(k));
     }
 
@@ -1221,6 +1224,17 @@ void CLUData::Update() {
     const auto g = gone.find(a.einw);
     if (a.indexLuda > 0 && a.lastfaelle.empty() && g != gone.end() && g->second == a.indexLuda)
       a.lastfaelle = formedWith[a.einw];
+  }
+  // An action made again as another kind of action (its source changed it):
+  // the combinations formed with the stored one weigh its loads otherwise.
+  for (const Einw& a : acts) {
+    const auto s = stored.find(a.einw);
+    if (a.indexLuda < 1 || s == stored.end() || s->second.indexLuda != a.indexLuda) continue;
+    const Einw& was = s->second;
+    if (was.indexGruppeHHHH == a.indexGruppeHHHH && was.indexKategorie == a.indexKategorie &&
+        was.alternativgruppe == a.alternativgruppe)
+      continue;
+    actionsMadeOtherwise.push_back(a.einw);
   }
   NameLoadCasesOfGoneActions(gone);
 }

@@ -241,6 +241,10 @@ class CLUData {
   void RemoveAll() { records.clear(); }
 
   std::vector<CLUDataObj> records;
+  // Actions the last Update made again with another group, category or
+  // alternative group than the document held: combinations formed before
+  // do not fit them.
+  std::vector<int> actionsMadeOtherwise;
   CBaseData* owner = nullptr;
   CLKData* ownerLK = nullptr;
   RDoc ownerDoc = 0;

@@ -3,12 +3,14 @@
 // positions without combinations and the combination code of the examples.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/rtf/rtf_reader.h"
 #include "tests/app/grum_process.h"
@@ -276,6 +278,71 @@ TEST_F(LoadsE2E, ATakeOverLeavesCombinationsEnteredByHand) {
   // The imposed reaction 12 kN at mid-span of the first of two 6 m spans
   // lands in load case 4: A = 0.40625 P (see TakenOverReactionsAreCalculated).
   EXPECT_NEAR(ReactionAt(g, 4, 0.0), 0.40625 * 12.0, 1e-6);
+}
+
+// The source gives its imposed action another category (EN 1990 Table A1.1:
+// "Nutzlasten Kat. B" psi0/psi2 = 0.7/0.3 -> "Kat. E: Lagerflächen" 1.0/0.8):
+// the action the take-over makes follows it, and so do the combinations,
+// which were formed for the category before. Load case 4 holds the taken-over
+// reaction alone (action 3); load cases 2 and 3 are the example's Kat. A
+// action, whose psi0 is 0.7 (accompanying 1.5 * 0.7 = 1.05).
+TEST_F(LoadsE2E, CombinationsFollowTheCategoryATakenOverActionGetsFromItsSource) {
+  const std::string file = Example();
+  const std::string source = home_.file("Rahmen R5.tkx");
+  fs::copy_file(grum::test::SourcePath("tests/loads/fixtures/takeover/Rahmen R5.tkx"), source);
+  {
+    const RDoc d = RIDOZ_OpenDoc(file);
+    AddFrameTakeOver(d);
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  ASSERT_EQ(Grum("calc '" + file + "'").code, 0);
+  // Every factor load case 4 gets in the combinations of one situation.
+  auto factorsOfCase4 = [](const CGrumData& g, const std::string& art) {
+    std::vector<std::string> f;
+    for (const auto& c : g.lkData.results) {
+      if (c.art != art) continue;
+      const std::string& r = c.regel;
+      for (std::size_t at = r.find("*(4)"); at != std::string::npos; at = r.find("*(4)", at + 1)) {
+        std::size_t from = r.find_last_of("+", at);
+        from = from == std::string::npos ? 0 : from + 1;
+        f.push_back(r.substr(from, at - from));
+      }
+    }
+    std::sort(f.begin(), f.end());
+    f.erase(std::unique(f.begin(), f.end()), f.end());
+    return f;
+  };
+  {
+    CGrumData g;
+    ASSERT_TRUE(ReadPosition(file, g));
+    ASSERT_EQ(g.maxLF, 4);
+    EXPECT_EQ(factorsOfCase4(g, "Ed"), (std::vector<std::string>{"1.05", "1.50"}));  // 1.5 * 0.7, leading 1.5
+    EXPECT_EQ(factorsOfCase4(g, "Ed,perm"), std::vector<std::string>{"0.30"});
+  }
+
+  {
+    const RDoc d = RIDOZ_OpenDoc(source);
+    for (RElem e = RIDOZ_FindFirstChild(RIDOZ_GetHandleByPath(d, "input\\lastUeberlagerung\\einwirkungen"), "einwirkung");
+         e != 0; e = RIDOZ_FindNextChild(e, "einwirkung"))
+      if (RIDOZ_GetInt(e, "einw") == 3) RIDOZ_SetInt(e, "indexKategorie", 4);
+    ASSERT_TRUE(RIDOZ_SaveDoc(d));
+    RIDOZ_CloseDoc(d);
+  }
+  const GrumRun r = Grum("calc '" + file + "'");
+  ASSERT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("Einwirkung 3"), std::string::npos) << r.out;
+  CGrumData g;
+  ASSERT_TRUE(ReadPosition(file, g));
+  const auto* taken = &g.lkData.einwirkungen.front();
+  for (const auto& e : g.lkData.einwirkungen)
+    if (e.einw == 3) taken = &e;
+  ASSERT_EQ(taken->einw, 3);
+  EXPECT_EQ(taken->indexKategorie, 4);
+  EXPECT_EQ(factorsOfCase4(g, "Ed"), std::vector<std::string>{"1.50"});  // 1.5 * 1.0, leading or not
+  EXPECT_EQ(factorsOfCase4(g, "Ed,perm"), std::vector<std::string>{"0.80"});
+  EXPECT_EQ(g.maxLK, static_cast<int>(g.lkData.results.size()));
+  EXPECT_EQ(g.LKErstellen, 0);
 }
 
 // Results calculated with values another position gave (a support reaction,

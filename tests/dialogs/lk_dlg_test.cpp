@@ -220,6 +220,53 @@ TEST_F(LKDlgTest, TheActionDialogEditsGroupsAndCategoriesAndFormsTheCombinations
   EXPECT_EQ(saved->lkData.lastfaelle[3].einw, 3);
 }
 
+// The rules looked at ("Kombinationsregeln ansehen"), then the live load's
+// category changed from "Kat. A" to "Kat. E: Lagerflächen" (EN 1990 Table
+// A1.1: psi2 0.3 -> 0.8) and OK: the combinations are those of Kat. E, not
+// the ones looked at before the change.
+TEST_F(LKDlgTest, OkAfterLookingAtTheRulesFormsThemForTheActionsAsChangedSince) {
+  CGrumLastDlg* page = ShowExample(1);
+  ASSERT_NE(page, nullptr);
+  std::vector<std::string> looked;
+  {
+    ui::ScopedModalRunner run([&](QDialog& d) {
+      auto* dlg = qobject_cast<CLKDlg*>(&d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg == nullptr) return 0;
+      Activate(dlg);
+      {
+        ui::ScopedModalRunner show([&](QDialog& r) {
+          auto* result = qobject_cast<CLKResultDlg*>(&r);
+          EXPECT_NE(result, nullptr);
+          if (result == nullptr) return 0;
+          CLKResultGrid& g = result->Grid();
+          for (int row = 1; row + 1 < g.GetRowCount(); ++row)
+            looked.push_back(g.GetItemText(row, CLKResultGrid::kColType) + " " +
+                             g.GetItemText(row, CLKResultGrid::kColRule));
+          ClickOk(result);
+          return result->result();
+        });
+        dlg->ItemAs<QPushButton>(CLKDlg::kShowCombinationsId)->click();
+      }
+      ChooseOption(dlg->GridView(), 2, Einw::kColCategory, 4);
+      ClickOk(dlg);
+      return dlg->result();
+    });
+    FormCombinations(page);
+  }
+  EXPECT_EQ(messages_.count(), 0u) << (messages_.count() ? messages_.texts()[0] : "");
+  EXPECT_NE(std::find(looked.begin(), looked.end(), "Ed,perm 1.00*(1)+0.30*(2)+0.30*(3)"), looked.end());
+  const std::unique_ptr<CGrumData> saved = Saved();
+  ASSERT_EQ(saved->lkData.einwirkungen.size(), 2u);
+  EXPECT_EQ(saved->lkData.einwirkungen[1].indexKategorie, 4);
+  std::vector<std::string> rules;
+  for (const auto& c : saved->lkData.results) rules.push_back(c.art + " " + c.regel);
+  auto has = [&rules](const std::string& r) { return std::find(rules.begin(), rules.end(), r) != rules.end(); };
+  EXPECT_TRUE(has("Ed,perm 1.00*(1)+0.80*(2)+0.80*(3)"));
+  EXPECT_FALSE(has("Ed,perm 1.00*(1)+0.30*(2)+0.30*(3)"));
+  EXPECT_EQ(saved->maxLK, static_cast<int>(rules.size()));
+}
+
 // Action 2 deleted with the grid's menu while load cases 2 and 3 still name
 // it: the combinations would leave the live load out (the generator takes a
 // load case of an action it was not given as nothing). Forming them is

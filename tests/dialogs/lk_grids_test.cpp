@@ -168,6 +168,41 @@ TEST_F(LKGridTest, AGroupPastedIsTakenAsTheListsChoiceWouldBe) {
   EXPECT_EQ(messages_.count(), 0u);
 }
 
+// An action a load take-over made is made again from its source at every
+// reading of the position: the grid shows it locked, as a read-only action,
+// rather than take an edit that the next reading undoes without a word.
+TEST_F(LKGridTest, AnActionMadeByATakeOverIsShownLocked) {
+  CLKData lk;
+  lk.SetNorm(3);
+  lk.lastfaelle = {{1, 1}, {2, 2}, {3, 3}};
+  lk.einwirkungen.resize(3);
+  for (int i = 0; i < 3; ++i) lk.einwirkungen[static_cast<std::size_t>(i)].einw = i + 1;
+  for (const std::size_t i : {std::size_t{1}, std::size_t{2}}) {
+    lk.einwirkungen[i].indexGruppe = lk.einwirkungen[i].indexGruppeHHHH = 1;
+    lk.einwirkungen[i].indexKategorie = 1;
+  }
+  lk.einwirkungen[2].indexLuda = 1;  // made by the first take-over
+  CLKEinwGrid grid;
+  Attach(grid, metrics_, host_, focus_);
+  grid.SetData(&lk);
+  grid.InitGrid();
+  grid.TransferValues(false);
+  ASSERT_EQ(grid.GetRowCount(), 5);
+  for (const int c : {CLKEinwGrid::kColNumber, CLKEinwGrid::kColGroup, CLKEinwGrid::kColCategory}) {
+    EXPECT_FALSE(grid.IsCellReadOnly(2, c)) << "own action, column " << c;
+    EXPECT_TRUE(grid.IsCellReadOnly(3, c)) << "taken-over action, column " << c;
+  }
+  EXPECT_FALSE(gridtransfer::PasteCellsFromText(grid, {3, CLKEinwGrid::kColCategory}, "Windlasten", false));
+  grid.OnContextMenuCommand(3, CLKEinwGrid::kColNumber, CLKEinwGrid::kCmdDeleteAction);
+  ASSERT_EQ(lk.einwirkungen.size(), 3u) << "not deleted: the take-over makes it again";
+  EXPECT_EQ(lk.einwirkungen[2].indexKategorie, 1);
+  EXPECT_EQ(messages_.count(), 1u);
+  // The engineer's own action is deleted as before.
+  grid.OnContextMenuCommand(2, CLKEinwGrid::kColNumber, CLKEinwGrid::kCmdDeleteAction);
+  ASSERT_EQ(lk.einwirkungen.size(), 2u);
+  EXPECT_EQ(lk.einwirkungen[1].einw, 3);
+}
+
 TEST(LKRules, TheHeightAboveSeaLevelMustBeANumberAsAWhole) {
   struct Case {
     const char* text;

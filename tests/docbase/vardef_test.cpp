@@ -441,9 +441,11 @@ TEST_F(ImpValTest, SourceIsLookedForBesideThePositionOnly) {
 // A variable named on the sheet whose value is not entered yet has no
 // number: exported as 0 it reached the positions taking it over as a value.
 // It is left out, so a take-over says it finds no value and keeps its own.
+// The same for a formula that gives no number (a name nothing defines, a
+// division by zero), which a save wrote out as 0.
 TEST_F(ImpValTest, AVariableWithoutItsValueIsOfferedToNoOtherPosition) {
   const std::string a = Folder("projekt");
-  for (const char* empty : {"", "  "}) {
+  for (const char* empty : {"", "  ", "zz*10", "1/0"}) {
     SCOPED_TRACE(std::string("value '") + empty + "'");
     CVarDef source;
     source.AppendEntry(Var("L", "6", true, "m"));
@@ -471,6 +473,36 @@ TEST_F(ImpValTest, AVariableWithoutItsValueIsOfferedToNoOtherPosition) {
     EXPECT_EQ(taken.value, 2.5) << "the value taken over before stays";
     EXPECT_EQ(taken.refreshMessage,
               "Datei 'Quelle.tkx': Variable 'Beschreibung qz' nicht gefunden (alter Wert:2.50 kN/m).");
+  }
+}
+
+// A table's sum over an entry that gives no number is no number either:
+// the rest of the table alone (1.5 of "zz*2" + 1.5) is not the sum another
+// position would take over. A heading starts a new table.
+TEST_F(ImpValTest, ASumOverAnEntryGivingNoNumberIsOfferedToNoOtherPosition) {
+  struct Case {
+    const char* first;
+    std::vector<std::string> offered;
+  };
+  for (const Case& c : {Case{"3.75", {"G=5.25", "H=2"}}, Case{"zz*2", {"H=2"}}, Case{"1/0", {"H=2"}}}) {
+    SCOPED_TRACE(c.first);
+    CVarDef source;
+    auto first = Formula("");
+    static_cast<CVarDef::CVarDefFormula&>(*first).m_Value = CDouble(c.first);  // as read from a file
+    source.AppendEntry(std::move(first));
+    source.AppendEntry(Formula("1.5"));
+    source.AppendEntry(Sum("G", true));
+    source.AppendEntry(Header("Ausbau"));
+    source.AppendEntry(Formula("2"));
+    source.AppendEntry(Sum("H", true));
+    source.Recalculate();
+    const RDoc d = Parse(R"(<root progname="GRUM" modulename="" version="1.00"><exports/></root>)");
+    const RElem exports = RIDOZ_GetHandleByPath(d, "exports");
+    source.WriteExports(exports);
+    std::vector<std::string> offered;
+    for (RElem v = RIDOZ_FindFirstChild(exports, "value"); v; v = RIDOZ_FindNextChild(v, "value"))
+      offered.push_back(RIDOZ_GetString(v, "varName") + "=" + RIDOZ_GetString(v, "val"));
+    EXPECT_EQ(offered, c.offered);
   }
 }
 
