@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 #ifdef __GLIBC__
@@ -377,6 +378,10 @@ std::string AutoTextLibrary::Text(const std::string& menuPath) const {
 void CollectOverviewFormulas(CVeskSubData& doc, const CRtfBufferList& text, std::uint32_t colour,
                              std::vector<CFormula>& out) {
   CZEPParser* position = doc.owner ? &doc.owner->positionParser : nullptr;
+  // Looking changes nothing: the names the text's lines gave stay defined for
+  // the loads that read them and the exports a save offers.
+  std::optional<CZEPParser> kept;
+  if (position != nullptr) kept = *position;
   StartPositionParser(doc);
   CRtfBufferList copy = text;
   CZEPParser own;
@@ -393,6 +398,7 @@ void CollectOverviewFormulas(CVeskSubData& doc, const CRtfBufferList& text, std:
       out[i].value = evaluated[i].value;
       out[i].warning = evaluated[i].warning;
     }
+  if (kept) *position = *kept;
 }
 
 double ResultValue(const std::string& field) {

@@ -725,9 +725,14 @@ void ExtractFormulas(std::string_view rtf, std::vector<CFormula>& out, std::uint
     const long textAt = first < f.textMap.size() ? p.start + f.textMap[first].first : p.start;
     for (std::size_t k = 0; k < sumOpen.size(); ++k)
       if (sumOpen[k] < textAt && sumClose[k] > textAt) f.inSumBlock = 1;
-    const std::size_t lb = f.rtf.rfind('['), rb = f.rtf.rfind(']');
+    // The reason a run before wrote into the line ("[(…)]") is no unit.
+    std::string unitText = f.rtf;
+    if (const std::size_t mark = unitText.find("[("); mark != std::string::npos)
+      if (const std::size_t close = unitText.find(")]", mark + 2); close != std::string::npos)
+        unitText.erase(mark, close + 2 - mark);
+    const std::size_t lb = unitText.rfind('['), rb = unitText.rfind(']');
     if (lb != std::string::npos && rb != std::string::npos && rb > lb)
-      f.unit = Trim(PlainText(std::string_view(f.rtf).substr(lb + 1, rb - lb - 1), p.font, symbolFont, nullptr, false));
+      f.unit = Trim(PlainText(std::string_view(unitText).substr(lb + 1, rb - lb - 1), p.font, symbolFont, nullptr, false));
     out.push_back(std::move(f));
   }
 }

@@ -274,6 +274,7 @@ int LiveRowCount(const std::vector<CRtfTableRow>& rows) {
 
 void SetTableCounts(std::vector<CRtfTableRow>& rows, int nRow, int nCol) {
   nRow = std::min(nRow, kMaxTableRows);
+  nCol = std::min(nCol, kMaxTableColumns);
   if (nRow > 0 && !rows.empty()) {
     const std::size_t m = rows.size();
     for (std::size_t k = m; k < static_cast<std::size_t>(nRow); ++k) {

@@ -68,6 +68,8 @@ enum class WidthRule { kAllEqually = 0, kFirstColumn = 1, kLastColumn = 2 };
 
 // The rows a table of the pre-text may have; the dialog refuses more.
 inline constexpr int kMaxTableRows = 1000;
+// The cells a table row may have: what the common RTF readers take in a row.
+inline constexpr int kMaxTableColumns = 63;
 
 // "Jetzt ändern": rows added as copies of the last (texts " ", offsets -1) or
 // marked deleted; columns cut or added 1 cm each beyond the last edge.

@@ -645,6 +645,9 @@ bool CVarDefGrid::RunSketchProgram(std::vector<unsigned char>& bytes) {
 
 void CVarDefGrid::OnContextMenuCommand(int row, int, UINT id) {
   if (m_pData == nullptr) return;
+  // The command works on the sheet and the grid is filled from it anew: what
+  // the grid holds and the sheet not yet (an export box ticked) goes in first.
+  ExchangeData(true);
   CVarDef& sheet = m_pData->varDef;
   const int n = sheet.GetSize();
   const int index = row - 1;

@@ -163,13 +163,16 @@ int TableSketch::IdAt(QPointF p) const {
   const CRtfTableRow* first = FirstLiveRow(*rows_);
   if (!first) return 0;
   const int n = first->nCells;
-  const double top = kMargin, bottom = kMargin + std::max(1, LiveRowCount(*rows_)) * kRowHeightCm * Scale();
+  // The scale once: each finding of it lays the labels out.
+  const double s = Scale();
+  const auto edgeX = [s](int twips) { return kMargin + TwipsToCm(twips) * s; };
+  const double top = kMargin, bottom = kMargin + std::max(1, LiveRowCount(*rows_)) * kRowHeightCm * s;
   if (p.y() < top - kBorderGrip || p.y() > bottom + kBorderGrip) return 0;
   for (int j = 1; j < n && j <= static_cast<int>(first->aCellRight.size()); ++j)
-    if (std::fabs(p.x() - EdgeX(first->aCellRight[static_cast<std::size_t>(j - 1)])) <= kBorderGrip) return n + j;
-  double left = EdgeX(0);
+    if (std::fabs(p.x() - edgeX(first->aCellRight[static_cast<std::size_t>(j - 1)])) <= kBorderGrip) return n + j;
+  double left = edgeX(0);
   for (int k = 1; k <= n && k <= static_cast<int>(first->aCellRight.size()); ++k) {
-    const double right = EdgeX(first->aCellRight[static_cast<std::size_t>(k - 1)]);
+    const double right = edgeX(first->aCellRight[static_cast<std::size_t>(k - 1)]);
     if (p.x() >= left && p.x() < right) return k;
     left = right;
   }
@@ -184,20 +187,21 @@ void TableSketch::paintEvent(QPaintEvent*) {
   const int n = first->nCells;
   const int live = std::max(1, LiveRowCount(*rows_));
   const double s = Scale();
+  const auto edgeX = [s](int twips) { return kMargin + TwipsToCm(twips) * s; };
   const double top = kMargin, bottom = top + live * kRowHeightCm * s;
-  const double left = EdgeX(0), right = EdgeX(first->aCellRight.back());
+  const double left = edgeX(0), right = edgeX(first->aCellRight.back());
   // Raster between the rows.
   p.setPen(QPen(picked_ == 2 * n + 4 ? kHighlight : kRaster, 1));
   for (int r = 1; r < live; ++r) p.drawLine(QPointF(left, top + r * kRowHeightCm * s), QPointF(right, top + r * kRowHeightCm * s));
   // The picked column.
   if (picked_ >= 1 && picked_ <= n) {
-    const double a = picked_ == 1 ? left : EdgeX(first->aCellRight[static_cast<std::size_t>(picked_ - 2)]);
-    const double b = EdgeX(first->aCellRight[static_cast<std::size_t>(picked_ - 1)]);
+    const double a = picked_ == 1 ? left : edgeX(first->aCellRight[static_cast<std::size_t>(picked_ - 2)]);
+    const double b = edgeX(first->aCellRight[static_cast<std::size_t>(picked_ - 1)]);
     p.fillRect(QRectF(a, top, b - a, bottom - top), QColor(kHighlight.red(), kHighlight.green(), kHighlight.blue(), 60));
   }
   // Borders, then the frame.
   for (int j = 1; j < n && j <= static_cast<int>(first->aCellRight.size()); ++j) {
-    const double x = EdgeX(first->aCellRight[static_cast<std::size_t>(j - 1)]);
+    const double x = edgeX(first->aCellRight[static_cast<std::size_t>(j - 1)]);
     p.setPen(QPen(picked_ == n + j ? kHighlight : Qt::black, picked_ == n + j ? 3 : 1));
     p.drawLine(QPointF(x, top), QPointF(x, bottom));
   }
@@ -207,12 +211,13 @@ void TableSketch::paintEvent(QPaintEvent*) {
   // One pick mark per column.
   double a = left;
   for (int k = 1; k <= n && k <= static_cast<int>(first->aCellRight.size()); ++k) {
-    const double b = EdgeX(first->aCellRight[static_cast<std::size_t>(k - 1)]);
+    const double b = edgeX(first->aCellRight[static_cast<std::size_t>(k - 1)]);
     p.drawEllipse(QPointF((a + b) / 2, top + kRowHeightCm * s / 2), 2, 2);
     a = b;
   }
   // The widths, each whole; a leader for those below a narrow column.
-  for (const Label& l : Labels()) {
+  int lines = 0;
+  for (const Label& l : LayOutLabels(s, &lines)) {
     if (!l.leader.isEmpty()) {
       p.setPen(QPen(kRaster.darker(130), 1));
       p.drawPolyline(l.leader);
@@ -336,8 +341,20 @@ bool VeskGridDlg::RowsWithinBound() {
   return false;
 }
 
+bool VeskGridDlg::ColumnsWithinBound(int nCol) {
+  if (nCol <= kMaxTableColumns) return true;
+  ::MessageBox(Tr("Eine Tabelle hat höchstens ") + std::to_string(kMaxTableColumns) + Tr(" Spalten."), "",
+               MB_OK | MB_ICONINFORMATION);
+  return false;
+}
+
 void VeskGridDlg::ApplyCounts() {
   if (!UpdateData(true) || !RowsWithinBound()) return;
+  if (!ColumnsWithinBound(nCol_)) {
+    nCol_ = kMaxTableColumns;
+    UpdateData(false);
+    return;
+  }
   SetTableCounts(rows_, nRow_, nCol_);
   Redraw();
 }
@@ -356,13 +373,14 @@ void VeskGridDlg::Pick(int id) {
 
 void VeskGridDlg::ColumnCommand(int c) {
   const int k = sketch_->Picked();
+  const CRtfTableRow* first = FirstLiveRow(rows_);
   if (c >= 1001 && c < 2000) {
     std::string message;
     if (!DeleteColumn(rows_, c - 1000, message) && !message.empty()) ::MessageBox(Tr(message), "", MB_OK | MB_ICONINFORMATION);
   } else if (c >= 2001 && c <= 2999) {
-    SplitColumn(rows_, c - 2000, true);
+    if (ColumnsWithinBound(first ? first->nCells + 1 : 1)) SplitColumn(rows_, c - 2000, true);
   } else if (c >= 3001) {
-    SplitColumn(rows_, c - 3000, false);
+    if (ColumnsWithinBound(first ? first->nCells + 1 : 1)) SplitColumn(rows_, c - 3000, false);
   }
   (void)k;
   sketch_->SetPicked(0);

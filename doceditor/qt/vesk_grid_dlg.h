@@ -106,6 +106,8 @@ class VeskGridDlg : public grum::ui::DialogBase {
   void Redraw();
   // False, with a message and the count set to the bound, for too many rows.
   bool RowsWithinBound();
+  // False, with a message, for more columns than a table row takes.
+  static bool ColumnsWithinBound(int nCol);
   static std::string TemplateFolder();
 
   std::vector<CRtfTableRow>& rows_;  // the caller's

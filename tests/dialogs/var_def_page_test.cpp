@@ -276,6 +276,38 @@ TEST_F(VarDefPageTest, TheRowMenuMovesEntriesAndSetsFormatTextHeightAndDigits) {
   EXPECT_EQ(Title(saved->varDef, 2), "drei");
 }
 
+// An export box ticked just before a row command (moved, made bold) stays
+// ticked: the command works on the sheet, which takes the grid's ticks first.
+TEST_F(VarDefPageTest, AnExportTickedJustBeforeARowCommandStaysTicked) {
+  CDlgVarDef* page = ShowExample([](CVarDef& s) {
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) { v.m_strDesc = "Breite", v.m_strVarName = "a", v.m_Value = 2.0; }));
+    s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) { v.m_strDesc = "Hoehe", v.m_strVarName = "b", v.m_Value = 3.0; }));
+  });
+  ASSERT_NE(page, nullptr);
+  SuiteGridWidget* view = page->GridView();
+  grum::ui::ScriptedMenuChooser menu;
+  grum::ui::ScopedMenuChooser scoped(&menu);
+  const auto exported = [&](const std::string& name) {
+    auto saved = Saved();
+    for (int i = 0; i < saved->varDef.GetSize(); ++i)
+      if (const auto* v = dynamic_cast<const CVarDef::CVarDefVariable*>(saved->varDef.GetEntry(i)); v && v->m_strVarName == name)
+        return v->m_bExported;
+    return -1;
+  };
+
+  Click(view, 1, G::kColExport);  // a
+  menu.Script(G::kCmdUp);
+  RightClick(view, 2, G::kColText);  // b above a
+  EXPECT_EQ(Title(Saved()->varDef, 0), "Hoehe");
+  EXPECT_EQ(exported("a"), 1);
+
+  Click(view, 1, G::kColExport);  // b
+  menu.Script(G::kCmdFormatFirst);
+  RightClick(view, 2, G::kColText);  // a bold
+  EXPECT_EQ(exported("b"), 1);
+  EXPECT_EQ(exported("a"), 1);
+}
+
 TEST_F(VarDefPageTest, ATypeChangeToHeadingKeepsTheText) {
   CDlgVarDef* page = ShowExample([](CVarDef& s) {
     s.AppendEntry(MakeEntry<CVarDef::CVarDefVariable>([](auto& v) {

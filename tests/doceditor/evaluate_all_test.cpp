@@ -184,3 +184,43 @@ TEST(EvaluateAll, ASheetExportOffersTheValueThePreTextGivesItsName) {
     RIDOZ_CloseDoc(d);
   }
 }
+
+// Looking at the formula overview changes nothing of the position: the
+// names the text's lines give stay defined for the loads that read them, and
+// a save right after still offers the text's exports (Mx = 2*3 = 6).
+TEST(EvaluateAll, TheFormulaOverviewLeavesThePositionsVariablesAsTheyWere) {
+  InstallPreTextWriter();
+  grum::test::CTestPosition p;
+  auto q = std::make_unique<CVarDef::CVarDefVariable>();
+  q->m_strDesc = "Last";
+  q->m_strVarName = "q";
+  q->m_Value.SetText("10");
+  p.varDef.AppendEntry(std::move(q));
+  const std::string text =
+      "{\\rtf1{\\colortbl ;\\red7\\green13\\blue255;}\\pard\\cf1 a = 2\\par\r\nMx = a*3 = 0.00\\cf0\\par}";
+  SetBufferText(p.veskData.rtf, text);
+  p.veskData.isEmpty = 0;
+  p.veskData.exportValues = {{"Lasten\\Moment", "Mx", "kNm", 0.0}};
+  GlobalSettings().SetInt("", "bVesk", 1);
+  p.UpdateVariables();  // as the page's store does
+
+  std::vector<CFormula> lines;
+  CollectOverviewFormulas(p.veskData, p.veskData.rtf, kFormulaColour, lines);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].result, "6.00");
+
+  for (const char* name : {"a", "Mx", "q"}) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(p.positionParser.FindVariable(name), nullptr);
+  }
+  const RDoc d = RIDOZ_CreateDoc("root");
+  ASSERT_NE(d, 0u);
+  p.SaveToDoc(d);
+  GlobalSettings().SetInt("", "bVesk", 0);
+  const RElem exports = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "exports");
+  const RElem folder = exports ? RIDOZ_FindFirstChildWithAttr(exports, "desc", "Lasten") : 0;
+  const RElem mx = folder ? RIDOZ_FindFirstChildWithAttr(folder, "varName", "Mx") : 0;
+  ASSERT_NE(mx, 0u);
+  EXPECT_EQ(RIDOZ_GetDouble(mx, "val"), 6.0);
+  RIDOZ_CloseDoc(d);
+}

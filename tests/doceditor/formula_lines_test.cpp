@@ -216,6 +216,29 @@ TEST(FormulaDocument, WarningsMarkTheLineAndAreRemovedBeforeTheNextRun) {
   EXPECT_EQ(twice.find("[("), std::string::npos) << twice;
 }
 
+// The mark a run left ("[(…)]") is no unit: once the reason is mended the
+// line's variable has the unit written in brackets, or none.
+TEST(FormulaDocument, TheMarkOfTheRunBeforeIsNoUnit) {
+  struct Case {
+    const char* line;
+    const char* unit;
+  };
+  const Case cases[] = {{"y = q*2 = 0.00", ""}, {"y = q*2 = 0.00 [kNm]", "kNm"}, {"y = q*2 [kN/m]", "kN/m"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    CZEPParser parser;
+    const std::string once = ComputeLines(DocLines(std::string("\\cf2 ") + c.line + "\\cf0\\par\r\n"), parser);
+    ASSERT_NE(once.find("ulwave"), std::string::npos) << once;
+    parser.RemoveAllVariables();
+    parser.SetVariable("q", "", "", 1.5);
+    ComputeLines(once, parser);
+    const CZEPParser::CVarRecord* y = parser.FindVariable("y");
+    ASSERT_NE(y, nullptr);
+    EXPECT_DOUBLE_EQ(y->dValue, 3.0);
+    EXPECT_EQ(y->strUnit, c.unit);
+  }
+}
+
 // Lines each with their own colour tag, one after the other: a run takes the
 // mark it set before a line's tag back before it marks again, so a text
 // evaluated again comes out as it went in.

@@ -182,6 +182,10 @@ TEST(TableDialog, RowAndColumnCounts) {
   SetTableCounts(rows, 0, 2);
   EXPECT_EQ(rows[0].aCellRight, (std::vector<int>{1000, 2000}));
   EXPECT_EQ(rows[0].nCells, 2);
+  // No more columns than a table row takes.
+  SetTableCounts(rows, 0, 99999);
+  EXPECT_EQ(rows[0].nCells, kMaxTableColumns);
+  EXPECT_EQ(rows[0].aCellRight.size(), 63u);
 }
 
 TEST(TableDialog, TotalWidthRules) {

@@ -36,6 +36,31 @@ TEST(TextSearch, CaseWholeWordAndDirection) {
   EXPECT_EQ(FindInText(U"TRÄGER", U"träger", 0, 0, {}).start, 0);
 }
 
+// Without "Groß/Kleinschreibung" the case of every letter a pre-text is
+// written in is ignored, not only that of ASCII and Latin-1: Greek symbols
+// (Δσ, Φ), letters of Latin Extended-A and Cyrillic.
+TEST(TextSearch, CaseIsIgnoredForGreekAndOtherLettersToo) {
+  struct Case {
+    std::u32string text, needle;
+    long expectIgnoringCase, expectWithCase;  // start of the occurrence, -1 none
+  };
+  const Case cases[] = {
+      {U"Spannung \u0394\u03C3 = 12", U"\u0394\u03A3", 9, -1},           // Δσ found as ΔΣ
+      {U"Feld \u03BC", U"FELD \u039C", 0, -1},                            // μ as Μ
+      {U"\u03A6 = 0,9", U"\u03C6", 0, -1},                                 // Φ as φ
+      {U"\u03C9\u03C2", U"\u03A9\u03A3", 0, -1},                          // final sigma as Σ
+      {U"\u0141\u00F3d\u017A", U"\u0142\u00D3D\u0179", 0, -1},          // Łódź
+      {U"\u0414\u043E\u043C", U"\u0434\u041E\u041C", 0, -1},            // Дом
+      {U"\u00FF", U"\u0178", 0, -1},                                       // ÿ as Ÿ
+      {U"\u03B4 \u0394", U"\u0394", 0, 2},                                // with case: Δ only
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FindInText(c.text, c.needle, 0, 0, {false, false, false}).start, c.expectIgnoringCase)
+        << ToUtf8(c.needle);
+    EXPECT_EQ(FindInText(c.text, c.needle, 0, 0, {true, false, false}).start, c.expectWithCase) << ToUtf8(c.needle);
+  }
+}
+
 // A whole word stands between German quotation marks, dashes, the euro
 // sign and other punctuation as between blanks; letters with accents, "ß"
 // and Greek letters are part of a word.

@@ -74,6 +74,29 @@ TEST(VeskGridDlg, CountsAndWidthThroughTheControls) {
   EXPECT_EQ(rows[2].aCellRight.back(), 4535);
 }
 
+// A column count beyond what a table row takes is refused as a row count
+// beyond the bound is: told, set back to the most, nothing changed (99999
+// columns made the sketch lay its labels out for hours).
+TEST(VeskGridDlg, AColumnCountBeyondWhatARowTakesIsRefused) {
+  grum::test::RecordMessages messages;
+  auto rows = Table(2, {1000, 2000, 3000});
+  VeskGridDlg d(rows, 3, 2);
+  Type(d, VeskGridDlg::kIdCols, "99999");
+  Click(d, VeskGridDlg::kIdApplyCounts);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>{"Eine Tabelle hat höchstens 63 Spalten."}));
+  EXPECT_EQ(rows[0].nCells, 3);
+  EXPECT_EQ(d.ItemAs<QLineEdit>(VeskGridDlg::kIdCols)->text(), QString("63"));
+  Click(d, VeskGridDlg::kIdApplyCounts);
+  EXPECT_EQ(rows[1].nCells, 63);
+  // 60 new columns of 1 cm (567 twips) beyond 6000.
+  EXPECT_EQ(rows[1].aCellRight.back(), 6000 + 60 * 567);
+  EXPECT_EQ(d.Cols(), 63);
+  // A column split beyond the bound is refused alike.
+  d.ColumnCommand(3000 + 1);
+  EXPECT_EQ(messages.texts(), (std::vector<std::string>(2, "Eine Tabelle hat höchstens 63 Spalten.")));
+  EXPECT_EQ(rows[0].nCells, 63);
+}
+
 TEST(VeskGridDlg, SketchPicksSplitsDeletesAndDrags) {
   grum::test::RecordMessages messages;
   auto rows = Table(2, {1001, 2000});
