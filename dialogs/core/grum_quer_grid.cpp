@@ -185,6 +185,7 @@ void CGrumQuerGrid::OnComboSelChanged(int row, int col, int index) {
     // fills the list from the section again.
     section_->lage = index;
     DrawSection(-1);
+    if (otherDrawing_) otherDrawing_();
   }
 }
 

@@ -423,6 +423,48 @@ TEST_F(SysPageTest, TheCrossSectionDialogDrawsPicksAndRefuses) {
 namespace grum::test {
 namespace {
 
+// The flange chosen below in a haunched T-beam's list: both drawings show the
+// section as a dialog opened on it with the flange below draws it.
+TEST_F(SysPageTest, TheFlangeChosenBelowTurnsBothDrawingsOfAHaunchedTBeam) {
+  CGrumData::CQuer q;
+  q.type = 1, q.art = 1, q.lage = 0, q.breite = 30, q.hoehe = 60, q.flanschbreite = 150, q.flanschhoehe = 15;
+  q.breite1 = 30, q.hoehe1 = 90, q.flanschbreite1 = 150, q.flanschhoehe1 = 15, q.d1 = 3, q.d2 = 3;
+  auto drawn = [](CKurvex2D& drawing) {
+    std::vector<std::string> out;
+    for (const auto& c : drawing.Calls()) out.push_back(c.ToString());
+    return out;
+  };
+  CGrumData::CQuer below = q;
+  below.lage = 1;
+  CGrumQuerDlg reference(below, 0);
+  reference.StartDrawing().StartRecording();
+  reference.EndDrawing().StartRecording();
+  reference.ExchangeData(false);
+  const std::vector<std::string> startBelow = drawn(reference.StartDrawing());
+  const std::vector<std::string> endBelow = drawn(reference.EndDrawing());
+  ASSERT_FALSE(endBelow.empty());
+
+  CGrumQuerDlg dlg(q, 0);
+  Activate(&dlg);
+  dlg.StartDrawing().StartRecording();
+  dlg.EndDrawing().StartRecording();
+  dlg.ExchangeData(false);
+  ASSERT_NE(drawn(dlg.EndDrawing()), endBelow) << "the flange above is drawn otherwise";
+  dlg.EndDrawing().ClearCalls();
+  ClickCell(dlg.GridView(), CGrumQuerGrid::kRowFlange, 1);
+  auto* list = qobject_cast<QComboBox*>(dlg.GridView()->EditorWidget());
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(dlg.Section().lage, 1);
+  // The last picture each drawing was given.
+  auto last = [](const std::vector<std::string>& calls, std::size_t n) {
+    return calls.size() < n ? calls : std::vector<std::string>(calls.end() - static_cast<std::ptrdiff_t>(n), calls.end());
+  };
+  EXPECT_EQ(last(drawn(dlg.StartDrawing()), startBelow.size()), startBelow);
+  EXPECT_EQ(last(drawn(dlg.EndDrawing()), endBelow.size()), endBelow);
+}
+
 // The cross-section dialog of a haunched T-beam, its end values and drawing
 // shown, fits a screen 1024 pixels wide: its buttons within reach.
 TEST_F(SysPageTest, TheHaunchedCrossSectionDialogFitsA1024PixelScreen) {
