@@ -307,6 +307,16 @@ void CGrumDlg::FollowInputInStatus() {
     say(Tr("Eingabe geändert seit der letzten Berechnung; die Ergebnisse gelten nicht mehr."));
 }
 
+void CGrumDlg::InputChangedOutsideThePages() {
+  if (calculating_ || data_->busy) return;
+  if (shownTab_ == kPageResults && CurrentTab() == kPageResults) {
+    // The diagram and the tree would show the results of the beam before.
+    ShowPage();
+    return;
+  }
+  FollowInputSoon(0);
+}
+
 void CGrumDlg::ShowPage() {
   if (calculating_ || data_->busy) return;
   const int tab = CurrentTab();
