@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "beam/data/soil_situation.h"
 #include "docbase/base/input_check.h"
 #include "platform/loc/loc.h"
 
@@ -300,6 +301,19 @@ bool DeleteSection(CBettung& bettung, int number) {
   bettung.Abschnitte.erase(it);
   if (bettung.Abschnitte.empty()) bettung.BettungsID = 0;
   return true;
+}
+
+std::string FormAnewForSoilRuleQuestion(const CGrumData& data, bool strGeo) {
+  if (data.LKManuell == 0 || data.lkData.results.empty()) return {};
+  char text[640];
+  std::snprintf(text, sizeof text,
+                Tr("CGrumBettDlg", "Die Lastkombinationen sind von Hand geändert. Sollen sie für \"%s\" neu gebildet "
+                                   "werden? Die Änderungen von Hand gehen dabei verloren.\nNein: Die Lastkombinationen "
+                                   "bleiben, wie sie sind, und die Wahl bleibt bei \"%s\".")
+                    .c_str(),
+                grum::beam::data::SoilPressureChoiceName(data.Norm, strGeo),
+                grum::beam::data::SoilPressureChoiceName(data.Norm, !strGeo));
+  return text;
 }
 
 }  // namespace grum::dialogs

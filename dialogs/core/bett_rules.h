@@ -104,4 +104,9 @@ bool StoreRow(CGrumData& data, BedRow row, std::vector<std::string>* messages);
 // Removes the section with this number; none left: BettungsID 0.
 bool DeleteSection(CBettung& bettung, int number);
 
+// The question asked before the rule for the soil pressure (`strGeo`: the
+// second choice) forms the combinations anew although they were changed by
+// hand ("Lastkollektive manuell ändern"); "" when there are none to lose.
+std::string FormAnewForSoilRuleQuestion(const CGrumData& data, bool strGeo);
+
 }  // namespace grum::dialogs

@@ -27,6 +27,15 @@ std::string TrialProblem(const CGrumData::CQuer& before, const CGrumData::CQuer&
 std::string Tr(const char* section, const char* text) {
   return LOC_Translate("ZEP Eingabe", "pendix_i_grum", section, text);
 }
+
+// A value typed as a formula that gives no number is refused for that, as
+// the calculation names it, not for the 0 it stands for: "" when it gives one.
+std::string FormulaRefusal(const CDouble& value, const std::string& label) {
+  if (!value.IsFormula() || value.m_pParser == nullptr) return {};
+  const std::string why = grum::docbase::FormulaProblem(value);
+  if (why.empty()) return {};
+  return grum::docbase::FormulaProblemMessage(label, value.GetText(), why) + ".";
+}
 constexpr const char* kStart = "CGrumQuerGrid";
 constexpr const char* kEnd = "CGrumQuerGridVoute";
 
@@ -185,6 +194,7 @@ void CGrumQuerGrid::OnComboSelChanged(int row, int col, int index) {
     // fills the list from the section again.
     section_->lage = index;
     DrawSection(-1);
+    if (otherDrawing_) otherDrawing_();
   }
 }
 
@@ -196,9 +206,11 @@ void CGrumQuerGrid::OnCellChanged(int row, int col, int) {
   // The value is tried on a copy: what makes no section is refused.
   CGrumData::CQuer trial = *section_;
   *ValueOfRow(trial, type, row) = GetCDouble(row, 1);
-  const std::string problem = slot == &section_->theta
-                                  ? grum::dialogs::StrutAngleProblem(norm_, trial.theta.GetValue())
-                                  : TrialProblem(*section_, trial, slot == &section_->Teilung);
+  std::string problem =
+      slot == &section_->Teilung ? std::string() : FormulaRefusal(*ValueOfRow(trial, type, row), GetItemText(row, 0));
+  if (problem.empty())
+    problem = slot == &section_->theta ? grum::dialogs::StrutAngleProblem(norm_, trial.theta.GetValue())
+                                       : TrialProblem(*section_, trial, slot == &section_->Teilung);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     SetCDouble(row, 1, *slot);
@@ -283,7 +295,8 @@ void CGrumQuerGridVoute::OnCellChanged(int row, int col, int) {
   if (!slot) return;
   CGrumData::CQuer trial = *section_;
   *ValueOfRow(trial, row) = GetCDouble(row, 1);
-  const std::string problem = TrialProblem(*section_, trial, false);
+  std::string problem = FormulaRefusal(*ValueOfRow(trial, row), GetItemText(row, 0) + Tr(kEnd, " am Feldende"));
+  if (problem.empty()) problem = TrialProblem(*section_, trial, false);
   if (!problem.empty()) {
     MessageBox(problem, "", MB_OK | MB_ICONWARNING);
     SetCDouble(row, 1, *slot);

@@ -26,6 +26,9 @@ class CGrumQuerGrid : public CZEPGridCtrl {
   }
   // The position's design code, whose range the strut angle is held to.
   void SetNorm(int norm) { norm_ = norm; }
+  // What runs when a choice changes the section's look but not the layout
+  // (the flange's side): the end section's drawing follows.
+  void SetOtherDrawing(std::function<void()> redraw) { otherDrawing_ = std::move(redraw); }
 
   void OnCheckChanged(int row, int col) override;
   void OnComboSelChanged(int row, int col, int index) override;
@@ -45,6 +48,7 @@ class CGrumQuerGrid : public CZEPGridCtrl {
   CGrumData::CQuer* section_ = nullptr;
   CKurvex2D* graph_ = nullptr;
   std::function<void()> relayout_;
+  std::function<void()> otherDrawing_;
   int norm_ = -1;
 };
 

@@ -184,6 +184,7 @@ void CDlgGrumPreview::EndDrag() {
     }
     if (data_->hooks.refreshLoadPage) data_->hooks.refreshLoadPage(*data_);
     if (!refused.empty()) MessageBox(refused, "", MB_OK | MB_ICONWARNING);
+    else FollowInputChange();
     return;
   }
   if (!dragFrom_ || !data_) return;
@@ -194,6 +195,11 @@ void CDlgGrumPreview::EndDrag() {
                      !std::equal(before.begin(), before.end(), now.begin(),
                                  [](const CDouble& a, const CDouble& b) { return a.GetValue() == b.GetValue(); });
   if (moved && data_->hooks.supportDragged) data_->hooks.supportDragged(*data_, before);
+  if (moved) FollowInputChange();
+}
+
+void CDlgGrumPreview::FollowInputChange() {
+  if (auto* main = data_ ? dynamic_cast<CGrumDlg*>(data_->mainDialog) : nullptr) main->InputChangedOutsideThePages();
 }
 
 void CDlgGrumPreview::OnRasterEdited() {

@@ -86,6 +86,8 @@ class CDlgGrumPreview : public grum::ui::DialogBase {
   // The end of a drag: a support moved hands its lengths to the system page;
   // a load moved is judged as one typed and put back when refused.
   void EndDrag();
+  // A drag that changed the input is followed by the main dialog.
+  void FollowInputChange();
 
   double raster_ = 5.0;
   CGrumData* data_ = nullptr;  // not owned

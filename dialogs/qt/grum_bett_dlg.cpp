@@ -13,6 +13,8 @@
 #include "beam/data/grumdata.h"
 #include "beam/data/soil_situation.h"
 #include "commonui/qt/modal.h"
+#include "dialogs/core/bett_rules.h"
+#include "platform/msg/msg.h"
 #include "dialogs/qt/grum_steife_bettung.h"
 #include "grid/qt/suite_grid_widget.h"
 
@@ -65,12 +67,22 @@ CGrumBettDlg::CGrumBettDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   });
   // The rule decides how the combinations are formed: form them again.
   connect(ruleGz2_, &QRadioButton::toggled, this, [this] {
-    if (loading_) return;
-    Store();
-    if (data_ == nullptr) return;
+    if (loading_ || data_ == nullptr) return;
     const auto& cases = data_->lkData.lastfaelle;
-    if (std::any_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }))
-      CBettung::CheckLoadCases(*data_);
+    const bool forms =
+        std::any_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; });
+    // Combinations changed by hand are the engineer's: formed anew only when
+    // he says so, else the choice goes back.
+    const bool strGeo = ruleStrGeo_->isChecked();
+    if (const std::string ask = forms ? grum::dialogs::FormAnewForSoilRuleQuestion(*data_, strGeo) : std::string();
+        !ask.empty() && MessageBox(ask, "", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+      loading_ = true;
+      (strGeo ? ruleGz2_ : ruleStrGeo_)->setChecked(true);
+      loading_ = false;
+      return;
+    }
+    Store();
+    if (forms) CBettung::CheckLoadCases(*data_);
   });
   grid_.onChanged = [this] { ShowTensionState(); };
   grid_.SetSoilEditor([this](CGrumBettDlgGrid::SoilRequest& request) {

@@ -307,6 +307,16 @@ void CGrumDlg::FollowInputInStatus() {
     say(Tr("Eingabe geändert seit der letzten Berechnung; die Ergebnisse gelten nicht mehr."));
 }
 
+void CGrumDlg::InputChangedOutsideThePages() {
+  if (calculating_ || data_->busy) return;
+  if (shownTab_ == kPageResults && CurrentTab() == kPageResults) {
+    // The diagram and the tree would show the results of the beam before.
+    ShowPage();
+    return;
+  }
+  FollowInputSoon(0);
+}
+
 void CGrumDlg::ShowPage() {
   if (calculating_ || data_->busy) return;
   const int tab = CurrentTab();
@@ -477,6 +487,7 @@ void CGrumDlg::SetData(RDoc doc) {
   // window calculates too): a change from here on is said.
   inputChangeSaid_ = doc == 0 || CBaseData::InputChangedSinceResults(doc) ||
                      RIDOZ_FindFirstChild(RIDOZ_GetRootElement(doc), "result") == 0;
+  bool opened = false;
   if (doc != d.doc) {
     d.doc = doc;
     if (d.preview) d.preview->ForgetReport();
@@ -490,12 +501,17 @@ void CGrumDlg::SetData(RDoc doc) {
       ExchangePages(false);
       tabs_->FindItemByPage(d.GetStartTab(kPageSystem));
       ShowPage();
+      opened = true;
     }
   }
   EvaluateVarDef(d.varDef);
   d.UpdateVariables();  // references removed by the evaluation read 0 from now on
   if (CGrumPage* p = ExchangePage(kPageVarDef)) p->ExchangeData(false);
   ShowPage();
+  // A position opened on the system page takes the keys typed at once: a
+  // beam begins with a length.
+  if (opened && CurrentTab() == kPageSystem)
+    if (auto* system = dynamic_cast<CGrumSysDlg*>(ExchangePage(kPageSystem))) system->FocusFirstLength();
 }
 
 bool CGrumDlg::GetData(RDoc doc) {

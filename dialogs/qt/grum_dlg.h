@@ -72,6 +72,11 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
 
   // True while entering the results tab calculates.
   bool Calculating() const { return calculating_; }
+  // The input changed outside the pages (a support or a load dragged in the
+  // preview's drawing): the results page on show gives the results of the
+  // beam as it now stands, as entering it does; elsewhere the status line
+  // follows the change.
+  void InputChangedOutsideThePages();
 
   grum::objects::ObjectId Id() const { return id_; }
   // The live main dialog an id names, or nullptr.

@@ -68,6 +68,11 @@ CGrumQuerDlg::CGrumQuerDlg(const CGrumData::CQuer& section, int field, QWidget* 
   grid_.Attach(&section_, &startDrawing_, [this] { ExchangeData(false); });
   grid_.SetNorm(norm);
   endGrid_.Attach(&section_, &endDrawing_);
+  grid_.SetOtherDrawing([this] {
+    if (section_.art != 1) return;
+    endGrid_.DrawSection(-1);
+    endView_->Invalidate();
+  });
   startPicks_ = std::make_unique<Picks>([this](int part) { grid_.SelectPart(part); });
   endPicks_ = std::make_unique<Picks>([this](int part) { endGrid_.SelectPart(part); });
   startDrawing_.SetEventSink(startPicks_.get());

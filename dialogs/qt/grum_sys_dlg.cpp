@@ -79,6 +79,14 @@ void CGrumSysDlg::ExchangeData(bool save) {
   UpdateData(save);
 }
 
+void CGrumSysDlg::FocusFirstLength() {
+  // Row 1 is the start support's; the first field's follows it.
+  constexpr int kFirstFieldRow = 2;
+  if (kFirstFieldRow >= sysGrid_.GetRowCount()) return;
+  // Selected, the cell keeps the focus when the window is activated later.
+  sysGrid_.SelectCell(kFirstFieldRow, CStabSysGrid::kColLaenge);
+}
+
 CZEPGridCtrl* CGrumSysDlg::Grid(int index) const {
   if (index == 0) return &sysGrid_;
   if (index == 1) return &mateGrid_;

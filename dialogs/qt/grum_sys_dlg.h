@@ -27,6 +27,10 @@ class CGrumSysDlg : public CGrumPage {
   void ExchangeData(bool save) override;
   CZEPGridCtrl* Grid(int index) const override;
 
+  // The keyboard in the first field's length (a new position: the row the
+  // first field is typed into), so that a length typed at once lands there.
+  void FocusFirstLength();
+
   CGrumSysGrid& SystemGrid() { return sysGrid_; }
   CGrumSysMateGrid& MaterialGrid() { return mateGrid_; }
   SuiteGridWidget* SystemView() const { return sysView_; }

@@ -423,6 +423,98 @@ TEST_F(SysPageTest, TheCrossSectionDialogDrawsPicksAndRefuses) {
 namespace grum::test {
 namespace {
 
+// A section value typed as a formula that gives no number is refused for
+// that reason, named as the calculation names it, not as a size of 0; the
+// value before stays. A formula of numbers is taken.
+TEST_F(SysPageTest, ASectionFormulaGivingNoNumberIsRefusedForItsReason) {
+  struct Case {
+    int type, haunch;  // the section
+    bool end;          // the haunch end's grid
+    int row;
+    const char* text;
+    const char* said;  // how the message begins; "" when taken
+    double kept;       // the value afterwards
+  };
+  const Case cases[] = {
+      {0, 0, false, 2, "hq*2", "Breite: Formel \"hq*2\" nicht auswertbar: 'hq' nicht definiert.", 30.0},
+      {0, 0, false, 4, "zz+1", "Schwerachsabst. d1: Formel \"zz+1\" nicht auswertbar: 'zz' nicht definiert.", 5.0},
+      {1, 0, false, 4, "bm", "Flanschbreite bm: Formel \"bm\" nicht auswertbar: 'bm' nicht definiert.", 150.0},
+      {1, 1, true, 1, "h2*3", "Gesamthöhe h am Feldende: Formel \"h2*3\" nicht auswertbar: 'h2' nicht definiert.",
+       60.0},
+      {0, 0, false, 2, "2*20", "", 40.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::size_t before = messages_.count();
+    CGrumData::CQuer q;
+    q.type = c.type, q.breite = 30, q.hoehe = 60, q.d1 = 5, q.d2 = 4, q.flanschbreite = 150, q.flanschhoehe = 15;
+    if (c.haunch) grum::dialogs::SetHaunch(q, true);
+    CGrumQuerDlg dlg(q, 0);
+    Activate(&dlg);
+    dlg.ExchangeData(false);
+    auto* view = c.end ? dlg.EndGridView() : dlg.GridView();
+    ClickCell(view, c.row, 1);
+    Type(view, c.text);
+    Press(view, Qt::Key_Return);
+    const CGrumData::CQuer& s = dlg.Section();
+    const double now = c.end ? s.hoehe1.GetValue()
+                       : c.type == 1 ? s.flanschbreite.GetValue()
+                       : c.row == 2  ? s.breite.GetValue()
+                                     : s.d1.GetValue();
+    EXPECT_EQ(now, c.kept);
+    const std::vector<std::string> all = messages_.texts();
+    const std::vector<std::string> said(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    if (*c.said == '\0') {
+      EXPECT_TRUE(said.empty()) << said.front();
+      continue;
+    }
+    EXPECT_EQ(said.size(), 1u);
+    if (!said.empty()) EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+  }
+}
+
+// The flange chosen below in a haunched T-beam's list: both drawings show the
+// section as a dialog opened on it with the flange below draws it.
+TEST_F(SysPageTest, TheFlangeChosenBelowTurnsBothDrawingsOfAHaunchedTBeam) {
+  CGrumData::CQuer q;
+  q.type = 1, q.art = 1, q.lage = 0, q.breite = 30, q.hoehe = 60, q.flanschbreite = 150, q.flanschhoehe = 15;
+  q.breite1 = 30, q.hoehe1 = 90, q.flanschbreite1 = 150, q.flanschhoehe1 = 15, q.d1 = 3, q.d2 = 3;
+  auto drawn = [](CKurvex2D& drawing) {
+    std::vector<std::string> out;
+    for (const auto& c : drawing.Calls()) out.push_back(c.ToString());
+    return out;
+  };
+  CGrumData::CQuer below = q;
+  below.lage = 1;
+  CGrumQuerDlg reference(below, 0);
+  reference.StartDrawing().StartRecording();
+  reference.EndDrawing().StartRecording();
+  reference.ExchangeData(false);
+  const std::vector<std::string> startBelow = drawn(reference.StartDrawing());
+  const std::vector<std::string> endBelow = drawn(reference.EndDrawing());
+  ASSERT_FALSE(endBelow.empty());
+
+  CGrumQuerDlg dlg(q, 0);
+  Activate(&dlg);
+  dlg.StartDrawing().StartRecording();
+  dlg.EndDrawing().StartRecording();
+  dlg.ExchangeData(false);
+  ASSERT_NE(drawn(dlg.EndDrawing()), endBelow) << "the flange above is drawn otherwise";
+  dlg.EndDrawing().ClearCalls();
+  ClickCell(dlg.GridView(), CGrumQuerGrid::kRowFlange, 1);
+  auto* list = qobject_cast<QComboBox*>(dlg.GridView()->EditorWidget());
+  ASSERT_NE(list, nullptr);
+  QTest::keyClick(list, Qt::Key_Down);
+  QTest::keyClick(list, Qt::Key_Return);
+  EXPECT_EQ(dlg.Section().lage, 1);
+  // The last picture each drawing was given.
+  auto last = [](const std::vector<std::string>& calls, std::size_t n) {
+    return calls.size() < n ? calls : std::vector<std::string>(calls.end() - static_cast<std::ptrdiff_t>(n), calls.end());
+  };
+  EXPECT_EQ(last(drawn(dlg.StartDrawing()), startBelow.size()), startBelow);
+  EXPECT_EQ(last(drawn(dlg.EndDrawing()), endBelow.size()), endBelow);
+}
+
 // The cross-section dialog of a haunched T-beam, its end values and drawing
 // shown, fits a screen 1024 pixels wide: its buttons within reach.
 TEST_F(SysPageTest, TheHaunchedCrossSectionDialogFitsA1024PixelScreen) {

@@ -279,6 +279,39 @@ TEST_F(FirstBeam, ANewPositionTakesNoBeddingFromThePositionOpenBefore) {
   EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 36.0 / 8.0, 0.001) << said;
 }
 
+// A new position, begun as a new user begins it: the first length typed at
+// once, without a click (`grum edit --new` and "Datei" > "Neu" both open on
+// the system page), then Return. The keys land in the first field's length,
+// never nowhere. One span of 7.5 m under 13.5 kN/m: M = 1.35 · q L² / 8.
+TEST_F(FirstBeam, TheFirstLengthTypedWithoutAClickMakesTheFirstField) {
+  for (const bool menu : {false, true}) {
+    SCOPED_TRACE(menu ? "Datei > Neu" : "grum edit --new");
+    const std::string file = dir_.file(menu ? "neu_menu.tkx" : "neu_start.tkx");
+    if (menu) files_.Script(file);
+    createNew_ = !menu;
+    RunEdit(menu ? Example("zweifeldtraeger.tkx") : file, [&](ShippedWindow& w) {
+      if (menu) w.Key(Qt::Key_N, Qt::ControlModifier);
+      w.Type(QStringLiteral("7.5"));
+      w.Key(Qt::Key_Return);
+      w.ShowPage(kPageLoads);
+      QWidget* loads = w.Control(kLoadGrid);
+      ASSERT_NE(loads, nullptr);
+      w.ClickCell(loads, 0, 0);
+      w.Type(QStringLiteral("1"));
+      w.Key(Qt::Key_Return);
+      w.ClickCell(loads, 0, 6);
+      w.Type(QStringLiteral("13.5"));
+      w.Key(Qt::Key_Return);
+      w.Key(Qt::Key_S, Qt::ControlModifier);
+    });
+    ASSERT_TRUE(std::filesystem::exists(file));
+    std::string said;
+    EXPECT_EQ(GrumOn({QStringLiteral("calc"), QString::fromStdString(file)}, &said), 0) << said;
+    EXPECT_NE(said.find("Felder: 1,"), std::string::npos) << said;
+    EXPECT_NEAR(CalcExtreme(said, "Moment", "max").value_or(0.0), 1.35 * 13.5 * 7.5 * 7.5 / 8.0, 0.001) << said;
+  }
+}
+
 // `grum edit` on a name that is not yet a file, as a new user starts: the
 // message said only that the file was not there, and the window stayed
 // empty. It names the two ways to a new position under that name.

@@ -9,6 +9,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -154,6 +159,66 @@ void DragLoadOverField2(QWidget* view, double metres, double beamLength) {
   }
   QTest::mouseRelease(win, Qt::LeftButton, {}, from + QPoint(dx, 0));
   ShippedWindow::Settle();
+}
+
+// A calculated position, the end support dragged 2 m to the left ("Ja": the
+// load on field 2 cut at the new end). On the results page the page shows
+// the results of the beam as it now stands, as entering the page gives them;
+// on the other pages the status line says the results no longer hold. The
+// status line never says that the results of before still hold.
+// Combination 1 is 1.35 G with G = 25 kN/m over both spans; by the
+// three-moment equation M_B = -q (l1³ + l2³) / (8 (l1 + l2)), q = 33.75 kN/m.
+TEST_F(ShippedTest, ASupportDraggedGivesTheResultsOfTheBeamDrawnOrSaysTheyNoLongerHold) {
+  constexpr int kPageBedding = 3, kPageResults = 5, kResultTree = 26002, kResultText = 26003;
+  for (const int page : {kPageResults, kPageSystem, kPageBedding}) {
+    SCOPED_TRACE(page);
+    position_ = Example("zweifeldtraeger.tkx");
+    std::string calculated;
+    ASSERT_EQ(RunGrumProgram({QStringLiteral("calc"), QString::fromStdString(position_)}, &calculated), 0)
+        << calculated;
+    QString asked, caption, status;
+    RunEdit(position_, [&](ShippedWindow& w) {
+      w.ShowPage(page);
+      QWidget* view = w.Control(kPreview2D);
+      ASSERT_NE(view, nullptr);
+      QTest::qWait(300);
+      w.AnswerNext(QStringLiteral("Ja"), &asked);
+      DragEndSupport(view, 2.0, 12.0);
+      ShippedWindow::Settle();
+      for (QLabel* label : w.Window()->statusBar()->findChildren<QLabel*>())
+        if (label->isVisible() && !label->text().isEmpty()) status = label->text();
+      if (page != kPageResults) return;
+      // Combination 1's moment, chosen in the tree as a person does.
+      auto* tree = qobject_cast<QTreeWidget*>(w.Control(kResultTree));
+      ASSERT_NE(tree, nullptr);
+      QTreeWidgetItem* moment = nullptr;
+      for (QTreeWidgetItemIterator it(tree); *it && moment == nullptr; ++it)
+        if ((*it)->text(0).trimmed() == QStringLiteral("Moment") && (*it)->parent() != nullptr &&
+            (*it)->parent()->text(0).startsWith(QStringLiteral("Lastkollektiv [1],")))
+          moment = *it;
+      ASSERT_NE(moment, nullptr);
+      tree->scrollToItem(moment);
+      w.Click(tree->viewport(), tree->visualItemRect(moment).center());
+      auto* text = qobject_cast<QPlainTextEdit*>(w.Control(kResultText));
+      ASSERT_NE(text, nullptr);
+      caption = text->toPlainText();
+      w.Save();
+    });
+    EXPECT_TRUE(asked.contains(QStringLiteral("Zeile 2"))) << asked.toStdString();
+    EXPECT_NE(status.toStdString(), "Eingabe unverändert seit der letzten Berechnung; die Ergebnisse gelten.");
+    if (page != kPageResults) {
+      EXPECT_EQ(status.toStdString(), "Eingabe geändert seit der letzten Berechnung; die Ergebnisse gelten nicht mehr.");
+      continue;
+    }
+    const Saved saved = Read(position_);
+    ASSERT_EQ(saved.lengths.size(), 2u);
+    const double l1 = saved.lengths[0], l2 = saved.lengths[1], q = 1.35 * 25.0;
+    ASSERT_LT(l2, 5.0) << "the support was dragged";
+    const double mB = -q * (l1 * l1 * l1 + l2 * l2 * l2) / (8.0 * (l1 + l2));
+    const int at = caption.indexOf(QStringLiteral("min ="));
+    ASSERT_GE(at, 0) << caption.toStdString();
+    EXPECT_NEAR(caption.mid(at + 5).trimmed().toDouble(), mB, 0.006) << caption.toStdString();
+  }
 }
 
 // Row 2 of the two-span example (25 kN/m over field 2, 6 m long from node
