@@ -25,6 +25,9 @@ constexpr int kGridSections = 1;
 constexpr int kGridSupports = 2;
 constexpr int kGridBedding = 0;
 constexpr int kGridLoads = 1;
+// Results page: its button "Bewehrung" opens the reinforcement ranges.
+constexpr int kPageResults = 5;
+constexpr int kReinforcementControl = 26005;
 
 struct Named {
   const CDouble* value;
@@ -32,26 +35,28 @@ struct Named {
   const char* label;  // in the message
 };
 
-InputLocation At(std::string where, const char* name, int page, int grid, int row) {
+InputLocation At(std::string where, const char* name, int page, int grid, int row, int control = -1) {
   InputLocation at;
   at.where = std::move(where);
   at.name = name;
   at.page = page;
   at.grid = grid;
   at.row = row;
+  at.control = control;
   return at;
 }
 
 // `owner` makes the name of what the values belong to; it is made only when
 // a value is checked (thousands of loads of plain numbers need none).
 template <typename Owner>
-void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& owner, int page, int grid, int row) {
+void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& owner, int page, int grid, int row,
+              int control = -1) {
   std::string name;
   // A plain number is checked for what its stored text was.
   for (const Named& n : values)
     if (n.value->IsFormula() || n.value->m_nStored != CDouble::Stored::Number) {
       if (name.empty()) name = owner();
-      check.Check(*n.value, At(name + ", " + Tr(kSectionData, n.label), n.name, page, grid, row));
+      check.Check(*n.value, At(name + ", " + Tr(kSectionData, n.label), n.name, page, grid, row, control));
     }
 }
 
@@ -129,5 +134,25 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
                        {&l.val4, "val4", "Wert 5"},      {&l.val5, "val5", "Wert 6"}};
     CheckAll(check, std::span<const Named>(v, twoValues ? 4 : 8), owner, kPageLoads, kGridLoads,
              static_cast<int>(i));
+  }
+
+  // The report lays out the reinforcement where its ranges say.
+  const auto bars = [&](const std::vector<CRFData::CRebarRange>& ranges, const char* face) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      const auto owner = [&] { return Sprintf(Tr(kSectionData, face), static_cast<int>(i) + 1); };
+      const Named v[] = {{&ranges[i].xa, "xa", "Von"}, {&ranges[i].xe, "xe", "Bis"}};
+      CheckAll(check, v, owner, kPageResults, -1, static_cast<int>(i), kReinforcementControl);
+    }
+  };
+  bars(rfData.botRanges, "Bewehrung unten, Bereich %d");
+  bars(rfData.topRanges, "Bewehrung oben, Bereich %d");
+  if (rfData.UsesSymmetric()) bars(rfData.symRanges, "Bewehrung oben und unten, Bereich %d");
+  for (std::size_t i = 0; i < rfData.stirrupRanges.size(); ++i) {
+    const CRFData::CStirrupRange& r = rfData.stirrupRanges[i];
+    // An automatic spacing is chosen anew; what it held is not read.
+    const Named v[] = {{&r.xa, "xa", "Von"}, {&r.xe, "xe", "Bis"}, {&r.dist, "dist", "Abstand"}};
+    const auto owner = [&] { return Sprintf(Tr(kSectionData, "Bügel, Bereich %d"), static_cast<int>(i) + 1); };
+    CheckAll(check, std::span<const Named>(v, r.bDist != 0 ? 2 : 3), owner, kPageResults, -1, static_cast<int>(i),
+             kReinforcementControl);
   }
 }
