@@ -63,6 +63,30 @@ void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& own
 }  // namespace
 
 void CGrumData::CheckInputFormulas(InputCheck& check) const {
+  CheckModelFormulas(check);
+
+  // The report lays out the reinforcement where its ranges say.
+  const auto bars = [&](const std::vector<CRFData::CRebarRange>& ranges, const char* face) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      const auto owner = [&] { return Sprintf(Tr(kSectionData, face), static_cast<int>(i) + 1); };
+      const Named v[] = {{&ranges[i].xa, "xa", "Von"}, {&ranges[i].xe, "xe", "Bis"}};
+      CheckAll(check, v, owner, kPageResults, -1, static_cast<int>(i), kReinforcementControl);
+    }
+  };
+  bars(rfData.botRanges, "Bewehrung unten, Bereich %d");
+  bars(rfData.topRanges, "Bewehrung oben, Bereich %d");
+  if (rfData.UsesSymmetric()) bars(rfData.symRanges, "Bewehrung oben und unten, Bereich %d");
+  for (std::size_t i = 0; i < rfData.stirrupRanges.size(); ++i) {
+    const CRFData::CStirrupRange& r = rfData.stirrupRanges[i];
+    // An automatic spacing is chosen anew; what it held is not read.
+    const Named v[] = {{&r.xa, "xa", "Von"}, {&r.xe, "xe", "Bis"}, {&r.dist, "dist", "Abstand"}};
+    const auto owner = [&] { return Sprintf(Tr(kSectionData, "Bügel, Bereich %d"), static_cast<int>(i) + 1); };
+    CheckAll(check, std::span<const Named>(v, r.bDist != 0 ? 2 : 3), owner, kPageResults, -1, static_cast<int>(i),
+             kReinforcementControl);
+  }
+}
+
+void CGrumData::CheckModelFormulas(InputCheck& check) const {
   check.CheckVarDef(varDef, kPageVarDef);
 
   for (std::size_t i = 0; i < FeldLaengen.size(); ++i) {
@@ -134,25 +158,5 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
                        {&l.val4, "val4", "Wert 5"},      {&l.val5, "val5", "Wert 6"}};
     CheckAll(check, std::span<const Named>(v, twoValues ? 4 : 8), owner, kPageLoads, kGridLoads,
              static_cast<int>(i));
-  }
-
-  // The report lays out the reinforcement where its ranges say.
-  const auto bars = [&](const std::vector<CRFData::CRebarRange>& ranges, const char* face) {
-    for (std::size_t i = 0; i < ranges.size(); ++i) {
-      const auto owner = [&] { return Sprintf(Tr(kSectionData, face), static_cast<int>(i) + 1); };
-      const Named v[] = {{&ranges[i].xa, "xa", "Von"}, {&ranges[i].xe, "xe", "Bis"}};
-      CheckAll(check, v, owner, kPageResults, -1, static_cast<int>(i), kReinforcementControl);
-    }
-  };
-  bars(rfData.botRanges, "Bewehrung unten, Bereich %d");
-  bars(rfData.topRanges, "Bewehrung oben, Bereich %d");
-  if (rfData.UsesSymmetric()) bars(rfData.symRanges, "Bewehrung oben und unten, Bereich %d");
-  for (std::size_t i = 0; i < rfData.stirrupRanges.size(); ++i) {
-    const CRFData::CStirrupRange& r = rfData.stirrupRanges[i];
-    // An automatic spacing is chosen anew; what it held is not read.
-    const Named v[] = {{&r.xa, "xa", "Von"}, {&r.xe, "xe", "Bis"}, {&r.dist, "dist", "Abstand"}};
-    const auto owner = [&] { return Sprintf(Tr(kSectionData, "Bügel, Bereich %d"), static_cast<int>(i) + 1); };
-    CheckAll(check, std::span<const Named>(v, r.bDist != 0 ? 2 : 3), owner, kPageResults, -1, static_cast<int>(i),
-             kReinforcementControl);
   }
 }
