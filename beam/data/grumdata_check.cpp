@@ -25,9 +25,6 @@ constexpr int kGridSections = 1;
 constexpr int kGridSupports = 2;
 constexpr int kGridBedding = 0;
 constexpr int kGridLoads = 1;
-// Results page: its button "Bewehrung" opens the reinforcement ranges.
-constexpr int kPageResults = 5;
-constexpr int kReinforcementControl = 26005;
 
 struct Named {
   const CDouble* value;
@@ -35,28 +32,26 @@ struct Named {
   const char* label;  // in the message
 };
 
-InputLocation At(std::string where, const char* name, int page, int grid, int row, int control = -1) {
+InputLocation At(std::string where, const char* name, int page, int grid, int row) {
   InputLocation at;
   at.where = std::move(where);
   at.name = name;
   at.page = page;
   at.grid = grid;
   at.row = row;
-  at.control = control;
   return at;
 }
 
 // `owner` makes the name of what the values belong to; it is made only when
 // a value is checked (thousands of loads of plain numbers need none).
 template <typename Owner>
-void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& owner, int page, int grid, int row,
-              int control = -1) {
+void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& owner, int page, int grid, int row) {
   std::string name;
   // A plain number is checked for what its stored text was.
   for (const Named& n : values)
     if (n.value->IsFormula() || n.value->m_nStored != CDouble::Stored::Number) {
       if (name.empty()) name = owner();
-      check.Check(*n.value, At(name + ", " + Tr(kSectionData, n.label), n.name, page, grid, row, control));
+      check.Check(*n.value, At(name + ", " + Tr(kSectionData, n.label), n.name, page, grid, row));
     }
 }
 
@@ -65,24 +60,34 @@ void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& own
 void CGrumData::CheckInputFormulas(InputCheck& check) const {
   CheckModelFormulas(check);
 
-  // The report lays out the reinforcement where its ranges say.
-  const auto bars = [&](const std::vector<CRFData::CRebarRange>& ranges, const char* face) {
+  // The report lays out the reinforcement where its ranges say. The dialog
+  // of the ranges opens only on results, which a stopped calculation does
+  // not give: such a range reads a name the variable sheet no longer
+  // defines, and the message leads to the sheet (no row of it). A value is
+  // named by its path under "rfData", which tells the ranges apart.
+  const auto check1 = [&](const CDouble& value, const std::string& owner, const char* label, const std::string& path) {
+    if (value.IsFormula() || value.m_nStored != CDouble::Stored::Number)
+      check.Check(value, At(owner + ", " + Tr(kSectionData, label), path.c_str(), kPageVarDef, -1, -1));
+  };
+  const auto bars = [&](const std::vector<CRFData::CRebarRange>& ranges, const char* face, const char* list) {
     for (std::size_t i = 0; i < ranges.size(); ++i) {
-      const auto owner = [&] { return Sprintf(Tr(kSectionData, face), static_cast<int>(i) + 1); };
-      const Named v[] = {{&ranges[i].xa, "xa", "Von"}, {&ranges[i].xe, "xe", "Bis"}};
-      CheckAll(check, v, owner, kPageResults, -1, static_cast<int>(i), kReinforcementControl);
+      const std::string owner = Sprintf(Tr(kSectionData, face), static_cast<int>(i) + 1);
+      const std::string path = Sprintf("%s\\rebar_%d\\", list, static_cast<int>(i));
+      check1(ranges[i].xa, owner, "Von", path + "xa");
+      check1(ranges[i].xe, owner, "Bis", path + "xe");
     }
   };
-  bars(rfData.botRanges, "Bewehrung unten, Bereich %d");
-  bars(rfData.topRanges, "Bewehrung oben, Bereich %d");
-  if (rfData.UsesSymmetric()) bars(rfData.symRanges, "Bewehrung oben und unten, Bereich %d");
+  bars(rfData.botRanges, "Bewehrung unten, Bereich %d", "rebarBot");
+  bars(rfData.topRanges, "Bewehrung oben, Bereich %d", "rebarTop");
+  if (rfData.UsesSymmetric()) bars(rfData.symRanges, "Bewehrung oben und unten, Bereich %d", "rebarSym");
   for (std::size_t i = 0; i < rfData.stirrupRanges.size(); ++i) {
     const CRFData::CStirrupRange& r = rfData.stirrupRanges[i];
+    const std::string owner = Sprintf(Tr(kSectionData, "Bügel, Bereich %d"), static_cast<int>(i) + 1);
+    const std::string path = Sprintf("stirrups\\stirrup_%d\\", static_cast<int>(i));
+    check1(r.xa, owner, "Von", path + "xa");
+    check1(r.xe, owner, "Bis", path + "xe");
     // An automatic spacing is chosen anew; what it held is not read.
-    const Named v[] = {{&r.xa, "xa", "Von"}, {&r.xe, "xe", "Bis"}, {&r.dist, "dist", "Abstand"}};
-    const auto owner = [&] { return Sprintf(Tr(kSectionData, "Bügel, Bereich %d"), static_cast<int>(i) + 1); };
-    CheckAll(check, std::span<const Named>(v, r.bDist != 0 ? 2 : 3), owner, kPageResults, -1, static_cast<int>(i),
-             kReinforcementControl);
+    if (r.bDist == 0) check1(r.dist, owner, "Abstand", path + "dist");
   }
 }
 

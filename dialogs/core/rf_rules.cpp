@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "docbase/base/docbase_text.h"
+#include "docbase/base/input_check.h"
 #include "grid/core/zep_grid.h"
 #include "platform/loc/loc.h"
 
@@ -31,6 +32,15 @@ std::string PositionProblem(double xa, double xe, double beamLength, int row) {
     return Sprintf(Tr("Zeile %d: Der Bereich %.2lf m bis %.2lf m liegt nicht auf dem Träger (0.00 m bis %.2lf m)."),
                    row, xa, xe, beamLength);
   return {};
+}
+
+// A formula that gives no number: its value would lay the range where
+// nobody chose (the calculation refuses it as well).
+std::string FormulaRowProblem(const CDouble& value, const char* label, int row) {
+  const std::string reason = grum::docbase::FormulaProblem(value);
+  if (reason.empty()) return {};
+  const std::string where = grum::docbase::Sprintf(Tr("Zeile %d, \"%s\""), row, Tr(label));
+  return grum::docbase::FormulaProblemMessage(where, value.m_sFormula, reason);
 }
 
 // A field named in a message: its label without the trailing colon.
@@ -76,6 +86,8 @@ RFFaceRefs FaceRefs(CRFData& data, int face) {
 }
 
 std::string RebarRangeProblem(const CRFData::CRebarRange& r, double beamLength, int row) {
+  for (const auto& [value, label] : {std::pair{&r.xa, "Von"}, std::pair{&r.xe, "Bis"}})
+    if (std::string f = FormulaRowProblem(*value, label, row); !f.empty()) return f;
   std::string p = PositionProblem(r.xa.GetValue(), r.xe.GetValue(), beamLength, row);
   if (p.empty() && r.bMatte == 0 && r.bNum == 0 && r.num < 0)
     p = grum::docbase::Sprintf(Tr("Zeile %d: Die Anzahl der Stäbe darf nicht negativ sein."), row);
@@ -84,6 +96,11 @@ std::string RebarRangeProblem(const CRFData::CRebarRange& r, double beamLength, 
 
 std::string StirrupRangeProblem(const CRFData::CStirrupRange& r, double beamLength, int row) {
   using grum::docbase::Sprintf;
+  for (const auto& [value, label] : {std::pair{&r.xa, "Von"}, std::pair{&r.xe, "Bis"}})
+    if (std::string f = FormulaRowProblem(*value, label, row); !f.empty()) return f;
+  // An automatic spacing is chosen anew: what it held is not read.
+  if (r.bDist == 0)
+    if (std::string f = FormulaRowProblem(r.dist, "Abst", row); !f.empty()) return f;
   std::string p = PositionProblem(r.xa.GetValue(), r.xe.GetValue(), beamLength, row);
   if (!p.empty()) return p;
   const double s = r.dist.GetValue();

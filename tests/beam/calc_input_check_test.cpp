@@ -130,13 +130,15 @@ TEST_F(InputFormulas, AReinforcementRangeWhoseFormulaGivesNoNumberIsNamed) {
                           "Bügel, Bereich 1, Abstand: Formel \"s\" nicht auswertbar: 's' nicht definiert",
                       }));
 
-  // The window's message list leads to the button that opens the ranges.
+  // The window's message list leads to the variable sheet: the ranges'
+  // dialog opens only on results, which the stopped calculation does not give.
   grum::docbase::InputCheck check;
   g.CheckInputFormulas(check);
   ASSERT_EQ(check.Problems().size(), 3u);
-  EXPECT_EQ(check.Problems()[0].location.page, 5);
-  EXPECT_EQ(check.Problems()[0].location.control, 26005);
-  EXPECT_EQ(check.Problems()[0].location.name, "xa");
+  EXPECT_EQ(check.Problems()[0].location.page, 0);
+  EXPECT_EQ(check.Problems()[0].location.row, -1);
+  EXPECT_EQ(check.Problems()[0].location.name, "rebarBot\\rebar_1\\xa");
+  EXPECT_EQ(check.Problems()[2].location.name, "stirrups\\stirrup_0\\dist");
 
   // The calculation, which writes the report and its chapter, stops.
   const RDoc d = Track(ToDocument(g));

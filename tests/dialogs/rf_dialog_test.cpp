@@ -62,6 +62,7 @@ class RFGridTest : public DialogTest {
     s.xa = CDouble(0.0), s.xe = CDouble(12.0), s.bDist = 0, s.dist = CDouble(15.0), s.dia = 8, s.desc = "Bügel";
     data_.stirrupRanges = {s};
     data_.reqShearAS = {0.0, 3.0, 12.0, 3.0};
+    data_.SetVarTable(&parser_);  // the position's variables: none
     for (CZEPGridCtrl* g : {static_cast<CZEPGridCtrl*>(&rebar_), static_cast<CZEPGridCtrl*>(&stirrup_)}) {
       g->SetTextMetrics(&metrics_);
       g->SetEditorHost(&host_);
@@ -89,6 +90,7 @@ class RFGridTest : public DialogTest {
   gridtest::FixedMetrics metrics_;
   gridtest::FakeEditorHost host_;
   gridtest::FakeFocus focus_;
+  CZEPParser parser_;
   CRFData data_;
   CRFRebarGrid rebar_;
   CRFStirrupGrid stirrup_;
@@ -230,6 +232,9 @@ TEST_F(RFGridTest, ATinyMoveWaitsForTheNextStoreAndUnsoundValuesAreRefusedWithAM
       {&stirrup_, Stirrup::kColDist, "-5", "Bügelabstand muss größer als 0"},
       {&stirrup_, Stirrup::kColLegs, "0", "mindestens einen Schnitt"},
       {&stirrup_, Stirrup::kColTo, "0", "muss kleiner als \"Bis\""},
+      // A formula that gives no number would lay the range where nobody chose.
+      {&rebar_, Rebar::kColFrom, "x", "Formel \"x\" nicht auswertbar: 'x' nicht definiert"},
+      {&stirrup_, Stirrup::kColDist, "s", "Formel \"s\" nicht auswertbar"},
   };
   const CRFData before = data_;
   for (const Case& c : cases) {
