@@ -17,9 +17,16 @@ std::string TrSettings(const char* text) {
   return LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgRFSettings", text);
 }
 
-std::string Format(const char* format, double v) {
+// At least `decimals` places, and as many more as the value needs to read
+// back as itself: an OK that changes nothing must not round a stored value.
+std::string Shown(double v, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
+  for (int d = decimals; d <= 15; ++d) {
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    double back = 0.0;
+    if (ParseCompleteDouble(buf, &back) && back == v) return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
 
@@ -145,8 +152,8 @@ std::string FullPageScaleCaption(double fullPageScale) {
 
 RFSettingsTexts SettingsFromData(const CRFData& data, double correction) {
   RFSettingsTexts t;
-  t.maxStirrupDist = Format("%.1lf", data.maxStirrupDist);
-  t.roundStirrupDist = Format("%.1lf", data.roundStirrupDist);
+  t.maxStirrupDist = Shown(data.maxStirrupDist, 1);
+  t.roundStirrupDist = Shown(data.roundStirrupDist, 1);
   t.rebarEven = data.bRebarEven;
   t.rebarMin2 = data.bRebarMin2;
   t.rebarBlacklist = data.rebarBlacklist.text;
@@ -154,8 +161,8 @@ RFSettingsTexts SettingsFromData(const CRFData& data, double correction) {
   t.scaleIndex = data.iScale >= 0 && data.iScale < static_cast<int>(ScaleEntries().size()) ? data.iScale : -1;
   t.separateFile = data.bSeparateFile;
   t.templatePath = data.sTemplate;
-  t.textFactor = Format("%.2lf", data.tFactor);
-  t.correction = Format("%lg", correction);
+  t.textFactor = Shown(data.tFactor, 2);
+  t.correction = Shown(correction, 0);
   // The drawn width already holds the correction factor.
   t.fullPageScale = data.drawnWidth * 100.0 * 0.0625;
   return t;
