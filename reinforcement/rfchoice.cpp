@@ -354,6 +354,16 @@ CRFData::Curve RestWithBreakpoints(const CRFData::Curve& required, const std::ve
   return rest;
 }
 
+// A range reaching beyond the beam (the requirement's first to last point),
+// say after a field was shortened: said, its bars still count on the beam.
+void SayBeyondBeam(const CRFData::Curve& required, double xa, double xe, const std::string& head,
+                   std::vector<std::string>& warnings) {
+  if (required.size() < 2) return;
+  const double x0 = required.front(), xL = required[required.size() - 2];
+  if (xa < x0 - kTol || xe > xL + kTol)
+    warnings.push_back(head + Sprintf(Tr("Der Bereich reicht über den Träger (%.2lf m bis %.2lf m) hinaus."), x0, xL));
+}
+
 // A range over a point the design could not design covers nothing known
 // there: flagged, whatever it provides.
 template <typename Range>
@@ -423,6 +433,7 @@ void CRFData::ChooseRebars(const Curve& required, std::vector<CRebarRange>& rang
                                Tr("Das Ende liegt nicht hinter dem Anfang; der Bereich erhält keine Bewehrung."));
       continue;
     }
+    SayBeyondBeam(required, xa[r], xe[r], BarRangeHead(face, xa[r], xe[r]), choiceWarnings);
     range.required = MaxInInterval(own, xa[r], xe[r]);
     range.peakRest = MaxInInterval(rest, xa[r], xe[r]);
     range.Choose(bars, FabricCatalogue(), even, min2, &choiceWarnings, face,
@@ -454,6 +465,8 @@ void CRFData::ChooseStirrups(const Curve& required, std::vector<CStirrupRange>& 
                                Tr("Das Ende liegt nicht hinter dem Anfang; der Bereich erhält keine Bügel."));
       continue;
     }
+    SayBeyondBeam(required, xa[r], xe[r], Sprintf(Tr("Bügelbereich %.2lf m bis %.2lf m: "), xa[r], xe[r]),
+                  choiceWarnings);
     // Taken over the range widened and reduced only inside it narrowed, so a
     // point on a boundary keeps its full requirement for the neighbour.
     range.required = rest.empty() ? 0.0 : MaxInInterval(rest, xa[r] - kShift, xe[r] + kShift);

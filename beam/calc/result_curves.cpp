@@ -251,7 +251,9 @@ void CGrumData::BuildResultCurve(int s, std::string& caption) {
 
 bool CGrumData::EnvelopeComponentFed(int component) const {
   for (int p = 0; p < envelope.points; ++p)
-    if (envelope.Get(p, envelope.MaxRow(), component) > -grum::beam::data::kExtremeStart) return true;
+    if (const double v = envelope.Get(p, envelope.MaxRow(), component);
+        !std::isnan(v) && v != -grum::beam::data::kExtremeStart)
+      return true;
   return false;
 }
 

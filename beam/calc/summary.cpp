@@ -145,12 +145,12 @@ void FromEnvelope(const CGrumData& d, const Quantity& q, const std::vector<doubl
   for (int p = 0; p < env.points && p < static_cast<int>(x.size()); ++p) {
     const double vmax = env.Get(p, env.MaxRow(), q.component);
     const double vmin = env.Get(p, env.MinRow(), q.component);
-    if (vmax > -kUnfed && vmax * q.scale > hi.value) {
+    if (vmax != -kUnfed && vmax * q.scale > hi.value) {
       hi.value = vmax * q.scale;
       hi.x = x[static_cast<std::size_t>(p)];
       hiGov = static_cast<int>(env.Get(p, env.MaxRow(), q.governing));
     }
-    if (vmin < kUnfed && vmin * q.scale < lo.value) {
+    if (vmin != kUnfed && vmin * q.scale < lo.value) {
       lo.value = vmin * q.scale;
       lo.x = x[static_cast<std::size_t>(p)];
       loGov = static_cast<int>(env.Get(p, env.MinRow(), q.governing));

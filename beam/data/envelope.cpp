@@ -225,11 +225,14 @@ void EnvelopeBuffer::UpdateExtremes(int e, int p, int c, int governing) {
   const long long i = Index(p, e, c);
   if (i < 0 || e >= combinations) return;
   const double v = Values()[static_cast<std::size_t>(i)];
-  if (v > Get(p, MaxRow(), c)) {
+  // A row still holding its start value takes the first value, whatever its
+  // size: a result beyond the start value is a result all the same.
+  const double hi = Get(p, MaxRow(), c), lo = Get(p, MinRow(), c);
+  if (!std::isnan(v) && (hi == -kExtremeStart || v > hi)) {
     Set(p, MaxRow(), c, v);
     Set(p, MaxRow(), governing, static_cast<double>(e));
   }
-  if (v < Get(p, MinRow(), c)) {
+  if (!std::isnan(v) && (lo == kExtremeStart || v < lo)) {
     Set(p, MinRow(), c, v);
     Set(p, MinRow(), governing, static_cast<double>(e));
   }

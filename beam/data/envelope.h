@@ -23,7 +23,8 @@
 namespace grum::beam::data {
 
 // Magnitude of the start value of the extreme rows: a row still holding it
-// was fed by no combination.
+// was fed by no combination. The first combination's value replaces it
+// whatever its size, so results beyond it are kept.
 inline constexpr double kExtremeStart = 1.0e7;
 
 struct EnvelopeBuffer {

@@ -246,9 +246,12 @@ class CGrumData : public CBaseData {
   // Adds a problem for every input number whose formula gives no number:
   // the variable sheet (page 0), field lengths, sections and supports
   // (page 2: grids 0, 1, 2), bedding sections (page 3, grid 0) and loads
-  // (page 4, grid 1); rows are the indices in the lists, `name` the value's
+  // (page 4, grid 1), the reinforcement ranges (page 0, no row); rows are
+  // the indices in the lists, `name` the value's
   // name in the document. Expects UpdateVariables to have linked the parsers.
   void CheckInputFormulas(grum::docbase::InputCheck& check) const;
+  // The same for what the system drawing reads: all but the reinforcement.
+  void CheckModelFormulas(grum::docbase::InputCheck& check) const;
 
   // ---- operations ----
   static constexpr int kMaxCombinationCases = grum::beam::data::kMaxLoadCases;

@@ -58,6 +58,40 @@ void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& own
 }  // namespace
 
 void CGrumData::CheckInputFormulas(InputCheck& check) const {
+  CheckModelFormulas(check);
+
+  // The report lays out the reinforcement where its ranges say. The dialog
+  // of the ranges opens only on results, which a stopped calculation does
+  // not give: such a range reads a name the variable sheet no longer
+  // defines, and the message leads to the sheet (no row of it). A value is
+  // named by its path under "rfData", which tells the ranges apart.
+  const auto check1 = [&](const CDouble& value, const std::string& owner, const char* label, const std::string& path) {
+    if (value.IsFormula() || value.m_nStored != CDouble::Stored::Number)
+      check.Check(value, At(owner + ", " + Tr(kSectionData, label), path.c_str(), kPageVarDef, -1, -1));
+  };
+  const auto bars = [&](const std::vector<CRFData::CRebarRange>& ranges, const char* face, const char* list) {
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+      const std::string owner = Sprintf(Tr(kSectionData, face), static_cast<int>(i) + 1);
+      const std::string path = Sprintf("%s\\rebar_%d\\", list, static_cast<int>(i));
+      check1(ranges[i].xa, owner, "Von", path + "xa");
+      check1(ranges[i].xe, owner, "Bis", path + "xe");
+    }
+  };
+  bars(rfData.botRanges, "Bewehrung unten, Bereich %d", "rebarBot");
+  bars(rfData.topRanges, "Bewehrung oben, Bereich %d", "rebarTop");
+  if (rfData.UsesSymmetric()) bars(rfData.symRanges, "Bewehrung oben und unten, Bereich %d", "rebarSym");
+  for (std::size_t i = 0; i < rfData.stirrupRanges.size(); ++i) {
+    const CRFData::CStirrupRange& r = rfData.stirrupRanges[i];
+    const std::string owner = Sprintf(Tr(kSectionData, "Bügel, Bereich %d"), static_cast<int>(i) + 1);
+    const std::string path = Sprintf("stirrups\\stirrup_%d\\", static_cast<int>(i));
+    check1(r.xa, owner, "Von", path + "xa");
+    check1(r.xe, owner, "Bis", path + "xe");
+    // An automatic spacing is chosen anew; what it held is not read.
+    if (r.bDist == 0) check1(r.dist, owner, "Abstand", path + "dist");
+  }
+}
+
+void CGrumData::CheckModelFormulas(InputCheck& check) const {
   check.CheckVarDef(varDef, kPageVarDef);
 
   for (std::size_t i = 0; i < FeldLaengen.size(); ++i) {

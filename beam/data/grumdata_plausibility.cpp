@@ -410,7 +410,7 @@ grum::docbase::InputLocation FormulaCell(grum::docbase::InputLocation at) {
       if (at.name == name) return c;
     return -1;
   };
-  if (at.page == kPageVarDef) {
+  if (at.page == kPageVarDef && at.row >= 0) {
     at.grid = kGridSheet;
     at.row += 1;
     at.column = at.name == grum::docbase::kNameDefinedTwice ? kColSheetName : kColSheetValue;

@@ -18,7 +18,12 @@ std::string TrStirrup(const char* text) {
 
 constexpr double kTol = CRFData::kPosTol;
 
-bool Moved(const CDouble& a, const CDouble& b) { return std::fabs(a.GetValue() - b.GetValue()) > kTol; }
+// A formula typed anew is judged at once, whatever it gives: one that gives
+// no number must not wait to be stored unseen.
+bool Moved(const CDouble& a, const CDouble& b) {
+  if (a.IsFormula() != b.IsFormula() || (a.IsFormula() && a.m_sFormula != b.m_sFormula)) return true;
+  return std::fabs(a.GetValue() - b.GetValue()) > kTol;
+}
 
 std::vector<std::string> BarNames() {
   std::vector<std::string> out;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "docbase/base/docbase_text.h"
+#include "docbase/base/input_check.h"
 #include "grid/core/zep_grid.h"
 #include "platform/loc/loc.h"
 
@@ -16,9 +17,16 @@ std::string TrSettings(const char* text) {
   return LOC_Translate("ZEP Eingabe", "pendix_i_common", "DlgRFSettings", text);
 }
 
-std::string Format(const char* format, double v) {
+// At least `decimals` places, and as many more as the value needs to read
+// back as itself: an OK that changes nothing must not round a stored value.
+std::string Shown(double v, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, format, v);
+  for (int d = decimals; d <= 15; ++d) {
+    std::snprintf(buf, sizeof buf, "%.*f", d, v);
+    double back = 0.0;
+    if (ParseCompleteDouble(buf, &back) && back == v) return buf;
+  }
+  std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
 
@@ -31,6 +39,15 @@ std::string PositionProblem(double xa, double xe, double beamLength, int row) {
     return Sprintf(Tr("Zeile %d: Der Bereich %.2lf m bis %.2lf m liegt nicht auf dem Träger (0.00 m bis %.2lf m)."),
                    row, xa, xe, beamLength);
   return {};
+}
+
+// A formula that gives no number: its value would lay the range where
+// nobody chose (the calculation refuses it as well).
+std::string FormulaRowProblem(const CDouble& value, const char* label, int row) {
+  const std::string reason = grum::docbase::FormulaProblem(value);
+  if (reason.empty()) return {};
+  const std::string where = grum::docbase::Sprintf(Tr("Zeile %d, \"%s\""), row, Tr(label));
+  return grum::docbase::FormulaProblemMessage(where, value.m_sFormula, reason);
 }
 
 // A field named in a message: its label without the trailing colon.
@@ -76,6 +93,8 @@ RFFaceRefs FaceRefs(CRFData& data, int face) {
 }
 
 std::string RebarRangeProblem(const CRFData::CRebarRange& r, double beamLength, int row) {
+  for (const auto& [value, label] : {std::pair{&r.xa, "Von"}, std::pair{&r.xe, "Bis"}})
+    if (std::string f = FormulaRowProblem(*value, label, row); !f.empty()) return f;
   std::string p = PositionProblem(r.xa.GetValue(), r.xe.GetValue(), beamLength, row);
   if (p.empty() && r.bMatte == 0 && r.bNum == 0 && r.num < 0)
     p = grum::docbase::Sprintf(Tr("Zeile %d: Die Anzahl der Stäbe darf nicht negativ sein."), row);
@@ -84,6 +103,11 @@ std::string RebarRangeProblem(const CRFData::CRebarRange& r, double beamLength, 
 
 std::string StirrupRangeProblem(const CRFData::CStirrupRange& r, double beamLength, int row) {
   using grum::docbase::Sprintf;
+  for (const auto& [value, label] : {std::pair{&r.xa, "Von"}, std::pair{&r.xe, "Bis"}})
+    if (std::string f = FormulaRowProblem(*value, label, row); !f.empty()) return f;
+  // An automatic spacing is chosen anew: what it held is not read.
+  if (r.bDist == 0)
+    if (std::string f = FormulaRowProblem(r.dist, "Abst", row); !f.empty()) return f;
   std::string p = PositionProblem(r.xa.GetValue(), r.xe.GetValue(), beamLength, row);
   if (!p.empty()) return p;
   const double s = r.dist.GetValue();
@@ -128,8 +152,8 @@ std::string FullPageScaleCaption(double fullPageScale) {
 
 RFSettingsTexts SettingsFromData(const CRFData& data, double correction) {
   RFSettingsTexts t;
-  t.maxStirrupDist = Format("%.1lf", data.maxStirrupDist);
-  t.roundStirrupDist = Format("%.1lf", data.roundStirrupDist);
+  t.maxStirrupDist = Shown(data.maxStirrupDist, 1);
+  t.roundStirrupDist = Shown(data.roundStirrupDist, 1);
   t.rebarEven = data.bRebarEven;
   t.rebarMin2 = data.bRebarMin2;
   t.rebarBlacklist = data.rebarBlacklist.text;
@@ -137,8 +161,8 @@ RFSettingsTexts SettingsFromData(const CRFData& data, double correction) {
   t.scaleIndex = data.iScale >= 0 && data.iScale < static_cast<int>(ScaleEntries().size()) ? data.iScale : -1;
   t.separateFile = data.bSeparateFile;
   t.templatePath = data.sTemplate;
-  t.textFactor = Format("%.2lf", data.tFactor);
-  t.correction = Format("%lg", correction);
+  t.textFactor = Shown(data.tFactor, 2);
+  t.correction = Shown(correction, 0);
   // The drawn width already holds the correction factor.
   t.fullPageScale = data.drawnWidth * 100.0 * 0.0625;
   return t;

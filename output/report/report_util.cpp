@@ -102,7 +102,8 @@ bool IsCombination(const CGrumData& d, double v) {
   return std::isfinite(v) && v >= 0.0 && v < d.maxLK && v == std::floor(v);
 }
 
-bool IsStartValue(double v) { return !std::isfinite(v) || std::abs(v) >= 9.99e6; }
+// Only the start value itself: a combination's result of any size is shown.
+bool IsStartValue(double v) { return !std::isfinite(v) || std::abs(v) == grum::beam::data::kExtremeStart; }
 
 namespace {
 

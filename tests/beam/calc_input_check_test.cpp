@@ -93,6 +93,58 @@ TEST_F(InputFormulas, AVariableSheetEntryThatFailsIsReportedTheSameWay) {
                                                 "Division durch Null in mod"}));
 }
 
+TEST_F(InputFormulas, AReinforcementRangeWhoseFormulaGivesNoNumberIsNamed) {
+  // The report lays the bars and stirrups out where their ranges' formulas
+  // say; one that gives no number would put a range where nobody chose.
+  CGrumData g;
+  OneSpanUnderLoad(g);
+  auto bars = [](CDouble xa, CDouble xe) {
+    CRFData::CRebarRange r;
+    r.xa = xa;
+    r.xe = xe;
+    r.dia = 16;
+    r.num = 2;
+    return r;
+  };
+  auto stirrups = [](CDouble xa, CDouble xe, CDouble dist, int autoDist) {
+    CRFData::CStirrupRange r;
+    r.xa = xa;
+    r.xe = xe;
+    r.dist = dist;
+    r.bDist = autoDist;
+    return r;
+  };
+  CRFData& rf = g.rfData;
+  rf.botRanges = {bars(CDouble(0.0), CDouble(6.0)), bars(Formula("x"), Formula("1.5*3", 4.5))};
+  rf.topRanges = {bars(Formula("l1/3", 2.0), Formula("1/0", 4.0))};
+  rf.stirrupRanges = {stirrups(CDouble(0.0), CDouble(3.0), Formula("s", 15.0), 0),
+                      // an automatic spacing is chosen anew: what it held is not read
+                      stirrups(CDouble(3.0), CDouble(6.0), Formula("s", 15.0), 1)};
+  g.UpdateVariables();
+
+  std::vector<std::string> messages;
+  EXPECT_FALSE(g.CheckPlausibility(messages, 0));
+  EXPECT_EQ(messages, (std::vector<std::string>{
+                          "Bewehrung unten, Bereich 2, Von: Formel \"x\" nicht auswertbar: 'x' nicht definiert",
+                          "Bewehrung oben, Bereich 1, Bis: Formel \"1/0\" nicht auswertbar: Division durch Null.",
+                          "Bügel, Bereich 1, Abstand: Formel \"s\" nicht auswertbar: 's' nicht definiert",
+                      }));
+
+  // The window's message list leads to the variable sheet: the ranges'
+  // dialog opens only on results, which the stopped calculation does not give.
+  grum::docbase::InputCheck check;
+  g.CheckInputFormulas(check);
+  ASSERT_EQ(check.Problems().size(), 3u);
+  EXPECT_EQ(check.Problems()[0].location.page, 0);
+  EXPECT_EQ(check.Problems()[0].location.row, -1);
+  EXPECT_EQ(check.Problems()[0].location.name, "rebarBot\\rebar_1\\xa");
+  EXPECT_EQ(check.Problems()[2].location.name, "stirrups\\stirrup_0\\dist");
+
+  // The calculation, which writes the report and its chapter, stops.
+  const RDoc d = Track(ToDocument(g));
+  EXPECT_EQ(RunCalculation(d), CalcOutcomeKind::Stopped);
+}
+
 TEST_F(InputFormulas, TheCalculationStopsBeforeItWritesAnything) {
   CGrumData g;
   OneSpanUnderLoad(g);

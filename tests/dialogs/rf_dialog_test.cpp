@@ -62,6 +62,7 @@ class RFGridTest : public DialogTest {
     s.xa = CDouble(0.0), s.xe = CDouble(12.0), s.bDist = 0, s.dist = CDouble(15.0), s.dia = 8, s.desc = "Bügel";
     data_.stirrupRanges = {s};
     data_.reqShearAS = {0.0, 3.0, 12.0, 3.0};
+    data_.SetVarTable(&parser_);  // the position's variables: none
     for (CZEPGridCtrl* g : {static_cast<CZEPGridCtrl*>(&rebar_), static_cast<CZEPGridCtrl*>(&stirrup_)}) {
       g->SetTextMetrics(&metrics_);
       g->SetEditorHost(&host_);
@@ -89,6 +90,7 @@ class RFGridTest : public DialogTest {
   gridtest::FixedMetrics metrics_;
   gridtest::FakeEditorHost host_;
   gridtest::FakeFocus focus_;
+  CZEPParser parser_;
   CRFData data_;
   CRFRebarGrid rebar_;
   CRFStirrupGrid stirrup_;
@@ -230,6 +232,9 @@ TEST_F(RFGridTest, ATinyMoveWaitsForTheNextStoreAndUnsoundValuesAreRefusedWithAM
       {&stirrup_, Stirrup::kColDist, "-5", "Bügelabstand muss größer als 0"},
       {&stirrup_, Stirrup::kColLegs, "0", "mindestens einen Schnitt"},
       {&stirrup_, Stirrup::kColTo, "0", "muss kleiner als \"Bis\""},
+      // A formula that gives no number would lay the range where nobody chose.
+      {&rebar_, Rebar::kColFrom, "x", "Formel \"x\" nicht auswertbar: 'x' nicht definiert"},
+      {&stirrup_, Stirrup::kColDist, "s", "Formel \"s\" nicht auswertbar"},
   };
   const CRFData before = data_;
   for (const Case& c : cases) {
@@ -312,6 +317,43 @@ TEST(RFSettingsRules, TextsMustBeNumbersAndListsOfDiametersAndTheScaleCaptionIsR
 
 // A refused text is named by its field as the dialog labels it, without the
 // label's colon.
+// The settings dialog shown and confirmed unchanged changes nothing: a value
+// with more decimals than the field's usual shows them all (12.25 cm read
+// back as 12.2 or 12.3 would move the largest stirrup spacing).
+TEST(RFSettingsRules, AnUntouchedOkKeepsEveryValue) {
+  struct Case {
+    double maxDist, round, text;
+    const char *maxShown, *roundShown, *textShown;
+  };
+  const Case cases[] = {
+      {20.0, 5.0, 1.0, "20.0", "5.0", "1.00"},
+      {12.25, 2.25, 1.234, "12.25", "2.25", "1.234"},
+      {17.5, 0.0, 0.125, "17.5", "0.0", "0.125"},
+      {1.0 / 3.0, 2.5, 2.0 / 3.0, nullptr, "2.5", nullptr},
+  };
+  for (const Case& c : cases) {
+    CRFData data;
+    data.maxStirrupDist = c.maxDist, data.roundStirrupDist = c.round, data.tFactor = c.text;
+    const double givenCorrection = c.text * 1.0000001;  // the setting "graficFactor"
+    const dialogs::RFSettingsTexts t = dialogs::SettingsFromData(data, givenCorrection);
+    if (c.maxShown) {
+      EXPECT_EQ(t.maxStirrupDist, c.maxShown);
+    }
+    EXPECT_EQ(t.roundStirrupDist, c.roundShown);
+    if (c.textShown) {
+      EXPECT_EQ(t.textFactor, c.textShown);
+    }
+    CRFData out = data;
+    double correction = 1.0;
+    std::string problem;
+    ASSERT_TRUE(dialogs::SettingsToData(t, out, correction, problem)) << problem;
+    EXPECT_EQ(out.maxStirrupDist, c.maxDist);
+    EXPECT_EQ(out.roundStirrupDist, c.round);
+    EXPECT_EQ(out.tFactor, c.text);
+    EXPECT_EQ(correction, givenCorrection);
+  }
+}
+
 TEST(RFSettingsRules, ARefusedTextNamesItsField) {
   CRFData data;
   data.maxStirrupDist = 20.0, data.roundStirrupDist = 5.0, data.tFactor = 1.0;

@@ -56,6 +56,31 @@ TEST(PreviewInputProblem, AnUndefinedNameInALengthShowsItsReasonInsteadOfTheBeam
   DetachPreviewViews(g);
 }
 
+// The reinforcement is no part of the drawing: a range whose formula gives no
+// number stops the calculation, but the beam is drawn as entered.
+TEST(PreviewInputProblem, AReinforcementRangeThatGivesNoNumberLeavesTheBeamDrawn) {
+  CGrumData g;
+  MakeBeam(g, {6.0, 6.0});
+  CZEPParser parser;
+  CRFData::CRebarRange bars;
+  bars.xa = CDouble("x");
+  bars.xa.m_pParser = &parser;
+  bars.xe = CDouble(4.5);
+  g.rfData.botRanges.push_back(bars);
+  CKurvex2D view(800, 400);
+  AttachPreviewViews(g, &view, nullptr);
+  g.Draw2D(0);
+  SettlePreviewViews(g);
+
+  CGrumData plain;
+  MakeBeam(plain, {6.0, 6.0});
+  CKurvex2D expected(800, 400);
+  DrawSystem2D(plain, &expected, kDrawSystemLoads);
+  EXPECT_EQ(view.Scene().prims.size(), expected.Scene().prims.size());
+  EXPECT_EQ(DrawnTexts(view), DrawnTexts(expected));
+  DetachPreviewViews(g);
+}
+
 // In the window the reasons stand alone: the axis cross of the beam drawn
 // before has no place beside them (its letter "X" would stand left of the
 // first line, as if part of the message).

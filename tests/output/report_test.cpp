@@ -847,6 +847,40 @@ TEST_F(ReportTest, SupportReactionExtremesOfAnySize) {
   }
 }
 
+// An extreme of any size is shown: the rows start from a value of their own,
+// not one a result could reach. One span of 10 m under q = 900 000 kN/m (a
+// load typed in N instead of kN): M = q L² / 8 = 11 250 000 kNm at midspan,
+// V = q L / 2 = 4 500 000 kN at the supports; one combination of each
+// situation, so max and min are its values.
+TEST_F(ReportTest, ResultExtremesOfAnySizeAreShown) {
+  CGrumData g;
+  MakeCalcBeam(g, {10.0}, 30.0, 60.0, 2);
+  SetLoadCases(g, {1});
+  const double q = 900000.0, L = 10.0;
+  AddLineLoad(g, 1, 0, q, 0.0, L);
+  SetCombinations(g, {{"Ed", "1.00*(1)"}, {"Ed,perm", "1.00*(1)"}});
+  g.num_VSP = 1;
+  ASSERT_EQ(grum::beam::CalculateData(g), grum::beam::CalcOutcomeKind::Done);
+  CRtf_Ausgabe r;
+  r.data = &g;
+  const ParsedDocument doc = Chapter([&] { r.WriteResultsExtremum(nullptr); });
+  const ParsedTable* t = TableAfter(doc, "Extremum Schnittgrößen und Verformungen");
+  ASSERT_NE(t, nullptr);
+  bool midspan = false;
+  for (const auto& row : Body(*t)) {
+    ASSERT_GE(row.size(), 11u);
+    for (std::size_t c = 3; c < 11; ++c) EXPECT_NE(row[c], "-") << "column " << c << " at " << row[1];
+    if (row[1] == "5.00") {
+      midspan = true;
+      EXPECT_NEAR(std::abs(Num(row[10])), q * L * L / 8.0, 0.01);
+    }
+    if (row[1] == "0.00") {
+      EXPECT_NEAR(std::abs(Num(row[8])), q * L / 2.0, 0.01);
+    }
+  }
+  EXPECT_TRUE(midspan);
+}
+
 // The "Typ" cell names a load case's action without the number the action's
 // description starts with ("12: Wind" is "Wind"), whatever the number's
 // digits; a description without such a number loses its first three

@@ -711,6 +711,30 @@ INSTANTIATE_TEST_SUITE_P(
         ShortfallCase{"stirrups meeting at a jump", C({0, 4, 5, 4, 5, 8, 10, 8}), {},
                       {Stirrups(0, 5, 8, 25.0), Stirrups(5, 10, 8, 12.5)}, {0, 0}}));
 
+// A field shortened after the ranges were laid: a range reaching beyond the
+// beam (0 m to the last point of the requirement) is said, not taken silently;
+// its bars still count where it lies on the beam.
+TEST_F(Choice, ARangeReachingBeyondTheBeamIsSaid) {
+  struct Case {
+    double xa, xe;
+    bool beyond;
+  } cases[] = {{0.0, 12.0, true}, {-1.0, 10.0, true}, {0.0, 10.0, false}, {2.0, 10.00005, false}};
+  for (const Case& c : cases) {
+    const std::size_t before = messages_.count();
+    std::vector<CRFData::CRebarRange> bars = {Bars(c.xa, c.xe, 12, 2)};
+    data_.ChooseRebars(C({0, 2, 10, 2}), bars, 0, 0, {}, {}, "unten");
+    EXPECT_NEAR(bars[0].provided, 2 * BarAs(12), kEps) << c.xe;  // 2.26 >= 2.0
+    EXPECT_EQ(bars[0].insufficient, 0) << c.xe;
+    std::vector<CRFData::CStirrupRange> st = {Stirrups(c.xa, c.xe, 8, 20.0)};
+    data_.ChooseStirrups(C({0, 3, 10, 3}), st, 5.0, 20.0, {});
+    EXPECT_NEAR(st[0].provided, kStirrup8 * 100.0 / 20.0, kEps) << c.xe;
+    ASSERT_EQ(messages_.count(), before + (c.beyond ? 2 : 0)) << c.xa << " " << c.xe;
+    const std::vector<std::string> said = messages_.texts();
+    for (std::size_t k = before; k < said.size(); ++k)
+      EXPECT_NE(said[k].find("reicht über den Träger (0.00 m bis 10.00 m) hinaus"), std::string::npos) << said[k];
+  }
+}
+
 TEST_F(Choice, ARangeThatEndsBeforeItBeginsProvidesNothingAndSaysSo) {
   // A stored range from 8 m back to 4 m (say by formulas whose values crossed):
   // it covers no point, so its fixed 2 Ø25 must not be listed as provided.

@@ -131,7 +131,7 @@ std::map<const CGrumData*, AttachedViews>& Attached() {
 // into its neighbours); none when every value is sound.
 std::vector<std::string> InputProblemLines(const CGrumData& d) {
   grum::docbase::InputCheck check;
-  d.CheckInputFormulas(check);
+  d.CheckModelFormulas(check);
   return check.Messages();
 }
 
