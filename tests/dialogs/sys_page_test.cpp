@@ -469,7 +469,9 @@ TEST_F(SysPageTest, ASectionFormulaGivingNoNumberIsRefusedForItsReason) {
       continue;
     }
     EXPECT_EQ(said.size(), 1u);
-    if (!said.empty()) EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+    if (!said.empty()) {
+      EXPECT_EQ(said[0].rfind(c.said, 0), 0u) << said[0];
+    }
   }
 }
 
