@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTest>
+#include <QMainWindow>
 #include <QWidget>
 #include <fstream>
 
@@ -86,6 +87,46 @@ TEST_F(ShippedTest, AfterTheOpenFileDialogTheWindowHasItsKeysBack) {
     ShippedWindow::Settle();
   }, &toolkitDialogs);
   EXPECT_EQ(code, 0);
+  const SavedPosition saved(position_);
+  const RElem system = saved.At({"input", "system"});
+  const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
+  ASSERT_NE(field, 0u);
+  EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(field, "length"), 7.0);
+}
+
+// "Öffnen" of a file that is no position (here: empty): the message that
+// follows the file dialog is answered, and the window, which keeps its
+// position, has its keys back (the message found no active window to
+// return to, and Ctrl+S did nothing until a click).
+TEST_F(ShippedTest, AfterAFileThatCannotBeOpenedTheWindowHasItsKeysBack) {
+  constexpr int kPageSystem = 2, kSystemGrid = 26001;
+  const std::string empty = dir_.file("leer.tkx");
+  std::ofstream{empty};
+  grum::ui::QtFileDialogs toolkitDialogs;
+  QString said;
+  const int code = ShippedWindow::Run(position_, [&](ShippedWindow& w) {
+    w.ShowPage(kPageSystem);
+    QWidget* grid = w.Control(kSystemGrid);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 1, 1);  // field 1's length
+    w.OnNextDialog([&](QDialog& d) {
+      w.AnswerNext("OK", &said);
+      w.Type(QString::fromStdString(empty));
+      w.Key(Qt::Key_Return);
+      if (d.isVisible()) d.reject();
+    });
+    w.Key(Qt::Key_O, Qt::ControlModifier);
+    ShippedWindow::Settle();
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(w.Window()));
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    w.Type(QStringLiteral("7"));
+    w.Key(Qt::Key_Return);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    ShippedWindow::Settle();
+  }, &toolkitDialogs);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(said.contains(QStringLiteral("leer"))) << said.toStdString();
   const SavedPosition saved(position_);
   const RElem system = saved.At({"input", "system"});
   const RElem field = system ? RIDOZ_FindFirstChildWithAttr(system, "fieldNr", "0") : 0;
