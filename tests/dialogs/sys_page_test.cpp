@@ -335,6 +335,30 @@ TEST_F(SysPageTest, PresetsOfTheSpringDialog) {
   EXPECT_EQ(dlg.Support().cmx.GetValue(), -1.0);
 }
 
+// A haunched T-beam's flange moved to the bottom in the dialog: both
+// drawings show it there at once (the end section kept its flange on top
+// until the dialog was opened again). Polygon of a bottom flange, bf = 120,
+// hf = 18: (0, 0), (120, 0), (120, 18), ...
+TEST_F(SysPageTest, TheFlangeMovedToTheBottomIsDrawnSoAtBothEndsOfAHaunch) {
+  CGrumData::CQuer q;
+  q.type = 1, q.art = 1, q.lage = 0, q.breite = 30, q.hoehe = 50, q.flanschbreite = 120, q.flanschhoehe = 18;
+  q.breite1 = 30, q.hoehe1 = 40, q.flanschbreite1 = 120, q.flanschhoehe1 = 18, q.d1 = 3, q.d2 = 3;
+  CGrumQuerDlg dlg(q, 0);
+  Activate(&dlg);
+  dlg.ExchangeData(false);
+  dlg.StartDrawing().StartRecording();
+  dlg.EndDrawing().StartRecording();
+  dlg.Grid().OnComboSelChanged(CGrumQuerGrid::kRowFlange, 1, 1);
+  EXPECT_EQ(dlg.Section().lage, 1);
+  for (CKurvex2D* drawing : {&dlg.StartDrawing(), &dlg.EndDrawing()}) {
+    std::string polygon;
+    for (const auto& c : drawing->Calls())
+      if (c.name == "DrawPolygon") polygon = c.ToString();
+    EXPECT_NE(polygon.find("[0, 120, 120,"), std::string::npos) << polygon;
+    EXPECT_NE(polygon.find("[0, 0, 18,"), std::string::npos) << polygon;
+  }
+}
+
 TEST_F(SysPageTest, TheCrossSectionDialogDrawsPicksAndRefuses) {
   CGrumData::CQuer q;
   q.type = 0, q.breite = 30, q.hoehe = 60, q.d1 = 5, q.d2 = 4;
