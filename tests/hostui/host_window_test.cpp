@@ -684,6 +684,25 @@ TEST_F(HostWindowTest, SavingOverAFileChangedOnDiskAsksFirst) {
   EXPECT_EQ(messages.count(), 3u);
 }
 
+// A save that fails (the position's folder gone meanwhile) says why once,
+// not once from the store and again from the window, and the status line
+// says that nothing was saved, as after every other refused save.
+TEST_F(HostWindowTest, AFailedSaveSaysWhyOnceAndTheStatusSaysNotSaved) {
+  const fs::path folder = dir_.path() / "ordner";
+  fs::create_directory(folder);
+  const std::string file = (folder / "pos.tkx").string();
+  fs::copy_file(position_, file);
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(file));
+  fs::remove_all(folder);
+  EXPECT_FALSE(w.Save());
+  ASSERT_EQ(messages.count(), 1u) << messages.texts()[0] << "\n" << messages.texts()[1];
+  EXPECT_NE(messages.texts()[0].find("ordner"), std::string::npos) << messages.texts()[0];
+  EXPECT_TRUE(w.StatusText().startsWith(QStringLiteral("Nicht gespeichert"))) << w.StatusText().toStdString();
+  EXPECT_FALSE(fs::exists(folder));
+}
+
 // Esc on the question "Änderungen speichern?" when the window closes answers
 // "Abbrechen": the window stays open, nothing is saved. Esc on a plain
 // message closes it with "OK".

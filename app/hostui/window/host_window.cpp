@@ -602,7 +602,8 @@ bool HostWindow::Save(const std::string& path) {
   }
   const bool ok = target == RIDOZ_GetCompleteFileName(doc_) ? RIDOZ_SaveDoc(doc_) : RIDOZ_SaveDocAs(doc_, target);
   if (!ok) {
-    MessageBox("Speichern fehlgeschlagen: " + RIDOZ_GetLastError(), "GRUM", MB_OK | MB_ICONERROR);
+    // The document store has said why.
+    SetStatus(QStringLiteral("Nicht gespeichert: %1").arg(Q(RIDOZ_GetLastError())));
     return false;
   }
   RememberDisk(target);
