@@ -26,6 +26,8 @@
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
 #include "platform/lock/file_lock.h"
+#include "platform/proc/proc.h"
+#include "app/hostui/window/settings_dialog.h"
 #include "commonui/qt/modal.h"
 #include "commonui/qt/qt_providers.h"
 
@@ -542,6 +544,38 @@ TEST_F(HostWindowTest, TheWindowsReportFollowsTheWritersRules) {
   for (const char* folder : {"", "berichte"})
     for (const auto& e : fs::directory_iterator(dir_.file(folder)))
       EXPECT_EQ(e.path().filename().string().rfind(".grum-", 0), std::string::npos) << e.path();
+}
+
+// "Bericht öffnen: in PDF umwandeln" (Extras > Einstellungen) holds for the
+// window's report too: the report put beside the position is converted with
+// LibreOffice as the module converts one (the window ignored the setting,
+// and no PDF came). "als RTF-Datei anzeigen": the window's tab shows it, and
+// nothing is started.
+TEST_F(HostWindowTest, TheReportIsConvertedAsTheSettingsSay) {
+  test::RecordMessages messages;
+  grum::proc::FakeRunner fake;
+  grum::proc::ScopedRunner scoped(&fake);
+  const std::string rtf = grum::docbase::OutputFileName(position_);
+  const std::string pdf = fs::path(rtf).replace_extension(".pdf").string();
+  fake.Script({.effect = [pdf] { test::WriteFile(pdf, "%PDF-1.4\n"); }});
+  SuiteSettings settings = SuiteSettings::Read();
+  settings.outputFormat = 1;
+  settings.openPdf = false;
+  ASSERT_TRUE(settings.Write());
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  ASSERT_TRUE(w.Report());
+  ASSERT_EQ(fake.Calls().size(), 1u);
+  EXPECT_EQ(fake.Calls()[0], (std::vector<std::string>{"soffice", "--headless", "--convert-to", "pdf", "--outdir",
+                                                        fs::path(rtf).parent_path().string(), rtf}));
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
+
+  settings.outputFormat = 0;
+  ASSERT_TRUE(settings.Write());
+  EXPECT_TRUE(w.Report());
+  EXPECT_EQ(fake.Calls().size(), 1u);
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
 }
 
 // A calculation whose input check fails (here: on opening the results page)

@@ -715,6 +715,7 @@ bool HostWindow::Report() {
     for (const auto& side : run.sideFiles) std::remove(side.first.c_str());
     pages_->setCurrentWidget(report_);
     ShowReportOnDisk();
+    ConvertAsSet(grum::docbase::OutputFileName(position));
     SetStatus(QStringLiteral("Bericht: %1 (Position und Bericht sind unverändert)").arg(Q(grum::docbase::OutputFileName(position))));
     return true;
   }
@@ -745,8 +746,15 @@ bool HostWindow::Report() {
     return false;
   }
   pages_->setCurrentWidget(report_);
+  ConvertAsSet(rtf);
   SetStatus(QStringLiteral("Bericht: %1 (die Position ist gespeichert)").arg(Q(rtf)));
   return true;
+}
+
+void HostWindow::ConvertAsSet(const std::string& rtf) {
+  // "Bericht öffnen" in the settings: the tab shows the RTF file; a PDF or
+  // DOCX is made beside it as the module makes one.
+  if (const grum::uislots::ConvertOutputFn convert = grum::uislots::ConvertOutput()) convert(rtf);
 }
 
 void HostWindow::ReportForModule() {
