@@ -603,6 +603,30 @@ std::string WithAttr(const std::string& bytes, const std::string& pattern, const
   return std::regex_replace(bytes, std::regex(pattern), replacement, std::regex_constants::format_first_only);
 }
 
+// F9 on a position the input check refuses three times (a section of width
+// 0, a load value of 1e9, a load beyond the beam): the three reasons come in
+// one list, as the results page shows them, not as three boxes one after
+// the other to be answered one by one.
+TEST_F(HostWindowTest, TheRefusalsOfACalculationComeAsOneList) {
+  std::string bytes = test::ReadFile(position_);
+  bytes = WithAttr(bytes, R"(breite="30")", R"(breite="0")");
+  bytes = WithAttr(bytes, R"(val0="15")", R"(val0="1e9")");
+  bytes = WithAttr(bytes, R"re((<load_3 [^>]*offset=)"0")re", R"re($1"9")re");
+  test::WriteFile(position_, bytes);
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
+  EXPECT_NE(w.Calculate(), "calculated");
+  const auto lists = messages.sink().Lists();
+  ASSERT_EQ(lists.size(), 1u) << messages.count();
+  ASSERT_EQ(lists[0].messages.size(), 3u);
+  EXPECT_NE(lists[0].messages[0].message.text.find("Breite = 0.00 cm"), std::string::npos) << lists[0].messages[0].message.text;
+  EXPECT_NE(lists[0].messages[1].message.text.find("1e+09"), std::string::npos) << lists[0].messages[1].message.text;
+  EXPECT_NE(lists[0].messages[2].message.text.find("nicht innerhalb des Balkens"), std::string::npos)
+      << lists[0].messages[2].message.text;
+}
+
 // "Speichern unter" onto a FIFO or a folder is refused like `calc` refuses
 // them as positions: exit code 3, and the FIFO stays a FIFO.
 TEST_F(HostWindowTest, GrumEditDoesNotSaveOverAFifoOrAFolder) {

@@ -657,9 +657,15 @@ HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
   const RElem root = RIDOZ_GetRootElement(cmd);
   RIDOZ_SetString(root, grum::docbase::kReportRequestAttr, request);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
-  const auto began = std::chrono::steady_clock::now();
-  module_->InterfaceFunc(cmd);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  std::chrono::duration<double> took{};
+  {
+    // What the input check refuses is one list, as the results page shows
+    // it; shown after the time is taken.
+    grum::msg::CollectMessages collect("Meldungen der Berechnung");
+    const auto began = std::chrono::steady_clock::now();
+    module_->InterfaceFunc(cmd);
+    took = std::chrono::steady_clock::now() - began;
+  }
   CalcRun run;
   run.staged = RIDOZ_GetString(root, grum::docbase::kStagedReportAttr);
   run.report = RIDOZ_GetString(root, grum::docbase::kReportFileAttr);
