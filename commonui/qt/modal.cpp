@@ -44,8 +44,9 @@ int ExecModal(QDialog& dialog) {
   if (!window && dialog.parentWidget() != nullptr) window = dialog.parentWidget()->window();
   // A modal right after another (a message after a file dialog) may find no
   // window active yet, as a window system activates one some time after it
-  // was asked to: a dialog without an owner then belongs to the program's
-  // main window.
+  // was asked to: a dialog without an owner then belongs to the modal dialog
+  // still open below it, else to the program's main window.
+  if (!window) window = QApplication::activeModalWidget();
   if (!window) window = TheMainWindow();
   const QPointer<QWidget> focus = QApplication::focusWidget();
   const QPointer<QWidget> popupBefore = QApplication::activePopupWidget();
