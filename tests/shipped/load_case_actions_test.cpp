@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
 #include <QString>
 #include <QWidget>
 #include <string>
@@ -94,6 +96,38 @@ TEST_F(ShippedTest, F9AfterALoadCaseNamesANewActionAsksForItsKind) {
     rules += RIDOZ_GetString(r, "regel") + ";";
   // As formed before: load case 3 with the live load's 1.50.
   EXPECT_NE(rules.find("1.50*(3)"), std::string::npos) << rules;
+}
+
+// The preview's "Vorschau Ausgabe" chosen while a new action's kind is still
+// to be chosen: the action dialog asks once; cancelled, the preview says
+// there is no report, and the dialog does not come straight back (the
+// report's follow-up of the input asked a second time).
+TEST_F(ShippedTest, TheOutputPreviewAsksOnceForANewActionsKind) {
+  const std::string file = Example("zweifeldtraeger.tkx");
+  RunEdit(file, [&](ShippedWindow& w) {
+    w.ShowPage(kPageLoads);
+    QWidget* grid = w.Control(kCaseGrid);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 2, 1);
+    w.Type(QStringLiteral("3"));
+    w.Key(Qt::Key_Return);
+    ShippedWindow::Settle();
+    QTabBar* tabs = nullptr;
+    for (QTabBar* t : w.Window()->findChildren<QTabBar*>())
+      if (t->count() == 3 && t->tabText(2) == QStringLiteral("Vorschau Ausgabe")) tabs = t;
+    ASSERT_NE(tabs, nullptr);
+    int asked = 0;
+    w.OnNextDialog([&](QDialog&) {
+      ++asked;
+      w.Key(Qt::Key_Escape);
+    });
+    w.Click(tabs, tabs->tabRect(2).center());
+    ShippedWindow::Settle();
+    // Time for the follow-up of the input (an unexpected dialog fails the test).
+    QTest::qWait(600);
+    ShippedWindow::Settle();
+    EXPECT_EQ(asked, 1);
+  });
 }
 
 }  // namespace load_case_actions_shipped
