@@ -123,6 +123,7 @@ std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& r) {
     if (r.save) {
       d.setAcceptMode(QFileDialog::AcceptSave);
       if (!r.suffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.suffix));
+      d.setOption(QFileDialog::DontConfirmOverwrite, r.mustBeNew);
     } else {
       d.setFileMode(QFileDialog::ExistingFile);
     }

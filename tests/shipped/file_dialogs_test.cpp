@@ -134,5 +134,29 @@ TEST_F(ShippedTest, AfterAFileThatCannotBeOpenedTheWindowHasItsKeysBack) {
   EXPECT_DOUBLE_EQ(RIDOZ_GetDouble(field, "length"), 7.0);
 }
 
+// "Datei" > "Neu" with the name of a file that exists: a new position never
+// replaces a file, and the window says so. The toolkit's dialog asked first
+// "Soll sie überschrieben werden?", and its "Ja" was then refused.
+TEST_F(ShippedTest, ANewPositionIsNotOfferedToReplaceAFile) {
+  grum::ui::QtFileDialogs toolkitDialogs;
+  const std::string existing = dir_.file("da.tkx");
+  std::ofstream(existing) << "schon da";
+  QString said;
+  const int code = ShippedWindow::Run(position_, [&](ShippedWindow& w) {
+    w.OnNextDialog([&](QDialog& d) {
+      // No question of the dialog's own follows: the window's message does.
+      w.AnswerNext("OK", &said);
+      w.Type(QString::fromStdString(existing));
+      w.Key(Qt::Key_Return);
+      if (d.isVisible()) d.reject();
+    });
+    w.Key(Qt::Key_N, Qt::ControlModifier);
+    ShippedWindow::Settle();
+  }, &toolkitDialogs);
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(said.contains(QStringLiteral("Die Datei gibt es schon; sie wird nicht überschrieben"))) << said.toStdString();
+  EXPECT_EQ(test::ReadFile(existing), "schon da");
+}
+
 }  // namespace
 }  // namespace grum::test

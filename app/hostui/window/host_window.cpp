@@ -809,7 +809,7 @@ void HostWindow::closeEvent(QCloseEvent* e) {
 
 void HostWindow::OnNew() {
   if (!AskToSave()) return;
-  grum::ui::FileDialogRequest r{true, "Neue Position", offeredNew_, kFilter, "tkx", {}};
+  grum::ui::FileDialogRequest r{true, "Neue Position", offeredNew_, kFilter, "tkx", {}, true};
   if (const auto path = grum::ui::CurrentFileDialogs().Ask(r)) {
     if (grum::fs::Exists(*path)) {
       MessageBox("Die Datei gibt es schon; sie wird nicht überschrieben: " + *path, "GRUM", MB_OK);
