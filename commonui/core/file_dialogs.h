@@ -16,6 +16,9 @@ struct FileDialogRequest {
   std::string filter;     // e.g. "Positionen (*.tkx)"
   std::string suffix;     // appended to a typed name without one ("tkx")
   std::vector<std::string> places;  // further folders offered beside `folder` (the program's and the user's)
+  // A save that never replaces a file (the caller refuses one that exists):
+  // the dialog does not offer to overwrite it.
+  bool mustBeNew = false;
 };
 
 class FileDialogProvider {

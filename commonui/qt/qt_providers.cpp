@@ -117,11 +117,13 @@ std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& r) {
   const QString folder = QString::fromStdString(r.folder);
   const QString filter = QString::fromStdString(r.filter);
   QString chosen;
-  if (r.save || !r.places.empty()) {
+  {
+    // Run as our other modals are, so that the window gets its focus back.
     QFileDialog d(parent_, caption, folder, filter);
     if (r.save) {
       d.setAcceptMode(QFileDialog::AcceptSave);
       if (!r.suffix.empty()) d.setDefaultSuffix(QString::fromStdString(r.suffix));
+      d.setOption(QFileDialog::DontConfirmOverwrite, r.mustBeNew);
     } else {
       d.setFileMode(QFileDialog::ExistingFile);
     }
@@ -135,8 +137,6 @@ std::optional<std::string> QtFileDialogs::Ask(const FileDialogRequest& r) {
       d.setSidebarUrls(side);
     }
     if (grum::ui::ExecModal(d) == QDialog::Accepted && !d.selectedFiles().isEmpty()) chosen = d.selectedFiles().front();
-  } else {
-    chosen = QFileDialog::getOpenFileName(parent_, caption, folder, filter);
   }
   if (chosen.isEmpty()) return std::nullopt;
   return chosen.toStdString();

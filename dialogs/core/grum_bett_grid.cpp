@@ -106,7 +106,7 @@ void CGrumBettDlgGrid::BuildContextMenu() {
   AddMenuItemForRange(CCellRange{1, 0, n, kColKs}, Tr("Bettung löschen").c_str(), kCmdDelete, 0);
 }
 
-bool CGrumBettDlgGrid::StoreRow(int row) {
+bool CGrumBettDlgGrid::StoreRow(int row, bool sayRefusal) {
   if (data_ == nullptr) return false;
   BedRow r;
   r.number = GetInt(row, kColNummer);
@@ -131,7 +131,7 @@ bool CGrumBettDlgGrid::StoreRow(int row) {
     std::string error;
     if (auto end = grum::dialogs::AdjustEnd(r.start, r.end, static_cast<int>(nodes_.size()), &error))
       SetComboIndex(row, kColEnde, *end);
-    else
+    else if (sayRefusal)
       MessageBox(error, "", MB_OK | MB_ICONWARNING);
     return false;
   }
@@ -170,7 +170,7 @@ void CGrumBettDlgGrid::OnCellChanged(int row, int col, int /*type*/) {
 // the open list.
 void CGrumBettDlgGrid::OnComboSelChanged(int row, int col, int /*index*/) {
   if (filling_ || data_ == nullptr || (col != kColStart && col != kColEnde) || row < 1 || row >= GetRowCount()) return;
-  if (!StoreRow(row)) return;
+  if (!StoreRow(row, false)) return;
   const int number = row <= SectionCount() ? GetInt(row, kColNummer) : 0;
   for (const auto& s : data_->Bettung.Abschnitte)
     if (s.Nummer == number) {

@@ -57,7 +57,10 @@ class CGrumBettDlgGrid : public CZEPGridCtrl {
 
  private:
   int leastWidth_ = 0;
-  bool StoreRow(int row);
+  // `sayRefusal` false: the entry row's refusal waits for the cell's commit
+  // (a message under the open list left the window without its focus, and
+  // the commit said it again).
+  bool StoreRow(int row, bool sayRefusal = true);
   void BuildContextMenu();
   int SectionCount() const;
 

@@ -191,7 +191,8 @@ void CGrumQuerGrid::OnComboSelChanged(int row, int col, int index) {
     if (relayout_) relayout_();
   } else if (row == kRowFlange && TypeOf(section_) == 1) {
     // Taken at once, as the other values: a new layout (the haunch's tick)
-    // fills the list from the section again.
+    // fills the list from the section again. The end of a haunch has the
+    // same flange position: both drawings follow.
     section_->lage = index;
     DrawSection(-1);
     if (otherDrawing_) otherDrawing_();

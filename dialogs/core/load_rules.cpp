@@ -544,6 +544,14 @@ bool ActionsOfLoadCasesChanged(const std::vector<CLKData::LK_LastfallType>& befo
   return false;
 }
 
+bool NamesUndefinedAction(const CLKData& lk) {
+  return std::any_of(lk.lastfaelle.begin(), lk.lastfaelle.end(), [&lk](const CLKData::LK_LastfallType& c) {
+    return c.einw >= 1 && std::none_of(lk.einwirkungen.begin(), lk.einwirkungen.end(), [&c](const CLKData::LK_EinwType& e) {
+             return e.einw == c.einw && e.indexGruppeHHHH >= 0;
+           });
+  });
+}
+
 std::string ResultsBlockedMessage(const CGrumData& data) {
   if (data.LKErstellen == 0) return {};
   if (data.LKErstellen == CGrumData::kActionsOfLoadCasesChanged)

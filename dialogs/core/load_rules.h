@@ -202,6 +202,10 @@ void ActionDialogEnded(CGrumData& data, bool confirmed, int combinations);
 // combinations formed before name it with the old action's factors).
 bool ActionsOfLoadCasesChanged(const std::vector<CLKData::LK_LastfallType>& before,
                                const std::vector<CLKData::LK_LastfallType>& after);
+// Whether a load case names an action the data does not define: one made for
+// it would be permanent by default, its kind never chosen, so combinations
+// are not formed for it without the action dialog.
+bool NamesUndefinedAction(const CLKData& lk);
 // While the actions must be formed anew the results tab calculates nothing
 // and shows this message; empty when it may calculate.
 std::string ResultsBlockedMessage(const CGrumData& data);

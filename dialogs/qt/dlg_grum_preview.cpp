@@ -224,8 +224,12 @@ void CDlgGrumPreview::ShowTab() {
     // The report of the input as it stands: combinations a changed number of
     // load cases made due are formed first, as the results page forms them.
     auto* main = data_ ? dynamic_cast<CGrumDlg*>(data_->mainDialog) : nullptr;
-    if (data_ && (!main || main->FormDueCombinations())) data_->ShowOutput(output_);
-    else output_->SetText("\n\nAusgabedatei nicht vorhanden!");
+    if (data_ && (!main || main->FormDueCombinations())) {
+      data_->ShowOutput(output_);
+    } else {
+      output_->SetText("\n\nAusgabedatei nicht vorhanden!");
+      if (main) main->ReportTriedForThisInput();
+    }
   }
 }
 

@@ -392,6 +392,18 @@ bool CGrumDlg::FormDueCombinations() {
   return loads != nullptr && loads->FormDueCombinations();
 }
 
+void CGrumDlg::ReportTriedForThisInput() {
+  CGrumData& d = *data_;
+  if (d.doc == 0 || d.busy || !d.inputCut.empty()) return;
+  // Nothing is written that a reader would have to cut (as GetData).
+  if (d.FieldCount() > grum::beam::data::kMaxFields || d.Lasten.size() > std::size_t{grum::beam::data::kMaxLoads})
+    return;
+  d.SaveToDoc(d.doc);
+  CFingerPrint input;
+  d.GetInputFingerprint(input);
+  reportTriedFor_ = input.bytes;
+}
+
 bool CGrumDlg::CheckBeforeCalculation() {
   CGrumData& d = *data_;
   CPlauCtrlV2 list;

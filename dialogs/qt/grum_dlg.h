@@ -69,6 +69,10 @@ class CGrumDlg : public CMainDlgBase, public grum::docbase::PageSelector {
   // load cases are formed (see CGrumLastDlg::FormDueCombinations). False
   // when they are still due.
   bool FormDueCombinations();
+  // The report on show could not be made for the input as it stands (the
+  // combinations still due): the follow-up of the input does not try again
+  // for the same input, which would ask the same question once more.
+  void ReportTriedForThisInput();
 
   // True while entering the results tab calculates.
   bool Calculating() const { return calculating_; }

@@ -47,8 +47,8 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
   caseGrid_.SetPlaceNames("Belastung", "Lastfälle");
   // The combinations name load cases with the factors of the action they
   // belonged to: a load case given to another action needs them formed anew.
-  // Where nothing is to be chosen (every load case has its action, no rule
-  // changed by hand) they are formed at once, so what is saved calculates;
+  // Where nothing is to be chosen (every load case has an action already
+  // defined, no rule changed by hand) they are formed at once, so what is saved calculates;
   // else they stay due for F9, which asks, and the calculation names them.
   caseGrid_.onActionsChanged = [this] {
     if (!data_) return;
@@ -56,7 +56,8 @@ CGrumLastDlg::CGrumLastDlg(CGrumData* data, QWidget* parent) : CGrumPage(data, k
     QTimer::singleShot(0, this, [this] {
       if (!data_ || data_->LKErstellen != CGrumData::kActionsOfLoadCasesChanged || data_->LKManuell != 0) return;
       const auto& cases = data_->lkData.lastfaelle;
-      if (std::all_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }))
+      if (std::all_of(cases.begin(), cases.end(), [](const CLKData::LK_LastfallType& c) { return c.einw >= 1; }) &&
+          !grum::dialogs::NamesUndefinedAction(data_->lkData))
         FormDueCombinations();
     });
   };
@@ -201,7 +202,8 @@ bool CGrumLastDlg::FormCombinations(bool quiet) {
     else lk.formedUnderNorm = code;
   }
   bool confirmed = false;
-  if (quiet && !manual) {
+  // A new action's kind is the engineer's to choose: the dialog asks for it.
+  if (quiet && !manual && !grum::dialogs::NamesUndefinedAction(lk)) {
     // Nothing to choose: the rules of the code form them as OK would, with
     // the actions naming their load cases as the dialog shows them.
     if (lk.actionsFromLoadCases) lk.UpdateActionsFromLoadCases();

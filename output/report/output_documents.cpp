@@ -4,11 +4,13 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "docbase/base/output_display.h"
 #include "platform/msg/msg.h"
 #include "platform/proc/proc.h"
 #include "platform/rtf/rtf_writer.h"
+#include "platform/uislots/ui_slots.h"
 #include "services/settings/regsettings.h"
 
 namespace grum::report {
@@ -120,8 +122,10 @@ bool PrintOutputDocument(const std::string& path) {
   return Start({"lp", path}, false, nullptr);
 }
 
-void HandleOutputDocument(const std::string& path) {
-  if (!ReadableOrSayOpenError(path)) return;
+namespace {
+
+// The settings "formatOutput" and "bPDF_Open" as they hold for `path`.
+std::pair<int, int> OutputFormatFor(const std::string& path) {
   int format = GlobalSettings().GetInt("", "formatOutput", 0);
   int open = GlobalSettings().GetInt("", "bPDF_Open", 0);
   std::string lower = path;
@@ -129,6 +133,20 @@ void HandleOutputDocument(const std::string& path) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   // The complete document is always shown as it is.
   if (lower.find("gesamtdokument") != std::string::npos) format = open = 0;
+  return {format, open};
+}
+
+}  // namespace
+
+void ConvertOutputAsSet(const std::string& path) {
+  const auto [format, open] = OutputFormatFor(path);
+  if (format == 1) ConvertOutputToPdf(path, open != 0);
+  else if (format == 2) ConvertOutputToDocx(path);
+}
+
+void HandleOutputDocument(const std::string& path) {
+  if (!ReadableOrSayOpenError(path)) return;
+  const auto [format, open] = OutputFormatFor(path);
   switch (format) {
     case 0: Start({ViewerProgram(), path}, false, nullptr); break;
     case 1: ConvertOutputToPdf(path, open != 0); break;
@@ -139,6 +157,7 @@ void HandleOutputDocument(const std::string& path) {
 
 void InstallOutputDocumentHandler() {
   grum::docbase::OutputDocumentSeam() = [](const std::string& path) { HandleOutputDocument(path); };
+  grum::uislots::ConvertOutput() = &ConvertOutputAsSet;
 }
 
 }  // namespace grum::report

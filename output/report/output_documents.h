@@ -27,7 +27,13 @@ bool ConvertOutputToDocx(const std::string& path);
 // Prints the file ("lp"); "Datei '<path>' nicht gefunden!" when it cannot be read.
 bool PrintOutputDocument(const std::string& path);
 
-// Installs HandleOutputDocument as the position base's output-document handler.
+// A report a host window shows itself and has put beside its position:
+// converted as HandleOutputDocument would (PDF or DOCX), but never handed to
+// the viewer (format 0 does nothing).
+void ConvertOutputAsSet(const std::string& path);
+
+// Installs HandleOutputDocument as the position base's output-document
+// handler, and ConvertOutputAsSet for a host window.
 void InstallOutputDocumentHandler();
 
 }  // namespace grum::report

@@ -22,4 +22,9 @@ std::function<void(const std::string&)>& HostStatus() {
   return status;
 }
 
+ConvertOutputFn& ConvertOutput() {
+  static ConvertOutputFn convert = nullptr;
+  return convert;
+}
+
 }  // namespace grum::uislots

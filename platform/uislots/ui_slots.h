@@ -32,4 +32,11 @@ std::function<void()>& HostReport();
 // said there.
 std::function<void(const std::string&)>& HostStatus();
 
+// The module's conversion of a report put beside its position, as the
+// setting "formatOutput" asks (PDF or DOCX; nothing for the RTF file, which
+// a host window shows itself). Set when the module starts; a plain function,
+// so that nothing of the module's is left to destroy when the process ends.
+using ConvertOutputFn = void (*)(const std::string& rtf);
+ConvertOutputFn& ConvertOutput();
+
 }  // namespace grum::uislots

@@ -26,6 +26,8 @@
 #include "tests/support/qt/qt_support.h"
 #include "tests/support/testsupport.h"
 #include "platform/lock/file_lock.h"
+#include "platform/proc/proc.h"
+#include "app/hostui/window/settings_dialog.h"
 #include "commonui/qt/modal.h"
 #include "commonui/qt/qt_providers.h"
 
@@ -544,6 +546,38 @@ TEST_F(HostWindowTest, TheWindowsReportFollowsTheWritersRules) {
       EXPECT_EQ(e.path().filename().string().rfind(".grum-", 0), std::string::npos) << e.path();
 }
 
+// "Bericht öffnen: in PDF umwandeln" (Extras > Einstellungen) holds for the
+// window's report too: the report put beside the position is converted with
+// LibreOffice as the module converts one (the window ignored the setting,
+// and no PDF came). "als RTF-Datei anzeigen": the window's tab shows it, and
+// nothing is started.
+TEST_F(HostWindowTest, TheReportIsConvertedAsTheSettingsSay) {
+  test::RecordMessages messages;
+  grum::proc::FakeRunner fake;
+  grum::proc::ScopedRunner scoped(&fake);
+  const std::string rtf = grum::docbase::OutputFileName(position_);
+  const std::string pdf = fs::path(rtf).replace_extension(".pdf").string();
+  fake.Script({.effect = [pdf] { test::WriteFile(pdf, "%PDF-1.4\n"); }});
+  SuiteSettings settings = SuiteSettings::Read();
+  settings.outputFormat = 1;
+  settings.openPdf = false;
+  ASSERT_TRUE(settings.Write());
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  ASSERT_TRUE(w.Report());
+  ASSERT_EQ(fake.Calls().size(), 1u);
+  EXPECT_EQ(fake.Calls()[0], (std::vector<std::string>{"soffice", "--headless", "--convert-to", "pdf", "--outdir",
+                                                        fs::path(rtf).parent_path().string(), rtf}));
+  EXPECT_TRUE(fs::exists(pdf));
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
+
+  settings.outputFormat = 0;
+  ASSERT_TRUE(settings.Write());
+  EXPECT_TRUE(w.Report());
+  EXPECT_EQ(fake.Calls().size(), 1u);
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
+}
+
 // A calculation whose input check fails (here: on opening the results page)
 // changes nothing in the position: closing the window afterwards does not
 // ask to save.
@@ -567,6 +601,30 @@ TEST_F(HostWindowTest, ARefusedInputCheckLeavesThePositionUnchanged) {
 // The position with one attribute's text replaced (the first match).
 std::string WithAttr(const std::string& bytes, const std::string& pattern, const std::string& replacement) {
   return std::regex_replace(bytes, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+}
+
+// F9 on a position the input check refuses three times (a section of width
+// 0, a load value of 1e9, a load beyond the beam): the three reasons come in
+// one list, as the results page shows them, not as three boxes one after
+// the other to be answered one by one.
+TEST_F(HostWindowTest, TheRefusalsOfACalculationComeAsOneList) {
+  std::string bytes = test::ReadFile(position_);
+  bytes = WithAttr(bytes, R"(breite="30")", R"(breite="0")");
+  bytes = WithAttr(bytes, R"(val0="15")", R"(val0="1e9")");
+  bytes = WithAttr(bytes, R"re((<load_3 [^>]*offset=)"0")re", R"re($1"9")re");
+  test::WriteFile(position_, bytes);
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  EXPECT_EQ(messages.count(), 0u) << messages.texts()[0];
+  EXPECT_NE(w.Calculate(), "calculated");
+  const auto lists = messages.sink().Lists();
+  ASSERT_EQ(lists.size(), 1u) << messages.count();
+  ASSERT_EQ(lists[0].messages.size(), 3u);
+  EXPECT_NE(lists[0].messages[0].message.text.find("Breite = 0.00 cm"), std::string::npos) << lists[0].messages[0].message.text;
+  EXPECT_NE(lists[0].messages[1].message.text.find("1e+09"), std::string::npos) << lists[0].messages[1].message.text;
+  EXPECT_NE(lists[0].messages[2].message.text.find("nicht innerhalb des Balkens"), std::string::npos)
+      << lists[0].messages[2].message.text;
 }
 
 // "Speichern unter" onto a FIFO or a folder is refused like `calc` refuses
@@ -682,6 +740,25 @@ TEST_F(HostWindowTest, SavingOverAFileChangedOnDiskAsksFirst) {
   test::WriteFile(position_, mine);
   EXPECT_TRUE(w.Save());
   EXPECT_EQ(messages.count(), 3u);
+}
+
+// A save that fails (the position's folder gone meanwhile) says why once,
+// not once from the store and again from the window, and the status line
+// says that nothing was saved, as after every other refused save.
+TEST_F(HostWindowTest, AFailedSaveSaysWhyOnceAndTheStatusSaysNotSaved) {
+  const fs::path folder = dir_.path() / "ordner";
+  fs::create_directory(folder);
+  const std::string file = (folder / "pos.tkx").string();
+  fs::copy_file(position_, file);
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(file));
+  fs::remove_all(folder);
+  EXPECT_FALSE(w.Save());
+  ASSERT_EQ(messages.count(), 1u) << messages.texts()[0] << "\n" << messages.texts()[1];
+  EXPECT_NE(messages.texts()[0].find("ordner"), std::string::npos) << messages.texts()[0];
+  EXPECT_TRUE(w.StatusText().startsWith(QStringLiteral("Nicht gespeichert"))) << w.StatusText().toStdString();
+  EXPECT_FALSE(fs::exists(folder));
 }
 
 // Esc on the question "Änderungen speichern?" when the window closes answers

@@ -365,5 +365,59 @@ TEST_F(FirstBeam, TheOutputPreviewShowsTheFirstBeamsReportWithoutF9) {
   EXPECT_TRUE(shown.contains(QStringLiteral("40.50"))) << shown.toStdString();
 }
 
+// After the first F9 only action 1 is left (the actions follow the load
+// cases); a load in load case 2 gives that case action 2, which then is not
+// defined. F9 formed it as "2: ständig" without a word: the live load at
+// γG = 1.35 and wholly in the quasi-permanent combination. Now F9 opens the
+// action dialog; "veränderlich" chosen there, load case 2 is combined with
+// γQ = 1.50 (EN 1990, Table A1.2(B)) and left out where it relieves.
+TEST_F(FirstBeam, ASecondLoadCaseIsCombinedAsTheKindChosenForItsAction) {
+  constexpr int kActionGrid = 25058;
+  const std::string file = dir_.file("erster.tkx");
+  createNew_ = true;
+  QString asked;
+  RunEdit(file, [&](ShippedWindow& w) {
+    EnterTheFirstBeam(w);
+    w.Key(Qt::Key_F9);
+    w.ShowPage(kPageLoads);
+    QWidget* loads = w.Control(kLoadGrid);
+    ASSERT_NE(loads, nullptr);
+    // The entry row below the first load: load case 2, 10 kN/m.
+    w.ClickCell(loads, 1, 0);
+    w.Type(QStringLiteral("2"));
+    w.Key(Qt::Key_Return);
+    w.ClickCell(loads, 1, 6);
+    w.Type(QStringLiteral("10"));
+    w.Key(Qt::Key_Return);
+    w.OnNextDialog([&](QDialog& d) {
+      asked = d.windowTitle();
+      QWidget* grid = w.Control(kActionGrid);
+      ASSERT_NE(grid, nullptr);
+      // Action 2's "Lastgruppe" (second row): "veränderlich".
+      w.Click(grid, w.ClickCell(grid, 1, 1));
+      if (QApplication::activePopupWidget() == nullptr) w.Key(Qt::Key_Down, Qt::AltModifier);
+      w.Key(Qt::Key_Down);
+      w.Key(Qt::Key_Return);
+      if (QApplication::focusWidget() != grid) w.Key(Qt::Key_Tab);
+      w.ClickButton(d, "OK");
+    });
+    w.Key(Qt::Key_F9);
+    w.Key(Qt::Key_S, Qt::ControlModifier);
+  });
+  EXPECT_EQ(asked, QStringLiteral("Einwirkungen definieren"));
+  const SavedPosition saved(file);
+  std::string fundamental, quasiPermanent;
+  for (RElem r = RIDOZ_FindFirstChild(saved.At({"input", "lastUeberlagerung", "results"}), "result"); r != 0;
+       r = RIDOZ_FindNextChild(r, "result")) {
+    const std::string art = RIDOZ_GetString(r, "art"), rule = RIDOZ_GetString(r, "regel");
+    if (art == "Ed") fundamental += rule + ";";
+    if (art == "Ed,perm") quasiPermanent += rule + ";";
+  }
+  EXPECT_NE(fundamental.find("1.35*(1)+1.50*(2)"), std::string::npos) << fundamental;
+  EXPECT_NE(fundamental.find("1.35*(1);"), std::string::npos) << "load case 2 left out where it relieves: " << fundamental;
+  EXPECT_EQ(fundamental.find("1.35*(2)"), std::string::npos) << fundamental;
+  EXPECT_EQ(quasiPermanent.find("1.00*(2)"), std::string::npos) << quasiPermanent;
+}
+
 }  // namespace first_beam
 }  // namespace grum::test

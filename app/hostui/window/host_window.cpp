@@ -602,7 +602,8 @@ bool HostWindow::Save(const std::string& path) {
   }
   const bool ok = target == RIDOZ_GetCompleteFileName(doc_) ? RIDOZ_SaveDoc(doc_) : RIDOZ_SaveDocAs(doc_, target);
   if (!ok) {
-    MessageBox("Speichern fehlgeschlagen: " + RIDOZ_GetLastError(), "GRUM", MB_OK | MB_ICONERROR);
+    // The document store has said why.
+    SetStatus(QStringLiteral("Nicht gespeichert: %1").arg(Q(RIDOZ_GetLastError())));
     return false;
   }
   RememberDisk(target);
@@ -656,9 +657,15 @@ HostWindow::CalcRun HostWindow::RunCalc(const char* request) {
   const RElem root = RIDOZ_GetRootElement(cmd);
   RIDOZ_SetString(root, grum::docbase::kReportRequestAttr, request);
   CallDocAddParam(cmd, "int", static_cast<std::int32_t>(doc_));
-  const auto began = std::chrono::steady_clock::now();
-  module_->InterfaceFunc(cmd);
-  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - began;
+  std::chrono::duration<double> took{};
+  {
+    // What the input check refuses is one list, as the results page shows
+    // it; shown after the time is taken.
+    grum::msg::CollectMessages collect("Meldungen der Berechnung");
+    const auto began = std::chrono::steady_clock::now();
+    module_->InterfaceFunc(cmd);
+    took = std::chrono::steady_clock::now() - began;
+  }
   CalcRun run;
   run.staged = RIDOZ_GetString(root, grum::docbase::kStagedReportAttr);
   run.report = RIDOZ_GetString(root, grum::docbase::kReportFileAttr);
@@ -714,6 +721,7 @@ bool HostWindow::Report() {
     for (const auto& side : run.sideFiles) std::remove(side.first.c_str());
     pages_->setCurrentWidget(report_);
     ShowReportOnDisk();
+    ConvertAsSet(grum::docbase::OutputFileName(position));
     SetStatus(QStringLiteral("Bericht: %1 (Position und Bericht sind unverändert)").arg(Q(grum::docbase::OutputFileName(position))));
     return true;
   }
@@ -744,8 +752,15 @@ bool HostWindow::Report() {
     return false;
   }
   pages_->setCurrentWidget(report_);
+  ConvertAsSet(rtf);
   SetStatus(QStringLiteral("Bericht: %1 (die Position ist gespeichert)").arg(Q(rtf)));
   return true;
+}
+
+void HostWindow::ConvertAsSet(const std::string& rtf) {
+  // "Bericht öffnen" in the settings: the tab shows the RTF file; a PDF or
+  // DOCX is made beside it as the module makes one.
+  if (const grum::uislots::ConvertOutputFn convert = grum::uislots::ConvertOutput()) convert(rtf);
 }
 
 void HostWindow::ReportForModule() {
@@ -794,7 +809,7 @@ void HostWindow::closeEvent(QCloseEvent* e) {
 
 void HostWindow::OnNew() {
   if (!AskToSave()) return;
-  grum::ui::FileDialogRequest r{true, "Neue Position", offeredNew_, kFilter, "tkx", {}};
+  grum::ui::FileDialogRequest r{true, "Neue Position", offeredNew_, kFilter, "tkx", {}, true};
   if (const auto path = grum::ui::CurrentFileDialogs().Ask(r)) {
     if (grum::fs::Exists(*path)) {
       MessageBox("Die Datei gibt es schon; sie wird nicht überschrieben: " + *path, "GRUM", MB_OK);

@@ -135,6 +135,8 @@ class HostWindow : public QMainWindow {
   // A report asked for by the module's buttons: with unsaved changes only
   // after the user agrees to save them, then as Report.
   void ReportForModule();
+  // The report just shown converted as the settings ask (PDF, DOCX).
+  void ConvertAsSet(const std::string& rtf);
   // The report tab from the report file beside the position, as it is now;
   // nothing while another tab is on show (showing the tab calls it).
   void ShowReportOnDisk();
