@@ -260,6 +260,11 @@ void CGrumData::ReadModuleParts(RDoc d) {
     // the position read into this data before it was bedded on.
     if (RIDOZ_FindFirstChild(input, "Bettung") == 0) Bettung = CBettung();
     Bettung.ReadFromDoc(input);
+    // A bedding stored twice is left unread: calculated without it the beam
+    // would lose its bedding silently, and a save would drop what is stored.
+    const RElem bedding = RIDOZ_FindFirstChild(input, "Bettung");
+    if (CountChildren(input, "Bettung") > 1 || (bedding != 0 && CountChildren(bedding, "BettungsDaten") > 1))
+      problems.push_back(Tr(kSectionData, text::kBeddingTwice));
 
     // The report with every chapter off shows no load (a big position holds thousands).
     const bool loads = !readForReport_ || ReportShowsAnyChapter();

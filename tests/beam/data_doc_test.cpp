@@ -470,6 +470,13 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
           <loads numOfLoads="2"><load_1 lc="1" length="4" val0="5"/><load_0 lc="1" length="4" val0="7"/>
           <note/></loads></input></root>)", 0},
       {R"(<root><info/><input><system nFields="-1"/><loads numOfLoads="-2"/></input></root>)", 2},
+      // A bedding stored twice is not read (its sections stay unknown): a
+      // calculation would go without it and a save would drop it.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <Bettung BettungsID="1"><BettungsDaten><BettungsWerte Bettungsziffer="5000" Bettungsbreite="30"
+          EndPos="1"/></BettungsDaten><BettungsDaten/></Bettung></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <Bettung BettungsID="1"/><Bettung BettungsID="2"/></input></root>)", 1},
       // Results that do not fit are calculated anew: no cut input.
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
           <result><Teilung Teil="99"/></result></root>)", 0},
