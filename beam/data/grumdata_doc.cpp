@@ -265,6 +265,10 @@ void CGrumData::ReadModuleParts(RDoc d) {
     const RElem bedding = RIDOZ_FindFirstChild(input, "Bettung");
     if (CountChildren(input, "Bettung") > 1 || (bedding != 0 && CountChildren(bedding, "BettungsDaten") > 1))
       problems.push_back(Tr(kSectionData, text::kBeddingTwice));
+    // Of the other parts the first is read and a save keeps only that one.
+    for (const char* name : {"system", "loads"})
+      if (CountChildren(input, name) > 1) problems.push_back(TrFormat(kSectionData, text::kElementTwice, name));
+    if (CountChildren(root, "Ausgabe") > 1) problems.push_back(TrFormat(kSectionData, text::kElementTwice, "Ausgabe"));
 
     // The report with every chapter off shows no load (a big position holds thousands).
     const bool loads = !readForReport_ || ReportShowsAnyChapter();

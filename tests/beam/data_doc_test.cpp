@@ -477,6 +477,13 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
           EndPos="1"/></BettungsDaten><BettungsDaten/></Bettung></input></root>)", 1},
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
           <Bettung BettungsID="1"/><Bettung BettungsID="2"/></input></root>)", 1},
+      // So are a second beam, load list or output choice, which only the first is read of.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <system nFields="1" maxLF="1"><field fieldNr="0" length="9"/></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <loads numOfLoads="0"/><loads numOfLoads="1"><load_0 lc="1" length="4" val0="5"/></loads></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
+          <Ausgabe num_System="1"/><Ausgabe num_System="0" num_Last="1"/></root>)", 1},
       // Results that do not fit are calculated anew: no cut input.
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
           <result><Teilung Teil="99"/></result></root>)", 0},
