@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -230,7 +231,12 @@ void CGrumData::ReadModuleParts(RDoc d) {
                      : ClampCount(storedLK, limits::kMaxCombinations, "maxLK", problems);
     LKErstellen = RIDOZ_GetInt(system, "LKErstellen");
     LKManuell = RIDOZ_GetInt(system, "LKManuell");
-    NormalKraft = RIDOZ_GetDouble(system, "NormalKraft");
+    // Read whole, as the load page takes it: "1,5" is 1.5, "12kN" no number.
+    normalForceRead = CDouble();
+    normalForceRead.ReadXml(system, "NormalKraft");
+    if (normalForceRead.IsFormula()) normalForceRead = RIDOZ_GetDouble(system, "NormalKraft");
+    NormalKraft = normalForceRead.m_nStored == CDouble::Stored::NotANumber ? std::numeric_limits<double>::quiet_NaN()
+                                                                           : normalForceRead.GetValue();
     const int nFields = ClampCount(RIDOZ_GetInt(system, "nFields"), limits::kMaxFields, "nFields", problems);
     FeldLaengen.resize(static_cast<std::size_t>(nFields));
     Querschnitte.resize(static_cast<std::size_t>(nFields));
