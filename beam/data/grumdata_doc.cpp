@@ -242,8 +242,13 @@ void CGrumData::ReadModuleParts(RDoc d) {
     Querschnitte.resize(static_cast<std::size_t>(nFields));
     Lager.resize(static_cast<std::size_t>(nFields) + 1);
 
-    int skipped = 0, firstSkipped = 0;
+    int skipped = 0, firstSkipped = 0, unnumbered = 0;
     for (RElem f = RIDOZ_FindFirstChild(system, "field"); f != 0; f = RIDOZ_FindNextChild(f, "field")) {
+      // Read as 0 it would take field 0's length and section and move the supports.
+      if (!RIDOZ_HasAttr(f, "fieldNr")) {
+        ++unnumbered;
+        continue;
+      }
       const int nr = RIDOZ_GetInt(f, "fieldNr");
       if (nr < -1 || nr >= nFields) {
         if (skipped++ == 0) firstSkipped = nr;
@@ -258,6 +263,10 @@ void CGrumData::ReadModuleParts(RDoc d) {
     if (skipped > 0) {
       problems.push_back(TrFormat(kSectionData, text::kFieldNrSkipped, firstSkipped, nFields - 1));
       if (skipped > 1) problems.back() += Format(" (%d)", skipped);
+    }
+    if (unnumbered > 0) {
+      problems.push_back(Tr(kSectionData, text::kFieldWithoutNr));
+      if (unnumbered > 1) problems.back() += Format(" (%d)", unnumbered);
     }
   }
 

@@ -409,6 +409,7 @@ TEST_F(DocTest, FieldNumbersOutsideTheBeamAreSkipped) {
       <field fieldNr="2" length="99"><quer breite="77"/><support cz="5"/></field>
       <field fieldNr="-7" length="99"><support cz="5"/></field>
       <field fieldNr="1" length="3"><support cz="-1"/></field>
+      <field length="7"><quer breite="66"/><support cz="5"/></field>
     </system></input></root>)");
   CGrumData g;
   g.ReadFromDoc(d);
@@ -421,6 +422,10 @@ TEST_F(DocTest, FieldNumbersOutsideTheBeamAreSkipped) {
   ASSERT_EQ(messages_.count(), 1u);
   EXPECT_NE(messages_.texts()[0].find("Feld mit der Nummer 2 liegt außerhalb von -1 bis 1"), std::string::npos)
       << messages_.texts()[0];
+  // A field without its number is no field 0: it would take field 0's length and move its supports.
+  EXPECT_NE(messages_.texts()[0].find("Ein Feld ohne Nummer ('fieldNr') wird übersprungen."), std::string::npos)
+      << messages_.texts()[0];
+  EXPECT_EQ(g.inputCut.size(), 2u);
 }
 
 TEST_F(DocTest, CountsAreClampedToTheModel) {
