@@ -243,6 +243,10 @@ void CGrumData::ReadModuleParts(RDoc d) {
     Lager.resize(static_cast<std::size_t>(nFields) + 1);
 
     int skipped = 0, firstSkipped = 0, unnumbered = 0;
+    // A field, or a section or support of one, stored twice: one of them
+    // would be calculated and saved, the other lost without a word.
+    std::vector<char> seen(static_cast<std::size_t>(nFields) + 1, 0);
+    int twice = 0, firstTwice = 0;
     for (RElem f = RIDOZ_FindFirstChild(system, "field"); f != 0; f = RIDOZ_FindNextChild(f, "field")) {
       // Read as 0 it would take field 0's length and section and move the supports.
       if (!RIDOZ_HasAttr(f, "fieldNr")) {
@@ -254,6 +258,9 @@ void CGrumData::ReadModuleParts(RDoc d) {
         if (skipped++ == 0) firstSkipped = nr;
         continue;
       }
+      if (std::exchange(seen[static_cast<std::size_t>(nr + 1)], 1) != 0 || CountChildren(f, "quer") > 1 ||
+          CountChildren(f, "support") > 1 || CountChildren(f, "length") > 1)
+        if (twice++ == 0) firstTwice = nr;
       if (nr >= 0) {
         FeldLaengen[static_cast<std::size_t>(nr)].ReadXml(f, "length");  // keeps the formula context
         if (const RElem q = RIDOZ_FindFirstChild(f, "quer")) Querschnitte[static_cast<std::size_t>(nr)].ReadFromDoc(q);
@@ -264,6 +271,7 @@ void CGrumData::ReadModuleParts(RDoc d) {
       problems.push_back(TrFormat(kSectionData, text::kFieldNrSkipped, firstSkipped, nFields - 1));
       if (skipped > 1) problems.back() += Format(" (%d)", skipped);
     }
+    if (twice > 0) problems.push_back(TrFormat(kSectionData, text::kFieldTwice, firstTwice));
     if (unnumbered > 0) {
       problems.push_back(Tr(kSectionData, text::kFieldWithoutNr));
       if (unnumbered > 1) problems.back() += Format(" (%d)", unnumbered);
@@ -293,18 +301,23 @@ void CGrumData::ReadModuleParts(RDoc d) {
       const std::vector<RElem> found = grum::docbase::NumberedChildren(l, "load_", static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
         if (const RElem e = found[static_cast<std::size_t>(i)]) Lasten[static_cast<std::size_t>(i)].ReadFromDoc(e);
-      // Loads behind the count are not read: a save would drop them.
-      int beyond = 0, firstBeyond = 0;
+      // Loads behind the count are not read, nor a load stored twice: a save would drop them.
+      int beyond = 0, firstBeyond = 0, twice = 0;
+      std::string firstTwice;
       for (RElem c = RIDOZ_GetFirstChild(l); c != 0; c = RIDOZ_GetNextChild(c)) {
         const std::string name = RIDOZ_GetElementName(c);
         if (name.size() <= 5 || name.size() > 14 || name.compare(0, 5, "load_") != 0 ||
             name.find_first_not_of("0123456789", 5) != std::string::npos)
           continue;
         const long i = std::stol(name.substr(5));
-        if (i < n) continue;
+        if (i < n) {
+          if (found[static_cast<std::size_t>(i)] != c && twice++ == 0) firstTwice = name;
+          continue;
+        }
         if (beyond++ == 0 || i < firstBeyond) firstBeyond = static_cast<int>(i);
       }
       if (beyond > 0) problems.push_back(TrFormat(kSectionData, text::kLoadsBeyondCount, beyond, n, firstBeyond));
+      if (twice > 0) problems.push_back(TrFormat(kSectionData, text::kLoadTwice, firstTwice.c_str()));
     }
   }
   // Everything noted so far concerns the input (results are calculated anew).

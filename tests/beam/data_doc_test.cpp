@@ -489,6 +489,16 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
           <loads numOfLoads="0"/><loads numOfLoads="1"><load_0 lc="1" length="4" val0="5"/></loads></input></root>)", 1},
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
           <Ausgabe num_System="1"/><Ausgabe num_System="0" num_Last="1"/></root>)", 1},
+      // Within the beam and the loads: a field, section, support or load stored twice.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/>
+          <field fieldNr="0" length="9"/></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"><quer breite="30"/>
+          <quer breite="40"/></field></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="-1"><support cz="-1"/>
+          <support cz="0"/></field><field fieldNr="0" length="4"/></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <loads numOfLoads="1"><load_0 lc="1" length="4" val0="5"/><load_0 lc="1" length="4" val0="7"/>
+          </loads></input></root>)", 1},
       // Results that do not fit are calculated anew: no cut input.
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
           <result><Teilung Teil="99"/></result></root>)", 0},
