@@ -30,8 +30,16 @@ inline constexpr const char* kAssignLoadCases = "Bitte allen Lastfällen eine Ei
 // CGrumData, reading a position
 inline constexpr const char* kFieldNrSkipped =
     "Feld mit der Nummer %d liegt außerhalb von -1 bis %d und wird übersprungen.";
+inline constexpr const char* kFieldTwice =
+    "Feld mit der Nummer %d (oder sein Querschnitt oder Lager) steht mehrfach in der Datei.";
+inline constexpr const char* kLoadTwice = "Die Last '%s' steht mehrfach in der Datei.";
+inline constexpr const char* kFieldWithoutNr = "Ein Feld ohne Nummer ('fieldNr') wird übersprungen.";
 inline constexpr const char* kLoadsBeyondCount =
     "%d Lasten stehen hinter der Anzahl 'numOfLoads' = %d (die erste ist 'load_%d') und werden nicht gelesen.";
+inline constexpr const char* kBeddingTwice =
+    "Die Bettung steht mehrfach in der Datei ('Bettung' oder 'BettungsDaten') und wird nicht gelesen.";
+inline constexpr const char* kElementTwice =
+    "'%s' steht mehrfach in der Datei; gelesen wird nur das erste.";
 inline constexpr const char* kCountClamped = "'%s' = %d liegt außerhalb von 0 bis %d und wird auf %d begrenzt.";
 inline constexpr const char* kInputCut =
     "Die Eingabe überschreitet Grenzen des Programms und konnte nicht vollständig gelesen werden; die Position "

@@ -209,6 +209,7 @@ void CGrumData::SetDefaults() {
   redraw = 0;
   ShowResRel = 0;
   NormalKraft = 0.0;
+  normalForceRead = CDouble();
   ErgebnisArt = 2;
   Anmerkungen.assign(6, std::string());
 }

@@ -425,7 +425,11 @@ class CGrumData : public CBaseData {
   int KurvenLayout = 0;    // 0 one value per position, 1 per support, 2 band
   int ShowResRel = 0;      // show results of the relevant combinations only
   int bErgebnisAnzeige = 0;  // the results page shows calculated results (read by Draw2D)
-  double NormalKraft = 0.0;  // constant axial force, kN
+  double NormalKraft = 0.0;  // constant axial force, kN; NaN while a stored text that is no number stands
+  // The constant normal force as the last read found its stored text (a
+  // decimal comma, or no number): the input check says so while the value
+  // is still the one read.
+  CDouble normalForceRead;
   int bOhneGammaInf = 0;     // combinations without the gamma_G,inf proof (nothing sets it yet)
 
   CBettung Bettung;

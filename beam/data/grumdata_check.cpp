@@ -1,5 +1,6 @@
 // The formula check of the beam's input: every number that the calculation
 // or the report reads and that is a formula must give a number.
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -25,6 +26,7 @@ constexpr int kGridSections = 1;
 constexpr int kGridSupports = 2;
 constexpr int kGridBedding = 0;
 constexpr int kGridLoads = 1;
+constexpr int kNormalForceControl = 26011;  // load page: "konstante Normalkraft"
 
 struct Named {
   const CDouble* value;
@@ -146,6 +148,16 @@ void CGrumData::CheckModelFormulas(InputCheck& check) const {
     const Named v[] = {{&b.Bettungsziffer, "Bettungsziffer", "Bettungsziffer"},
                        {&b.Bettungsbreite, "Bettungsbreite", "Bettungsbreite"}};
     CheckAll(check, v, owner, kPageBedding, kGridBedding, static_cast<int>(k));
+  }
+
+  // The normal force as stored, while nothing has replaced what was read.
+  const bool asRead = normalForceRead.m_nStored == CDouble::Stored::NotANumber
+                          ? std::isnan(NormalKraft)
+                          : normalForceRead.GetValue() == NormalKraft;
+  if (normalForceRead.m_nStored != CDouble::Stored::Number && asRead) {
+    InputLocation at = At(Tr(kSectionData, "Konstante Normalkraft"), "NormalKraft", kPageLoads, -1, -1);
+    at.control = kNormalForceControl;
+    check.Check(normalForceRead, std::move(at));
   }
 
   for (std::size_t i = 0; i < Lasten.size(); ++i) {

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -246,19 +247,36 @@ void CGrumData::ReadModuleParts(RDoc d) {
           actions.c_str()));
       if (!byHand && LKErstellen == 0) LKErstellen = 1;
     }
-    NormalKraft = RIDOZ_GetDouble(system, "NormalKraft");
+    // Read whole, as the load page takes it: "1,5" is 1.5, "12kN" no number.
+    normalForceRead = CDouble();
+    normalForceRead.ReadXml(system, "NormalKraft");
+    if (normalForceRead.IsFormula()) normalForceRead = RIDOZ_GetDouble(system, "NormalKraft");
+    NormalKraft = normalForceRead.m_nStored == CDouble::Stored::NotANumber ? std::numeric_limits<double>::quiet_NaN()
+                                                                           : normalForceRead.GetValue();
     const int nFields = ClampCount(RIDOZ_GetInt(system, "nFields"), limits::kMaxFields, "nFields", problems);
     FeldLaengen.resize(static_cast<std::size_t>(nFields));
     Querschnitte.resize(static_cast<std::size_t>(nFields));
     Lager.resize(static_cast<std::size_t>(nFields) + 1);
 
-    int skipped = 0, firstSkipped = 0;
+    int skipped = 0, firstSkipped = 0, unnumbered = 0;
+    // A field, or a section or support of one, stored twice: one of them
+    // would be calculated and saved, the other lost without a word.
+    std::vector<char> seen(static_cast<std::size_t>(nFields) + 1, 0);
+    int twice = 0, firstTwice = 0;
     for (RElem f = RIDOZ_FindFirstChild(system, "field"); f != 0; f = RIDOZ_FindNextChild(f, "field")) {
+      // Read as 0 it would take field 0's length and section and move the supports.
+      if (!RIDOZ_HasAttr(f, "fieldNr")) {
+        ++unnumbered;
+        continue;
+      }
       const int nr = RIDOZ_GetInt(f, "fieldNr");
       if (nr < -1 || nr >= nFields) {
         if (skipped++ == 0) firstSkipped = nr;
         continue;
       }
+      if (std::exchange(seen[static_cast<std::size_t>(nr + 1)], 1) != 0 || CountChildren(f, "quer") > 1 ||
+          CountChildren(f, "support") > 1 || CountChildren(f, "length") > 1)
+        if (twice++ == 0) firstTwice = nr;
       if (nr >= 0) {
         FeldLaengen[static_cast<std::size_t>(nr)].ReadXml(f, "length");  // keeps the formula context
         if (const RElem q = RIDOZ_FindFirstChild(f, "quer")) Querschnitte[static_cast<std::size_t>(nr)].ReadFromDoc(q);
@@ -269,6 +287,11 @@ void CGrumData::ReadModuleParts(RDoc d) {
       problems.push_back(TrFormat(kSectionData, text::kFieldNrSkipped, firstSkipped, nFields - 1));
       if (skipped > 1) problems.back() += Format(" (%d)", skipped);
     }
+    if (twice > 0) problems.push_back(TrFormat(kSectionData, text::kFieldTwice, firstTwice));
+    if (unnumbered > 0) {
+      problems.push_back(Tr(kSectionData, text::kFieldWithoutNr));
+      if (unnumbered > 1) problems.back() += Format(" (%d)", unnumbered);
+    }
   }
 
   if (root != 0 && input != 0) {
@@ -276,6 +299,15 @@ void CGrumData::ReadModuleParts(RDoc d) {
     // the position read into this data before it was bedded on.
     if (RIDOZ_FindFirstChild(input, "Bettung") == 0) Bettung = CBettung();
     Bettung.ReadFromDoc(input);
+    // A bedding stored twice is left unread: calculated without it the beam
+    // would lose its bedding silently, and a save would drop what is stored.
+    const RElem bedding = RIDOZ_FindFirstChild(input, "Bettung");
+    if (CountChildren(input, "Bettung") > 1 || (bedding != 0 && CountChildren(bedding, "BettungsDaten") > 1))
+      problems.push_back(Tr(kSectionData, text::kBeddingTwice));
+    // Of the other parts the first is read and a save keeps only that one.
+    for (const char* name : {"system", "loads"})
+      if (CountChildren(input, name) > 1) problems.push_back(TrFormat(kSectionData, text::kElementTwice, name));
+    if (CountChildren(root, "Ausgabe") > 1) problems.push_back(TrFormat(kSectionData, text::kElementTwice, "Ausgabe"));
 
     // The report with every chapter off shows no load (a big position holds thousands).
     const bool loads = !readForReport_ || ReportShowsAnyChapter();
@@ -285,18 +317,23 @@ void CGrumData::ReadModuleParts(RDoc d) {
       const std::vector<RElem> found = grum::docbase::NumberedChildren(l, "load_", static_cast<std::size_t>(n));
       for (int i = 0; i < n; ++i)
         if (const RElem e = found[static_cast<std::size_t>(i)]) Lasten[static_cast<std::size_t>(i)].ReadFromDoc(e);
-      // Loads behind the count are not read: a save would drop them.
-      int beyond = 0, firstBeyond = 0;
+      // Loads behind the count are not read, nor a load stored twice: a save would drop them.
+      int beyond = 0, firstBeyond = 0, twice = 0;
+      std::string firstTwice;
       for (RElem c = RIDOZ_GetFirstChild(l); c != 0; c = RIDOZ_GetNextChild(c)) {
         const std::string name = RIDOZ_GetElementName(c);
         if (name.size() <= 5 || name.size() > 14 || name.compare(0, 5, "load_") != 0 ||
             name.find_first_not_of("0123456789", 5) != std::string::npos)
           continue;
         const long i = std::stol(name.substr(5));
-        if (i < n) continue;
+        if (i < n) {
+          if (found[static_cast<std::size_t>(i)] != c && twice++ == 0) firstTwice = name;
+          continue;
+        }
         if (beyond++ == 0 || i < firstBeyond) firstBeyond = static_cast<int>(i);
       }
       if (beyond > 0) problems.push_back(TrFormat(kSectionData, text::kLoadsBeyondCount, beyond, n, firstBeyond));
+      if (twice > 0) problems.push_back(TrFormat(kSectionData, text::kLoadTwice, firstTwice.c_str()));
     }
   }
   // Everything noted so far concerns the input (results are calculated anew).

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 #include "beam/data/datatext.h"
 #include "beam/data/grumdata.h"
@@ -13,6 +14,7 @@
 #include "docbase/base/docbase_text.h"
 #include "docbase/base/input_check.h"
 #include "docbase/base/plau_ctrl.h"
+#include "services/materials/grades.h"
 
 using grum::beam::data::kSectionData;
 using grum::beam::data::Tr;
@@ -25,6 +27,7 @@ namespace {
 // Pages of the main dialog, grids by their index on the page, and the
 // columns of those grids as they are shown.
 constexpr int kPageVarDef = 0;
+constexpr int kPageControl = 1;
 constexpr int kPageSystem = 2;
 constexpr int kPageBedding = 3;
 constexpr int kPageLoads = 4;
@@ -82,6 +85,9 @@ bool Finite(double v) { return std::isfinite(v); }
 const char* SoilOnlySituation(int norm) { return grum::beam::data::SoilPressureSituation(norm, true); }
 constexpr int kRuleStrGeoControl = 14338;  // bedding page: the radio button "STR,GEO 1"
 constexpr int kFormCombinationsControl = 26063;  // load page: "Einwirkungskombinationen bilden"
+constexpr int kRadioFirstCode = 14238;  // control page: "DIN 1045-1", the first of the codes
+constexpr int kRadioAnnex = 14328;      // control page: "DIN EN 1992 / NA"
+constexpr int kAnnexNotChosen = 3;      // the template preset: EC2 with an annex still to choose
 
 // The action whose load cases, as the combinations were formed, name `lc`
 // ("2 , 3 "); 0 when none does.
@@ -187,6 +193,23 @@ void CheckSectionEnd(CPlauCtrlV2& list, const CGrumData::CQuer& q, int field, bo
 }  // namespace
 
 void CGrumData::CheckInputValues(CPlauCtrlV2& list) const {
+  // A code without a material list would be refused by the model build as
+  // a missing material, which sends the engineer to the wrong page.
+  const std::vector<int> codes = grum::lomi::DesignCodes();
+  if (std::find(codes.begin(), codes.end(), Norm) == codes.end()) {
+    if (Norm == kAnnexNotChosen)
+      list.AddMessage(PlauMessage::kError,
+                      Tr(kSectionData, "Für die Norm \"DIN EN 1992 / NA\" ist kein nationaler Anhang gewählt. Bitte "
+                                       "auf der Seite \"Steuerwerte\" den nationalen Anhang wählen."),
+                      kPageControl, kRadioAnnex, false);
+    else
+      list.AddMessage(PlauMessage::kError,
+                      Sprintf(Tr(kSectionData, "Die Norm %d ist unbekannt. Bitte auf der Seite \"Steuerwerte\" eine "
+                                               "Norm wählen."),
+                              Norm),
+                      kPageControl, kRadioFirstCode, false);
+  }
+
   const int fields = FieldCount();
   if (fields < 1)
     Add(list, Tr(kSectionData, "Es ist kein Feld definiert."), SystemCell(0, kColLength, "Länge"));

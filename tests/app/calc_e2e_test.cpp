@@ -192,6 +192,13 @@ TEST_F(CalcE2E, EveryStopLeavesTheFileByteIdentical) {
        "Bettungsabschnitt 1: Die Bettungsbreite 0 cm muss größer als 0 sein. (Seite \"Bettung\", Tabelle "
        "\"Bettung\", Zeile 1, Spalte \"Bettungsbreite\")"},
       {"material", [](CGrumData& g) { g.BetonID = 999; }, " Material für Stab 1 nicht vorhanden. Bitte ändern."},
+      // A code without a material list is named as the code, not as a
+      // material the engineer would look for in vain.
+      {"norm ohne anhang", [](CGrumData& g) { g.Norm = 3; },
+       "Für die Norm \"DIN EN 1992 / NA\" ist kein nationaler Anhang gewählt. Bitte auf der Seite "
+       "\"Steuerwerte\" den nationalen Anhang wählen."},
+      {"unbekannte norm", [](CGrumData& g) { g.Norm = 13; },
+       "Die Norm 13 ist unbekannt. Bitte auf der Seite \"Steuerwerte\" eine Norm wählen."},
       {"kinematisch",
        [](CGrumData& g) {
          for (CSupport& s : g.Lager) s.cz = 0.0;

@@ -219,6 +219,10 @@ TEST_F(FormulaE2E, AStoredNumberWithGarbageStopsTheCalculation) {
        "Last 1 (Lastfall 1), Wert 1: gespeicherter Wert \"15kN\" ist keine Zahl."},
       {"quer", "hoehe", "6o", "Querschnitt Feld 1, Höhe: gespeicherter Wert \"6o\" ist keine Zahl."},
       {"field", "length", "6,5,0", "Feld 1, Länge: gespeicherter Wert \"6,5,0\" ist keine Zahl."},
+      // The constant normal force of the load page, a plain number of its own.
+      {"input\\system", "NormalKraft", "12kN",
+       "Konstante Normalkraft: gespeicherter Wert \"12kN\" ist keine Zahl."},
+      {"input\\system", "NormalKraft", "nan", "Konstante Normalkraft: gespeicherter Wert \"nan\" ist keine Zahl."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -238,6 +242,7 @@ TEST_F(FormulaE2E, AStoredDecimalCommaReadsAsAPointWithANote) {
   const std::string file = OneSpan("komma.tkx");
   SetRawAttribute(file, "field", "length", "6,5");
   SetRawAttribute(file, "input\\loads\\load_0", "length", "6,5");  // the line load over the whole field
+  SetRawAttribute(file, "input\\system", "NormalKraft", "1,5");
   const GrumRun r = Grum("calc '" + file + "'");
   ASSERT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("Feld 1, Länge: gespeicherter Wert \"6,5\" mit Dezimalkomma, gelesen als 6.5."),
@@ -248,4 +253,8 @@ TEST_F(FormulaE2E, AStoredDecimalCommaReadsAsAPointWithANote) {
   CGrumData saved;
   ASSERT_TRUE(ReadPosition(file, saved));
   EXPECT_DOUBLE_EQ(saved.FeldLaengen[0].GetValue(), 6.5);
+  EXPECT_NE(r.out.find("Konstante Normalkraft: gespeicherter Wert \"1,5\" mit Dezimalkomma, gelesen als 1.5."),
+            std::string::npos)
+      << r.out;
+  EXPECT_DOUBLE_EQ(saved.NormalKraft, 1.5);
 }

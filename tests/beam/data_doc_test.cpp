@@ -409,6 +409,7 @@ TEST_F(DocTest, FieldNumbersOutsideTheBeamAreSkipped) {
       <field fieldNr="2" length="99"><quer breite="77"/><support cz="5"/></field>
       <field fieldNr="-7" length="99"><support cz="5"/></field>
       <field fieldNr="1" length="3"><support cz="-1"/></field>
+      <field length="7"><quer breite="66"/><support cz="5"/></field>
     </system></input></root>)");
   CGrumData g;
   g.ReadFromDoc(d);
@@ -421,6 +422,10 @@ TEST_F(DocTest, FieldNumbersOutsideTheBeamAreSkipped) {
   ASSERT_EQ(messages_.count(), 1u);
   EXPECT_NE(messages_.texts()[0].find("Feld mit der Nummer 2 liegt außerhalb von -1 bis 1"), std::string::npos)
       << messages_.texts()[0];
+  // A field without its number is no field 0: it would take field 0's length and move its supports.
+  EXPECT_NE(messages_.texts()[0].find("Ein Feld ohne Nummer ('fieldNr') wird übersprungen."), std::string::npos)
+      << messages_.texts()[0];
+  EXPECT_EQ(g.inputCut.size(), 2u);
 }
 
 TEST_F(DocTest, CountsAreClampedToTheModel) {
@@ -470,6 +475,30 @@ TEST_F(DocTest, InputCutWhenReadIsRefusedForCalculation) {
           <loads numOfLoads="2"><load_1 lc="1" length="4" val0="5"/><load_0 lc="1" length="4" val0="7"/>
           <note/></loads></input></root>)", 0},
       {R"(<root><info/><input><system nFields="-1"/><loads numOfLoads="-2"/></input></root>)", 2},
+      // A bedding stored twice is not read (its sections stay unknown): a
+      // calculation would go without it and a save would drop it.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <Bettung BettungsID="1"><BettungsDaten><BettungsWerte Bettungsziffer="5000" Bettungsbreite="30"
+          EndPos="1"/></BettungsDaten><BettungsDaten/></Bettung></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <Bettung BettungsID="1"/><Bettung BettungsID="2"/></input></root>)", 1},
+      // So are a second beam, load list or output choice, which only the first is read of.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <system nFields="1" maxLF="1"><field fieldNr="0" length="9"/></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <loads numOfLoads="0"/><loads numOfLoads="1"><load_0 lc="1" length="4" val0="5"/></loads></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
+          <Ausgabe num_System="1"/><Ausgabe num_System="0" num_Last="1"/></root>)", 1},
+      // Within the beam and the loads: a field, section, support or load stored twice.
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/>
+          <field fieldNr="0" length="9"/></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"><quer breite="30"/>
+          <quer breite="40"/></field></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="-1"><support cz="-1"/>
+          <support cz="0"/></field><field fieldNr="0" length="4"/></system></input></root>)", 1},
+      {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system>
+          <loads numOfLoads="1"><load_0 lc="1" length="4" val0="5"/><load_0 lc="1" length="4" val0="7"/>
+          </loads></input></root>)", 1},
       // Results that do not fit are calculated anew: no cut input.
       {R"(<root><info/><input><system nFields="1" maxLF="1"><field fieldNr="0" length="4"/></system></input>
           <result><Teilung Teil="99"/></result></root>)", 0},
