@@ -136,9 +136,7 @@ bool CLoad::CanWriteOver(RElem e) {
   static constexpr std::string_view kWritten[] = {"lc",     "LCGen",  "desc", "ltype", "node", "direction",
                                                   "bHasDirection", "offset", "length", "ey",   "ez",   "val0",
                                                   "val1",   "val2",   "val3", "val4",  "val5"};
-  if (e == 0 || RIDOZ_GetFirstChild(e) != 0) return false;
-  const std::vector<std::string> names = RIDOZ_GetAttrNames(e);
-  return std::equal(names.begin(), names.end(), std::begin(kWritten), std::end(kWritten));
+  return e != 0 && RIDOZ_GetFirstChild(e) == 0 && RIDOZ_AttrNamesAre(e, kWritten);
 }
 
 bool CLoad::operator==(const CLoad& o) const {

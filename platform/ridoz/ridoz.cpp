@@ -3238,6 +3238,16 @@ std::vector<std::string> RIDOZ_GetAttrNames(RElem elem) {
   return names;
 }
 
+bool RIDOZ_AttrNamesAre(RElem elem, std::span<const std::string_view> names) {
+  std::lock_guard lock(S().mu);
+  const pugi::xml_node n = NodeOf(elem);
+  if (!n) return false;
+  std::size_t i = 0;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
+    if (i >= names.size() || names[i] != a.name()) return false;
+  return i == names.size();
+}
+
 int RIDOZ_GetIntByHandle(RAttr attr) {
   std::lock_guard lock(S().mu);
   pugi::xml_attribute a = AttrOf(attr);

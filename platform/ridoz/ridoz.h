@@ -122,6 +122,9 @@ std::string RIDOZ_GetAttrNameByHandle(RAttr attr);
 // The names of an element's attributes in document order, without issuing
 // handles (a check over thousands of elements costs no slots).
 std::vector<std::string> RIDOZ_GetAttrNames(RElem elem);
+// Whether an element's attributes are `names`, no more, in this order; no
+// handle issued, nothing copied (thousands of elements are asked at a time).
+bool RIDOZ_AttrNamesAre(RElem elem, std::span<const std::string_view> names);
 int RIDOZ_GetIntByHandle(RAttr attr);
 double RIDOZ_GetDoubleByHandle(RAttr attr);
 std::string RIDOZ_GetStringByHandle(RAttr attr);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "platform/atomic/atomic_file.h"
 #include "tests/support/testsupport.h"
@@ -160,6 +162,34 @@ TEST(Ridoz, AttributesKeepTheirPlaceWhenOverwritten) {
   EXPECT_TRUE(RIDOZ_DeleteAttr(r, "extra"));
   EXPECT_FALSE(RIDOZ_HasAttr(r, "extra"));
   EXPECT_FALSE(RIDOZ_DeleteAttr(r, "extra"));
+}
+
+TEST(Ridoz, AttributeNamesAreAskedInOrderAndWhole) {
+  RidozDoc d(RIDOZ_CreateDoc("root"));
+  const RElem e = RIDOZ_AddChildElement(d.root(), "load_0");
+  RIDOZ_SetInt(e, "lc", 1);
+  RIDOZ_SetString(e, "desc", "");
+  RIDOZ_SetDouble(e, "val0", 2.5);
+  using Names = std::vector<std::string_view>;
+  const struct {
+    Names names;
+    bool are;
+  } cases[] = {
+      {{"lc", "desc", "val0"}, true},
+      {{"lc", "desc"}, false},                 // one more on the element
+      {{"lc", "desc", "val0", "val1"}, false}, // one fewer
+      {{"desc", "lc", "val0"}, false},         // another order
+      {{"lc", "desc", "val"}, false},          // a prefix of a name
+      {{"lc", "desc", "val00"}, false},        // a longer name
+      {{}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RIDOZ_AttrNamesAre(e, c.names), c.are) << c.names.size();
+  const RElem bare = RIDOZ_AddChildElement(d.root(), "bare");
+  EXPECT_TRUE(RIDOZ_AttrNamesAre(bare, {}));
+  EXPECT_FALSE(RIDOZ_AttrNamesAre(bare, Names{"lc"}));
+  EXPECT_FALSE(RIDOZ_AttrNamesAre(0, {}));
+  RIDOZ_DeleteElement(bare);
+  EXPECT_FALSE(RIDOZ_AttrNamesAre(bare, {})) << "a retired handle";
 }
 
 TEST(Ridoz, FingerprintIsStableAcrossSaveAndReopenAndSeesEveryChange) {
