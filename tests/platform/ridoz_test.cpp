@@ -192,6 +192,42 @@ TEST(Ridoz, AttributeNamesAreAskedInOrderAndWhole) {
   EXPECT_FALSE(RIDOZ_AttrNamesAre(bare, {})) << "a retired handle";
 }
 
+TEST(Ridoz, AttributeTextsSetInOneStepAreThoseSetOneByOne) {
+  RidozDoc d(RIDOZ_CreateDoc("root"));
+  const RElem one = RIDOZ_AddChildElement(d.root(), "one");
+  const RElem each = RIDOZ_AddChildElement(d.root(), "each");
+  const std::string_view names[] = {"n", "desc", "x"};
+  for (RElem e : {one, each}) {
+    RIDOZ_SetInt(e, "n", 1);
+    RIDOZ_SetString(e, "desc", "alt");
+    RIDOZ_SetDouble(e, "x", 0.5);
+  }
+  const std::string bad("W\xe4nde", 6);
+  const std::string withNul("ab\0cd", 5);
+  const struct {
+    std::string_view desc;
+  } texts[] = {{"Wände"}, {bad}, {withNul}, {""}};
+  for (const auto& t : texts) {
+    const std::string_view values[] = {"7", t.desc, "2.25"};
+    ASSERT_TRUE(RIDOZ_SetAttrTextsInOrder(one, names, values, 0b101));
+    RIDOZ_SetInt(each, "n", 7);
+    RIDOZ_SetString(each, "desc", t.desc);
+    RIDOZ_SetDouble(each, "x", 2.25);
+    EXPECT_EQ(RIDOZ_GetString(one, "desc"), RIDOZ_GetString(each, "desc"));
+    EXPECT_EQ(RIDOZ_GetInt(one, "n"), 7);
+    EXPECT_EQ(RIDOZ_GetDouble(one, "x"), 2.25);
+  }
+  // Other names, or as many values as names not given: nothing set.
+  const std::string_view other[] = {"n", "x", "desc"};
+  const std::string_view values[] = {"9", "neu", "9.5"};
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(one, other, values, 0));
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(one, std::span(names).first(2), std::span(values).first(2), 0));
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(one, names, std::span(values).first(2), 0));
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(0, names, values, 0));
+  EXPECT_EQ(RIDOZ_GetInt(one, "n"), 7);
+  EXPECT_EQ(RIDOZ_GetDouble(one, "x"), 2.25);
+}
+
 TEST(Ridoz, FingerprintIsStableAcrossSaveAndReopenAndSeesEveryChange) {
   TempDir dir;
   const std::string path = dir.file("fp.tkx");
