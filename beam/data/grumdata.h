@@ -248,7 +248,9 @@ class CGrumData : public CBaseData {
   // (page 2: grids 0, 1, 2), bedding sections (page 3, grid 0) and loads
   // (page 4, grid 1); rows are the indices in the lists, `name` the value's
   // name in the document. Expects UpdateVariables to have linked the parsers.
-  void CheckInputFormulas(grum::docbase::InputCheck& check) const;
+  // `withLoads` false leaves the loads out (for a caller that found each
+  // of their values a plain number, which the check passes).
+  void CheckInputFormulas(grum::docbase::InputCheck& check, bool withLoads = true) const;
 
   // ---- operations ----
   static constexpr int kMaxCombinationCases = grum::beam::data::kMaxLoadCases;

@@ -57,7 +57,7 @@ void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& own
 
 }  // namespace
 
-void CGrumData::CheckInputFormulas(InputCheck& check) const {
+void CGrumData::CheckInputFormulas(InputCheck& check, bool withLoads) const {
   check.CheckVarDef(varDef, kPageVarDef);
 
   for (std::size_t i = 0; i < FeldLaengen.size(); ++i) {
@@ -114,7 +114,7 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
     CheckAll(check, v, owner, kPageBedding, kGridBedding, static_cast<int>(k));
   }
 
-  for (std::size_t i = 0; i < Lasten.size(); ++i) {
+  for (std::size_t i = 0; withLoads && i < Lasten.size(); ++i) {
     const CLoad& l = Lasten[i];
     const auto owner = [&] {
       return Sprintf(Tr(kSectionData, "Last %d (Lastfall %d)"), static_cast<int>(i) + 1, l.lc);
