@@ -65,6 +65,8 @@
 #include "services/calldoc/calldoc.h"
 #include "beam/model/model_from_data.h"
 #include "dialogs/core/load_rules.h"
+#include "platform/uislots/ui_slots.h"
+#include "docbase/base/basedata.h"
 
 
 namespace {
@@ -442,6 +444,81 @@ void BM_CommitFieldLengthTableAlone(benchmark::State& state) {
       static_cast<double>(preview->View2D()->RenderCount() - rendersBefore) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CommitFieldLengthTableAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+// The first commit after opening: besides the commit, the window tells in
+// its status line that the input no longer matches the stored results,
+// which asks whether it does (the data written into the position and its
+// input compared with the results' own). Each iteration opens the position
+// anew (not timed) and commits field 1's length once; "said" counts the
+// status texts per commit (1: the change was said).
+void BM_FirstCommitAfterOpen(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  int said = 0, digit = 0;
+  auto& slot = grum::uislots::HostStatus();
+  slot = [&said](const std::string&) { ++said; };
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto host = std::make_unique<grum::bench::DialogHost>(ThePosition().file);
+    CGrumDlg* d = nullptr;
+    CDlgGrumPreview* preview = nullptr;
+    if (!DialogAndPreview(*host, state, d, preview)) break;
+    QWidget* grid = ShownGrid(*host, state, d, preview, grum::dialogs::kPageSystem, 26001, "no system table");
+    if (grid == nullptr) break;
+    grid->setFocus();
+    QApplication::processEvents();
+    KeyToFocus(Qt::Key_Home, Qt::ControlModifier);
+    KeyToFocus(Qt::Key_Down);
+    KeyToFocus(Qt::Key_Right);
+    PaintAll(preview);
+    QTest::qWait(grum::ui::KurvexViewBase::kDrawDelayMs + 50);
+    said = 0;
+    state.ResumeTiming();
+    static constexpr int kDigits[] = {Qt::Key_6, Qt::Key_7, Qt::Key_8};
+    KeyToFocus(kDigits[digit++ % 3]);
+    KeyToFocus(Qt::Key_Return);
+    PaintAll(preview);
+    state.PauseTiming();
+    state.counters["said"] = said;
+    host.reset();
+    state.ResumeTiming();
+  }
+  slot = nullptr;
+}
+BENCHMARK(BM_FirstCommitAfterOpen)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// The parts of that question on the opened position: the data written into
+// the document (arg 0), the fingerprint of its input (1), whether the input
+// changed since the results (2).
+void BM_InputChangedParts(benchmark::State& state) {
+  if (!ThePosition().Usable(state)) return;
+  grum::bench::DialogHost host(ThePosition().file);
+  CGrumDlg* d = nullptr;
+  CDlgGrumPreview* preview = nullptr;
+  if (!DialogAndPreview(host, state, d, preview)) return;
+  CGrumData& g = d->Data();
+  bool changed = false;
+  for (auto _ : state) {
+    switch (state.range(0)) {
+      case 0: g.SaveToDoc(g.doc); break;
+      case 1: {
+        CFingerPrint fp;
+        g.GetInputFingerprint(fp);
+        benchmark::DoNotOptimize(fp);
+        break;
+      }
+      case 2: changed = CBaseData::InputChangedSinceResults(g.doc); break;
+      default: {
+        unsigned char print[16];
+        RIDOZ_GetQuickPrint(state.range(0) == 3 ? RIDOZ_GetRootElement(g.doc)
+                                                : RIDOZ_FindFirstChild(RIDOZ_GetRootElement(g.doc), "input"),
+                            print);
+        benchmark::DoNotOptimize(print);
+      }
+    }
+  }
+  state.counters["changed"] = changed ? 1 : 0;
+}
+BENCHMARK(BM_InputChangedParts)->ArgName("part")->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
 
 // Goal: "Ergebnisse" -> an input page <= 100 ms: from the results' diagram
 // to the load page until the window and the preview's system drawing have

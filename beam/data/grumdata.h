@@ -251,7 +251,9 @@ class CGrumData : public CBaseData {
   // name in the document. Expects UpdateVariables to have linked the parsers.
   void CheckInputFormulas(grum::docbase::InputCheck& check) const;
   // The same for what the system drawing reads: all but the reinforcement.
-  void CheckModelFormulas(grum::docbase::InputCheck& check) const;
+  // `withLoads` false leaves the loads out (for a caller that found each
+  // of their values a plain number, which the check passes).
+  void CheckModelFormulas(grum::docbase::InputCheck& check, bool withLoads = true) const;
 
   // ---- operations ----
   static constexpr int kMaxCombinationCases = grum::beam::data::kMaxLoadCases;

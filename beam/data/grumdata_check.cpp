@@ -93,7 +93,7 @@ void CGrumData::CheckInputFormulas(InputCheck& check) const {
   }
 }
 
-void CGrumData::CheckModelFormulas(InputCheck& check) const {
+void CGrumData::CheckModelFormulas(InputCheck& check, bool withLoads) const {
   check.CheckVarDef(varDef, kPageVarDef);
 
   for (std::size_t i = 0; i < FeldLaengen.size(); ++i) {
@@ -160,7 +160,7 @@ void CGrumData::CheckModelFormulas(InputCheck& check) const {
     check.Check(normalForceRead, std::move(at));
   }
 
-  for (std::size_t i = 0; i < Lasten.size(); ++i) {
+  for (std::size_t i = 0; withLoads && i < Lasten.size(); ++i) {
     const CLoad& l = Lasten[i];
     const auto owner = [&] {
       return Sprintf(Tr(kSectionData, "Last %d (Lastfall %d)"), static_cast<int>(i) + 1, l.lc);

@@ -1,6 +1,8 @@
 #include "beam/data/load.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -109,7 +111,46 @@ void CLoad::ReadFromDoc(RElem e) {
   for (int i = 0; i < 6; ++i) Value(i).ReadXml(e, kValueNames[i]);
 }
 
+namespace {
+
+// The attributes a load writes, in the order it writes them.
+constexpr std::string_view kWritten[] = {"lc",     "LCGen",  "desc", "ltype", "node", "direction",
+                                         "bHasDirection", "offset", "length", "ey",   "ez",   "val0",
+                                         "val1",   "val2",   "val3", "val4",  "val5"};
+
+}  // namespace
+
+bool CLoad::WriteOver(RElem e) const {
+  const CDouble* numbers[] = {&offset, &length, &ey, &ez, &val0, &val1, &val2, &val3, &val4, &val5};
+  for (const CDouble* v : numbers)
+    if (!v->IsPlainNumber()) return false;
+  // The texts as RIDOZ_SetInt, RIDOZ_SetDouble and RIDOZ_SetString make them.
+  char buf[std::size(kWritten)][32];
+  std::string_view texts[std::size(kWritten)];
+  std::uint64_t ascii = 0;
+  auto number = [&](std::size_t i, auto value) {
+    const auto r = std::to_chars(buf[i], buf[i] + sizeof buf[i], value);
+    texts[i] = std::string_view(buf[i], static_cast<std::size_t>(r.ptr - buf[i]));
+    ascii |= std::uint64_t{1} << i;
+  };
+  number(0, lc);
+  texts[1] = LCGen.text;
+  texts[2] = desc;
+  number(3, ltype);
+  number(4, node);
+  number(5, direction);
+  number(6, bHasDirection);
+  for (std::size_t k = 0; k < std::size(numbers); ++k) {
+    const CDouble& v = *numbers[k];
+    if (v.m_nStored == CDouble::Stored::NotANumber) texts[7 + k] = v.m_sStored;
+    else number(7 + k, v.m_dValue);
+  }
+  return RIDOZ_SetAttrTextsInOrder(e, kWritten, texts, ascii);
+}
+
 void CLoad::SaveToDoc(RElem e) const {
+  // Thousands of loads are written back over themselves after every edit.
+  if (RIDOZ_GetFirstChild(e) == 0 && WriteOver(e)) return;
   RIDOZ_SetInt(e, "lc", lc);
   RIDOZ_SetString(e, "LCGen", LCGen.text);
   RIDOZ_SetString(e, "desc", desc);
@@ -133,12 +174,7 @@ void CLoad::SaveToDoc(RElem e) const {
 }
 
 bool CLoad::CanWriteOver(RElem e) {
-  static constexpr std::string_view kWritten[] = {"lc",     "LCGen",  "desc", "ltype", "node", "direction",
-                                                  "bHasDirection", "offset", "length", "ey",   "ez",   "val0",
-                                                  "val1",   "val2",   "val3", "val4",  "val5"};
-  if (e == 0 || RIDOZ_GetFirstChild(e) != 0) return false;
-  const std::vector<std::string> names = RIDOZ_GetAttrNames(e);
-  return std::equal(names.begin(), names.end(), std::begin(kWritten), std::end(kWritten));
+  return e != 0 && RIDOZ_GetFirstChild(e) == 0 && RIDOZ_AttrNamesAre(e, kWritten);
 }
 
 bool CLoad::operator==(const CLoad& o) const {

@@ -51,6 +51,9 @@ class CLoad {
   // it holds exactly the attributes SaveToDoc writes, in that order, and no
   // children.
   static bool CanWriteOver(RElem element);
+  // SaveToDoc into an element CanWriteOver accepts, all its numbers plain:
+  // the texts set in one step. False, and nothing written, otherwise.
+  bool WriteOver(RElem element) const;
 
   bool operator==(const CLoad& o) const;
 

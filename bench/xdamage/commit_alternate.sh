@@ -4,6 +4,7 @@
 # and the CPU of each commit, min / median / p90 / max per build, the first
 # commit of each process (it writes the position out for the status line)
 # apart; the peak memory of each process at its first and its last commit.
+# SAVE=1 has each process save the position before its commits (window.sh).
 # Usage: DISP=:92 PROBE=... POS=... CORE=6 PAIRS=3 N=12 commit_alternate.sh BINDIR_A BINDIR_B
 A=$1; B=$2; PAIRS=${PAIRS:-3}; N=${N:-12}
 export DISP=${DISP:-:92} PROBE=${PROBE:-xdamage-probe} POS=$(realpath "$POS") CORE=${CORE:-6}

@@ -284,8 +284,10 @@ void CGrumDlg::FollowInputInStatus() {
   // The data as the calculation would take them, against the input its results are from.
   d.SaveToDoc(d.doc);
   if (!CBaseData::InputChangedSinceResults(d.doc)) return;
+  // The input's fingerprint only where a report on show needs it (a big
+  // position's costs as much as the question above).
   CFingerPrint input;
-  d.GetInputFingerprint(input);
+  if (ReportOnShow()) d.GetInputFingerprint(input);
   if (ReportOnShow() && input.bytes != reportTriedFor_) {
     reportTriedFor_ = input.bytes;
     // The report on show is of the input before: made anew, as choosing

@@ -8,9 +8,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
+#include <mutex>
 
 #include "docbase/base/basedata.h"
 #include "docbase/base/docbase_text.h"
@@ -326,11 +329,53 @@ bool CBaseData::IsCalculationNeeded() const {
   return !(StoredFingerprint(doc, kInputFingerprint) == current);
 }
 
+namespace {
+
+// Inputs found to be the ones their results were calculated from: the input
+// whose quick print is `quick` has the fingerprint `stored`. A window asks
+// after every edit until a change is said; the quick print costs half the
+// fingerprint, and an input whose quick print differs from one known to
+// match the stored fingerprint is another input. A few are kept for the session.
+struct MatchingInput {
+  CFingerPrint stored;
+  std::array<unsigned char, 16> quick{};
+};
+std::mutex matchingMu;
+std::deque<MatchingInput>& Matching() {
+  static std::deque<MatchingInput> known;
+  return known;
+}
+constexpr std::size_t kMatchingKept = 8;
+
+}  // namespace
+
 bool CBaseData::InputChangedSinceResults(RDoc d) {
+  const CFingerPrint stored = StoredFingerprint(d, kInputFingerprint);
+  const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input");
+  if (input == 0 || stored.IsZero()) {
+    CFingerPrint current;
+    if (input != 0) RIDOZ_GetFingerPrint(input, current.bytes.data());
+    return !(stored == current);
+  }
+  std::array<unsigned char, 16> quick{};
+  RIDOZ_GetQuickPrint(input, quick.data());
+  {
+    std::lock_guard lock(matchingMu);
+    bool another = false;
+    for (const MatchingInput& m : Matching()) {
+      if (!(m.stored == stored)) continue;
+      if (m.quick == quick) return false;
+      another = true;
+    }
+    if (another) return true;
+  }
   CFingerPrint current;
-  if (const RElem input = RIDOZ_FindFirstChild(RIDOZ_GetRootElement(d), "input"))
-    RIDOZ_GetFingerPrint(input, current.bytes.data());
-  return !(StoredFingerprint(d, kInputFingerprint) == current);
+  RIDOZ_GetFingerPrint(input, current.bytes.data());
+  if (!(stored == current)) return true;
+  std::lock_guard lock(matchingMu);
+  Matching().push_front({stored, quick});
+  if (Matching().size() > kMatchingKept) Matching().pop_back();
+  return false;
 }
 
 bool CBaseData::IsOutputChanged() const {

@@ -2539,10 +2539,8 @@ pugi::xml_attribute FindOrAddAttr(const ElemRef& e, std::string_view name) {
   return a;
 }
 
-bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
-  if (!e.node || !IsValidName(name)) return false;
-  pugi::xml_attribute a = FindOrAddAttr(e, name);
-  if (!a) return false;
+// The text of an attribute found or added.
+bool SetTextOf(pugi::xml_attribute a, std::string_view value, bool ascii) {
   if (!S().blobs.empty()) S().blobs.erase(a.internal_object());
   // Text after a NUL is cut off, as it would be by any reader of the file.
   if (const void* nul = std::memchr(value.data(), 0, value.size()))
@@ -2554,6 +2552,13 @@ bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value
   std::string text(value);
   SanitizeUtf8(text);
   return a.set_value(text.c_str());
+}
+
+bool SetAttrText(const ElemRef& e, std::string_view name, std::string_view value, bool ascii = false) {
+  if (!e.node || !IsValidName(name)) return false;
+  pugi::xml_attribute a = FindOrAddAttr(e, name);
+  if (!a) return false;
+  return SetTextOf(a, value, ascii);
 }
 
 // For a node reached by a path or a copy: it may have a handle whose slot
@@ -3236,6 +3241,34 @@ std::vector<std::string> RIDOZ_GetAttrNames(RElem elem) {
   std::vector<std::string> names;
   for (pugi::xml_attribute a = NodeOf(elem).first_attribute(); a; a = a.next_attribute()) names.emplace_back(a.name());
   return names;
+}
+
+bool RIDOZ_AttrNamesAre(RElem elem, std::span<const std::string_view> names) {
+  std::lock_guard lock(S().mu);
+  const pugi::xml_node n = NodeOf(elem);
+  if (!n) return false;
+  std::size_t i = 0;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
+    if (i >= names.size() || names[i] != a.name()) return false;
+  return i == names.size();
+}
+
+bool RIDOZ_SetAttrTextsInOrder(RElem elem, std::span<const std::string_view> names,
+                               std::span<const std::string_view> values, std::uint64_t ascii) {
+  if (names.size() != values.size() || names.size() > 64) return false;
+  std::lock_guard lock(S().mu);
+  const pugi::xml_node n = NodeOf(elem);
+  if (!n) return false;
+  // The names first: nothing is set on an element that has others.
+  std::size_t i = 0;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
+    if (i >= names.size() || names[i] != a.name()) return false;
+  if (i != names.size()) return false;
+  i = 0;
+  bool ok = true;
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
+    ok = SetTextOf(a, values[i], ((ascii >> i) & 1U) != 0) && ok;
+  return ok;
 }
 
 int RIDOZ_GetIntByHandle(RAttr attr) {

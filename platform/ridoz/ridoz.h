@@ -122,6 +122,15 @@ std::string RIDOZ_GetAttrNameByHandle(RAttr attr);
 // The names of an element's attributes in document order, without issuing
 // handles (a check over thousands of elements costs no slots).
 std::vector<std::string> RIDOZ_GetAttrNames(RElem elem);
+// Whether an element's attributes are `names`, no more, in this order; no
+// handle issued, nothing copied (thousands of elements are asked at a time).
+bool RIDOZ_AttrNamesAre(RElem elem, std::span<const std::string_view> names);
+// The texts of an element whose attributes are `names` (as RIDOZ_AttrNamesAre
+// asks) set in one step, as RIDOZ_SetString sets each; bit i of `ascii`
+// marks value i as text the caller made itself (a number), which needs no
+// UTF-8 check. False, and nothing set, when the element has other attributes.
+bool RIDOZ_SetAttrTextsInOrder(RElem elem, std::span<const std::string_view> names,
+                               std::span<const std::string_view> values, std::uint64_t ascii);
 int RIDOZ_GetIntByHandle(RAttr attr);
 double RIDOZ_GetDoubleByHandle(RAttr attr);
 std::string RIDOZ_GetStringByHandle(RAttr attr);

@@ -116,6 +116,17 @@ TEST_F(LoadsWrittenOver, PositionsWrittenBackGiveTheBytesOfAWriteAnew) {
          RIDOZ_SetString(RIDOZ_GetHandleByPath(d, "input\\loads\\load_1"), "offset", "1,5");
          return d;
        }},
+      {"descriptions not in UTF-8 and a take-over list",
+       [this] {
+         CGrumData g;
+         MakeCalcBeam(g, {5.0, 4.0}, 30.0, 60.0, 5);
+         SetLoadCases(g, {1, 2});
+         AddLineLoad(g, 1, 0, 12.0, 0.0, 5.0);
+         AddPointLoad(g, 2, 1, 40.0, 2.0);
+         const RDoc d = Track(ToDocument(g));
+         RIDOZ_SetString(RIDOZ_GetHandleByPath(d, "input\\loads\\load_0"), "LCGen", "1,2");
+         return d;
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,6 +137,8 @@ TEST_F(LoadsWrittenOver, PositionsWrittenBackGiveTheBytesOfAWriteAnew) {
     ra.ReadFromDoc(a);
     rb.ReadFromDoc(b);
     ASSERT_FALSE(ra.Lasten.empty());
+    // A description with bytes that are no UTF-8 (mended as a text set alone is).
+    ra.Lasten.front().desc = rb.Lasten.front().desc = std::string("W\xe4nde \xff");
     // A formula where a number was, on the last load: it goes into its own child.
     ra.Lasten.back().length = CDouble("2*1.5");
     rb.Lasten.back().length = CDouble("2*1.5");

@@ -2,6 +2,7 @@
 // parts, round trips, pages, annotations and the module's slots.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -569,6 +570,76 @@ TEST_F(BaseTest, SilentCalcWritesExportsAndPreText) {
   EXPECT_EQ(p.busy, 0);
   p.busy = 1;
   EXPECT_EQ(p.Calculate(1, 1), (CalcStatus{0, 1, 0, 0})) << "no re-entry";
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the input of a position differs from the one its results are
+// from: asked again and again while a window is edited, answered the same
+// on every road (first by the stored fingerprint, then by what the session
+// found to match it), whatever the order of the questions.
+TEST(InputSinceResults, ChangedInputIsSaidAndTakenBackIsNot) {
+  const RDoc doc = RIDOZ_CreateDoc("root");
+  const RElem root = RIDOZ_GetRootElement(doc);
+  const RElem info = RIDOZ_AddChildElement(root, "info");
+  const RElem input = RIDOZ_AddChildElement(root, "input");
+  RIDOZ_SetDouble(RIDOZ_AddChildElement(input, "field"), "length", 5.0);
+  RIDOZ_SetString(input, "posDesc", "Unterzug");
+  // No results' fingerprint: changed.
+  EXPECT_TRUE(CBaseData::InputChangedSinceResults(doc));
+  auto storeFingerprintOfInput = [&] {
+    unsigned char fp[16];
+    RIDOZ_GetFingerPrint(input, fp);
+    RIDOZ_SetBinData(info, "input_fingerprint", sizeof fp, fp);
+  };
+  storeFingerprintOfInput();
+  const RElem field = RIDOZ_FindFirstChild(input, "field");
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    bool changed;
+  };
+  const Step steps[] = {
+      {"as calculated", [] {}, false},
+      {"asked again", [] {}, false},
+      {"a length", [&] { RIDOZ_SetDouble(field, "length", 6.0); }, true},
+      {"asked again", [] {}, true},
+      {"the length back", [&] { RIDOZ_SetDouble(field, "length", 5.0); }, false},
+      {"an attribute more", [&] { RIDOZ_SetString(input, "extra", "1"); }, true},
+      {"gone again", [&] { RIDOZ_DeleteAttr(input, "extra"); }, false},
+      // Calculated anew with the new length: the old input is the changed one now.
+      {"new results", [&] {
+         RIDOZ_SetDouble(field, "length", 7.0);
+         storeFingerprintOfInput();
+       },
+       false},
+      {"the first length again", [&] { RIDOZ_SetDouble(field, "length", 5.0); }, true},
+      {"the results' length", [&] { RIDOZ_SetDouble(field, "length", 7.0); }, false},
+      {"a damaged fingerprint", [&] {
+         unsigned char fp[16] = {1};
+         RIDOZ_SetBinData(info, "input_fingerprint", sizeof fp, fp);
+       },
+       true},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(CBaseData::InputChangedSinceResults(doc), s.changed) << s.what;
+  }
+  // Another document with the same input and fingerprint: its results are of it.
+  const RDoc other = RIDOZ_CreateDoc("root");
+  const RElem otherInfo = RIDOZ_AddChildElement(RIDOZ_GetRootElement(other), "info");
+  const RElem otherInput = RIDOZ_AddChildElement(RIDOZ_GetRootElement(other), "input");
+  RIDOZ_CloneElementTree(input, otherInput);
+  unsigned char fp[16];
+  RIDOZ_GetFingerPrint(otherInput, fp);
+  RIDOZ_SetBinData(otherInfo, "input_fingerprint", sizeof fp, fp);
+  EXPECT_FALSE(CBaseData::InputChangedSinceResults(other));
+  RIDOZ_DeleteElement(RIDOZ_FindFirstChild(otherInput, "field"));
+  EXPECT_TRUE(CBaseData::InputChangedSinceResults(other));
+  RIDOZ_CloseDoc(other);
+  RIDOZ_CloseDoc(doc);
 }
 
 }  // namespace

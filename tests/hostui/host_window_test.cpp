@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "app/host/module.h"
 #include "app/hostui/window/host_window.h"
@@ -297,6 +298,52 @@ TEST_F(HostWindowTest, ThePreviewOfAReportWithItsOwnReinforcementFileLeavesNoFil
   for (const fs::directory_entry& e : fs::directory_iterator(fs::path(position_).parent_path()))
     files.push_back(e.path().filename().string());
   EXPECT_EQ(files, std::vector<std::string>{"zweifeldtraeger.tkx"});
+}
+
+// A change anywhere in the document is one, wherever it lies (the parts are
+// compared one by one, the results last); taken back, it is none.
+TEST_F(HostWindowTest, AChangeAnywhereInThePositionIsOneAndTakenBackIsNone) {
+  test::RecordMessages messages;
+  HostWindow w(&UiModule());
+  ASSERT_TRUE(w.OpenFile(position_));
+  ASSERT_FALSE(w.IsModified());
+  const RElem root = RIDOZ_GetRootElement(w.Document());
+  const RElem info = RIDOZ_FindFirstChild(root, "info");
+  const RElem result = RIDOZ_FindFirstChild(root, "result");
+  ASSERT_NE(info, 0u);
+  ASSERT_NE(result, 0u);
+  // Attributes the module's writer does not write, so that its "GetData" keeps them.
+  const RElem deep = RIDOZ_FindFirstChild(result, "Ergebnisdaten");
+  ASSERT_NE(deep, 0u);
+  struct Case {
+    const char* what;
+    std::function<void()> change, back;
+  };
+  RElem added = 0;
+  const Case cases[] = {
+      {"an attribute of the root", [&] { RIDOZ_SetString(root, "probe", "1"); },
+       [&] { RIDOZ_DeleteAttr(root, "probe"); }},
+      {"the first part", [&] { RIDOZ_SetString(info, "probe", "1"); }, [&] { RIDOZ_DeleteAttr(info, "probe"); }},
+      {"deep in the results, the last part", [&] { RIDOZ_SetString(deep, "probe", "1"); },
+       [&] { RIDOZ_DeleteAttr(deep, "probe"); }},
+      {"a part more", [&] { added = RIDOZ_AddChildElement(root, "extra"); },
+       [&] { RIDOZ_DeleteElement(added); }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_TRUE(w.IsModified()) << c.what;
+    c.back();
+    EXPECT_FALSE(w.IsModified()) << c.what;
+  }
+  // A part gone, and the parts' order changed.
+  const RDoc copy = RIDOZ_CreateDoc("copy");
+  const RElem kept = RIDOZ_AddChildElement(RIDOZ_GetRootElement(copy), "info");
+  RIDOZ_CloneElementTree(info, kept);
+  RIDOZ_DeleteElement(info);
+  EXPECT_TRUE(w.IsModified()) << "a part gone";
+  RIDOZ_CloneElementTree(kept, RIDOZ_AddChildElement(root, "info"));
+  EXPECT_TRUE(w.IsModified()) << "the parts in another order";
+  RIDOZ_CloseDoc(copy);
 }
 
 TEST_F(HostWindowTest, ANewPositionComesFromTheModuleAndIsSavedUnderItsName) {

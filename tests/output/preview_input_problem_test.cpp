@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "output/draw/system/system_drawing.h"
 #include "platform/kurvex/kurvex2d.h"
 #include "platform/kurvex/shapes.h"
+#include "tests/beam/calc_test_util.h"
 #include "tests/beam/data_test_util.h"
 
 namespace {
@@ -115,6 +117,64 @@ TEST(PreviewInputProblem, TheWindowShowsTheReasonsWithoutTheAxisCross) {
   SettlePreviewViews(g);
   EXPECT_EQ(windowTexts(), beam);
   DetachPreviewViews(g);
+}
+
+// A load's value that gives no number is said wherever it stands, among
+// thousands of plain ones or alone; a value the load's type hides is not
+// (it stops nothing), and loads of plain numbers alone draw the beam.
+TEST(PreviewInputProblem, ALoadsValueThatGivesNoNumberIsSaidAndPlainLoadsDrawTheBeam) {
+  CZEPParser parser;
+  const auto undefined = [&parser](CDouble& v) {
+    v = CDouble("qx");
+    v.m_pParser = &parser;
+  };
+  const auto notANumber = [](CDouble& v) {
+    v.m_nStored = CDouble::Stored::NotANumber;
+    v.m_sStored = "12kN";
+  };
+  struct Case {
+    const char* what;
+    int ltype;  // of the changed load (2: a triangle, six values)
+    std::function<void(CLoad&)> change;
+    std::string said;  // "" for the beam
+  };
+  const Case cases[] = {
+      {"all plain", 0, [](CLoad&) {}, ""},
+      {"an offset", 0, [&](CLoad& l) { undefined(l.offset); }, "Last 2 (Lastfall 1), Abstand: Formel"},
+      {"a length", 0, [&](CLoad& l) { undefined(l.length); }, "Last 2 (Lastfall 1), Länge: Formel"},
+      {"a value", 0, [&](CLoad& l) { undefined(l.val1); }, "Last 2 (Lastfall 1), Wert 2: Formel"},
+      {"a stored text", 0, [&](CLoad& l) { notANumber(l.val0); }, "Last 2 (Lastfall 1), Wert 1"},
+      {"a sixth value", 2, [&](CLoad& l) { undefined(l.val5); }, "Last 2 (Lastfall 1), Wert 6: Formel"},
+      {"a value a line load hides", 0, [&](CLoad& l) { undefined(l.val5); }, ""},
+      // A number stored with a decimal comma reads as the number: drawn.
+      {"a decimal comma", 0, [](CLoad& l) { l.val0.m_nStored = CDouble::Stored::DecimalComma; }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGrumData g;
+    MakeBeam(g, {6.0, 6.0});
+    grum::beam::testing::SetLoadCases(g, {1});
+    for (int i = 0; i < 300; ++i) grum::beam::testing::AddLineLoad(g, 1, i % 2, 5.0 + i, 0.5, 2.0);
+    g.Lasten[1].ltype = c.ltype;
+    c.change(g.Lasten[1]);
+    CKurvex2D view(800, 400);
+    AttachPreviewViews(g, &view, nullptr);
+    g.Draw2D(0);
+    SettlePreviewViews(g);
+    const std::vector<std::string> texts = DrawnTexts(view);
+    const bool said = std::any_of(texts.begin(), texts.end(), [](const std::string& t) {
+      return t.rfind("Last ", 0) == 0 || t.rfind("Die Eingabe", 0) == 0;
+    });
+    if (c.said.empty()) {
+      EXPECT_FALSE(said);
+      EXPECT_GT(view.Scene().prims.size(), texts.size()) << "the beam is drawn";
+    } else {
+      ASSERT_FALSE(texts.empty());
+      EXPECT_EQ(texts.back().rfind(c.said, 0), 0u) << texts.back();
+      EXPECT_EQ(view.Scene().prims.size(), texts.size()) << "nothing but the reasons";
+    }
+    DetachPreviewViews(g);
+  }
 }
 
 }  // namespace

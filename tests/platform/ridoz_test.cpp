@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 #include "platform/atomic/atomic_file.h"
 #include "tests/support/testsupport.h"
@@ -160,6 +162,70 @@ TEST(Ridoz, AttributesKeepTheirPlaceWhenOverwritten) {
   EXPECT_TRUE(RIDOZ_DeleteAttr(r, "extra"));
   EXPECT_FALSE(RIDOZ_HasAttr(r, "extra"));
   EXPECT_FALSE(RIDOZ_DeleteAttr(r, "extra"));
+}
+
+TEST(Ridoz, AttributeNamesAreAskedInOrderAndWhole) {
+  RidozDoc d(RIDOZ_CreateDoc("root"));
+  const RElem e = RIDOZ_AddChildElement(d.root(), "load_0");
+  RIDOZ_SetInt(e, "lc", 1);
+  RIDOZ_SetString(e, "desc", "");
+  RIDOZ_SetDouble(e, "val0", 2.5);
+  using Names = std::vector<std::string_view>;
+  const struct {
+    Names names;
+    bool are;
+  } cases[] = {
+      {{"lc", "desc", "val0"}, true},
+      {{"lc", "desc"}, false},                 // one more on the element
+      {{"lc", "desc", "val0", "val1"}, false}, // one fewer
+      {{"desc", "lc", "val0"}, false},         // another order
+      {{"lc", "desc", "val"}, false},          // a prefix of a name
+      {{"lc", "desc", "val00"}, false},        // a longer name
+      {{}, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RIDOZ_AttrNamesAre(e, c.names), c.are) << c.names.size();
+  const RElem bare = RIDOZ_AddChildElement(d.root(), "bare");
+  EXPECT_TRUE(RIDOZ_AttrNamesAre(bare, {}));
+  EXPECT_FALSE(RIDOZ_AttrNamesAre(bare, Names{"lc"}));
+  EXPECT_FALSE(RIDOZ_AttrNamesAre(0, {}));
+  RIDOZ_DeleteElement(bare);
+  EXPECT_FALSE(RIDOZ_AttrNamesAre(bare, {})) << "a retired handle";
+}
+
+TEST(Ridoz, AttributeTextsSetInOneStepAreThoseSetOneByOne) {
+  RidozDoc d(RIDOZ_CreateDoc("root"));
+  const RElem one = RIDOZ_AddChildElement(d.root(), "one");
+  const RElem each = RIDOZ_AddChildElement(d.root(), "each");
+  const std::string_view names[] = {"n", "desc", "x"};
+  for (RElem e : {one, each}) {
+    RIDOZ_SetInt(e, "n", 1);
+    RIDOZ_SetString(e, "desc", "alt");
+    RIDOZ_SetDouble(e, "x", 0.5);
+  }
+  const std::string bad("W\xe4nde", 6);
+  const std::string withNul("ab\0cd", 5);
+  const struct {
+    std::string_view desc;
+  } texts[] = {{"Wände"}, {bad}, {withNul}, {""}};
+  for (const auto& t : texts) {
+    const std::string_view values[] = {"7", t.desc, "2.25"};
+    ASSERT_TRUE(RIDOZ_SetAttrTextsInOrder(one, names, values, 0b101));
+    RIDOZ_SetInt(each, "n", 7);
+    RIDOZ_SetString(each, "desc", t.desc);
+    RIDOZ_SetDouble(each, "x", 2.25);
+    EXPECT_EQ(RIDOZ_GetString(one, "desc"), RIDOZ_GetString(each, "desc"));
+    EXPECT_EQ(RIDOZ_GetInt(one, "n"), 7);
+    EXPECT_EQ(RIDOZ_GetDouble(one, "x"), 2.25);
+  }
+  // Other names, or as many values as names not given: nothing set.
+  const std::string_view other[] = {"n", "x", "desc"};
+  const std::string_view values[] = {"9", "neu", "9.5"};
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(one, other, values, 0));
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(one, std::span(names).first(2), std::span(values).first(2), 0));
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(one, names, std::span(values).first(2), 0));
+  EXPECT_FALSE(RIDOZ_SetAttrTextsInOrder(0, names, values, 0));
+  EXPECT_EQ(RIDOZ_GetInt(one, "n"), 7);
+  EXPECT_EQ(RIDOZ_GetDouble(one, "x"), 2.25);
 }
 
 TEST(Ridoz, FingerprintIsStableAcrossSaveAndReopenAndSeesEveryChange) {

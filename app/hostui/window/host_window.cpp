@@ -386,25 +386,56 @@ bool HostWindow::eventFilter(QObject* watched, QEvent* event) {
 
 namespace {
 
-// The digest of the document's content (what a save writes, without its
-// layout): a big position is not written out to compare it.
-std::array<unsigned char, 16> DocumentPrint(RDoc doc) {
+// The document's content (what a save writes, without its layout) in parts:
+// the root's attributes as text, then a digest per child in order. A big
+// position is not written out to compare it, and a change is found at the
+// first part that differs: the input comes before the results, which are
+// most of a calculated position and are digested only when all before them
+// are equal.
+HostWindow::DocumentParts::Attrs RootAttrs(RElem root) {
+  HostWindow::DocumentParts::Attrs attrs;
+  for (const std::string& name : RIDOZ_GetAttrNames(root)) attrs.emplace_back(name, RIDOZ_GetString(root, name));
+  return attrs;
+}
+
+std::array<unsigned char, 16> PartPrint(RElem child) {
   std::array<unsigned char, 16> print{};
-  RIDOZ_GetQuickPrint(RIDOZ_GetRootElement(doc), print.data());
+  RIDOZ_GetQuickPrint(child, print.data());
   return print;
 }
 
 }  // namespace
 
+HostWindow::DocumentParts HostWindow::PartsOf(RDoc doc) {
+  DocumentParts parts;
+  const RElem root = RIDOZ_GetRootElement(doc);
+  parts.root = RIDOZ_GetElementName(root);
+  parts.attrs = RootAttrs(root);
+  for (RElem c = RIDOZ_GetFirstChild(root); c != 0; c = RIDOZ_GetNextChild(c))
+    parts.children.push_back({RIDOZ_GetElementName(c), PartPrint(c)});
+  return parts;
+}
+
+bool HostWindow::DiffersFrom(RDoc doc, const DocumentParts& saved) {
+  const RElem root = RIDOZ_GetRootElement(doc);
+  if (RIDOZ_GetElementName(root) != saved.root || RootAttrs(root) != saved.attrs) return true;
+  std::size_t i = 0;
+  for (RElem c = RIDOZ_GetFirstChild(root); c != 0; c = RIDOZ_GetNextChild(c), ++i)
+    if (i >= saved.children.size() || RIDOZ_GetElementName(c) != saved.children[i].first ||
+        PartPrint(c) != saved.children[i].second)
+      return true;
+  return i != saved.children.size();
+}
+
 void HostWindow::Remember() {
-  savedPrint_.reset();
-  if (doc_) savedPrint_ = DocumentPrint(doc_);
+  savedParts_.reset();
+  if (doc_) savedParts_ = PartsOf(doc_);
 }
 
 bool HostWindow::IsModified() const {
   if (!doc_) return false;
   const_cast<HostWindow*>(this)->TakeFromDialog();
-  return !savedPrint_ || DocumentPrint(doc_) != *savedPrint_;
+  return !savedParts_ || DiffersFrom(doc_, *savedParts_);
 }
 
 void HostWindow::Refresh() {
@@ -544,7 +575,7 @@ bool HostWindow::NewPosition(const std::string& path) {
   offeredNew_.clear();
   pendingPath_ = path;
   // Nothing on disk yet: any content counts as a change until it is saved.
-  savedPrint_.reset();
+  savedParts_.reset();
   disk_ = DiskState{};
   report_->SetText(kNoReport);
   Refresh();

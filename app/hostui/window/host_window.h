@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,18 @@ class HostWindow : public QMainWindow {
   const std::string& HelpFile() const { return helpFile_; }
   // True when the position differs from what was last opened or saved.
   bool IsModified() const;
+  // What IsModified compares: the root's name and attributes, a digest of
+  // each child in order.
+  struct DocumentParts {
+    using Attrs = std::vector<std::pair<std::string, std::string>>;
+    std::string root;
+    Attrs attrs;
+    std::vector<std::pair<std::string, std::array<unsigned char, 16>>> children;
+  };
+  static DocumentParts PartsOf(RDoc doc);
+  // Whether `doc` holds other content than `saved` was taken of; stops at
+  // the first part that differs.
+  static bool DiffersFrom(RDoc doc, const DocumentParts& saved);
 
   RDoc Document() const { return doc_; }
   grum::ui::RichTextView* ReportView() const { return report_; }
@@ -159,8 +172,8 @@ class HostWindow : public QMainWindow {
   RDoc doc_ = 0;
   std::string pendingPath_;  // a new position's name until it is first saved
   std::string offeredNew_;   // see OfferNewName
-  // The document's fingerprint as last read or saved (none: a new position).
-  std::optional<std::array<unsigned char, 16>> savedPrint_;
+  // The document's content as last read or saved (none: a new position).
+  std::optional<DocumentParts> savedParts_;
   SaveFailure saveFailure_ = SaveFailure::None;
   // The file as last read or saved: its path, identity and fingerprint.
   struct DiskState {

@@ -129,9 +129,9 @@ std::map<const CGrumData*, AttachedViews>& Attached() {
 // Why the input cannot be drawn: one line per formula that gives no number
 // to trust (an undefined name would draw as 0, a field of length 0 merges
 // into its neighbours); none when every value is sound.
-std::vector<std::string> InputProblemLines(const CGrumData& d) {
+std::vector<std::string> InputProblemLines(const CGrumData& d, bool withLoads) {
   grum::docbase::InputCheck check;
-  d.CheckModelFormulas(check);
+  d.CheckModelFormulas(check, withLoads);
   return check.Messages();
 }
 
@@ -218,13 +218,15 @@ void Draw2DNow(CGrumData& d, CKurvex2D* view2D) {
   const int now = d.markiert;
   d.markiert = 0;
   std::size_t loadsAt = 0;
-  std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads, loadsAt);
+  bool loadsPlain = false;
+  std::string inputs = SystemDrawingInputs2D(d, kDrawSystemLoads, loadsAt, &loadsPlain);
   d.markiert = now;
   inputs += static_cast<char>(d.redraw == 0 ? 1 : 0);
   // A window lays the labels out for its size (its small texts are written
   // taller): a drawing made before the view had its size is no drawing of it.
   if (view2D->ShownInWindow()) inputs += '\n' + std::to_string(view2D->Width()) + 'x' + std::to_string(view2D->Height());
-  const std::vector<std::string> problems = InputProblemLines(d);
+  // Loads of plain numbers alone (read with the inputs) have nothing to check.
+  const std::vector<std::string> problems = InputProblemLines(d, !loadsPlain);
   for (const std::string& line : problems) inputs += '\n' + line;
   if (!problems.empty()) {
     if (DrawnFrom().count(view2D) != 0 && DrawnFrom()[view2D] == inputs) return;

@@ -1684,7 +1684,8 @@ class InputBytes {
 
 // What both drawings read: the beam, its sections, supports, bedding and
 // loads, and the drawing colours; room for `more` bytes after them.
-void AddBeam(InputBytes& in, const CGrumData& d, std::size_t more = 64, std::size_t* loadsAt = nullptr) {
+void AddBeam(InputBytes& in, const CGrumData& d, std::size_t more = 64, std::size_t* loadsAt = nullptr,
+             bool* loadsPlain = nullptr) {
   constexpr std::size_t kInt = sizeof(int), kNum = sizeof(double);
   in.Reserve(17 * kInt + d.FeldLaengen.size() * kNum + d.Querschnitte.size() * (3 * kInt + 8 * kNum) +
              d.Lager.size() * 2 * (kInt + kNum) + d.Bettung.Abschnitte.size() * (2 * kInt + kNum) +
@@ -1706,11 +1707,18 @@ void AddBeam(InputBytes& in, const CGrumData& d, std::size_t more = 64, std::siz
   in.Add(static_cast<int>(d.Lasten.size()));
   // One record per load, as LoadNumbers reads it.
   if (loadsAt != nullptr) *loadsAt = in.Size();
+  bool plain = true;
+  const auto isPlain = [](const CDouble& v) { return v.IsPlainNumber() && v.m_nStored == CDouble::Stored::Number; };
   for (const CLoad& l : d.Lasten) {
     in.Add(l.lc), in.Add(l.ltype), in.Add(l.node), in.Add(l.direction), in.Add(l.bHasDirection);
     in.Add(l.offset), in.Add(l.length);
     for (int i = 0; i < 6; ++i) in.Add(l.Value(i));
+    if (loadsPlain != nullptr) {
+      plain = plain && isPlain(l.offset) && isPlain(l.length);
+      for (int i = 0; i < 6; ++i) plain = plain && isPlain(l.Value(i));
+    }
   }
+  if (loadsPlain != nullptr) *loadsPlain = plain;
 }
 
 }  // namespace
@@ -1720,11 +1728,11 @@ std::string SystemDrawingInputs2D(const CGrumData& d, int mode) {
   return SystemDrawingInputs2D(d, mode, loadsAt);
 }
 
-std::string SystemDrawingInputs2D(const CGrumData& d, int mode, std::size_t& loadsAt) {
+std::string SystemDrawingInputs2D(const CGrumData& d, int mode, std::size_t& loadsAt, bool* loadsPlain) {
   InputBytes in;
   in.Add(mode);
   AddBeam(in, d, (d.KurveX.size() + d.KurveWerte.size()) * sizeof(double) + d.Teil.size() * sizeof(int) + 64,
-          &loadsAt);
+          &loadsAt, loadsPlain);
   in.Add(d.markiert);
   in.Add(d.KurveX);
   in.Add(d.KurveWerte);

@@ -93,6 +93,8 @@ bool PrepareResultCurve(const CGrumData& data, int mode, CResultCurve& curve);
 // the texts), as bytes: equal bytes give the same drawing, so a view keeps
 // its drawing while they stay equal. Keep in step with the drawings.
 std::string SystemDrawingInputs2D(const CGrumData& data, int mode);
-// The same, and where in them the loads' records begin.
-std::string SystemDrawingInputs2D(const CGrumData& data, int mode, std::size_t& loadsAt);
+// The same, and where in them the loads' records begin; `loadsPlain`, when
+// given, says whether every load's offset, length and values are plain
+// numbers (read in the same pass).
+std::string SystemDrawingInputs2D(const CGrumData& data, int mode, std::size_t& loadsAt, bool* loadsPlain = nullptr);
 std::string SystemDrawingInputs3D(const CGrumData& data);
