@@ -58,7 +58,7 @@ class FakeRunner final : public ProcessRunner {
     int exitCode = 0;
     int startError = 0;    // non-zero: the start fails with this errno value
     bool running = false;  // the program keeps running until Terminate()
-    std::function<void()> effect;  // what the program does when started (writes its output)
+    std::function<void()> effect = {};  // what the program does when started (writes its output)
   };
   // Outcome of the next start (in order); without a script every start ends with 0.
   void Script(Outcome outcome);
