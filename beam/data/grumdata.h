@@ -250,7 +250,8 @@ class CGrumData : public CBaseData {
   // the indices in the lists, `name` the value's
   // name in the document. Expects UpdateVariables to have linked the parsers.
   void CheckInputFormulas(grum::docbase::InputCheck& check) const;
-  // The same for what the system drawing reads: all but the reinforcement.
+  // The same for what the system drawing reads: all but the reinforcement
+  // and the design's normal force.
   // `withLoads` false leaves the loads out (for a caller that found each
   // of their values a plain number, which the check passes).
   void CheckModelFormulas(grum::docbase::InputCheck& check, bool withLoads = true) const;

@@ -62,6 +62,17 @@ void CheckAll(InputCheck& check, std::span<const Named> values, const Owner& own
 void CGrumData::CheckInputFormulas(InputCheck& check) const {
   CheckModelFormulas(check);
 
+  // The design's normal force as stored, while nothing has replaced what
+  // was read; the drawing does not read it.
+  const bool asRead = normalForceRead.m_nStored == CDouble::Stored::NotANumber
+                          ? std::isnan(NormalKraft)
+                          : normalForceRead.GetValue() == NormalKraft;
+  if (normalForceRead.m_nStored != CDouble::Stored::Number && asRead) {
+    InputLocation at = At(Tr(kSectionData, "Konstante Normalkraft"), "NormalKraft", kPageLoads, -1, -1);
+    at.control = kNormalForceControl;
+    check.Check(normalForceRead, std::move(at));
+  }
+
   // The report lays out the reinforcement where its ranges say. The dialog
   // of the ranges opens only on results, which a stopped calculation does
   // not give: such a range reads a name the variable sheet no longer
@@ -148,16 +159,6 @@ void CGrumData::CheckModelFormulas(InputCheck& check, bool withLoads) const {
     const Named v[] = {{&b.Bettungsziffer, "Bettungsziffer", "Bettungsziffer"},
                        {&b.Bettungsbreite, "Bettungsbreite", "Bettungsbreite"}};
     CheckAll(check, v, owner, kPageBedding, kGridBedding, static_cast<int>(k));
-  }
-
-  // The normal force as stored, while nothing has replaced what was read.
-  const bool asRead = normalForceRead.m_nStored == CDouble::Stored::NotANumber
-                          ? std::isnan(NormalKraft)
-                          : normalForceRead.GetValue() == NormalKraft;
-  if (normalForceRead.m_nStored != CDouble::Stored::Number && asRead) {
-    InputLocation at = At(Tr(kSectionData, "Konstante Normalkraft"), "NormalKraft", kPageLoads, -1, -1);
-    at.control = kNormalForceControl;
-    check.Check(normalForceRead, std::move(at));
   }
 
   for (std::size_t i = 0; withLoads && i < Lasten.size(); ++i) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,29 +59,43 @@ TEST(PreviewInputProblem, AnUndefinedNameInALengthShowsItsReasonInsteadOfTheBeam
   DetachPreviewViews(g);
 }
 
-// The reinforcement is no part of the drawing: a range whose formula gives no
-// number stops the calculation, but the beam is drawn as entered.
-TEST(PreviewInputProblem, AReinforcementRangeThatGivesNoNumberLeavesTheBeamDrawn) {
-  CGrumData g;
-  MakeBeam(g, {6.0, 6.0});
+// What the drawing does not read cannot stop it: a reinforcement range or
+// the design's constant normal force that gives no number is the
+// calculation's to refuse; the preview draws the beam as without it.
+TEST(PreviewInputProblem, AValueTheDrawingDoesNotReadLeavesTheBeamDrawn) {
   CZEPParser parser;
-  CRFData::CRebarRange bars;
-  bars.xa = CDouble("x");
-  bars.xa.m_pParser = &parser;
-  bars.xe = CDouble(4.5);
-  g.rfData.botRanges.push_back(bars);
-  CKurvex2D view(800, 400);
-  AttachPreviewViews(g, &view, nullptr);
-  g.Draw2D(0);
-  SettlePreviewViews(g);
-
+  const std::vector<std::pair<const char*, std::function<void(CGrumData&)>>> cases = {
+      {"reinforcement range",
+       [&parser](CGrumData& g) {
+         CRFData::CRebarRange bars;
+         bars.xa = CDouble("x");
+         bars.xa.m_pParser = &parser;
+         bars.xe = CDouble(4.5);
+         g.rfData.botRanges.push_back(bars);
+       }},
+      {"normal force stored as no number",
+       [](CGrumData& g) {
+         g.normalForceRead.m_nStored = CDouble::Stored::NotANumber;
+         g.NormalKraft = std::numeric_limits<double>::quiet_NaN();
+       }},
+  };
   CGrumData plain;
   MakeBeam(plain, {6.0, 6.0});
   CKurvex2D expected(800, 400);
   DrawSystem2D(plain, &expected, kDrawSystemLoads);
-  EXPECT_EQ(view.Scene().prims.size(), expected.Scene().prims.size());
-  EXPECT_EQ(DrawnTexts(view), DrawnTexts(expected));
-  DetachPreviewViews(g);
+  for (const auto& [name, spoil] : cases) {
+    SCOPED_TRACE(name);
+    CGrumData g;
+    MakeBeam(g, {6.0, 6.0});
+    spoil(g);
+    CKurvex2D view(800, 400);
+    AttachPreviewViews(g, &view, nullptr);
+    g.Draw2D(0);
+    SettlePreviewViews(g);
+    EXPECT_EQ(view.Scene().prims.size(), expected.Scene().prims.size());
+    EXPECT_EQ(DrawnTexts(view), DrawnTexts(expected));
+    DetachPreviewViews(g);
+  }
 }
 
 // In the window the reasons stand alone: the axis cross of the beam drawn
