@@ -225,6 +225,7 @@ bool CGrumSysGrid::StoreWithLoads() {
     if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return takeBack();
   }
+  const bool loadsChanged = renumbered || formulas || !gone.empty() || cuts;
   if (!gone.empty() || cuts) {
     keepLoads();
     for (const gd::LeftOutside& c : cut)
@@ -239,7 +240,17 @@ bool CGrumSysGrid::StoreWithLoads() {
   // field held too many already before. That is asked only when the new
   // system holds too many: the system (and the loads) of before are put
   // back for it, with their variables, and the new ones again after.
-  const auto excess = grum::beam::PositionLoadLimitExcess(d, models);
+  // With the loads as they were, only the fields the change reaches can
+  // newly hold too many (the others hold what they held before).
+  std::vector<int> counted;
+  if (!loadsChanged) {
+    std::vector<CDouble> divisions;
+    for (const CGrumData::CQuer& q : sections) divisions.push_back(q.Teilung);
+    const auto reached = grum::beam::FieldsCountedAnew(d, lengths, divisions, models);
+    if (reached && reached->empty()) return true;
+    if (reached) counted = *reached;
+  }
+  const auto excess = grum::beam::PositionLoadLimitExcess(d, models, counted);
   if (!excess) return true;
   const auto swapSystems = [&] {
     std::swap(d.FeldLaengen, lengths);
