@@ -455,14 +455,18 @@ BENCHMARK(BM_ResultsToInputPage)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // What the system table's commit of a field length checks of the loads of
 // the strip beam (5 000): where each stood before, which left its field,
 // which the calculation refuses, the load limit per field. Arg 0 has each
-// check read the loads itself, arg 1 reads them once for all (as the
-// commit does).
+// check read the loads itself, arg 1 reads them once for all; arg 2 counts
+// the load limit only on the fields the change reaches (field 1 lengthened
+// by half a metre, its loads staying on it: as the commit does).
 void BM_SystemCommitChecks(benchmark::State& state) {
   CGrumData g;
   grum::bench::MakeStripBeam(g, false);
   namespace gd = grum::dialogs;
   const bool once = state.range(0) != 0;
   const std::vector<double> x = gd::NodePositions(g.FeldLaengen);
+  std::vector<CDouble> lengthsBefore = g.FeldLaengen, divisionsBefore;
+  lengthsBefore[0] = CDouble(lengthsBefore[0].GetValue() - 0.5);
+  for (const CGrumData::CQuer& q : g.Querschnitte) divisionsBefore.push_back(q.Teilung);
   std::size_t flagged = 0;
   for (auto _ : state) {
     std::vector<gd::LoadReach> before;
@@ -473,7 +477,12 @@ void BM_SystemCommitChecks(benchmark::State& state) {
       for (const grum::beam::LoadModel& m : models) before.push_back(gd::ReachOf(m, x));
       flagged = gd::LoadsLeftOutside(before, models, g.FeldLaengen, {}).size() +
                 gd::LoadsTheCalculationRefuses(models, g.FeldLaengen).size() +
-                (grum::beam::PositionLoadLimitExcess(g, models) ? 1 : 0);
+                (grum::beam::PositionLoadLimitExcess(
+                     g, models,
+                     state.range(0) == 2 ? *grum::beam::FieldsCountedAnew(g, lengthsBefore, divisionsBefore, models)
+                                         : std::vector<int>{})
+                     ? 1
+                     : 0);
     } else {
       for (const CLoad& l : g.Lasten) before.push_back(gd::ReachOf(l, x));
       flagged = gd::LoadsLeftOutside(before, g.Lasten, g.FeldLaengen, {}).size() +
@@ -485,7 +494,7 @@ void BM_SystemCommitChecks(benchmark::State& state) {
   state.counters["loads"] = static_cast<double>(g.Lasten.size());
   state.counters["flagged"] = static_cast<double>(flagged);
 }
-BENCHMARK(BM_SystemCommitChecks)->ArgName("read_once")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SystemCommitChecks)->ArgName("read_once")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
