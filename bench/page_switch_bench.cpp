@@ -496,6 +496,28 @@ void BM_SystemCommitChecks(benchmark::State& state) {
 }
 BENCHMARK(BM_SystemCommitChecks)->ArgName("read_once")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// The strip beam's loads (5 000 of about a kilobyte) read into the compact
+// records the commit's checks share, from memory as after the other work of
+// a commit (the core's caches filled with other data first) or from the
+// caches (arg 1).
+void BM_LoadModelsOf(benchmark::State& state) {
+  CGrumData g;
+  grum::bench::MakeStripBeam(g, false);
+  std::vector<char> other(static_cast<std::size_t>(32) << 20, 1);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+      benchmark::ClobberMemory();
+      state.ResumeTiming();
+    }
+    n += grum::beam::LoadModelsOf(g.Lasten).size();
+  }
+  benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_LoadModelsOf)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;
   for (auto _ : state) {

@@ -315,7 +315,9 @@ std::vector<LoadModel> LoadModelsOf(const std::vector<CLoad>& loads, bool* formu
   std::vector<LoadModel> models;
   models.reserve(loads.size());
   bool any = false;
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (i + kAhead < loads.size()) PrefetchLoadNumbers(loads[i + kAhead]);
     const CLoad& l = loads[i];
     any = any || l.offset.IsFormula() || l.length.IsFormula() || l.val0.IsFormula() || l.val1.IsFormula();
     models.push_back(LoadModelOf(l, static_cast<int>(i) + 1));

@@ -103,7 +103,8 @@ void CGrumSysGrid::TakeDraggedLengths(const std::vector<CDouble>& before) {
   // are judged by where they stood then, as after a length typed.
   ExchangeData(false);
   data_->FeldLaengen = before;
-  data_->UpdateVariables();
+  // The lengths' names as before; the loads keep their parser.
+  data_->UpdateSystemVariables();
   OnSystemChanged();
 }
 
@@ -212,8 +213,9 @@ bool CGrumSysGrid::StoreWithLoads() {
     d.Querschnitte = sections;
     d.Lager = supports;
     d.Bettung.Abschnitte = bedding;
+    // A copy of the loads keeps their parser: only the lengths' names anew.
     if (loads) d.Lasten = std::move(*loads);
-    d.UpdateVariables();
+    d.UpdateSystemVariables();
     return false;
   };
   if (!withField.empty()) {
@@ -257,7 +259,7 @@ bool CGrumSysGrid::StoreWithLoads() {
     std::swap(d.Querschnitte, sections);
     std::swap(d.Lager, supports);
     if (loads) std::swap(d.Lasten, *loads);
-    d.UpdateVariables();
+    d.UpdateSystemVariables();
   };
   const auto heldBefore = [&] {
     swapSystems();
