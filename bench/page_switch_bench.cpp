@@ -532,14 +532,18 @@ BENCHMARK(BM_ResultsToInputPage)->Unit(benchmark::kMillisecond)->UseRealTime()->
 // What the system table's commit of a field length checks of the loads of
 // the strip beam (5 000): where each stood before, which left its field,
 // which the calculation refuses, the load limit per field. Arg 0 has each
-// check read the loads itself, arg 1 reads them once for all (as the
-// commit does).
+// check read the loads itself, arg 1 reads them once for all; arg 2 counts
+// the load limit only on the fields the change reaches (field 1 lengthened
+// by half a metre, its loads staying on it: as the commit does).
 void BM_SystemCommitChecks(benchmark::State& state) {
   CGrumData g;
   grum::bench::MakeStripBeam(g, false);
   namespace gd = grum::dialogs;
   const bool once = state.range(0) != 0;
   const std::vector<double> x = gd::NodePositions(g.FeldLaengen);
+  std::vector<CDouble> lengthsBefore = g.FeldLaengen, divisionsBefore;
+  lengthsBefore[0] = CDouble(lengthsBefore[0].GetValue() - 0.5);
+  for (const CGrumData::CQuer& q : g.Querschnitte) divisionsBefore.push_back(q.Teilung);
   std::size_t flagged = 0;
   for (auto _ : state) {
     std::vector<gd::LoadReach> before;
@@ -550,7 +554,12 @@ void BM_SystemCommitChecks(benchmark::State& state) {
       for (const grum::beam::LoadModel& m : models) before.push_back(gd::ReachOf(m, x));
       flagged = gd::LoadsLeftOutside(before, models, g.FeldLaengen, {}).size() +
                 gd::LoadsTheCalculationRefuses(models, g.FeldLaengen).size() +
-                (grum::beam::PositionLoadLimitExcess(g, models) ? 1 : 0);
+                (grum::beam::PositionLoadLimitExcess(
+                     g, models,
+                     state.range(0) == 2 ? *grum::beam::FieldsCountedAnew(g, lengthsBefore, divisionsBefore, models)
+                                         : std::vector<int>{})
+                     ? 1
+                     : 0);
     } else {
       for (const CLoad& l : g.Lasten) before.push_back(gd::ReachOf(l, x));
       flagged = gd::LoadsLeftOutside(before, g.Lasten, g.FeldLaengen, {}).size() +
@@ -562,7 +571,29 @@ void BM_SystemCommitChecks(benchmark::State& state) {
   state.counters["loads"] = static_cast<double>(g.Lasten.size());
   state.counters["flagged"] = static_cast<double>(flagged);
 }
-BENCHMARK(BM_SystemCommitChecks)->ArgName("read_once")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SystemCommitChecks)->ArgName("read_once")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The strip beam's loads (5 000 of about a kilobyte) read into the compact
+// records the commit's checks share, from memory as after the other work of
+// a commit (the core's caches filled with other data first) or from the
+// caches (arg 1).
+void BM_LoadModelsOf(benchmark::State& state) {
+  CGrumData g;
+  grum::bench::MakeStripBeam(g, false);
+  std::vector<char> other(static_cast<std::size_t>(32) << 20, 1);
+  std::size_t n = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 0) {
+      state.PauseTiming();
+      for (std::size_t i = 0; i < other.size(); i += 64) other[i] = static_cast<char>(other[i] + 1);
+      benchmark::ClobberMemory();
+      state.ResumeTiming();
+    }
+    n += grum::beam::LoadModelsOf(g.Lasten).size();
+  }
+  benchmark::DoNotOptimize(n);
+}
+BENCHMARK(BM_LoadModelsOf)->ArgName("cached")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_OpenPosition(benchmark::State& state) {
   if (!ThePosition().Usable(state)) return;

@@ -161,7 +161,9 @@ void CGrumData::CheckModelFormulas(InputCheck& check, bool withLoads) const {
     CheckAll(check, v, owner, kPageBedding, kGridBedding, static_cast<int>(k));
   }
 
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; withLoads && i < Lasten.size(); ++i) {
+    if (i + kAhead < Lasten.size()) PrefetchLoadNumbers(Lasten[i + kAhead]);
     const CLoad& l = Lasten[i];
     const auto owner = [&] {
       return Sprintf(Tr(kSectionData, "Last %d (Lastfall %d)"), static_cast<int>(i) + 1, l.lc);

@@ -71,6 +71,17 @@ class CLoad {
   std::string desc;
 };
 
+// Asks the memory for what a pass over thousands of loads reads of a load
+// ahead (its kind and the first line of offset, length, val0, val1): each
+// load is about a kilobyte, too far from the next for the hardware to guess.
+inline void PrefetchLoadNumbers(const CLoad& l) {
+  __builtin_prefetch(&l.lc);
+  __builtin_prefetch(&l.offset.m_dValue);
+  __builtin_prefetch(&l.length.m_dValue);
+  __builtin_prefetch(&l.val0.m_dValue);
+  __builtin_prefetch(&l.val1.m_dValue);
+}
+
 // Names of the load types 0..13 and of the directions 0..2, translated
 // (module "pendix_i_common", section "Load"); "" for other values.
 std::string GetLoadTypeName(int type);

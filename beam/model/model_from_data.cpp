@@ -315,7 +315,9 @@ std::vector<LoadModel> LoadModelsOf(const std::vector<CLoad>& loads, bool* formu
   std::vector<LoadModel> models;
   models.reserve(loads.size());
   bool any = false;
+  constexpr std::size_t kAhead = 8;
   for (std::size_t i = 0; i < loads.size(); ++i) {
+    if (i + kAhead < loads.size()) PrefetchLoadNumbers(loads[i + kAhead]);
     const CLoad& l = loads[i];
     any = any || l.offset.IsFormula() || l.length.IsFormula() || l.val0.IsFormula() || l.val1.IsFormula();
     models.push_back(LoadModelOf(l, static_cast<int>(i) + 1));
@@ -353,14 +355,63 @@ std::vector<int> PositionDivisions(const CGrumData& data, std::size_t fields) {
 bool CountedByLimit(int ltype) { return ltype == 0 || ltype == 1 || ltype == 10 || ltype == 11; }
 }  // namespace
 
-std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<LoadModel>& loads) {
+std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<LoadModel>& loads,
+                                                       const std::vector<int>& fields) {
   const std::vector<double> lengths = PositionLengths(data);
-  const int last = static_cast<int>(lengths.size());
+  // A load starting behind the last field asked about never reaches it.
+  const int last = fields.empty() ? static_cast<int>(lengths.size()) : *std::max_element(fields.begin(), fields.end());
   std::vector<LoadModel> counted;
-  counted.reserve(loads.size());
+  counted.reserve(fields.empty() ? loads.size() : 0);
   for (const LoadModel& l : loads)
     if (CountedByLimit(l.ltype) && (l.ltype == 11 || l.field <= last)) counted.push_back(l);
-  return LoadLimitExcessOf(lengths, PositionDivisions(data, lengths.size()), counted, {});
+  return LoadLimitExcessOf(lengths, PositionDivisions(data, lengths.size()), counted, fields);
+}
+
+std::optional<std::vector<int>> FieldsCountedAnew(const CGrumData& data, const std::vector<CDouble>& lengthsBefore,
+                                                  const std::vector<CDouble>& divisionsBefore,
+                                                  const std::vector<LoadModel>& loads) {
+  const std::vector<double> after = PositionLengths(data);
+  const std::size_t n = after.size();
+  if (lengthsBefore.size() != n || divisionsBefore.size() < n || data.Querschnitte.size() < n) return std::nullopt;
+  std::vector<double> before;
+  before.reserve(n);
+  for (const CDouble& l : lengthsBefore) before.push_back(l.GetValue());
+  int first = -1, lastChanged = -1;
+  for (std::size_t k = 0; k < n; ++k) {
+    // Compared as the count sees them (a NaN length differs from itself: changed).
+    const bool changed = !(before[k] == after[k]) ||
+                         Divisions(divisionsBefore[k]) != Divisions(data.Querschnitte[k].Teilung);
+    if (!changed) continue;
+    if (first < 0) first = static_cast<int>(k);
+    lastChanged = static_cast<int>(k);
+  }
+  if (first < 0) return std::vector<int>{};
+  const int nF = static_cast<int>(n);
+  const auto nodes = [](const std::vector<double>& lengths) {
+    std::vector<double> x(1, 0.0);
+    for (double l : lengths) x.push_back(x.back() + l);
+    return x;
+  };
+  const std::vector<double> xb = nodes(before), xa = nodes(after);
+  // The field a place lies in (generously: a field more only counts one more).
+  const auto fieldAt = [nF](const std::vector<double>& x, double at) {
+    if (!std::isfinite(at)) return nF - 1;
+    const auto k = static_cast<int>(std::upper_bound(x.begin(), x.end(), at + 0.01) - x.begin()) - 1;
+    return std::clamp(k, 0, nF - 1);
+  };
+  int reach = lastChanged;
+  for (const LoadModel& l : loads) {
+    if (reach == nF - 1) break;
+    // The self-weight of a field follows that field alone; other types are not counted.
+    if (l.ltype != 0 && l.ltype != 1 && l.ltype != 10) continue;
+    if (l.field < 0 || l.field > lastChanged) continue;
+    const double along = l.offset + (l.ltype == 10 ? 0.0 : l.length);
+    const auto g = static_cast<std::size_t>(l.field);
+    reach = std::max({reach, fieldAt(xb, xb[g] + along), fieldAt(xa, xa[g] + along)});
+  }
+  std::vector<int> fields;
+  for (int k = first; k <= reach; ++k) fields.push_back(k);
+  return fields;
 }
 
 std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<CLoad>& loads,

@@ -87,9 +87,21 @@ std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, co
                                                        const std::vector<int>& fields,
                                                        std::size_t skip = static_cast<std::size_t>(-1),
                                                        const CLoad* instead = nullptr);
-// The same on all fields, of the loads read already (LoadModelsOf): the
-// checks of a commit share one reading of thousands of loads.
-std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<LoadModel>& loads);
+// The same on `fields` (all when empty), of the loads read already
+// (LoadModelsOf): the checks of a commit share one reading of thousands of loads.
+std::optional<LoadLimitExcess> PositionLoadLimitExcess(const CGrumData& data, const std::vector<LoadModel>& loads,
+                                                       const std::vector<int>& fields = {});
+// The fields whose count against the load limits a change of the position's
+// field lengths and divisions (from `lengthsBefore` and the sections'
+// `divisionsBefore` ("Teilung") to the data's) can change, `loads` being the same before and after (none of them
+// reading a formula): a load is laid from its field on towards the end, so
+// every field from the first one changed to the farthest that a load from a
+// changed field, or from before one, reaches with the lengths of before or
+// of after. Empty when no length or division changed; nullopt when the
+// number of fields did (every field counts anew).
+std::optional<std::vector<int>> FieldsCountedAnew(const CGrumData& data, const std::vector<CDouble>& lengthsBefore,
+                                                  const std::vector<CDouble>& divisionsBefore,
+                                                  const std::vector<LoadModel>& loads);
 // The fields of the position a load is laid on by the build.
 std::vector<int> FieldsOfPositionLoad(const CGrumData& data, const CLoad& load);
 

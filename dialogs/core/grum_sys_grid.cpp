@@ -103,7 +103,8 @@ void CGrumSysGrid::TakeDraggedLengths(const std::vector<CDouble>& before) {
   // are judged by where they stood then, as after a length typed.
   ExchangeData(false);
   data_->FeldLaengen = before;
-  data_->UpdateVariables();
+  // The lengths' names as before; the loads keep their parser.
+  data_->UpdateSystemVariables();
   OnSystemChanged();
 }
 
@@ -212,8 +213,9 @@ bool CGrumSysGrid::StoreWithLoads() {
     d.Querschnitte = sections;
     d.Lager = supports;
     d.Bettung.Abschnitte = bedding;
+    // A copy of the loads keeps their parser: only the lengths' names anew.
     if (loads) d.Lasten = std::move(*loads);
-    d.UpdateVariables();
+    d.UpdateSystemVariables();
     return false;
   };
   if (!withField.empty()) {
@@ -225,6 +227,7 @@ bool CGrumSysGrid::StoreWithLoads() {
     if (MessageBox(gd::StrandedLoadsQuestion(reasons, cuts), "", MB_YESNO | MB_ICONQUESTION) != IDYES)
       return takeBack();
   }
+  const bool loadsChanged = renumbered || formulas || !gone.empty() || cuts;
   if (!gone.empty() || cuts) {
     keepLoads();
     for (const gd::LeftOutside& c : cut)
@@ -239,14 +242,24 @@ bool CGrumSysGrid::StoreWithLoads() {
   // field held too many already before. That is asked only when the new
   // system holds too many: the system (and the loads) of before are put
   // back for it, with their variables, and the new ones again after.
-  const auto excess = grum::beam::PositionLoadLimitExcess(d, models);
+  // With the loads as they were, only the fields the change reaches can
+  // newly hold too many (the others hold what they held before).
+  std::vector<int> counted;
+  if (!loadsChanged) {
+    std::vector<CDouble> divisions;
+    for (const CGrumData::CQuer& q : sections) divisions.push_back(q.Teilung);
+    const auto reached = grum::beam::FieldsCountedAnew(d, lengths, divisions, models);
+    if (reached && reached->empty()) return true;
+    if (reached) counted = *reached;
+  }
+  const auto excess = grum::beam::PositionLoadLimitExcess(d, models, counted);
   if (!excess) return true;
   const auto swapSystems = [&] {
     std::swap(d.FeldLaengen, lengths);
     std::swap(d.Querschnitte, sections);
     std::swap(d.Lager, supports);
     if (loads) std::swap(d.Lasten, *loads);
-    d.UpdateVariables();
+    d.UpdateSystemVariables();
   };
   const auto heldBefore = [&] {
     swapSystems();

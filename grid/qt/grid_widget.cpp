@@ -133,14 +133,27 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
   // EditorHost
   void OpenEdit(const EditSpec& spec) override {
     Close();
-    auto* edit = new QLineEdit(w_->viewport());
-    edit->setFrame(true);
+    // Line editors are kept hidden between edits (made anew for every cell
+    // they cost a commit as much as the table's own work), two in turn: the
+    // next cell's edit opens while the last one's editor is still handling
+    // its focus going (which clears its selection).
+    QLineEdit*& kept = keptLines_[nextLine_];
+    nextLine_ ^= 1;
+    if (!kept) {
+      kept = new QLineEdit(w_->viewport());
+      kept->setFrame(true);
+      kept->installEventFilter(w_);
+      QLineEdit* const line = kept;
+      QObject::connect(line, &QLineEdit::textEdited, w_, [this, line] {
+        if (line_ == line) w_->grid_->EditorTextChanged();
+      });
+    }
+    QLineEdit* edit = kept;
     edit->setGeometry(spec.rect.left, spec.rect.top, spec.rect.Width() + 1, spec.rect.Height() + 1);
     edit->setAlignment(spec.align == DT_RIGHT ? Qt::AlignRight : spec.align == DT_CENTER ? Qt::AlignHCenter
                                                                                        : Qt::AlignLeft);
+    // Also forgets the last edit's undo steps and selection.
     edit->setText(QString::fromStdString(spec.text));
-    edit->installEventFilter(w_);
-    QObject::connect(edit, &QLineEdit::textEdited, w_, [this] { w_->grid_->EditorTextChanged(); });
     editor_ = edit, line_ = edit, combo_ = nullptr;
     edit->show();
     edit->setFocus();
@@ -172,6 +185,11 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
     if (!editor_) return;
     QWidget* e = editor_;
     editor_ = nullptr, line_ = nullptr, combo_ = nullptr, list_ = nullptr;
+    if (e == keptLines_[0] || e == keptLines_[1]) {
+      e->hide();
+      w_->setFocus();
+      return;
+    }
     e->removeEventFilter(w_);
     if (auto* c = qobject_cast<QComboBox*>(e)) {
       if (c->lineEdit()) c->lineEdit()->removeEventFilter(w_);
@@ -297,6 +315,8 @@ class GridWidget::Bridge : public GridWindow, public EditorHost, public FocusCha
   QLineEdit* line_ = nullptr;
   QComboBox* combo_ = nullptr;
   QWidget* list_ = nullptr;  // the combo box's dropped list
+  QLineEdit* keptLines_[2] = {nullptr, nullptr};  // line editors, kept hidden between edits
+  int nextLine_ = 0;
   QLabel* tip_ = nullptr;
 };
 

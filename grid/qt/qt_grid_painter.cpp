@@ -58,10 +58,9 @@ const TextCache::Laid& TextCache::Font::LaidOut(const QString& text, const QPain
 }
 
 TextCache::Font& TextCache::For(FontHandle handle, const GridFont* font, const QFont& base,
-                                const QPaintDevice* device) {
+                                const QPaintDevice* device, int dpi) {
   // Another device, base font or resolution (a screen of another density)
   // measures and lays out anew.
-  const int dpi = device ? device->logicalDpiY() : 0;
   if (device != device_ || dpi != dpi_ || !(base == base_) || base.resolveMask() != base_.resolveMask()) {
     fonts_.clear();
     base_ = base, device_ = device, dpi_ = dpi;
@@ -77,7 +76,8 @@ TextCache::Font& TextCache::For(FontHandle handle, const GridFont* font, const Q
 
 void QtPainter::DrawText(const CRect& r, std::string_view text, UINT format, COLORREF c, FontHandle font) {
   const GridFont* f = fonts_.Font(font);
-  TextCache::Font* kept = texts_ ? &texts_->For(font, f, base_, p_.device()) : nullptr;
+  if (texts_ && dpi_ < 0) dpi_ = p_.device() ? p_.device()->logicalDpiY() : 0;
+  TextCache::Font* kept = texts_ ? &texts_->For(font, f, base_, p_.device(), dpi_) : nullptr;
   p_.setFont(kept ? kept->font : f ? ToQFont(*f, base_) : base_);
   p_.setPen(ToQColor(c));
   int flags = (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;

@@ -49,8 +49,9 @@ class TextCache {
     // `text` laid out in the painter's font (set to this one).
     const Laid& LaidOut(const QString& text, const QPainter& p);
   };
-  // The grid's font `handle` (none: the base font) on `device`.
-  Font& For(FontHandle handle, const GridFont* font, const QFont& base, const QPaintDevice* device);
+  // The grid's font `handle` (none: the base font) on `device` of `dpi`
+  // (its logical resolution, read once per paint by the caller).
+  Font& For(FontHandle handle, const GridFont* font, const QFont& base, const QPaintDevice* device, int dpi);
 
  private:
   QFont base_;
@@ -89,6 +90,7 @@ class QtPainter : public GridPainter {
   QFont base_;
   bool printing_;
   TextCache* texts_;
+  int dpi_ = -1;  // the device's, read at the first text (asking the screen per text cost)
 };
 
 }  // namespace gridqt

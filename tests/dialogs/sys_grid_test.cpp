@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "beam/data/grumdata.h"
+#include "beam/model/model_from_data.h"
 #include "dialogs/core/grum_sys_grid.h"
 #include "dialogs/core/sys_rules.h"
 #include "tests/dialogs/dialog_fixture.h"
@@ -420,6 +422,125 @@ TEST_F(SysGridTest, TheLoadLimitIsJudgedAgainstTheSystemOfBefore) {
     }
     ASSERT_EQ(data_.Lasten.size(), static_cast<std::size_t>(c.loads));
     EXPECT_EQ(data_.Lasten[0].length.GetText(), c.loadLength);
+  }
+}
+
+// A change counts the loads anew on the fields it reaches: the changed
+// field and those a load from it, or from before it, reaches. A field beyond
+// them holds what it held before.
+TEST(FieldsCountedAnew, ReachAsFarAsTheLoadsFromTheChangedFieldOn) {
+  struct Load {
+    int type, field;
+    double offset, length;
+  };
+  struct Case {
+    const char* what;
+    std::vector<double> before, after;
+    std::vector<double> divisionsBefore, divisionsAfter;
+    std::vector<Load> loads;
+    std::optional<std::vector<int>> fields;
+  };
+  const std::vector<double> d1{1, 1, 1, 1};
+  const Case cases[] = {
+      {"nichts geändert", {5, 5, 5, 5}, {5, 5, 5, 5}, d1, d1, {{0, 0, 0, 5}}, std::vector<int>{}},
+      {"Feld 2 ohne Lasten", {5, 5, 5, 5}, {5, 6, 5, 5}, d1, d1, {}, std::vector<int>{1}},
+      {"Teilung von Feld 3", {5, 5, 5, 5}, {5, 5, 5, 5}, d1, {1, 1, 4, 1}, {}, std::vector<int>{2}},
+      {"Last bleibt in Feld 1", {5, 5, 5, 5}, {6, 5, 5, 5}, d1, d1, {{0, 0, 0, 3}, {10, 0, 2, 0}}, std::vector<int>{0}},
+      // 4.5 m from field 1's start: in field 1 before, 0.5 m into field 2 after.
+      {"Last reicht nachher in Feld 2", {5, 5, 5, 5}, {4, 5, 5, 5}, d1, d1, {{0, 0, 0, 4.5}}, std::vector<int>{0, 1}},
+      {"Last reichte vorher in Feld 2", {5, 5, 5, 5}, {6, 5, 5, 5}, d1, d1, {{1, 0, 0, 5.5}}, std::vector<int>{0, 1}},
+      {"Einzellast hinter Feld 1", {5, 5, 5, 5}, {4, 5, 5, 5}, d1, d1, {{10, 0, 4.5, 0}}, std::vector<int>{0, 1}},
+      // From field 1 across field 2 into field 3: field 2's change reaches field 3.
+      {"Last von vorn über das Feld", {5, 5, 5, 5}, {5, 4, 5, 5}, d1, d1, {{0, 0, 1, 10}}, std::vector<int>{1, 2}},
+      {"Last von vorn bis vor das Feld", {5, 5, 5, 5}, {5, 5, 4, 5}, d1, d1, {{0, 0, 1, 8}}, std::vector<int>{2}},
+      {"Lasten dahinter", {5, 5, 5, 5}, {4, 5, 5, 5}, d1, d1, {{0, 2, 0, 10}, {10, 3, 1, 0}}, std::vector<int>{0}},
+      {"Eigengewicht", {5, 5, 5, 5}, {5, 6, 5, 5}, d1, d1, {{11, 0, 0, 0}}, std::vector<int>{1}},
+      {"bis zum Ende", {5, 5, 5, 5}, {4, 5, 5, 5}, d1, d1, {{0, 0, 0, 30}}, std::vector<int>{0, 1, 2, 3}},
+      {"Felder hinzu", {5, 5, 5}, {5, 5, 5, 5}, {1, 1, 1}, d1, {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGrumData d;
+    std::vector<CDouble> before;
+    std::vector<CDouble> divisionsBefore;
+    for (std::size_t k = 0; k < c.before.size(); ++k) {
+      before.emplace_back(c.before[k]);
+      divisionsBefore.emplace_back(c.divisionsBefore[k]);
+    }
+    for (std::size_t k = 0; k < c.after.size(); ++k) {
+      d.FeldLaengen.emplace_back(c.after[k]);
+      d.Querschnitte.emplace_back();
+      d.Querschnitte.back().Teilung = c.divisionsAfter[k];
+    }
+    std::vector<grum::beam::LoadModel> models;
+    for (const Load& l : c.loads) {
+      grum::beam::LoadModel m;
+      m.ltype = l.type, m.field = l.field, m.offset = l.offset, m.length = l.length, m.lc = 1, m.val0 = 1.0;
+      models.push_back(m);
+    }
+    EXPECT_EQ(grum::beam::FieldsCountedAnew(d, before, divisionsBefore, models), c.fields);
+  }
+}
+
+// A length's commit refuses a field passing the solver's 1,000 part loads
+// where a load from the changed field, or from before it, reaches it; a field
+// that held too many before and is not reached leaves the change alone.
+// 99 loads over a field of 10 divisions make 990 part loads; a load's end
+// inside a division adds a part (11 each: 1,089).
+TEST_F(SysGridTest, TheLoadLimitIsCountedWhereTheLoadsOfAChangedFieldReach) {
+  struct Case {
+    const char* what;
+    std::vector<double> lengths;
+    std::vector<double> divisions;
+    int full;           // loads over the whole of this field (from 0), 99 of them
+    double reaching;    // a load from field 1's start this long (0: none)
+    int field;          // the length typed
+    const char* typed;
+    const char* refused;  // the field named, nullptr: taken
+  };
+  const Case cases[] = {
+      // 4.5 m ends 0.5 m into field 2 (a division's end); 4.25 m puts it 0.25 m in.
+      {"Feld 1 länger, Last reicht in Feld 2", {4, 5}, {1, 10}, 1, 4.5, 0, "4.25", "Feld 2:"},
+      {"Feld 1 länger, Last reicht über Feld 2 in Feld 3", {4, 4, 5}, {1, 1, 10}, 2, 8.5, 0, "4.25", "Feld 3:"},
+      {"Feld 2 länger, Last von Feld 1 reicht in Feld 3", {4, 4, 5}, {1, 1, 10}, 2, 8.5, 1, "4.25", "Feld 3:"},
+      {"Feld 2 hatte schon zu viele", {4, 5, 5}, {1, 11, 1}, 1, 0.0, 0, "4.5", nullptr},
+      {"Feld 1 länger, Last bleibt vor Feld 3", {4, 4, 5}, {1, 1, 10}, 2, 7.0, 0, "4.25", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordMessages messages;
+    Load({1.0});
+    data_.FeldLaengen.clear();
+    data_.Querschnitte.clear();
+    data_.Lager.assign(c.lengths.size() + 1, CSupport());
+    for (CSupport& s : data_.Lager) s.cz = CDouble(-1.0);
+    for (std::size_t k = 0; k < c.lengths.size(); ++k) {
+      data_.FeldLaengen.emplace_back(c.lengths[k]);
+      CGrumData::CQuer q;
+      q.breite = 30, q.hoehe = 60, q.Teilung = c.divisions[k];
+      data_.Querschnitte.push_back(q);
+    }
+    data_.Lasten.clear();
+    for (int i = 0; i < 99; ++i)
+      data_.Lasten.push_back(SysGridLoad(0, c.full, 0.0, c.lengths[static_cast<std::size_t>(c.full)], "q"));
+    if (c.reaching > 0.0) data_.Lasten.push_back(SysGridLoad(0, 0, 0.0, c.reaching, "r"));
+    data_.maxLF = 1;
+    data_.UpdateVariables();
+    grid_.ExchangeData(false);
+    Commit(RowOfField(c.field), CStabSysGrid::kColLaenge, c.typed);
+    std::vector<double> expected = c.lengths;
+    if (!c.refused) expected[static_cast<std::size_t>(c.field)] = std::stod(c.typed);
+    std::vector<double> lengths;
+    for (const CDouble& l : data_.FeldLaengen) lengths.push_back(l.GetValue());
+    EXPECT_EQ(lengths, expected);
+    ASSERT_EQ(messages.count(), c.refused ? 1u : 0u) << (messages.count() ? messages.texts()[0] : "");
+    if (c.refused) {
+      EXPECT_NE(messages.texts()[0].find(std::string(c.refused) + " Die Lasten ergeben mehr als 1000"),
+                std::string::npos)
+          << messages.texts()[0];
+      EXPECT_NE(messages.texts()[0].find("zurückgenommen"), std::string::npos) << messages.texts()[0];
+    }
+    EXPECT_EQ(data_.Lasten.size(), c.reaching > 0.0 ? 100u : 99u);
   }
 }
 

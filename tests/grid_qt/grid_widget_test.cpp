@@ -4,8 +4,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/core/grid_ctrl.h"
@@ -83,4 +85,61 @@ TEST(GridWidget, TypedKeysRunTheEditSequence) {
   QApplication::processEvents();
   EXPECT_EQ(w.EditorWidget(), nullptr);
   EXPECT_EQ(grid.GetItemText(1, 2), "next");
+}
+
+// The grid's line editors are kept between edits (hidden, taking no keys);
+// each edit starts with only its cell's text: nothing to undo, nothing of
+// the edit before, the whole text selected when Return went on to the cell.
+TEST(GridWidget, KeptLineEditorsStartEveryEditAfresh) {
+  RecordingGrid grid;
+  grid.SetItemText(1, 2, "next");
+  grid.SetItemText(2, 1, "lower");
+  GridWidget w(&grid);
+  w.resize(400, 200);
+  w.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+  w.activateWindow();
+  w.setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  grid.SetFocusCell(1, 1);
+  QTest::keyClick(&w, Qt::Key_A);
+  QPointer<QLineEdit> first = qobject_cast<QLineEdit*>(w.EditorWidget());
+  ASSERT_FALSE(first.isNull());
+  QTest::keyClicks(first, "bc");
+  EXPECT_TRUE(first->isUndoAvailable());
+  QTest::keyClick(first, Qt::Key_Return);  // on to (1,2), its editor open
+  QApplication::processEvents();
+  EXPECT_EQ(grid.GetItemText(1, 1), "abc");
+  QPointer<QLineEdit> second = qobject_cast<QLineEdit*>(w.EditorWidget());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_TRUE(second->isVisible());
+  EXPECT_EQ(second->text().toStdString(), "next");
+  EXPECT_EQ(second->selectedText().toStdString(), "next");
+  EXPECT_FALSE(second->isUndoAvailable());
+  EXPECT_FALSE(second->isModified());
+  QTest::keyClick(second, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_EQ(w.EditorWidget(), nullptr);
+  ASSERT_FALSE(first.isNull());
+  ASSERT_FALSE(second.isNull());
+  EXPECT_FALSE(first->isVisible());
+  EXPECT_FALSE(second->isVisible());
+  EXPECT_EQ(QApplication::focusWidget(), &w);
+  EXPECT_EQ(grid.GetItemText(1, 2), "next");
+  // Another cell and another: one of the same editors, that cell's text replaced by what is typed.
+  for (const auto& [row, col, key, typed] : {std::tuple{2, 1, Qt::Key_X, "x"}, std::tuple{1, 2, Qt::Key_Y, "y"}}) {
+    grid.SetFocusCell(row, col);
+    QTest::keyClick(&w, key);
+    auto* edit = qobject_cast<QLineEdit*>(w.EditorWidget());
+    EXPECT_TRUE(edit == first.data() || edit == second.data());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->text().toStdString(), typed);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);  // the typed key taken back, no more
+    EXPECT_EQ(edit->text().toStdString(), grid.GetItemText(row, col));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(grid.GetItemText(2, 1), "lower");
+  EXPECT_EQ(grid.GetItemText(1, 1), "abc");
+  EXPECT_EQ(w.viewport()->findChildren<QLineEdit*>().size(), 2);
 }
