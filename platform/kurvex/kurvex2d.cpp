@@ -87,6 +87,17 @@ void TakeSpare(std::vector<T>& into, std::vector<T> SpareDrawingBuffers::*which)
   into.swap(spare);
 }
 
+// Empties `kept` and keeps its buffers for the next drawing; what is not
+// kept is freed with `kept`.
+void Recycle(KeptDrawing2D& kept) {
+  kept.shapes.clear();
+  kept.scene.prims.clear();
+  SpareDrawingBuffers& spares = Spares();
+  std::lock_guard<std::mutex> lock(spares.mutex);
+  OfferSpare(kept.shapes, spares.shapes);
+  OfferSpare(kept.scene.prims, spares.prims);
+}
+
 KeptDrawingDisposer* StartKeptDrawingDisposer() {
   auto* disposer = new KeptDrawingDisposer;
   std::thread([disposer] {
@@ -101,18 +112,21 @@ KeptDrawingDisposer* StartKeptDrawingDisposer() {
         kept = std::move(disposer->waiting.front());
         disposer->waiting.pop_front();
       }
-      // Emptied here, then kept for the next drawing; what is not kept is
-      // freed with `kept`.
-      kept.shapes.clear();
-      kept.scene.prims.clear();
-      SpareDrawingBuffers& spares = Spares();
-      std::lock_guard<std::mutex> lock(spares.mutex);
-      OfferSpare(kept.shapes, spares.shapes);
-      OfferSpare(kept.scene.prims, spares.prims);
+      Recycle(kept);
     }
   }).detach();
   return disposer;
 }
+
+KeptDrawingDisposer& Disposer() {
+  static KeptDrawingDisposer* const disposer = StartKeptDrawingDisposer();
+  return *disposer;
+}
+
+// On a processor never idle the freeing thread does not run: beyond this
+// many drawings waiting, the caller frees the oldest itself, so memory does
+// not grow with every drawing.
+constexpr std::size_t kMostDrawingsWaiting = 2;
 
 }  // namespace
 
@@ -125,12 +139,26 @@ std::size_t SpareDrawingCapacity() {
 void DisposeKeptDrawing(KeptDrawing2D&& kept) {
   // A drawing of nothing costs nothing to free.
   if (kept.scene.prims.empty() && kept.shapes.empty()) return;
-  static KeptDrawingDisposer* const disposer = StartKeptDrawingDisposer();
+  KeptDrawingDisposer& disposer = Disposer();
+  KeptDrawing2D oldest;
+  bool freeHere = false;
   {
-    std::lock_guard<std::mutex> lock(disposer->mutex);
-    disposer->waiting.push_back(std::move(kept));
+    std::lock_guard<std::mutex> lock(disposer.mutex);
+    disposer.waiting.push_back(std::move(kept));
+    if (disposer.waiting.size() > kMostDrawingsWaiting) {
+      oldest = std::move(disposer.waiting.front());
+      disposer.waiting.pop_front();
+      freeHere = true;
+    }
   }
-  disposer->wake.notify_one();
+  disposer.wake.notify_one();
+  if (freeHere) Recycle(oldest);
+}
+
+std::size_t KeptDrawingsWaiting() {
+  KeptDrawingDisposer& disposer = Disposer();
+  std::lock_guard<std::mutex> lock(disposer.mutex);
+  return disposer.waiting.size();
 }
 
 CKurvex2D::CKurvex2D() = default;

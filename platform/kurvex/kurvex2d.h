@@ -81,7 +81,11 @@ struct KeptDrawing2D {
 
 // Frees a kept drawing no longer wanted on a thread of the lowest priority:
 // freeing a big drawing takes milliseconds the window would rather paint in.
+// When that thread gets no processor, a few wait and the caller frees the
+// oldest itself.
 void DisposeKeptDrawing(KeptDrawing2D&& kept);
+// How many drawings wait to be freed (tests).
+std::size_t KeptDrawingsWaiting();
 // The emptied buffers of freed drawings are kept for the next drawing of a
 // device (its primitives, its window's shapes): the elements the smaller of
 // the two holds room for (tests).

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cairo.h>
+#include <pthread.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -74,6 +77,28 @@ TEST(DrawSystemSpareBuffers, ADrawingMadeInTheBuffersOfAFreedOneIsAFreshDrawing)
     ASSERT_EQ(window.WindowShapes().size(), fresh.WindowShapes().size());
     EXPECT_TRUE(grum::test::KurvexWindowPixels(window) == grum::test::KurvexWindowPixels(fresh)) << "the drawing shown is a fresh drawing";
   }
+}
+
+// On a processor that is never idle the freeing thread gets no turn: the
+// drawings freed must not pile up (memory growing with every commit of a
+// busy window). The test keeps the one processor it runs on busy.
+TEST(DrawSystemSpareBuffers, DrawingsFreedOnABusyProcessorDoNotPileUp) {
+  cpu_set_t was;
+  ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof was, &was), 0);
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(sched_getcpu(), &one);
+  ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+  std::size_t most = 0;
+  for (int i = 0; i < 40; ++i) {
+    KeptDrawing2D kept;
+    kept.scene.prims.resize(20000);
+    kept.shapes.resize(5000);
+    DisposeKeptDrawing(std::move(kept));
+    most = std::max(most, KeptDrawingsWaiting());
+  }
+  pthread_setaffinity_np(pthread_self(), sizeof was, &was);
+  EXPECT_LE(most, 2u);
 }
 
 }  // namespace
