@@ -151,13 +151,10 @@ void CGrumBettDlg::Store() {
 }
 
 void CGrumBettDlg::ExchangeData(bool save) {
-  if (save) {
-    // An editor still open (Ctrl+S typed in it) holds what is to be saved.
-    grid_.EndEditing();
+  if (save)
     Store();
-  } else {
+  else
     Load();
-  }
 }
 
 CZEPGridCtrl* CGrumBettDlg::Grid(int index) const { return index == 0 ? &grid_ : nullptr; }

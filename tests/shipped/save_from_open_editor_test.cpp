@@ -1,6 +1,7 @@
 // Ctrl+S typed while a cell's editor is still open saves what the editor
 // holds, on every page whose tables the main window shows: the value is
-// taken as Return would take it, and nothing else of the row changes.
+// taken as Return would take it (on the entry row a new field or load), and
+// the table keeps the focus.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -43,6 +44,8 @@ TEST_F(ShippedTest, CtrlSFromAnOpenEditorSavesWhatItHolds) {
        "Bettungsbreite=\"95.5\""},
       {"Lastwert", "zweifeldtraeger.tkx", 4, 26008, 0, 6, "27,5", "val0=\"25\"", "val0=\"27.5\""},
       {"Einwirkung", "zweifeldtraeger.tkx", 4, 26009, 0, 1, "3", "lf=\"1\" einw=\"1\"", "lf=\"1\" einw=\"3\""},
+      {"neues Feld", "zweifeldtraeger.tkx", 2, 26001, 3, 1, "4,5", "nFields=\"2\"", "nFields=\"3\""},
+      {"neue Last", "zweifeldtraeger.tkx", 4, 26008, 4, 0, "2", "numOfLoads=\"4\"", "numOfLoads=\"5\""},
   };
   for (const Road& r : roads) {
     SCOPED_TRACE(r.name);
@@ -59,6 +62,7 @@ TEST_F(ShippedTest, CtrlSFromAnOpenEditorSavesWhatItHolds) {
       ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
       w.Key(Qt::Key_S, Qt::ControlModifier);
       ShippedWindow::Settle();
+      EXPECT_EQ(QApplication::focusWidget(), grid) << "the keys go on to the table";
     });
     EXPECT_NE(FileText(position_).find(r.after), std::string::npos) << r.after;
   }

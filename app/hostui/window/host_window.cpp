@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -552,9 +553,21 @@ bool HostWindow::NewPosition(const std::string& path) {
   return true;
 }
 
+void HostWindow::CommitOpenEdit() {
+  QWidget* input = InputDialog();
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  if (input == nullptr || focus == nullptr || !input->isAncestorOf(focus)) return;
+  focus->clearFocus();
+  // A table's editor hands the focus back to its table as it closes; any
+  // other control gets it back here.
+  if (QApplication::focusWidget() == nullptr && focus != nullptr && focus->isVisible()) focus->setFocus();
+}
+
 bool HostWindow::Save(const std::string& path) {
   saveFailure_ = SaveFailure::Refused;
   if (!doc_) return false;
+  // Ctrl+S typed into a cell: what it holds is saved, a new row included.
+  CommitOpenEdit();
   if (!TakeFromDialog()) {
     // The module kept the cut input out of the document; saving it would
     // lose what could not be read.
