@@ -68,5 +68,25 @@ TEST_F(ShippedTest, CtrlSFromAnOpenEditorSavesWhatItHolds) {
   }
 }
 
+// F9 typed into the entry row's length: the calculation takes the new field,
+// so the results saved afterwards belong to the input saved with them.
+TEST_F(ShippedTest, F9FromAnOpenEditorCalculatesWhatItHolds) {
+  RunEdit(position_, [&](ShippedWindow& w) {
+    w.ShowPage(2);
+    QWidget* grid = w.Control(26001);
+    ASSERT_NE(grid, nullptr);
+    w.ClickCell(grid, 3, 1);  // the entry row's length
+    w.Type(QStringLiteral("4"));
+    ASSERT_NE(qobject_cast<QLineEdit*>(QApplication::focusWidget()), nullptr);
+    w.Key(Qt::Key_F9);
+    ShippedWindow::Settle();
+    w.Save();
+  });
+  EXPECT_NE(FileText(position_).find("nFields=\"3\""), std::string::npos);
+  std::string said;
+  ASSERT_EQ(RunGrumProgram({QStringLiteral("info"), QString::fromStdString(position_)}, &said), 0) << said;
+  EXPECT_NE(said.find("Ergebnisse: vorhanden; sie gehören zur Eingabe"), std::string::npos) << said;
+}
+
 }  // namespace save_from_open_editor
 }  // namespace grum::test

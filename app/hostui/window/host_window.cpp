@@ -651,6 +651,8 @@ bool HostWindow::FormDueCombinations() {
 
 void HostWindow::CalculateAndShow() {
   if (!doc_) return;
+  // F9 typed into a cell: the calculation takes what it holds.
+  CommitOpenEdit();
   if (!FormDueCombinations()) {
     SetStatus(QStringLiteral("Nicht berechnet: die Einwirkungskombinationen sind noch zu bilden."));
     return;
@@ -763,6 +765,7 @@ bool HostWindow::Report() {
 
 void HostWindow::ReportForModule() {
   if (!doc_) return;
+  CommitOpenEdit();
   if (IsModified() &&
       MessageBox("Die Position hat Änderungen, die noch nicht gespeichert sind. Ein Bericht wird nur zur "
                  "gespeicherten Position neben ihr abgelegt.\nPosition jetzt speichern und den Bericht schreiben?",
