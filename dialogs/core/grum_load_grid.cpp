@@ -330,7 +330,11 @@ void CGrumLoadGrid::OnCellChanged(int row, int col, int type) {
   if (busy_ || !data_) return;
   const int n = static_cast<int>(Loads().size());
   if (gd::IsEntryRow(row, n)) {
-    if (!EntryCellHolds(row, col, type)) {
+    const bool holds = EntryCellHolds(row, col, type);
+    // Reading a list cell ends its open edit, whose commit has then added
+    // the load already (a letter typed into the list chooses while it is open).
+    if (static_cast<int>(Loads().size()) != n) return;
+    if (!holds) {
       // Typed, a 0 adds nothing; pasted, it is the load case of a line that
       // must not become a load of another one.
       if (Pasting() && type == typeInt && col == gd::kColCase) {

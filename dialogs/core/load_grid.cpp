@@ -422,7 +422,10 @@ void CLoadGrid::OnCellChanged(int row, int col, int type) {
   if (busy_) return;
   const int n = static_cast<int>(Loads().size());
   if (gd::IsEntryRow(row, n)) {
-    if (!EntryCellHolds(row, col, type)) {
+    const bool holds = EntryCellHolds(row, col, type);
+    // Reading a list cell ends its open edit, whose commit may have added the load.
+    if (static_cast<int>(Loads().size()) != n) return;
+    if (!holds) {
       FillRow(row);
       return;
     }

@@ -12,6 +12,7 @@
 #include "dialogs/core/steu_rules.h"
 #include "grid/core/grid_cell.h"
 #include "grid/qt/grid_widget.h"
+#include "grid/qt/suite_grid_widget.h"
 #include "platform/loc/loc.h"
 #include "platform/msg/msg.h"
 
@@ -25,7 +26,8 @@ CGrumSteuAusgabe::CGrumSteuAusgabe(CGrumData* data, int gridId, const char* titl
     : grum::ui::DialogBase(parent), data_(data) {
   setWindowTitle(QString::fromUtf8(title));
   auto* layout = new QVBoxLayout(this);
-  view_ = new GridWidget(&grid_, this);
+  // The suite's own widget: Tab leaves the table at its last row for the buttons.
+  view_ = new SuiteGridWidget(&grid_, this);
   view_->setMinimumSize(320, 360);
   RegisterControl(gridId, view_);
   view_->installEventFilter(this);

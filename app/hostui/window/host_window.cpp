@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QTextEdit>
@@ -583,9 +584,21 @@ bool HostWindow::NewPosition(const std::string& path) {
   return true;
 }
 
+void HostWindow::CommitOpenEdit() {
+  QWidget* input = InputDialog();
+  QPointer<QWidget> focus = QApplication::focusWidget();
+  if (input == nullptr || focus == nullptr || !input->isAncestorOf(focus)) return;
+  focus->clearFocus();
+  // A table's editor hands the focus back to its table as it closes; any
+  // other control gets it back here.
+  if (QApplication::focusWidget() == nullptr && focus != nullptr && focus->isVisible()) focus->setFocus();
+}
+
 bool HostWindow::Save(const std::string& path) {
   saveFailure_ = SaveFailure::Refused;
   if (!doc_) return false;
+  // Ctrl+S typed into a cell: what it holds is saved, a new row included.
+  CommitOpenEdit();
   if (!TakeFromDialog()) {
     // The module kept the cut input out of the document; saving it would
     // lose what could not be read.
@@ -670,6 +683,8 @@ bool HostWindow::FormDueCombinations() {
 
 void HostWindow::CalculateAndShow() {
   if (!doc_) return;
+  // F9 typed into a cell: the calculation takes what it holds.
+  CommitOpenEdit();
   if (!FormDueCombinations()) {
     SetStatus(QStringLiteral("Nicht berechnet: die Einwirkungskombinationen sind noch zu bilden."));
     return;
@@ -796,6 +811,7 @@ void HostWindow::ConvertAsSet(const std::string& rtf) {
 
 void HostWindow::ReportForModule() {
   if (!doc_) return;
+  CommitOpenEdit();
   if (IsModified() &&
       MessageBox("Die Position hat Änderungen, die noch nicht gespeichert sind. Ein Bericht wird nur zur "
                  "gespeicherten Position neben ihr abgelegt.\nPosition jetzt speichern und den Bericht schreiben?",

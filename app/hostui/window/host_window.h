@@ -135,6 +135,8 @@ class HostWindow : public QMainWindow {
   // The dialog's edits into the document ("GetData"); false when the module
   // kept them out because the position's input was cut when it was read.
   bool TakeFromDialog();
+  // A cell or field still being edited gives up the focus, which takes its text.
+  void CommitOpenEdit();
   // Remembers the file on disk the position was last read from or saved to.
   // `md5` and `taken`: the digest of the file's bytes and its status when
   // the caller has them already (the status taken before the bytes were read).
