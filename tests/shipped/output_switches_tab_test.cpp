@@ -40,7 +40,9 @@ TEST_F(ShippedTest, TabLeavesTheOutputSwitchesAtTheirLastRow) {
         w.Key(Qt::Key_Tab);
         auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
         EXPECT_NE(button, nullptr) << "Tab goes on to the buttons";
-        if (button != nullptr) EXPECT_EQ(button->text().remove('&'), QStringLiteral("OK"));
+        if (button != nullptr) {
+          EXPECT_EQ(button->text().remove('&'), QStringLiteral("OK"));
+        }
         w.Key(Qt::Key_Backtab);
         EXPECT_EQ(QApplication::focusWidget(), grid);
         EXPECT_EQ(w.FocusCell(grid), last) << "back on the last switch";
