@@ -3243,14 +3243,22 @@ std::vector<std::string> RIDOZ_GetAttrNames(RElem elem) {
   return names;
 }
 
-bool RIDOZ_AttrNamesAre(RElem elem, std::span<const std::string_view> names) {
-  std::lock_guard lock(S().mu);
-  const pugi::xml_node n = NodeOf(elem);
-  if (!n) return false;
+namespace {
+
+// The element's attributes are `names`, in this order (the lock held).
+bool NamesAre(pugi::xml_node n, std::span<const std::string_view> names) {
   std::size_t i = 0;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
     if (i >= names.size() || names[i] != a.name()) return false;
   return i == names.size();
+}
+
+}  // namespace
+
+bool RIDOZ_AttrNamesAre(RElem elem, std::span<const std::string_view> names) {
+  std::lock_guard lock(S().mu);
+  const pugi::xml_node n = NodeOf(elem);
+  return n && NamesAre(n, names);
 }
 
 bool RIDOZ_SetAttrTextsInOrder(RElem elem, std::span<const std::string_view> names,
@@ -3260,11 +3268,8 @@ bool RIDOZ_SetAttrTextsInOrder(RElem elem, std::span<const std::string_view> nam
   const pugi::xml_node n = NodeOf(elem);
   if (!n) return false;
   // The names first: nothing is set on an element that has others.
+  if (!NamesAre(n, names)) return false;
   std::size_t i = 0;
-  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
-    if (i >= names.size() || names[i] != a.name()) return false;
-  if (i != names.size()) return false;
-  i = 0;
   bool ok = true;
   for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute(), ++i)
     ok = SetTextOf(a, values[i], ((ascii >> i) & 1U) != 0) && ok;
